@@ -1,0 +1,167 @@
+#include "platform/archive.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/cp932.h"
+#include "platform/message.h"
+
+namespace dov {
+
+namespace msg {
+const Message kBadFormat{"予期しないファイル形式です。"};
+const Message kPastEnd{"%1 の末尾以降にアクセスしようとしました。"};
+}  // namespace msg
+
+void ArchiveWriter::WriteByte(uint8_t v) { data_.push_back(static_cast<char>(v)); }
+
+void ArchiveWriter::WriteUInt16(uint16_t v) {
+  WriteByte(v & 0xFF);
+  WriteByte(v >> 8);
+}
+
+void ArchiveWriter::WriteUInt32(uint32_t v) {
+  for (int i = 0; i < 4; ++i) WriteByte((v >> (8 * i)) & 0xFF);
+}
+
+void ArchiveWriter::WriteInt32(int32_t v) { WriteUInt32(static_cast<uint32_t>(v)); }
+
+void ArchiveWriter::WriteString(std::string_view s) {
+  if (s.size() < 0xFF) {
+    WriteByte(static_cast<uint8_t>(s.size()));
+  } else if (s.size() < 0xFFFE) {  // 0xFFFE is the framework's wide-string mark
+    WriteByte(0xFF);
+    WriteUInt16(static_cast<uint16_t>(s.size()));
+  } else {
+    WriteByte(0xFF);
+    WriteUInt16(0xFFFF);
+    WriteUInt32(static_cast<uint32_t>(s.size()));
+  }
+  data_.append(s);
+}
+
+bool ArchiveReader::Take(size_t n, const char*& p) {
+  if (failed_) return false;
+  if (n > data_.size() - pos_) {
+    FailEnd();
+    return false;
+  }
+  p = data_.data() + pos_;
+  pos_ += n;
+  return true;
+}
+
+void ArchiveReader::FailEnd() {
+  if (failed_) return;
+  failed_ = true;
+  error_ = FormatMessage(msg::kPastEnd, {fileName_});
+}
+
+void ArchiveReader::FailFormat() {
+  if (failed_) return;
+  failed_ = true;
+  error_ = msg::kBadFormat.Text();
+}
+
+bool ArchiveReader::ReadByte(uint8_t& v) {
+  const char* p;
+  if (!Take(1, p)) return false;
+  v = static_cast<uint8_t>(*p);
+  return true;
+}
+
+bool ArchiveReader::ReadUInt16(uint16_t& v) {
+  const char* p;
+  if (!Take(2, p)) return false;
+  v = static_cast<uint16_t>(static_cast<uint8_t>(p[0]) | (static_cast<uint8_t>(p[1]) << 8));
+  return true;
+}
+
+bool ArchiveReader::ReadUInt32(uint32_t& v) {
+  const char* p;
+  if (!Take(4, p)) return false;
+  v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<uint8_t>(p[i]);
+  return true;
+}
+
+bool ArchiveReader::ReadInt32(int32_t& v) {
+  uint32_t u;
+  if (!ReadUInt32(u)) return false;
+  v = static_cast<int32_t>(u);
+  return true;
+}
+
+bool ArchiveReader::ReadString(std::string& s, size_t maxLength) {
+  uint8_t b;
+  if (!ReadByte(b)) return false;
+  size_t len = b;
+  if (b == 0xFF) {
+    uint16_t w;
+    if (!ReadUInt16(w)) return false;
+    len = w;
+    if (w == 0xFFFF) {
+      uint32_t d;
+      if (!ReadUInt32(d)) return false;
+      len = d;
+    }
+  }
+  if (len > maxLength) {
+    FailFormat();
+    return false;
+  }
+  const char* p;
+  if (!Take(len, p)) return false;
+  s.assign(p, len);
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  out.clear();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+namespace {
+long long g_failAfter = -1;
+}
+
+void SetWriteFailureAfter(long long bytes) { g_failAfter = bytes; }
+
+bool WriteFileAtomic(const std::string& path, std::string_view data) {
+  std::string tmp = path + ".tmp~";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t limit = data.size();
+  bool injected = g_failAfter >= 0 && static_cast<size_t>(g_failAfter) < data.size();
+  if (injected) limit = static_cast<size_t>(g_failAfter);
+  size_t done = 0;
+  bool ok = true;
+  while (done < limit) {
+    ssize_t w = ::write(fd, data.data() + done, limit - done);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(w);
+  }
+  if (injected) ok = false;
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+}  // namespace dov

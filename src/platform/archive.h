@@ -1,0 +1,73 @@
+// The framework's archive format: 32-bit little-endian counts and length-prefixed
+// strings (one byte below 255, else 0xFF and a 16-bit length, else 0xFF 0xFFFF and
+// a 32-bit length). Every read is bounds-checked; a failed read leaves the reader
+// in an error state with the framework's message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dov {
+
+class ArchiveWriter {
+ public:
+  void WriteInt32(int32_t v);
+  void WriteUInt32(uint32_t v);
+  void WriteUInt16(uint16_t v);
+  void WriteByte(uint8_t v);
+  void WriteString(std::string_view s);
+  void WriteBytes(std::string_view s) { data_.append(s); }
+  const std::string& Data() const { return data_; }
+  std::string Take() { return std::move(data_); }
+
+ private:
+  std::string data_;
+};
+
+class ArchiveReader {
+ public:
+  // fileName names the file in the end-of-file message.
+  explicit ArchiveReader(std::string_view data, std::string fileName = {})
+      : data_(data), fileName_(std::move(fileName)) {}
+  // The reader keeps a view of the data: it must outlive the reader.
+  ArchiveReader(std::string&&, std::string = {}) = delete;
+
+  bool ReadInt32(int32_t& v);
+  bool ReadUInt32(uint32_t& v);
+  bool ReadUInt16(uint16_t& v);
+  bool ReadByte(uint8_t& v);
+  // maxLength refuses a string longer than that (a foreign file) with the format message.
+  bool ReadString(std::string& s, size_t maxLength = 0x7FFFFFFF);
+
+  bool Failed() const { return failed_; }
+  // The framework's message for the failure, CP932.
+  const std::string& Error() const { return error_; }
+  size_t Position() const { return pos_; }
+  size_t Remaining() const { return data_.size() - pos_; }
+  bool AtEnd() const { return pos_ == data_.size(); }
+  // Marks the archive as not of the expected format.
+  void FailFormat();
+
+ private:
+  bool Take(size_t n, const char*& p);
+  void FailEnd();
+
+  std::string_view data_;
+  std::string fileName_;
+  size_t pos_ = 0;
+  bool failed_ = false;
+  std::string error_;
+};
+
+// Reads a whole file into out; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& out);
+
+// Writes data to path through a temporary file in the same folder that is flushed
+// and renamed over the target, so a failure leaves the old file as it was.
+bool WriteFileAtomic(const std::string& path, std::string_view data);
+
+// Test hook: the next atomic writes fail after the given number of bytes (-1: off).
+void SetWriteFailureAfter(long long bytes);
+
+}  // namespace dov

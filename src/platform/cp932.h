@@ -1,0 +1,32 @@
+// CP932 (Shift-JIS with the Windows extensions) helpers. Text inside the program is
+// CP932 bytes in std::string; UTF-8 appears only at the window system's edge.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dov {
+
+// True for a byte that starts a double-byte character (0x81-0x9F, 0xE0-0xFC).
+constexpr bool IsLeadByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Length of the longest prefix of at most max bytes that does not split a character.
+// The text is scanned from its start (second bytes can look like ASCII).
+size_t BoundaryAtOrBefore(std::string_view text, size_t max);
+
+// The longest prefix of at most max bytes that ends on a character boundary.
+std::string_view CutAtBoundary(std::string_view text, size_t max);
+
+// True when position pos of text is the second byte of a double-byte character.
+bool IsTrailByteAt(std::string_view text, size_t pos);
+
+// CP932 -> UTF-8. A lone lead byte at the end (a cut field) or an undecodable
+// byte reads as a blank.
+std::string ToUtf8(std::string_view cp932);
+
+// UTF-8 -> CP932. Characters outside CP932 are dropped.
+std::string FromUtf8(std::string_view utf8);
+
+}  // namespace dov

@@ -1,0 +1,299 @@
+#include "platform/number.h"
+
+#include <cfloat>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+namespace dov {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+double ReadNumber(std::string_view t) {
+  size_t i = 0;
+  while (i < t.size() && IsBlank(t[i])) ++i;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  size_t start = i;
+  size_t digits = 0;
+  while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+  if (i < t.size() && t[i] == '.') {
+    ++i;
+    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+  }
+  if (digits == 0) return 0.0;
+  size_t end = i;
+  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    size_t j = i + 1;
+    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
+    if (j < t.size() && IsDigit(t[j])) {
+      while (j < t.size() && IsDigit(t[j])) ++j;
+      end = j;
+    }
+  }
+  double value = 0.0;
+  auto r = std::from_chars(t.data() + start, t.data() + end, value, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large reads as the largest finite value, too small as zero: never inf.
+    size_t e = t.find_first_of("eE", start);
+    bool tiny = e != std::string_view::npos && e < end && t.substr(e + 1, 1) == "-";
+    value = tiny ? 0.0 : DBL_MAX;
+  } else if (r.ec != std::errc()) {
+    value = 0.0;
+  }
+  return negative ? -value : value;
+}
+
+int ReadInt(std::string_view t) {
+  size_t i = 0;
+  while (i < t.size() && IsBlank(t[i])) ++i;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  long long v = 0;
+  while (i < t.size() && IsDigit(t[i])) {
+    v = v * 10 + (t[i++] - '0');
+    if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) v = -v;
+  if (v > INT_MAX) v = INT_MAX;
+  if (v < INT_MIN) v = INT_MIN;
+  return static_cast<int>(v);
+}
+
+std::string FixedText(double value, int decimals) {
+  if (!std::isfinite(value)) value = 0.0;
+  if (decimals < 0) decimals = 0;
+  bool negative = std::signbit(value);
+  double mag = std::fabs(value);
+  // Exact enough digits that no tie is misjudged, then round the digit string.
+  int extra = 30;
+  std::string buf(400 + decimals + extra, '\0');
+  auto r = std::to_chars(buf.data(), buf.data() + buf.size(), mag, std::chars_format::fixed,
+                         decimals + extra);
+  std::string digits(buf.data(), r.ptr);
+  size_t point = digits.find('.');
+  std::string intPart = digits.substr(0, point);
+  std::string frac = point == std::string::npos ? std::string() : digits.substr(point + 1);
+  bool up = frac.size() > static_cast<size_t>(decimals) && frac[decimals] >= '5';
+  frac.resize(decimals);
+  std::string all = intPart + frac;
+  if (up) {
+    int k = static_cast<int>(all.size()) - 1;
+    while (k >= 0 && all[k] == '9') all[k--] = '0';
+    if (k >= 0) {
+      ++all[k];
+    } else {
+      all.insert(all.begin(), '1');
+    }
+  }
+  std::string out;
+  if (negative) out.push_back('-');
+  size_t intLen = all.size() - decimals;
+  out.append(all, 0, intLen);
+  if (decimals > 0) {
+    out.push_back('.');
+    out.append(all, intLen, decimals);
+  }
+  return out;
+}
+
+double RoundHalfAway(double value, int decimals) {
+  std::string text = FixedText(value, decimals);
+  double out = 0;
+  std::string_view t = text;
+  bool neg = !t.empty() && t[0] == '-';
+  if (neg) t.remove_prefix(1);
+  std::from_chars(t.data(), t.data() + t.size(), out);
+  return neg ? -out : out;
+}
+
+namespace {
+
+struct Spec {
+  bool left = false, plus = false, space = false, zero = false, alt = false;
+  int width = 0;
+  int precision = -1;
+};
+
+void Pad(std::string& out, const Spec& s, std::string_view sign, std::string_view body, bool numeric) {
+  size_t len = sign.size() + body.size();
+  size_t fill = s.width > 0 && static_cast<size_t>(s.width) > len ? s.width - len : 0;
+  if (s.left) {
+    out.append(sign).append(body).append(fill, ' ');
+  } else if (s.zero && numeric) {
+    out.append(sign).append(fill, '0').append(body);
+  } else {
+    out.append(fill, ' ').append(sign).append(body);
+  }
+}
+
+std::string_view SignOf(bool negative, const Spec& s) {
+  if (negative) return "-";
+  if (s.plus) return "+";
+  if (s.space) return " ";
+  return "";
+}
+
+double ArgDouble(const FormatArg& a) {
+  if (a.kind == FormatArg::kDouble) return a.d;
+  if (a.kind == FormatArg::kInt) return static_cast<double>(a.i);
+  return 0.0;
+}
+
+long long ArgInt(const FormatArg& a) {
+  if (a.kind == FormatArg::kInt) return a.i;
+  if (a.kind == FormatArg::kDouble && std::isfinite(a.d)) return static_cast<long long>(a.d);
+  return 0;
+}
+
+}  // namespace
+
+std::string FormatV(std::string_view f, const std::vector<FormatArg>& args) {
+  std::string out;
+  out.reserve(f.size() + 16);
+  size_t next = 0;
+  auto take = [&]() -> const FormatArg* { return next < args.size() ? &args[next++] : nullptr; };
+  static const FormatArg kNone{0};
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (f[i] != '%') {
+      out.push_back(f[i]);
+      continue;
+    }
+    if (++i >= f.size()) break;
+    if (f[i] == '%') {
+      out.push_back('%');
+      continue;
+    }
+    Spec s;
+    for (; i < f.size(); ++i) {
+      char c = f[i];
+      if (c == '-') s.left = true;
+      else if (c == '+') s.plus = true;
+      else if (c == ' ') s.space = true;
+      else if (c == '0') s.zero = true;
+      else if (c == '#') s.alt = true;
+      else break;
+    }
+    if (i < f.size() && f[i] == '*') {
+      const FormatArg* a = take();
+      long long w = a ? ArgInt(*a) : 0;
+      if (w < 0) s.left = true, w = -w;
+      s.width = static_cast<int>(w);
+      ++i;
+    } else {
+      while (i < f.size() && IsDigit(f[i])) s.width = s.width * 10 + (f[i++] - '0');
+    }
+    if (i < f.size() && f[i] == '.') {
+      ++i;
+      s.precision = 0;
+      if (i < f.size() && f[i] == '*') {
+        const FormatArg* a = take();
+        long long p = a ? ArgInt(*a) : 0;
+        s.precision = p < 0 ? -1 : static_cast<int>(p);
+        ++i;
+      } else {
+        while (i < f.size() && IsDigit(f[i])) s.precision = s.precision * 10 + (f[i++] - '0');
+      }
+    }
+    while (i < f.size() && (f[i] == 'l' || f[i] == 'h' || f[i] == 'z' || f[i] == 'I' || f[i] == '6' ||
+                            f[i] == '4'))
+      ++i;
+    if (i >= f.size()) break;
+    char conv = f[i];
+    const FormatArg* ap = take();
+    const FormatArg& a = ap ? *ap : kNone;
+    switch (conv) {
+      case 'd':
+      case 'i':
+      case 'u': {
+        long long v = ArgInt(a);
+        bool neg = v < 0;
+        unsigned long long m = neg ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+        std::string body = std::to_string(m);
+        if (s.precision >= 0) {
+          if (static_cast<int>(body.size()) < s.precision) body.insert(0, s.precision - body.size(), '0');
+          if (s.precision == 0 && m == 0) body.clear();
+          s.zero = false;
+        }
+        Pad(out, s, SignOf(neg, s), body, true);
+        break;
+      }
+      case 'x':
+      case 'X': {
+        unsigned long long m = static_cast<unsigned long long>(ArgInt(a));
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, m, 16);
+        std::string body(buf, r.ptr);
+        if (conv == 'X')
+          for (char& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        Pad(out, s, "", body, true);
+        break;
+      }
+      case 'f':
+      case 'F': {
+        double v = ArgDouble(a);
+        if (!std::isfinite(v)) v = 0.0;
+        std::string text = FixedText(v, s.precision < 0 ? 6 : s.precision);
+        bool neg = !text.empty() && text[0] == '-';
+        std::string_view body = text;
+        if (neg) body.remove_prefix(1);
+        std::string b(body);
+        if (s.alt && s.precision == 0) b.push_back('.');
+        Pad(out, s, SignOf(neg, s), b, true);
+        break;
+      }
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G': {
+        double v = ArgDouble(a);
+        if (!std::isfinite(v)) v = 0.0;
+        bool neg = std::signbit(v);
+        char buf[512];
+        int prec = s.precision < 0 ? 6 : s.precision;
+        std::to_chars_result r;
+        if (conv == 'e' || conv == 'E') {
+          r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, prec);
+        } else {
+          r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::general, prec == 0 ? 1 : prec);
+        }
+        std::string body(buf, r.ptr);
+        // printf writes at least two exponent digits.
+        size_t e = body.find('e');
+        if (e != std::string::npos && body.size() - e == 3) body.insert(e + 2, "0");
+        if (conv == 'E' || conv == 'G')
+          for (char& c : body) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        Pad(out, s, SignOf(neg, s), body, true);
+        break;
+      }
+      case 's': {
+        std::string_view t = a.kind == FormatArg::kText ? a.s : std::string_view();
+        if (s.precision >= 0 && t.size() > static_cast<size_t>(s.precision)) t = t.substr(0, s.precision);
+        Pad(out, s, "", t, false);
+        break;
+      }
+      case 'c': {
+        char c = static_cast<char>(ArgInt(a));
+        Pad(out, s, "", std::string_view(&c, 1), false);
+        break;
+      }
+      default:
+        out.push_back('%');
+        out.push_back(conv);
+        break;
+    }
+  }
+  return out;
+}
+
+std::string AmountText12(double value) { return Format("%14.1f", value).substr(0, 12); }
+
+std::string Whole12(double value) { return Format("%12.0f", value); }
+
+}  // namespace dov

@@ -1,0 +1,57 @@
+// Locale-independent numbers: the atof-like reader every field goes through and
+// printf-style formatting that rounds exact ties away from zero (四捨五入).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace dov {
+
+// Like atof: leading blanks, sign, digits, point, exponent; the longest valid
+// prefix; 0 when there is none. No "inf", "nan" or hex.
+double ReadNumber(std::string_view text);
+// Like atoi: leading blanks, sign, digits; 0 when none; clamps to the int range.
+int ReadInt(std::string_view text);
+
+// Rounds to `decimals` places, exact ties away from zero.
+double RoundHalfAway(double value, int decimals);
+
+// One argument of Format.
+struct FormatArg {
+  enum Kind { kInt, kDouble, kText } kind;
+  long long i = 0;
+  double d = 0;
+  std::string_view s;
+  FormatArg(int v) : kind(kInt), i(v) {}
+  FormatArg(long v) : kind(kInt), i(v) {}
+  FormatArg(long long v) : kind(kInt), i(v) {}
+  FormatArg(unsigned v) : kind(kInt), i(v) {}
+  FormatArg(double v) : kind(kDouble), d(v) {}
+  FormatArg(const char* v) : kind(kText), s(v) {}
+  FormatArg(std::string_view v) : kind(kText), s(v) {}
+  FormatArg(const std::string& v) : kind(kText), s(v) {}
+};
+
+// printf-style formatting of %d %i %u %ld %s %c %f %e %g %x %% with flags - + space 0 #,
+// width and precision (numbers or *). %f rounds exact ties away from zero and
+// never depends on the locale. Infinite or NaN values print as 0.
+std::string FormatV(std::string_view format, const std::vector<FormatArg>& args);
+
+template <typename... Args>
+std::string Format(std::string_view format, const Args&... args) {
+  return FormatV(format, std::vector<FormatArg>{FormatArg(args)...});
+}
+
+// Fixed-point text of value with `decimals` places, no padding ("%.Nf").
+std::string FixedText(double value, int decimals);
+
+// The cuts the fixed-width fields use, written once.
+// Amounts: the first 12 characters of "%14.1f" (the fraction is dropped).
+std::string AmountText12(double value);
+// Quantities and whole values: "%12.0f".
+std::string Whole12(double value);
+
+}  // namespace dov

@@ -1,0 +1,45 @@
+// The per-user profile (the registry under "Ruvo"/"dov"): strings and ints by
+// section and entry. The window system supplies a persistent one; tests and the
+// default use the in-memory one.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace dov {
+
+// Sections, entries and values are CP932.
+class Profile {
+ public:
+  virtual ~Profile() = default;
+  virtual std::string GetString(const std::string& section, const std::string& entry,
+                                const std::string& defaultValue) = 0;
+  virtual void WriteString(const std::string& section, const std::string& entry,
+                           const std::string& value) = 0;
+  virtual int GetInt(const std::string& section, const std::string& entry, int defaultValue);
+  virtual void WriteInt(const std::string& section, const std::string& entry, int value);
+};
+
+class MemoryProfile : public Profile {
+ public:
+  std::string GetString(const std::string& section, const std::string& entry,
+                        const std::string& defaultValue) override;
+  void WriteString(const std::string& section, const std::string& entry, const std::string& value) override;
+  bool Has(const std::string& section, const std::string& entry) const;
+  void Clear() { values_.clear(); }
+
+ private:
+  std::map<std::pair<std::string, std::string>, std::string> values_;
+};
+
+// The program's profile; an in-memory one until another is installed.
+Profile& AppProfile();
+void SetAppProfile(Profile* profile);  // nullptr restores the in-memory default
+
+// The folder of the executable, with a trailing '/'; files the program keeps
+// beside itself are looked up there. Tests set it to a temporary folder.
+const std::string& ProgramFolder();
+void SetProgramFolder(const std::string& folder);
+
+}  // namespace dov

@@ -1,0 +1,48 @@
+#include "support/fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/archive.h"
+#include "platform/prompt.h"
+#include "platform/reset.h"
+
+namespace dovtest {
+
+void DovTest::SetUp() {
+  dov::ResetProgramState();
+  dov::SetWriteFailureAfter(-1);
+  dov::SetAppProfile(&profile_);
+  dov::SetPrompter(&prompter_);
+  std::string pattern = (std::filesystem::temp_directory_path() / "dovtest-XXXXXX").string();
+  char* made = mkdtemp(pattern.data());
+  ASSERT_NE(made, nullptr);
+  tempDir_ = made;
+  dov::SetProgramFolder(tempDir_);
+}
+
+void DovTest::TearDown() {
+  EXPECT_EQ(prompter_.Pending(), 0u) << "queued answers were not used";
+  dov::ResetProgramState();
+  dov::SetPrompter(nullptr);
+  dov::SetAppProfile(nullptr);
+  dov::SetWriteFailureAfter(-1);
+  std::error_code ec;
+  std::filesystem::remove_all(tempDir_, ec);
+}
+
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream f(path, std::ios::binary);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(f.good()) << path;
+}
+
+std::string ReadFileBytes(const std::string& path) {
+  std::string s;
+  dov::ReadWholeFile(path, s);
+  return s;
+}
+
+}  // namespace dovtest

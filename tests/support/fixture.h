@@ -1,0 +1,35 @@
+// Base fixture: a fresh program state, an in-memory profile, a scripted prompter
+// and a temporary folder that serves as the program folder.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/profile.h"
+#include "support/scripted_prompter.h"
+#include "support/text.h"
+
+namespace dovtest {
+
+class DovTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Path of name inside the temporary folder.
+  std::string TempPath(const std::string& name) const { return tempDir_ + "/" + name; }
+  const std::string& TempDir() const { return tempDir_; }
+
+  dov::MemoryProfile profile_;
+  ScriptedPrompter prompter_;
+
+ private:
+  std::string tempDir_;
+};
+
+// Writes bytes to path (test set-up); fails the test when it cannot.
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+std::string ReadFileBytes(const std::string& path);
+
+}  // namespace dovtest

@@ -1,0 +1,35 @@
+#include "support/scripted_prompter.h"
+
+#include <gtest/gtest.h>
+
+#include "support/text.h"
+
+namespace dovtest {
+
+dov::Answer ScriptedPrompter::Ask(const std::string& text, dov::Buttons buttons, dov::Icon) {
+  std::string utf8 = U(text);
+  shown_.push_back(utf8);
+  if (queue_.empty()) {
+    if (!allowUnexpected_) ADD_FAILURE() << "unexpected message box: " << utf8;
+    return buttons == dov::Buttons::kYesNo || buttons == dov::Buttons::kYesNoCancel ? dov::Answer::kYes
+                                                                                   : dov::Answer::kOk;
+  }
+  Entry e = queue_.front();
+  queue_.pop_front();
+  if (!e.expect.empty()) {
+    EXPECT_NE(utf8.find(e.expect), std::string::npos) << "message box: " << utf8 << "\nexpected: " << e.expect;
+  }
+  return e.answer;
+}
+
+void ScriptedPrompter::Expect(dov::Answer answer, std::string expectUtf8) {
+  queue_.push_back({answer, std::move(expectUtf8)});
+}
+
+void ScriptedPrompter::Reset() {
+  queue_.clear();
+  shown_.clear();
+  allowUnexpected_ = false;
+}
+
+}  // namespace dovtest
