@@ -1,0 +1,63 @@
+// Device contexts for the screen and the printer: fonts with text metrics, text
+// out in device units, lines, rectangles, pens, brushes and colours. Colours are
+// Windows 0x00BBGGRR values. Text is CP932.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dov {
+
+using Color = uint32_t;  // 0x00BBGGRR
+constexpr Color Rgb(int r, int g, int b) {
+  return static_cast<Color>(r & 0xFF) | (static_cast<Color>(g & 0xFF) << 8) | (static_cast<Color>(b & 0xFF) << 16);
+}
+
+struct Point {
+  int x = 0, y = 0;
+  bool operator==(const Point&) const = default;
+};
+struct Rect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool operator==(const Rect&) const = default;
+};
+
+struct FontSpec {
+  std::string face;  // CP932, e.g. "ＭＳ ゴシック"
+  int height = 14;   // device units; negative = character height as in the framework
+  int weight = 400;  // 400 normal, 700 bold
+  bool underline = false;
+  bool operator==(const FontSpec&) const = default;
+};
+
+struct TextMetrics {
+  int height = 0;        // tmHeight
+  int aveCharWidth = 0;  // tmAveCharWidth
+  int externalLeading = 0;
+};
+
+enum class DeviceCap { kHorzSize, kVertSize, kHorzRes, kVertRes, kLogPixelsX, kLogPixelsY, kPhysicalOffsetX, kPhysicalOffsetY };
+
+class Dc {
+ public:
+  virtual ~Dc() = default;
+  virtual void SelectFont(const FontSpec& font) = 0;
+  virtual TextMetrics GetTextMetrics() = 0;
+  virtual void SetTextColor(Color c) = 0;
+  virtual void SetBkColor(Color c) = 0;
+  virtual void SetBkTransparent(bool transparent) = 0;
+  // Draws CP932 text with its top-left at (x, y), one cell per byte.
+  virtual void TextOut(int x, int y, std::string_view text) = 0;
+  virtual void SetPen(Color c, int width = 1) = 0;
+  virtual void MoveTo(int x, int y) = 0;
+  virtual void LineTo(int x, int y) = 0;
+  virtual void FillRect(const Rect& r, Color c) = 0;
+  virtual void Rectangle(const Rect& r) = 0;  // outline with the current pen
+  virtual int GetDeviceCaps(DeviceCap cap) = 0;
+  virtual bool IsPrinting() const { return false; }
+};
+
+}  // namespace dov

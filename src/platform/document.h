@@ -1,0 +1,86 @@
+// Documents and views: the framework's document base (path, title, modified flag,
+// views, new/open/save/close steps) and the view base. Templates, frames and the
+// document manager build on these.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/archive.h"
+#include "platform/window.h"
+
+namespace dov {
+
+class CDocument;
+class CFrameWnd;
+
+// The archive handed to Serialize: storing writes, loading reads.
+class CArchive {
+ public:
+  explicit CArchive(ArchiveWriter& writer) : writer_(&writer) {}
+  explicit CArchive(ArchiveReader& reader) : reader_(&reader) {}
+  bool IsStoring() const { return writer_ != nullptr; }
+  bool IsLoading() const { return reader_ != nullptr; }
+  ArchiveWriter& Writer() { return *writer_; }
+  ArchiveReader& Reader() { return *reader_; }
+
+ private:
+  ArchiveWriter* writer_ = nullptr;
+  ArchiveReader* reader_ = nullptr;
+};
+
+class CView : public CWnd {
+ public:
+  ~CView() override;
+  CDocument* GetDocument() const { return document_; }
+  CFrameWnd* GetParentFrame() const { return frame_; }
+  void SetParentFrame(CFrameWnd* frame) { frame_ = frame; }
+
+  virtual void OnInitialUpdate() { OnUpdate(nullptr); }
+  virtual void OnUpdate(CView* /*sender*/) {
+    if (Host()) Host()->Invalidate();
+  }
+  virtual void OnActivateView(bool /*activate*/) {}
+
+ private:
+  friend class CDocument;
+  CDocument* document_ = nullptr;
+  CFrameWnd* frame_ = nullptr;
+};
+
+class CDocument {
+ public:
+  virtual ~CDocument();
+
+  // The steps the document manager runs; each returns false on failure.
+  virtual bool OnNewDocument();
+  virtual bool OnOpenDocument(const std::string& path);
+  virtual bool OnSaveDocument(const std::string& path);
+  virtual void OnCloseDocument();
+  // Reads or writes the document; a failed read leaves the reader failed.
+  virtual void Serialize(CArchive&) {}
+  virtual void DeleteContents() {}
+  // Commands routed to the document; true when handled.
+  virtual bool OnCommand(int /*id*/) { return false; }
+
+  const std::string& GetPathName() const { return path_; }
+  void SetPathName(const std::string& path);
+  const std::string& GetTitle() const { return title_; }
+  void SetTitle(const std::string& title) { title_ = title; }
+  bool IsModified() const { return modified_; }
+  void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+  void AddView(CView* view);
+  void RemoveView(CView* view);
+  const std::vector<CView*>& Views() const { return views_; }
+  // Calls OnUpdate of every view, the sender included, in list order.
+  void UpdateAllViews(CView* sender);
+
+ private:
+  std::string path_;
+  std::string title_;
+  bool modified_ = false;
+  std::vector<CView*> views_;
+};
+
+}  // namespace dov

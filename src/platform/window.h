@@ -1,0 +1,108 @@
+// The window base the views derive from. A WindowHost (the Qt widget, or the test
+// fake) supplies client size, caret, scroll bars, timers, focus, input method and
+// drawing; the window system calls the virtual handlers through Dispatch().
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/dc.h"
+
+namespace dov {
+
+// Virtual keys as the framework numbers them.
+enum VirtualKey : int {
+  VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
+  VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23,
+  VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28,
+  VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F1 = 0x70, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6,
+  VK_F7, VK_F8, VK_F9, VK_F10, VK_F11, VK_F12
+};
+
+// Scroll bar codes as the framework numbers them.
+enum ScrollCode : int {
+  SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3, SB_THUMBPOSITION = 4,
+  SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7, SB_ENDSCROLL = 8
+};
+enum class ScrollBar { kHorizontal, kVertical };
+
+class WindowHost {
+ public:
+  virtual ~WindowHost() = default;
+  virtual int ClientWidth() const = 0;
+  virtual int ClientHeight() const = 0;
+  // Caret: one per window; calls without a caret change nothing.
+  virtual void CreateCaret(int width, int height) = 0;
+  virtual void DestroyCaret() = 0;
+  virtual void ShowCaret() = 0;
+  virtual void HideCaret() = 0;
+  virtual void SetCaretPos(Point p) = 0;
+  virtual Point GetCaretPos() const = 0;
+  // Scroll bars show what the window last set; setting them calls no handler.
+  virtual void SetScrollRange(ScrollBar bar, int min, int max) = 0;
+  virtual void SetScrollPos(ScrollBar bar, int pos) = 0;
+  virtual int GetScrollPos(ScrollBar bar) const = 0;
+  virtual void SetTimer(int id, int milliseconds) = 0;
+  virtual void KillTimer(int id) = 0;
+  virtual void SetFocus() = 0;
+  virtual bool HasFocus() const = 0;
+  virtual void SetImeOpen(bool open) = 0;
+  // A device context for drawing now (into the window's backing image).
+  virtual Dc& GetDc() = 0;
+  // A full draw after the outermost handler returns.
+  virtual void Invalidate() = 0;
+  // A full draw now.
+  virtual void RedrawNow() = 0;
+  // Moves the pixels of rect by dy (scrolling).
+  virtual void ScrollPixels(const Rect& rect, int dy) = 0;
+  // Sends a command id to the parent frame.
+  virtual void SendCommandToParent(int commandId) = 0;
+  virtual void BeginWaitCursor() = 0;
+  virtual void EndWaitCursor() = 0;
+};
+
+enum KeyFlags : int { kShift = 1, kControl = 2 };
+
+class CWnd {
+ public:
+  virtual ~CWnd() = default;
+
+  void AttachHost(WindowHost* host) { host_ = host; }
+  WindowHost* Host() const { return host_; }
+
+  // Handlers the window system calls (through Dispatch, which counts nesting).
+  virtual void OnCreate() {}
+  virtual void OnDestroy() {}
+  virtual void OnDraw(Dc&) {}
+  virtual void OnSize(int /*width*/, int /*height*/) {}
+  virtual void OnShowWindow(bool /*show*/) {}
+  virtual void OnSetFocus() {}
+  virtual void OnKillFocus() {}
+  virtual void OnKeyDown(int /*vk*/, int /*flags*/) {}
+  virtual void OnKeyUp(int /*vk*/, int /*flags*/) {}
+  // One CP932 byte or 8, 9, 13, 27; a double-byte character comes as two calls.
+  virtual void OnChar(unsigned char /*c*/) {}
+  virtual void OnLButtonDown(Point, int /*flags*/) {}
+  virtual void OnLButtonDblClk(Point, int /*flags*/) {}
+  virtual void OnRButtonDown(Point, int /*flags*/) {}
+  virtual void OnMouseWheel(int /*delta*/, int /*flags*/) {}
+  virtual void OnVScroll(int /*code*/, int /*pos*/) {}
+  virtual void OnHScroll(int /*code*/, int /*pos*/) {}
+  virtual void OnPan(int /*dx*/, int /*dy*/) {}
+  virtual void OnTimer(int /*id*/) {}
+  // A menu, accelerator or toolbar command; true when handled.
+  virtual bool OnCommand(int /*id*/) { return false; }
+
+ private:
+  WindowHost* host_ = nullptr;
+};
+
+// Runs a call from the window system into the program. Events for views that arrive
+// while a handler runs are held until the outermost handler returns.
+void Dispatch(const std::function<void()>& call);
+// True while a handler runs.
+bool InHandler();
+// Queues work to run after the outermost handler (immediately when none runs).
+void PostAfterHandler(std::function<void()> work);
+
+}  // namespace dov
