@@ -64,7 +64,7 @@ void GridView::DrawRowFields(Dc& dc) {
   const int saved = currentField;
   const FieldGeometry savedGeometry = fieldGeometry;
   const int savedCaret = caretColumn;
-  for (int f = 1; f <= table_.lastGridField; ++f) {
+  for (int f = 1; f <= roles_.lastGridField; ++f) {
     SelectField(f);
     if (fieldGeometry.visible) DrawFieldText(dc, true);
   }
@@ -85,11 +85,11 @@ void GridView::DrawRow() {
 
 namespace {
 // Cell rectangles of the current screen row and its middle rule.
-void RowRules(GridView& v, Dc& dc, const Colors& colors, GridFieldTable& table) {
+void RowRules(GridView& v, Dc& dc, const Colors& colors, const FieldRoles& roles) {
   const int saved = v.currentField;
   const FieldGeometry savedGeometry = v.fieldGeometry;
   const int savedCaret = v.caretColumn;
-  for (int f = 1; f <= table.lastGridField; ++f) {
+  for (int f = 1; f <= roles.lastGridField; ++f) {
     v.SelectField(f);
     if (v.fieldGeometry.visible) {
       const FieldGeometry& g = v.fieldGeometry;
@@ -100,8 +100,8 @@ void RowRules(GridView& v, Dc& dc, const Colors& colors, GridFieldTable& table) 
   }
   v.SelectField(2);
   const int left = (v.fieldGeometry.x - 1) * v.cellWidth + 3;
-  const int y = (v.fieldGeometry.textLine - table.Entry(2).gridLine + 1) * v.linePitch - 2;
-  v.SelectField(table.lastGridField);
+  const int y = (v.fieldGeometry.textLine - v.Table()[2].gridLine + 1) * v.linePitch - 2;
+  v.SelectField(roles.lastGridField);
   const int right = (v.fieldGeometry.xEnd + 1) * v.cellWidth + 4;
   dc.SetPen(grid_colors::kMiddleRule);
   dc.MoveTo(left, y);
@@ -111,9 +111,9 @@ void RowRules(GridView& v, Dc& dc, const Colors& colors, GridFieldTable& table) 
   v.caretColumn = savedCaret;
 }
 
-void PaintRow(GridView& v, Dc& dc, const Colors& colors, GridFieldTable& table) {
+void PaintRow(GridView& v, Dc& dc, const Colors& colors, const FieldRoles& roles) {
   dc.SelectFont(v.ScreenFont());
-  RowRules(v, dc, colors, table);
+  RowRules(v, dc, colors, roles);
   dc.SetTextColor(grid_colors::kBlack);
   dc.SetBkColor(colors.textBack);
   dc.SetBkTransparent(false);
@@ -121,14 +121,14 @@ void PaintRow(GridView& v, Dc& dc, const Colors& colors, GridFieldTable& table) 
 }
 }  // namespace
 
-void GridView::DrawRowRules(Dc& dc) { RowRules(*this, dc, kRowColors, table_); }
+void GridView::DrawRowRules(Dc& dc) { RowRules(*this, dc, kRowColors, roles_); }
 
 void GridView::RepaintRow() {
-  if (Host()) PaintRow(*this, Host()->GetDc(), kRowColors, table_);
+  if (Host()) PaintRow(*this, Host()->GetDc(), kRowColors, roles_);
 }
 
 void GridView::HighlightRow() {
-  if (Host()) PaintRow(*this, Host()->GetDc(), kHighlightColors, table_);
+  if (Host()) PaintRow(*this, Host()->GetDc(), kHighlightColors, roles_);
 }
 
 void GridView::DrawGridRules(Dc& dc) {
@@ -139,7 +139,7 @@ void GridView::DrawGridRules(Dc& dc) {
   dc.SetPen(grid_colors::kBackgroundPen);
   dc.Rectangle(client);
   const int saved = currentField;
-  for (int f = 1; f <= table_.lastGridField; ++f) {
+  for (int f = 1; f <= roles_.lastGridField; ++f) {
     currentField = f;
     SetHeaderGeometry();
     if (fieldGeometry.visible) Cell(dc, CellRect(fieldGeometry), {grid_colors::kCellPen, grid_colors::kBackground, 0});
@@ -151,9 +151,9 @@ void GridView::DrawHeader(Dc& dc) {
   dc.SetTextColor(grid_colors::kTitleText);
   dc.SetBkColor(grid_colors::kBackground);
   dc.SetBkTransparent(false);
-  const std::string_view titles = table_.TitleLine();
+  const std::string& titles = ColumnTitleTemplate::Text(titles_);
   const int saved = currentField;
-  for (int f = 1; f <= table_.lastGridField; ++f) {
+  for (int f = 1; f <= roles_.lastGridField; ++f) {
     currentField = f;
     SetHeaderGeometry();
     if (!fieldGeometry.visible) continue;

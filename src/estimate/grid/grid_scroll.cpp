@@ -15,13 +15,13 @@ const ResetRegistration kResetThumb([] { LastThumbPos = 0; });
 }  // namespace
 
 namespace {
-Rect MovedRect(GridView& v, GridFieldTable& table, int top, int bottom) {
+Rect MovedRect(GridView& v, const FieldRoles& roles, int top, int bottom) {
   const int saved = v.currentField;
   const FieldGeometry g = v.fieldGeometry;
   const int caret = v.caretColumn;
   v.SelectField(1);
   const int left = (v.fieldGeometry.x - 1) * v.cellWidth + 3;
-  v.SelectField(table.lastGridField);
+  v.SelectField(roles.lastGridField);
   const int right = (v.fieldGeometry.xEnd + 1) * v.cellWidth + 4;
   v.currentField = saved;
   v.fieldGeometry = g;
@@ -33,13 +33,13 @@ Rect MovedRect(GridView& v, GridFieldTable& table, int top, int bottom) {
 void GridView::ScrollRowUp() {
   StoreRowBufferIfChanged();
   if (!Host() || rowsPerPage < 2) return;
-  Host()->ScrollPixels(MovedRect(*this, table_, 4 * linePitch, 2 * rowsPerPage * linePitch), -2 * linePitch);
+  Host()->ScrollPixels(MovedRect(*this, roles_, 4 * linePitch, 2 * rowsPerPage * linePitch), -2 * linePitch);
 }
 
 void GridView::ScrollRowDown() {
   StoreRowBufferIfChanged();
   if (!Host() || rowsPerPage < 2) return;
-  Host()->ScrollPixels(MovedRect(*this, table_, 2 * linePitch, 2 * rowsPerPage * linePitch), 2 * linePitch);
+  Host()->ScrollPixels(MovedRect(*this, roles_, 2 * linePitch, 2 * rowsPerPage * linePitch), 2 * linePitch);
 }
 
 bool GridView::OneRowDown() {
@@ -177,7 +177,7 @@ void GridView::OnHScroll(int code, int /*pos*/) {
   if ((code == SB_LINEUP || code == SB_PAGEUP) && columns >= 1) {
     --columns;
     changed = true;
-  } else if ((code == SB_LINEDOWN || code == SB_PAGEDOWN) && columns < table_.maxScrollPairs) {
+  } else if ((code == SB_LINEDOWN || code == SB_PAGEDOWN) && columns < (roles_.hScrollPositions - 1)) {
     ++columns;
     changed = true;
   }
@@ -186,7 +186,7 @@ void GridView::OnHScroll(int code, int /*pos*/) {
     Host()->RedrawNow();
   }
   if (Host()) {
-    Host()->SetScrollRange(ScrollBar::kHorizontal, 0, table_.maxScrollPairs + 1);
+    Host()->SetScrollRange(ScrollBar::kHorizontal, 0, (roles_.hScrollPositions - 1) + 1);
     Host()->SetScrollPos(ScrollBar::kHorizontal, columns);
   }
 }

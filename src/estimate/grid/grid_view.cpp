@@ -52,12 +52,18 @@ SeparatedNumber LayOutWithSeparators(std::string_view field) {
   return out;
 }
 
-GridView::GridView(GridFieldTable& table)
+GridView::GridView(const GridFieldTable& table, const FieldRoles& roles, ColumnTitleTemplate::Line titles,
+                   int slotCount)
     : rowBuffer(kRowLength, ' '), masterRowBuffer(kRowLength, ' '),
       fieldCopyBuffer(kFieldBufferSize, ' '), fieldCutBuffer(kFieldBufferSize, ' '),
-      table_(table), slots_(static_cast<size_t>(table.slotCount) + 1) {
-  classField = table.classField;
-  currentField = table.homeField;
+      table_(table), roles_(roles), titles_(titles), slots_(static_cast<size_t>(slotCount) + 1) {
+  classField = roles.classField;
+  currentField = roles.homeField;
+}
+
+HScroll GridView::Scroll() const {
+  if (!doc_) return {roles_.hScrollFirstField, 0};
+  return {doc_->HScrollFirstField(), doc_->HScrollColumns()};
 }
 
 // ---------------------------------------------------------------- metrics, caret
@@ -98,40 +104,21 @@ void GridView::HideCaret() {
 
 // ---------------------------------------------------------------- geometry
 
-void GridView::ApplyHorizontalScroll() {
-  hScrollShift = 0;
-  if (!doc_) return;
-  const int first = doc_->HScrollFirstField();
-  for (int f = first; f <= table_.lastScrolledField; ++f) table_.SetVisible(f, true);
-  const int pairs = std::clamp(doc_->HScrollColumns(), 0, table_.maxScrollPairs);
-  for (int j = 1; j <= pairs; ++j) {
-    const int a = first + 2 * j - 2;
-    table_.SetVisible(a, false);
-    table_.SetVisible(a + 1, false);
-    GridFieldEntry e = table_.Entry(a + 1);
-    hScrollShift += e.xEnd - e.x + 2 + e.separatorWidth;
-  }
-}
-
 void GridView::SetFieldGeometry() {
   digitCount = 0;
-  ApplyHorizontalScroll();
-  GridFieldEntry e = table_.Entry(currentField);
+  const HScroll scroll = Scroll();
+  hScrollShift = table_.HScrollShift(scroll);
+  const FieldEntry e = table_.Scrolled(currentField, scroll);
   const int screenRow = doc_ ? doc_->CurrentScreenRow() : 1;
-  fieldGeometry = {e.width, e.x, e.xEnd, e.gridLine + 2 * screenRow, e.offset, e.text, e.visible,
+  fieldGeometry = {e.width, e.x, e.xEnd, RowLineTable(screenRow) + e.gridLine, e.offset, e.text, e.visible,
                    e.caretSkip, e.separatorWidth};
   caretColumn = 0;
-  const int first = doc_ ? doc_->HScrollFirstField() : table_.firstScrolledField;
-  if (currentField >= first) {
-    fieldGeometry.x -= hScrollShift;
-    fieldGeometry.xEnd -= hScrollShift;
-  }
   if (!fieldGeometry.text) caretColumn = fieldGeometry.width;
 }
 
 void GridView::SetHeaderGeometry() {
   SetFieldGeometry();
-  fieldGeometry.textLine = table_.Entry(currentField).gridLine;
+  fieldGeometry.textLine = table_[currentField].gridLine;
   fieldGeometry.text = true;
   caretColumn = 0;
 }
@@ -150,14 +137,14 @@ void GridView::NextField() {
   if (fieldGeometry.separatorWidth > 0) DrawFieldFinal();
   SelectField(currentField + 1);
   SkipComputedFields();
-  while (currentField <= table_.lastGridField && !fieldGeometry.visible) SelectField(currentField + 1);
-  if (currentField > table_.lastGridField && doc_) {
+  while (currentField <= roles_.lastGridField && !fieldGeometry.visible) SelectField(currentField + 1);
+  if (currentField > roles_.lastGridField && doc_) {
     StoreRowBuffer();
     DrawRow();
     const bool lastRow = doc_->CurrentRow() >= doc_->RowsInItem();
     // Claim the new row first, so a refusal leaves row, screen and buffer as they are.
     if (lastRow && !AppendItemRow()) {
-      SelectField(table_.homeField);
+      SelectField(roles_.homeField);
       return;
     }
     if (doc_->CurrentScreenRow() >= rowsPerPage) {
@@ -177,7 +164,7 @@ void GridView::NextField() {
     } else {
       LoadRowBuffer();
     }
-    currentField = table_.homeField;
+    currentField = roles_.homeField;
     SetFieldGeometry();
     RepaintRow();
     return;
@@ -186,7 +173,7 @@ void GridView::NextField() {
 }
 
 void GridView::PrevField() {
-  const int home = table_.homeField;
+  const int home = roles_.homeField;
   if (currentField > home) SelectField(currentField - 1);
   while (!fieldGeometry.visible && currentField > home) SelectField(currentField - 1);
 }
@@ -329,7 +316,7 @@ void GridView::RestoreCursor(int slot) {
   const CursorSlot& s = slots_[static_cast<size_t>(slot)];
   if (!s.saved) {
     // Never saved: cursor home rather than an undefined position.
-    currentField = table_.homeField;
+    currentField = roles_.homeField;
     doc_->CurrentRow() = 1;
     doc_->FirstVisibleRow() = 0;
     doc_->CurrentScreenRow() = 1;
@@ -345,7 +332,7 @@ void GridView::RestoreCursor(int slot) {
 
 bool GridView::AppendItemRow() {
   if (!doc_) return false;
-  if (doc_->RowsInItem() < table_.rowsPerItem) {
+  if (doc_->RowsInItem() < roles_.rowsPerItem) {
     if (!doc_->AllocRowSlot()) return false;
     doc_->RowsInItem() += 1;
     return true;
@@ -357,11 +344,11 @@ bool GridView::AppendItemRow() {
 void GridView::CursorHome() {
   if (!doc_) return;
   doc_->HScrollColumns() = 0;
-  doc_->HScrollFirstField() = table_.firstScrolledField;
+  doc_->HScrollFirstField() = roles_.hScrollFirstField;
   doc_->CurrentRow() = 1;
   doc_->FirstVisibleRow() = 0;
   doc_->CurrentScreenRow() = 1;
-  currentField = table_.homeField;
+  currentField = roles_.homeField;
   if (Host()) {
     Host()->SetScrollPos(ScrollBar::kVertical, 0);
     Host()->SetScrollPos(ScrollBar::kHorizontal, 0);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "estimate/field_table.h"
 #include "estimate/grid/grid_access.h"
 #include "platform/document.h"
 
@@ -64,13 +65,20 @@ class GridView : public CView {
   static constexpr int kRowLength = 1350;
   static constexpr int kFieldBufferSize = 30;
 
-  GridView(GridFieldTable& table);
+  // table: the grid's field table; roles: its named fields; titles: the line its
+  // column titles are cut from; slotCount: its cursor slots.
+  GridView(const GridFieldTable& table, const FieldRoles& roles, ColumnTitleTemplate::Line titles, int slotCount);
   ~GridView() override = default;
 
   // The document the grid edits; set by the derived view once it knows it.
   void SetGridDoc(GridDocAccess* doc) { doc_ = doc; }
   GridDocAccess* GridDoc() const { return doc_; }
-  GridFieldTable& Table() const { return table_; }
+  const GridFieldTable& Table() const { return table_; }
+  const FieldRoles& Roles() const { return roles_; }
+  // The document's sideways scroll.
+  HScroll Scroll() const;
+  // Field f as the grid shows it under the document's sideways scroll.
+  FieldEntry Entry(int field) const { return table_.Scrolled(field, Scroll()); }
 
   // --- metrics and caret
   FontSpec ScreenFont() const;
@@ -191,7 +199,6 @@ class GridView : public CView {
   // Rows that fit the window for the scrolling steps (at least 2, so a tiny
   // window never addresses screen row 0).
   int ScrollRows() const { return rowsPerPage < 2 ? 2 : rowsPerPage; }
-  void ApplyHorizontalScroll();
   // Repaints screen row `screenRow` with document row `row` (blank past the item).
   void PaintScreenRow(int screenRow, int row);
   void SetVScroll(int range);
@@ -200,7 +207,9 @@ class GridView : public CView {
   void ShowCaret();
   void HideCaret();
 
-  GridFieldTable& table_;
+  const GridFieldTable& table_;
+  const FieldRoles& roles_;
+  ColumnTitleTemplate::Line titles_;
   GridDocAccess* doc_ = nullptr;
   std::vector<CursorSlot> slots_;
   bool fieldCopyIsNumber_ = false;

@@ -57,64 +57,6 @@ void FakeHost::ScrollPixels(const dov::Rect& rect, int dy) {
   dc.MoveLines(rect.top / CanvasDc::kLinePitch, rect.bottom / CanvasDc::kLinePitch - 1, dy / CanvasDc::kLinePitch);
 }
 
-namespace {
-struct Screen {
-  int x, xEnd, line;
-  bool visible, skip;
-  int sep;
-};
-// Fields 1-34: screen columns, grid line, shown, caret skip, separator width.
-const Screen kScreen[35] = {
-    {0, 0, 0, false, false, 0},     {1, 4, 0, true, false, 0},      {1, 4, 1, true, false, 0},
-    {6, 9, 0, true, false, 0},      {6, 9, 1, true, true, 0},       {11, 40, 0, true, false, 0},
-    {11, 40, 1, true, false, 0},    {44, 51, 0, true, false, 2},    {44, 51, 1, true, false, 2},
-    {55, 62, 0, true, true, 2},     {55, 62, 1, true, true, 2},     {64, 65, 0, true, false, 0},
-    {64, 65, 1, true, false, 0},    {70, 79, 0, true, false, 3},    {70, 79, 1, true, false, 3},
-    {84, 93, 0, true, true, 3},     {84, 93, 1, true, true, 3},     {98, 109, 0, true, true, 3},
-    {98, 109, 1, true, true, 3},    {111, 140, 0, true, false, 0},  {111, 140, 1, true, false, 0},
-    {142, 147, 0, true, false, 0},  {142, 147, 1, true, false, 0},  {149, 152, 0, true, false, 0},
-    {149, 152, 1, true, false, 0},  {0, 0, 0, false, false, 0},     {0, 0, 1, false, false, 0},
-    {154, 158, 0, true, false, 0},  {154, 158, 1, true, false, 0},  {160, 163, 0, true, false, 0},
-    {160, 163, 1, true, false, 0},  {165, 170, 0, true, false, 0},  {165, 170, 1, true, true, 0},
-    {172, 175, 0, true, false, 0},  {172, 175, 1, true, false, 0},
-};
-}  // namespace
-
-TestFieldTable::TestFieldTable() : entries_(106) {
-  for (int f = 1; f <= 104; ++f) {
-    dov::FieldSlice s = dov::RowRecord::Slice(f);
-    dov::GridFieldEntry e;
-    e.width = s.width;
-    e.offset = s.offset;
-    e.text = s.text;
-    if (f <= 34) {
-      const Screen& sc = kScreen[f];
-      e.x = sc.x;
-      e.xEnd = sc.xEnd;
-      e.gridLine = sc.line;
-      e.visible = sc.visible;
-      e.caretSkip = sc.skip;
-      e.separatorWidth = sc.sep;
-    } else {
-      e.gridLine = (f - 35) % 2;
-    }
-    entries_[static_cast<size_t>(f)] = e;
-  }
-  title_ = dov::Cp(
-      "項目ＮＯ記号    　　品　　　　　　　　　名        規　　　　　　　　　格    拾出数量拾出数量積算数量積算数量単位"
-      "単　　　価単　　　価複合単価  複合単価  金　　　　額金　　　　額    備　　　　　　　　　考        備　　　　　"
-      "　　　　考    歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ1ｿﾉﾀ2掛率      　分類ＮＯ");
-}
-
-dov::GridFieldEntry TestFieldTable::Entry(int field) const {
-  if (field < 1 || field > 105) return {};
-  return entries_[static_cast<size_t>(field)];
-}
-
-void TestFieldTable::SetVisible(int field, bool visible) {
-  if (field >= 1 && field <= 104) entries_[static_cast<size_t>(field)].visible = visible;
-}
-
 TestGridDoc::TestGridDoc(int n) {
   for (int r = 1; r <= n; ++r) rows.push_back(MakeRow(1, r));
   rowsInItem = n;

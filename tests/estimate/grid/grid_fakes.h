@@ -92,19 +92,6 @@ class FakeHost : public dov::WindowHost {
   dov::CWnd* view_;
 };
 
-// The estimate grid's screen layout of fields 1-34 (35-104 never shown).
-class TestFieldTable : public dov::GridFieldTable {
- public:
-  TestFieldTable();
-  dov::GridFieldEntry Entry(int field) const override;
-  void SetVisible(int field, bool visible) override;
-  std::string_view TitleLine() const override { return title_; }
-
- private:
-  std::vector<dov::GridFieldEntry> entries_;
-  std::string title_;
-};
-
 // One item's rows in memory with a row-slot limit.
 class TestGridDoc : public dov::GridDocAccess {
  public:

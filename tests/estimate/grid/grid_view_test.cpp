@@ -15,7 +15,7 @@ using dov::RowRecord;
 
 class TestGridView : public dov::GridView {
  public:
-  explicit TestGridView(dov::GridFieldTable& t) : GridView(t) {}
+  TestGridView() : GridView(dov::FieldTable, dov::EstimateFieldRoles, dov::ColumnTitleTemplate::BreakdownLine, 10) {}
 };
 
 class GridViewTest : public DovTest {
@@ -47,9 +47,8 @@ class GridViewTest : public DovTest {
     return seen;
   }
 
-  TestFieldTable table_;
   TestGridDoc doc_;
-  TestGridView view_{table_};
+  TestGridView view_;
   FakeHost host_;
 };
 
@@ -131,12 +130,10 @@ TEST_F(GridViewTest, HorizontalScrollHidesPairsAndShiftsTheFieldsToTheirRight) {
   EXPECT_EQ(view_.fieldGeometry.x, 45);
   view_.PutNumberWithCommas();
   EXPECT_EQ(view_.fieldGeometry.x, 42);
-  for (int f = 7; f <= 12; ++f) EXPECT_FALSE(table_.Entry(f).visible) << f;
-  EXPECT_TRUE(table_.Entry(13).visible);
-
-  doc_.hScrollColumns = 0;  // every load resets the table to the document's state
-  view_.SelectField(3);
-  for (int f = 7; f <= 23; ++f) EXPECT_TRUE(table_.Entry(f).visible) << f;
+  for (int f = 7; f <= 12; ++f) EXPECT_FALSE(view_.Entry(f).visible) << f;
+  EXPECT_TRUE(view_.Entry(13).visible);
+  doc_.hScrollColumns = 0;
+  for (int f = 7; f <= 23; ++f) EXPECT_TRUE(view_.Entry(f).visible) << f;
 }
 
 TEST_F(GridViewTest, PrevFieldTakesComputedFieldsAndSkipsHiddenOnes) {
