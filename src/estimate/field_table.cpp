@@ -149,6 +149,7 @@ constinit const EstimateFieldTable FieldTable{MakeEntries(kEstimateScreen, 3), M
 constinit const GridFieldTable MstFieldTable{MakeEntries(kMasterScreen, 0), MasterFieldRoles.hScrollEnd};
 
 int GridFieldTable::HiddenPairs(HScroll scroll) const {
+  if (scroll.firstField < 1 || scroll.firstField > kEntries) return 0;
   int fit = (scrollEnd_ - scroll.firstField) / 2;
   return std::clamp(scroll.columns, 0, std::max(fit, 0));
 }
@@ -186,31 +187,27 @@ bool EstimateFieldTable::Printed(int field, PrintSet set, bool printRemark2) con
   return Print(field).sets[static_cast<size_t>(set)];
 }
 
-namespace {
-
-const Message kTitleLines[4] = {
-    Message{"項目ＮＯ記号    　　品　　　　　　　　　名        規　　　　　　　　　格    "
-            "拾出数量拾出数量積算数量積算数量単位単　　　価単　　　価複合単価  複合単価  "
-            "金　　　　額金　　　　額    備　　　　　　　　　考        備　　　　　　　　　考    "
-            "歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ1ｿﾉﾀ2掛率      　分類ＮＯ"},
-    Message{"項目ＮＯ項目    　　品　　　　　　　　　名        規　　　　　　　　　格    "
-            "数　量  数　量  数　量  数　量　単位単  　価  単　　価  単　　価  単　　価  "
-            "金　　　額  金　　　額      備　　　　　　　　　考        備　　　　　　　　　考    "
-            "歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ     掛率      　分類ＮＯ"},
-    Message{"分類ＮＯ記号    　　品　　　　　　　　　名　　　　規　　　　　　　　　格　　"
-            "拾出数量拾出数量積算数量積算数量単位単　　　価単　　　価複合単価  複合単価  "
-            "金　　　　額金　　　　額　　備考　　　　　　　　１　　　　備考　　　　　　　　２　　"
-            "歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ1ｿﾉﾀ2掛率      　分類ＮＯ"},
-    Message{"項目ＮＯ項目        品　　　　　　　　　名        規　　　　　　　　　格    "
-            "拾出数量拾出数量積算数量積算数量単位単　　　価単　　　価複合単価  複合単価  "
-            "金　　　　額金　　　　額    備　　　　　　　　　考        備　　　　　　　　　考    "
-            "歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ1ｿﾉﾀ2掛率      　分類ＮＯ"},
-};
-
-}  // namespace
-
 const std::string& ColumnTitleTemplate::Text(Line line) {
-  return kTitleLines[std::clamp(static_cast<int>(line), 0, 3)].Text();
+  // Converted once, on first use.
+  static const std::string kLines[4] = {
+      Cp("項目ＮＯ記号    　　品　　　　　　　　　名        規　　　　　　　　　格    "
+         "拾出数量拾出数量積算数量積算数量単位単　　　価単　　　価複合単価  複合単価  "
+         "金　　　　額金　　　　額    備　　　　　　　　　考        備　　　　　　　　　考    "
+         "歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ1ｿﾉﾀ2掛率      　分類ＮＯ"),
+      Cp("項目ＮＯ項目    　　品　　　　　　　　　名        規　　　　　　　　　格    "
+         "数　量  数　量  数　量  数　量　単位単  　価  単　　価  単　　価  単　　価  "
+         "金　　　額  金　　　額      備　　　　　　　　　考        備　　　　　　　　　考    "
+         "歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ     掛率      　分類ＮＯ"),
+      Cp("分類ＮＯ記号    　　品　　　　　　　　　名　　　　規　　　　　　　　　格　　"
+         "拾出数量拾出数量積算数量積算数量単位単　　　価単　　　価複合単価  複合単価  "
+         "金　　　　額金　　　　額　　備考　　　　　　　　１　　　　備考　　　　　　　　２　　"
+         "歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ1ｿﾉﾀ2掛率      　分類ＮＯ"),
+      Cp("項目ＮＯ項目        品　　　　　　　　　名        規　　　　　　　　　格    "
+         "拾出数量拾出数量積算数量積算数量単位単　　　価単　　　価複合単価  複合単価  "
+         "金　　　　額金　　　　額    備　　　　　　　　　考        備　　　　　　　　　考    "
+         "歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ1ｿﾉﾀ2掛率      　分類ＮＯ"),
+  };
+  return kLines[std::clamp(static_cast<int>(line), 0, 3)];
 }
 
 std::string ColumnTitleTemplate::Cut(Line line, int offset, int width) {

@@ -9,7 +9,7 @@
 //       // the tables themselves never change
 //   int line = RowLineTable(screenRow) + e.gridLine;   // text line of f on that row
 //   PrintSet set = PrintSetFor(calcMode, a4Portrait);
-//   bool printed = FieldTable.Printed(f, set, printRemark2);
+//   bool printed = FieldTable.Printed(f, set, printRemark2);   // titles: TitlePrintSet(a4)
 //   const PrintEntry& p = FieldTable.Print(f);    // print width and columns
 //   std::string title = ColumnTitleTemplate::ScreenTitle(f);
 //   EstimateFieldRoles.homeField, MasterFieldRoles.classField, ...
@@ -83,11 +83,9 @@ class GridFieldTable {
     return entries_[field >= 1 && field <= kEntries ? field : kEntries];
   }
 
-  // Fields from the scroll's first field up to (not including) this one may be hidden.
+  // Fields from the scroll's first field up to (not including) this one may be
+  // hidden; a scroll asking for more pairs hides only those that fit.
   constexpr int ScrollEnd() const { return scrollEnd_; }
-  // The hidden pairs actually applied: `columns` limited to 0 and to the pairs that
-  // fit below ScrollEnd().
-  int HiddenPairs(HScroll scroll) const;
   // Screen columns the hidden pairs take: per pair its second field's cell, the
   // column after it and its separator columns.
   int HScrollShift(HScroll scroll) const;
@@ -98,6 +96,8 @@ class GridFieldTable {
   FieldEntry Scrolled(int field, HScroll scroll) const;
 
  private:
+  int HiddenPairs(HScroll scroll) const;
+
   std::array<FieldEntry, 106> entries_;
   int scrollEnd_;
 };

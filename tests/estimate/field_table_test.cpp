@@ -139,6 +139,8 @@ TEST(FieldTable, HorizontalScrollHidesPairsAndShiftsTheRest) {
   EXPECT_EQ(FieldTable.Scrolled(5, {7, 3}).x, 11);  // frozen columns stay
   EXPECT_TRUE(FieldTable.Scrolled(13, {7, 3}).visible);
   EXPECT_TRUE(FieldTable[7].visible);  // the table itself never changes
+  EXPECT_EQ(FieldTable.HScrollShift({-2147483647, 5}), 0);  // a nonsense state hides nothing
+  EXPECT_TRUE(FieldTable.Visible(7, {2147483647, 5}));
 }
 
 TEST(FieldTable, MasterScrollsFromItsRemarks) {
