@@ -9,6 +9,7 @@
 #include "estimate/doc_fixture.h"
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
+#include "support/fake_window_host.h"
 
 namespace dovtest {
 namespace {
@@ -23,25 +24,35 @@ class DovViewTest : public DocTest {
     DocTest::SetUp();
     doc_ = std::make_unique<CDovDoc>();
     ASSERT_TRUE(doc_->OnNewDocument());
-    view_ = Open(*doc_, host_);
+    Open(view_, host_, canvas_);
   }
   void TearDown() override {
+    hosts_.clear();
+    views_.clear();
+    host_.reset();
     view_.reset();
     doc_.reset();
     DocTest::TearDown();
   }
-  // Creates, shows and focuses a grid over doc as the frame does.
-  static std::unique_ptr<CDovView> Open(CDovDoc& doc, FakeHost& host) {
-    auto view = std::make_unique<CDovView>();
-    doc.AddView(view.get());
-    view->AttachHost(&host);
-    host.SetView(view.get());
-    view->OnCreate();
+  // Creates, shows and focuses a grid over the document as the frame does.
+  void Open(std::unique_ptr<CDovView>& view, std::unique_ptr<FakeWindowHost>& host, GridCanvas& canvas) {
+    view = std::make_unique<CDovView>();
+    doc_->AddView(view.get());
+    host = std::make_unique<FakeWindowHost>(*view, 1500, 11 * GridCanvas::kLinePitch);
+    host->SetDc(&canvas);
+    host->Create();
     view->OnInitialUpdate();
-    view->OnShowWindow(true);
-    view->OnSetFocus();
-    view->OnDraw(host.dc);
-    return view;
+    dov::Dispatch([&] { view->OnShowWindow(true); });
+    host->GiveFocus();
+    host->Invalidate();  // the first full draw
+    host->Flush();
+  }
+  CDovView* OpenAnother() {
+    views_.emplace_back();
+    hosts_.emplace_back();
+    canvases_.emplace_back(std::make_unique<GridCanvas>());
+    Open(views_.back(), hosts_.back(), *canvases_.back());
+    return views_.back().get();
   }
   // n rows named r1..rn in the current item, loaded into the grid.
   void Fill(int n) {
@@ -64,28 +75,32 @@ class DovViewTest : public DocTest {
     EXPECT_EQ(slots, doc_->rowsInItem);
   }
 
-  FakeHost host_;
+  GridCanvas canvas_;
   std::unique_ptr<CDovDoc> doc_;
   std::unique_ptr<CDovView> view_;
+  std::unique_ptr<FakeWindowHost> host_;
+  std::vector<std::unique_ptr<GridCanvas>> canvases_;
+  std::vector<std::unique_ptr<CDovView>> views_;
+  std::vector<std::unique_ptr<FakeWindowHost>> hosts_;
 };
 
 TEST_F(DovViewTest, OpensWithTheBackupTimerFontMetricsAndTheCaretAtHome) {
-  EXPECT_EQ(host_.timers[1], 600000);
+  EXPECT_EQ(host_->timers().at(1), 600000);
   EXPECT_EQ(view_->cellWidth, 8);
   EXPECT_EQ(view_->linePitch, 18);
   EXPECT_EQ(view_->fontHeight, 14);
   EXPECT_EQ(view_->currentField, 3);
-  EXPECT_TRUE(host_.hasCaret);
-  EXPECT_TRUE(host_.caretShown);
-  EXPECT_EQ(host_.caretSize.y, 14);
-  EXPECT_EQ(host_.caret, (dov::Point{6 * 8, 2 * 18}));
+  EXPECT_TRUE(host_->CaretVisible());
+  EXPECT_EQ(host_->caret().height, 14);
+  EXPECT_EQ(host_->caret().pos, (dov::Point{6 * 8, 2 * 18}));
   EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, view_.get());
-  EXPECT_EQ(host_.dc.At(2, 1, 4), "0001");
+  EXPECT_EQ(canvas_.Cells(2, 1, 4), "0001");
+  EXPECT_EQ(canvas_.Cells(0, 1, 4), "項目");
 }
 
 TEST_F(DovViewTest, FocusLossHidesStoresAndDestroysTheCaret) {
-  view_->OnKillFocus();
-  EXPECT_FALSE(host_.hasCaret);
+  host_->TakeFocus();
+  EXPECT_FALSE(host_->caret().exists);
   EXPECT_EQ(view_->savedCaretPos, (dov::Point{48, 36}));
 }
 
@@ -111,28 +126,24 @@ TEST_F(DovViewTest, ShowingAgainPutsTheWholeCursorHomeAndEmptiesTheFieldBuffers)
 }
 
 TEST_F(DovViewTest, CurrentViewPassesToTheNextOpenGridWhenOneCloses) {
-  FakeHost host2, host3;
-  auto second = Open(*doc_, host2);
-  auto third = Open(*doc_, host3);
-  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, third.get());
+  CDovView* second = OpenAnother();
+  CDovView* third = OpenAnother();
+  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, third);
   EXPECT_EQ(second->viewIndex, 1);
   third->OnDestroy();
-  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, second.get());
+  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, second);
   view_->OnDestroy();
-  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, second.get());
+  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, second);
   second->OnDestroy();
   EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, nullptr);
-  FakeHost host4;
-  auto fourth = Open(*doc_, host4);
-  EXPECT_EQ(fourth->viewIndex, 3);  // entries are never reused
+  EXPECT_EQ(OpenAnother()->viewIndex, 3);  // entries are never reused
 }
 
 TEST_F(DovViewTest, DestroyingEntryZeroMakesEntryOneCurrent) {
-  FakeHost host2;
-  auto second = Open(*doc_, host2);
+  CDovView* second = OpenAnother();
   dov::estimateViewGlobals.CurrentDovView = view_.get();
   view_->OnDestroy();
-  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, second.get());
+  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, second);
 }
 
 TEST_F(DovViewTest, InsertionAndDeletionKeepRowsNumberedAndSlotsConsistent) {
@@ -199,7 +210,7 @@ TEST_F(DovViewTest, InsertionIsRefusedAtTheItemAndDocumentLimits) {
   prompter_.Expect(dov::Answer::kOk, "データ数が最大値を超えました");
   EXPECT_FALSE(view_->InsertRow());
   EXPECT_EQ(doc_->rowsInItem, 2);
-  EXPECT_TRUE(host_.caretShown);
+  EXPECT_TRUE(host_->caret().shown);
 }
 
 TEST_F(DovViewTest, GrandTotalTextHasSeparatorsWhateverTheTotalsLength) {
