@@ -33,7 +33,7 @@ constexpr int AFX_IDW_PANE_FIRST = 59648;
 
 // Status bar indicators.
 constexpr int ID_SEPARATOR = 0;
-constexpr int ID_INDICATOR_KANA = 59136;
+constexpr int ID_INDICATOR_KANA = 59142;
 constexpr int ID_INDICATOR_CAPS = 59137;
 constexpr int ID_INDICATOR_NUM = 59138;
 constexpr int ID_INDICATOR_SCRL = 59139;
