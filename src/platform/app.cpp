@@ -9,7 +9,7 @@ namespace {
 CWinApp* g_app = nullptr;
 }
 
-CWinApp::CWinApp() {
+CWinApp::CWinApp() : previous_(g_app) {
   g_app = this;
   MapCommand(ID_APP_EXIT, [this] {
     if (mainFrame_) mainFrame_->OnClose();
@@ -17,7 +17,7 @@ CWinApp::CWinApp() {
 }
 
 CWinApp::~CWinApp() {
-  if (g_app == this) g_app = nullptr;
+  if (g_app == this) g_app = previous_;
 }
 
 CWinApp* CWinApp::Current() { return g_app; }

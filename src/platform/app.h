@@ -53,6 +53,7 @@ class CWinApp : public CCmdTarget {
  private:
   CDocManager docManager_;
   CMDIFrameWnd* mainFrame_ = nullptr;
+  CWinApp* previous_;  // a test's own application object stands in while it lives
 };
 
 }  // namespace dov
