@@ -71,7 +71,7 @@ void RoundComposite(std::string& text, int rounding) {
   auto rangeDigits = [](double x) {
     if (x < 100 || x >= 1e9) return 0;
     int n = 1;
-    while (n < 6 && x >= kPow10[n + 2]) ++n;
+    while (n < 6 && x >= kPow10[n + 3]) ++n;
     return n;
   };
   switch (rounding) {
