@@ -7,12 +7,24 @@
 #include "calc/calc_document.h"
 #include "calc/recalculator.h"
 #include "estimate/row_record.h"
+#include "platform/number.h"
 #include "support/fixture.h"
 
 namespace dovtest {
 
 // The class codes of the test settings: class c has code 1001 + c.
 inline int CodeOf(dov::EnzanClass c) { return 1001 + static_cast<int>(c); }
+
+// A labour-rate line: NO, trade and two labour unit prices at their columns.
+inline std::string LabourRate(int no, std::string_view trade, std::string_view p1, std::string_view p2) {
+  std::string line(45, ' ');
+  line.replace(0, 3, dov::Format("%3d", no));
+  line.replace(3, std::min<size_t>(12, trade.size()), trade.substr(0, 12));
+  std::string a = dov::Format("%10s", std::string(p1)), b = dov::Format("%10s", std::string(p2));
+  line.replace(16, 10, a);
+  line.replace(27, 10, b);
+  return line;
+}
 
 // A row under construction: fields set by text (numbers right-aligned).
 struct Row {

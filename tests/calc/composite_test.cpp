@@ -9,17 +9,6 @@ using namespace dovtest;
 
 namespace {
 
-// A labour-rate line: NO, trade and two labour unit prices at their columns.
-std::string LabourRate(int no, std::string_view trade, std::string_view p1, std::string_view p2) {
-  std::string line(45, ' ');
-  line.replace(0, 3, Format("%3d", no));
-  line.replace(3, std::min<size_t>(12, trade.size()), trade.substr(0, 12));
-  std::string a = Format("%10s", std::string(p1)), b = Format("%10s", std::string(p2));
-  line.replace(16, 10, a);
-  line.replace(27, 10, b);
-  return line;
-}
-
 class CompositeTest : public CalcTest {
  protected:
   void Recalc(const Row& row, int rounding) {
