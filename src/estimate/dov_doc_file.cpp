@@ -5,7 +5,6 @@
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
-#include "platform/cp932.h"
 #include "platform/prompt.h"
 
 namespace dov {
@@ -158,7 +157,7 @@ bool CDovDoc::OnOpenDocument(const std::string& path) {
 }
 
 void CDovDoc::OnCloseDocument() {
-  if (!openFailed_) WriteBackup();
+  if (!openFailed_ && !ClosingAfterFailedOpen()) WriteBackup();
   Unregister();
   CDocument::OnCloseDocument();
 }
@@ -183,7 +182,7 @@ bool CDovDoc::WriteBackup() {
   if (WriteFileAtomic(path, w.Data())) return true;
   if (!backupFailureReported_) {
     backupFailureReported_ = true;
-    MessageBox(FormatMessage(msg::kBackupFailed, {FromUtf8(path)}), Buttons::kOk, Icon::kWarning);
+    MessageBox(FormatMessage(msg::kBackupFailed, {path}), Buttons::kOk, Icon::kWarning);
   }
   return false;
 }
