@@ -87,6 +87,7 @@ class Recalculator {
   void Prepare();
   void RecalcItemPass();
   void RecalcRowAt(int n);
+  void CompositeAt(int n);
   void RunCalculators(int n, ClassMask mask);
 
   void CalcAccessory(int n, int i);
@@ -113,7 +114,9 @@ class Recalculator {
 
   CalcDocument& doc_;
   CalcSettings settings_;
+  std::vector<std::string> labour_;
   ClassTable classes_;
+  bool classesBuilt_ = false;
   bool changed_ = false;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;
