@@ -739,9 +739,10 @@ void Recalculator::RecalcAll() {
   state.rowsMissing = 0;
   RecalcEveryItem();
   if (settings_.calcMode == 0 && state.rowsMissing == 1) {
-    if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk) {
+    std::array<std::string, 8> templates;
+    if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk && ReadTemplates(templates)) {
       RemoveGeneratedRows();
-      InsertTemplateRows();
+      InsertTemplates(templates);
       RecalcEveryItem();
       state.ClearFlagsAndCounts();
       state.rowsMissing = 0;
@@ -806,40 +807,48 @@ void Recalculator::RemoveGeneratedRows() {
   if (waitCursor) waitCursor(false);
 }
 
-bool Recalculator::InsertTemplateRows() {
-  Prepare();
-  std::array<std::string, 8> templates;
-  for (int k = 0; k < 8; ++k) doc_.SetTemplateRow(k, {});
-
-  // The master is read into a buffer of its own; the document is not touched
-  // until the templates are known.
+bool Recalculator::ReadTemplates(std::array<std::string, 8>& templates) {
+  for (auto& t : templates) t.clear();
+  // The master is read into a buffer of its own; the document is not touched.
   std::vector<std::string> master;
   std::string path = MasterFilePath();
   if (!ReadMstRows(path, master)) {
     MessageBox(FormatMessage(calcmsg::kMasterUnreadable, {path}), Buttons::kOk);
     return false;
   }
-  if (waitCursor) waitCursor(true);
+  for (int k = 0; k < 8; ++k) doc_.SetTemplateRow(k, {});
   if (master.empty() || master[0].size() != RowRecord::kSize) {
     MessageBox(calcmsg::kOldMaster, Buttons::kOk);
-  } else {
-    for (std::string& row : master) {
-      if (row.size() != RowRecord::kSize) continue;  // rows of another layout are not templates
-      row.replace(294, 8, row, 0, 8);
-      if (RowRecord::RowNo(row) != 2) continue;
-      int code = RowRecord::Int(row, 33);
-      if (code <= 0) continue;
-      for (int k = 0; k < 8; ++k) {
-        if (settings_.Code(kGeneratedClasses[k]) == code) {
-          templates[k] = row;
-          break;
-        }
+    return true;
+  }
+  for (std::string& row : master) {
+    if (row.size() != RowRecord::kSize) continue;  // rows of another layout are no templates
+    row.replace(294, 8, row, 0, 8);
+    if (RowRecord::RowNo(row) != 2) continue;
+    int code = RowRecord::Int(row, 33);
+    if (code <= 0) continue;
+    for (int k = 0; k < 8; ++k) {
+      if (settings_.Code(kGeneratedClasses[k]) == code) {
+        templates[k] = row;
+        break;
       }
     }
-    for (int k = 0; k < 8; ++k)
-      if (!templates[k].empty()) doc_.SetTemplateRow(k, templates[k]);
   }
+  for (int k = 0; k < 8; ++k)
+    if (!templates[k].empty()) doc_.SetTemplateRow(k, templates[k]);
+  return true;
+}
 
+bool Recalculator::InsertTemplateRows() {
+  Prepare();
+  std::array<std::string, 8> templates;
+  if (!ReadTemplates(templates)) return false;
+  InsertTemplates(templates);
+  return true;
+}
+
+void Recalculator::InsertTemplates(const std::array<std::string, 8>& templates) {
+  if (waitCursor) waitCursor(true);
   const bool insert = templates[0].size() == RowRecord::kSize;
   for (int item = doc_.ItemCount(); item >= 1; --item) {
     doc_.LoadItem(item);
@@ -882,7 +891,6 @@ bool Recalculator::InsertTemplateRows() {
     doc_.StoreItemRows();
   }
   if (waitCursor) waitCursor(false);
-  return true;
 }
 
 void Recalculator::ApplyModeChange(int oldMode, bool keepRows) {
@@ -890,9 +898,12 @@ void Recalculator::ApplyModeChange(int oldMode, bool keepRows) {
   const int savedItem = doc_.CurrentItem(), savedRow = doc_.CurrentRow();
   doc_.StoreItemRows();
   if (!keepRows) {
+    std::array<std::string, 8> templates;
     if (oldMode == 1 && !settings_.Composite()) {
-      RemoveGeneratedRows();
-      InsertTemplateRows();
+      if (ReadTemplates(templates)) {
+        RemoveGeneratedRows();
+        InsertTemplates(templates);
+      }
     } else if (oldMode != 1 && settings_.Composite()) {
       RemoveGeneratedRows();
     }

@@ -5,6 +5,7 @@
 // operations call the entry points of the same names.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
@@ -111,6 +112,10 @@ class Recalculator {
   void SayText(const std::string& text, const void* key, int row);
 
   bool CheckSectionsMissing();
+  // Reads the templates of the generated rows from the master file; false, after
+  // its message, when the master cannot be read.
+  bool ReadTemplates(std::array<std::string, 8>& templates);
+  void InsertTemplates(const std::array<std::string, 8>& templates);
 
   CalcDocument& doc_;
   CalcSettings settings_;
