@@ -291,16 +291,22 @@ void MainWindow::Show() { show(); }
 
 void MainWindow::CloseWindow() {
   allowClose_ = true;
-  close();
+  if (!inCloseEvent_) close();
 }
 
 void MainWindow::closeEvent(QCloseEvent* e) {
+  if (!allowClose_) {
+    // The close box: the frame asks about modified documents and may refuse.
+    inCloseEvent_ = true;
+    Dispatch([this] { frame_->OnClose(); });
+    inCloseEvent_ = false;
+  }
   if (allowClose_) {
     e->accept();
-    return;
+  } else {
+    e->ignore();
+    UpdateCommandUi();
   }
-  e->ignore();
-  Dispatch([this] { frame_->OnClose(); });
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
@@ -518,5 +524,5 @@ void MainWindow::ArrangeIcons() {
 
 }  // namespace dov::qt
 
-// Kept in this object so that the window does not pull in other headers' meta-objects.
+// The window's meta-object is compiled here, apart from the other headers' ones.
 #include "moc_main_window.cpp"

@@ -102,6 +102,7 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   int menuId_ = 0;
   int programActivation_ = 0;
   bool allowClose_ = false;
+  bool inCloseEvent_ = false;
 };
 
 }  // namespace dov::qt
