@@ -39,9 +39,6 @@ struct StatusPaneTexts {
   std::string labour;    // pane 59146
 };
 StatusPaneTexts StatusPanesFor(const CDovDoc& doc);
-// Where the panes go (the main frame's status bar attaches itself here).
-using StatusPaneWriter = void (*)(int paneId, const std::string& text);
-void SetStatusPaneWriter(StatusPaneWriter writer);
 
 class CDovView : public GridView, public DovGridLink {
  public:
