@@ -63,6 +63,13 @@ class CDovView : public GridView, public DovGridLink {
   void OnKillFocus() override;
   void OnTimer(int id) override;
   void OnDestroy() override;
+  // Input: typing into the current field, Enter, Esc, Backspace, the caret keys
+  // and Delete, and a click into a field.
+  void OnChar(unsigned char c) override;
+  void OnKeyDown(int vk, int flags) override;
+  void OnLButtonDown(Point p, int flags) override;
+  // The input method: open on the text fields after 記号, closed elsewhere.
+  void SetIme();
 
   // Cursor slots 1..10.
   void SaveCursor1() { SaveCursor(1); }
@@ -149,6 +156,11 @@ class CDovView : public GridView, public DovGridLink {
     // Cursor values of a view without a document (before it is attached).
     std::array<int, 7> spare_{1, 1, 0, 1, 1, 0, 7};
   };
+  void Enter();
+  // The calculator on the current number field, opened by an operator key.
+  void CalculatorFromKey(unsigned char op);
+  // Leaves the current field sideways: store, recalculate the row, redraw it.
+  void LeaveFieldSideways();
   // Lays out text (its first `width` characters) with separators into numberScratch
   // and widens the current field geometry.
   void PutTextWithCommas(const std::string& text);
