@@ -23,6 +23,7 @@
 #include "platform/number.h"
 #include "platform/profile.h"
 #include "platform/reset.h"
+#include "qt/qt_platform.h"
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "qt_support.h"
@@ -46,6 +47,7 @@ class EstimateWindowTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     dov::ResetProgramState();
+    dov::qt::InstallQtPlatform();
     profile_ = std::make_unique<dov::MemoryProfile>();
     dov::SetAppProfile(profile_.get());
     const std::string folder = dir_.path().toStdString();
@@ -85,6 +87,7 @@ class EstimateWindowTest : public ::testing::Test {
     doc_.reset();
     dov::SetAppProfile(nullptr);
     dov::ResetProgramState();
+    dov::qt::InstallQtPlatform();  // the reset also dropped the window system's runners
   }
   void Key(int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -141,7 +144,6 @@ TEST_F(EstimateWindowTest, TypedTextAndNumbersReachTheSavedFile) {
 }
 
 TEST(SmallDialogsQtTest, EveryDialogBuildsFromItsTemplate) {
-  dov::ResetProgramState();
   struct Case {
     std::unique_ptr<dov::CDialog> model;
     const char* file;
