@@ -3,6 +3,7 @@
 // read and write their fields.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -14,12 +15,73 @@ struct FieldSlice {
   bool text = false;  // text fields are left-aligned, number fields right-aligned
 };
 
+// The eight fields of each of the seven material lines, in row order.
+enum class MaterialPart { InputUnitPrice, Name, Spec, Quantity, Unit, Price1, Price2, Remark };
+
+namespace row_layout {
+
+// Field n's slice for n = 1..104; entry 105 is the empty end entry. Fields 96 and
+// 97 are second names for the characters of fields 21 and 22; characters 302-306
+// belong to no field.
+constexpr std::array<FieldSlice, 106> Make() {
+  std::array<FieldSlice, 106> s{};
+  constexpr int widths[] = {4, 4, 4, 4, 30, 30, 8, 8, 8, 8, 2, 2, 10, 10, 10, 10, 12,
+                            12, 30, 30, 6, 6, 4, 4, 4, 4, 5, 5, 4, 4, 6, 6, 4, 4};
+  constexpr bool text[] = {0, 0, 1, 0, 1, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0,
+                           0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  int offset = 0;
+  for (int f = 1; f <= 34; ++f) {
+    s[f] = {offset, widths[f - 1], text[f - 1]};
+    offset += widths[f - 1];
+  }
+  constexpr int lineWidths[] = {10, 30, 30, 5, 4, 10, 10, 30};
+  constexpr bool lineText[] = {0, 1, 1, 0, 1, 0, 0, 1};
+  offset = 307;
+  for (int line = 0; line < 7; ++line)
+    for (int k = 0; k < 8; ++k) {
+      s[35 + 8 * line + k] = {offset, lineWidths[k], lineText[k]};
+      offset += lineWidths[k];
+    }
+  s[91] = {1210, 10, false};
+  s[92] = {1220, 10, false};
+  s[93] = {1230, 2, false};
+  s[94] = {1232, 2, false};
+  s[95] = {1234, 2, false};
+  s[96] = s[21];
+  s[97] = s[22];
+  s[98] = {1236, 6, false};
+  s[99] = {1242, 1, false};
+  s[100] = {1243, 1, false};
+  s[101] = {1244, 30, true};
+  s[102] = {1274, 30, true};
+  s[103] = {1304, 30, true};
+  s[104] = {1334, 16, true};
+  return s;
+}
+
+inline constexpr std::array<FieldSlice, 106> kSlices = Make();
+
+}  // namespace row_layout
+
 struct RowRecord {
   static constexpr size_t kSize = 1350;
   static constexpr int kFields = 104;  // fields 1..104; 105 is the empty end entry
 
   // The slice of field n (1..105); an empty slice for any other n.
-  static FieldSlice Slice(int field);
+  static constexpr FieldSlice Slice(int field) {
+    return field >= 1 && field <= 105 ? row_layout::kSlices[field] : FieldSlice{};
+  }
+
+  // Field number of part of material line 1..7 (line 1 is fields 35-42).
+  static constexpr int MaterialField(int line, MaterialPart part) {
+    return 35 + 8 * (line - 1) + static_cast<int>(part);
+  }
+  // Price column of a paired figure: 1 for the upper-line field (7, 9, 13, 15, 17,
+  // 21), 2 for the one below it (8, 10, 14, 16, 18, 22), 0 for any other field.
+  static constexpr int PriceColumn(int field) {
+    if (field < 7 || field > 22 || field == 11 || field == 12) return 0;
+    return field % 2 == 1 ? 1 : 2;
+  }
 
   // 1350 blanks.
   static std::string Blank();

@@ -1,0 +1,286 @@
+#include "estimate/dov_doc.h"
+
+#include <algorithm>
+
+#include "estimate/messages.h"
+#include "estimate/row_record.h"
+#include "platform/number.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+EstimateGlobals estimateGlobals;
+
+void EstimateGlobals::Reset() { estimateGlobals = EstimateGlobals{}; }
+
+namespace {
+const ResetRegistration kResetEstimate(&EstimateGlobals::Reset);
+
+// Characters 0-7 of row: "%04d" of item and row.
+void WriteKey(std::string& row, int item, int rowNo) {
+  RowRecord::SetItemNo(row, item);
+  RowRecord::SetRowNo(row, rowNo);
+}
+}  // namespace
+
+CDovDoc::CDovDoc() {
+  EstimateGlobals& g = estimateGlobals;
+  g.CurrentDovDoc = this;
+  settingsImage.assign(settings_record::kLength, ' ');
+  headerFormImage.assign(header_form::kLength, ' ');
+  coverFormImage.assign(cover_form::kLength, ' ');
+  ResetRows();
+  // Entries are never reused; past the first 99 the table grows.
+  if (g.dovDocCounter >= static_cast<int>(g.DovDocTable.size())) g.DovDocTable.resize(g.dovDocCounter + 1, nullptr);
+  docIndex = g.dovDocCounter++;
+  g.DovDocTable[static_cast<size_t>(docIndex)] = this;
+  registered_ = true;
+  LoadSettingsFiles();
+}
+
+CDovDoc::~CDovDoc() { Unregister(); }
+
+void CDovDoc::ResetRows() {
+  rowCount = 1;
+  maxRows = kUsableSlots;
+  ClearRows();
+  currentItem = 1;
+  currentRow = 1;
+  rowsInItem = 1;
+  RebuildRowIndex();
+  LoadItemRows();
+}
+
+void CDovDoc::DeleteContents() {
+  for (std::string& s : CoverData) s.clear();
+  grandTotalText.clear();
+  firstVisibleRow = 0;
+  currentScreenRow = 1;
+  recalcNeeded = 0;
+  treeRebuild = 1;
+  ResetRows();
+}
+
+void CDovDoc::Unregister() {
+  if (!registered_) return;
+  registered_ = false;
+  EstimateGlobals& g = estimateGlobals;
+  int n = static_cast<int>(g.DovDocTable.size());
+  if (docIndex < 0 || docIndex >= n || g.DovDocTable[static_cast<size_t>(docIndex)] != this) {
+    // The program state was reset under this document: only drop the pointer.
+    if (g.CurrentDovDoc == this) g.CurrentDovDoc = nullptr;
+    return;
+  }
+  // The next open estimate after this one, else the nearest before it.
+  CDovDoc* next = nullptr;
+  for (int i = docIndex + 1; i < n && !next; ++i) next = g.DovDocTable[static_cast<size_t>(i)];
+  for (int i = docIndex - 1; i >= 0 && !next; --i) next = g.DovDocTable[static_cast<size_t>(i)];
+  g.CurrentDovDoc = next;
+  g.DovDocTable[static_cast<size_t>(docIndex)] = nullptr;
+}
+
+void CDovDoc::MakeCurrent() { estimateGlobals.CurrentDovDoc = this; }
+
+DovGridLink* CDovDoc::Grid() const {
+  for (CView* v : Views())
+    if (auto* g = dynamic_cast<DovGridLink*>(v)) return g;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Row store
+
+int CDovDoc::SlotItemOf(const std::string& row) {
+  size_t end = std::min<size_t>(row.size(), 4);
+  size_t i = 0;
+  while (i < end && row[i] == ' ') ++i;
+  int n = 0;
+  for (; i < end && row[i] >= '0' && row[i] <= '9'; ++i) n = n * 10 + (row[i] - '0');
+  return n;
+}
+
+void CDovDoc::RebuildRowIndex() {
+  itemCount = 0;
+  std::fill(SlotItems.begin(), SlotItems.begin() + kUsableSlots, 0);
+  int n = rowCount;
+  rowCount = 0;
+  if (n > maxRows) {
+    n = std::min(maxRows, kUsableSlots);
+    MessageBox(msg::kRowsTruncated, Buttons::kOk, Icon::kWarning);
+  }
+  n = std::clamp(n, 0, kUsableSlots);
+  for (int i = 0; i < n; ++i) {
+    int item = SlotItemOf(RowSlots[i]);
+    SlotItems[static_cast<size_t>(i)] = item;
+    ++rowCount;
+    itemCount = std::max(itemCount, item);
+  }
+  if (SlotItems[0] == 0 && itemCount == 0) {
+    // No slot belongs to an item: item 1 gets a blank row 1 in slot 0.
+    itemCount = 1;
+    SlotItems[0] = 1;
+    currentRow = 1;
+    RowSlots.Set(0, MakeBlankRow(1, 1));
+    rowCount = std::max(rowCount, 1);
+  }
+}
+
+void CDovDoc::LoadItemRows() {
+  rowsInItem = 0;
+  currentRow = 1;
+  ClearItemRows();
+  if (currentItem > 0) {
+    for (int i = 0; i < rowCount; ++i)
+      if (SlotItems[static_cast<size_t>(i)] == currentItem) WorkingRows.Set(rowsInItem++, std::string_view(RowSlots[i]));
+  }
+  if (rowsInItem == 0) {
+    rowsInItem = 1;
+    currentRow = 1;
+    WorkingRows.Set(0, MakeBlankRow(currentItem, 1));
+    AllocRowSlot();
+  }
+}
+
+void CDovDoc::StoreItemRows() {
+  if (currentItem <= 0) return;
+  int k = 0;
+  for (int i = 0; i < rowCount; ++i) {
+    if (SlotItems[static_cast<size_t>(i)] != currentItem) continue;
+    RowSlots.Set(i, std::string_view(WorkingRows[k++]));
+    if (SlotItemOf(RowSlots[i]) == 0) SlotItems[static_cast<size_t>(i)] = 0;
+  }
+}
+
+void CDovDoc::SaveUndo() { UndoRows.CopyFrom(RowSlots, kSlots); }
+
+void CDovDoc::RestoreUndo() { RowSlots.CopyFrom(UndoRows, kSlots); }
+
+void CDovDoc::ClearItemRows() { WorkingRows.Clear(); }
+
+void CDovDoc::ClearRows() { RowSlots.Clear(0, kSlots); }
+
+void CDovDoc::ClearUndo() { UndoRows.Clear(); }
+
+bool CDovDoc::AllocRowSlot() {
+  // Refuse only when every slot the document may use is taken.
+  auto first = std::find(SlotItems.begin(), SlotItems.begin() + kUsableSlots, 0);
+  if (first == SlotItems.begin() + kUsableSlots) {
+    MessageBox(msg::kRowsFull, Buttons::kOk, Icon::kWarning);
+    return false;
+  }
+  int i = static_cast<int>(first - SlotItems.begin());
+  *first = currentItem;
+  rowCount = std::max(rowCount, i + 1);  // the range ends at the last used slot
+  return true;
+}
+
+std::string CDovDoc::GetCurrentRow() const { return WorkingRows[currentRow - 1]; }
+
+void CDovDoc::PutCurrentRow(const std::string& text) {
+  WorkingRows.Set(currentRow - 1, std::string_view(text));
+  SetModifiedFlag(true);
+}
+
+std::string CDovDoc::MakeBlankRow(int item, int row) const {
+  std::string r = RowRecord::Blank();
+  WriteKey(r, item, row);
+  r.replace(264, 5, "  1.0");  // default 補給 (field 27)
+  return r;
+}
+
+void CDovDoc::StampRowKey() {
+  RowRecord::Fit(rowBuffer);
+  WriteKey(rowBuffer, currentItem, currentRow);
+}
+
+bool CDovDoc::CheckItemLimit(int newItemCount) {
+  if (newItemCount <= kMaxItems) return true;
+  MessageBox(msg::kItemsFull, Buttons::kOk, Icon::kWarning);
+  return false;
+}
+
+bool CDovDoc::InsertItem() {
+  if (!CheckItemLimit(std::max(itemCount, currentItem) + 1)) return false;
+  const int c = currentItem;
+  for (int i = itemCount; i >= c; --i) {
+    currentItem = i;
+    LoadItemRows();
+    for (int r = 0; r < rowsInItem; ++r) {
+      std::string row = WorkingRows[r];
+      WriteKey(row, i + 1, r + 1);
+      WorkingRows.Set(r, std::move(row));
+    }
+    StoreItemRows();
+  }
+  RebuildRowIndex();
+  currentItem = c;
+  LoadItemRows();
+  StoreItemRows();
+  SetModifiedFlag(true);
+  return true;
+}
+
+void CDovDoc::DeleteItem() {
+  const int c = currentItem;
+  LoadItemRows();
+  for (int r = 0; r < rowsInItem; ++r) WorkingRows.Set(r, std::string_view(RowArray::BlankRow()));
+  StoreItemRows();
+  RebuildRowIndex();
+  if (itemCount > 1) {
+    for (int i = c + 1; i <= itemCount; ++i) {
+      currentItem = i;
+      LoadItemRows();
+      for (int r = 0; r < rowsInItem; ++r) {
+        std::string row = WorkingRows[r];
+        WriteKey(row, i - 1, r + 1);
+        WorkingRows.Set(r, std::move(row));
+      }
+      StoreItemRows();
+    }
+  }
+  currentItem = c;
+  RebuildRowIndex();
+  if (itemCount < c) currentItem = std::max(1, c - 1);
+  LoadItemRows();
+  SetModifiedFlag(true);
+}
+
+std::string CDovDoc::GetItemNameField(int index, int first, int count) const {
+  const std::string& s = ItemNames[index];
+  if (first < 0 || count <= 0 || static_cast<size_t>(first) >= s.size()) return {};
+  return s.substr(static_cast<size_t>(first), static_cast<size_t>(count));
+}
+
+// ---------------------------------------------------------------------------
+// Master hand-over
+
+namespace {
+// The master row as a 1350-byte row whose 分類 and ＮＯ (294-301) hold its own
+// category and row number (its characters 0-7).
+void PrepareMasterRow(std::string& text) {
+  RowRecord::Fit(text);
+  std::string key = text.substr(0, 8);
+  text.replace(294, 8, key);
+}
+}  // namespace
+
+bool CDovDoc::InsertMasterRow() {
+  PrepareMasterRow(MasterRowText);
+  DovGridLink* grid = Grid();
+  if (!grid || !grid->InsertRowAndRecalc()) return false;
+  std::string row = MasterRowText;
+  WriteKey(row, currentItem, currentRow);
+  WorkingRows.Set(currentRow - 1, std::move(row));
+  StoreItemRows();
+  SetModifiedFlag(true);
+  UpdateAllViews(nullptr);
+  return true;
+}
+
+void CDovDoc::MergeMasterRow() {
+  PrepareMasterRow(MasterRowText);
+  if (DovGridLink* grid = Grid()) grid->ApplyTransferredDetail();
+  UpdateAllViews(nullptr);
+}
+
+}  // namespace dov

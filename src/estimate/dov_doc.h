@@ -1,0 +1,259 @@
+// CDovDoc, the estimate document: all rows of one estimate in row slots, the item
+// numbering, the working list of the current item that the grid edits, a
+// one-level undo copy, the cover-sheet strings, the settings loaded at creation
+// and the cursor shared by its views. Also the estimate file (Serialize), the
+// backup copy and the program-wide CurrentDovDoc / DovDocTable.
+//
+// Rows are RowRecord texts of exactly 1350 bytes. A row belongs to the item whose
+// number stands in its characters 0-3; a slot whose row reads item 0 is free. The
+// grid edits WorkingRows (row n of the current item at index n - 1) and the
+// document copies that list back into the item's slots (StoreItemRows).
+//
+// Everything here is public so that the grid view, the calculation, the output
+// and the settings dialogs can reach it, as they do through CurrentDovDoc.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "estimate/row_store.h"
+#include "estimate/settings_records.h"
+#include "platform/document.h"
+#include "platform/reset.h"
+
+namespace dov {
+
+class CDovDoc;
+
+// What the document needs of its own grid view. CDovView implements it; the
+// document finds it among its own views (never another estimate's grid).
+class DovGridLink {
+ public:
+  virtual ~DovGridLink() = default;
+  // Inserts a blank row at the cursor and moves the cursor onto it, recalculating
+  // the item; false when the grid refused (the item already has 9,999 rows).
+  virtual bool InsertRowAndRecalc() = 0;
+  // Merges the reference and rate fields of the document's MasterRowText into the
+  // current row and opens the row detail (the master's partial transfer).
+  virtual void ApplyTransferredDetail() = 0;
+  // Recalculates the whole document after a file was loaded.
+  virtual void RecalcAllAfterLoad() = 0;
+  // Loads the current row into the view's row buffer.
+  virtual void LoadRowBuffer() = 0;
+};
+
+// One saved cursor position of an estimate grid (ten per grid, numbered 1..10).
+// The live values are split: field and rowsPerPage are the view's, the rest the
+// document's.
+struct CursorSlot {
+  int field = 0;
+  int row = 0;
+  int firstVisibleRow = 0;
+  int screenRow = 0;
+  int rowsPerPage = 0;
+  int item = 0;
+};
+
+// Positions of the 18 cover-sheet strings, in file order.
+enum CoverIndex : int {
+  kCoverName1,      // 名称1 (50)
+  kCoverName2,      // 名称2 (50)
+  kCoverRecipient,  // 提出先 (50)
+  kCoverGrandTotal, // the grand total of the 表紙計 row as text (12)
+  kCoverRemarks,    // 備考 (50)
+  kCoverPerson,     // 担当者 (20)
+  kCoverEstimateNo, // 見積NO (6)
+  kCoverMadeYear,   // 作成 年, 月, 日 (2 each, years of the Japanese era)
+  kCoverMadeMonth,
+  kCoverMadeDay,
+  kCoverSentYear,   // 提出 年, 月, 日
+  kCoverSentMonth,
+  kCoverSentDay,
+  kCoverDelivery,   // 納期 (30)
+  kCoverPayment,    // 支払条件 (30)
+  kCoverPlace,      // 納入場所 (30)
+  kCoverHandover,   // 受渡場所 (30)
+  kCoverValidity,   // 有効期限 (30)
+  kCoverCount
+};
+
+class CDovDoc : public CDocument {
+ public:
+  // Capacities of the row store.
+  static constexpr int kSlots = 10000;         // SlotItems, WorkingRows
+  static constexpr int kRowSlots = 30000;      // RowSlots, RowsScratch, UndoRows
+  static constexpr int kUsableSlots = 9999;    // slots 0..9998 hold the document's rows
+  static constexpr int kTemplateRows = 10;
+  static constexpr int kItemLists = 1000;      // ItemNames, RangeItemNames
+  static constexpr int kMaxItems = 999;        // highest item number that can be created
+  static constexpr int kCursorSlots = 10;
+
+  // Construction registers the document (DovDocTable, CurrentDovDoc) and reads
+  // the settings files named in the profile.
+  CDovDoc();
+  ~CDovDoc() override;
+  CDovDoc(const CDovDoc&) = delete;
+  CDovDoc& operator=(const CDovDoc&) = delete;
+
+  // ---- Framework steps ----
+  // A new, unnamed estimate: item 1 with one blank row.
+  bool OnNewDocument() override;
+  // Opens through Serialize; false (nothing opens) also when the user declined
+  // converting an older layout.
+  bool OnOpenDocument(const std::string& path) override;
+  // Writes the backup copy, hands CurrentDovDoc on, leaves DovDocTable.
+  void OnCloseDocument() override;
+  // Stores or loads the estimate file: a 32-bit row count N, the 18 cover
+  // strings, then row slots 0..N-1 as archive strings.
+  void Serialize(CArchive& ar) override;
+  // Back to the state of a new document (rows and cover data; settings stay).
+  void DeleteContents() override;
+
+  // ---- Row store ----
+  void RebuildRowIndex();   // SlotItems, rowCount, itemCount from the row texts
+  void LoadItemRows();      // current item's rows into WorkingRows (an empty item gets a blank row 1)
+  void StoreItemRows();     // WorkingRows back into the item's slots; item-0 rows free their slot
+  void SaveUndo();          // rows 0..9999 into UndoRows
+  void RestoreUndo();       // and back (the view keeps the counters)
+  void ClearItemRows();     // WorkingRows all blank
+  void ClearRows();         // RowSlots 0..9999 all blank
+  void ClearUndo();         // UndoRows all blank
+  // Gives a free slot (0..9998) to the current item; false with the limit message
+  // when none is left.
+  bool AllocRowSlot();
+  std::string GetCurrentRow() const;          // WorkingRows[currentRow - 1]
+  void PutCurrentRow(const std::string& text);  // ... = text, document modified
+  // A new empty item at the current number, later items one up. False with a
+  // message when that would make more than kMaxItems items.
+  bool InsertItem();
+  // The current item's rows go, later items one down.
+  void DeleteItem();
+  // True when `newItemCount` items are allowed; otherwise shows the item-limit
+  // message. For every command that creates an item.
+  bool CheckItemLimit(int newItemCount);
+  // 1350 blanks, "%04d" item and row in 0-7, "  1.0" (補給) at 264.
+  std::string MakeBlankRow(int item, int row) const;
+  std::string MakeBlankRow() const { return MakeBlankRow(currentItem, currentRow); }
+  // Current item and row "%04d" into characters 0-7 of rowBuffer.
+  void StampRowKey();
+  // The item number a row's characters 0-3 read: blanks skipped, digits up to the
+  // first non-digit, 0 for none (a free row).
+  static int SlotItemOf(const std::string& row);
+
+  // ---- Master hand-over (the master fills MasterRowText, then calls one) ----
+  // 転送: a new row at the cursor of this document's own grid, filled from
+  // MasterRowText. False when there is no grid or it refused the row.
+  bool InsertMasterRow();
+  // 部分転送: the grid merges MasterRowText's reference and rate fields into its current row.
+  void MergeMasterRow();
+
+  void MakeCurrent();  // CurrentDovDoc = this
+  // Characters first .. first + count - 1 of ItemNames[index] (fewer when shorter).
+  std::string GetItemNameField(int index, int first, int count) const;
+
+  // ---- Settings files (read at construction; dialogs call the decoders again) ----
+  void LoadSettingsFiles();  // the chain: labour list, settings, header form, cover form
+  void DecodeSettings();     // settingsImage -> EnzanCodeSet ... (warns once on a faulty code)
+  void DecodeHeaderForm();   // headerFormImage -> headerForm
+  void DecodeCoverForm();    // coverFormImage -> coverForm
+
+  // ---- Estimate file helpers ----
+  // Writes the backup copy (stem + "BkUp" + extension beside the estimate, or
+  // "BkUp.DOV" in the current folder for a never-saved one). False on failure,
+  // which is reported once per document.
+  bool WriteBackup();
+  // The backup path for a document path.
+  static std::string BackupPath(const std::string& documentPath);
+  // Older layouts, on rows as read: every row completed or cut to 1350 (a longer
+  // row loses the 8 characters at 252-259 and everything from 1350 on).
+  static void PadRowsToWidth(std::vector<std::string>& rows);
+  // Rows of the earlier alignment of fields 31-34 move to the current one.
+  static void ShiftOldFields(std::vector<std::string>& rows);
+  static bool IsOldAligned(const std::string& row);
+
+  // The grid view of this document, or none.
+  DovGridLink* Grid() const;
+
+  // ======== Row store ========
+  std::array<int, kSlots> SlotItems{};      // item of each slot 0..9999; 0 = free
+  std::array<int, kSlots> UndoSlotItems{};  // the view's undo copy of SlotItems
+  RowArray RowSlots{kRowSlots};    // slots 0..9998 are the document's rows; above: a master read
+  RowArray TemplateRows{kTemplateRows};  // generated-row templates from the master
+  RowArray RowsScratch{kRowSlots};  // where RowSlots is parked during a master read
+  RowArray WorkingRows{kSlots};     // current item's rows: row n at n - 1
+  RowArray UndoRows{kRowSlots};     // undo copy; entries 0..9999 used
+
+  // ======== Counters and cursor ========
+  int rowCount = 1;        // slots 0..rowCount-1 are scanned: the end of the used range
+  int maxRows = kUsableSlots;
+  int undoRowCount = 0;
+  int currentItem = 1;     // 1-based
+  int itemCount = 0;       // highest item number in the slots
+  int rowsInItem = 1;      // rows of the current item in WorkingRows
+  int undoRowsInItem = 0;
+  int currentRow = 1;      // 1-based row of the current item
+  int firstVisibleRow = 0;
+  int currentScreenRow = 1;
+  int hScrollFirstField = 0;
+  int hScrollColumns = 0;
+  std::array<CursorSlot, kCursorSlots + 1> cursorSlots{};  // 1..10 (0 unused)
+  const int rowLength = 1350;
+  const int labourRecordLength = labour_line::kRecordLength;  // 45
+  const int settingsLength = settings_record::kLength;        // 1024
+  const int headerFormLength = header_form::kLength;          // 256
+  const int coverFormLength = cover_form::kLength;            // 752
+  int recalcNeeded = 0;    // 1 when rows changed since the last whole recalculation
+  int treeRebuild = 0;     // 1 when the item tree must be refilled
+  int docIndex = -1;       // entry in DovDocTable
+
+  // ======== Strings ========
+  std::string coverFormPath, headerFormPath, settingsPath, labourListPath;
+  std::array<std::string, kCoverCount> CoverData;
+  std::string& grandTotal = CoverData[kCoverGrandTotal];
+  std::string grandTotalText;  // grandTotal with thousands separators
+  std::string MasterRowText;   // a master row handed over by the master
+  std::string rowBuffer;       // a working row (StampRowKey)
+  std::string outputLine;      // the line being built by the output code
+  std::string undoOwnerPath;   // document path when the undo copy was taken
+  TextList ItemNames{kItemLists};       // entry i - 1 describes item i
+  TextList RangeItemNames{kItemLists};  // the same for the category-range choice
+  TextList labourLines{labour_line::kMaxLines};
+  int labourCount = 0;
+
+  // ======== Settings images and decoded values ========
+  std::string settingsImage;    // SettingsRecord, 1024 bytes
+  std::string headerFormImage;  // HeaderFormRecord, 256 bytes
+  std::string coverFormImage;   // CoverFormRecord, 752 bytes
+  EnzanCodes EnzanCodeSet;      // unset (0) until a settings file is read
+  int MarumeDigits = 0;
+  int CalcMode = 0;
+  int CompositeRounding = 0;
+  HeaderForm headerForm;
+  CoverForm coverForm;
+
+ private:
+  void Store(ArchiveWriter& w);
+  void Load(ArchiveReader& r);
+  void ResetRows();  // fresh state: item 1 with one blank row
+  void Unregister();
+
+  bool openCancelled_ = false;  // the user declined converting an older layout
+  bool openFailed_ = false;     // no backup for a document whose open failed
+  bool backupFailureReported_ = false;
+  bool registered_ = false;
+};
+
+// The program-wide state of the estimate documents.
+struct EstimateGlobals {
+  CDovDoc* CurrentDovDoc = nullptr;
+  // One entry per estimate document created in this run (99 to start with; the
+  // table grows beyond that rather than refusing); entries are never reused.
+  std::vector<CDovDoc*> DovDocTable = std::vector<CDovDoc*>(99, nullptr);
+  int dovDocCounter = 0;  // entries handed out so far
+
+  static void Reset();
+};
+extern EstimateGlobals estimateGlobals;
+
+}  // namespace dov

@@ -1,0 +1,190 @@
+// The estimate file, the backup copy, the older row layouts and the document's
+// new, open, save and close steps.
+#include <algorithm>
+
+#include "estimate/dov_doc.h"
+#include "estimate/messages.h"
+#include "estimate/row_record.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+namespace {
+constexpr size_t kRowSize = RowRecord::kSize;
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Serialize
+
+void CDovDoc::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    StoreItemRows();
+    RebuildRowIndex();
+    Store(ar.Writer());
+  } else {
+    Load(ar.Reader());
+  }
+}
+
+void CDovDoc::Store(ArchiveWriter& w) {
+  w.WriteInt32(rowCount);
+  for (const std::string& s : CoverData) w.WriteString(s);
+  for (int i = 0; i < rowCount; ++i) w.WriteString(RowSlots[i]);
+}
+
+void CDovDoc::Load(ArchiveReader& r) {
+  estimateGlobals.CurrentDovDoc = this;
+  openCancelled_ = false;
+  ClearRows();
+
+  int32_t n = 0;
+  if (!r.ReadInt32(n)) return;
+  if (n < 0) {
+    r.FailFormat();
+    return;
+  }
+  std::array<std::string, kCoverCount> cover;
+  for (std::string& s : cover)
+    if (!r.ReadString(s)) return;
+
+  // Rows are kept as read (older layouts differ in length) until converted.
+  // Rows reading item 0 are free slots of the writer and are dropped; past the
+  // 9,999 rows a document holds nothing is kept, and the index rebuild reports the cut.
+  std::vector<std::string> kept;
+  bool overflow = false;
+  std::string row;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!r.ReadString(row)) return;
+    if (SlotItemOf(row) == 0) continue;
+    if (static_cast<int>(kept.size()) < kUsableSlots) {
+      kept.push_back(std::move(row));
+      row = std::string();
+    } else {
+      overflow = true;
+    }
+  }
+
+  if (!kept.empty()) {
+    size_t length = kept.front().size();
+    if (length != kRowSize) {
+      const Message& question = length < kRowSize ? msg::kOldShortLayout : msg::kOldLongLayout;
+      if (MessageBox(question, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk ||
+          MessageBox(msg::kIrreversible, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) {
+        // Declined: nothing opens, the file stays as it is.
+        openCancelled_ = true;
+        DeleteContents();
+        return;
+      }
+    } else {
+      ShiftOldFields(kept);
+    }
+    PadRowsToWidth(kept);  // also evens out rows of other lengths in a mixed file
+  }
+
+  CoverData = std::move(cover);
+  rowCount = 0;
+  for (std::string& k : kept) RowSlots.Set(rowCount++, std::move(k));
+  if (overflow) rowCount = kUsableSlots + 1;  // more than a document holds: the rebuild reports it
+  RebuildRowIndex();
+  currentItem = 1;
+  LoadItemRows();
+  firstVisibleRow = 0;
+  currentScreenRow = 1;
+  treeRebuild = 1;
+  if (DovGridLink* grid = Grid()) grid->RecalcAllAfterLoad();
+  UpdateAllViews(nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Older layouts
+
+void CDovDoc::PadRowsToWidth(std::vector<std::string>& rows) {
+  for (std::string& row : rows) {
+    if (row.size() > kRowSize) {
+      // The longer layout: 8 characters at 252-259 go, then everything past 1350.
+      if (row.size() >= 260) row.erase(252, 8);
+    }
+    RowRecord::Fit(row);
+  }
+}
+
+bool CDovDoc::IsOldAligned(const std::string& row) {
+  if (row.size() != kRowSize) return false;
+  auto blank = [&](size_t from, size_t to) {
+    for (size_t i = from; i <= to; ++i)
+      if (row[i] != ' ') return false;
+    return true;
+  };
+  // Old rows hold 分類 and ＮＯ at 292-299 and leave 301 blank. A current row with
+  // a short 分類 and a blank ＮＯ (blanks at 292-293 and 298-301) is not old.
+  return row[301] == ' ' && (row[292] != ' ' || row[296] != ' ') && !(blank(292, 293) && blank(298, 301));
+}
+
+void CDovDoc::ShiftOldFields(std::vector<std::string>& rows) {
+  for (std::string& row : rows) {
+    if (!IsOldAligned(row)) continue;
+    // 掛率 282-286 -> 283-287; 分類 and ＮＯ 292-299 -> 294-301.
+    row.replace(283, 5, row.substr(282, 5));
+    row[282] = ' ';
+    row.replace(294, 8, row.substr(292, 8));
+    row[292] = ' ';
+    row[293] = ' ';
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Framework steps
+
+bool CDovDoc::OnNewDocument() {
+  if (!CDocument::OnNewDocument()) return false;
+  estimateGlobals.CurrentDovDoc = this;
+  ClearRows();
+  RebuildRowIndex();
+  LoadItemRows();
+  if (DovGridLink* grid = Grid()) grid->LoadRowBuffer();
+  return true;
+}
+
+bool CDovDoc::OnOpenDocument(const std::string& path) {
+  openCancelled_ = false;
+  bool ok = CDocument::OnOpenDocument(path) && !openCancelled_;
+  if (!ok) {
+    openFailed_ = true;
+    DeleteContents();
+    SetModifiedFlag(false);
+  }
+  return ok;
+}
+
+void CDovDoc::OnCloseDocument() {
+  if (!openFailed_ && !ClosingAfterFailedOpen()) WriteBackup();
+  Unregister();
+  CDocument::OnCloseDocument();
+}
+
+// ---------------------------------------------------------------------------
+// Backup copy
+
+std::string CDovDoc::BackupPath(const std::string& documentPath) {
+  if (documentPath.empty()) return "BkUp.DOV";
+  size_t slash = documentPath.find_last_of('/');
+  size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = documentPath.find_last_of('.');
+  if (dot == std::string::npos || dot < nameStart || dot == nameStart) return documentPath + "BkUp";
+  return documentPath.substr(0, dot) + "BkUp" + documentPath.substr(dot);
+}
+
+bool CDovDoc::WriteBackup() {
+  StoreItemRows();
+  ArchiveWriter w;
+  Store(w);
+  std::string path = BackupPath(GetPathName());
+  if (WriteFileAtomic(path, w.Data())) return true;
+  if (!backupFailureReported_) {
+    backupFailureReported_ = true;
+    MessageBox(FormatMessage(msg::kBackupFailed, {path}), Buttons::kOk, Icon::kWarning);
+  }
+  return false;
+}
+
+}  // namespace dov

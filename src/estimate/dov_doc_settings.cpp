@@ -1,0 +1,88 @@
+// The settings files an estimate reads when it is created, and their decoders.
+#include <algorithm>
+
+#include "estimate/dov_doc.h"
+#include "estimate/messages.h"
+#include "platform/archive.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+namespace {
+
+struct SettingsFile {
+  const char* section;
+  const char* entry;
+  const char* defaultName;  // beside the program (UTF-8 here; paths are CP932 inside)
+  const Message& missing;
+  std::string CDovDoc::*path;
+};
+
+}  // namespace
+
+void CDovDoc::LoadSettingsFiles() {
+  const SettingsFile files[] = {
+      {"Roumu_Section", "Roumu_File", "労務単価.rab", msg::kNoLabourList, &CDovDoc::labourListPath},
+      {"Settei_Section", "Settei_File", "設定.stt", msg::kNoSettings, &CDovDoc::settingsPath},
+      {"Headder_Section", "Headder_Form", "ヘッダー.hdr", msg::kNoHeaderForm, &CDovDoc::headerFormPath},
+      {"Hyousi_Section", "Hyousi_Form", "表紙.frm", msg::kNoCoverForm, &CDovDoc::coverFormPath},
+  };
+  labourLines.Clear();
+  labourCount = 0;
+  int step = 0;
+  for (const SettingsFile& f : files) {
+    std::string& path = this->*f.path;
+    path = AppProfile().GetString(f.section, f.entry, path);
+    if (path.empty()) path = ProgramFolder() + Cp(f.defaultName);
+    std::string data;
+    if (!ReadWholeFile(path, data)) {
+      // The later files of the chain are not read for this document.
+      MessageBox(f.missing, Buttons::kOk, Icon::kWarning);
+      return;
+    }
+    switch (step++) {
+      case 0:
+        // 45-byte records back to back; a short last record is taken as it stands.
+        for (size_t at = 0; at < data.size() && labourCount < labour_line::kMaxLines;
+             at += labour_line::kRecordLength) {
+          std::string_view record = std::string_view(data).substr(at, labour_line::kRecordLength);
+          labourLines.Set(labourCount++, LabourLineFromRecord(record));
+        }
+        break;
+      case 1:
+        settingsImage.assign(settings_record::kLength, ' ');
+        settingsImage.replace(0, std::min(data.size(), settingsImage.size()), data, 0,
+                              std::min(data.size(), settingsImage.size()));
+        DecodeSettings();
+        break;
+      case 2:
+        headerFormImage.assign(header_form::kLength, ' ');
+        headerFormImage.replace(0, std::min(data.size(), headerFormImage.size()), data, 0,
+                                std::min(data.size(), headerFormImage.size()));
+        DecodeHeaderForm();
+        break;
+      default:
+        coverFormImage.assign(cover_form::kLength, ' ');
+        coverFormImage.replace(0, std::min(data.size(), coverFormImage.size()), data, 0,
+                               std::min(data.size(), coverFormImage.size()));
+        DecodeCoverForm();
+        break;
+    }
+  }
+}
+
+void CDovDoc::DecodeSettings() {
+  DecodedSettings d = DecodeSettingsRecord(settingsImage);
+  EnzanCodeSet = d.codes;
+  MarumeDigits = d.marumeDigits;
+  CalcMode = d.calcMode;
+  CompositeRounding = d.compositeRounding;
+  if (d.codesFaulty) MessageBox(msg::kBadCodes, Buttons::kOk, Icon::kWarning);
+}
+
+void CDovDoc::DecodeHeaderForm() { headerForm = DecodeHeaderFormRecord(headerFormImage); }
+
+void CDovDoc::DecodeCoverForm() { coverForm = DecodeCoverFormRecord(coverFormImage); }
+
+}  // namespace dov
