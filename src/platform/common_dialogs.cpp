@@ -13,10 +13,6 @@ ResetRegistration g_reset([] { g_dialogs = nullptr; });
 void SetCommonDialogs(CommonDialogs* dialogs) { g_dialogs = dialogs; }
 CommonDialogs* CurrentCommonDialogs() { return g_dialogs; }
 
-std::string AskFileName(const FileDialogRequest& request) {
-  return g_dialogs ? g_dialogs->ChooseFile(request) : std::string();
-}
-
 bool AskFont(FontSpec& font) { return g_dialogs && g_dialogs->ChooseFont(font); }
 
 const DialogTemplate& CFindReplaceDialog::FindTemplate() {

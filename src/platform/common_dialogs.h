@@ -1,7 +1,7 @@
-// The common dialogs: file open/save, font choice and the modeless find window.
-// File and font choices go through a replaceable CommonDialogs (Qt: QFileDialog and
-// QFontDialog; tests: scripted answers). The find window is a dialog of the base,
-// shown modelessly, so it runs under Qt and under the test runner alike.
+// The common dialogs besides file open/save (platform/file_dialog.h): the font
+// choice, through a replaceable CommonDialogs (Qt: QFontDialog; tests: scripted
+// answers), and the modeless find window, a dialog of the base shown modelessly, so
+// it runs under Qt and under the test runner alike.
 #pragma once
 
 #include <functional>
@@ -12,21 +12,9 @@
 
 namespace dov {
 
-struct FileDialogRequest {
-  bool save = false;
-  std::string title;        // CP932; empty: the window system's own
-  std::string initialPath;  // a file or a folder (the file system's bytes)
-  // Filters as the framework writes them, CP932: "見積ファイル (*.dov)|*.dov|すべてのファイル (*.*)|*.*||".
-  std::string filter;
-  std::string defaultExtension;  // added to a saved name without one, e.g. "dov"
-  bool overwritePrompt = true;   // save: ask before replacing a file
-};
-
 class CommonDialogs {
  public:
   virtual ~CommonDialogs() = default;
-  // The chosen path (the file system's bytes), or empty when cancelled.
-  virtual std::string ChooseFile(const FileDialogRequest& request) = 0;
   // The font dialog on screen fonts with effects, starting from font; false when
   // cancelled, else font holds the choice (face CP932, height as the framework's
   // negative character height, weight, underline).
@@ -35,8 +23,7 @@ class CommonDialogs {
 void SetCommonDialogs(CommonDialogs* dialogs);
 CommonDialogs* CurrentCommonDialogs();
 
-// Without common dialogs installed both answer as cancelled.
-std::string AskFileName(const FileDialogRequest& request);
+// Without common dialogs installed the choice is cancelled.
 bool AskFont(FontSpec& font);
 
 // The framework's find window, find only: Find Next and closing reach the handler

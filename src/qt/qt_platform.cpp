@@ -21,7 +21,7 @@ void InstallQtPlatform() {
   static QtDialogRunner runner;
   static QtCommonDialogs common;
   static QtPrintBackend* printer = new QtPrintBackend();  // lives as long as the process
-  SetPrompter(&prompter);
+  if (!CurrentPrompter()) SetPrompter(&prompter);
   SetDialogRunner(&runner);
   SetCommonDialogs(&common);
   SetPrintBackend(printer);

@@ -37,14 +37,8 @@ TEST_F(FindDialogTest, FindNextAndClosingReachTheHandler) {
   EXPECT_TRUE(dov::OpenModelessDialogs().empty());
 }
 
-TEST_F(FindDialogTest, FileAndFontChoicesAnswerFromTheScript) {
-  commonDialogs_.ExpectFile("/tmp/a.dov");
-  commonDialogs_.ExpectFile("");
+TEST_F(FindDialogTest, FontChoicesAnswerFromTheScript) {
   commonDialogs_.ExpectFont("IPAゴシック");
-  dov::FileDialogRequest r;
-  r.filter = dov::Cp("見積ファイル (*.dov)|*.dov||");
-  EXPECT_EQ(dov::AskFileName(r), "/tmp/a.dov");
-  EXPECT_EQ(dov::AskFileName(r), "");
   dov::FontSpec f;
   EXPECT_TRUE(dov::AskFont(f));
   EXPECT_EQ(U(f.face), "IPAゴシック");

@@ -32,7 +32,7 @@ void DovTest::SetUp() {
 void DovTest::TearDown() {
   EXPECT_EQ(prompter_.Pending(), 0u) << "queued answers were not used";
   EXPECT_EQ(dialogs_.Pending(), 0u) << "queued dialog runs did not happen";
-  EXPECT_EQ(commonDialogs_.Pending(), 0u) << "queued file or font answers were not used";
+  EXPECT_EQ(commonDialogs_.Pending(), 0u) << "queued font answers were not used";
   dov::ResetProgramState();
   dov::SetDialogRunner(nullptr);
   dov::SetCommonDialogs(nullptr);

@@ -27,7 +27,7 @@ class DovTest : public ::testing::Test {
   ScriptedPrompter prompter_;
   // Dialog runs, in one ordered script with prompter_'s answers.
   ScriptedDialogs dialogs_;
-  // File and font dialogs' answers.
+  // Font dialogs' answers.
   ScriptedCommonDialogs commonDialogs_;
 
  private:

@@ -6,17 +6,6 @@
 
 namespace dovtest {
 
-std::string ScriptedCommonDialogs::ChooseFile(const dov::FileDialogRequest& request) {
-  requests_.push_back(request);
-  if (files_.empty()) {
-    ADD_FAILURE() << "unexpected file dialog: " << U(request.title);
-    return {};
-  }
-  std::string path = files_.front();
-  files_.pop_front();
-  return path;
-}
-
 bool ScriptedCommonDialogs::ChooseFont(dov::FontSpec& font) {
   if (fonts_.empty()) {
     ADD_FAILURE() << "unexpected font dialog";
