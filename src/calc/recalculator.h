@@ -86,6 +86,10 @@ class Recalculator {
 
  private:
   void Prepare();
+  void LoadItemRows(int item) {
+    doc_.LoadItem(item);
+    Invalidate();
+  }
   void RecalcItemPass();
   void RecalcRowAt(int n);
   void CompositeAt(int n);
@@ -117,7 +121,22 @@ class Recalculator {
   bool ReadTemplates(std::array<std::string, 8>& templates);
   void InsertTemplates(const std::array<std::string, 8>& templates);
 
+  // What the walks over the current item read of each row: its classes and
+  // amounts, kept up to date by Store.
+  struct RowInfo {
+    ClassMask mask = 0;
+    double amount[2]{};
+  };
+  const RowInfo& Info(int n);
+  void Invalidate() { infoValid_ = false; }
+  void LoadInfo(int n);
+  // The row after the last row r in [1, n] with restart(r), or 1.
+  template <typename Pred>
+  int SectionStart(int n, Pred restart);
+
   CalcDocument& doc_;
+  std::vector<RowInfo> info_;
+  bool infoValid_ = false;
   CalcSettings settings_;
   std::vector<std::string> labour_;
   ClassTable classes_;
@@ -129,6 +148,8 @@ class Recalculator {
   // Sums handed from CalcMiscMaterial to RoundMiscMaterial and from CalcExpense to
   // RoundExpense.
   double miscSum_[2]{}, expense_[2]{};
+  // The material totals of the breakdown CompositeAt computed last.
+  double lastMaterialTotal_[2]{};
   std::string buf_;
 };
 
