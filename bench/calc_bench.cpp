@@ -113,9 +113,9 @@ void BM_RecalcItem9999Rows(benchmark::State& state) {
     state.ResumeTiming();
     calc.RecalcItem();
     benchmark::DoNotOptimize(doc.Row(1));
-    passesRows = doc.RowsInItem();
+    passesRows = calc.lastPasses;
   }
-  state.counters["rows"] = passesRows;
+  state.counters["passes"] = passesRows;
 }
 BENCHMARK(BM_RecalcItem9999Rows)->Unit(benchmark::kMillisecond);
 
@@ -126,7 +126,7 @@ void BM_RecalcItemAfterEdit(benchmark::State& state) {
   doc.LoadItem(1);
   Recalculator(doc).RecalcItem();
   doc.StoreItemRows();
-  int k = 0;
+  int k = 0, passes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::string row = doc.Row(100);
@@ -135,7 +135,9 @@ void BM_RecalcItemAfterEdit(benchmark::State& state) {
     Recalculator calc(doc);
     state.ResumeTiming();
     calc.RecalcItem();
+    passes = calc.lastPasses;
   }
+  state.counters["passes"] = passes;
 }
 BENCHMARK(BM_RecalcItemAfterEdit)->Unit(benchmark::kMillisecond);
 

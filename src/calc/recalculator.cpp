@@ -122,8 +122,14 @@ void Recalculator::Say(const Message& message, int row) { SayText(message.Text()
 
 void Recalculator::Store(int n, const std::string& buffer) {
   if (doc_.Row(n) != buffer) {
+    // A row may change and change back within a pass (a 雑材 or 経費 row written
+    // unrounded, then rounded): keep its text from before the pass to compare.
+    if (static_cast<size_t>(n) >= touchedMark_.size()) touchedMark_.resize(static_cast<size_t>(n) + 1, 0);
+    if (!touchedMark_[static_cast<size_t>(n)]) {
+      touchedMark_[static_cast<size_t>(n)] = 1;
+      touched_.emplace_back(n, doc_.Row(n));
+    }
     doc_.SetRow(n, buffer);
-    changed_ = true;
     doc_.SetModified();
     if (infoValid_ && static_cast<size_t>(n) < info_.size()) LoadInfo(n);
   }
@@ -733,8 +739,15 @@ void Recalculator::RecalcItem() {
   for (pass_ = 0; pass_ < kMaxPasses; ++pass_) {
     changed_ = false;
     shownThisPass_.clear();
+    for (const auto& t : touched_) touchedMark_[static_cast<size_t>(t.first)] = 0;
+    touched_.clear();
+    const int rows = doc_.RowsInItem();
     RecalcItemPass();
+    if (doc_.RowsInItem() != rows) changed_ = true;
+    for (const auto& t : touched_)
+      if (t.first > doc_.RowsInItem() || doc_.Row(t.first) != t.second) changed_ = true;
     shown_.insert(shownThisPass_.begin(), shownThisPass_.end());
+    lastPasses = pass_ + 1;
     if (!changed_) break;
   }
   pass_ = 0;

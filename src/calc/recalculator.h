@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "calc/calc_document.h"
 #include "calc/calc_settings.h"
@@ -42,6 +44,8 @@ class Recalculator {
   std::function<void(bool)> waitCursor;
 
   ItemCheckState state;
+  // Passes the last RecalcItem needed to settle (the last one changes nothing).
+  int lastPasses = 0;
   // `RowLabourNos`: the labour NO of the row last given a composite price.
   int rowLabourNos[3]{};
 
@@ -142,6 +146,9 @@ class Recalculator {
   ClassTable classes_;
   bool classesBuilt_ = false;
   bool changed_ = false;
+  // Rows written in the current pass, with their texts from before it.
+  std::vector<std::pair<int, std::string>> touched_;
+  std::vector<char> touchedMark_;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;
   std::set<std::tuple<int, int, const void*>> shown_, shownThisPass_;
