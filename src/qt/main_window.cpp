@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/dov_app.h"
@@ -328,11 +329,30 @@ bool MainWindow::MatchAccelerator(QKeyEvent* e) {
   int command = dov::MatchAccelerator(MainAccelerators(), key, AccelModifiers(e->modifiers()));
   if (command == 0) return false;
   // A matched key is consumed even when its command is disabled.
-  if (!e->isAutoRepeat() || command != ID_NEXT_PANE) Execute(command);
+  Execute(command);
   return true;
 }
 
+void MainWindow::ScheduleCommandUiUpdate() {
+  if (updateScheduled_) return;
+  updateScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    updateScheduled_ = false;
+    UpdateCommandUi();
+  });
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  switch (e->type()) {
+    // The toolbars follow every event the program handled.
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusIn:
+      if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) ScheduleCommandUiUpdate();
+      break;
+    default:
+      break;
+  }
   if (e->type() == QEvent::KeyPress && QApplication::activeWindow() == this && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
     if (MatchAccelerator(static_cast<QKeyEvent*>(e))) return true;
