@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSplitter>
+#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -88,6 +89,22 @@ QIcon StandardIcon(int id, QStyle* style) {
     case ID_FILE_PRINT_PREVIEW: return style->standardIcon(QStyle::SP_FileDialogContentsView);
     default: return {};
   }
+}
+
+// A button picture drawn from a character of its caption.
+QIcon GlyphIcon(const QString& glyph) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  QFont f = p.font();
+  f.setPixelSize(13);
+  p.setFont(f);
+  p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, glyph);
+  return QIcon(pm);
+}
+
+bool IsLockIndicator(int id) {
+  return id == ID_INDICATOR_KANA || id == ID_INDICATOR_CAPS || id == ID_INDICATOR_NUM || id == ID_INDICATOR_SCRL;
 }
 
 const char kCommandProperty[] = "dovCommand";
@@ -202,6 +219,8 @@ void MainWindow::UpdateMenu(QMenu* menu) {
 void MainWindow::CreateToolBar(int resourceId) {
   const ToolBar* bar = FindToolBar(resourceId);
   if (!bar) return;
+  // Each bar docks on its own row at the top.
+  if (standardBar_ || editBar_) addToolBarBreak(Qt::TopToolBarArea);
   QToolBar* tb = addToolBar(resourceId == IDR_EDITBAR ? QStringLiteral("EditBar") : QStringLiteral("StandardBar"));
   tb->setObjectName(resourceId == IDR_EDITBAR ? "EditBar" : "StandardBar");
   tb->setAllowedAreas(Qt::AllToolBarAreas);
@@ -213,13 +232,18 @@ void MainWindow::CreateToolBar(int resourceId) {
     }
     QAction* a = CommandAction(Q(b.Caption()), b.id, tb);
     a->setToolTip(Q(b.Caption()));
-    if (!bar->textFaces) a->setIcon(StandardIcon(b.id, style()));
+    if (!bar->textFaces) {
+      QIcon icon = StandardIcon(b.id, style());
+      a->setIcon(icon.isNull() ? GlyphIcon(Q(b.Caption()).left(1)) : icon);
+    }
     tb->addAction(a);
     commandActions_.push_back(a);
     if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(a))) {
       button->setMinimumSize(bar->buttonWidth, bar->buttonHeight);
-      if (bar->textFaces)
+      if (bar->textFaces) {
+        button->setFixedWidth(bar->buttonWidth);
         button->setStyleSheet(QStringLiteral("QToolButton:enabled { color: %1; }").arg(ColorOf(b.color).name()));
+      }
     }
   }
   if (resourceId == IDR_EDITBAR) {
@@ -236,7 +260,8 @@ void MainWindow::CreateStatusBar(const std::vector<StatusIndicator>& indicators)
   QFontMetrics fm(statusBar()->font());
   for (size_t i = 0; i < indicators.size(); ++i) {
     const StatusIndicator& ind = indicators[i];
-    auto* label = new QLabel(Q(ind.text), statusBar());
+    // The lock indicators keep their width; the lock states are not known here.
+    auto* label = new QLabel(IsLockIndicator(ind.id) ? QString() : Q(ind.text), statusBar());
     if (i == 0) {
       statusBar()->addWidget(label, 1);
     } else {

@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/dov_app.h"
@@ -102,6 +103,10 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   ASSERT_EQ(splitter->count(), 2);
   EXPECT_NE(qobject_cast<QTreeWidget*>(splitter->widget(0)), nullptr);
   EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("duzedavada - 内訳書1"));
+  if (const char* out = std::getenv("DOV_TEST_OUT")) {
+    std::filesystem::create_directories(out);
+    window_->grab().save(QString::fromUtf8(out) + "/main_window.png");
+  }
 
   // Save it, close it, reopen it from the recent files and from Open.
   std::string path = Path("house.DOV");
