@@ -29,6 +29,7 @@
 #include "platform/document.h"
 #include "platform/profile.h"
 #include "platform/window.h"
+#include "qt/view_widget.h"
 #include "res/resource.h"
 
 namespace dov::qt {
@@ -48,12 +49,9 @@ QWidget* DefaultPane(CView* view, QWidget* parent) {
     tree->setHeaderHidden(true);
     return tree;
   }
-  auto* w = new QWidget(parent);
-  w->setAutoFillBackground(true);
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, Qt::white);
-  w->setPalette(p);
-  w->setFocusPolicy(Qt::StrongFocus);
+  // The framework runs the view's OnCreate; the widget only hosts it.
+  auto* w = new ViewWidget(view, parent);
+  w->SetCommandSink([](int id) { theApp.RouteCommand(id); });
   return w;
 }
 
@@ -472,6 +470,8 @@ void MainWindow::DestroyFrameWindow(CFrameWnd* frame) {
   auto it = frames_.find(frame);
   if (it == frames_.end()) return;
   auto* sub = static_cast<SubWindow*>(it->second.sub);
+  for (auto& [view, pane] : it->second.panes)
+    if (auto* vw = qobject_cast<ViewWidget*>(pane)) vw->DetachView();
   frames_.erase(it);
   ++programActivation_;
   sub->AllowClose();

@@ -25,8 +25,8 @@ class CView;
 
 namespace dov::qt {
 
-// Makes the widget of a pane; the default is a tree for tree views and a plain
-// area for the others.
+// Makes the widget of a pane; the default is a tree for tree views and a
+// ViewWidget for the others.
 using PaneWidgetFactory = std::function<QWidget*(CView* view, QWidget* parent)>;
 void SetPaneWidgetFactory(PaneWidgetFactory factory);
 

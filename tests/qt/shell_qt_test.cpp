@@ -20,6 +20,7 @@
 #include "platform/prompt.h"
 #include "platform/reset.h"
 #include "qt/main_window.h"
+#include "qt/qt_platform.h"
 #include "qt/shell.h"
 #include "res/resource.h"
 #include "estimate/settings_records.h"
@@ -51,6 +52,7 @@ class QtShellTest : public ::testing::Test {
     shell_.reset();
     SetPrompter(nullptr);
     ResetProgramState();
+    qt::InstallQtPlatform();  // the backends the reset took away, for the other tests
     std::filesystem::current_path(oldDir_);
   }
   // The four settings files an estimate reads, beside the program.
