@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/dov_app.h"
@@ -19,8 +20,14 @@
 #include "platform/prompt.h"
 #include "platform/reset.h"
 #include "qt/main_window.h"
+#include "qt/qt_platform.h"
 #include "qt/shell.h"
 #include "res/resource.h"
+#include "estimate/settings_records.h"
+#include "platform/archive.h"
+#include "platform/message.h"
+#include "platform/number.h"
+#include "platform/profile.h"
 #include "support/fake_frame_host.h"
 #include "support/scripted_prompter.h"
 
@@ -36,14 +43,33 @@ class QtShellTest : public ::testing::Test {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
     ResetProgramState();
     SetPrompter(&prompter_);
+    // Never-saved estimates leave their backup in the current folder.
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path().toStdString());
+    WriteSettingsFiles();
   }
   void TearDown() override {
     shell_.reset();
     SetPrompter(nullptr);
     ResetProgramState();
+    qt::InstallQtPlatform();  // the backends the reset took away, for the other tests
+    std::filesystem::current_path(oldDir_);
+  }
+  // The four settings files an estimate reads, beside the program.
+  void WriteSettingsFiles() {
+    std::string folder = FromUtf8(dir_.path().toStdString()) + "/";
+    std::string settings(1024, ' ');
+    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, Format("%04d", k + 1));
+    settings.replace(120, 3, "013");
+    ASSERT_TRUE(WriteFileAtomic(folder + Cp("労務単価.rab"),
+                                LabourRecordFromLine(FormatLabourLine(" 1", Cp("電工"), "     18000", "     20000"))));
+    ASSERT_TRUE(WriteFileAtomic(folder + Cp("設定.stt"), settings));
+    ASSERT_TRUE(WriteFileAtomic(folder + Cp("ヘッダー.hdr"), std::string(256, ' ')));
+    ASSERT_TRUE(WriteFileAtomic(folder + Cp("表紙.frm"), std::string(752, ' ')));
   }
   void Start() {
     shell_ = std::make_unique<qt::QtShell>(false);
+    SetProgramFolder(FromUtf8(dir_.path().toStdString()));
     ASSERT_TRUE(shell_->Start({}));
     window_ = shell_->Window();
     ASSERT_NE(window_, nullptr);
@@ -56,6 +82,7 @@ class QtShellTest : public ::testing::Test {
   dovtest::ScriptedFileDialog files_;
   std::unique_ptr<qt::QtShell> shell_;
   qt::MainWindow* window_ = nullptr;
+  std::filesystem::path oldDir_;
 };
 
 TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
@@ -78,12 +105,19 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   ASSERT_EQ(splitter->count(), 2);
   EXPECT_NE(qobject_cast<QTreeWidget*>(splitter->widget(0)), nullptr);
   EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("duzedavada - 内訳書1"));
+  if (const char* out = std::getenv("DOV_TEST_OUT")) {
+    std::filesystem::create_directories(out);
+    window_->grab().save(QString::fromUtf8(out) + "/main_window.png");
+  }
 
   // Save it, close it, reopen it from the recent files and from Open.
   std::string path = Path("house.DOV");
   files_.Answer(path);
   window_->Execute(ID_FILE_SAVE);
-  EXPECT_TRUE(std::filesystem::exists(NativePath(path)));
+  std::string saved;
+  ASSERT_TRUE(ReadWholeFile(path, saved));
+  EXPECT_EQ(saved.substr(0, 4), std::string("\x01\0\0\0", 4));  // one row: item 1's
+  EXPECT_EQ(saved.size(), 4u + 18u + 3u + 1350u);
   window_->Execute(ID_FILE_CLOSE);
   QCoreApplication::processEvents();
   EXPECT_EQ(Windows(), 0);
