@@ -5,25 +5,34 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "app/globals.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
 #include "estimate/settings_records.h"
 #include "estimate/small_dialogs.h"
 #include "platform/archive.h"
+#include "platform/frame.h"
 #include "platform/cp932.h"
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/profile.h"
 #include "platform/reset.h"
+#include "res/resource.h"
+#include "qt/main_window.h"
 #include "qt/qt_platform.h"
+#include "qt/shell.h"
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "qt_support.h"
@@ -41,17 +50,20 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-// A new estimate in a window of tree and grid panes, as the split frame shows it.
+// A new estimate opened in the running program: the shell's 新規作成 makes a split
+// frame of tree and grid.
 class EstimateWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
     dov::ResetProgramState();
     dov::qt::InstallQtPlatform();
-    profile_ = std::make_unique<dov::MemoryProfile>();
-    dov::SetAppProfile(profile_.get());
+    // Never-saved estimates leave their backup in the current folder.
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path().toStdString());
     const std::string folder = dir_.path().toStdString();
-    dov::SetProgramFolder(folder);
     std::string settings(1024, ' ');
     for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
     settings.replace(120, 3, "013");
@@ -61,33 +73,30 @@ class EstimateWindowTest : public ::testing::Test {
     WriteFile(folder + "/ヘッダー.hdr", std::string(256, ' '));
     WriteFile(folder + "/表紙.frm", std::string(752, ' '));
 
-    doc_ = std::make_unique<dov::CDovDoc>();
-    view_ = std::make_unique<dov::CDovView>();
-    doc_->AddView(view_.get());
-    window_ = std::make_unique<QSplitter>(Qt::Horizontal);
-    window_->addWidget(new QTreeWidget(window_.get()));
-    grid_ = new dov::qt::ViewWidget(view_.get(), window_.get());
-    window_->addWidget(grid_);
-    window_->resize(1400, 500);
-    window_->setSizes({400, 1000});
-    grid_->CreateView();
-    ASSERT_TRUE(doc_->OnNewDocument());
-    view_->OnInitialUpdate();
+    shell_ = std::make_unique<dov::qt::QtShell>(false);
+    dov::SetProgramFolder(dov::FromUtf8(folder));
+    ASSERT_TRUE(shell_->Start({}));
+    window_ = shell_->Window();
+    ASSERT_NE(window_, nullptr);
     window_->show();
-    dov::Dispatch([&] { view_->OnShowWindow(true); });
-    QApplication::setActiveWindow(window_.get());
-    grid_->setFocus();
-    grid_->Invalidate();
+    window_->Execute(dov::ID_FILE_NEW_MENU);
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+    auto* splitter = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList().front()->widget());
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_EQ(splitter->count(), 2);
+    grid_ = qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1));
+    ASSERT_NE(grid_, nullptr);
+    view_ = dynamic_cast<dov::CDovView*>(grid_->View());
+    ASSERT_NE(view_, nullptr);
+    doc_ = view_->GetDocument();
+    ASSERT_NE(doc_, nullptr);
   }
   void TearDown() override {
-    grid_->DetachView();
-    window_.reset();
-    view_.reset();
-    doc_.reset();
-    dov::SetAppProfile(nullptr);
+    shell_.reset();
     dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();  // the reset also dropped the window system's runners
+    dov::qt::InstallQtPlatform();  // the backends the reset took away, for the other tests
+    std::filesystem::current_path(oldDir_);
   }
   void Key(int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -101,11 +110,12 @@ class EstimateWindowTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  std::unique_ptr<dov::MemoryProfile> profile_;
-  std::unique_ptr<dov::CDovDoc> doc_;
-  std::unique_ptr<dov::CDovView> view_;
-  std::unique_ptr<QSplitter> window_;
+  std::filesystem::path oldDir_;
+  std::unique_ptr<dov::qt::QtShell> shell_;
+  dov::qt::MainWindow* window_ = nullptr;
   dov::qt::ViewWidget* grid_ = nullptr;
+  dov::CDovView* view_ = nullptr;
+  dov::CDovDoc* doc_ = nullptr;
 };
 
 TEST_F(EstimateWindowTest, ANewEstimateShowsItsGridWithTheCaretOnTheHomeField) {
@@ -115,6 +125,9 @@ TEST_F(EstimateWindowTest, ANewEstimateShowsItsGridWithTheCaretOnTheHomeField) {
   EXPECT_EQ(grid_->GetCaretPos(), (dov::Point{6 * view_->cellWidth, 2 * view_->linePitch}));
   EXPECT_TRUE(grid_->CaretDrawn());
   EXPECT_GE(view_->rowsPerPage, 5);
+  ASSERT_NE(dov::MainStatusBar, nullptr);
+  EXPECT_EQ(window_->StatusText(dov::MainStatusBar->CommandToIndex(59144)), QString::fromUtf8("複合単価で積算"));
+  EXPECT_EQ(window_->StatusText(dov::MainStatusBar->CommandToIndex(59145)), QString::fromUtf8("複合単価を四捨五入に設定"));
   EXPECT_TRUE(window_->grab().save(QString::fromStdString(dovqttest::OutputPath("estimate_window.png"))));
 }
 
