@@ -91,7 +91,11 @@ TEST_F(GridDrawTest, AFullRepaintKeepsAnEditInProgress) {
 TEST_F(GridDrawTest, ScrollsByRowsWheelPagesAndThumb) {
   Fill(50);
   Draw();
+  const int draws = host_.fullDraws() + host_.redrawsNow();
   view_.OnVScroll(dov::SB_LINEDOWN, 0);
+  // A row step moves the pixels once and paints two rows, never the window.
+  EXPECT_EQ(host_.pixelScrolls().size(), 1u);
+  EXPECT_EQ(host_.fullDraws() + host_.redrawsNow(), draws);
   EXPECT_EQ(doc_.firstVisibleRow, 1);
   EXPECT_EQ(doc_.currentRow, 2);
   EXPECT_EQ(doc_.screenRow, 1);
