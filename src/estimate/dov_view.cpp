@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/globals.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
 #include "platform/cp932.h"
+#include "platform/frame.h"
 #include "platform/message.h"
 #include "platform/profile.h"
 
@@ -17,9 +19,6 @@ void EstimateViewGlobals::Reset() { estimateViewGlobals = EstimateViewGlobals{};
 namespace {
 const ResetRegistration kResetViews(&EstimateViewGlobals::Reset);
 
-StatusPaneWriter g_paneWriter = nullptr;
-const ResetRegistration kResetPaneWriter([] { g_paneWriter = nullptr; });
-
 constexpr int kPaneMode = 59144;
 constexpr int kPaneRounding = 59145;
 constexpr int kPaneLabour = 59146;
@@ -31,8 +30,6 @@ const Message kRounding2{"複合単価を切捨てに設定"};
 const Message kRounding3{"複合単価を四捨五入に設定"};
 const Message kLabourFile{"複合単価労務費は %1 を使用"};
 }  // namespace
-
-void SetStatusPaneWriter(StatusPaneWriter writer) { g_paneWriter = writer; }
 
 StatusPaneTexts StatusPanesFor(const CDovDoc& doc) {
   StatusPaneTexts t;
@@ -204,11 +201,15 @@ void CDovView::OnDestroy() {
 
 void CDovView::OnFullDrawStatus() {
   CDovDoc* doc = GetDocument();
-  if (!doc || !g_paneWriter) return;
+  if (!doc || !MainStatusBar) return;
   const StatusPaneTexts t = StatusPanesFor(*doc);
-  if (!t.mode.empty()) g_paneWriter(kPaneMode, t.mode);
-  if (!t.rounding.empty()) g_paneWriter(kPaneRounding, t.rounding);
-  if (!t.labour.empty()) g_paneWriter(kPaneLabour, t.labour);
+  auto put = [](int id, const std::string& text) {
+    const int index = MainStatusBar->CommandToIndex(id);
+    if (!text.empty() && index >= 0) MainStatusBar->SetPaneText(index, text);
+  };
+  put(kPaneMode, t.mode);
+  put(kPaneRounding, t.rounding);
+  put(kPaneLabour, t.labour);
 }
 
 // ---------------------------------------------------------------- forwarders
@@ -272,15 +273,110 @@ void CDovView::BuildMatchKeys() {
 
 // ---------------------------------------------------------------- document's calls
 
+Recalculator* CDovView::Calc() {
+  CDovDoc* d = GetDocument();
+  if (!d) return nullptr;
+  if (calcFor_ != d || !calc_) {
+    calcDoc_ = std::make_unique<DovCalcDocument>(*d);
+    calc_ = std::make_unique<Recalculator>(*calcDoc_);
+    calcFor_ = d;
+  }
+  return calc_.get();
+}
+
+void CDovView::RecalcComposite() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  calc->RecalcComposite();
+  LoadRowBuffer();
+}
+
+void CDovView::RecalcRow() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  const int field = currentField;
+  calc->RecalcRow();
+  currentField = field;
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void CDovView::RecalcItem() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  GridCursorSlot keep;
+  keep.field = currentField;
+  keep.row = access_.CurrentRow();
+  calc->RecalcItem();
+  currentField = keep.field;
+  access_.CurrentRow() = std::clamp(keep.row, 1, std::max(access_.RowsInItem() + 1, 1));
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void CDovView::RecalcAll() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  const int field = currentField;
+  calc->RecalcAll();
+  currentField = field;
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+// ---------------------------------------------------------------- document's calls
+
 bool CDovView::InsertRowAndRecalc() {
-  // The calculation is attached by the commands that recalculate; here the row.
-  if (!InsertRow()) return false;
-  TransferChained = 1;
+  CDovDoc* d = GetDocument();
+  if (!d) return false;
+  SaveCursor(1);
+  d->recalcNeeded = 1;
+  StoreRowBuffer();
+  if (!AppendItemRow()) {
+    RestoreCursor(1);
+    SetFieldGeometry();
+    LoadRowBuffer();
+    return false;
+  }
+  if (TransferChained) {
+    // Each further transferred row goes one row lower, so they keep their order;
+    // at the bottom of the window the grid scrolls instead of the caret moving.
+    d->currentRow += 1;
+    if (d->currentScreenRow < rowsPerPage) {
+      d->currentScreenRow += 1;
+    } else {
+      d->firstVisibleRow += 1;
+    }
+  } else {
+    TransferChained = 1;
+  }
+  SaveCursor(1);
+  const int at = d->currentRow;
+  for (int p = d->rowsInItem; p >= at + 1; --p) {
+    d->currentRow = p - 1;
+    LoadRowBuffer();
+    d->currentRow = p;
+    RenumberRow();
+    StoreRowBuffer();
+    RecalcRow();
+  }
+  RestoreCursor(1);
+  InitRow();
+  StoreItemRows();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
   return true;
 }
 
 void CDovView::ApplyTransferredDetail() {}
 
-void CDovView::RecalcAllAfterLoad() {}
+void CDovView::RecalcAllAfterLoad() {
+  if (Recalculator* calc = Calc()) calc->RecalcAllAfterLoad();
+}
 
 }  // namespace dov

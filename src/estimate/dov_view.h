@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "calc/dov_calc_document.h"
+#include "calc/recalculator.h"
 #include "estimate/dov_doc.h"
 #include "estimate/grid/grid_view.h"
 
@@ -36,9 +39,6 @@ struct StatusPaneTexts {
   std::string labour;    // pane 59146
 };
 StatusPaneTexts StatusPanesFor(const CDovDoc& doc);
-// Where the panes go (the main frame's status bar attaches itself here).
-using StatusPaneWriter = void (*)(int paneId, const std::string& text);
-void SetStatusPaneWriter(StatusPaneWriter writer);
 
 class CDovView : public GridView, public DovGridLink {
  public:
@@ -63,6 +63,13 @@ class CDovView : public GridView, public DovGridLink {
   void OnKillFocus() override;
   void OnTimer(int id) override;
   void OnDestroy() override;
+  // Input: typing into the current field, Enter, Esc, Backspace, the caret keys
+  // and Delete, and a click into a field.
+  void OnChar(unsigned char c) override;
+  void OnKeyDown(int vk, int flags) override;
+  void OnLButtonDown(Point p, int flags) override;
+  // The input method: open on the text fields after 記号, closed elsewhere.
+  void SetIme();
 
   // Cursor slots 1..10.
   void SaveCursor1() { SaveCursor(1); }
@@ -103,6 +110,14 @@ class CDovView : public GridView, public DovGridLink {
   // Match keys of the row buffer and the master row buffer (unit-price replacement).
   void BuildMatchKeys();
 
+  // The calculation engine over this view's document, and the named
+  // recalculations: each stores the row buffer first and reloads it afterwards.
+  Recalculator* Calc();
+  void RecalcComposite();
+  void RecalcRow();
+  void RecalcItem();
+  void RecalcAll();
+
   // What the document calls on its grid.
   bool InsertRowAndRecalc() override;
   void ApplyTransferredDetail() override;
@@ -141,11 +156,19 @@ class CDovView : public GridView, public DovGridLink {
     // Cursor values of a view without a document (before it is attached).
     std::array<int, 7> spare_{1, 1, 0, 1, 1, 0, 7};
   };
+  void Enter();
+  // The calculator on the current number field, opened by an operator key.
+  void CalculatorFromKey(unsigned char op);
+  // Leaves the current field sideways: store, recalculate the row, redraw it.
+  void LeaveFieldSideways();
   // Lays out text (its first `width` characters) with separators into numberScratch
   // and widens the current field geometry.
   void PutTextWithCommas(const std::string& text);
 
   DocAccess access_;
+  CDovDoc* calcFor_ = nullptr;
+  std::unique_ptr<DovCalcDocument> calcDoc_;
+  std::unique_ptr<Recalculator> calc_;
 };
 
 }  // namespace dov
