@@ -160,6 +160,7 @@ class CDataExchange;
 
 class CDialog {
  public:
+  // The template must outlive the dialog (templates are static tables).
   explicit CDialog(const DialogTemplate& tmpl);
   virtual ~CDialog();
   CDialog(const CDialog&) = delete;

@@ -141,6 +141,7 @@ TEST(TemplateDialogTest, DoModalRunsAnApplicationModalExec) {
     auto* w = qobject_cast<dov::qt::TemplateDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(w->focusWidget(), w->Control(1000)) << "the first control has the focus";
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(w->Control(1000), &enter);
   });
