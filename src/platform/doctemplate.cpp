@@ -73,6 +73,7 @@ CFrameWnd* CDocTemplate::MakeFrame(CDocument* document) {
   std::unique_ptr<CFrameWnd> owned = makeFrame_();
   if (!owned) return nullptr;
   owned->SetDocTemplate(this);
+  owned->SetDocument(document);
   owned->SetMenuId(resourceId_);
   owned->SetClientSize(main->Host() ? main->Host()->NewFrameClientSize() : WindowSize{800, 500});
   CFrameWnd* frame = main->AddChild(std::move(owned));

@@ -121,6 +121,12 @@ std::vector<CFrameWnd*> CDocument::Frames() const {
     CFrameWnd* f = v->GetParentFrame();
     if (f && std::find(frames.begin(), frames.end(), f) == frames.end()) frames.push_back(f);
   }
+  // Frames without panes of this document.
+  CWinApp* app = CWinApp::Current();
+  if (app && app->MainFrame()) {
+    for (CFrameWnd* f : app->MainFrame()->Children())
+      if (f->GetDocument() == this && std::find(frames.begin(), frames.end(), f) == frames.end()) frames.push_back(f);
+  }
   return frames;
 }
 

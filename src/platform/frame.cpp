@@ -86,7 +86,7 @@ CDocument* CFrameWnd::GetActiveDocument() const {
   if (activeView_ && activeView_->GetDocument()) return activeView_->GetDocument();
   for (CView* p : paneList_)
     if (p->GetDocument()) return p->GetDocument();
-  return nullptr;
+  return document_;
 }
 
 void CFrameWnd::ActivateNextPane(int delta) {

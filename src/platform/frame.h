@@ -121,6 +121,9 @@ class CFrameWnd : public CCmdTarget {
   void SetMenuId(int id) { menuId_ = id; }
   CDocTemplate* GetDocTemplate() const { return template_; }
   void SetDocTemplate(CDocTemplate* t) { template_ = t; }
+  // The document the frame was made for.
+  CDocument* GetDocument() const { return document_; }
+  void SetDocument(CDocument* d) { document_ = d; }
   CMDIFrameWnd* GetMainFrame() const { return main_; }
   const std::string& Title() const { return title_; }
   // The document's title, with ":n" when it has more than one window.
@@ -139,6 +142,7 @@ class CFrameWnd : public CCmdTarget {
   WindowSize clientSize_{};
   int menuId_ = 0;
   CDocTemplate* template_ = nullptr;
+  CDocument* document_ = nullptr;
   CMDIFrameWnd* main_ = nullptr;
   std::string title_;
   int windowNumber_ = 0;  // 1.. among the document's windows; 0 when alone
