@@ -30,6 +30,9 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitution(QStringLiteral("MS Mincho"), mincho);
   QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), pmincho);
   QFont::insertSubstitution(QStringLiteral("MS PMincho"), pmincho);
+  QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), pgothic);
+  QFont::insertSubstitution(QStringLiteral("MS Shell Dlg 2"), pgothic);
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), pgothic);
   QFont::insertSubstitution(QStringLiteral("System"), gothic);
   QFont::insertSubstitution(QStringLiteral("FixedSys"), gothic);
 }

@@ -8,12 +8,14 @@
 #include <QTreeWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include "platform/message.h"
 #include "platform/common_dialogs.h"
 #include "platform/prompt.h"
+#include "platform/window.h"
 #include "qt_support.h"
 
 namespace {
@@ -141,6 +143,7 @@ TEST(TemplateDialogTest, DoModalRunsAnApplicationModalExec) {
     auto* w = qobject_cast<dov::qt::TemplateDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(w->focusWidget(), w->Control(1000)) << "the first control has the focus";
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(w->Control(1000), &enter);
   });
@@ -248,6 +251,51 @@ TEST(TemplateDialogTest, ListsTreesAndCombosShowTheModel) {
   emit list->itemDoubleClicked(list->topLevelItem(2), 0);
   EXPECT_TRUE(model.Ended());
   EXPECT_EQ(model.target, 3);
+}
+
+}  // namespace
+
+namespace {
+
+const dov::DialogTemplate& ProgressTemplate() {
+  static const dov::DialogTemplate t = [] {
+    dov::DialogTemplate d;
+    d.resourceId = 236;
+    d.caption = Cp("EXCELファイル出力");
+    d.fontFace = "MS Shell Dlg";
+    d.fontPoints = 8;
+    d.cx = 310;
+    d.cy = 77;
+    d.controls = {{1341, ControlKind::kProgress, "", {15, 26, 278, 22}, dov::kStyleBorder}};
+    return d;
+  }();
+  return t;
+}
+
+class ProgressDlg : public dov::CDialog {
+ public:
+  ProgressDlg() : CDialog(ProgressTemplate()) {}
+};
+
+TEST(TemplateDialogTest, ProgressWindowShowsItsPositionAtOnceInsideAHandler) {
+  dov::ModelessHandle<ProgressDlg> progress;
+  QProgressBar* bar = nullptr;
+  dov::Dispatch([&] {
+    progress = dov::CreateModeless<ProgressDlg>();
+    progress.Call([](ProgressDlg& p) { p.ProgressSetRange(1341, 0, 10); });
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->Model() == progress.Get())
+        bar = qobject_cast<QProgressBar*>(t->Control(1341));
+    ASSERT_NE(bar, nullptr);
+    for (int i = 1; i <= 10; ++i) {
+      progress.Call([i](ProgressDlg& p) { p.ProgressSetPos(1341, i); });
+      EXPECT_EQ(bar->value(), i) << "no event loop runs inside the handler";
+    }
+    EXPECT_TRUE(bar->window()->grab().save(QString::fromStdString(dovqttest::OutputPath("progress_236.png"))));
+    progress.Close();
+  });
+  EXPECT_FALSE(progress.IsOpen());
+  QApplication::processEvents();
 }
 
 }  // namespace
