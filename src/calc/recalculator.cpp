@@ -19,6 +19,11 @@ constexpr int kMaxPasses = 6;
 constexpr int kMaxSections = 100;
 constexpr double kPow10[] = {1, 10, 100, 1000};
 
+// Classes whose rows a calculator fills from other rows.
+constexpr ClassMask kCalculatorClasses =
+    ~(Bit(EnzanClass::AccessoryBase1) | Bit(EnzanClass::AccessoryBase2) | Bit(EnzanClass::AccessoryBase3) |
+      Bit(EnzanClass::AccessoryBase4) | Bit(EnzanClass::Labour3) | Bit(EnzanClass::SpareCode));
+
 double Num(std::string_view row, int field) { return RowRecord::Number(row, field); }
 
 bool Has(ClassMask mask, EnzanClass c) { return (mask & Bit(c)) != 0; }
@@ -78,8 +83,12 @@ void Recalculator::Prepare() {
     classes_.Build(now);
     classesBuilt_ = true;
   }
+  const std::vector<std::string>& labour = doc_.LabourLines();
+  if (now.calcMode != settings_.calcMode || now.compositeRounding != settings_.compositeRounding ||
+      now.marumeDigits != settings_.marumeDigits || now.enzanCodes != settings_.enzanCodes || labour != labour_)
+    memo_.clear();
   settings_ = now;
-  labour_ = doc_.LabourLines();
+  labour_ = labour;
   Invalidate();
 }
 
@@ -110,6 +119,7 @@ int Recalculator::SectionStart(int n, Pred restart) {
 // ---- messages ----
 
 void Recalculator::SayText(const std::string& text, const void* key, int row) {
+  ++messagesShown_;
   auto k = std::make_tuple(doc_.CurrentItem(), row, key);
   if (pass_ > 0 && shown_.count(k)) return;
   shownThisPass_.insert(k);
@@ -127,7 +137,10 @@ void Recalculator::Store(int n, const std::string& buffer) {
     if (static_cast<size_t>(n) >= touchedMark_.size()) touchedMark_.resize(static_cast<size_t>(n) + 1, 0);
     if (!touchedMark_[static_cast<size_t>(n)]) {
       touchedMark_[static_cast<size_t>(n)] = 1;
-      touched_.emplace_back(n, doc_.Row(n));
+      if (touchedCount_ == touched_.size()) touched_.emplace_back();
+      touched_[touchedCount_].first = n;
+      touched_[touchedCount_].second = doc_.Row(n);
+      ++touchedCount_;
     }
     doc_.SetRow(n, buffer);
     doc_.SetModified();
@@ -172,6 +185,7 @@ void Recalculator::CompositeAt(int n) {
     for (int c = 0; c < 2; ++c) others[c] += nums.materialAmount[k][c];
   if ((others[0] != 0 || others[1] != 0) && nums.sumMaterials == 0) {
     RowRecord::SetRaw(row, 100, "1");
+    forced_ = true;
     if (alwaysComposite == 0) {
       RowRecord::SetRaw(row, 38, RowRecord::Get(row, 27).substr(0, 5));
       RowRecord::SetRaw(row, 40, RowRecord::Get(row, 13));
@@ -194,6 +208,7 @@ void Recalculator::CompositeAt(int n) {
             &calcmsg::kNoLabourPrice1, n);
     if (!repeat && editDetail) {
       editDetail(n);
+      forced_ = true;
       Invalidate();
       row = doc_.Row(n);
       RowRecord::Fit(row);
@@ -363,10 +378,17 @@ void Recalculator::CalcMiscMaterial(int n) {
     double materialTotal[2] = {0, 0};
     bool summed = FlagSet(doc_.Row(r), 100);
     if (summed) {
-      // The row's composite breakdown, recomputed; its material totals enter.
-      CompositeAt(r);
-      materialTotal[0] = lastMaterialTotal_[0];
-      materialTotal[1] = lastMaterialTotal_[1];
+      // The row's composite breakdown, recomputed (unless the row is known to
+      // compute to itself); its material totals enter.
+      if (static_cast<size_t>(r) < memo_.size() && memoItem_ == doc_.CurrentItem() &&
+          !memo_[static_cast<size_t>(r)].empty() && memo_[static_cast<size_t>(r)] == doc_.Row(r)) {
+        materialTotal[0] = memoTotals_[static_cast<size_t>(r)][0];
+        materialTotal[1] = memoTotals_[static_cast<size_t>(r)][1];
+      } else {
+        CompositeAt(r);
+        materialTotal[0] = lastMaterialTotal_[0];
+        materialTotal[1] = lastMaterialTotal_[1];
+      }
     }
     const std::string& row = doc_.Row(r);
     double accessory = Num(row, 23), misc = Num(row, 28), supply = Num(row, 27);
@@ -401,8 +423,9 @@ void Recalculator::RoundMiscMaterial(int n) {
   const int d = settings_.marumeDigits;
   if (d < 1 || d > 3) return;
   double total[2] = {0, 0};
+  Info(n);
   for (int r = 1; r <= doc_.RowsInItem(); ++r) {
-    const RowInfo& info = Info(r);
+    const RowInfo& info = info_[static_cast<size_t>(r)];
     if (info.mask & kTotalClasses) continue;
     total[0] += info.amount[0];
     total[1] += info.amount[1];
@@ -668,69 +691,76 @@ void Recalculator::RecalcItemPass() {
   const int savedRow = doc_.CurrentRow();
   const bool labourMode = !settings_.Composite();
   using C = EnzanClass;
+  // The section check: a section is what a calculation row covers, the rows up to
+  // and including a row of a total class, where the calculators restart.
+  // Generation uses the same rule and the same needs.
+  static constexpr EnzanClass kChecked[7] = {C::AccessoryCalc1, C::AccessoryCalc2, C::AccessoryCalc3,
+                                             C::AccessoryCalc4, C::MiscMaterial,   C::Labour1,
+                                             C::Labour2};
+  bool need[7]{}, have[7]{}, missing = false;
+  auto closeSection = [&]() {
+    for (int k = 0; k < 7; ++k) {
+      if (need[k] && !have[k]) missing = true;
+      need[k] = have[k] = false;
+    }
+  };
+  if (memoItem_ != doc_.CurrentItem()) {
+    memo_.clear();
+    memoItem_ = doc_.CurrentItem();
+  }
+  if (memo_.size() < static_cast<size_t>(doc_.RowsInItem()) + 1) {
+    memo_.resize(static_cast<size_t>(doc_.RowsInItem()) + 1);
+    memoTotals_.resize(memo_.size());
+  }
   for (int r = 1; r <= doc_.RowsInItem(); ++r) {
+    const std::string& row = doc_.Row(r);
+    const ClassMask m = Info(r).mask;
     if (labourMode) {
-      const std::string& row = doc_.Row(r);
-      ClassMask m = classes_.OfRow(row);
       if (Has(m, C::SaimokuTotal)) ++state.countSaimokuTotal;
       if (Has(m, C::Subtotal)) ++state.countSubtotal;
       if (Has(m, C::MiddleTotal) || Has(m, C::HyousiTotal)) ++state.countUpperTotal;
       for (int i = 1; i <= 4; ++i) {
         if (Has(m, AccessoryCalc(i))) ++state.countAccessory[i - 1];
-        if (Has(m, AccessoryBase(i)) && Num(row, 23) > 0) state.needAccessory[i - 1] = 1;
+        if (Has(m, AccessoryBase(i)) && Num(row, 23) > 0) state.needAccessory[i - 1] = need[i - 1] = true;
       }
       if (Has(m, C::MiscMaterial)) ++state.countMisc;
       if (Has(m, C::Labour1)) ++state.countLabour1;
       if (Has(m, C::Labour2)) ++state.countLabour2;
-      if (Num(row, 28) > 0) state.needMisc = 1;
+      if (Num(row, 28) > 0) state.needMisc = need[4] = true;
       if (!FlagSet(row, 99)) {
-        if (Num(row, 21) > 0) state.needLabour1 = 1;
-        if (Num(row, 22) > 0) state.needLabour2 = 1;
+        if (Num(row, 21) > 0) state.needLabour1 = need[5] = true;
+        if (Num(row, 22) > 0) state.needLabour2 = need[6] = true;
       }
+      for (int k = 0; k < 7; ++k)
+        if (Has(m, kChecked[k])) have[k] = true;
+      if (m & kTotalClasses) closeSection();
     }
     doc_.SetCurrentRow(r);
+    // A row without calculators is computed from itself alone; once its own
+    // computation changed nothing of its inputs (no forced flag, no dialog) and
+    // showed no message, it is computed again only when its text changes.
+    std::string& memo = memo_[static_cast<size_t>(r)];
+    if ((m & kCalculatorClasses) == 0 && !memo.empty() && memo == row) {
+      doc_.SetRecalcNeeded(1);
+      continue;
+    }
+    const int messages = messagesShown_;
+    forced_ = false;
     RecalcRowAt(r);
+    if ((m & kCalculatorClasses) == 0 && !forced_ && messages == messagesShown_) {
+      memo = doc_.Row(r);
+      memoTotals_[static_cast<size_t>(r)] = {lastMaterialTotal_[0], lastMaterialTotal_[1]};
+    } else {
+      memo.clear();
+    }
   }
   if (labourMode) {
+    closeSection();
     if ((state.countSaimokuTotal > 1 || state.countSubtotal > 1) && state.countUpperTotal < 1)
       Say(calcmsg::kSeveralSubtotals, 0);
-    if (CheckSectionsMissing()) state.rowsMissing = 1;
+    if (missing) state.rowsMissing = 1;
   }
   doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
-}
-
-// Whether some section of the current item needs a calculation row it lacks. A
-// section is what a calculation row covers: the rows up to and including a row
-// of a total class, where the calculators restart. Generation uses the same rule.
-bool Recalculator::CheckSectionsMissing() {
-  using C = EnzanClass;
-  static constexpr EnzanClass kChecked[7] = {C::AccessoryCalc1, C::AccessoryCalc2, C::AccessoryCalc3,
-                                             C::AccessoryCalc4, C::MiscMaterial,   C::Labour1,
-                                             C::Labour2};
-  bool need[7]{}, have[7]{};
-  auto closeSection = [&]() {
-    bool missing = false;
-    for (int k = 0; k < 7; ++k) {
-      if (need[k] && !have[k]) missing = true;
-      need[k] = have[k] = false;
-    }
-    return missing;
-  };
-  for (int r = 1; r <= doc_.RowsInItem(); ++r) {
-    const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    for (int i = 1; i <= 4; ++i)
-      if (Has(m, AccessoryBase(i)) && Num(row, 23) > 0) need[i - 1] = true;
-    if (Num(row, 28) > 0) need[4] = true;
-    if (!FlagSet(row, 99)) {
-      if (Num(row, 21) > 0) need[5] = true;
-      if (Num(row, 22) > 0) need[6] = true;
-    }
-    for (int k = 0; k < 7; ++k)
-      if (Has(m, kChecked[k])) have[k] = true;
-    if ((m & kTotalClasses) && closeSection()) return true;
-  }
-  return closeSection();
 }
 
 void Recalculator::RecalcItem() {
@@ -739,13 +769,15 @@ void Recalculator::RecalcItem() {
   for (pass_ = 0; pass_ < kMaxPasses; ++pass_) {
     changed_ = false;
     shownThisPass_.clear();
-    for (const auto& t : touched_) touchedMark_[static_cast<size_t>(t.first)] = 0;
-    touched_.clear();
+    for (size_t k = 0; k < touchedCount_; ++k) touchedMark_[static_cast<size_t>(touched_[k].first)] = 0;
+    touchedCount_ = 0;
     const int rows = doc_.RowsInItem();
     RecalcItemPass();
     if (doc_.RowsInItem() != rows) changed_ = true;
-    for (const auto& t : touched_)
+    for (size_t k = 0; k < touchedCount_; ++k) {
+      const auto& t = touched_[k];
       if (t.first > doc_.RowsInItem() || doc_.Row(t.first) != t.second) changed_ = true;
+    }
     shown_.insert(shownThisPass_.begin(), shownThisPass_.end());
     lastPasses = pass_ + 1;
     if (!changed_) break;

@@ -119,7 +119,6 @@ class Recalculator {
   void Say(const Message& message, int row);
   void SayText(const std::string& text, const void* key, int row);
 
-  bool CheckSectionsMissing();
   // Reads the templates of the generated rows from the master file; false, after
   // its message, when the master cannot be read.
   bool ReadTemplates(std::array<std::string, 8>& templates);
@@ -146,8 +145,16 @@ class Recalculator {
   ClassTable classes_;
   bool classesBuilt_ = false;
   bool changed_ = false;
+  // Texts at which rows without calculators are known to compute to themselves,
+  // for the item memoItem_.
+  std::vector<std::string> memo_;
+  std::vector<std::array<double, 2>> memoTotals_;  // their material totals
+  int memoItem_ = 0;
+  int messagesShown_ = 0;
+  bool forced_ = false;  // the row's own computation changed its inputs
   // Rows written in the current pass, with their texts from before it.
   std::vector<std::pair<int, std::string>> touched_;
+  size_t touchedCount_ = 0;
   std::vector<char> touchedMark_;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;
