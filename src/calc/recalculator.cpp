@@ -42,7 +42,7 @@ void SetLastOne(std::string& row, int field) {
 double TermValue(double v, int rounding, bool& overflow) {
   if (rounding == 3) {
     unsigned long long n = 0;
-    if (!FitsWidth(v, 10, 0) || !ScaledRound(v, 0, n)) {
+    if (!ScaledRound(v, 0, n) || ScaledLength(n, 0, std::signbit(v)) > 10) {
       overflow = true;
       return ReadNumber(Whole10(v));
     }
