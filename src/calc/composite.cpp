@@ -42,7 +42,7 @@ double BreakdownAmountValue(double value, int rounding, bool& overflow) {
   int decimals = rounding == 3 ? 2 : 1;
   int width = rounding == 3 ? 13 : 12;
   unsigned long long n = 0;
-  if (!FitsWidth(value, width, decimals) || !ScaledRound(value, decimals, n)) {
+  if (!ScaledRound(value, decimals, n) || ScaledLength(n, decimals, std::signbit(value)) > width) {
     overflow = true;
     double v = value;
     return ReadNumber(FormatBreakdownAmount(v, rounding));

@@ -375,14 +375,7 @@ std::string Thousandths8(double value) { return CutFixed(value, 9, 3, 8); }
 bool FitsWidth(double value, int width, int decimals) {
   unsigned long long n = 0;
   if (!ScaledRound(value, decimals, n)) return static_cast<int>(FixedText(value, decimals).size()) <= width;
-  for (int k = 0; k < decimals; ++k) n /= 10;
-  int length = std::signbit(value) ? 2 : 1;
-  while (n >= 10) {
-    n /= 10;
-    ++length;
-  }
-  if (decimals > 0) length += decimals + 1;
-  return length <= width;
+  return ScaledLength(n, decimals, std::signbit(value)) <= width;
 }
 
 }  // namespace dov

@@ -52,6 +52,17 @@ std::string FixedText(double value, int decimals);
 // 0 <= decimals <= 3 and magnitudes below 10^18; false when out of that range.
 bool ScaledRound(double value, int decimals, unsigned long long& out);
 
+// The length of "%.Df" of a value whose ScaledRound is n (sign included).
+inline int ScaledLength(unsigned long long n, int decimals, bool negative) {
+  for (int k = 0; k < decimals; ++k) n /= 10;
+  int length = negative ? 2 : 1;
+  while (n >= 10) {
+    n /= 10;
+    ++length;
+  }
+  return decimals > 0 ? length + decimals + 1 : length;
+}
+
 // "%W.Df" of value (blanks on the left up to width; never cut).
 std::string PaddedFixed(double value, int width, int decimals);
 // The first `keep` characters of "%W.Df" of value.
