@@ -161,7 +161,9 @@ TEST_F(ShellTest, OpenRoutesByTheLastThreeCharacters) {
     if (c.message) prompter_.Expect(Answer::kOk, c.message);
     EXPECT_TRUE(theApp.RouteCommand(ID_FILE_OPEN));
     EXPECT_EQ(Windows(), before + (c.estimate ? 1 : 0));
-    if (c.estimate) EXPECT_EQ(Active()->MenuId(), 141);
+    if (c.estimate) {
+      EXPECT_EQ(Active()->MenuId(), 141);
+    }
     EXPECT_EQ(host_.tiles, ++tiles);
   }
   ASSERT_FALSE(files_.Shown().empty());

@@ -223,7 +223,9 @@ TEST_F(QtShellTest, MenusTakeTheirStateWhenTheyOpen) {
   ASSERT_NE(Find(file, ("&1 " + ToUtf8(Path("a.DOV"))).c_str()), nullptr);
   // 転送 lives only in master windows.
   for (QAction* a : window_->EditBar()->actions())
-    if (a->text() == QString::fromUtf8("内訳に送る")) EXPECT_FALSE(a->isEnabled());
+    if (a->text() == QString::fromUtf8("内訳に送る")) {
+      EXPECT_FALSE(a->isEnabled());
+    }
 }
 
 }  // namespace
