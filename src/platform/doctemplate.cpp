@@ -128,11 +128,10 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document) {
   return frame;
 }
 
-void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* document, bool makeVisible) {
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* /*document*/, bool makeVisible) {
   std::vector<CView*> panes = frame->Panes();
   for (CView* v : panes) v->OnInitialUpdate();
   frame->OnUpdateFrameTitle();
-  (void)document;
   if (!makeVisible) return;
   for (CView* v : panes) v->OnShowWindow(true);
   if (!panes.empty()) frame->SetActiveView(panes.back(), false);

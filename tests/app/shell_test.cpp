@@ -104,6 +104,13 @@ TEST_F(ShellTest, PlacementComesFromAndGoesToSectionGeneral) {
   EXPECT_EQ(host_.savedBarState, "MainFrameBarState");
 }
 
+TEST_F(ShellTest, ADamagedPlacementKeepsTheWindowUsable) {
+  profile_.WriteString("General", "WindowW", "abc");
+  profile_.WriteInt("General", "WindowH", -5);
+  Start();
+  EXPECT_EQ(host_.rect, (Rect{100, 100, 900, 700}));
+}
+
 TEST_F(ShellTest, NewOpensAnEstimateInASplitFrameAndTiles) {
   Start();
   // 新規作成 of menu 128 is 32807, which sends 57600.
@@ -154,7 +161,9 @@ TEST_F(ShellTest, OpenRoutesByTheLastThreeCharacters) {
     if (c.message) prompter_.Expect(Answer::kOk, c.message);
     EXPECT_TRUE(theApp.RouteCommand(ID_FILE_OPEN));
     EXPECT_EQ(Windows(), before + (c.estimate ? 1 : 0));
-    if (c.estimate) EXPECT_EQ(Active()->MenuId(), 141);
+    if (c.estimate) {
+      EXPECT_EQ(Active()->MenuId(), 141);
+    }
     EXPECT_EQ(host_.tiles, ++tiles);
   }
   ASSERT_FALSE(files_.Shown().empty());

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBar>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSplitter>
@@ -177,6 +179,53 @@ TEST_F(QtShellTest, ClickingIntoAnotherFrameActivatesIt) {
   EXPECT_EQ(MainFrameWnd->MDIGetActive(), first);
   EXPECT_EQ(first->GetActiveView(), first->Panes()[0]);
   EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("duzedavada - 内訳書1"));
+}
+
+}  // namespace
+}  // namespace dov
+
+namespace dov {
+namespace {
+
+// The actions of a menu-bar popup as they stand after it opened.
+QList<QAction*> OpenMenu(qt::MainWindow* window, int index) {
+  QMenu* menu = window->menuBar()->actions().at(index)->menu();
+  emit menu->aboutToShow();
+  return menu->actions();
+}
+
+QAction* Find(const QList<QAction*>& actions, const char* utf8) {
+  for (QAction* a : actions)
+    if (a->text() == QString::fromUtf8(utf8)) return a;
+  return nullptr;
+}
+
+TEST_F(QtShellTest, MenusTakeTheirStateWhenTheyOpen) {
+  Start();
+  QList<QAction*> file = OpenMenu(window_, 0);
+  QAction* recent = Find(file, "最新のﾌｧｲﾙ");
+  ASSERT_NE(recent, nullptr);
+  EXPECT_FALSE(recent->isEnabled());
+  QList<QAction*> view = OpenMenu(window_, 3);
+  ASSERT_NE(Find(view, "ﾂｰﾙ ﾊﾞｰ(&T)"), nullptr);
+  EXPECT_TRUE(Find(view, "ﾂｰﾙ ﾊﾞｰ(&T)")->isChecked());
+  // ﾂｰﾙ ﾊﾞｰ hides the standard toolbar; the menu shows it unchecked.
+  window_->Execute(ID_VIEW_TOOLBAR);
+  EXPECT_TRUE(window_->StandardBar()->isHidden());
+  EXPECT_FALSE(Find(OpenMenu(window_, 3), "ﾂｰﾙ ﾊﾞｰ(&T)")->isChecked());
+
+  window_->Execute(ID_FILE_NEW);
+  files_.Answer(Path("a.DOV"));
+  window_->Execute(ID_FILE_SAVE_AS);
+  file = OpenMenu(window_, 0);
+  EXPECT_FALSE(Find(file, "送信")->isEnabled());
+  EXPECT_TRUE(Find(file, "閉じる")->isEnabled());
+  ASSERT_NE(Find(file, ("&1 " + ToUtf8(Path("a.DOV"))).c_str()), nullptr);
+  // 転送 lives only in master windows.
+  for (QAction* a : window_->EditBar()->actions())
+    if (a->text() == QString::fromUtf8("内訳に送る")) {
+      EXPECT_FALSE(a->isEnabled());
+    }
 }
 
 }  // namespace
