@@ -13,6 +13,7 @@ namespace dov {
 
 class CDocument;
 class CFrameWnd;
+struct CPrintInfo;
 
 // The archive handed to Serialize: storing writes, loading reads.
 class CArchive {
@@ -41,6 +42,19 @@ class CView : public CWnd {
     if (Host()) Host()->Invalidate();
   }
   virtual void OnActivateView(bool /*activate*/) {}
+
+  // Print steps, run by the print driver (platform/print.h).
+  // Prepares a job; the base returns DoPreparePrinting(info).
+  virtual bool OnPreparePrinting(CPrintInfo& info);
+  // The print dialog (not for a preview or a direct print); false when cancelled.
+  bool DoPreparePrinting(CPrintInfo& info);
+  virtual void OnBeginPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) {}
+  // Before each page (info set) and each screen draw (info null). The base stops a
+  // job after page 1 when no last page was set.
+  virtual void OnPrepareDC(Dc& dc, CPrintInfo* info);
+  // Prints page info.m_nCurPage; the base runs OnDraw on the printer's dc.
+  virtual void OnPrint(Dc& dc, CPrintInfo& info);
+  virtual void OnEndPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) {}
 
  private:
   friend class CDocument;

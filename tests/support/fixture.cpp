@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/archive.h"
+#include "platform/dialog.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
 
@@ -16,6 +17,9 @@ void DovTest::SetUp() {
   dov::SetWriteFailureAfter(-1);
   dov::SetAppProfile(&profile_);
   dov::SetPrompter(&prompter_);
+  dov::SetDialogRunner(&dialogs_);
+  prompter_.SetOrderPeer(&dialogs_);
+  dialogs_.SetOrderPeer(&prompter_);
   std::string pattern = (std::filesystem::temp_directory_path() / "dovtest-XXXXXX").string();
   char* made = mkdtemp(pattern.data());
   ASSERT_NE(made, nullptr);
@@ -25,7 +29,9 @@ void DovTest::SetUp() {
 
 void DovTest::TearDown() {
   EXPECT_EQ(prompter_.Pending(), 0u) << "queued answers were not used";
+  EXPECT_EQ(dialogs_.Pending(), 0u) << "queued dialog runs did not happen";
   dov::ResetProgramState();
+  dov::SetDialogRunner(nullptr);
   dov::SetPrompter(nullptr);
   dov::SetAppProfile(nullptr);
   dov::SetWriteFailureAfter(-1);

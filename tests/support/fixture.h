@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "support/scripted_dialogs.h"
 #include "support/scripted_prompter.h"
 #include "support/text.h"
 
@@ -23,6 +24,8 @@ class DovTest : public ::testing::Test {
 
   dov::MemoryProfile profile_;
   ScriptedPrompter prompter_;
+  // Dialog runs, in one ordered script with prompter_'s answers.
+  ScriptedDialogs dialogs_;
 
  private:
   std::string tempDir_;

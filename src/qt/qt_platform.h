@@ -1,0 +1,10 @@
+// Installs the Qt backends of the platform layer: C numeric locale, font
+// substitutions, the QMessageBox prompter, the Qt dialog runner and the print
+// backend. main() calls it right after creating the QApplication.
+#pragma once
+
+namespace dov::qt {
+
+void InstallQtPlatform();
+
+}  // namespace dov::qt
