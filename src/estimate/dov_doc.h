@@ -102,8 +102,6 @@ class CDovDoc : public CDocument {
   // Opens through Serialize; false (nothing opens) also when the user declined
   // converting an older layout.
   bool OnOpenDocument(const std::string& path) override;
-  // Saves atomically; a failure is reported and leaves the document modified.
-  bool OnSaveDocument(const std::string& path) override;
   // Writes the backup copy, hands CurrentDovDoc on, leaves DovDocTable.
   void OnCloseDocument() override;
   // Stores or loads the estimate file: a 32-bit row count N, the 18 cover

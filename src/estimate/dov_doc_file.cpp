@@ -157,12 +157,6 @@ bool CDovDoc::OnOpenDocument(const std::string& path) {
   return ok;
 }
 
-bool CDovDoc::OnSaveDocument(const std::string& path) {
-  if (CDocument::OnSaveDocument(path)) return true;
-  MessageBox(FormatMessage(msg::kSaveFailed, {FromUtf8(path)}), Buttons::kOk, Icon::kError);
-  return false;
-}
-
 void CDovDoc::OnCloseDocument() {
   if (!openFailed_) WriteBackup();
   Unregister();

@@ -24,18 +24,17 @@ std::string& RowArray::Slot(int i) {
 
 void RowArray::Set(int i, std::string_view text) {
   if (i < 0 || i >= capacity_) return;
-  // text may live in this array: take it before the storage can move.
-  if (static_cast<size_t>(i) >= rows_.size() || i >= used_) {
-    std::string copy(text.substr(0, std::min(text.size(), RowRecord::kSize)));
-    Set(i, std::move(copy));
+  text = text.substr(0, std::min(text.size(), RowRecord::kSize));
+  if (static_cast<size_t>(i) >= rows_.size()) {
+    // The storage may move, and text may live in it: copy first.
+    Set(i, std::string(text));
     return;
   }
-  std::string& r = rows_[static_cast<size_t>(i)];
-  if (text.data() == r.data()) {
-    r.resize(RowRecord::kSize, ' ');
-    return;
-  }
-  r.assign(text.substr(0, std::min(text.size(), RowRecord::kSize)));
+  std::string& r = Slot(i);
+  if (text.data() == r.data())
+    r.resize(text.size());
+  else
+    r.assign(text);
   r.resize(RowRecord::kSize, ' ');
 }
 

@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "estimate/doc_fixture.h"
+#include "estimate/row_record.h"
+#include "platform/archive.h"
+
+using namespace dov;
+using namespace dovtest;
+
+namespace {
+
+std::string Row(int item, int rowNo, const std::string& name, size_t length = 1350) {
+  std::string r(length, ' ');
+  std::string key = std::to_string(10000 + item).substr(1) + std::to_string(10000 + rowNo).substr(1);
+  r.replace(0, 8, key);
+  if (length > 16) r.replace(16, std::min(name.size(), length - 16), name.substr(0, length - 16));
+  return r;
+}
+
+// An estimate file: N, 18 cover strings, the rows.
+std::string EstimateFile(const std::vector<std::string>& rows, const std::vector<std::string>& cover = {}) {
+  ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (int i = 0; i < 18; ++i) w.WriteString(i < static_cast<int>(cover.size()) ? cover[i] : std::string());
+  for (const std::string& r : rows) w.WriteString(r);
+  return w.Take();
+}
+
+class FileTest : public DocTest {
+ protected:
+  // A document with its grid, opened from bytes written to name.
+  struct Opened {
+    std::unique_ptr<CDovDoc> doc;
+    std::unique_ptr<FakeGrid> grid;
+    bool ok = false;
+  };
+  Opened Open(const std::string& name, const std::string& bytes) {
+    WriteFileBytes(TempPath(name), bytes);
+    return OpenPath(TempPath(name));
+  }
+  Opened OpenPath(const std::string& path) {
+    Opened o;
+    o.doc = std::make_unique<CDovDoc>();
+    o.grid = std::make_unique<FakeGrid>(*o.doc);
+    o.ok = o.doc->OnOpenDocument(path);
+    if (o.ok) o.doc->SetPathName(path);
+    return o;
+  }
+};
+
+}  // namespace
+
+TEST_F(FileTest, NewEstimateSavesToTheKnownBytes) {
+  CDovDoc doc;
+  FakeGrid grid(doc);
+  ASSERT_TRUE(doc.OnNewDocument());
+  EXPECT_EQ(grid.rowLoads, 1);
+  ASSERT_TRUE(doc.OnSaveDocument(TempPath("new.DOV")));
+  std::string expected("\x01\x00\x00\x00", 4);
+  expected += std::string(18, '\0');
+  expected += "\xFF\x46\x05";
+  expected += "00010001" + std::string(256, ' ') + "  1.0" + std::string(1350 - 269, ' ');
+  EXPECT_EQ(ReadFileBytes(TempPath("new.DOV")), expected);
+}
+
+TEST_F(FileTest, SaveOpenSaveIsByteIdenticalAndDropsFreeSlots) {
+  std::vector<std::string> cover;
+  for (int i = 0; i < 18; ++i) cover.push_back(J("表紙") + std::to_string(i));
+  cover[0] = std::string(300, 'n');  // a long string takes the 0xFF prefix
+  // Items interleave; two free slots (a deleted row and a blank one) lie between.
+  std::vector<std::string> rows = {Row(1, 1, "a"), Row(2, 1, "b"),     Row(0, 0, "deleted"),
+                                   Row(1, 2, "c"), std::string(1350, ' '), Row(3, 1, J("ケーブル"))};
+  rows[2].replace(0, 4, "    ");
+  Opened first = Open("in.DOV", EstimateFile(rows, cover));
+  ASSERT_TRUE(first.ok);
+  EXPECT_EQ(first.grid->recalcs, 1);
+  EXPECT_GE(first.grid->updates, 1);
+  EXPECT_EQ(first.doc->rowCount, 4);
+  EXPECT_EQ(first.doc->itemCount, 3);
+  EXPECT_EQ(first.doc->CoverData[0], cover[0]);
+  EXPECT_EQ(first.doc->grandTotal, cover[3]);
+  ASSERT_TRUE(first.doc->OnSaveDocument(TempPath("a.DOV")));
+  std::string a = ReadFileBytes(TempPath("a.DOV"));
+  EXPECT_EQ(a, EstimateFile({rows[0], rows[1], rows[3], rows[5]}, cover));
+
+  Opened second = OpenPath(TempPath("a.DOV"));
+  ASSERT_TRUE(second.ok);
+  ASSERT_TRUE(second.doc->OnSaveDocument(TempPath("b.DOV")));
+  EXPECT_EQ(ReadFileBytes(TempPath("b.DOV")), a);
+}
+
+TEST_F(FileTest, AFileOfFreeRowsOpensAsAnEmptyEstimate) {
+  Opened o = Open("free.DOV", EstimateFile({std::string(1350, ' '), Row(0, 3, "x")}));
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.doc->itemCount, 1);
+  EXPECT_EQ(o.doc->rowCount, 1);
+  EXPECT_EQ(o.doc->WorkingRows[0].substr(0, 8), "00010001");
+}
+
+TEST_F(FileTest, DamagedFilesAreRefusedWithTheFrameworksMessage) {
+  std::string good = EstimateFile({Row(1, 1, "a"), Row(1, 2, "b")});
+  std::string negative("\xFF\xFF\xFF\xFF", 4);
+  std::string huge("\xFF\xFF\xFF\x7F", 4);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"empty file", "", "の末尾以降にアクセスしようとしました。"},
+      {"count larger than the rows", EstimateFile({Row(1, 1, "a")}).replace(0, 1, "\x05"),
+       "の末尾以降にアクセスしようとしました。"},
+      {"huge count", huge + good.substr(4), "の末尾以降にアクセスしようとしました。"},
+      {"negative count", negative + good.substr(4), "予期しないファイル形式です。"},
+      {"row cut short", good.substr(0, good.size() - 100), "の末尾以降にアクセスしようとしました。"},
+      {"cover string cut short", good.substr(0, 10), "の末尾以降にアクセスしようとしました。"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prompter_.Expect(Answer::kOk, c.message);
+    Opened o = Open("bad.DOV", c.bytes);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.grid->recalcs, 0);
+    EXPECT_EQ(o.doc->rowCount, 1) << "no partial rows stay";
+    EXPECT_EQ(o.doc->itemCount, 1);
+    EXPECT_EQ(ReadFileBytes(TempPath("bad.DOV")), c.bytes);
+  }
+}
+
+TEST_F(FileTest, OlderShortLayoutIsPaddedAfterBothQuestions) {
+  std::vector<std::string> rows = {Row(1, 1, "short", 1349), Row(1, 2, "shorter", 900), Row(2, 1, "full")};
+  std::string bytes = EstimateFile(rows);
+  prompter_.Expect(Answer::kOk, "旧duzedavadaの内訳書の書式のため本積算システム用に変換します。");
+  prompter_.Expect(Answer::kOk, "実行すると元には戻りません。");
+  Opened o = Open("old.DOV", bytes);
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.doc->rowCount, 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(o.doc->RowSlots[i], RowRecord::Fitted(rows[static_cast<size_t>(i)]));
+}
+
+TEST_F(FileTest, DecliningAnOlderLayoutCancelsTheOpen) {
+  struct Case {
+    size_t length;
+    Answer first, second;
+  } cases[] = {{1349, Answer::kCancel, Answer::kOk},
+               {1349, Answer::kOk, Answer::kCancel},
+               {1400, Answer::kCancel, Answer::kOk},
+               {1400, Answer::kOk, Answer::kCancel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::string bytes = EstimateFile({Row(1, 1, "old", c.length)});
+    prompter_.Expect(c.first, "の内訳書の書式のため本積算システム用に変換します。");
+    if (c.first == Answer::kOk) prompter_.Expect(c.second, "実行すると元には戻りません。");
+    Opened o = Open("old.DOV", bytes);
+    EXPECT_FALSE(o.ok);
+    EXPECT_EQ(o.doc->RowSlots[0].size(), 1350u);
+    EXPECT_EQ(o.doc->rowCount, 1);
+    EXPECT_EQ(o.grid->recalcs, 0);
+    EXPECT_EQ(ReadFileBytes(TempPath("old.DOV")), bytes);
+  }
+}
+
+TEST_F(FileTest, LongerLayoutLosesItsExtraCharacters) {
+  std::string row(1400, ' ');
+  for (size_t i = 0; i < row.size(); ++i) row[i] = static_cast<char>('A' + i % 26);
+  row.replace(0, 8, "00010001");
+  std::string mixed = Row(1, 2, "mixed", 1349);  // a mixed file ends with 1350-byte rows too
+  prompter_.Expect(Answer::kOk, "設備設備積算システムの内訳書の書式のため本積算システム用に変換します。");
+  prompter_.Expect(Answer::kOk, "実行すると元には戻りません。");
+  Opened o = Open("long.DOV", EstimateFile({row, mixed}));
+  ASSERT_TRUE(o.ok);
+  std::string expected = row.substr(0, 252) + row.substr(260, 1358 - 260);
+  EXPECT_EQ(o.doc->RowSlots[0], expected);
+  EXPECT_EQ(o.doc->RowSlots[1], RowRecord::Fitted(mixed));
+}
+
+TEST_F(FileTest, OldAlignmentShiftsOnlyOldRows) {
+  // The earlier alignment: rate at 282-286, 分類 and ＮＯ at 292-299.
+  std::string old = Row(1, 1, "old");
+  old.replace(282, 5, "0.850");
+  old.replace(292, 8, "00120003");
+  std::string shifted = old;
+  shifted.replace(282, 6, " 0.850");
+  shifted.replace(292, 10, "  00120003");
+  // The example of four code digits and blanks up to 301.
+  std::string codeOnly = Row(1, 2, "code");
+  codeOnly.replace(282, 5, "1.000");
+  codeOnly.replace(292, 4, "0045");
+  std::string codeShifted = codeOnly;
+  codeShifted.replace(282, 6, " 1.000");
+  codeShifted.replace(292, 10, "  0045    ");
+  // Current rows: a short 分類 with a blank ＮＯ, and a full ＮＯ ending at 301.
+  std::string shortClass = Row(1, 3, "current");
+  shortClass.replace(294, 4, "  12");
+  std::string fullNo = Row(1, 4, "current");
+  fullNo.replace(294, 8, "00120003");
+
+  Opened o = Open("align.DOV", EstimateFile({old, codeOnly, shortClass, fullNo}));
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.doc->RowSlots[0], shifted);
+  EXPECT_EQ(o.doc->RowSlots[1], codeShifted);
+  EXPECT_EQ(o.doc->RowSlots[2], shortClass);
+  EXPECT_EQ(o.doc->RowSlots[3], fullNo);
+}
+
+TEST_F(FileTest, MoreThan9999RowsKeepsTheFirst9999) {
+  std::vector<std::string> rows;
+  for (int i = 1; i <= 10001; ++i) rows.push_back(Row(1 + i / 5000, i, "r"));
+  prompter_.Expect(Answer::kOk, "データ数が最大値を超えましたので途中までしか読み込みできませんでした。");
+  Opened o = Open("big.DOV", EstimateFile(rows));
+  ASSERT_TRUE(o.ok);
+  EXPECT_EQ(o.doc->rowCount, 9999);
+  ASSERT_TRUE(o.doc->OnSaveDocument(TempPath("big2.DOV")));
+  std::string saved = ReadFileBytes(TempPath("big2.DOV"));
+  ArchiveReader r(saved);
+  int32_t n = 0;
+  ASSERT_TRUE(r.ReadInt32(n));
+  EXPECT_EQ(n, 9999);
+}
+
+TEST_F(FileTest, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
+  Opened o = Open("keep.DOV", EstimateFile({Row(1, 1, "old")}));
+  ASSERT_TRUE(o.ok);
+  std::string before = ReadFileBytes(TempPath("keep.DOV"));
+  o.doc->PutCurrentRow(Row(1, 1, "new"));
+  SetWriteFailureAfter(100);
+  prompter_.AllowUnexpected(true);  // the framework's save-failure message
+  EXPECT_FALSE(o.doc->OnSaveDocument(TempPath("keep.DOV")));
+  EXPECT_TRUE(o.doc->IsModified());
+  EXPECT_EQ(ReadFileBytes(TempPath("keep.DOV")), before);
+  SetWriteFailureAfter(-1);
+  EXPECT_TRUE(o.doc->OnSaveDocument(TempPath("keep.DOV")));
+  EXPECT_FALSE(o.doc->IsModified());
+}
+
+TEST(BackupPath, NameGoesBesideTheEstimate) {
+  struct Case {
+    const char* path;
+    const char* backup;
+  } cases[] = {
+      {"/data/house.DOV", "/data/houseBkUp.DOV"},
+      {"/Plans/Pump.DOV", "/Plans/PumpBkUp.DOV"},  // capital P's stay
+      {"/data/a.b.dov", "/data/a.bBkUp.dov"},
+      {"/data/noext", "/data/noextBkUp"},
+      {"/data.d/noext", "/data.d/noextBkUp"},
+      {"", "BkUp.DOV"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CDovDoc::BackupPath(c.path), c.backup) << c.path;
+}
+
+TEST_F(FileTest, BackupIsWrittenAtCloseAndAFailureIsReportedOnce) {
+  Opened o = Open("house.DOV", EstimateFile({Row(1, 1, "a")}));
+  ASSERT_TRUE(o.ok);
+  o.doc->PutCurrentRow(Row(1, 1, "edited"));  // the working rows go into the backup
+  ASSERT_TRUE(o.doc->WriteBackup());
+  std::string backup = ReadFileBytes(TempPath("houseBkUp.DOV"));
+  EXPECT_EQ(backup, EstimateFile({Row(1, 1, "edited")}));
+  EXPECT_TRUE(o.doc->IsModified()) << "a backup does not count as a save";
+  EXPECT_EQ(o.doc->GetPathName(), TempPath("house.DOV"));
+
+  o.doc->PutCurrentRow(Row(1, 1, "later"));
+  SetWriteFailureAfter(10);
+  prompter_.Expect(Answer::kOk, "バックアップファイル");
+  EXPECT_FALSE(o.doc->WriteBackup());
+  EXPECT_FALSE(o.doc->WriteBackup());  // reported once only
+  EXPECT_EQ(ReadFileBytes(TempPath("houseBkUp.DOV")), backup) << "the previous backup is intact";
+  o.doc->OnCloseDocument();  // closing goes on
+  EXPECT_EQ(estimateGlobals.CurrentDovDoc, nullptr);
+}
+
+TEST_F(FileTest, AFailedOpenWritesNoBackupAtClose) {
+  prompter_.Expect(Answer::kOk);
+  Opened o = Open("broken.DOV", "xx");
+  ASSERT_FALSE(o.ok);
+  o.doc->SetPathName(TempPath("broken.DOV"));
+  o.doc->OnCloseDocument();
+  EXPECT_EQ(ReadFileBytes(TempPath("brokenBkUp.DOV")), "");
+}
