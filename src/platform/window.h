@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/command.h"
 #include "platform/dc.h"
 
 namespace dov {
@@ -65,9 +66,9 @@ class WindowHost {
 
 enum KeyFlags : int { kShift = 1, kControl = 2 };
 
-class CWnd {
+class CWnd : public CCmdTarget {
  public:
-  virtual ~CWnd() = default;
+  ~CWnd() override = default;
 
   void AttachHost(WindowHost* host) { host_ = host; }
   WindowHost* Host() const { return host_; }
@@ -94,8 +95,7 @@ class CWnd {
   virtual void OnHScroll(int /*code*/, int /*pos*/) {}
   virtual void OnPan(int /*dx*/, int /*dy*/) {}
   virtual void OnTimer(int /*id*/) {}
-  // A menu, accelerator or toolbar command; true when handled.
-  virtual bool OnCommand(int /*id*/) { return false; }
+  // Menu, accelerator and toolbar commands come through CCmdTarget::OnCommand.
 
  private:
   WindowHost* host_ = nullptr;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "estimate/grid/grid_messages.h"
+#include "estimate/messages.h"
 #include "platform/cp932.h"
 #include "platform/message.h"
 #include "platform/number.h"
@@ -247,7 +247,7 @@ bool PutFieldBuffer(GridView& v, const std::string& buffer) {
     const size_t e = content.find_last_not_of(' ');
     content = content.substr(b, e - b + 1);
     if (content.size() > static_cast<size_t>(w)) {
-      MessageBox(grid_messages::kPasteTooWide, Buttons::kOk, Icon::kWarning);
+      MessageBox(msg::kPasteTooWide, Buttons::kOk, Icon::kWarning);
       return false;
     }
   } else {
@@ -288,20 +288,20 @@ void GridView::PutNumberWithCommas() {
 
 // ---------------------------------------------------------------- cursor slots
 
-const CursorSlot& GridView::Slot(int slot) const {
-  static const CursorSlot none;
+const GridCursorSlot& GridView::Slot(int slot) const {
+  static const GridCursorSlot none;
   if (slot < 1 || slot >= static_cast<int>(slots_.size())) return none;
   return slots_[static_cast<size_t>(slot)];
 }
 
-void GridView::SetSlot(int slot, const CursorSlot& value) {
+void GridView::SetSlot(int slot, const GridCursorSlot& value) {
   if (slot < 1 || slot >= static_cast<int>(slots_.size())) return;
   slots_[static_cast<size_t>(slot)] = value;
 }
 
 void GridView::SaveCursor(int slot) {
   if (slot < 1 || slot >= static_cast<int>(slots_.size()) || !doc_) return;
-  CursorSlot& s = slots_[static_cast<size_t>(slot)];
+  GridCursorSlot& s = slots_[static_cast<size_t>(slot)];
   s.field = currentField;
   s.row = doc_->CurrentRow();
   s.firstVisibleRow = doc_->FirstVisibleRow();
@@ -313,7 +313,7 @@ void GridView::SaveCursor(int slot) {
 
 void GridView::RestoreCursor(int slot) {
   if (slot < 1 || slot >= static_cast<int>(slots_.size()) || !doc_) return;
-  const CursorSlot& s = slots_[static_cast<size_t>(slot)];
+  const GridCursorSlot& s = slots_[static_cast<size_t>(slot)];
   if (!s.saved) {
     // Never saved: cursor home rather than an undefined position.
     currentField = roles_.homeField;
@@ -337,7 +337,7 @@ bool GridView::AppendItemRow() {
     doc_->RowsInItem() += 1;
     return true;
   }
-  MessageBox(grid_messages::kItemRowsFull, Buttons::kOk, Icon::kWarning);
+  MessageBox(msg::kItemRowsFull, Buttons::kOk, Icon::kWarning);
   return false;
 }
 

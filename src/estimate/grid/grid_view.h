@@ -17,7 +17,7 @@
 namespace dov {
 
 // One saved cursor position of a grid view.
-struct CursorSlot {
+struct GridCursorSlot {
   int field = 0;
   int row = 0;
   int firstVisibleRow = 0;
@@ -118,8 +118,8 @@ class GridView : public CView {
   // --- cursor slots (1-based) and document access
   void SaveCursor(int slot);
   void RestoreCursor(int slot);
-  const CursorSlot& Slot(int slot) const;
-  void SetSlot(int slot, const CursorSlot& value);
+  const GridCursorSlot& Slot(int slot) const;
+  void SetSlot(int slot, const GridCursorSlot& value);
   bool AppendItemRow();
   // Cursor home: no horizontal scroll, row 1 on screen row 1, the home field.
   void CursorHome();
@@ -211,7 +211,7 @@ class GridView : public CView {
   const FieldRoles& roles_;
   ColumnTitleTemplate::Line titles_;
   GridDocAccess* doc_ = nullptr;
-  std::vector<CursorSlot> slots_;
+  std::vector<GridCursorSlot> slots_;
   bool fieldCopyIsNumber_ = false;
   bool fieldCutIsNumber_ = false;
   // The first byte of a double-byte character being typed, with where it was typed.
@@ -232,7 +232,7 @@ class CursorSlotKeeper {
  private:
   GridView& view_;
   int slot_;
-  CursorSlot kept_;
+  GridCursorSlot kept_;
 };
 
 }  // namespace dov

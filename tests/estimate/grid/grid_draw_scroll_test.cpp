@@ -4,6 +4,7 @@
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
+#include "support/fake_window_host.h"
 #include "support/fixture.h"
 
 namespace dovtest {
@@ -21,10 +22,8 @@ class GridDrawTest : public DovTest {
   void SetUp() override {
     DovTest::SetUp();
     view_.SetGridDoc(&doc_);
-    view_.AttachHost(&host_);
-    host_.SetView(&view_);
-    host_.CreateCaret(2, 14);
-    host_.height = 11 * CanvasDc::kLinePitch;  // five whole grid rows
+    host_.SetDc(&canvas_);
+    view_.CreateGridCaret();
   }
   void Fill(int rows) {
     doc_.rows.clear();
@@ -34,20 +33,21 @@ class GridDrawTest : public DovTest {
     view_.LoadRowBuffer();
   }
   // The name shown on screen row s.
-  std::string NameOn(int s) { return Trim(host_.dc.At(2 * s, 11, 30)); }
+  std::string NameOn(int s) { return Trim(canvas_.Cells(2 * s, 11, 30)); }
   static std::string Trim(std::string s) {
     while (!s.empty() && s.back() == ' ') s.pop_back();
     return s;
   }
   void Draw() {
-    host_.dc.Clear();
-    view_.OnDraw(host_.dc);
+    canvas_.Clear();
+    view_.OnDraw(canvas_);
     view_.SetFieldCaret();
   }
 
   TestGridDoc doc_;
   DrawView view_;
-  FakeHost host_;
+  FakeWindowHost host_{view_, 1500, 11 * GridCanvas::kLinePitch};  // five whole grid rows
+  GridCanvas canvas_;
 };
 
 TEST_F(GridDrawTest, DrawsTitlesRowsSeparatedNumbersAndTheCaret) {
@@ -56,23 +56,22 @@ TEST_F(GridDrawTest, DrawsTitlesRowsSeparatedNumbersAndTheCaret) {
   RowRecord::SetRight(doc_.rows[1], 17, "-1234567");
   Draw();
   EXPECT_EQ(view_.rowsPerPage, 5);
-  const CanvasDc& c = host_.dc;
-  EXPECT_EQ(c.At(0, 1, 4), J("項目"));
-  EXPECT_EQ(c.At(1, 1, 4), J("ＮＯ"));
-  EXPECT_EQ(c.At(0, 6, 4), J("記号"));
-  EXPECT_EQ(c.At(0, 70, 10), J("単　　　価"));
-  EXPECT_EQ(c.At(1, 172, 4), J("ＮＯ"));
-  EXPECT_EQ(c.At(2, 1, 4), "0001");
-  EXPECT_EQ(c.At(3, 1, 4), "0001");
-  EXPECT_EQ(c.At(5, 1, 4), "0002");
-  EXPECT_EQ(Trim(c.At(2, 11, 30)), "row1");
-  EXPECT_EQ(Trim(c.At(6, 11, 30)), "row3");
-  EXPECT_EQ(c.At(4, 67, 13), "    1,234,567");    // 単価, widened by 3 to the left
-  EXPECT_EQ(c.At(4, 95, 15), "     -1,234,567");  // 金額
-  EXPECT_EQ(c.At(2, 154, 5), "  1.0");
+  const CanvasDc& c = canvas_;
+  EXPECT_EQ(c.Cells(0, 1, 4), "項目");
+  EXPECT_EQ(c.Cells(1, 1, 4), "ＮＯ");
+  EXPECT_EQ(c.Cells(0, 6, 4), "記号");
+  EXPECT_EQ(c.Cells(0, 70, 10), "単　　　価");
+  EXPECT_EQ(c.Cells(1, 172, 4), "ＮＯ");
+  EXPECT_EQ(c.Cells(2, 1, 4), "0001");
+  EXPECT_EQ(c.Cells(3, 1, 4), "0001");
+  EXPECT_EQ(c.Cells(5, 1, 4), "0002");
+  EXPECT_EQ(Trim(c.Cells(2, 11, 30)), "row1");
+  EXPECT_EQ(Trim(c.Cells(6, 11, 30)), "row3");
+  EXPECT_EQ(c.Cells(4, 67, 13), "    1,234,567");    // 単価, widened by 3 to the left
+  EXPECT_EQ(c.Cells(4, 95, 15), "     -1,234,567");  // 金額
+  EXPECT_EQ(c.Cells(2, 154, 5), "  1.0");
   EXPECT_EQ(c.Line(8), "");  // screen rows past the item stay empty
-  EXPECT_EQ(host_.CaretColumn(), 6);
-  EXPECT_EQ(host_.CaretLine(), 2);
+  EXPECT_EQ(host_.caret().pos, (dov::Point{6 * 8, 2 * 18}));
   EXPECT_EQ(doc_.currentRow, 1);
   EXPECT_EQ(doc_.screenRow, 1);
 }
@@ -85,7 +84,7 @@ TEST_F(GridDrawTest, AFullRepaintKeepsAnEditInProgress) {
   RowRecord::SetText(view_.rowBuffer, 5, "typed");  // not stored yet
   Draw();
   EXPECT_EQ(RowRecord::Trimmed(view_.rowBuffer, 5), "typed");
-  EXPECT_EQ(Trim(host_.dc.At(4, 11, 30)), "typed");
+  EXPECT_EQ(Trim(canvas_.Cells(4, 11, 30)), "typed");
   EXPECT_EQ(RowRecord::Trimmed(doc_.rows[1], 5), "row2");
 }
 
@@ -100,7 +99,7 @@ TEST_F(GridDrawTest, ScrollsByRowsWheelPagesAndThumb) {
   EXPECT_EQ(NameOn(4), "row5");
   EXPECT_EQ(NameOn(5), "row6");
   EXPECT_EQ(RowRecord::Trimmed(view_.rowBuffer, 5), "row2");
-  EXPECT_EQ(host_.scrollPos[1], 2);
+  EXPECT_EQ(host_.bar(dov::ScrollBar::kVertical).pos, 2);
 
   view_.OnMouseWheel(-120, 0);
   EXPECT_EQ(doc_.firstVisibleRow, 2);
@@ -143,30 +142,30 @@ TEST_F(GridDrawTest, ColumnPairsScrollSidewaysBetweenZeroAndEight) {
   Draw();
   for (int i = 0; i < 3; ++i) view_.OnHScroll(dov::SB_LINEDOWN, 0);
   EXPECT_EQ(doc_.hScrollColumns, 3);
-  EXPECT_EQ(host_.scrollPos[0], 3);
-  const CanvasDc& c = host_.dc;
-  EXPECT_EQ(c.At(0, 45, 10), J("単　　　価"));  // 7-12 hidden: 13 moves 25 left
-  EXPECT_EQ(c.At(2, 42, 13), "        1,500");
-  EXPECT_EQ(Trim(c.At(2, 11, 30)), "row1");  // frozen columns stay
+  EXPECT_EQ(host_.bar(dov::ScrollBar::kHorizontal).pos, 3);
+  const CanvasDc& c = canvas_;
+  EXPECT_EQ(c.Cells(0, 45, 10), "単　　　価");  // 7-12 hidden: 13 moves 25 left
+  EXPECT_EQ(c.Cells(2, 42, 13), "        1,500");
+  EXPECT_EQ(Trim(c.Cells(2, 11, 30)), "row1");  // frozen columns stay
   for (int i = 0; i < 9; ++i) view_.OnHScroll(dov::SB_PAGEDOWN, 0);
   EXPECT_EQ(doc_.hScrollColumns, 8);
   for (int i = 0; i < 10; ++i) view_.OnHScroll(dov::SB_LINEUP, 0);
   EXPECT_EQ(doc_.hScrollColumns, 0);
-  EXPECT_EQ(c.At(0, 70, 10), J("単　　　価"));
+  EXPECT_EQ(c.Cells(0, 70, 10), "単　　　価");
 }
 
 TEST_F(GridDrawTest, AWindowOfLessThanTwoRowsNeverScrollsPastTheItem) {
   Fill(3);
-  host_.height = CanvasDc::kLinePitch + 10;
+  host_.Resize(1500, GridCanvas::kLinePitch + 10);
   Draw();
   EXPECT_EQ(view_.rowsPerPage, 0);
-  EXPECT_EQ(Trim(host_.dc.At(2, 11, 30)), "row1");
-  EXPECT_EQ(host_.dc.Line(0).empty(), false);
+  EXPECT_EQ(Trim(canvas_.Cells(2, 11, 30)), "row1");
+  EXPECT_EQ(canvas_.Line(0).empty(), false);
   for (int i = 0; i < 5; ++i) view_.OnVScroll(dov::SB_LINEDOWN, 0);
   EXPECT_EQ(doc_.currentRow, 3);
   EXPECT_EQ(doc_.screenRow, 1);
-  EXPECT_EQ(Trim(host_.dc.At(2, 11, 30)), "row3");
-  EXPECT_EQ(host_.dc.At(0, 1, 4), J("項目"));  // the titles were never overdrawn
+  EXPECT_EQ(Trim(canvas_.Cells(2, 11, 30)), "row3");
+  EXPECT_EQ(canvas_.Cells(0, 1, 4), "項目");  // the titles were never overdrawn
   for (int i = 0; i < 5; ++i) view_.OnVScroll(dov::SB_LINEUP, 0);
   EXPECT_EQ(doc_.currentRow, 1);
   EXPECT_EQ(doc_.firstVisibleRow, 0);

@@ -21,7 +21,6 @@ struct Key {
   std::string bytes;  // CP932 for kType
 };
 Key T(std::string_view utf8) { return {Key::kType, J(utf8)}; }
-Key TB(std::string bytes) { return {Key::kType, std::move(bytes)}; }
 const Key kBack{Key::kBack, {}};
 const Key kDel{Key::kDelete, {}};
 const Key kLeft{Key::kLeft, {}};
@@ -64,7 +63,9 @@ class GridEntryTest : public DovTest {
     }
     const int w = RowRecord::Slice(c.field).width;
     EXPECT_EQ(U(std::string(RowRecord::Get(view_.rowBuffer, c.field))), U(Padded(c.after, static_cast<size_t>(w)))) << c.name;
-    if (c.caretAfter >= 0) EXPECT_EQ(view_.caretColumn, c.caretAfter) << c.name;
+    if (c.caretAfter >= 0) {
+      EXPECT_EQ(view_.caretColumn, c.caretAfter) << c.name;
+    }
     // Nothing outside the field changes.
     std::string outside = view_.rowBuffer, outsideBefore = rowBefore;
     const auto s = RowRecord::Slice(c.field);

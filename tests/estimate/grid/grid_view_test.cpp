@@ -6,6 +6,7 @@
 
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
+#include "support/fake_window_host.h"
 #include "support/fixture.h"
 
 namespace dovtest {
@@ -23,12 +24,9 @@ class GridViewTest : public DovTest {
   void SetUp() override {
     DovTest::SetUp();
     view_.SetGridDoc(&doc_);
-    view_.AttachHost(&host_);
-    host_.SetView(&view_);
-    host_.CreateCaret(2, 14);
-    view_.cellWidth = CanvasDc::kCellWidth;
-    view_.charHeight = CanvasDc::kCharHeight;
-    view_.linePitch = CanvasDc::kLinePitch;
+    host_.SetDc(&canvas_);
+    view_.TakeFontMetrics(canvas_);
+    view_.CreateGridCaret();
     view_.rowsPerPage = 4;
   }
   void Fill(int rows) {
@@ -49,7 +47,8 @@ class GridViewTest : public DovTest {
 
   TestGridDoc doc_;
   TestGridView view_;
-  FakeHost host_;
+  FakeWindowHost host_{view_, 1500, 9 * GridCanvas::kLinePitch};
+  GridCanvas canvas_;
 };
 
 TEST_F(GridViewTest, CaretStandsAtFieldColumnAndTextLineOnBothGridLines) {
@@ -66,7 +65,7 @@ TEST_F(GridViewTest, CaretStandsAtFieldColumnAndTextLineOnBothGridLines) {
     doc_.screenRow = c.screenRow;
     view_.SelectField(c.field);
     view_.SetFieldCaret();
-    EXPECT_EQ(host_.caret, (dov::Point{c.column * 8, c.line * 18})) << "field " << c.field;
+    EXPECT_EQ(host_.caret().pos, (dov::Point{c.column * 8, c.line * 18})) << "field " << c.field;
   }
 }
 

@@ -1,0 +1,22 @@
+#include "app/standins.h"
+
+#include "platform/framework_messages.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+bool UnavailableDocument::OnNewDocument() {
+  MessageBox(afxmsg::kFailedToCreateDoc, Buttons::kOk, Icon::kError);
+  return false;
+}
+
+bool UnavailableDocument::OnOpenDocument(const std::string&) {
+  MessageBox(afxmsg::kFailedToOpenDoc, Buttons::kOk, Icon::kError);
+  return false;
+}
+
+std::unique_ptr<CDocument> MakeEstimateDocument() { return std::make_unique<CDocument>(); }
+std::unique_ptr<CView> MakeEstimateGrid() { return std::make_unique<StandInView>(ViewKind::kWindow); }
+std::unique_ptr<CView> MakeEstimateTree() { return std::make_unique<StandInView>(ViewKind::kTree); }
+
+}  // namespace dov
