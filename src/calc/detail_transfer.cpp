@@ -2,15 +2,18 @@
 
 #include <algorithm>
 
+#include "estimate/dov_doc.h"
+#include "estimate/settings_records.h"
 #include "estimate/row_record.h"
 #include "platform/cp932.h"
 #include "platform/number.h"
+#include "platform/reset.h"
 
 namespace dov {
 
 namespace {
 
-constexpr int kMaxLabourLines = 100;
+constexpr int kMaxLabourLines = labour_line::kMaxLines;
 
 // Material line k (0-based), part p of the seven transferred values.
 int MatField(int k, int p) {
@@ -61,10 +64,32 @@ LabourListRef DetailLabourSource::Current() const {
   return {};
 }
 
-DetailLabourSource& CurrentDetailLabourSource() {
-  static DetailLabourSource source;
+LabourListRef LabourListOf(const CDovDoc& doc) {
+  const CDovDoc* d = &doc;
+  return {[d](int n) { return d->labourLines[n - 1]; }, d->labourCount};
+}
+
+namespace {
+
+DetailLabourSource FreshSource() {
+  DetailLabourSource s;
+  s.estimateList = [] {
+    const CDovDoc* doc = estimateGlobals.CurrentDovDoc;
+    return doc ? LabourListOf(*doc) : LabourListRef{};
+  };
+  return s;
+}
+
+DetailLabourSource& Source() {
+  static DetailLabourSource source = FreshSource();
   return source;
 }
+
+const ResetRegistration kResetSource([] { Source() = FreshSource(); });
+
+}  // namespace
+
+DetailLabourSource& CurrentDetailLabourSource() { return Source(); }
 
 LabourRatePieces SplitLabourLine(std::string_view line) {
   auto piece = [&](size_t from, size_t width) {

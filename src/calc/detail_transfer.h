@@ -41,6 +41,10 @@ struct DetailLabourSource {
 // The program's source: the estimate module and the master module set their halves.
 DetailLabourSource& CurrentDetailLabourSource();
 
+class CDovDoc;
+// The labour-rate list of an estimate (its lines in use).
+LabourListRef LabourListOf(const CDovDoc& doc);
+
 // The pieces of a LabourRateLine as the detail takes them (characters counted
 // from 0): NO 0-1, 職種 3-14, 労務単価1 16-25, 労務単価2 27-36. A short line gives
 // what it holds.
