@@ -94,6 +94,7 @@ CDovView::CDovView()
   ClearCopyBuffer();
   ClearCutBuffer();
   currentField = EstimateFieldRoles.homeField;
+  MapCommand(32813, [this] { OnShousai(); });
   if (g.dovViewCounter >= static_cast<int>(g.DovViewTable.size())) g.DovViewTable.resize(static_cast<size_t>(g.dovViewCounter) + 1, nullptr);
   viewIndex = g.dovViewCounter++;
   g.DovViewTable[static_cast<size_t>(viewIndex)] = this;
@@ -278,8 +279,6 @@ bool CDovView::InsertRowAndRecalc() {
   TransferChained = 1;
   return true;
 }
-
-void CDovView::ApplyTransferredDetail() {}
 
 void CDovView::RecalcAllAfterLoad() {}
 

@@ -108,6 +108,16 @@ class CDovView : public GridView, public DovGridLink {
   void ApplyTransferredDetail() override;
   void RecalcAllAfterLoad() override;
 
+  // Row detail (dov_view_detail.cpp): the current row through the detail dialog
+  // and back; the same round trip unseen; command 32813 詳細表示.
+  void EditDetail();
+  void SyncDetailFields();
+  void OnShousai();
+  // The labour NOs of the row last passed through the detail or recomputed.
+  std::array<int, 3> RowLabourNos{};
+  // One material line copied with 行複写, kept between detail dialogs.
+  std::array<std::string, 7> DetailLineClipboard;
+
   int viewIndex = -1;
   int TransferChained = 0;
   int CsvPastePending = 0;
