@@ -39,6 +39,11 @@ std::string_view TrimRight(std::string_view s) {
 // character. Either way the value is cut to the field at a character boundary.
 void Put(std::string& row, int field, std::string_view value) {
   const FieldSlice s = RowRecord::Slice(field);
+  if (!s.text) {
+    // Leading blanks of a number only pad it; without them a longer text (the
+    // two-decimal composite of rounding 3) may still fit.
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  }
   std::string_view v = CutAtBoundary(value, static_cast<size_t>(s.width));
   if (s.text)
     RowRecord::SetText(row, field, v);
@@ -177,8 +182,13 @@ int WriteDetailFields(std::string& row, const CompositeBreakdown& b, DetailWrite
   const MaterialLine& first = b.materials[0];
   int overflow = 0;
 
-  RowRecord::SetRaw(row, 99, always ? "1" : "0");
-  RowRecord::SetRaw(row, 100, sum ? "1" : "0");
+  // A flag goes back as "0" or "1"; a clear flag whose field was blank stays blank,
+  // so a row confirmed unchanged keeps its bytes.
+  auto flag = [&](int field, bool on) {
+    if (on || !RowRecord::IsBlank(row, field)) RowRecord::SetRaw(row, field, on ? "1" : "0");
+  };
+  flag(99, always);
+  flag(100, sum);
 
   // Unit prices.
   if (always) {
