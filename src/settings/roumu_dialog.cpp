@@ -123,13 +123,8 @@ bool CRoumuDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   ListResetContent(kList);
   // The current estimate's list; with no estimate open, the master's for picking.
-  if (CDovDoc* doc = estimateGlobals.CurrentDovDoc) {
-    const int count = std::min(doc->labourCount, kMaxLabourLines);
-    for (int i = 0; i < count; ++i) ListAddString(kList, doc->labourLines[i]);
-  } else if (auto master = CurrentDetailLabourSource().masterList) {
-    const LabourListRef list = master();
-    for (int n = 1; n <= std::min(list.count, kMaxLabourLines); ++n) ListAddString(kList, list.LineInUse(n));
-  }
+  const LabourListRef list = CurrentDetailLabourSource().Current();
+  for (int n = 1; n <= std::min(list.count, kMaxLabourLines); ++n) ListAddString(kList, list.LineInUse(n));
   GotoDlgCtrl(kNo);
   return false;
 }

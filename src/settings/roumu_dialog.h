@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "estimate/settings_records.h"
 #include "platform/dialog.h"
 
 namespace dov {
@@ -19,7 +18,7 @@ inline constexpr int kNo = 1000, kTrade = 1001, kPrice1 = 1017, kPrice2 = 1002, 
 inline constexpr int kCorrect = 1030, kAppend = 1029, kInsert = 1032, kDelete = 1031, kSendToDetail = 1033;
 }  // namespace roumu_ids
 
-inline constexpr int kMaxLabourLines = labour_line::kMaxLines;
+inline constexpr int kMaxLabourLines = 100;  // lines of a labour-rate list
 
 // The bytes of a labour-rate file holding lines (one 45-byte record each).
 std::string LabourFileBytes(const std::vector<std::string>& lines);
