@@ -4,22 +4,25 @@
 
 namespace dov {
 
-namespace {
-std::function<void(const CAboutDlg&)>& Runner() {
-  static std::function<void(const CAboutDlg&)> runner;
-  return runner;
+const DialogTemplate& CAboutDlg::Resource() {
+  static const DialogTemplate t = [] {
+    DialogTemplate d;
+    d.resourceId = IDD;
+    d.caption = Cp("ﾊﾞｰｼﾞｮﾝ情報(dov)");
+    d.fontFace = Cp("ＭＳ Ｐゴシック");
+    d.fontPoints = 9;
+    d.cx = 217;
+    d.cy = 55;
+    d.controls = {
+        {IDC_STATIC, ControlKind::kStatic, "", {11, 17, 20, 20}, kStyleBorder},  // the icon
+        {IDC_VERSION, ControlKind::kStatic, "Ruvo Version 10.11", {40, 10, 119, 8}, 0},
+        {IDOK, ControlKind::kDefaultButton, "OK", {178, 7, 32, 14}, 0},
+    };
+    return d;
+  }();
+  return t;
 }
-}  // namespace
 
-std::string CAboutDlg::Caption() const { return Cp("ﾊﾞｰｼﾞｮﾝ情報(dov)"); }
-std::string CAboutDlg::Font() const { return Cp("ＭＳ Ｐゴシック"); }
-std::string CAboutDlg::Text() const { return "Ruvo Version 10.11"; }
-
-int CAboutDlg::DoModal() {
-  if (Runner()) Runner()(*this);
-  return 1;
-}
-
-void SetAboutDialogRunner(std::function<void(const CAboutDlg&)> runner) { Runner() = std::move(runner); }
+CAboutDlg::CAboutDlg() : CDialog(Resource()) {}
 
 }  // namespace dov

@@ -1,22 +1,16 @@
-// The version dialog.
+// The version dialog: the program icon, the version text and OK.
 #pragma once
 
-#include <functional>
-#include <string>
+#include "platform/dialog.h"
 
 namespace dov {
 
-class CAboutDlg {
+class CAboutDlg : public CDialog {
  public:
   static constexpr int IDD = 100;
-  std::string Caption() const;  // CP932
-  std::string Font() const;
-  std::string Text() const;
-  // Runs the dialog modally; the result is IDOK.
-  int DoModal();
+  static constexpr int IDC_VERSION = 1000;
+  CAboutDlg();
+  static const DialogTemplate& Resource();
 };
-
-// How the window system shows the dialog (tests count the runs).
-void SetAboutDialogRunner(std::function<void(const CAboutDlg&)> runner);
 
 }  // namespace dov

@@ -30,7 +30,8 @@ class CalcDocument {
 
   // The working rows of the current item, rows 1..RowsInItem(), each 1350 bytes.
   virtual int RowsInItem() const = 0;
-  virtual std::string& Row(int n) = 0;
+  virtual const std::string& Row(int n) const = 0;
+  virtual void SetRow(int n, const std::string& row) = 0;
   virtual int CurrentRow() const = 0;
   virtual void SetCurrentRow(int n) = 0;
 
@@ -48,11 +49,11 @@ class CalcDocument {
   virtual void SetRecalcNeeded(int value) = 0;
   virtual int RecalcNeeded() const = 0;
   virtual void SetModified() = 0;
-  // `TemplateRows`: entries 0-7 the generated-row templates.
-  virtual std::array<std::string, 10>& TemplateRows() = 0;
-  // `ItemNames` and `RangeItemNames`, 1000 entries each.
-  virtual std::vector<std::string>& ItemNames() = 0;
-  virtual std::vector<std::string>& RangeItemNames() = 0;
+  // `TemplateRows` entry k (0-7: the generated-row templates); an empty text
+  // empties the entry.
+  virtual void SetTemplateRow(int k, const std::string& row) = 0;
+  // Replaces `ItemNames` (or `RangeItemNames`) by names (1000 entries).
+  virtual void SetItemNames(const std::vector<std::string>& names, bool range) = 0;
 };
 
 // A document held in memory item by item: the calculation's own tests and
@@ -79,7 +80,8 @@ class MemoryCalcDocument : public CalcDocument {
   void LoadItem(int item) override;
   void StoreItemRows() override;
   int RowsInItem() const override { return static_cast<int>(working_.size()); }
-  std::string& Row(int n) override { return working_[n - 1]; }
+  const std::string& Row(int n) const override { return working_[n - 1]; }
+  void SetRow(int n, const std::string& row) override { working_[n - 1] = row; }
   int CurrentRow() const override { return currentRow_; }
   void SetCurrentRow(int n) override { currentRow_ = n; }
   int StoredRowCount(int item) const override;
@@ -90,9 +92,10 @@ class MemoryCalcDocument : public CalcDocument {
   void SetRecalcNeeded(int value) override { recalcNeeded = value; }
   int RecalcNeeded() const override { return recalcNeeded; }
   void SetModified() override { modified = 1; }
-  std::array<std::string, 10>& TemplateRows() override { return templateRows; }
-  std::vector<std::string>& ItemNames() override { return itemNames; }
-  std::vector<std::string>& RangeItemNames() override { return rangeItemNames; }
+  void SetTemplateRow(int k, const std::string& row) override { templateRows[k] = row; }
+  void SetItemNames(const std::vector<std::string>& names, bool range) override {
+    (range ? rangeItemNames : itemNames) = names;
+  }
 
   // Rows of every item together.
   int TotalRows() const;

@@ -8,7 +8,7 @@ namespace dov {
 void ClassTable::Build(const CalcSettings& settings) {
   masks_.assign(10000, 0);
   for (int c = 0; c < kEnzanClassCount; ++c) {
-    if (c == static_cast<int>(EnzanClass::Spare)) continue;
+    if (c == static_cast<int>(EnzanClass::SpareCode)) continue;
     int code = settings.enzanCodes[c];
     if (code > 0 && code < 10000) masks_[code] |= ClassMask{1} << c;
   }

@@ -7,37 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "estimate/settings_records.h"
+
 namespace dov {
 
-// One class per four-character position of the codes (position / 4).
-enum class EnzanClass : int {
-  MajorHeading = 0,
-  MiddleHeading,
-  MinorHeading,
-  Expense1,
-  Expense2,
-  ManualExpense,
-  Spare,
-  HyousiTotal,
-  MiddleTotal,
-  Subtotal,
-  ItemInnerTotal,
-  SaimokuHeading,
-  ConsumptionTax,
-  AccessoryCalc1,
-  AccessoryBase1,
-  AccessoryCalc2,
-  AccessoryBase2,
-  AccessoryCalc3,
-  AccessoryBase3,
-  AccessoryCalc4,
-  AccessoryBase4,
-  MiscMaterial,
-  Labour1,
-  Labour2,
-  Labour3,
-  SaimokuTotal,
-};
+// EnzanClass (the classes, numbered by the position of their code) comes with
+// the settings record.
 inline constexpr int kEnzanClassCount = 26;
 
 inline constexpr EnzanClass AccessoryCalc(int i) { return static_cast<EnzanClass>(13 + 2 * (i - 1)); }

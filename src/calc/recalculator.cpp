@@ -73,13 +73,13 @@ void ItemCheckState::ClearFlagsAndCounts() {
 Recalculator::Recalculator(CalcDocument& doc) : doc_(doc) { Prepare(); }
 
 void Recalculator::Prepare() {
-  if (classes_.Of(1) == 0 || settings_.enzanCodes != doc_.Settings().enzanCodes ||
-      settings_.calcMode != doc_.Settings().calcMode) {
-    settings_ = doc_.Settings();
-    classes_.Build(settings_);
-  } else {
-    settings_ = doc_.Settings();
+  const CalcSettings& now = doc_.Settings();
+  if (!classesBuilt_ || settings_.enzanCodes != now.enzanCodes) {
+    classes_.Build(now);
+    classesBuilt_ = true;
   }
+  settings_ = now;
+  labour_ = doc_.LabourLines();
 }
 
 // ---- messages ----
@@ -96,9 +96,8 @@ void Recalculator::Say(const Message& message, int row) { SayText(message.Text()
 // ---- storing ----
 
 void Recalculator::Store(int n, const std::string& buffer) {
-  std::string& target = doc_.Row(n);
-  if (target != buffer) {
-    target = buffer;
+  if (doc_.Row(n) != buffer) {
+    doc_.SetRow(n, buffer);
     changed_ = true;
     doc_.SetModified();
   }
@@ -120,11 +119,16 @@ void Recalculator::WriteAmount(std::string& row, int field, double value, int n,
 void Recalculator::RecalcComposite() { RecalcCompositeAt(doc_.CurrentRow()); }
 
 void Recalculator::RecalcCompositeAt(int n) {
+  Prepare();
+  CompositeAt(n);
+}
+
+void Recalculator::CompositeAt(int n) {
   std::string row = doc_.Row(n);
   RowRecord::Fit(row);
   BreakdownNumbers nums;
   int alwaysComposite = 0;
-  LoadBreakdownNumbers(row, doc_.LabourLines(), settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
+  LoadBreakdownNumbers(row, labour_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
   ComputeAmounts(nums);
 
   // Several material lines force 材料を合計して表示; line 1 then moves into its own
@@ -193,7 +197,7 @@ void Recalculator::RecalcRow() {
 }
 
 void Recalculator::RecalcRowAt(int n) {
-  RecalcCompositeAt(n);
+  CompositeAt(n);
   std::string& row = buf_;
   row = doc_.Row(n);
   RowRecord::Fit(row);
@@ -324,10 +328,10 @@ void Recalculator::CalcMiscMaterial(int n) {
     bool summed = FlagSet(doc_.Row(r), 100);
     if (summed) {
       // The row's composite breakdown, recomputed; its material totals enter.
-      RecalcCompositeAt(r);
+      CompositeAt(r);
       BreakdownNumbers nums;
       int nos[3], ac = 0;
-      LoadBreakdownNumbers(doc_.Row(r), doc_.LabourLines(), r3, nums, nos, ac);
+      LoadBreakdownNumbers(doc_.Row(r), labour_, r3, nums, nos, ac);
       ComputeAmounts(nums);
       materialTotal[0] = nums.materialTotal[0];
       materialTotal[1] = nums.materialTotal[1];
@@ -735,9 +739,10 @@ void Recalculator::RecalcAll() {
   state.rowsMissing = 0;
   RecalcEveryItem();
   if (settings_.calcMode == 0 && state.rowsMissing == 1) {
-    if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk) {
+    std::array<std::string, 8> templates;
+    if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk && ReadTemplates(templates)) {
       RemoveGeneratedRows();
-      InsertTemplateRows();
+      InsertTemplates(templates);
       RecalcEveryItem();
       state.ClearFlagsAndCounts();
       state.rowsMissing = 0;
@@ -775,10 +780,14 @@ void Recalculator::RemoveCurrentRow(int& index) {
   const int item = doc_.CurrentItem();
   if (doc_.RowsInItem() > 1) {
     doc_.RemoveRow(index);
-    for (int r = index; r <= doc_.RowsInItem(); ++r) Renumber(doc_.Row(r), item, r);
+    for (int r = index; r <= doc_.RowsInItem(); ++r) {
+      std::string row = doc_.Row(r);
+      Renumber(row, item, r);
+      doc_.SetRow(r, row);
+    }
     --index;
   } else {
-    doc_.Row(1) = NumberedBlankRow(item, 1);
+    doc_.SetRow(1, NumberedBlankRow(item, 1));
   }
   changed_ = true;
   doc_.SetModified();
@@ -798,38 +807,48 @@ void Recalculator::RemoveGeneratedRows() {
   if (waitCursor) waitCursor(false);
 }
 
-bool Recalculator::InsertTemplateRows() {
-  Prepare();
-  auto& templates = doc_.TemplateRows();
-  for (int k = 0; k < 8; ++k) templates[k].clear();
-
-  // The master is read into a buffer of its own; the document is not touched
-  // until the templates are known.
+bool Recalculator::ReadTemplates(std::array<std::string, 8>& templates) {
+  for (auto& t : templates) t.clear();
+  // The master is read into a buffer of its own; the document is not touched.
   std::vector<std::string> master;
   std::string path = MasterFilePath();
   if (!ReadMstRows(path, master)) {
     MessageBox(FormatMessage(calcmsg::kMasterUnreadable, {path}), Buttons::kOk);
     return false;
   }
-  if (waitCursor) waitCursor(true);
+  for (int k = 0; k < 8; ++k) doc_.SetTemplateRow(k, {});
   if (master.empty() || master[0].size() != RowRecord::kSize) {
     MessageBox(calcmsg::kOldMaster, Buttons::kOk);
-  } else {
-    for (std::string& row : master) {
-      if (row.size() != RowRecord::kSize) continue;  // rows of another layout are not templates
-      row.replace(294, 8, row, 0, 8);
-      if (RowRecord::RowNo(row) != 2) continue;
-      int code = RowRecord::Int(row, 33);
-      if (code <= 0) continue;
-      for (int k = 0; k < 8; ++k) {
-        if (settings_.Code(kGeneratedClasses[k]) == code) {
-          templates[k] = row;
-          break;
-        }
+    return true;
+  }
+  for (std::string& row : master) {
+    if (row.size() != RowRecord::kSize) continue;  // rows of another layout are no templates
+    row.replace(294, 8, row, 0, 8);
+    if (RowRecord::RowNo(row) != 2) continue;
+    int code = RowRecord::Int(row, 33);
+    if (code <= 0) continue;
+    for (int k = 0; k < 8; ++k) {
+      if (settings_.Code(kGeneratedClasses[k]) == code) {
+        templates[k] = row;
+        break;
       }
     }
   }
+  for (int k = 0; k < 8; ++k)
+    if (!templates[k].empty()) doc_.SetTemplateRow(k, templates[k]);
+  return true;
+}
 
+bool Recalculator::InsertTemplateRows() {
+  Prepare();
+  std::array<std::string, 8> templates;
+  if (!ReadTemplates(templates)) return false;
+  InsertTemplates(templates);
+  return true;
+}
+
+void Recalculator::InsertTemplates(const std::array<std::string, 8>& templates) {
+  if (waitCursor) waitCursor(true);
   const bool insert = templates[0].size() == RowRecord::kSize;
   for (int item = doc_.ItemCount(); item >= 1; --item) {
     doc_.LoadItem(item);
@@ -855,10 +874,14 @@ bool Recalculator::InsertTemplateRows() {
           if (section[k] == 0 || templates[k].size() != RowRecord::kSize) continue;
           int at = section[k] + inserted + 1;
           if (!doc_.InsertRow(at)) continue;
-          for (int r = at + 1; r <= doc_.RowsInItem(); ++r) Renumber(doc_.Row(r), item, r);
+          for (int r = at + 1; r <= doc_.RowsInItem(); ++r) {
+            std::string moved = doc_.Row(r);
+            Renumber(moved, item, r);
+            doc_.SetRow(r, moved);
+          }
           std::string row = templates[k];
           Renumber(row, item, at);
-          doc_.Row(at) = row;
+          doc_.SetRow(at, row);
           doc_.SetModified();
           ++inserted;
         }
@@ -868,7 +891,6 @@ bool Recalculator::InsertTemplateRows() {
     doc_.StoreItemRows();
   }
   if (waitCursor) waitCursor(false);
-  return true;
 }
 
 void Recalculator::ApplyModeChange(int oldMode, bool keepRows) {
@@ -876,9 +898,12 @@ void Recalculator::ApplyModeChange(int oldMode, bool keepRows) {
   const int savedItem = doc_.CurrentItem(), savedRow = doc_.CurrentRow();
   doc_.StoreItemRows();
   if (!keepRows) {
+    std::array<std::string, 8> templates;
     if (oldMode == 1 && !settings_.Composite()) {
-      RemoveGeneratedRows();
-      InsertTemplateRows();
+      if (ReadTemplates(templates)) {
+        RemoveGeneratedRows();
+        InsertTemplates(templates);
+      }
     } else if (oldMode != 1 && settings_.Composite()) {
       RemoveGeneratedRows();
     }
@@ -896,8 +921,8 @@ namespace {
 // One line of the item lists: item number, symbol, name and spec of the item's
 // first row, and the two amounts of its last 小計, 中計 or 表紙計 row (else of
 // its first row).
-void FillItemNames(CalcDocument& doc, const ClassTable& classes, std::vector<std::string>& names) {
-  names.assign(1000, " ");
+void FillItemNames(CalcDocument& doc, const ClassTable& classes, bool range) {
+  std::vector<std::string> names(1000, " ");
   const ClassMask amountClasses =
       Bit(EnzanClass::Subtotal) | Bit(EnzanClass::MiddleTotal) | Bit(EnzanClass::HyousiTotal);
   const int items = std::min(doc.ItemCount(), 1000);
@@ -915,6 +940,7 @@ void FillItemNames(CalcDocument& doc, const ClassTable& classes, std::vector<std
     entry.append(RowRecord::Get(*amountRow, 18));
     names[i - 1] = entry;
   }
+  doc.SetItemNames(names, range);
 }
 
 }  // namespace
@@ -930,14 +956,14 @@ void Recalculator::BuildItemTotals() {
     RecalcEveryItem();
     doc_.SetRecalcNeeded(0);
   }
-  FillItemNames(doc_, classes_, doc_.ItemNames());
+  FillItemNames(doc_, classes_, false);
   doc_.LoadItem(keptItem);
   if (waitCursor) waitCursor(false);
 }
 
 void Recalculator::BuildItemList() {
   Prepare();
-  FillItemNames(doc_, classes_, doc_.RangeItemNames());
+  FillItemNames(doc_, classes_, true);
 }
 
 }  // namespace dov

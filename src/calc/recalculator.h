@@ -5,6 +5,7 @@
 // operations call the entry points of the same names.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
@@ -87,6 +88,7 @@ class Recalculator {
   void Prepare();
   void RecalcItemPass();
   void RecalcRowAt(int n);
+  void CompositeAt(int n);
   void RunCalculators(int n, ClassMask mask);
 
   void CalcAccessory(int n, int i);
@@ -110,10 +112,16 @@ class Recalculator {
   void SayText(const std::string& text, const void* key, int row);
 
   bool CheckSectionsMissing();
+  // Reads the templates of the generated rows from the master file; false, after
+  // its message, when the master cannot be read.
+  bool ReadTemplates(std::array<std::string, 8>& templates);
+  void InsertTemplates(const std::array<std::string, 8>& templates);
 
   CalcDocument& doc_;
   CalcSettings settings_;
+  std::vector<std::string> labour_;
   ClassTable classes_;
+  bool classesBuilt_ = false;
   bool changed_ = false;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;

@@ -273,13 +273,110 @@ void CDovView::BuildMatchKeys() {
 
 // ---------------------------------------------------------------- document's calls
 
+Recalculator* CDovView::Calc() {
+  CDovDoc* d = GetDocument();
+  if (!d) return nullptr;
+  if (calcFor_ != d || !calc_) {
+    calcDoc_ = std::make_unique<DovCalcDocument>(*d);
+    calc_ = std::make_unique<Recalculator>(*calcDoc_);
+    calc_->editDetail = [this](int row) { EditDetailOfRow(row); };
+    calcFor_ = d;
+  }
+  return calc_.get();
+}
+
+void CDovView::RecalcComposite() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  calc->RecalcComposite();
+  RowLabourNos = {calc->rowLabourNos[0], calc->rowLabourNos[1], calc->rowLabourNos[2]};
+  LoadRowBuffer();
+}
+
+void CDovView::RecalcRow() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  const int field = currentField;
+  calc->RecalcRow();
+  currentField = field;
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void CDovView::RecalcItem() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  GridCursorSlot keep;
+  keep.field = currentField;
+  keep.row = access_.CurrentRow();
+  calc->RecalcItem();
+  currentField = keep.field;
+  access_.CurrentRow() = std::clamp(keep.row, 1, std::max(access_.RowsInItem() + 1, 1));
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void CDovView::RecalcAll() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  const int field = currentField;
+  calc->RecalcAll();
+  currentField = field;
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+// ---------------------------------------------------------------- document's calls
+
 bool CDovView::InsertRowAndRecalc() {
-  // The calculation is attached by the commands that recalculate; here the row.
-  if (!InsertRow()) return false;
-  TransferChained = 1;
+  CDovDoc* d = GetDocument();
+  if (!d) return false;
+  SaveCursor(1);
+  d->recalcNeeded = 1;
+  StoreRowBuffer();
+  if (!AppendItemRow()) {
+    RestoreCursor(1);
+    SetFieldGeometry();
+    LoadRowBuffer();
+    return false;
+  }
+  if (TransferChained) {
+    // Each further transferred row goes one row lower, so they keep their order;
+    // at the bottom of the window the grid scrolls instead of the caret moving.
+    d->currentRow += 1;
+    if (d->currentScreenRow < rowsPerPage) {
+      d->currentScreenRow += 1;
+    } else {
+      d->firstVisibleRow += 1;
+    }
+  } else {
+    TransferChained = 1;
+  }
+  SaveCursor(1);
+  const int at = d->currentRow;
+  for (int p = d->rowsInItem; p >= at + 1; --p) {
+    d->currentRow = p - 1;
+    LoadRowBuffer();
+    d->currentRow = p;
+    RenumberRow();
+    StoreRowBuffer();
+    RecalcRow();
+  }
+  RestoreCursor(1);
+  InitRow();
+  StoreItemRows();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
   return true;
 }
 
-void CDovView::RecalcAllAfterLoad() {}
+void CDovView::RecalcAllAfterLoad() {
+  if (Recalculator* calc = Calc()) calc->RecalcAllAfterLoad();
+}
 
 }  // namespace dov

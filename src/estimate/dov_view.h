@@ -5,9 +5,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "calc/dov_calc_document.h"
+#include "calc/recalculator.h"
 #include "estimate/dov_doc.h"
 #include "estimate/grid/grid_view.h"
 
@@ -103,6 +106,14 @@ class CDovView : public GridView, public DovGridLink {
   // Match keys of the row buffer and the master row buffer (unit-price replacement).
   void BuildMatchKeys();
 
+  // The calculation engine over this view's document, and the named
+  // recalculations: each stores the row buffer first and reloads it afterwards.
+  Recalculator* Calc();
+  void RecalcComposite();
+  void RecalcRow();
+  void RecalcItem();
+  void RecalcAll();
+
   // What the document calls on its grid.
   bool InsertRowAndRecalc() override;
   void ApplyTransferredDetail() override;
@@ -111,6 +122,8 @@ class CDovView : public GridView, public DovGridLink {
   // Row detail (dov_view_detail.cpp): the current row through the detail dialog
   // and back; the same round trip unseen; command 32813 詳細表示.
   void EditDetail();
+  // EditDetail on working row n, for the calculation's missing-labour-price check.
+  void EditDetailOfRow(int row);
   void SyncDetailFields();
   void OnShousai();
   // The labour NOs of the row last passed through the detail or recomputed.
@@ -156,6 +169,9 @@ class CDovView : public GridView, public DovGridLink {
   void PutTextWithCommas(const std::string& text);
 
   DocAccess access_;
+  CDovDoc* calcFor_ = nullptr;
+  std::unique_ptr<DovCalcDocument> calcDoc_;
+  std::unique_ptr<Recalculator> calc_;
 };
 
 }  // namespace dov

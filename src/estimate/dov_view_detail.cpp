@@ -37,6 +37,16 @@ void CDovView::EditDetail() {
   RestoreCursor1();
 }
 
+void CDovView::EditDetailOfRow(int row) {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  CursorSlotKeeper keep(*this, 1);
+  const int current = doc->currentRow;
+  doc->currentRow = row;
+  EditDetail();
+  doc->currentRow = current;
+}
+
 void CDovView::SyncDetailFields() {
   const CDovDoc* doc = GetDocument();
   SaveCursor1();
@@ -72,6 +82,8 @@ void CDovView::OnShousai() {
   DrawRow();
   SetFieldGeometry();
   LoadRowBuffer();
+  // The row's breakdown may have changed every figure of the item.
+  RecalcItem();
   RedrawRows();
   SetVScroll(GridDoc() ? GridDoc()->RowsInItem() : 0);
   SetFieldCaret();

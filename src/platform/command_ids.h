@@ -1,6 +1,8 @@
 // The framework's own command and control ids.
 #pragma once
 
+#include "platform/print.h"  // the print commands 57606-57609
+
 namespace dov {
 
 constexpr int ID_FILE_NEW = 57600;
@@ -8,10 +10,6 @@ constexpr int ID_FILE_OPEN = 57601;
 constexpr int ID_FILE_CLOSE = 57602;
 constexpr int ID_FILE_SAVE = 57603;
 constexpr int ID_FILE_SAVE_AS = 57604;
-constexpr int ID_FILE_PRINT_SETUP = 57606;
-constexpr int ID_FILE_PRINT = 57607;
-constexpr int ID_FILE_PRINT_DIRECT = 57608;
-constexpr int ID_FILE_PRINT_PREVIEW = 57609;
 constexpr int ID_FILE_SEND_MAIL = 57612;
 constexpr int ID_FILE_MRU_FILE1 = 57616;
 constexpr int ID_FILE_MRU_LAST = 57631;

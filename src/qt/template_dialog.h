@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QDialog>
+#include <functional>
 #include <map>
+#include <set>
 
 #include "platform/dialog.h"
 
@@ -25,6 +27,8 @@ class TemplateDialog : public QDialog, public DialogHost {
   CDialog* Model() const { return model_; }
   // Mirrors the whole model into the widgets.
   void SyncAll();
+  // Mirrors the controls that changed since the last call.
+  void FlushPending();
 
   // --- DialogHost ---
   void ControlChanged(int id) override;
@@ -43,7 +47,10 @@ class TemplateDialog : public QDialog, public DialogHost {
  private:
   void Build();
   void Sync(int id);
+  // Runs a user action on the model, then shows what changed.
+  void UserAction(const std::function<void()>& action);
   CDialog* model_;
+  std::set<int> pending_;
   std::map<int, QWidget*> widgets_;
   int syncing_ = 0;
   bool closing_ = false;

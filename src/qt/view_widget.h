@@ -105,7 +105,6 @@ class ViewWidget : public QWidget, public WindowHost {
   QTimer* blink_;
   QString preedit_;
   int waitDepth_ = 0;
-  bool suppressDblClkDown_ = false;
   std::function<void(int)> commandSink_;
   std::unique_ptr<ViewEvents> events_;
 };

@@ -263,15 +263,14 @@ TEST_F(ShellTest, CommandStatesOfTheShell) {
   EXPECT_FALSE(theApp.RouteCommand(ID_FILE_SEND_MAIL));
   EXPECT_TRUE(theApp.QueryCommand(ID_WINDOW_TILE_HORZ).enabled);
   EXPECT_EQ(theApp.QueryCommand(ID_VIEW_STATUS_BAR).check, 1);
-  int runs = 0;
-  SetAboutDialogRunner([&runs](const CAboutDlg& dlg) {
-    EXPECT_EQ(dlg.Caption(), J("ﾊﾞｰｼﾞｮﾝ情報(dov)"));
-    EXPECT_EQ(dlg.Text(), "Ruvo Version 10.11");
-    ++runs;
-  });
+  dialogs_.Expect(CAboutDlg::IDD)
+      .Inspect([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetWindowText(), J("ﾊﾞｰｼﾞｮﾝ情報(dov)"));
+        EXPECT_EQ(dlg.Template().fontFace, J("ＭＳ Ｐゴシック"));
+      })
+      .ExpectText(CAboutDlg::IDC_VERSION, "Ruvo Version 10.11")
+      .Ok();
   EXPECT_TRUE(theApp.RouteCommand(ID_APP_ABOUT));
-  SetAboutDialogRunner(nullptr);
-  EXPECT_EQ(runs, 1);
 }
 
 TEST_F(ShellTest, ClosingTheMainWindowAsksForModifiedDocumentsAndCancelKeepsEverything) {

@@ -50,7 +50,7 @@ class CalcTest : public DovTest {
   void SetUp() override {
     DovTest::SetUp();
     for (int c = 0; c < dov::kEnzanClassCount; ++c)
-      doc_.settings.enzanCodes[c] = c == static_cast<int>(dov::EnzanClass::Spare) ? 0 : 1001 + c;
+      doc_.settings.enzanCodes[c] = c == static_cast<int>(dov::EnzanClass::SpareCode) ? 0 : 1001 + c;
     doc_.settings.calcMode = 0;
     doc_.settings.compositeRounding = 1;
     doc_.settings.marumeDigits = 0;

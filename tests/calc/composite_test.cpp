@@ -111,7 +111,9 @@ TEST_F(CompositeTest, MissingLabourPriceNamesTheRowAndOpensTheDetail) {
   int opened = 0;
   calc.editDetail = [&](int n) {
     opened = n;
-    RowRecord::SetRight(doc_.Row(n), 5, "X");  // the dialog changed the row
+    std::string row = doc_.Row(n);
+    RowRecord::SetText(row, 5, "X");  // the dialog changed the row
+    doc_.SetRow(n, row);
   };
   prompter_.Expect(Answer::kOk, "労務単価1が入力されていません。0012行目の細詳");
   calc.RecalcCompositeAt(12);

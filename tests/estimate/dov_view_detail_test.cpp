@@ -138,8 +138,13 @@ TEST_F(DovViewDetailTest, SumMaterialsTotals) {
   RowRecord::SetRight(row, 38, "1");
   RowRecord::SetRight(row, 40, "300");
   SetRow(row);
-  // Total 0: 単価 and line 1's price keep their contents.
-  dialogs_.Expect(130).SetText(kMatPrice1[0], "").ExpectText(kMaterialTotal1, "").Ok();
+  // Total 0 (lines 2-7 keep the flag): 単価 and line 1's price keep their contents.
+  dialogs_.Expect(130)
+      .SetText(kMatPrice1[0], "-300")
+      .SetText(kMatQuantity[1], "1")
+      .SetText(kMatPrice1[1], "300")
+      .ExpectText(kMaterialTotal1, "")
+      .Ok();
   view_->EditDetail();
   EXPECT_EQ(Field(13), "      1200");
   EXPECT_EQ(Field(40), "       300");

@@ -213,6 +213,47 @@ TEST_F(DovViewTest, InsertionIsRefusedAtTheItemAndDocumentLimits) {
   EXPECT_TRUE(host_->caret().shown);
 }
 
+TEST_F(DovViewTest, RowsTransferredOneAfterAnotherKeepTheirOrder) {
+  Fill(3);
+  doc_->currentRow = 2;
+  doc_->currentScreenRow = 2;
+  view_->LoadRowBuffer();
+  for (const char* name : {"m1", "m2", "m3"}) {
+    std::string master = RowRecord::Blank();
+    RowRecord::SetItemNo(master, 5);
+    RowRecord::SetRowNo(master, 1);
+    RowRecord::SetText(master, 5, name);
+    doc_->MasterRowText = master;
+    ASSERT_TRUE(doc_->InsertMasterRow());
+  }
+  EXPECT_EQ(doc_->currentRow, 4);
+  EXPECT_EQ(doc_->currentScreenRow, 4);
+  // Activating the grid again reloads the transferred row and ends the chain.
+  view_->OnActivateView(true);
+  EXPECT_EQ(view_->TransferChained, 0);
+  EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), "m3");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "m1", "m2", "m3", "r2", "r3"}));
+  EXPECT_EQ(RowRecord::Get(doc_->WorkingRows[1], 33), "0005");
+  ExpectNumbered();
+}
+
+TEST_F(DovViewTest, RecalculatingTheItemLeavesTheCursorWhereItWas) {
+  Fill(4);
+  doc_->currentRow = 3;
+  doc_->currentScreenRow = 3;
+  view_->LoadRowBuffer();
+  view_->SelectField(13);
+  RowRecord::SetRight(view_->rowBuffer, 7, "2");
+  RowRecord::SetRight(view_->rowBuffer, 13, "1500");
+  view_->RecalcItem();
+  EXPECT_EQ(doc_->currentRow, 3);
+  EXPECT_EQ(doc_->currentScreenRow, 3);
+  EXPECT_EQ(view_->currentField, 13);
+  EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), "r3");
+  EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[2], 17), 3000);
+  EXPECT_EQ(RowRecord::Number(view_->rowBuffer, 17), 3000);
+}
+
 TEST_F(DovViewTest, GrandTotalTextHasSeparatorsWhateverTheTotalsLength) {
   struct Case {
     std::string total, text;

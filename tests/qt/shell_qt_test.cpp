@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "app/dov_app.h"
+#include "app/frames.h"
+#include "app/globals.h"
+#include "platform/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/prompt.h"
+#include "platform/reset.h"
+#include "qt/main_window.h"
+#include "qt/shell.h"
+#include "res/resource.h"
+#include "support/fake_frame_host.h"
+#include "support/scripted_prompter.h"
+
+namespace dov {
+namespace {
+
+// The program on Qt with its profile in a temporary folder and scripted prompts.
+class QtShellTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    ResetProgramState();
+    SetPrompter(&prompter_);
+  }
+  void TearDown() override {
+    shell_.reset();
+    SetPrompter(nullptr);
+    ResetProgramState();
+  }
+  void Start() {
+    shell_ = std::make_unique<qt::QtShell>(false);
+    ASSERT_TRUE(shell_->Start({}));
+    window_ = shell_->Window();
+    ASSERT_NE(window_, nullptr);
+  }
+  std::string Path(const char* name) const { return FromUtf8((dir_.path() + "/" + name).toStdString()); }
+  int Windows() const { return static_cast<int>(window_->MdiArea()->subWindowList().size()); }
+
+  QTemporaryDir dir_;
+  dovtest::ScriptedPrompter prompter_;
+  dovtest::ScriptedFileDialog files_;
+  std::unique_ptr<qt::QtShell> shell_;
+  qt::MainWindow* window_ = nullptr;
+};
+
+TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
+  Start();
+  EXPECT_EQ(window_->windowTitle(), "duzedavada");
+  EXPECT_EQ(window_->MenuId(), 128);
+  ASSERT_FALSE(window_->menuBar()->actions().isEmpty());
+  EXPECT_EQ(window_->menuBar()->actions().front()->text(), QString::fromUtf8("ﾌｧｲﾙ(&F)"));
+  EXPECT_EQ(window_->geometry(), QRect(100, 100, 800, 600));
+  EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
+  ASSERT_NE(window_->EditBar(), nullptr);
+  ASSERT_NE(window_->StandardBar(), nullptr);
+
+  // 新規作成: an estimate in a split frame of tree and grid, menu 141.
+  window_->Execute(ID_FILE_NEW_MENU);
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_EQ(window_->MenuId(), 141);
+  auto* splitter = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList().front()->widget());
+  ASSERT_NE(splitter, nullptr);
+  ASSERT_EQ(splitter->count(), 2);
+  EXPECT_NE(qobject_cast<QTreeWidget*>(splitter->widget(0)), nullptr);
+  EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("duzedavada - 内訳書1"));
+
+  // Save it, close it, reopen it from the recent files and from Open.
+  std::string path = Path("house.DOV");
+  files_.Answer(path);
+  window_->Execute(ID_FILE_SAVE);
+  EXPECT_TRUE(std::filesystem::exists(NativePath(path)));
+  window_->Execute(ID_FILE_CLOSE);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Windows(), 0);
+  EXPECT_EQ(window_->MenuId(), 128);
+  window_->Execute(ID_FILE_MRU_FILE1);
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_EQ(window_->MenuId(), 141);
+  EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("duzedavada - house.DOV"));
+  files_.Answer(path);
+  window_->Execute(ID_FILE_OPEN);
+  EXPECT_EQ(Windows(), 2);
+  // Tiled one above the other, full width.
+  QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  EXPECT_EQ(subs[0]->geometry().width(), window_->MdiArea()->viewport()->width());
+  EXPECT_EQ(subs[0]->geometry().bottom() + 1, subs[1]->geometry().top());
+
+  // Ctrl+N is matched by the main window itself.
+  QApplication::setActiveWindow(window_);
+  ASSERT_EQ(QApplication::activeWindow(), window_);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_N, Qt::ControlModifier);
+  QApplication::sendEvent(window_->MdiArea(), &press);
+  EXPECT_EQ(Windows(), 3);
+
+  // Closing the main window stores the placement; nothing was modified.
+  window_->setGeometry(50, 60, 700, 500);
+  window_->close();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window_->isVisible());
+  shell_.reset();
+
+  QSettings settings("Ruvo", "dov");
+  EXPECT_EQ(settings.value("General/WindowX").toInt(), 50);
+  EXPECT_EQ(settings.value("General/WindowW").toInt(), 700);
+  EXPECT_EQ(settings.value("Recent File List/File1").toString().toStdString(), ToUtf8(path));
+
+  ResetProgramState();
+  Start();
+  EXPECT_EQ(window_->geometry(), QRect(50, 60, 700, 500));
+  EXPECT_EQ(theApp.RecentFiles().Entry(0), path);
+  EXPECT_EQ(prompter_.Pending(), 0u);
+}
+
+TEST_F(QtShellTest, ClickingIntoAnotherFrameActivatesIt) {
+  Start();
+  window_->Execute(ID_FILE_NEW);
+  window_->Execute(ID_FILE_NEW);
+  ASSERT_EQ(Windows(), 2);
+  CFrameWnd* second = MainFrameWnd->MDIGetActive();
+  CFrameWnd* first = MainFrameWnd->Children().front();
+  ASSERT_NE(first, second);
+  auto* splitter = qobject_cast<QSplitter*>(window_->SubWindowOf(first)->widget());
+  ASSERT_NE(splitter, nullptr);
+  QWidget* tree = splitter->widget(0);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), tree->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(tree, &press);
+  EXPECT_EQ(MainFrameWnd->MDIGetActive(), first);
+  EXPECT_EQ(first->GetActiveView(), first->Panes()[0]);
+  EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("duzedavada - 内訳書1"));
+}
+
+}  // namespace
+}  // namespace dov
