@@ -94,7 +94,7 @@ CDovView::CDovView()
   ClearCopyBuffer();
   ClearCutBuffer();
   currentField = EstimateFieldRoles.homeField;
-  MapCommand(32813, [this] { OnShousai(); });
+  MapDetailCommands();
   if (g.dovViewCounter >= static_cast<int>(g.DovViewTable.size())) g.DovViewTable.resize(static_cast<size_t>(g.dovViewCounter) + 1, nullptr);
   viewIndex = g.dovViewCounter++;
   g.DovViewTable[static_cast<size_t>(viewIndex)] = this;

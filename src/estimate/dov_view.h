@@ -126,6 +126,10 @@ class CDovView : public GridView, public DovGridLink {
   void EditDetailOfRow(int row);
   void SyncDetailFields();
   void OnShousai();
+  // 32801 複合労務単価設定: the labour-rate list editor, its result unused.
+  void OnRoumu();
+  // 32813 詳細表示 and 32801 複合労務単価設定 into the command table.
+  void MapDetailCommands();
   // The labour NOs of the row last passed through the detail or recomputed.
   std::array<int, 3> RowLabourNos{};
   // One material line copied with 行複写, kept between detail dialogs.

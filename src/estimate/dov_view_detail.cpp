@@ -7,6 +7,7 @@
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
 #include "platform/prompt.h"
+#include "settings/roumu_dialog.h"
 
 namespace dov {
 
@@ -73,6 +74,16 @@ void CDovView::ApplyTransferredDetail() {
   RestoreCursor1();
   StoreRowBuffer();
   EditDetail();
+}
+
+void CDovView::MapDetailCommands() {
+  MapCommand(32813, [this] { OnShousai(); });
+  MapCommand(32801, [this] { OnRoumu(); });
+}
+
+void CDovView::OnRoumu() {
+  CRoumuDialog dlg;
+  dlg.DoModal();
 }
 
 void CDovView::OnShousai() {

@@ -4,11 +4,13 @@
 
 #include "calc/detail_transfer.h"
 #include "estimate/dov_doc.h"
+#include "estimate/dov_view.h"
 #include "estimate/settings_records.h"
 #include "platform/archive.h"
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
+#include "platform/reset.h"
 #include "settings/settings_messages.h"
 
 namespace dov {
@@ -88,10 +90,29 @@ std::vector<std::string> LabourFileLines(std::string_view bytes) {
   return lines;
 }
 
-LabourListHooks& CurrentLabourListHooks() {
-  static LabourListHooks hooks;
+namespace {
+
+// The estimate recalculated is the one whose list was stored: the grid of
+// CurrentDovDoc (CurrentDovView may belong to another estimate).
+LabourListHooks FreshHooks() {
+  LabourListHooks h;
+  h.recalcEstimate = [] {
+    CDovDoc* doc = estimateGlobals.CurrentDovDoc;
+    if (auto* view = doc ? dynamic_cast<CDovView*>(doc->Grid()) : nullptr) view->RecalcAll();
+  };
+  return h;
+}
+
+LabourListHooks& Hooks() {
+  static LabourListHooks hooks = FreshHooks();
   return hooks;
 }
+
+const ResetRegistration kResetHooks([] { Hooks() = FreshHooks(); });
+
+}  // namespace
+
+LabourListHooks& CurrentLabourListHooks() { return Hooks(); }
 
 const DialogTemplate& RoumuDialogTemplate() {
   static const DialogTemplate t = BuildTemplate();
@@ -257,11 +278,6 @@ void CRoumuDialog::OnOK() {
   if (!hooks.recalcMaster || !hooks.recalcMaster()) MessageBox(settingsmsg::kNoMasterToConvert);
   MessageBox(settingsmsg::kRestartToApply);
   if (UpdateData(true)) EndDialog(IDOK);
-}
-
-void OnRoumu() {
-  CRoumuDialog dlg;
-  dlg.DoModal();
 }
 
 }  // namespace dov

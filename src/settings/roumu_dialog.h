@@ -70,7 +70,4 @@ class CRoumuDialog : public CDialog {
   bool RoomForOneMore();
 };
 
-// Command 32801 複合労務単価設定: the editor, its result unused.
-void OnRoumu();
-
 }  // namespace dov
