@@ -45,8 +45,20 @@ Qt::Alignment AlignmentOf(Align a) {
   }
 }
 
-// Mnemonics: the framework's "&" works as in Qt; a label shows "&&" as "&".
+// Mnemonics: the framework's "&" works as in Qt on buttons; labels and group boxes
+// show the text without the "&" ("&&" as "&").
 QString ButtonText(const std::string& cp932) { return Q(cp932); }
+QString LabelText(const std::string& cp932) {
+  QString in = Q(cp932), out;
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] == QLatin1Char('&')) {
+      if (i + 1 < in.size() && in[i + 1] == QLatin1Char('&')) out += in[++i];
+      continue;
+    }
+    out += in[i];
+  }
+  return out;
+}
 }  // namespace
 
 TemplateDialog::TemplateDialog(CDialog& model, QWidget* parent) : QDialog(parent), model_(&model) {
@@ -85,7 +97,7 @@ void TemplateDialog::Build() {
     int id = c.id;
     switch (c.kind) {
       case ControlKind::kStatic: {
-        auto* l = new QLabel(Q(c.text), this);
+        auto* l = new QLabel(LabelText(c.text), this);
         l->setAlignment((c.style & kStyleRight) || (c.style & kStyleCenter) ? AlignmentOf(c.style)
                                                                             : Qt::AlignLeft | Qt::AlignTop);
         l->setWordWrap(true);
@@ -194,7 +206,7 @@ void TemplateDialog::Build() {
         break;
       }
       case ControlKind::kGroup:
-        w = new QGroupBox(Q(c.text), this);
+        w = new QGroupBox(LabelText(c.text), this);
         w->lower();
         break;
       case ControlKind::kProgress: {
@@ -207,6 +219,8 @@ void TemplateDialog::Build() {
     if (!w) continue;
     w->setGeometry(px(c.rect.x), py(c.rect.y), px(c.rect.cx), py(c.rect.cy));
     if (c.style & kStyleNoTabStop) w->setFocusPolicy(Qt::ClickFocus);
+    if (c.style & kStyleHidden) w->hide();
+    if (c.style & kStyleDisabled) w->setEnabled(false);
     if (c.id != IDC_STATIC && !widgets_.count(c.id)) {
       widgets_[c.id] = w;
       w->installEventFilter(this);
@@ -247,6 +261,7 @@ void TemplateDialog::Sync(int id) {
   w->setVisible(s->visible);
   QString text = Q(s->text);
   if (auto* l = qobject_cast<QLabel*>(w)) {
+    text = LabelText(s->text);
     if (l->text() != text) l->setText(text);
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
     if (e->text() != text) e->setText(text);
@@ -314,7 +329,7 @@ void TemplateDialog::Sync(int id) {
     p->setRange(std::min(s->rangeMin, s->rangeMax), std::max(s->rangeMin, s->rangeMax));
     p->setValue(s->pos);
   } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
-    g->setTitle(text);
+    g->setTitle(LabelText(s->text));
   }
   --syncing_;
 }

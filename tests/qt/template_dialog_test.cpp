@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "platform/message.h"
+#include "platform/common_dialogs.h"
 #include "platform/prompt.h"
 #include "qt_support.h"
 
@@ -142,6 +143,28 @@ TEST(TemplateDialogTest, DoModalRunsAnApplicationModalExec) {
     QApplication::sendEvent(w->Control(1000), &enter);
   });
   EXPECT_EQ(model.DoModal(), dov::IDOK) << "Enter presses the default button";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TemplateDialogTest, ModelessFindWindowClosesThroughItsCloseBox) {
+  int closings = 0;
+  auto find = dov::ShowFindDialog(dov::Cp("盤"), true, [&](dov::CFindReplaceDialog& d) {
+    if (d.IsTerminating()) ++closings;
+  });
+  ASSERT_TRUE(find.IsOpen());
+  QWidget* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) window = t;
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->windowTitle(), QStringLiteral("検索"));
+  EXPECT_TRUE(window->grab().save(QString::fromStdString(dovqttest::OutputPath("find_window.png"))));
+  window->close();
+  EXPECT_EQ(closings, 1);
+  EXPECT_FALSE(find.IsOpen());
+  QApplication::processEvents();
 }
 
 }  // namespace

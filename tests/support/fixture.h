@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "support/scripted_common_dialogs.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_prompter.h"
 #include "support/text.h"
@@ -26,6 +27,8 @@ class DovTest : public ::testing::Test {
   ScriptedPrompter prompter_;
   // Dialog runs, in one ordered script with prompter_'s answers.
   ScriptedDialogs dialogs_;
+  // Font dialogs' answers.
+  ScriptedCommonDialogs commonDialogs_;
 
  private:
   std::string tempDir_;
