@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "app/globals.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
 #include "platform/cp932.h"
+#include "platform/frame.h"
 #include "platform/message.h"
 #include "platform/profile.h"
 
@@ -17,9 +19,6 @@ void EstimateViewGlobals::Reset() { estimateViewGlobals = EstimateViewGlobals{};
 namespace {
 const ResetRegistration kResetViews(&EstimateViewGlobals::Reset);
 
-StatusPaneWriter g_paneWriter = nullptr;
-const ResetRegistration kResetPaneWriter([] { g_paneWriter = nullptr; });
-
 constexpr int kPaneMode = 59144;
 constexpr int kPaneRounding = 59145;
 constexpr int kPaneLabour = 59146;
@@ -31,8 +30,6 @@ const Message kRounding2{"複合単価を切捨てに設定"};
 const Message kRounding3{"複合単価を四捨五入に設定"};
 const Message kLabourFile{"複合単価労務費は %1 を使用"};
 }  // namespace
-
-void SetStatusPaneWriter(StatusPaneWriter writer) { g_paneWriter = writer; }
 
 StatusPaneTexts StatusPanesFor(const CDovDoc& doc) {
   StatusPaneTexts t;
@@ -205,11 +202,15 @@ void CDovView::OnDestroy() {
 
 void CDovView::OnFullDrawStatus() {
   CDovDoc* doc = GetDocument();
-  if (!doc || !g_paneWriter) return;
+  if (!doc || !MainStatusBar) return;
   const StatusPaneTexts t = StatusPanesFor(*doc);
-  if (!t.mode.empty()) g_paneWriter(kPaneMode, t.mode);
-  if (!t.rounding.empty()) g_paneWriter(kPaneRounding, t.rounding);
-  if (!t.labour.empty()) g_paneWriter(kPaneLabour, t.labour);
+  auto put = [](int id, const std::string& text) {
+    const int index = MainStatusBar->CommandToIndex(id);
+    if (!text.empty() && index >= 0) MainStatusBar->SetPaneText(index, text);
+  };
+  put(kPaneMode, t.mode);
+  put(kPaneRounding, t.rounding);
+  put(kPaneLabour, t.labour);
 }
 
 // ---------------------------------------------------------------- forwarders

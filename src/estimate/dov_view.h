@@ -39,9 +39,6 @@ struct StatusPaneTexts {
   std::string labour;    // pane 59146
 };
 StatusPaneTexts StatusPanesFor(const CDovDoc& doc);
-// Where the panes go (the main frame's status bar attaches itself here).
-using StatusPaneWriter = void (*)(int paneId, const std::string& text);
-void SetStatusPaneWriter(StatusPaneWriter writer);
 
 class CDovView : public GridView, public DovGridLink {
  public:
@@ -66,6 +63,13 @@ class CDovView : public GridView, public DovGridLink {
   void OnKillFocus() override;
   void OnTimer(int id) override;
   void OnDestroy() override;
+  // Input: typing into the current field, Enter, Esc, Backspace, the caret keys
+  // and Delete, and a click into a field.
+  void OnChar(unsigned char c) override;
+  void OnKeyDown(int vk, int flags) override;
+  void OnLButtonDown(Point p, int flags) override;
+  // The input method: open on the text fields after 記号, closed elsewhere.
+  void SetIme();
 
   // Cursor slots 1..10.
   void SaveCursor1() { SaveCursor(1); }
@@ -168,6 +172,11 @@ class CDovView : public GridView, public DovGridLink {
     // Cursor values of a view without a document (before it is attached).
     std::array<int, 7> spare_{1, 1, 0, 1, 1, 0, 7};
   };
+  void Enter();
+  // The calculator on the current number field, opened by an operator key.
+  void CalculatorFromKey(unsigned char op);
+  // Leaves the current field sideways: store, recalculate the row, redraw it.
+  void LeaveFieldSideways();
   // Lays out text (its first `width` characters) with separators into numberScratch
   // and widens the current field geometry.
   void PutTextWithCommas(const std::string& text);

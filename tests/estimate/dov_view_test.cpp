@@ -314,3 +314,92 @@ TEST_F(DovViewTest, MatchKeysCompareNameSpecAndMaterialLinesExactly) {
 
 }  // namespace
 }  // namespace dovtest
+
+namespace dovtest {
+namespace {
+
+TEST_F(DovViewTest, TypingFillsTheRowFieldByField) {
+  host_->Type("AB");
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(view_->currentField, 5);
+  EXPECT_TRUE(host_->imeOpen());
+  host_->Type("配線x");
+  host_->Press(dov::VK_BACK);  // the x
+  host_->Press(dov::VK_RETURN);
+  host_->Type("CV");
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(view_->currentField, 7);
+  EXPECT_FALSE(host_->imeOpen());
+  host_->Type("12");
+  host_->Press(dov::VK_RETURN);  // a number: the item is recalculated
+  EXPECT_EQ(view_->currentField, 8);
+  host_->Type("5");
+  host_->Press(dov::VK_ESCAPE);  // blanks the number field
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(view_->currentField, 11);
+  const std::string& row = doc_->WorkingRows[0];
+  EXPECT_EQ(RowRecord::Get(row, 3), "AB  ");
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(row, 5))), "配線");
+  EXPECT_EQ(RowRecord::Trimmed(row, 6), "CV");
+  EXPECT_EQ(RowRecord::Get(row, 7), "      12");
+  EXPECT_EQ(RowRecord::Get(row, 8), "        ");
+  EXPECT_EQ(RowRecord::Get(row, 9), "      12");  // estimate quantity, computed
+  EXPECT_TRUE(doc_->IsModified());
+  EXPECT_EQ(canvas_.Cells(2, 11, 4), "配線");
+  EXPECT_EQ(host_->caret().pos, (dov::Point{64 * 8, 2 * 18}));
+}
+
+TEST_F(DovViewTest, CaretKeysMoveWithinAndBetweenFields) {
+  Fill(3);
+  view_->SelectField(5);
+  host_->Type("ab");
+  host_->Press(dov::VK_LEFT);
+  host_->Press(dov::VK_LEFT);
+  host_->Press(dov::VK_DELETE);
+  EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), "br1");
+  host_->Press(dov::VK_LEFT);  // at column 0: the previous field, skipped ones included
+  EXPECT_EQ(view_->currentField, 4);
+  host_->Press(dov::VK_DOWN);
+  EXPECT_EQ(doc_->currentRow, 2);
+  EXPECT_EQ(doc_->currentScreenRow, 2);
+  EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), "r2");
+  host_->Press(dov::VK_DOWN);
+  host_->Press(dov::VK_DOWN);  // the item's last row within the screen: stays
+  EXPECT_EQ(doc_->currentRow, 3);
+  host_->Press(dov::VK_UP);
+  EXPECT_EQ(doc_->currentRow, 2);
+  EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[0], 5), "br1");
+}
+
+TEST_F(DovViewTest, AnOperatorKeyOnANumberOpensTheCalculator) {
+  view_->SelectField(13);
+  host_->Type("100");
+  dialogs_.Expect(142).ExpectText(1000, "100").SetText(1000, "25").Key(dov::VK_RETURN);
+  host_->Type("+");
+  EXPECT_EQ(RowRecord::Get(doc_->WorkingRows[0], 13), "       125");
+  EXPECT_EQ(view_->currentField, 14);
+
+  view_->SelectField(7);  // 8 wide: a result of nine digits is refused, not cut
+  host_->Type("9");
+  dialogs_.Expect(142).SetText(1000, "123456789").Key(dov::VK_RETURN);
+  prompter_.Expect(dov::Answer::kOk, "計算結果の桁数が欄の幅を越えています");
+  host_->Type("*");
+  EXPECT_EQ(RowRecord::Get(doc_->WorkingRows[0], 7), "       9");
+}
+
+TEST_F(DovViewTest, AClickPutsTheCaretIntoTheFieldUnderIt) {
+  Fill(3);
+  host_->Click({20 * 8, 4 * 18 + 5});  // 品名 of screen row 2
+  EXPECT_EQ(doc_->currentRow, 2);
+  EXPECT_EQ(view_->currentField, 5);
+  host_->Click({46 * 8, 9 * 18 + 2});  // 拾出数量 lower line of the empty row after the item
+  EXPECT_EQ(doc_->rowsInItem, 4);
+  EXPECT_EQ(doc_->currentRow, 4);
+  EXPECT_EQ(view_->currentField, 3);
+  host_->Click({46 * 8, 13 * 18 + 2});  // further below: ignored
+  EXPECT_EQ(doc_->rowsInItem, 4);
+  EXPECT_EQ(doc_->currentRow, 4);
+}
+
+}  // namespace
+}  // namespace dovtest
