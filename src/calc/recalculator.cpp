@@ -80,6 +80,31 @@ void Recalculator::Prepare() {
   }
   settings_ = now;
   labour_ = doc_.LabourLines();
+  Invalidate();
+}
+
+void Recalculator::LoadInfo(int n) {
+  const std::string& row = doc_.Row(n);
+  RowInfo& i = info_[static_cast<size_t>(n)];
+  i.mask = classes_.OfRow(row);
+  i.amount[0] = Num(row, 17);
+  i.amount[1] = Num(row, 18);
+}
+
+const Recalculator::RowInfo& Recalculator::Info(int n) {
+  if (!infoValid_ || info_.size() != static_cast<size_t>(doc_.RowsInItem()) + 1) {
+    info_.assign(static_cast<size_t>(doc_.RowsInItem()) + 1, RowInfo{});
+    for (int r = 1; r <= doc_.RowsInItem(); ++r) LoadInfo(r);
+    infoValid_ = true;
+  }
+  return info_[static_cast<size_t>(n)];
+}
+
+template <typename Pred>
+int Recalculator::SectionStart(int n, Pred restart) {
+  for (int r = n; r >= 1; --r)
+    if (restart(r)) return r;
+  return 0;
 }
 
 // ---- messages ----
@@ -97,9 +122,16 @@ void Recalculator::Say(const Message& message, int row) { SayText(message.Text()
 
 void Recalculator::Store(int n, const std::string& buffer) {
   if (doc_.Row(n) != buffer) {
+    // A row may change and change back within a pass (a 雑材 or 経費 row written
+    // unrounded, then rounded): keep its text from before the pass to compare.
+    if (static_cast<size_t>(n) >= touchedMark_.size()) touchedMark_.resize(static_cast<size_t>(n) + 1, 0);
+    if (!touchedMark_[static_cast<size_t>(n)]) {
+      touchedMark_[static_cast<size_t>(n)] = 1;
+      touched_.emplace_back(n, doc_.Row(n));
+    }
     doc_.SetRow(n, buffer);
-    changed_ = true;
     doc_.SetModified();
+    if (infoValid_ && static_cast<size_t>(n) < info_.size()) LoadInfo(n);
   }
 }
 
@@ -130,6 +162,8 @@ void Recalculator::CompositeAt(int n) {
   int alwaysComposite = 0;
   LoadBreakdownNumbers(row, labour_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
   ComputeAmounts(nums);
+  lastMaterialTotal_[0] = nums.materialTotal[0];
+  lastMaterialTotal_[1] = nums.materialTotal[1];
 
   // Several material lines force 材料を合計して表示; line 1 then moves into its own
   // fields as the detail dialog's OK moves it, so the next pass prices it alike.
@@ -160,6 +194,7 @@ void Recalculator::CompositeAt(int n) {
             &calcmsg::kNoLabourPrice1, n);
     if (!repeat && editDetail) {
       editDetail(n);
+      Invalidate();
       row = doc_.Row(n);
       RowRecord::Fit(row);
     }
@@ -284,15 +319,15 @@ void Recalculator::CalcAccessory(int n, int i) {
   const EnzanClass self = AccessoryCalc(i), base = AccessoryBase(i);
   double sum[2] = {0, 0};
   bool over[2] = {false, false};
-  for (int r = 1; r <= n; ++r) {
+  // The sums restart at the last total row above: start the walk there.
+  int start = SectionStart(n, [&](int r) {
+    ClassMask m = Info(r).mask;
+    return !Has(m, self) && (m & kTotalClasses) != 0;
+  });
+  for (int r = std::max(start, 1); r <= n; ++r) {
+    ClassMask m = Info(r).mask;
+    if (Has(m, self) || !Has(m, base)) continue;
     const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    if (Has(m, self)) continue;
-    if (m & kTotalClasses) {
-      sum[0] = sum[1] = 0;
-      over[0] = over[1] = false;
-    }
-    if (!Has(m, base)) continue;
     double rate = Num(row, 23);
     for (int c = 0; c < 2; ++c) sum[c] += TermValue(Num(row, 7 + c) * Num(row, 13 + c) * rate, r3, over[c]);
   }
@@ -317,24 +352,21 @@ void Recalculator::CalcMiscMaterial(int n) {
   const int r3 = settings_.compositeRounding;
   double sum[2] = {0, 0};
   bool over[2] = {false, false};
-  for (int r = 1; r <= n; ++r) {
-    ClassMask m = classes_.OfRow(doc_.Row(r));
+  // The walk covers the rows from the last total row above (which counts itself).
+  int start = SectionStart(n, [&](int r) {
+    ClassMask m = Info(r).mask;
+    return !Has(m, EnzanClass::MiscMaterial) && (m & kTotalClasses) != 0;
+  });
+  for (int r = std::max(start, 1); r <= n; ++r) {
+    ClassMask m = Info(r).mask;
     if (Has(m, EnzanClass::MiscMaterial)) continue;
-    if (m & kTotalClasses) {
-      sum[0] = sum[1] = 0;
-      over[0] = over[1] = false;
-    }
     double materialTotal[2] = {0, 0};
     bool summed = FlagSet(doc_.Row(r), 100);
     if (summed) {
       // The row's composite breakdown, recomputed; its material totals enter.
       CompositeAt(r);
-      BreakdownNumbers nums;
-      int nos[3], ac = 0;
-      LoadBreakdownNumbers(doc_.Row(r), labour_, r3, nums, nos, ac);
-      ComputeAmounts(nums);
-      materialTotal[0] = nums.materialTotal[0];
-      materialTotal[1] = nums.materialTotal[1];
+      materialTotal[0] = lastMaterialTotal_[0];
+      materialTotal[1] = lastMaterialTotal_[1];
     }
     const std::string& row = doc_.Row(r);
     double accessory = Num(row, 23), misc = Num(row, 28), supply = Num(row, 27);
@@ -370,10 +402,10 @@ void Recalculator::RoundMiscMaterial(int n) {
   if (d < 1 || d > 3) return;
   double total[2] = {0, 0};
   for (int r = 1; r <= doc_.RowsInItem(); ++r) {
-    const std::string& row = doc_.Row(r);
-    if (classes_.OfRow(row) & kTotalClasses) continue;
-    total[0] += Num(row, 17);
-    total[1] += Num(row, 18);
+    const RowInfo& info = Info(r);
+    if (info.mask & kTotalClasses) continue;
+    total[0] += info.amount[0];
+    total[1] += info.amount[1];
   }
   std::string row = doc_.Row(n);
   const unsigned long long unit = static_cast<unsigned long long>(kPow10[d]);
@@ -398,11 +430,11 @@ void Recalculator::RoundMiscMaterial(int n) {
 void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
   const bool r3 = settings_.compositeRounding == 3;
   double total[2] = {0, 0};
-  for (int r = 1; r <= n; ++r) {
+  int start = SectionStart(n, [&](int r) { return (Info(r).mask & kTotalClasses) != 0; });
+  for (int r = std::max(start, 1); r <= n; ++r) {
+    if (Has(Info(r).mask, cls)) continue;
     const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    if (m & kTotalClasses) total[0] = total[1] = 0;
-    if (FlagSet(row, 99) || Has(m, cls)) continue;
+    if (FlagSet(row, 99)) continue;
     double factor = Num(row, factorField) * (1 + Num(row, 29));
     total[0] += Num(row, 7) * factor;
     total[1] += Num(row, 8) * factor;
@@ -440,11 +472,10 @@ void Recalculator::CalcExpense(int n, EnzanClass cls) {
   (void)cls;
   double sum[2] = {0, 0};
   for (int r = 1; r < n; ++r) {
-    const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    if ((m & kTotalClasses) || Has(m, EnzanClass::ConsumptionTax)) continue;
-    sum[0] += Num(row, 17);
-    sum[1] += Num(row, 18);
+    const RowInfo& info = Info(r);
+    if ((info.mask & kTotalClasses) || Has(info.mask, EnzanClass::ConsumptionTax)) continue;
+    sum[0] += info.amount[0];
+    sum[1] += info.amount[1];
   }
   std::string row = doc_.Row(n);
   SetLastOne(row, 7);
@@ -505,16 +536,12 @@ void Recalculator::CalcManualExpense(int n) {
 
 void Recalculator::CalcConsumptionTax(int n) {
   double sum[2] = {0, 0};
-  for (int r = 1; r < n; ++r) {
-    const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    if (Has(m, EnzanClass::ConsumptionTax)) {
-      sum[0] = sum[1] = 0;
-      continue;
-    }
-    if (m & kTotalClasses) continue;
-    sum[0] += Num(row, 17);
-    sum[1] += Num(row, 18);
+  int start = SectionStart(n - 1, [&](int r) { return Has(Info(r).mask, EnzanClass::ConsumptionTax); });
+  for (int r = start + 1; r < n; ++r) {
+    const RowInfo& info = Info(r);
+    if ((info.mask & kTotalClasses) || Has(info.mask, EnzanClass::ConsumptionTax)) continue;
+    sum[0] += info.amount[0];
+    sum[1] += info.amount[1];
   }
   std::string row = doc_.Row(n);
   double rate = Num(row, 31);
@@ -534,16 +561,12 @@ void Recalculator::CalcConsumptionTax(int n) {
 
 void Recalculator::CalcTotal(int n, EnzanClass cls) {
   double sum[2] = {0, 0};
-  for (int r = 1; r < n; ++r) {
-    const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    if (Has(m, cls)) {
-      sum[0] = sum[1] = 0;
-      continue;
-    }
-    if (m & kTotalClasses) continue;
-    sum[0] += Num(row, 17);
-    sum[1] += Num(row, 18);
+  int start = SectionStart(n - 1, [&](int r) { return Has(Info(r).mask, cls); });
+  for (int r = start + 1; r < n; ++r) {
+    const RowInfo& info = Info(r);
+    if (info.mask & kTotalClasses) continue;
+    sum[0] += info.amount[0];
+    sum[1] += info.amount[1];
   }
   std::string row = doc_.Row(n);
   for (int c = 0; c < 2; ++c) {
@@ -559,10 +582,10 @@ void Recalculator::CalcTotal(int n, EnzanClass cls) {
 void Recalculator::CalcHyousiTotal(int n) {
   double sum[2] = {0, 0};
   for (int r = 1; r <= doc_.RowsInItem(); ++r) {
-    const std::string& row = doc_.Row(r);
-    if (classes_.OfRow(row) & kTotalClasses) continue;
-    sum[0] += Num(row, 17);
-    sum[1] += Num(row, 18);
+    const RowInfo& info = Info(r);
+    if (info.mask & kTotalClasses) continue;
+    sum[0] += info.amount[0];
+    sum[1] += info.amount[1];
   }
   std::string row = doc_.Row(n);
   for (int c = 0; c < 2; ++c) {
@@ -716,8 +739,15 @@ void Recalculator::RecalcItem() {
   for (pass_ = 0; pass_ < kMaxPasses; ++pass_) {
     changed_ = false;
     shownThisPass_.clear();
+    for (const auto& t : touched_) touchedMark_[static_cast<size_t>(t.first)] = 0;
+    touched_.clear();
+    const int rows = doc_.RowsInItem();
     RecalcItemPass();
+    if (doc_.RowsInItem() != rows) changed_ = true;
+    for (const auto& t : touched_)
+      if (t.first > doc_.RowsInItem() || doc_.Row(t.first) != t.second) changed_ = true;
     shown_.insert(shownThisPass_.begin(), shownThisPass_.end());
+    lastPasses = pass_ + 1;
     if (!changed_) break;
   }
   pass_ = 0;
@@ -726,7 +756,7 @@ void Recalculator::RecalcItem() {
 
 void Recalculator::RecalcEveryItem() {
   for (int item = doc_.ItemCount(); item >= 1; --item) {
-    doc_.LoadItem(item);
+    LoadItemRows(item);
     RecalcItem();
     doc_.StoreItemRows();
   }
@@ -748,7 +778,7 @@ void Recalculator::RecalcAll() {
       state.rowsMissing = 0;
     }
   }
-  doc_.LoadItem(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
+  LoadItemRows(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
   doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
   WarnMissingCompositeRows();
 }
@@ -780,6 +810,7 @@ void Recalculator::RemoveCurrentRow(int& index) {
   const int item = doc_.CurrentItem();
   if (doc_.RowsInItem() > 1) {
     doc_.RemoveRow(index);
+    Invalidate();
     for (int r = index; r <= doc_.RowsInItem(); ++r) {
       std::string row = doc_.Row(r);
       Renumber(row, item, r);
@@ -788,6 +819,7 @@ void Recalculator::RemoveCurrentRow(int& index) {
     --index;
   } else {
     doc_.SetRow(1, NumberedBlankRow(item, 1));
+    Invalidate();
   }
   changed_ = true;
   doc_.SetModified();
@@ -798,7 +830,7 @@ void Recalculator::RemoveGeneratedRows() {
   if (waitCursor) waitCursor(true);
   const ClassMask generated = GeneratedMask();
   for (int item = doc_.ItemCount(); item >= 1; --item) {
-    doc_.LoadItem(item);
+    LoadItemRows(item);
     for (int i = 1; i <= doc_.RowsInItem(); ++i) {
       if (classes_.OfRow(doc_.Row(i)) & generated) RemoveCurrentRow(i);
     }
@@ -851,7 +883,7 @@ void Recalculator::InsertTemplates(const std::array<std::string, 8>& templates) 
   if (waitCursor) waitCursor(true);
   const bool insert = templates[0].size() == RowRecord::kSize;
   for (int item = doc_.ItemCount(); item >= 1; --item) {
-    doc_.LoadItem(item);
+    LoadItemRows(item);
     if (insert) {
       // Need positions: per section, the last row needing each generated class.
       std::vector<std::array<int, 8>> need(1);
@@ -874,6 +906,7 @@ void Recalculator::InsertTemplates(const std::array<std::string, 8>& templates) 
           if (section[k] == 0 || templates[k].size() != RowRecord::kSize) continue;
           int at = section[k] + inserted + 1;
           if (!doc_.InsertRow(at)) continue;
+          Invalidate();
           for (int r = at + 1; r <= doc_.RowsInItem(); ++r) {
             std::string moved = doc_.Row(r);
             Renumber(moved, item, r);
@@ -909,7 +942,7 @@ void Recalculator::ApplyModeChange(int oldMode, bool keepRows) {
     }
   }
   RecalcEveryItem();
-  doc_.LoadItem(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
+  LoadItemRows(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
   doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
   WarnMissingCompositeRows();
 }
@@ -957,7 +990,7 @@ void Recalculator::BuildItemTotals() {
     doc_.SetRecalcNeeded(0);
   }
   FillItemNames(doc_, classes_, false);
-  doc_.LoadItem(keptItem);
+  LoadItemRows(keptItem);
   if (waitCursor) waitCursor(false);
 }
 

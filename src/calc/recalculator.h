@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "calc/calc_document.h"
 #include "calc/calc_settings.h"
@@ -42,6 +44,8 @@ class Recalculator {
   std::function<void(bool)> waitCursor;
 
   ItemCheckState state;
+  // Passes the last RecalcItem needed to settle (the last one changes nothing).
+  int lastPasses = 0;
   // `RowLabourNos`: the labour NO of the row last given a composite price.
   int rowLabourNos[3]{};
 
@@ -86,6 +90,10 @@ class Recalculator {
 
  private:
   void Prepare();
+  void LoadItemRows(int item) {
+    doc_.LoadItem(item);
+    Invalidate();
+  }
   void RecalcItemPass();
   void RecalcRowAt(int n);
   void CompositeAt(int n);
@@ -117,18 +125,38 @@ class Recalculator {
   bool ReadTemplates(std::array<std::string, 8>& templates);
   void InsertTemplates(const std::array<std::string, 8>& templates);
 
+  // What the walks over the current item read of each row: its classes and
+  // amounts, kept up to date by Store.
+  struct RowInfo {
+    ClassMask mask = 0;
+    double amount[2]{};
+  };
+  const RowInfo& Info(int n);
+  void Invalidate() { infoValid_ = false; }
+  void LoadInfo(int n);
+  // The row after the last row r in [1, n] with restart(r), or 1.
+  template <typename Pred>
+  int SectionStart(int n, Pred restart);
+
   CalcDocument& doc_;
+  std::vector<RowInfo> info_;
+  bool infoValid_ = false;
   CalcSettings settings_;
   std::vector<std::string> labour_;
   ClassTable classes_;
   bool classesBuilt_ = false;
   bool changed_ = false;
+  // Rows written in the current pass, with their texts from before it.
+  std::vector<std::pair<int, std::string>> touched_;
+  std::vector<char> touchedMark_;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;
   std::set<std::tuple<int, int, const void*>> shown_, shownThisPass_;
   // Sums handed from CalcMiscMaterial to RoundMiscMaterial and from CalcExpense to
   // RoundExpense.
   double miscSum_[2]{}, expense_[2]{};
+  // The material totals of the breakdown CompositeAt computed last.
+  double lastMaterialTotal_[2]{};
   std::string buf_;
 };
 
