@@ -14,7 +14,7 @@ namespace {
 // Geometry of the template, in dialog units.
 constexpr int kEditH = 12;
 constexpr int kLabelH = 9;
-constexpr int kPitch = 14;
+constexpr int kPitch = 16;
 constexpr int kButtonH = 14;
 
 DialogTemplate BuildTemplate() {
@@ -60,8 +60,8 @@ DialogTemplate BuildTemplate() {
   }
 
   // Flags on the left, the line buttons, OK and Cancel on the right.
-  c.push_back({kAlwaysComposite, ControlKind::kCheck, Cp("常時複合単価で表示する"), {4, 32, 112, 12}, 0});
-  c.push_back({kSumMaterials, ControlKind::kCheck, Cp("材料を合計して表示"), {122, 32, 96, 12}, 0});
+  c.push_back({kAlwaysComposite, ControlKind::kCheck, Cp("常時複合単価で表示する"), {4, 34, 112, 12}, 0});
+  c.push_back({kSumMaterials, ControlKind::kCheck, Cp("材料を合計して表示"), {122, 34, 96, 12}, 0});
   button(kInsertLine, "行挿入", 552, 31, 40);
   button(kDeleteLine, "行削除", 596, 31, 40);
   button(kCopyLine, "行複写", 640, 31, 40);
@@ -73,9 +73,9 @@ DialogTemplate BuildTemplate() {
   constexpr Col kMat[] = {{"名称", 4, 124},   {"規格", 130, 124}, {"数量", 256, 26},
                           {"単位", 284, 22},  {"単価1", 308, 46}, {"金額1", 356, 58},
                           {"単価2", 416, 46}, {"金額2", 464, 58}, {"備考", 524, 124}};
-  for (const Col& h : kMat) label(h.label, h.x, 52, h.w);
+  for (const Col& h : kMat) label(h.label, h.x, 56, h.w);
   for (int k = 0; k < 7; ++k) {
-    const int y = 62 + kPitch * k;
+    const int y = 66 + kPitch * k;
     input(kMatName[k], kMat[0].x, y, kMat[0].w);
     input(kMatSpec[k], kMat[1].x, y, kMat[1].w);
     input(kMatQuantity[k], kMat[2].x, y, kMat[2].w, kStyleRight);
@@ -91,9 +91,9 @@ DialogTemplate BuildTemplate() {
   constexpr Col kLab[] = {{"NO", 4, 14},          {"職種", 20, 54},     {"歩掛", 76, 30},
                           {"単位", 108, 22},      {"労務単価1", 132, 46}, {"金額1", 180, 58},
                           {"労務単価2", 240, 46}, {"金額2", 288, 58},   {"労務歩掛備考", 348, 124}};
-  for (const Col& h : kLab) label(h.label, h.x, 166, h.w);
+  for (const Col& h : kLab) label(h.label, h.x, 188, h.w);
   for (int j = 0; j < 3; ++j) {
-    const int y = 176 + kPitch * j;
+    const int y = 198 + kPitch * j;
     input(kLabNo[j], kLab[0].x, y, kLab[0].w, kStyleRight);
     outputLeft(kLabTrade[j], kLab[1].x, y, kLab[1].w);
     input(kLabFactor[j], kLab[2].x, y, kLab[2].w, kStyleRight);
@@ -104,8 +104,8 @@ DialogTemplate BuildTemplate() {
     output(kLabAmount2[j], kLab[7].x, y, kLab[7].w);
     input(kLabRemark[j], kLab[8].x, y, kLab[8].w);
   }
-  label("挿入、削除等の機能は名称を", 490, 180, 130);
-  label("クリックした行を処理します。", 490, 192, 130);
+  label("挿入、削除等の機能は名称を", 490, 202, 130);
+  label("クリックした行を処理します。", 490, 214, 130);
 
   // The two blocks of sections and totals.
   struct Section {
@@ -123,14 +123,14 @@ DialogTemplate BuildTemplate() {
       {"塗装費", 0, kPaintQuantity, kPaintUnit, kPaintCost1, kPaintCost2, nullptr},
       {"材工計", 0, 0, 0, kCostTotal1, kCostTotal2, nullptr}};
   auto block = [&](const Section (&rows)[4], int x0) {
-    label("掛率", x0 + 52, 228, 24);
-    label("数量", x0 + 78, 228, 22);
-    label("単位", x0 + 102, 228, 22);
-    label("金額1", x0 + 126, 228, 58);
-    label("金額2", x0 + 186, 228, 58);
+    label("掛率", x0 + 52, 258, 24);
+    label("数量", x0 + 78, 258, 22);
+    label("単位", x0 + 102, 258, 22);
+    label("金額1", x0 + 126, 258, 58);
+    label("金額2", x0 + 186, 258, 58);
     for (int i = 0; i < 4; ++i) {
       const Section& s = rows[i];
-      const int y = 238 + kPitch * i;
+      const int y = 268 + kPitch * i;
       label(s.label, x0, y + 2, 50);
       if (s.rate) input(s.rate, x0 + 52, y, 24, kStyleRight);
       if (s.quantity) output(s.quantity, x0 + 78, y, 22);
@@ -147,8 +147,8 @@ DialogTemplate BuildTemplate() {
   };
   block(kLeft, 4);
   block(kRight, 270);
-  button(kCopyToFirstLine, "1行目にｺﾋﾟｰ", 620, 238, 64);
-  button(kLabourPrices, "労務単価表示", 620, 258, 64);
+  button(kCopyToFirstLine, "1行目にｺﾋﾟｰ", 620, 268, 64);
+  button(kLabourPrices, "労務単価表示", 620, 290, 64);
   return t;
 }
 

@@ -46,7 +46,7 @@ DialogTemplate BuildTemplate() {
   edit(kPrice1, 88, 48, kStyleNumber | kStyleRight);
   edit(kPrice2, 140, 48, kStyleNumber | kStyleRight);
   // The column headings, laid out like the lines below them.
-  label(FormatLabourLine(Cp("NO"), Cp("職種"), Cp("労務単価１"), Cp("労務単価２")), 10, 36, 184);
+  label(FormatLabourLine(Cp("NO"), Cp("職種"), Cp("労務単価１"), Cp("労務単価２")), 11, 36, 184);
   c.push_back({kList, ControlKind::kList, {}, {8, 46, 186, 160}, kStyleVScroll});
   button(IDOK, "登録", 17, ControlKind::kDefaultButton);
   button(IDCANCEL, "ｷｬﾝｾﾙ", 35);
