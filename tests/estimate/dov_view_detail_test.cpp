@@ -233,5 +233,23 @@ TEST_F(DovViewDetailTest, ShousaiCommandStoresOpensAndRedraws) {
   EXPECT_TRUE(host_->CaretVisible());
 }
 
+TEST_F(DovViewDetailTest, MissingLabourPriceOpensTheDetailFromTheCalculation) {
+  std::string row = TypedRow();
+  RowRecord::SetRight(row, 21, "0.5");  // a factor on labour line 1, no NO
+  RowRecord::SetRight(row, 95, "1");
+  SetRow(row);
+  prompter_.Expect(dov::Answer::kOk, "編集中の行に労務単価1が入力されていません。0001行目");
+  dialogs_.Expect(130).ExpectText(kLabFactor[0], "   0.5").SetText(kRemark2, "seen").Ok();
+  view_->RecalcComposite();
+  EXPECT_EQ(Field(20).substr(0, 4), "seen");
+  EXPECT_EQ(view_->RowLabourNos, (std::array<int, 3>{0, 0, 1}));
+}
+
+TEST_F(DovViewDetailTest, LabourRateCommandOpensTheEditor) {
+  dialogs_.Expect(143).Cancel();
+  EXPECT_TRUE(view_->OnCommand(32801));
+  EXPECT_EQ(dialogs_.Runs(), std::vector<int>{143});
+}
+
 }  // namespace
 }  // namespace dovtest
