@@ -1,9 +1,7 @@
 // The estimate grid's row detail: the current row through the detail dialog and
 // back, the same round trip unseen (for the unit-price tables), the master's
 // partial transfer, and the 詳細表示 command.
-#include "calc/detail_dialog.h"
-#include "calc/detail_messages.h"
-#include "calc/detail_transfer.h"
+#include "calc/detail_edit.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
 #include "platform/prompt.h"
@@ -13,30 +11,22 @@ namespace dov {
 
 namespace {
 
-LabourListRef ListOf(const CDovDoc* doc) { return doc ? LabourListOf(*doc) : LabourListRef{}; }
+// The estimate's side of the shared row detail: its document's list and rounding,
+// cursor slot 1, the view's clipboard and labour NOs.
+DetailContext DetailOf(CDovView& view) {
+  const CDovDoc* doc = view.GetDocument();
+  DetailContext c;
+  c.list = doc ? LabourListOf(*doc) : LabourListRef{};
+  c.rounding = doc ? doc->CompositeRounding : 0;
+  c.cursorSlot = 1;
+  c.clipboard = &view.DetailLineClipboard;
+  c.labourNos = &view.RowLabourNos;
+  return c;
+}
 
 }  // namespace
 
-void CDovView::EditDetail() {
-  const CDovDoc* doc = GetDocument();
-  LoadRowBuffer();
-  SaveCursor1();
-  dovdialog dlg;
-  dlg.lineClipboard = DetailLineClipboard;
-  dlg.breakdown.rounding = doc ? doc->CompositeRounding : 0;
-  ReadDetailFields(rowBuffer, ListOf(doc), dlg.breakdown, RowLabourNos);
-  if (dlg.DoModal() != IDOK) {
-    RestoreCursor1();
-    return;
-  }
-  DetailLineClipboard = dlg.lineClipboard;
-  const int overflow = WriteDetailFields(rowBuffer, dlg.breakdown, DetailWrite::kAfterDialog);
-  for (int c = 0; c < 2; ++c)
-    if (overflow & (1 << c)) MessageBox(detailmsg::kUnitPriceOver, Buttons::kOk, Icon::kWarning);
-  RestoreCursor1();
-  StoreRowBuffer();
-  RestoreCursor1();
-}
+void CDovView::EditDetail() { EditDetailOnView(*this, DetailOf(*this)); }
 
 void CDovView::EditDetailOfRow(int row) {
   CDovDoc* doc = GetDocument();
@@ -48,18 +38,7 @@ void CDovView::EditDetailOfRow(int row) {
   doc->currentRow = current;
 }
 
-void CDovView::SyncDetailFields() {
-  const CDovDoc* doc = GetDocument();
-  SaveCursor1();
-  CompositeBreakdown b;
-  b.rounding = doc ? doc->CompositeRounding : 0;
-  rowBuffer.resize(kRowLength, ' ');
-  ReadDetailFields(rowBuffer, ListOf(doc), b, RowLabourNos);
-  WriteDetailFields(rowBuffer, b, DetailWrite::kSync);
-  RestoreCursor1();
-  StoreRowBuffer();
-  RestoreCursor1();
-}
+void CDovView::SyncDetailFields() { SyncDetailOnView(*this, DetailOf(*this)); }
 
 void CDovView::ApplyTransferredDetail() {
   CDovDoc* doc = GetDocument();
