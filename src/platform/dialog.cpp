@@ -147,6 +147,7 @@ CDialog::CDialog(const DialogTemplate& tmpl) : template_(&tmpl), caption_(tmpl.c
     s.visible = !(c.style & kStyleHidden);
     s.readOnly = (c.style & kStyleReadOnly) != 0;
     if (c.kind == ControlKind::kList) s.columns.push_back(ListColumn{});
+    if (c.kind == ControlKind::kTree) s.selection = 0;
     if (c.id != IDC_STATIC && !index_.count(c.id)) index_[c.id] = controls_.size();
     controls_.push_back(std::move(s));
   }
@@ -535,6 +536,77 @@ void CDialog::ListSetCurSel(int id, int row) {
   Changed(id);
 }
 
+namespace {
+bool ValidItem(const ControlState* s, int item) {
+  return s && item >= 1 && item <= static_cast<int>(s->tree.size());
+}
+}  // namespace
+
+int CDialog::TreeInsertItem(int id, std::string_view text, int parent) {
+  ControlState* s = MutableState(id);
+  if (!s || s->control->kind != ControlKind::kTree) return 0;
+  if (parent != 0 && !ValidItem(s, parent)) return 0;
+  s->tree.push_back(TreeItem{parent, std::string(text), false});
+  Changed(id);
+  return static_cast<int>(s->tree.size());
+}
+
+void CDialog::TreeDeleteAllItems(int id) {
+  ControlState* s = MutableState(id);
+  if (!s) return;
+  s->tree.clear();
+  s->selection = 0;
+  Changed(id);
+}
+
+std::string CDialog::TreeGetItemText(int id, int item) const {
+  const ControlState* s = State(id);
+  return ValidItem(s, item) ? s->tree[static_cast<size_t>(item) - 1].text : std::string();
+}
+
+int CDialog::TreeGetParentItem(int id, int item) const {
+  const ControlState* s = State(id);
+  return ValidItem(s, item) ? s->tree[static_cast<size_t>(item) - 1].parent : 0;
+}
+
+std::vector<int> CDialog::TreeGetChildren(int id, int item) const {
+  std::vector<int> out;
+  const ControlState* s = State(id);
+  if (!s) return out;
+  for (size_t i = 0; i < s->tree.size(); ++i)
+    if (s->tree[i].parent == item) out.push_back(static_cast<int>(i) + 1);
+  return out;
+}
+
+int CDialog::TreeGetCount(int id) const {
+  const ControlState* s = State(id);
+  return s ? static_cast<int>(s->tree.size()) : 0;
+}
+
+int CDialog::TreeGetSelectedItem(int id) const {
+  const ControlState* s = State(id);
+  return ValidItem(s, s ? s->selection : 0) ? s->selection : 0;
+}
+
+void CDialog::TreeSelectItem(int id, int item) {
+  ControlState* s = MutableState(id);
+  if (!s) return;
+  s->selection = ValidItem(s, item) ? item : 0;
+  Changed(id);
+}
+
+void CDialog::TreeExpand(int id, int item, bool expand) {
+  ControlState* s = MutableState(id);
+  if (!ValidItem(s, item)) return;
+  s->tree[static_cast<size_t>(item) - 1].expanded = expand;
+  Changed(id);
+}
+
+bool CDialog::TreeIsExpanded(int id, int item) const {
+  const ControlState* s = State(id);
+  return ValidItem(s, item) && s->tree[static_cast<size_t>(item) - 1].expanded;
+}
+
 void CDialog::ProgressSetRange(int id, int min, int max) {
   ControlState* s = MutableState(id);
   if (!s) return;
@@ -637,6 +709,9 @@ void CDialog::UserSelect(int id, int index) {
       if (index < 0 || index >= static_cast<int>(s->items.size())) return;
       s->selection = index;
       s->text = s->items[static_cast<size_t>(index)];
+    } else if (k == ControlKind::kTree) {
+      if (index != 0 && !ValidItem(s, index)) return;
+      s->selection = index;
     } else {
       if (index < -1 || index >= static_cast<int>(s->rows.size())) return;
       s->selection = index;
@@ -649,13 +724,20 @@ void CDialog::UserSelect(int id, int index) {
 void CDialog::UserDoubleClick(int id, int index) {
   ControlState* s = MutableState(id);
   if (!s || !s->enabled) return;
+  bool tree = s->control->kind == ControlKind::kTree;
   Dispatch([&] {
-    if (index >= 0 && index < static_cast<int>(s->rows.size()) && s->selection != index) {
+    bool valid = tree ? ValidItem(s, index) : index >= 0 && index < static_cast<int>(s->rows.size());
+    if (valid && s->selection != index) {
       s->selection = index;
       Changed(id);
       Notification(id, Notify::kSelChange);
     }
     Notification(id, Notify::kDblClk);
+    // The tree's own handling after the handler: the item under the mouse, looked up
+    // again, opens or closes.
+    if (tree && valid && !destroyed_ && ValidItem(s, index) && !TreeGetChildren(id, index).empty()) {
+      TreeExpand(id, index, !TreeIsExpanded(id, index));
+    }
   });
 }
 
@@ -680,7 +762,7 @@ bool CDialog::UserKey(int vk, int flags) {
           consumed = true;
           return;
         }
-        if (k == ControlKind::kListView) {
+        if (k == ControlKind::kListView || k == ControlKind::kTree) {
           Notification(focusId_, Notify::kReturn);
           consumed = true;
           return;

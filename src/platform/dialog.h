@@ -37,6 +37,7 @@ enum class ControlKind {
   kListView,       // report-style list: columns and rows of cells
   kGroup,          // group box frame with a caption
   kProgress,       // progress bar
+  kTree,           // tree of items (buttons, lines, selection always shown)
 };
 
 // Style bits of a control.
@@ -87,8 +88,8 @@ enum class Notify {
   kSelChange,  // combo, list or list view selection changed by the user
   kSetFocus,   // the control gained the focus (after the change completed)
   kKillFocus,  // the control lost the focus
-  kDblClk,     // list or list view row double-clicked
-  kReturn,     // Enter on a list view
+  kDblClk,     // list, list view row or tree item double-clicked
+  kReturn,     // Enter on a list view or tree
 };
 
 enum class Align { kLeft, kRight, kCenter };
@@ -99,6 +100,13 @@ struct ListColumn {
   Align align = Align::kLeft;
 };
 
+// An item of a tree control; items are addressed by handle (index + 1, 0 = none).
+struct TreeItem {
+  int parent = 0;  // 0: a top-level item
+  std::string text;  // CP932
+  bool expanded = false;
+};
+
 // The live state of one control; the window system shows it as it stands.
 struct ControlState {
   const DialogControl* control = nullptr;
@@ -107,7 +115,9 @@ struct ControlState {
   std::vector<std::string> items;      // combo items
   std::vector<ListColumn> columns;     // list view columns
   std::vector<std::vector<std::string>> rows;  // list (one cell) and list view rows
-  int selection = -1;                  // combo, list or list view: selected index, -1 none
+  int selection = -1;                  // combo, list or list view: selected index, -1 none;
+                                       // tree: selected item handle, 0 none
+  std::vector<TreeItem> tree;          // tree items in insertion order
   int rangeMin = 0, rangeMax = 100, pos = 0;  // progress
   int limit = 0;                       // edit or combo: most CP932 bytes, 0 = none
   bool enabled = true;
@@ -150,6 +160,7 @@ class CDataExchange;
 
 class CDialog {
  public:
+  // The template must outlive the dialog (templates are static tables).
   explicit CDialog(const DialogTemplate& tmpl);
   virtual ~CDialog();
   CDialog(const CDialog&) = delete;
@@ -227,6 +238,17 @@ class CDialog {
   int ListGetCount(int id) const;
   int ListGetCurSel(int id) const;
   void ListSetCurSel(int id, int row);  // no notification
+  // Tree controls: items by handle (0 = none; as parent: the top level).
+  int TreeInsertItem(int id, std::string_view text, int parent = 0);  // appended; its handle
+  void TreeDeleteAllItems(int id);
+  std::string TreeGetItemText(int id, int item) const;
+  int TreeGetParentItem(int id, int item) const;
+  std::vector<int> TreeGetChildren(int id, int item) const;
+  int TreeGetCount(int id) const;
+  int TreeGetSelectedItem(int id) const;
+  void TreeSelectItem(int id, int item);  // no notification
+  void TreeExpand(int id, int item, bool expand = true);
+  bool TreeIsExpanded(int id, int item) const;
   // Progress bars: the window repaints at once.
   void ProgressSetRange(int id, int min, int max);
   void ProgressSetPos(int id, int pos);
@@ -251,9 +273,11 @@ class CDialog {
   // The user typed text into an edit or combo; a text beyond the limit is cut at a
   // character boundary (typing refuses it). Then kChange.
   void UserSetText(int id, std::string_view text);
-  // The user picked item index of a combo, list or list view; then kSelChange.
+  // The user picked item index of a combo, list or list view (a tree: the item
+  // handle); then kSelChange.
   void UserSelect(int id, int index);
-  // A double click on row index of a list or list view: selects it, then kDblClk.
+  // A double click on row index of a list or list view (a tree: item handle): selects
+  // it, then kDblClk; a tree then expands or collapses the item, as its own handling.
   void UserDoubleClick(int id, int index);
   // The user moved the focus to control id; kKillFocus, kSetFocus follow.
   void UserFocus(int id);

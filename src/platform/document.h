@@ -55,8 +55,8 @@ class CView : public CWnd {
   // The print dialog (not for a preview or a direct print); false when cancelled.
   bool DoPreparePrinting(CPrintInfo& info);
   virtual void OnBeginPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) {}
-  // Before each page (info set) and each screen draw (info null). The base stops a
-  // job after page 1 when no last page was set.
+  // Before each printed page. The base stops a job after page 1 when no last page
+  // was set.
   virtual void OnPrepareDC(Dc& dc, CPrintInfo* info);
   // Prints page info.m_nCurPage; the base runs OnDraw on the printer's dc.
   virtual void OnPrint(Dc& dc, CPrintInfo& info);

@@ -179,9 +179,12 @@ void TemplateDialog::Build() {
       }
       case ControlKind::kList: {
         auto* l = new QListWidget(this);
-        connect(l, &QListWidget::currentRowChanged, this, [this, id](int row) {
+        // Selection, not the current row: a list taking the focus marks no row.
+        connect(l, &QListWidget::itemSelectionChanged, this, [this, id, l] {
           if (syncing_) return;
-          UserAction([&] { model_->UserSelect(id, row); });
+          auto selected = l->selectedItems();
+          int row = selected.isEmpty() ? -1 : l->row(selected.front());
+          if (model_ && row != model_->ListGetCurSel(id)) UserAction([&] { model_->UserSelect(id, row); });
         });
         connect(l, &QListWidget::itemDoubleClicked, this, [this, id, l](QListWidgetItem* item) {
           UserAction([&] { model_->UserDoubleClick(id, l->row(item)); });
@@ -195,12 +198,39 @@ void TemplateDialog::Build() {
         v->setUniformRowHeights(true);
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->setColumnCount(0);
-        connect(v, &QTreeWidget::currentItemChanged, this, [this, id, v](QTreeWidgetItem* item) {
+        connect(v, &QTreeWidget::itemSelectionChanged, this, [this, id, v] {
           if (syncing_) return;
-          UserAction([&] { model_->UserSelect(id, item ? v->indexOfTopLevelItem(item) : -1); });
+          auto selected = v->selectedItems();
+          int row = selected.isEmpty() ? -1 : v->indexOfTopLevelItem(selected.front());
+          if (model_ && row != model_->ListGetCurSel(id)) UserAction([&] { model_->UserSelect(id, row); });
         });
         connect(v, &QTreeWidget::itemDoubleClicked, this, [this, id, v](QTreeWidgetItem* item) {
           UserAction([&] { model_->UserDoubleClick(id, v->indexOfTopLevelItem(item)); });
+        });
+        w = v;
+        break;
+      }
+      case ControlKind::kTree: {
+        auto* v = new QTreeWidget(this);
+        v->setHeaderHidden(true);
+        v->setRootIsDecorated(true);
+        v->setExpandsOnDoubleClick(false);  // the model opens and closes after its handler
+        v->setColumnCount(1);
+        auto handle = [](QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).toInt() : 0; };
+        connect(v, &QTreeWidget::itemSelectionChanged, this, [this, id, v, handle] {
+          if (syncing_) return;
+          auto selected = v->selectedItems();
+          int item = selected.isEmpty() ? 0 : handle(selected.front());
+          if (model_ && item != model_->TreeGetSelectedItem(id)) UserAction([&] { model_->UserSelect(id, item); });
+        });
+        connect(v, &QTreeWidget::itemDoubleClicked, this, [this, id, handle](QTreeWidgetItem* item) {
+          UserAction([&] { model_->UserDoubleClick(id, handle(item)); });
+        });
+        connect(v, &QTreeWidget::itemExpanded, this, [this, id, handle](QTreeWidgetItem* item) {
+          if (!syncing_ && model_ && !closing_) model_->TreeExpand(id, handle(item), true);
+        });
+        connect(v, &QTreeWidget::itemCollapsed, this, [this, id, handle](QTreeWidgetItem* item) {
+          if (!syncing_ && model_ && !closing_) model_->TreeExpand(id, handle(item), false);
         });
         w = v;
         break;
@@ -217,7 +247,9 @@ void TemplateDialog::Build() {
       }
     }
     if (!w) continue;
-    w->setGeometry(px(c.rect.x), py(c.rect.y), px(c.rect.cx), py(c.rect.cy));
+    // A combo box's height in the template includes its drop-down list.
+    int h = c.kind == ControlKind::kCombo || c.kind == ControlKind::kDropList ? w->sizeHint().height() : py(c.rect.cy);
+    w->setGeometry(px(c.rect.x), py(c.rect.y), px(c.rect.cx), h);
     if (c.style & kStyleNoTabStop) w->setFocusPolicy(Qt::ClickFocus);
     if (c.style & kStyleHidden) w->hide();
     if (c.style & kStyleDisabled) w->setEnabled(false);
@@ -298,7 +330,28 @@ void TemplateDialog::Sync(int id) {
       l->clear();
       l->addItems(rows);
     }
-    l->setCurrentRow(s->selection);
+    if (s->selection >= 0 && s->selection < l->count()) {
+      l->setCurrentRow(s->selection);
+    } else {
+      l->clearSelection();
+    }
+  } else if (auto* v = qobject_cast<QTreeWidget*>(w); v && s->control->kind == ControlKind::kTree) {
+    v->clear();
+    std::vector<QTreeWidgetItem*> items(s->tree.size(), nullptr);
+    for (size_t i = 0; i < s->tree.size(); ++i) {
+      const TreeItem& t = s->tree[i];
+      QTreeWidgetItem* parent = t.parent >= 1 && static_cast<size_t>(t.parent) <= i ? items[static_cast<size_t>(t.parent) - 1] : nullptr;
+      auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(v);
+      item->setText(0, Q(t.text));
+      item->setData(0, Qt::UserRole, static_cast<int>(i) + 1);
+      items[i] = item;
+    }
+    for (size_t i = 0; i < s->tree.size(); ++i) items[i]->setExpanded(s->tree[i].expanded);
+    if (s->selection >= 1 && static_cast<size_t>(s->selection) <= items.size()) {
+      v->setCurrentItem(items[static_cast<size_t>(s->selection) - 1]);
+    } else {
+      v->clearSelection();
+    }
   } else if (auto* v = qobject_cast<QTreeWidget*>(w)) {
     int columns = static_cast<int>(s->columns.size());
     if (v->columnCount() != columns) v->setColumnCount(columns);
@@ -310,7 +363,6 @@ void TemplateDialog::Sync(int id) {
       v->headerItem()->setTextAlignment(i, AlignmentOf(s->columns[static_cast<size_t>(i)].align));
     }
     v->setSelectionBehavior(s->fullRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    v->setAlternatingRowColors(false);
     v->clear();
     QList<QTreeWidgetItem*> items;
     for (const auto& r : s->rows) {
@@ -322,9 +374,12 @@ void TemplateDialog::Sync(int id) {
       items << item;
     }
     v->addTopLevelItems(items);
-    if (s->selection >= 0 && s->selection < v->topLevelItemCount())
+    if (s->selection >= 0 && s->selection < v->topLevelItemCount()) {
       v->setCurrentItem(v->topLevelItem(s->selection));
-    v->setStyleSheet(s->gridLines ? QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }") : QString());
+    } else {
+      v->clearSelection();
+    }
+    v->setAlternatingRowColors(s->gridLines);
   } else if (auto* p = qobject_cast<QProgressBar*>(w)) {
     p->setRange(std::min(s->rangeMin, s->rangeMax), std::max(s->rangeMin, s->rangeMax));
     p->setValue(s->pos);

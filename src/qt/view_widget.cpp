@@ -413,7 +413,11 @@ bool ViewWidget::event(QEvent* e) {
 }
 
 void ViewWidget::keyPressEvent(QKeyEvent* e) {
-  if (!view_) return;
+  // Alt combinations belong to the menus, as system keys.
+  if (!view_ || (e->modifiers() & Qt::AltModifier)) {
+    e->ignore();
+    return;
+  }
   int vk = VkOfEvent(e);
   int flags = KeyFlagsOf(e->modifiers());
   std::string chars;
@@ -427,7 +431,7 @@ void ViewWidget::keyPressEvent(QKeyEvent* e) {
 }
 
 void ViewWidget::keyReleaseEvent(QKeyEvent* e) {
-  if (!view_ || e->isAutoRepeat()) return;
+  if (!view_ || e->isAutoRepeat() || (e->modifiers() & Qt::AltModifier)) return;
   int vk = VkOfEvent(e);
   if (vk == 0) return;
   int flags = KeyFlagsOf(e->modifiers());
@@ -517,7 +521,9 @@ void ViewWidget::focusInEvent(QFocusEvent*) {
   update();
 }
 
-void ViewWidget::focusOutEvent(QFocusEvent*) {
+void ViewWidget::focusOutEvent(QFocusEvent* e) {
+  // An open menu does not take the focus from the view.
+  if (e->reason() == Qt::PopupFocusReason) return;
   if (events_) events_->Focus(false);
   update();
 }

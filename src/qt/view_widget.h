@@ -39,6 +39,8 @@ class ViewWidget : public QWidget, public WindowHost {
   // The widget's pre-edit text (input method), UTF-8.
   QString PreeditText() const { return preedit_; }
   bool CaretDrawn() const;
+  // What the input method asks: the caret rectangle, whether it is enabled, the font.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
   // --- WindowHost ---
   int ClientWidth() const override;
@@ -71,7 +73,6 @@ class ViewWidget : public QWidget, public WindowHost {
   void keyPressEvent(QKeyEvent* e) override;
   void keyReleaseEvent(QKeyEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
-  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;

@@ -282,3 +282,58 @@ TEST_F(DialogTest, UnknownControlIdsReadEmptyAndChangeNothing) {
 
 }  // namespace
 }  // namespace dovtest
+
+namespace dovtest {
+namespace {
+
+const dov::DialogTemplate& TreeTemplate() {
+  static const dov::DialogTemplate t = [] {
+    dov::DialogTemplate d;
+    d.resourceId = 159;
+    d.caption = dov::Cp("分類移動");
+    d.controls = {
+        {1013, dov::ControlKind::kTree, "", {7, 7, 120, 150}, 0},
+        {1109, dov::ControlKind::kEdit, "", {130, 7, 40, 12}, 0},
+        {dov::IDOK, dov::ControlKind::kDefaultButton, "OK", {130, 30, 40, 14}, 0},
+    };
+    return d;
+  }();
+  return t;
+}
+
+class TreeDialog : public dov::CDialog {
+ public:
+  TreeDialog() : CDialog(TreeTemplate()) {
+    OnNotify(1013, dov::Notify::kDblClk, [this] {
+      picked = TreeGetItemText(1013, TreeGetSelectedItem(1013));
+      expandedDuringHandler = TreeIsExpanded(1013, root);
+    });
+  }
+  bool OnInitDialog() override {
+    root = TreeInsertItem(1013, "root");
+    first = TreeInsertItem(1013, dov::Cp("0001 幹線"), root);
+    TreeInsertItem(1013, dov::Cp("0002 動力"), root);
+    return CDialog::OnInitDialog();
+  }
+  int root = 0, first = 0;
+  std::string picked;
+  bool expandedDuringHandler = true;
+};
+
+TEST_F(DialogTest, TreeDoubleClickRunsTheHandlerThenOpensTheItem) {
+  TreeDialog dlg;
+  dlg.RunInit();
+  EXPECT_EQ(dlg.TreeGetChildren(1013, dlg.root).size(), 2u);
+  dlg.UserDoubleClick(1013, dlg.root);
+  EXPECT_EQ(dlg.picked, "root");
+  EXPECT_FALSE(dlg.expandedDuringHandler);
+  EXPECT_TRUE(dlg.TreeIsExpanded(1013, dlg.root));
+  dlg.UserDoubleClick(1013, dlg.first);
+  EXPECT_EQ(U(dlg.picked), "0001 幹線");
+  EXPECT_FALSE(dlg.TreeIsExpanded(1013, dlg.first)) << "an item without children stays as it is";
+  dlg.UserDoubleClick(1013, 99);
+  EXPECT_EQ(dlg.TreeGetSelectedItem(1013), dlg.first) << "no such item: the selection stays";
+}
+
+}  // namespace
+}  // namespace dovtest

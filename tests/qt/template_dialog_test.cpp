@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QTreeWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +141,7 @@ TEST(TemplateDialogTest, DoModalRunsAnApplicationModalExec) {
     auto* w = qobject_cast<dov::qt::TemplateDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(w->focusWidget(), w->Control(1000)) << "the first control has the focus";
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
     QApplication::sendEvent(w->Control(1000), &enter);
   });
@@ -165,6 +168,87 @@ TEST(TemplateDialogTest, ModelessFindWindowClosesThroughItsCloseBox) {
   EXPECT_EQ(closings, 1);
   EXPECT_FALSE(find.IsOpen());
   QApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+const dov::DialogTemplate& ListsTemplate() {
+  static const dov::DialogTemplate t = [] {
+    dov::DialogTemplate d;
+    d.resourceId = 144;
+    d.caption = Cp("項目移動");
+    d.cx = 300;
+    d.cy = 150;
+    d.controls = {
+        {1010, ControlKind::kListView, "", {7, 7, 180, 100}, 0},
+        {1013, ControlKind::kTree, "", {192, 7, 100, 100}, 0},
+        {1015, ControlKind::kCombo, "", {7, 112, 60, 80}, 0},
+        {dov::IDC_STATIC, ControlKind::kStatic, Cp("項目"), {75, 114, 20, 10}, 0},
+        {1109, ControlKind::kEdit, "", {97, 112, 30, 12}, dov::kStyleRight},
+        {dov::IDOK, ControlKind::kDefaultButton, "OK", {190, 130, 46, 14}, 0},
+        {dov::IDCANCEL, ControlKind::kButton, Cp("キャンセル"), {246, 130, 46, 14}, 0},
+    };
+    return d;
+  }();
+  return t;
+}
+
+class ListsDialog : public dov::CDialog {
+ public:
+  ListsDialog() : CDialog(ListsTemplate()) {
+    OnNotify(1010, dov::Notify::kDblClk, [this] {
+      SetDlgItemInt(1109, ListGetCurSel(1010) + 1);
+      OnOK();
+    });
+  }
+  bool OnInitDialog() override {
+    ListSetExtendedStyle(1010, true, true);
+    ListInsertColumn(1010, 0, Cp("項目"), 50);
+    ListInsertColumn(1010, 1, Cp("品名"), 120);
+    ListInsertColumn(1010, 2, Cp("金額１"), 80, dov::Align::kRight);
+    for (int i = 1; i <= 3; ++i) {
+      int row = ListAddString(1010, Cp("000") + std::to_string(i));
+      ListSetCell(1010, row, 1, Cp("幹線設備"));
+      ListSetCell(1010, row, 2, "1,234,567");
+    }
+    int root = TreeInsertItem(1013, Cp("マスター"));
+    TreeInsertItem(1013, Cp("0001 電線"), root);
+    TreeExpand(1013, root);
+    for (const char* u : {"ｍ", "㎡", "式"}) ComboAddString(1015, Cp(u));
+    ComboSetCurSel(1015, 1);
+    return CDialog::OnInitDialog();
+  }
+  void DoDataExchange(dov::CDataExchange& dx) override {
+    dov::DDX_Text(dx, 1109, target);
+    dov::DDV_MinMaxInt(dx, target, 1, 999);
+  }
+  int target = 1;
+};
+
+TEST(TemplateDialogTest, ListsTreesAndCombosShowTheModel) {
+  ListsDialog model;
+  dov::qt::TemplateDialog w(model);
+  model.RunInit();
+  w.FlushPending();
+  w.show();
+  auto* list = qobject_cast<QTreeWidget*>(w.Control(1010));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->topLevelItem(2)->text(1), QStringLiteral("幹線設備"));
+  EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("0001"));
+  EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("幹線設備"));
+  auto* tree = qobject_cast<QTreeWidget*>(w.Control(1013));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+  auto* combo = qobject_cast<QComboBox*>(w.Control(1015));
+  EXPECT_EQ(combo->currentText(), QStringLiteral("㎡"));
+  EXPECT_TRUE(w.grab().save(QString::fromStdString(dovqttest::OutputPath("dialog_144.png"))));
+
+  emit list->itemDoubleClicked(list->topLevelItem(2), 0);
+  EXPECT_TRUE(model.Ended());
+  EXPECT_EQ(model.target, 3);
 }
 
 }  // namespace

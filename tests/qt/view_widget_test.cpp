@@ -106,3 +106,38 @@ TEST(ViewWidgetTest, ScrollBarsReportCodesAndShowTheViewsPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewWidgetTest, CaretAndPreeditAreDrawnWhileFocused) {
+  TinyView view;
+  dov::qt::ViewWidget w(&view);
+  w.resize(320, 120);
+  w.CreateView();
+  w.show();
+  QApplication::setActiveWindow(&w);
+  w.SetFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.HasFocus());
+  w.CreateCaret(2, 16);
+  w.SetCaretPos({view.cell * 2, 4});
+  EXPECT_FALSE(w.CaretDrawn()) << "a caret starts hidden";
+  w.ShowCaret();
+  EXPECT_TRUE(w.CaretDrawn());
+
+  QInputMethodEvent preedit(QStringLiteral("みつもり"), {});
+  QApplication::sendEvent(&w, &preedit);
+  EXPECT_EQ(w.PreeditText(), QStringLiteral("みつもり"));
+  EXPECT_EQ(w.inputMethodQuery(Qt::ImCursorRectangle).toRect().topLeft(), QPoint(view.cell * 2, 4));
+  EXPECT_TRUE(w.grab().save(QString::fromStdString(dovqttest::OutputPath("view_widget_preedit.png"))));
+  w.SetImeOpen(false);
+  EXPECT_FALSE(w.inputMethodQuery(Qt::ImEnabled).toBool());
+
+  w.HideCaret();
+  EXPECT_FALSE(w.CaretDrawn());
+  w.DestroyCaret();
+  w.ShowCaret();
+  EXPECT_FALSE(w.CaretDrawn()) << "calls without a caret change nothing";
+}
+
+}  // namespace
