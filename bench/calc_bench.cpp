@@ -124,7 +124,9 @@ void BM_RecalcItemAfterEdit(benchmark::State& state) {
   MemoryCalcDocument doc;
   Setup(doc, 1, 9999, 9999);
   doc.LoadItem(1);
-  Recalculator(doc).RecalcItem();
+  // The grid view keeps its engine, as it keeps its document.
+  Recalculator calc(doc);
+  calc.RecalcItem();
   doc.StoreItemRows();
   int k = 0, passes = 0;
   for (auto _ : state) {
@@ -132,7 +134,6 @@ void BM_RecalcItemAfterEdit(benchmark::State& state) {
     std::string row = doc.Row(100);
     Put(row, 7, FixedText(1 + (++k % 50), 0));
     doc.SetRow(100, row);
-    Recalculator calc(doc);
     state.ResumeTiming();
     calc.RecalcItem();
     passes = calc.lastPasses;
