@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "commands/range_select.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
 #include "platform/cp932.h"
@@ -92,6 +93,11 @@ CDovView::CDovView()
   ClearCutBuffer();
   currentField = EstimateFieldRoles.homeField;
   MapDetailCommands();
+  MapInputCommands();
+  // A row or price copy left armed by an earlier grid does not carry over.
+  ClearPendingOnNewGrid(commandGlobals.RangeSelect,
+                        std::array{int{EstimateRangeSelection::kGyouCopy}, int{EstimateRangeSelection::kTankaCopy},
+                                   int{EstimateRangeSelection::kSuuHenkan}, int{EstimateRangeSelection::kBukakeBikou2Delete}});
   if (g.dovViewCounter >= static_cast<int>(g.DovViewTable.size())) g.DovViewTable.resize(static_cast<size_t>(g.dovViewCounter) + 1, nullptr);
   viewIndex = g.dovViewCounter++;
   g.DovViewTable[static_cast<size_t>(viewIndex)] = this;
@@ -184,6 +190,7 @@ void CDovView::OnTimer(int /*id*/) {
 }
 
 void CDovView::OnDestroy() {
+  ForgetRangeOwner(commandGlobals.RangeSelect, this);
   EstimateViewGlobals& g = estimateViewGlobals;
   const int n = static_cast<int>(g.DovViewTable.size());
   if (viewIndex < 0 || viewIndex >= n || g.DovViewTable[static_cast<size_t>(viewIndex)] != this) {

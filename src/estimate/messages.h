@@ -30,4 +30,15 @@ inline const Message kItemRowsFull{"１項目の行数が最大値を超えま�
 inline const Message kPasteTooWide{"貼り付ける数値の桁数が欄の幅を越えています。貼り付けできません。"};
 inline const Message kCalcTooWide{"計算結果の桁数が欄の幅を越えています。入力できません。"};
 
+// Grid input and the grid's small commands.
+inline const Message kEnterInDetailComposite{"常時複合単価表示になっています。詳細で入力してください。"};
+inline const Message kEnterInDetailMaterials{"複数の材料が登録されています。詳細で入力してください。"};
+inline const Message kConvertedPriceCleared{
+    "行を指定して単価変換機能で作成された単価なので元の単価をクリアします。新規に単価変換してください。"};
+inline const Message kConvertedPriceCaution{"行を指定して単価変換された単価なので要注意"};
+inline const Message kScreenFontQuestion{
+    "文字表示の大きさを変更するにはＭＳゴシックのフォントサイズを選択してください。ディフォルトサイズにもどすにはいいえを選択してください\t"};
+inline const Message kScreenFontLater{"このウィンドを終了後、画面表示が変更されます。"};
+inline const Message kAddNewItemQuestion{"新しい項目を追加します。よろしいですか？"};
+
 }  // namespace dov::msg
