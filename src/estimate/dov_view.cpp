@@ -94,6 +94,7 @@ CDovView::CDovView()
   if (g.dovViewCounter >= static_cast<int>(g.DovViewTable.size())) g.DovViewTable.resize(static_cast<size_t>(g.dovViewCounter) + 1, nullptr);
   viewIndex = g.dovViewCounter++;
   g.DovViewTable[static_cast<size_t>(viewIndex)] = this;
+  RegisterEditCommands();
 }
 
 CDovView::~CDovView() {
