@@ -95,12 +95,13 @@ CDovView::CDovView()
   MapDetailCommands();
   MapInputCommands();
   // A row or price copy left armed by an earlier grid does not carry over.
-  ClearPendingOnNewGrid(commandGlobals.RangeSelect,
-                        std::array{int{EstimateRangeSelection::kGyouCopy}, int{EstimateRangeSelection::kTankaCopy},
-                                   int{EstimateRangeSelection::kSuuHenkan}, int{EstimateRangeSelection::kBukakeBikou2Delete}});
+  ClearPendingOnNewGrid(RangeSelect,
+                        std::array{int{RangeSelection::kGyouCopy}, int{RangeSelection::kTankaCopy},
+                                   int{RangeSelection::kSuuHenkan}, int{RangeSelection::kBukakeBikou2Delete}});
   if (g.dovViewCounter >= static_cast<int>(g.DovViewTable.size())) g.DovViewTable.resize(static_cast<size_t>(g.dovViewCounter) + 1, nullptr);
   viewIndex = g.dovViewCounter++;
   g.DovViewTable[static_cast<size_t>(viewIndex)] = this;
+  RegisterEditCommands();
 }
 
 CDovView::~CDovView() {
@@ -190,7 +191,7 @@ void CDovView::OnTimer(int /*id*/) {
 }
 
 void CDovView::OnDestroy() {
-  ForgetRangeOwner(commandGlobals.RangeSelect, this);
+  ForgetRangeOwner(RangeSelect, this);
   EstimateViewGlobals& g = estimateViewGlobals;
   const int n = static_cast<int>(g.DovViewTable.size());
   if (viewIndex < 0 || viewIndex >= n || g.DovViewTable[static_cast<size_t>(viewIndex)] != this) {

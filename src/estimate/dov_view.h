@@ -32,6 +32,19 @@ struct EstimateViewGlobals {
 };
 extern EstimateViewGlobals estimateViewGlobals;
 
+// What the estimate grids' row commands leave for a later Paste or Undo.
+struct EstimateEditGlobals {
+  // The DovDocTable entry of the document the undo snapshot was taken in (-1:
+  // none). Entries are never reused, so a closed document's snapshot is never
+  // restored into another.
+  int undoOwner = -1;
+  // 行複写 has put its chosen rows into DovRowClipboard (RangeRowCount of them).
+  bool copiedRowsReady = false;
+
+  static void Reset();
+};
+extern EstimateEditGlobals estimateEditGlobals;
+
 // The status-bar panes the full repaint writes: calculation mode, composite
 // rounding and labour-rate file. An empty text leaves its pane unchanged.
 struct StatusPaneTexts {
@@ -79,14 +92,14 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnScreenFontSize();
   void OnAddNewItem() override;
   void OnRegisterItemName() override;
-  void BuildItemTotals() override;
   void RedrawRowTexts() override;
   void MapInputCommands();
+  // Runs a command of the table; a row-range command chosen here takes the
+  // selection over from another grid, and a selection it arms belongs to this grid.
+  bool OnCommand(int id) override;
   // A unit price made by the row-range conversion is cleared once the user edits it.
   void WarnConvertedPrice();
   void WarnConvertedPriceOnDelete();
-  void CautionConvertedPrice();
-  int ConvertedPriceCaution = 0;
   int fieldLeft = 0;  // the field a converted-price check started on
   // The input method: open on the text fields after 記号, closed elsewhere.
   void SetIme();
@@ -143,6 +156,28 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void RecalcItem();
   void RecalcAll();
 
+  // Edit menu: Copy, Cut, Undo and Paste of the current field, of copied rows,
+  // copied unit prices and CSV rows; the one-level undo snapshot of the rows.
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditUndo();
+  void OnEditPaste();
+  void SaveUndo();
+  // Row and item commands (F1-F6) and the summary item (F11).
+  void OnKoumokuMove();
+  void OnGyouCopy();
+  void OnGyouInsert();
+  void OnGyouDelete();
+  void OnKoumokuInsert();
+  void OnKoumokuDelete();
+  void OnKoumokuSakusei();
+  // A converted unit price on the current row (field 35 not zero): the caution,
+  // and ConvertedPriceCaution = 1.
+  void CautionConvertedPrice();
+  // The document's item lines rebuilt (recalculating first when marked for it).
+  void BuildItemTotals() override;
+  void WarnMissingClassRows();
+
   // What the document calls on its grid.
   bool InsertRowAndRecalc() override;
   void ApplyTransferredDetail() override;
@@ -167,6 +202,8 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   int viewIndex = -1;
   int TransferChained = 0;
   int CsvPastePending = 0;
+  int ConvertedPriceCaution = 0;
+  int tankaCopyRemarks = 0;  // 備考2もコピー of the last 単価ｺﾋﾟｰ (1 = paste remarks too)
   std::string rowMatchKey, masterMatchKey;
   int matchKeysDiffer = 0;
   // Print state the print code sets: the row slot being printed (1-based), the
@@ -216,6 +253,14 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // Where the last digit was typed (row, field), so that passing through a price
   // field after typing elsewhere clears nothing.
   int typedRow_ = 0, typedField_ = 0;
+  // The edit and row commands in the command table.
+  void RegisterEditCommands();
+  // Stores the row being edited and the item's rows into the document's slots.
+  void StoreEdits();
+  // Puts the cursor back within the item's rows (or on the empty line after them).
+  void KeepCursorInItem();
+  // Caret back on the current field after a command.
+  void PlaceCaret();
   // Typing on the empty line after the item's last row first makes it a row of
   // the item (numbered, with a slot); false when the item can take no more rows.
   bool EnsureRowExists();

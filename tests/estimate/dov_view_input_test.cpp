@@ -19,7 +19,7 @@ namespace {
 
 using dov::CDovDoc;
 using dov::CDovView;
-using dov::EstimateRangeSelection;
+using dov::RangeSelection;
 using dov::RowRecord;
 
 constexpr int kDetailDialog = 130;
@@ -30,11 +30,11 @@ class RangeGrid : public CDovView {
  public:
   RangeGrid() {
     MapCommand(32811, [this] {
-      auto& sel = dov::commandGlobals.RangeSelect;
-      if (!dov::RangeCommandCall(sel, EstimateRangeSelection::kTankaCopy, dov::msg::kRangePromptTankaCopy, *this)) return;
+      auto& sel = dov::RangeSelect;
+      if (!dov::RangeCommandCall(sel, RangeSelection::kTankaCopy, dov::msg::kRangePromptTankaCopy, *this)) return;
       ranges.push_back({sel.RangeStartRow, sel.RangeEndRow, sel.RangeRowCount});
       sel.RangeState = 0;
-      sel.PendingCommand[EstimateRangeSelection::kTankaCopy] = 0;
+      sel.PendingCommand[RangeSelection::kTankaCopy] = 0;
     });
   }
   std::vector<std::array<int, 3>> ranges;  // start, end, count per second call
@@ -91,7 +91,7 @@ class DovViewInputTest : public DocTest {
     prompter_.Expect(answer, "行単位でデーターをコピーします");
     view_->OnCommand(32811);
   }
-  dov::RangeSelection& Sel() { return dov::commandGlobals.RangeSelect; }
+  dov::RangeSelection& Sel() { return dov::RangeSelect; }
 
   GridCanvas canvas_, otherCanvas_;
   std::unique_ptr<CDovDoc> doc_;
@@ -262,7 +262,7 @@ TEST_F(DovViewInputTest, CancelAtThePromptArmsNothing) {
   Fill(3);
   StartRange(dov::Answer::kCancel);
   EXPECT_EQ(Sel().RangeState, 0);
-  EXPECT_EQ(Sel().PendingCommand[EstimateRangeSelection::kTankaCopy], 0);
+  EXPECT_EQ(Sel().PendingCommand[RangeSelection::kTankaCopy], 0);
   host_->Click(At(5, 2));
   host_->Click(At(5, 3));
   EXPECT_TRUE(view_->ranges.empty());
@@ -281,18 +281,42 @@ TEST_F(DovViewInputTest, ASelectionBelongsToTheWindowThatStartedIt) {
   host_->Click(At(5, 3));
   ASSERT_EQ(view_->ranges.size(), 1u);
   EXPECT_EQ(view_->ranges[0], (std::array<int, 3>{2, 3, 2}));
+  // A range command chosen in another window starts afresh there.
+  StartRange();
+  host_->Click(At(5, 1));
+  prompter_.Expect(dov::Answer::kOk, "行単位でデーターをコピーします");
+  other_->OnCommand(32811);
+  EXPECT_EQ(Sel().RangeState, 1);
+  EXPECT_EQ(Sel().owner, other_.get());
+  otherHost_->Click(At(5, 1, other_.get()));
+  otherHost_->Click(At(5, 2, other_.get()));
+  ASSERT_EQ(other_->ranges.size(), 1u);
+  EXPECT_EQ(other_->ranges[0], (std::array<int, 3>{1, 2, 2}));
   // A window closed during a selection ends it.
   StartRange();
   view_->OnDestroy();
   EXPECT_EQ(Sel().RangeState, 0);
-  EXPECT_EQ(Sel().PendingCommand[EstimateRangeSelection::kTankaCopy], 0);
+  EXPECT_EQ(Sel().PendingCommand[RangeSelection::kTankaCopy], 0);
+}
+
+TEST_F(DovViewInputTest, RowCopyTakesItsRangeFromTheGrid) {
+  Fill(4);
+  prompter_.Expect(dov::Answer::kOk, "行単位でデーターをコピー・移動します");
+  view_->OnCommand(32794);
+  host_->Click(At(5, 2));
+  dialogs_.Expect(dov::small_dialog_ids::IDD_COPY)
+      .ExpectText(dov::small_dialog_ids::IDC_DISPLAY, "2")
+      .ExpectText(dov::small_dialog_ids::IDC_END_ROW, "3")
+      .Cancel();
+  host_->Click(At(5, 3));
+  EXPECT_EQ(Sel().RangeState, 0);
 }
 
 TEST_F(DovViewInputTest, ACompletedRangeWithoutAHandlerLeavesNothingHalfSelected) {
   Fill(3);
-  auto& sel = dov::commandGlobals.RangeSelect;
+  auto& sel = dov::RangeSelect;
   prompter_.Expect(dov::Answer::kOk, "行単位で数量を変換します");
-  EXPECT_FALSE(dov::RangeCommandCall(sel, EstimateRangeSelection::kSuuHenkan, dov::msg::kRangePromptSuuHenkan, *view_));
+  EXPECT_FALSE(dov::RangeCommandCall(sel, RangeSelection::kSuuHenkan, dov::msg::kRangePromptSuuHenkan, *view_));
   host_->Click(At(5, 1));
   host_->Click(At(5, 2));  // 数量変換 is not in this grid's table
   EXPECT_EQ(sel.RangeState, 0);

@@ -1,0 +1,275 @@
+// The estimate grid's Edit menu: Copy, Cut, Undo and Paste of the current field,
+// Paste of rows from DovRowClipboard (copied rows, copied unit prices, CSV rows)
+// and the one-level undo snapshot of the document's rows.
+#include <algorithm>
+
+#include "app/globals.h"
+#include "commands/range_select.h"
+#include "estimate/dov_view.h"
+#include "estimate/messages.h"
+#include "estimate/row_record.h"
+#include "platform/command_ids.h"
+#include "platform/prompt.h"
+#include "platform/reset.h"
+
+namespace dov {
+
+EstimateEditGlobals estimateEditGlobals;
+
+void EstimateEditGlobals::Reset() { estimateEditGlobals = EstimateEditGlobals{}; }
+
+namespace {
+const ResetRegistration kResetEdit(&EstimateEditGlobals::Reset);
+
+constexpr int kInputUnitPriceField = 35;
+// The fields a unit-price paste copies, and the remarks it copies on request.
+constexpr int kPriceFieldSet[] = {13, 14, 40, 41, 48, 49, 56, 57, 64, 65, 72, 73, 80, 81, 88, 89};
+constexpr int kRemarkFieldSet[] = {20, 42, 50, 58, 66, 74, 82, 90};
+
+// Clipboard entry j as a 1350-byte row.
+std::string ClipboardRow(int j) {
+  const std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
+  if (j < 0 || j >= static_cast<int>(clip.size())) return RowRecord::Blank();
+  return RowRecord::Fitted(clip[static_cast<size_t>(j)]);
+}
+}  // namespace
+
+void CDovView::RegisterEditCommands() {
+  MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+  MapCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+  MapCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+  MapCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+  MapCommand(32793, [this] { OnKoumokuMove(); });
+  MapCommand(32794, [this] { OnGyouCopy(); });
+  MapCommand(32786, [this] { OnGyouInsert(); });
+  MapCommand(32787, [this] { OnGyouDelete(); });
+  MapCommand(32788, [this] { OnKoumokuInsert(); });
+  MapCommand(32789, [this] { OnKoumokuDelete(); });
+  MapCommand(32847, [this] { OnKoumokuSakusei(); });
+}
+
+// ---------------------------------------------------------------- helpers
+
+void CDovView::StoreEdits() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  if (d->currentRow >= 1 && d->currentRow <= d->rowsInItem) StoreRowBufferIfChanged();
+  d->StoreItemRows();
+}
+
+void CDovView::KeepCursorInItem() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  d->currentRow = std::clamp(d->currentRow, 1, std::max(d->rowsInItem, 0) + 1);
+  d->firstVisibleRow = std::clamp(d->firstVisibleRow, 0, d->currentRow - 1);
+  d->currentScreenRow = d->currentRow - d->firstVisibleRow;
+  if (d->currentScreenRow > ScrollRows()) {
+    d->currentScreenRow = ScrollRows();
+    d->firstVisibleRow = d->currentRow - d->currentScreenRow;
+  }
+}
+
+void CDovView::PlaceCaret() {
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CDovView::CautionConvertedPrice() {
+  HideCaret();
+  ConvertedPriceCaution = 0;
+  if (RowRecord::Number(rowBuffer, kInputUnitPriceField) != 0) {
+    MessageBox(msg::kConvertedPrice, Buttons::kOk, Icon::kWarning);
+    ConvertedPriceCaution = 1;
+  }
+  PlaceCaret();
+}
+
+// ---------------------------------------------------------------- undo snapshot
+
+void CDovView::SaveUndo() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  // The snapshot holds the item as edited so far, so Undo gives back exactly the
+  // rows before the operation.
+  StoreEdits();
+  d->UndoSlotItems = d->SlotItems;
+  d->undoRowCount = d->rowCount;
+  d->undoRowsInItem = d->rowsInItem;
+  SaveUndoRows();
+  RangeSelection& rs = RangeSelect;
+  if (rs.MoveOnPaste == 1) {
+    // A move: the source rows go now; the snapshot above still has them.
+    d->currentRow = rs.RangeStartRow;
+    for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r) DeleteRow();
+    d->StoreItemRows();
+    rs.MoveOnPaste = 0;
+  }
+  d->undoOwnerPath = d->GetPathName();
+  estimateEditGlobals.undoOwner = d->docIndex;
+  LoadRowBuffer();
+}
+
+// ---------------------------------------------------------------- commands
+
+void CDovView::OnEditCopy() { CopyField(); }
+
+void CDovView::OnEditCut() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  CautionConvertedPrice();
+  if (ConvertedPriceCaution == 0) {
+    CopyField();
+    CutField();
+    BlankField();
+    // The empty line after the item is no row: nothing to store there.
+    if (d->currentRow <= d->rowsInItem) {
+      StoreRowBuffer();
+      d->recalcNeeded = 1;
+    }
+  }
+  ConvertedPriceCaution = 0;
+  HideCaret();
+  RedrawRows();
+  PlaceCaret();
+}
+
+void CDovView::OnEditUndo() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  RangeSelection& rs = RangeSelect;
+  if (rs.UndoAvailable == 1) {
+    const EstimateGlobals& g = estimateGlobals;
+    const int owner = estimateEditGlobals.undoOwner;
+    const bool mine = owner >= 0 && owner == d->docIndex && owner < static_cast<int>(g.DovDocTable.size()) &&
+                      g.DovDocTable[static_cast<size_t>(owner)] == d;
+    if (mine) {
+      d->SlotItems = d->UndoSlotItems;
+      d->rowCount = d->undoRowCount;
+      d->rowsInItem = d->undoRowsInItem;
+      RestoreUndoRows();
+      d->RebuildRowIndex();
+      RestoreCursor(4);
+      d->LoadItemRows();
+      d->StoreItemRows();
+      RestoreCursor(4);
+      KeepCursorInItem();
+      LoadRowBuffer();
+      d->recalcNeeded = 1;
+      d->SetModifiedFlag(true);
+    } else {
+      MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
+    }
+    rs.MoveOnPaste = 2;
+    rs.UndoAvailable = 0;
+  } else {
+    CautionConvertedPrice();
+    if (ConvertedPriceCaution == 0) {
+      const bool inItem = d->currentRow <= d->rowsInItem;
+      if ((inItem || EnsureRowExists()) && RestoreCutField()) {
+        StoreRowBuffer();
+        d->recalcNeeded = 1;
+      }
+    }
+  }
+  ConvertedPriceCaution = 0;
+  HideCaret();
+  RedrawRows();
+  PlaceCaret();
+}
+
+void CDovView::OnEditPaste() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  CautionConvertedPrice();
+  RangeSelection& rs = RangeSelect;
+  EstimateEditGlobals& eg = estimateEditGlobals;
+  int& rowCopy = rs.PendingCommand[RangeSelection::kGyouCopy];
+  int& priceCopy = rs.PendingCommand[RangeSelection::kTankaCopy];
+  bool keepRowCopy = false;
+  const bool rowMode =
+      rowCopy == 1 || priceCopy == 1 || rs.TankaHenkanActive == 1 || CsvPastePending == 1 || ConvertedPriceCaution == 1;
+  if (rowMode) {
+    StoreEdits();
+    KeepCursorInItem();
+    if (rowCopy == 1) {
+      if (eg.copiedRowsReady) {
+        SaveCursor(1);
+        rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
+        for (int j = 0; j < rs.RangeRowCount; ++j) {
+          if (!InsertRow()) break;
+          rowBuffer = ClipboardRow(j);
+          RenumberRow();
+          StoreRowBuffer();
+          RecalcRow();
+          d->currentRow += 1;
+        }
+        d->StoreItemRows();
+        d->recalcNeeded = 1;
+        RedrawRows();
+        RestoreCursor(1);
+        LoadRowBuffer();
+      } else {
+        // The rows are not chosen yet: nothing to paste, and the selection under
+        // way stays as it is.
+        keepRowCopy = rs.RangeState != 0;
+      }
+    } else if (priceCopy == 1) {
+      SaveCursor(1);
+      rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
+      for (int j = 0; j < rs.RangeRowCount && d->currentRow <= d->rowsInItem; ++j) {
+        LoadRowBuffer();
+        const std::string source = ClipboardRow(j);
+        for (int f : kPriceFieldSet) RowRecord::SetRaw(rowBuffer, f, RowRecord::Get(source, f));
+        if (tankaCopyRemarks == 1)
+          for (int f : kRemarkFieldSet) RowRecord::SetRaw(rowBuffer, f, RowRecord::Get(source, f));
+        StoreRowBuffer();
+        RecalcRow();
+        d->currentRow += 1;
+      }
+      d->StoreItemRows();
+      RedrawRows();
+      d->recalcNeeded = 1;
+      RestoreCursor(1);
+      LoadRowBuffer();
+    } else if (CsvPastePending == 1) {
+      SaveUndo();
+      SaveCursor(1);
+      for (int j = 0; j < rs.RangeRowCount; ++j) {
+        if (!InsertRow()) break;
+        rowBuffer = ClipboardRow(j);
+        RenumberRow();
+        StoreRowBuffer();
+        d->currentRow += 1;
+      }
+      d->StoreItemRows();
+      d->recalcNeeded = 1;
+      RestoreCursor(1);
+      LoadRowBuffer();
+      rs.UndoAvailable = 1;
+    }
+  } else {
+    const std::string_view head = std::string_view(fieldCopyBuffer).substr(0, static_cast<size_t>(std::max(fieldGeometry.width, 0)));
+    const bool blank = head.find_first_not_of(' ') == std::string_view::npos;
+    if (!blank && (d->currentRow <= d->rowsInItem || EnsureRowExists()) && PasteField()) {
+      StoreRowBuffer();
+      d->recalcNeeded = 1;
+    }
+  }
+  if (!keepRowCopy) {
+    rowCopy = 0;
+    eg.copiedRowsReady = false;
+  }
+  priceCopy = 0;
+  CsvPastePending = 0;
+  ConvertedPriceCaution = 0;
+  HideCaret();
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+  PlaceCaret();
+}
+
+}  // namespace dov

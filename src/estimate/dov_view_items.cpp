@@ -1,0 +1,351 @@
+// The estimate grid's row and item commands: 項目移動, 行複写, 行挿入, 行削除,
+// 項目挿入, 項目削除, and 細・項目作成, the summary item built from the heading
+// rows of the following items.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "commands/range_select.h"
+#include "estimate/dov_view.h"
+#include "estimate/messages.h"
+#include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
+#include "platform/message.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+namespace {
+constexpr int kSymbolField = 3;
+constexpr int kQuantityField = 7;
+constexpr int kUnitField = 11;
+}  // namespace
+
+void CDovView::BuildItemTotals() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBufferIfChanged();
+  const int field = currentField;
+  calc->BuildItemTotals();
+  currentField = field;
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void CDovView::WarnMissingClassRows() {
+  if (Recalculator* calc = Calc()) calc->WarnMissingClassRows();
+}
+
+// ---------------------------------------------------------------- 項目移動
+
+void CDovView::OnKoumokuMove() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  if (d->currentRow <= d->rowsInItem) RecalcItem();
+  WarnMissingClassRows();
+  SaveCursor(1);
+  BuildItemTotals();
+  // The dialog lists the items of the estimate being edited.
+  d->MakeCurrent();
+  CMoveDialog dlg;
+  bool moved = false;
+  if (dlg.DoModal() == IDOK) {
+    const int n = dlg.targetItem;
+    if (n > d->itemCount + 1) {
+      MessageBox(msg::kItemNumberTooLarge, Buttons::kOk, Icon::kWarning);
+    } else if (n == d->itemCount + 1) {
+      if (d->CheckItemLimit(n) && MessageBox(msg::kAddNewItem, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
+        d->itemCount += 1;
+        d->currentItem = n;
+        d->LoadItemRows();
+        d->StoreItemRows();
+        d->treeRebuild = 1;
+        moved = true;
+      }
+    } else if (n >= 1) {
+      d->currentItem = n;
+      d->LoadItemRows();
+      moved = true;
+    }
+  }
+  if (moved) {
+    CursorHome();
+  } else {
+    RestoreCursor(1);
+    d->LoadItemRows();
+    RestoreCursor(1);
+    KeepCursorInItem();
+  }
+  LoadRowBuffer();
+  SetFieldGeometry();
+  if (Host()) {
+    Host()->SetScrollPos(ScrollBar::kVertical, 0);
+    Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
+  }
+  d->UpdateAllViews(nullptr);
+  PlaceCaret();
+}
+
+// ---------------------------------------------------------------- rows
+
+void CDovView::OnGyouInsert() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  SaveCursor(4);
+  SaveUndo();
+  RangeSelect.UndoAvailable = 1;
+  KeepCursorInItem();
+  InsertRow();
+  d->recalcNeeded = 1;
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+  PlaceCaret();
+}
+
+void CDovView::OnGyouDelete() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  SaveCursor(4);
+  SaveUndo();
+  RangeSelect.UndoAvailable = 1;
+  DeleteRow();
+  d->StoreItemRows();
+  RestoreCursor(4);
+  KeepCursorInItem();
+  LoadRowBuffer();
+  d->recalcNeeded = 1;
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+  PlaceCaret();
+}
+
+void CDovView::OnGyouCopy() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  RangeSelection& rs = RangeSelect;
+  EstimateEditGlobals& eg = estimateEditGlobals;
+  int& flag = rs.PendingCommand[RangeSelection::kGyouCopy];
+  flag = 1;
+  if (rs.RangeState != 2) {
+    // First call: the user is asked to click the start and end rows.
+    rs.RangeState = 0;
+    eg.copiedRowsReady = false;
+    if (MessageBox(msg::kGyouCopyPrompt, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
+      rs.RangeState = 1;
+    } else {
+      flag = 0;
+    }
+    PlaceCaret();
+    return;
+  }
+  CCopyDialog dlg;
+  dlg.startRow = rs.RangeStartRow;
+  dlg.endRow = rs.RangeEndRow;
+  const bool ok = dlg.DoModal() == IDOK;
+  bool refused = false;
+  if (ok) {
+    // The range must lie within the item's rows.
+    if (dlg.startRow > dlg.endRow) {
+      MessageBox(msg::kRangeReversed, Buttons::kOk, Icon::kWarning);
+      refused = true;
+    } else if (dlg.endRow > d->rowsInItem) {
+      MessageBox(msg::kRangePastItem, Buttons::kOk, Icon::kWarning);
+      refused = true;
+    }
+  }
+  if (!ok || refused) {
+    rs.RangeState = 0;
+    flag = 0;
+    eg.copiedRowsReady = false;
+    RestoreCursor(4);
+    HideCaret();
+    RedrawRows();
+    RestoreCursor(4);
+    KeepCursorInItem();
+    LoadRowBuffer();
+    PlaceCaret();
+    return;
+  }
+  rs.RangeStartRow = dlg.startRow;
+  rs.RangeEndRow = dlg.endRow;
+  rs.MoveOnPaste = dlg.moveRows;
+  rs.RangeState = 0;
+  HideCaret();
+  StoreEdits();
+  std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
+  std::fill(clip.begin(), clip.end(), std::string());
+  for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r)
+    clip[static_cast<size_t>(r - rs.RangeStartRow)] = RowRecord::Fitted(d->WorkingRows[r - 1]);
+  rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
+  eg.copiedRowsReady = true;
+  if (MessageBox(msg::kPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
+    rs.RangeState = 0;
+    rs.MoveOnPaste = 0;
+    flag = 0;
+    eg.copiedRowsReady = false;
+    RestoreCursor(4);
+  }
+  HideCaret();
+  RestoreCursor(4);
+  SaveUndo();
+  rs.UndoAvailable = 1;
+  RedrawRows();
+  RestoreCursor(4);
+  KeepCursorInItem();
+  LoadRowBuffer();
+  PlaceCaret();
+}
+
+// ---------------------------------------------------------------- items
+
+void CDovView::OnKoumokuInsert() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  if (MessageBox(msg::kInsertItem, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  d->treeRebuild = 1;
+  StoreEdits();
+  d->InsertItem();
+  d->LoadItemRows();
+  CursorHome();
+  LoadRowBuffer();
+  SetFieldGeometry();
+  HideCaret();
+  if (Host()) {
+    Host()->Invalidate();
+    Host()->RedrawNow();
+  }
+  d->UpdateAllViews(nullptr);
+  PlaceCaret();
+}
+
+void CDovView::OnKoumokuDelete() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  if (MessageBox(msg::kDeleteItem, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  d->treeRebuild = 1;
+  StoreEdits();
+  d->DeleteItem();
+  d->LoadItemRows();
+  CursorHome();
+  LoadRowBuffer();
+  SetFieldGeometry();
+  HideCaret();
+  d->UpdateAllViews(nullptr);
+  PlaceCaret();
+}
+
+// ---------------------------------------------------------------- 細・項目作成
+
+void CDovView::OnKoumokuSakusei() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  CKoumokuDialog dlg;
+  if (dlg.DoModal() != IDOK) return;
+  // The level asked for, and the three other heading levels whose rows end the scan.
+  static constexpr EnzanClass kLevels[4] = {SaimokuHeading, MinorHeading, MiddleHeading, MajorHeading};
+  const int level = dlg.saimoku ? 0 : dlg.shouKoumoku ? 1 : dlg.chuuKoumoku ? 2 : 3;
+  const EnzanCodes& codes = d->EnzanCodeSet;
+  auto isOtherLevel = [&](int rowClass) {
+    for (int k = 0; k < 4; ++k)
+      if (k != level && codes.Is(kLevels[k], rowClass)) return true;
+    return false;
+  };
+
+  HideCaret();
+  StoreEdits();
+  SaveCursor(3);
+  const int n = d->currentItem;
+  if (!d->InsertItem()) {
+    LoadRowBuffer();
+    PlaceCaret();
+    return;
+  }
+
+  // The heading rows of the level, collected in a list of their own (the row
+  // clipboard keeps what a pending Paste will read).
+  std::vector<std::string> collected;
+  bool skipped = false;
+  int lastClass = rowClass;
+  for (int item = n + 1; item <= d->itemCount && !isOtherLevel(lastClass); ++item) {
+    d->currentItem = item;
+    d->LoadItemRows();
+    for (int r = 1; r <= d->rowsInItem; ++r) {
+      d->currentRow = r;
+      LoadRowBuffer();
+      const std::string symbol(RowRecord::Get(rowBuffer, kSymbolField));
+      GetRowClass();
+      lastClass = rowClass;
+      if (symbol != "    " && codes.Is(kLevels[level], rowClass)) {
+        RowRecord::SetRaw(rowBuffer, kQuantityField, "       1");
+        RowRecord::SetRaw(rowBuffer, kUnitField, Cp("式"));
+        collected.push_back(rowBuffer);
+      } else if (r == 1) {
+        skipped = true;
+      }
+    }
+  }
+
+  // Item N: the collected rows in scan order, then one blank row.
+  RestoreCursor(3);
+  d->currentItem = n;
+  d->LoadItemRows();
+  d->ClearItemRows();
+  d->currentRow = 1;
+  d->rowsInItem = 1;
+  for (const std::string& row : collected) {
+    if (!InsertRow()) break;
+    rowBuffer = row;
+    RenumberRow();
+    StoreRowBuffer();
+    d->currentRow += 1;
+  }
+  BlankRow();
+  RenumberRow();
+  StoreRowBuffer();
+
+  if (level <= 1) {
+    // The summary ends before the first row whose symbol comes again further down.
+    const int rows = d->rowsInItem;
+    int cut = 0;
+    for (int i = 1; i <= rows && !cut; ++i) {
+      const std::string_view s = RowRecord::Get(d->WorkingRows[i - 1], kSymbolField);
+      for (int j = i + 1; j <= rows && !cut; ++j)
+        if (RowRecord::Get(d->WorkingRows[j - 1], kSymbolField) == s) cut = i;
+    }
+    if (cut) {
+      for (int r = cut; r <= rows; ++r) {
+        d->currentRow = r;
+        BlankRow();
+        StoreRowBuffer();
+      }
+      d->rowsInItem = cut - 1;
+      if (d->rowsInItem == 0) {
+        // An item keeps one row.
+        d->rowsInItem = 1;
+        d->currentRow = 1;
+        InitRow();
+      }
+    }
+  }
+  d->StoreItemRows();
+  d->currentRow = 1;
+  LoadRowBuffer();
+  RecalcItem();
+  d->treeRebuild = 1;
+  d->UpdateAllViews(nullptr);
+  SetVScroll(rowsPerPage);
+  if (skipped) MessageBox(msg::kSummarySkipped[level], Buttons::kOk, Icon::kInformation);
+
+  d->currentItem = n;
+  d->LoadItemRows();
+  CursorHome();
+  SetFieldGeometry();
+  LoadRowBuffer();
+  PlaceCaret();
+}
+
+}  // namespace dov
