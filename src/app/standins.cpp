@@ -1,6 +1,7 @@
 #include "app/standins.h"
 
 #include "estimate/dov_doc.h"
+#include "estimate/dov_tree.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
 
@@ -18,6 +19,6 @@ bool UnavailableDocument::OnOpenDocument(const std::string&) {
 
 std::unique_ptr<CDocument> MakeEstimateDocument() { return std::make_unique<CDovDoc>(); }
 std::unique_ptr<CView> MakeEstimateGrid() { return std::make_unique<StandInView>(ViewKind::kWindow); }
-std::unique_ptr<CView> MakeEstimateTree() { return std::make_unique<StandInView>(ViewKind::kTree); }
+std::unique_ptr<CView> MakeEstimateTree() { return std::make_unique<CDovTree>(); }
 
 }  // namespace dov

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace dov {
 
@@ -66,9 +67,43 @@ int ReadInt(std::string_view t) {
   return static_cast<int>(v);
 }
 
+bool ScaledRound(double value, int decimals, unsigned long long& out) {
+  // On x86-64 a long double holds 64 significant bits, so |value| * 10^d (53 bits
+  // times at most 10 bits) is exact and the tie test below decides on the exact value.
+  if constexpr (std::numeric_limits<long double>::digits < 64) {
+    return false;
+  } else {
+    static constexpr long double kScale[] = {1.0L, 10.0L, 100.0L, 1000.0L};
+    if (decimals < 0 || decimals > 3 || !std::isfinite(value)) return false;
+    long double x = std::fabs(static_cast<long double>(value)) * kScale[decimals];
+    if (x >= 1e18L) return false;
+    long double whole = std::floor(x);
+    unsigned long long n = static_cast<unsigned long long>(whole);
+    if (x - whole >= 0.5L) ++n;
+    out = n;
+    return true;
+  }
+}
+
 std::string FixedText(double value, int decimals) {
   if (!std::isfinite(value)) value = 0.0;
   if (decimals < 0) decimals = 0;
+  if (unsigned long long n; ScaledRound(value, decimals, n)) {
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    for (int k = 0; k < decimals; ++k) {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    }
+    if (decimals > 0) *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + n % 10);
+      n /= 10;
+    } while (n != 0);
+    if (std::signbit(value)) *--p = '-';
+    return std::string(p, end);
+  }
   bool negative = std::signbit(value);
   double mag = std::fabs(value);
   // Exact enough digits that no tie is misjudged, then round the digit string.
@@ -292,8 +327,34 @@ std::string FormatV(std::string_view f, const std::vector<FormatArg>& args) {
   return out;
 }
 
-std::string AmountText12(double value) { return Format("%14.1f", value).substr(0, 12); }
+std::string PaddedFixed(double value, int width, int decimals) {
+  std::string text = FixedText(value, decimals);
+  if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
 
-std::string Whole12(double value) { return Format("%12.0f", value); }
+std::string CutFixed(double value, int width, int decimals, size_t keep) {
+  std::string text = PaddedFixed(value, width, decimals);
+  if (text.size() > keep) text.resize(keep);
+  return text;
+}
+
+std::string AmountText12(double value) { return CutFixed(value, 14, 1, 12); }
+
+std::string Whole12(double value) { return PaddedFixed(value, 12, 0); }
+
+std::string UnitPriceText10(double value) { return CutFixed(value, 12, 1, 10); }
+
+std::string Whole10(double value) { return PaddedFixed(value, 10, 0); }
+
+std::string Cents13(double value) { return PaddedFixed(value, 13, 2); }
+
+std::string Hundredths8(double value) { return PaddedFixed(value, 8, 2); }
+
+std::string Thousandths8(double value) { return CutFixed(value, 9, 3, 8); }
+
+bool FitsWidth(double value, int width, int decimals) {
+  return static_cast<int>(FixedText(value, decimals).size()) <= width;
+}
 
 }  // namespace dov

@@ -48,10 +48,31 @@ std::string Format(std::string_view format, const Args&... args) {
 // Fixed-point text of value with `decimals` places, no padding ("%.Nf").
 std::string FixedText(double value, int decimals);
 
+// |value| * 10^decimals rounded to a whole number, exact ties away from zero, for
+// 0 <= decimals <= 3 and magnitudes below 10^18; false when out of that range.
+bool ScaledRound(double value, int decimals, unsigned long long& out);
+
+// "%W.Df" of value (blanks on the left up to width; never cut).
+std::string PaddedFixed(double value, int width, int decimals);
+// The first `keep` characters of "%W.Df" of value.
+std::string CutFixed(double value, int width, int decimals, size_t keep);
+// Whether "%.Df" of value (sign included) needs at most width characters, so that
+// "%W.Df" is exactly W characters and a cut of it loses no integer digit.
+bool FitsWidth(double value, int width, int decimals);
+
 // The cuts the fixed-width fields use, written once.
 // Amounts: the first 12 characters of "%14.1f" (the fraction is dropped).
 std::string AmountText12(double value);
 // Quantities and whole values: "%12.0f".
 std::string Whole12(double value);
+// Unit prices and calculation terms: the first 10 characters of "%12.1f".
+std::string UnitPriceText10(double value);
+// Whole values ten wide: "%10.f".
+std::string Whole10(double value);
+// Two decimals, thirteen wide: "%13.2f".
+std::string Cents13(double value);
+// Labour-factor totals: "%8.2f", and the first 8 characters of "%9.3f".
+std::string Hundredths8(double value);
+std::string Thousandths8(double value);
 
 }  // namespace dov

@@ -28,7 +28,9 @@
 #include "platform/cp932.h"
 #include "platform/document.h"
 #include "platform/profile.h"
+#include "platform/tree_view.h"
 #include "platform/window.h"
+#include "qt/tree_widget.h"
 #include "qt/view_widget.h"
 #include "res/resource.h"
 
@@ -45,6 +47,7 @@ PaneWidgetFactory& PaneFactory() {
 
 QWidget* DefaultPane(CView* view, QWidget* parent) {
   if (view->Kind() == ViewKind::kTree) {
+    if (auto* treeView = dynamic_cast<CTreeView*>(view)) return new TreeWidget(treeView, parent);
     auto* tree = new QTreeWidget(parent);
     tree->setHeaderHidden(true);
     return tree;

@@ -126,6 +126,26 @@ void CanvasDc::FillRect(const dov::Rect& r, dov::Color c) {
   }
 }
 
+void CanvasDc::MoveRect(const dov::Rect& r, int dy) {
+  const int c0 = std::max(FloorDiv(r.left, cellWidth_), 0), c1 = std::min(FloorDiv(r.right - 1, cellWidth_), columns_ - 1);
+  const int l0 = std::max(FloorDiv(r.top, lineHeight_), 0), l1 = std::min(FloorDiv(r.bottom - 1, lineHeight_), lines_ - 1);
+  const int d = dy / lineHeight_;
+  if (d == 0 || c0 > c1) return;
+  const std::vector<std::string> before = cells_;
+  const auto textBefore = textColors_;
+  const auto bkBefore = bkColors_;
+  for (int line = l0; line <= l1; ++line) {
+    const int to = line + d;
+    if (to < 0 || to >= lines_) continue;
+    for (int col = c0; col <= c1; ++col) {
+      const size_t t = static_cast<size_t>(to), f = static_cast<size_t>(line), c = static_cast<size_t>(col);
+      cells_[t][c] = before[f][c];
+      textColors_[t][c] = textBefore[f][c];
+      bkColors_[t][c] = bkBefore[f][c];
+    }
+  }
+}
+
 void CanvasDc::Rectangle(const dov::Rect& r) { shapes_.push_back("rect " + RectText(r)); }
 
 int CanvasDc::GetDeviceCaps(dov::DeviceCap cap) {

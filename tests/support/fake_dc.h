@@ -48,6 +48,9 @@ class CanvasDc : public dov::Dc {
   const dov::FontSpec& CurrentFont() const { return font_; }
   int TextOutCount() const { return textOuts_; }
   void Clear();
+  // Moves the cells that r covers by dy pixels (whole lines), as a window scroll
+  // moves pixels; the cells left behind keep what they showed.
+  void MoveRect(const dov::Rect& r, int dy);
   void SetPrinting(bool printing) { printing_ = printing; }
   void SetDeviceCap(dov::DeviceCap cap, int value) { caps_[cap] = value; }
 

@@ -205,6 +205,7 @@ void FakeWindowHost::RedrawNow() {
 void FakeWindowHost::ScrollPixels(const dov::Rect& r, int dy) {
   pixelScrolls_.push_back(std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
                           "," + std::to_string(r.bottom) + " " + std::to_string(dy));
+  if (auto* canvas = dynamic_cast<CanvasDc*>(&GetDc())) canvas->MoveRect(r, dy);
 }
 
 void FakeWindowHost::FullDraw() {

@@ -1,0 +1,112 @@
+// What the calculation needs of a document: its settings and labour-rate lines,
+// the working rows of the current item, the rows of other items as stored, and
+// the few counters and texts the calculation writes. The estimate document and
+// the test and benchmark documents implement it.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "calc/calc_settings.h"
+
+namespace dov {
+
+class CalcDocument {
+ public:
+  virtual ~CalcDocument() = default;
+
+  virtual const CalcSettings& Settings() const = 0;
+  // Labour-rate lines of 45 characters.
+  virtual const std::vector<std::string>& LabourLines() const = 0;
+
+  virtual int ItemCount() const = 0;
+  virtual int CurrentItem() const = 0;
+  // Makes item current and loads its rows into the working rows (an item without
+  // rows gets one blank row 1).
+  virtual void LoadItem(int item) = 0;
+  // Copies the working rows back into the document's store.
+  virtual void StoreItemRows() = 0;
+
+  // The working rows of the current item, rows 1..RowsInItem(), each 1350 bytes.
+  virtual int RowsInItem() const = 0;
+  virtual const std::string& Row(int n) const = 0;
+  virtual void SetRow(int n, const std::string& row) = 0;
+  virtual int CurrentRow() const = 0;
+  virtual void SetCurrentRow(int n) = 0;
+
+  // Rows of another item as last stored (read only).
+  virtual int StoredRowCount(int item) const = 0;
+  virtual const std::string& StoredRow(int item, int n) const = 0;
+
+  // Inserts a blank row at position n of the working rows (rows from n move down);
+  // false, after its message, when the document has no room.
+  virtual bool InsertRow(int n) = 0;
+  // Removes working row n; the rows below move up.
+  virtual void RemoveRow(int n) = 0;
+
+  virtual std::string& GrandTotal() = 0;
+  virtual void SetRecalcNeeded(int value) = 0;
+  virtual int RecalcNeeded() const = 0;
+  virtual void SetModified() = 0;
+  // `TemplateRows` entry k (0-7: the generated-row templates); an empty text
+  // empties the entry.
+  virtual void SetTemplateRow(int k, const std::string& row) = 0;
+  // Replaces `ItemNames` (or `RangeItemNames`) by names (1000 entries).
+  virtual void SetItemNames(const std::vector<std::string>& names, bool range) = 0;
+};
+
+// A document held in memory item by item: the calculation's own tests and
+// benchmarks use it, and it shows what an implementation must do.
+class MemoryCalcDocument : public CalcDocument {
+ public:
+  MemoryCalcDocument();
+
+  CalcSettings settings;
+  std::vector<std::string> labourLines;
+  // items[i] holds the stored rows of item i + 1.
+  std::vector<std::vector<std::string>> items;
+  std::string grandTotal;
+  int recalcNeeded = 0;
+  int modified = 0;
+  std::array<std::string, 10> templateRows;
+  std::vector<std::string> itemNames, rangeItemNames;
+  int maxRows = 9999;
+
+  const CalcSettings& Settings() const override { return settings; }
+  const std::vector<std::string>& LabourLines() const override { return labourLines; }
+  int ItemCount() const override { return static_cast<int>(items.size()); }
+  int CurrentItem() const override { return currentItem_; }
+  void LoadItem(int item) override;
+  void StoreItemRows() override;
+  int RowsInItem() const override { return static_cast<int>(working_.size()); }
+  const std::string& Row(int n) const override { return working_[n - 1]; }
+  void SetRow(int n, const std::string& row) override { working_[n - 1] = row; }
+  int CurrentRow() const override { return currentRow_; }
+  void SetCurrentRow(int n) override { currentRow_ = n; }
+  int StoredRowCount(int item) const override;
+  const std::string& StoredRow(int item, int n) const override { return items[item - 1][n - 1]; }
+  bool InsertRow(int n) override;
+  void RemoveRow(int n) override;
+  std::string& GrandTotal() override { return grandTotal; }
+  void SetRecalcNeeded(int value) override { recalcNeeded = value; }
+  int RecalcNeeded() const override { return recalcNeeded; }
+  void SetModified() override { modified = 1; }
+  void SetTemplateRow(int k, const std::string& row) override { templateRows[k] = row; }
+  void SetItemNames(const std::vector<std::string>& names, bool range) override {
+    (range ? rangeItemNames : itemNames) = names;
+  }
+
+  // Rows of every item together.
+  int TotalRows() const;
+
+ private:
+  int currentItem_ = 1;
+  int currentRow_ = 1;
+  std::vector<std::string> working_;
+};
+
+// A blank row of the given item and row: numbered, with the default 補給 "  1.0".
+std::string NumberedBlankRow(int item, int row);
+
+}  // namespace dov

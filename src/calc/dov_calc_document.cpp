@@ -1,0 +1,84 @@
+#include "calc/dov_calc_document.h"
+
+#include "platform/prompt.h"
+
+namespace dov {
+
+const CalcSettings& DovCalcDocument::Settings() const {
+  for (int c = 0; c < kEnzanClassCount; ++c) settings_.enzanCodes[c] = doc_.EnzanCodeSet.codes[c];
+  settings_.marumeDigits = doc_.MarumeDigits;
+  settings_.calcMode = doc_.CalcMode;
+  settings_.compositeRounding = doc_.CompositeRounding;
+  return settings_;
+}
+
+const std::vector<std::string>& DovCalcDocument::LabourLines() const {
+  labour_.clear();
+  for (int i = 0; i < doc_.labourCount; ++i) labour_.push_back(doc_.labourLines[i]);
+  return labour_;
+}
+
+void DovCalcDocument::LoadItem(int item) {
+  doc_.currentItem = item;
+  doc_.LoadItemRows();
+  indexValid_ = false;  // an item without rows was given a slot
+}
+
+void DovCalcDocument::StoreItemRows() {
+  doc_.StoreItemRows();
+  indexValid_ = false;
+}
+
+void DovCalcDocument::BuildIndex() const {
+  index_.assign(static_cast<size_t>(doc_.itemCount) + 1, {});
+  for (int i = 0; i < doc_.rowCount && i < CDovDoc::kSlots; ++i) {
+    int item = doc_.SlotItems[static_cast<size_t>(i)];
+    if (item > 0 && item <= doc_.itemCount) index_[static_cast<size_t>(item)].push_back(i);
+  }
+  indexValid_ = true;
+}
+
+int DovCalcDocument::StoredRowCount(int item) const {
+  if (!indexValid_) BuildIndex();
+  if (item < 1 || item >= static_cast<int>(index_.size())) return 0;
+  return static_cast<int>(index_[static_cast<size_t>(item)].size());
+}
+
+const std::string& DovCalcDocument::StoredRow(int item, int n) const {
+  if (!indexValid_) BuildIndex();
+  return doc_.RowSlots[index_[static_cast<size_t>(item)][static_cast<size_t>(n - 1)]];
+}
+
+bool DovCalcDocument::InsertRow(int n) {
+  if (doc_.rowsInItem >= CDovDoc::kUsableSlots || !doc_.AllocRowSlot()) return false;
+  for (int r = doc_.rowsInItem; r >= n; --r) doc_.WorkingRows.Set(r, std::string(doc_.WorkingRows[r - 1]));
+  ++doc_.rowsInItem;
+  doc_.WorkingRows.Set(n - 1, doc_.MakeBlankRow(doc_.currentItem, n));
+  doc_.SetModifiedFlag(true);
+  indexValid_ = false;
+  return true;
+}
+
+void DovCalcDocument::RemoveRow(int n) {
+  for (int r = n; r < doc_.rowsInItem; ++r) doc_.WorkingRows.Set(r - 1, std::string(doc_.WorkingRows[r]));
+  // The blank last row gives its slot back when the item's rows are stored.
+  doc_.WorkingRows.Set(doc_.rowsInItem - 1, RowArray::BlankRow());
+  --doc_.rowsInItem;
+  doc_.SetModifiedFlag(true);
+  indexValid_ = false;
+}
+
+void DovCalcDocument::SetTemplateRow(int k, const std::string& row) {
+  if (row.empty()) {
+    doc_.TemplateRows.Clear(k, k + 1);
+  } else {
+    doc_.TemplateRows.Set(k, row);
+  }
+}
+
+void DovCalcDocument::SetItemNames(const std::vector<std::string>& names, bool range) {
+  TextList& list = range ? doc_.RangeItemNames : doc_.ItemNames;
+  for (int i = 0; i < static_cast<int>(names.size()) && i < list.Capacity(); ++i) list.Set(i, names[i]);
+}
+
+}  // namespace dov

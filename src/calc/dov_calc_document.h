@@ -1,0 +1,49 @@
+// The estimate document as the calculation sees it: CDovDoc's working rows,
+// row slots, settings and labour-rate lines behind the CalcDocument interface.
+#pragma once
+
+#include <vector>
+
+#include "calc/calc_document.h"
+#include "estimate/dov_doc.h"
+
+namespace dov {
+
+class DovCalcDocument : public CalcDocument {
+ public:
+  explicit DovCalcDocument(CDovDoc& doc) : doc_(doc) {}
+
+  const CalcSettings& Settings() const override;
+  const std::vector<std::string>& LabourLines() const override;
+  int ItemCount() const override { return doc_.itemCount; }
+  int CurrentItem() const override { return doc_.currentItem; }
+  void LoadItem(int item) override;
+  void StoreItemRows() override;
+  int RowsInItem() const override { return doc_.rowsInItem; }
+  const std::string& Row(int n) const override { return doc_.WorkingRows[n - 1]; }
+  void SetRow(int n, const std::string& row) override { doc_.WorkingRows.Set(n - 1, row); }
+  int CurrentRow() const override { return doc_.currentRow; }
+  void SetCurrentRow(int n) override { doc_.currentRow = n; }
+  int StoredRowCount(int item) const override;
+  const std::string& StoredRow(int item, int n) const override;
+  bool InsertRow(int n) override;
+  void RemoveRow(int n) override;
+  std::string& GrandTotal() override { return doc_.grandTotal; }
+  void SetRecalcNeeded(int value) override { doc_.recalcNeeded = value; }
+  int RecalcNeeded() const override { return doc_.recalcNeeded; }
+  void SetModified() override { doc_.SetModifiedFlag(true); }
+  void SetTemplateRow(int k, const std::string& row) override;
+  void SetItemNames(const std::vector<std::string>& names, bool range) override;
+
+ private:
+  void BuildIndex() const;
+
+  CDovDoc& doc_;
+  mutable CalcSettings settings_;
+  mutable std::vector<std::string> labour_;
+  // Slots of each item in slot order, rebuilt after the slots changed.
+  mutable std::vector<std::vector<int>> index_;
+  mutable bool indexValid_ = false;
+};
+
+}  // namespace dov

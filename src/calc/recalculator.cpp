@@ -1,0 +1,969 @@
+#include "calc/recalculator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/calc_messages.h"
+#include "estimate/row_record.h"
+#include "master/mst_file.h"
+#include "platform/number.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+namespace {
+
+constexpr double kAmountLimit = 999999999999.0;
+constexpr double kPriceLimit = 9999999999.0;
+constexpr int kMaxPasses = 6;
+constexpr int kMaxSections = 100;
+constexpr double kPow10[] = {1, 10, 100, 1000};
+
+double Num(std::string_view row, int field) { return RowRecord::Number(row, field); }
+
+bool Has(ClassMask mask, EnzanClass c) { return (mask & Bit(c)) != 0; }
+
+// Field 99 or 100 "reads as the integer 1" (blanks trimmed).
+bool FlagSet(std::string_view row, int field) { return RowRecord::Int(row, field) == 1; }
+
+// Writes "1" into the last character of a field.
+void SetLastOne(std::string& row, int field) {
+  FieldSlice s = RowRecord::Slice(field);
+  row[s.offset + s.width - 1] = '1';
+}
+
+// A calculation term: "%10.f" under CompositeRounding 3, else the first 10
+// characters of "%12.1f"; the number the text reads.
+double TermValue(double v, int rounding, bool& overflow) {
+  if (rounding == 3) {
+    unsigned long long n = 0;
+    if (!FitsWidth(v, 10, 0) || !ScaledRound(v, 0, n)) {
+      overflow = true;
+      return ReadNumber(Whole10(v));
+    }
+    double m = static_cast<double>(n);
+    return v < 0 ? -m : m;
+  }
+  return BreakdownAmountValue(v, 1, overflow);
+}
+
+// The integer part of "%14.1f" of v, as a magnitude.
+unsigned long long PrintedWhole(double v) {
+  unsigned long long n = 0;
+  if (ScaledRound(v, 1, n)) return n / 10;
+  return 0;
+}
+
+// RenumberRow: item and row number; "  1.0" into a blank 補給.
+void Renumber(std::string& row, int item, int rowNo) {
+  RowRecord::Fit(row);
+  RowRecord::SetItemNo(row, item);
+  RowRecord::SetRowNo(row, rowNo);
+  if (RowRecord::IsBlank(row, 27)) RowRecord::SetRaw(row, 27, "  1.0");
+}
+
+}  // namespace
+
+void ItemCheckState::ClearFlagsAndCounts() {
+  int missing = rowsMissing;
+  *this = ItemCheckState{};
+  rowsMissing = missing;
+}
+
+Recalculator::Recalculator(CalcDocument& doc) : doc_(doc) { Prepare(); }
+
+void Recalculator::Prepare() {
+  const CalcSettings& now = doc_.Settings();
+  if (!classesBuilt_ || settings_.enzanCodes != now.enzanCodes) {
+    classes_.Build(now);
+    classesBuilt_ = true;
+  }
+  settings_ = now;
+  labour_ = doc_.LabourLines();
+}
+
+// ---- messages ----
+
+void Recalculator::SayText(const std::string& text, const void* key, int row) {
+  auto k = std::make_tuple(doc_.CurrentItem(), row, key);
+  if (pass_ > 0 && shown_.count(k)) return;
+  shownThisPass_.insert(k);
+  MessageBox(text, Buttons::kOk);
+}
+
+void Recalculator::Say(const Message& message, int row) { SayText(message.Text(), &message, row); }
+
+// ---- storing ----
+
+void Recalculator::Store(int n, const std::string& buffer) {
+  if (doc_.Row(n) != buffer) {
+    doc_.SetRow(n, buffer);
+    changed_ = true;
+    doc_.SetModified();
+  }
+}
+
+void Recalculator::WriteAmount(std::string& row, int field, double value, int n, bool wholeUnderRounding3) {
+  bool whole = wholeUnderRounding3 && settings_.compositeRounding == 3;
+  bool fits = whole ? FitsWidth(value, 12, 0) : FitsWidth(value, 14, 1);
+  if (value > kAmountLimit || !fits) {
+    Say(calcmsg::kAmountOver, n);
+    RowRecord::BlankField(row, field);
+    return;
+  }
+  RowRecord::SetRaw(row, field, whole ? Whole12(value) : AmountText12(value));
+}
+
+// ---- composite unit price ----
+
+void Recalculator::RecalcComposite() { RecalcCompositeAt(doc_.CurrentRow()); }
+
+void Recalculator::RecalcCompositeAt(int n) {
+  Prepare();
+  CompositeAt(n);
+}
+
+void Recalculator::CompositeAt(int n) {
+  std::string row = doc_.Row(n);
+  RowRecord::Fit(row);
+  BreakdownNumbers nums;
+  int alwaysComposite = 0;
+  LoadBreakdownNumbers(row, labour_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
+  ComputeAmounts(nums);
+
+  // Several material lines force 材料を合計して表示; line 1 then moves into its own
+  // fields as the detail dialog's OK moves it, so the next pass prices it alike.
+  double others[2] = {0, 0};
+  for (int k = 1; k < 7; ++k)
+    for (int c = 0; c < 2; ++c) others[c] += nums.materialAmount[k][c];
+  if ((others[0] != 0 || others[1] != 0) && nums.sumMaterials == 0) {
+    RowRecord::SetRaw(row, 100, "1");
+    if (alwaysComposite == 0) {
+      RowRecord::SetRaw(row, 38, RowRecord::Get(row, 27).substr(0, 5));
+      RowRecord::SetRaw(row, 40, RowRecord::Get(row, 13));
+      RowRecord::SetRaw(row, 41, RowRecord::Get(row, 14));
+      RowRecord::BlankField(row, 27);
+      for (int c = 0; c < 2; ++c) {
+        double total = nums.materialTotal[c];
+        if (total != 0) RowRecord::SetRaw(row, 13 + c, Whole10(total).substr(0, 10));
+      }
+    }
+    Store(n, row);
+    Say(calcmsg::kSumMaterialsForced, n);
+  }
+
+  if (nums.factor[0] != 0 && nums.labourPrice[0][0] == 0) {
+    Store(n, row);
+    auto key = std::make_tuple(doc_.CurrentItem(), n, static_cast<const void*>(&calcmsg::kNoLabourPrice1));
+    bool repeat = pass_ > 0 && shown_.count(key);
+    SayText(calcmsg::kNoLabourPrice1.Text() + Format("%04d", n) + calcmsg::kNoLabourPrice2.Text(),
+            &calcmsg::kNoLabourPrice1, n);
+    if (!repeat && editDetail) {
+      editDetail(n);
+      row = doc_.Row(n);
+      RowRecord::Fit(row);
+    }
+  }
+
+  double value[2];
+  bool over[2];
+  std::string text[2];
+  for (int c = 0; c < 2; ++c) {
+    value[c] = ReadNumber(Whole10(ReadNumber(CompositeText(nums, c, false))));
+    over[c] = nums.overflow[c] || nums.rawCostTotal[c] > kPriceLimit || value[c] > kPriceLimit ||
+              !FitsWidth(value[c], 10, 0);
+    text[c] = Whole10(value[c]);
+  }
+  auto put = [&](int field, int c) {
+    RowRecord::BlankField(row, field);
+    if (!over[c] && value[c] != 0) RowRecord::SetRight(row, field, text[c]);
+  };
+  if (alwaysComposite == 1) {
+    put(13, 0);
+    put(14, 1);
+  }
+  put(15, 0);
+  if (over[0]) Say(calcmsg::kCompositeOver, n);
+  put(16, 1);
+  if (over[1]) Say(calcmsg::kCompositeOver, n);
+  Store(n, row);
+}
+
+// ---- row ----
+
+void Recalculator::RecalcRow() {
+  Prepare();
+  RecalcRowAt(doc_.CurrentRow());
+}
+
+void Recalculator::RecalcRowAt(int n) {
+  CompositeAt(n);
+  std::string& row = buf_;
+  row = doc_.Row(n);
+  RowRecord::Fit(row);
+  double supply = Num(row, 27);
+  if (supply == 0) supply = 1.0;
+  double other2 = Num(row, 30);
+  ClassMask mask = classes_.OfRow(row);
+
+  // Estimate quantities.
+  if (settings_.Composite() || RowRecord::Get(row, 99) == "1" || supply == 1.0) {
+    RowRecord::SetRaw(row, 9, RowRecord::Get(row, 7));
+    RowRecord::SetRaw(row, 10, RowRecord::Get(row, 8));
+  } else {
+    for (int c = 0; c < 2; ++c) {
+      double q = Num(row, 7 + c) * supply * (1 + other2);
+      if (q == 0) {
+        RowRecord::BlankField(row, 9 + c);
+        continue;
+      }
+      std::string text = Whole12(q);
+      if (!FitsWidth(q, 8, 0)) {
+        Say(calcmsg::kQuantityOver, n);
+        RowRecord::BlankField(row, 9 + c);
+      } else {
+        RowRecord::SetRaw(row, 9 + c, std::string_view(text).substr(text.size() - 8));
+      }
+    }
+  }
+
+  // Amounts.
+  bool byUnitPrice = !settings_.Composite() || (mask & kHeadingClasses) != 0;
+  for (int c = 0; c < 2; ++c) {
+    double amount = Num(row, 9 + c) * Num(row, byUnitPrice ? 13 + c : 15 + c);
+    if (amount == 0) {
+      RowRecord::BlankField(row, 17 + c);
+    } else if (amount > kAmountLimit || !FitsWidth(amount, 14, 1)) {
+      Say(calcmsg::kRowAmountOver, n);
+      RowRecord::BlankField(row, 17 + c);
+    } else {
+      RowRecord::SetRaw(row, 17 + c, AmountText12(amount));
+    }
+  }
+  Store(n, row);
+
+  if (mask != 0) RunCalculators(n, mask);
+  doc_.SetRecalcNeeded(1);
+}
+
+void Recalculator::RunCalculators(int n, ClassMask mask) {
+  using C = EnzanClass;
+  if (Has(mask, C::MiscMaterial)) {
+    CalcMiscMaterial(n);
+    RoundMiscMaterial(n);
+  }
+  for (int i = 1; i <= 4; ++i)
+    if (Has(mask, AccessoryCalc(i))) CalcAccessory(n, i);
+  if (Has(mask, C::Labour1)) CalcLabour(n, C::Labour1, 21);
+  if (Has(mask, C::Labour2)) CalcLabour(n, C::Labour2, 22);
+  if (Has(mask, C::Expense1)) {
+    CalcExpense(n, C::Expense1);
+    RoundExpense(n);
+  }
+  if (Has(mask, C::Expense2)) {
+    CalcExpense(n, C::Expense2);
+    RoundExpense(n);
+  }
+  if (Has(mask, C::ManualExpense)) CalcManualExpense(n);
+  if (Has(mask, C::ConsumptionTax)) CalcConsumptionTax(n);
+  if (Has(mask, C::ItemInnerTotal)) CalcTotal(n, C::ItemInnerTotal);
+  if (Has(mask, C::SaimokuTotal)) CalcTotal(n, C::SaimokuTotal);
+  if (Has(mask, C::Subtotal)) CalcTotal(n, C::Subtotal);
+  if (Has(mask, C::MiddleTotal)) CalcTotal(n, C::MiddleTotal);
+  if (Has(mask, C::HyousiTotal)) CalcHyousiTotal(n);
+  if (Has(mask, C::SaimokuHeading)) CalcHeading(n, C::SaimokuHeading, calcmsg::kDupSaimoku);
+  if (Has(mask, C::MinorHeading)) CalcHeading(n, C::MinorHeading, calcmsg::kDupMinor);
+  if (Has(mask, C::MiddleHeading)) CalcHeading(n, C::MiddleHeading, calcmsg::kDupMiddle);
+  if (Has(mask, C::MajorHeading)) CalcHeading(n, C::MajorHeading, calcmsg::kDupMajor);
+}
+
+// ---- accessories, miscellaneous materials, labour ----
+
+void Recalculator::CalcAccessory(int n, int i) {
+  const int r3 = settings_.compositeRounding;
+  const EnzanClass self = AccessoryCalc(i), base = AccessoryBase(i);
+  double sum[2] = {0, 0};
+  bool over[2] = {false, false};
+  for (int r = 1; r <= n; ++r) {
+    const std::string& row = doc_.Row(r);
+    ClassMask m = classes_.OfRow(row);
+    if (Has(m, self)) continue;
+    if (m & kTotalClasses) {
+      sum[0] = sum[1] = 0;
+      over[0] = over[1] = false;
+    }
+    if (!Has(m, base)) continue;
+    double rate = Num(row, 23);
+    for (int c = 0; c < 2; ++c) sum[c] += TermValue(Num(row, 7 + c) * Num(row, 13 + c) * rate, r3, over[c]);
+  }
+  std::string row = doc_.Row(n);
+  SetLastOne(row, 7);
+  SetLastOne(row, 9);
+  for (int c = 0; c < 2; ++c) {
+    if (over[c]) {
+      Say(calcmsg::kAmountOver, n);
+      RowRecord::BlankField(row, 17 + c);
+    } else if (sum[c] != 0) {
+      WriteAmount(row, 17 + c, sum[c], n, true);
+    } else if (c == 1) {
+      RowRecord::BlankField(row, 18);
+    }
+  }
+  if (settings_.Composite()) ClearCalcRowAmounts(row);
+  Store(n, row);
+}
+
+void Recalculator::CalcMiscMaterial(int n) {
+  const int r3 = settings_.compositeRounding;
+  double sum[2] = {0, 0};
+  bool over[2] = {false, false};
+  for (int r = 1; r <= n; ++r) {
+    ClassMask m = classes_.OfRow(doc_.Row(r));
+    if (Has(m, EnzanClass::MiscMaterial)) continue;
+    if (m & kTotalClasses) {
+      sum[0] = sum[1] = 0;
+      over[0] = over[1] = false;
+    }
+    double materialTotal[2] = {0, 0};
+    bool summed = FlagSet(doc_.Row(r), 100);
+    if (summed) {
+      // The row's composite breakdown, recomputed; its material totals enter.
+      CompositeAt(r);
+      BreakdownNumbers nums;
+      int nos[3], ac = 0;
+      LoadBreakdownNumbers(doc_.Row(r), labour_, r3, nums, nos, ac);
+      ComputeAmounts(nums);
+      materialTotal[0] = nums.materialTotal[0];
+      materialTotal[1] = nums.materialTotal[1];
+    }
+    const std::string& row = doc_.Row(r);
+    double accessory = Num(row, 23), misc = Num(row, 28), supply = Num(row, 27);
+    for (int c = 0; c < 2; ++c) {
+      double qty = Num(row, 7 + c), price = Num(row, 13 + c);
+      double term = summed ? (materialTotal[c] * qty + price * qty * accessory) * misc
+                           : (price * supply * qty + price * qty * accessory) * misc;
+      sum[c] += TermValue(term, r3, over[c]);
+    }
+  }
+  std::string row = doc_.Row(n);
+  SetLastOne(row, 7);
+  SetLastOne(row, 9);
+  bool noRate = Num(row, 31) == 0;
+  for (int c = 0; c < 2; ++c) {
+    miscSum_[c] = sum[c];
+    if (over[c]) {
+      Say(calcmsg::kAmountOver, n);
+      RowRecord::BlankField(row, 17 + c);
+      miscSum_[c] = 0;
+    } else if (sum[c] != 0) {
+      if (noRate) WriteAmount(row, 17 + c, sum[c], n, true);
+    } else if (c == 1) {
+      RowRecord::BlankField(row, 18);
+    }
+  }
+  if (settings_.Composite()) ClearCalcRowAmounts(row);
+  Store(n, row);
+}
+
+void Recalculator::RoundMiscMaterial(int n) {
+  const int d = settings_.marumeDigits;
+  if (d < 1 || d > 3) return;
+  double total[2] = {0, 0};
+  for (int r = 1; r <= doc_.RowsInItem(); ++r) {
+    const std::string& row = doc_.Row(r);
+    if (classes_.OfRow(row) & kTotalClasses) continue;
+    total[0] += Num(row, 17);
+    total[1] += Num(row, 18);
+  }
+  std::string row = doc_.Row(n);
+  const unsigned long long unit = static_cast<unsigned long long>(kPow10[d]);
+  for (int c = 0; c < 2; ++c) {
+    double& s = miscSum_[c];
+    if (s != 0) {
+      unsigned long long x = PrintedWhole(total[c]) % unit;
+      // Raised away from zero to the next multiple: discounts (negative totals)
+      // become multiples too.
+      if (x != 0) s += total[c] < 0 ? -static_cast<double>(unit - x) : static_cast<double>(unit - x);
+    }
+    if (s == 0) {
+      RowRecord::BlankField(row, 17 + c);
+    } else {
+      WriteAmount(row, 17 + c, s, n, false);
+    }
+  }
+  if (settings_.Composite()) ClearCalcRowAmounts(row);
+  Store(n, row);
+}
+
+void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
+  const bool r3 = settings_.compositeRounding == 3;
+  double total[2] = {0, 0};
+  for (int r = 1; r <= n; ++r) {
+    const std::string& row = doc_.Row(r);
+    ClassMask m = classes_.OfRow(row);
+    if (m & kTotalClasses) total[0] = total[1] = 0;
+    if (FlagSet(row, 99) || Has(m, cls)) continue;
+    double factor = Num(row, factorField) * (1 + Num(row, 29));
+    total[0] += Num(row, 7) * factor;
+    total[1] += Num(row, 8) * factor;
+  }
+  std::string row = doc_.Row(n);
+  for (int c = 0; c < 2; ++c) {
+    double f = total[c];
+    const int takeOff = 7 + c, estimate = 9 + c;
+    if (f == 0) {
+      RowRecord::BlankField(row, takeOff);
+      continue;
+    }
+    bool fits = r3 ? FitsWidth(f, 8, 2) : FitsWidth(f, 9, 3);
+    if (f > 99999.99 || !fits) {
+      Say(c == 0 ? calcmsg::kLabour1Over : calcmsg::kLabour2Over, n);
+      RowRecord::BlankField(row, takeOff);
+    } else {
+      std::string text = r3 ? Hundredths8(f) : Thousandths8(f);
+      RowRecord::SetRaw(row, takeOff, text);
+      RowRecord::SetRaw(row, estimate, text);
+      f = Num(row, takeOff);
+    }
+    if (f != 0) {
+      double amount = f * Num(row, 13 + c);
+      if (amount != 0) WriteAmount(row, 17 + c, amount, n, true);
+    }
+  }
+  if (settings_.Composite()) ClearLabourRowAmounts(row);
+  Store(n, row);
+}
+
+// ---- expenses and tax ----
+
+void Recalculator::CalcExpense(int n, EnzanClass cls) {
+  (void)cls;
+  double sum[2] = {0, 0};
+  for (int r = 1; r < n; ++r) {
+    const std::string& row = doc_.Row(r);
+    ClassMask m = classes_.OfRow(row);
+    if ((m & kTotalClasses) || Has(m, EnzanClass::ConsumptionTax)) continue;
+    sum[0] += Num(row, 17);
+    sum[1] += Num(row, 18);
+  }
+  std::string row = doc_.Row(n);
+  SetLastOne(row, 7);
+  SetLastOne(row, 9);
+  double rate = Num(row, 31);
+  for (int c = 0; c < 2; ++c) {
+    expense_[c] = 0;
+    if (sum[c] == 0) {
+      RowRecord::BlankField(row, 17 + c);
+      continue;
+    }
+    if (rate == 0 && c == 0) Say(calcmsg::kExpenseNoRate, n);
+    double amount = rate * sum[c];
+    expense_[c] = amount;
+    if (amount != 0) WriteAmount(row, 17 + c, amount, n, false);
+  }
+  Store(n, row);
+}
+
+void Recalculator::RoundExpense(int n) {
+  const int d = settings_.marumeDigits;
+  if (d < 1 || d > 3) return;
+  std::string row = doc_.Row(n);
+  const unsigned long long unit = static_cast<unsigned long long>(kPow10[d]);
+  for (int c = 0; c < 2; ++c) {
+    double& a = expense_[c];
+    if (a != 0) {
+      unsigned long long x = PrintedWhole(a) % unit;
+      if (x != 0) {
+        // Half up on the printed amount, away from zero for discounts alike.
+        double step = x * 2 < unit ? -static_cast<double>(x) : static_cast<double>(unit - x);
+        a += a < 0 ? -step : step;
+      }
+    }
+    if (a == 0) {
+      RowRecord::BlankField(row, 17 + c);
+    } else {
+      WriteAmount(row, 17 + c, a, n, false);
+    }
+  }
+  Store(n, row);
+}
+
+void Recalculator::CalcManualExpense(int n) {
+  std::string row = doc_.Row(n);
+  for (int c = 0; c < 2; ++c) {
+    double qty = Num(row, 7 + c), price = Num(row, 13 + c);
+    double amount = qty == 0 ? price : qty * price;
+    RowRecord::BlankField(row, 15 + c);
+    if (amount == 0) {
+      RowRecord::BlankField(row, 17 + c);
+    } else {
+      WriteAmount(row, 17 + c, amount, n, false);
+    }
+  }
+  Store(n, row);
+}
+
+void Recalculator::CalcConsumptionTax(int n) {
+  double sum[2] = {0, 0};
+  for (int r = 1; r < n; ++r) {
+    const std::string& row = doc_.Row(r);
+    ClassMask m = classes_.OfRow(row);
+    if (Has(m, EnzanClass::ConsumptionTax)) {
+      sum[0] = sum[1] = 0;
+      continue;
+    }
+    if (m & kTotalClasses) continue;
+    sum[0] += Num(row, 17);
+    sum[1] += Num(row, 18);
+  }
+  std::string row = doc_.Row(n);
+  double rate = Num(row, 31);
+  for (int c = 0; c < 2; ++c) {
+    if (sum[c] == 0) {
+      RowRecord::BlankField(row, 17 + c);
+      continue;
+    }
+    if (rate == 0 && c == 0) Say(calcmsg::kTaxNoRate, n);
+    double tax = rate * sum[c];
+    if (tax != 0) WriteAmount(row, 17 + c, tax, n, false);
+  }
+  Store(n, row);
+}
+
+// ---- totals and headings ----
+
+void Recalculator::CalcTotal(int n, EnzanClass cls) {
+  double sum[2] = {0, 0};
+  for (int r = 1; r < n; ++r) {
+    const std::string& row = doc_.Row(r);
+    ClassMask m = classes_.OfRow(row);
+    if (Has(m, cls)) {
+      sum[0] = sum[1] = 0;
+      continue;
+    }
+    if (m & kTotalClasses) continue;
+    sum[0] += Num(row, 17);
+    sum[1] += Num(row, 18);
+  }
+  std::string row = doc_.Row(n);
+  for (int c = 0; c < 2; ++c) {
+    if (sum[c] == 0) {
+      RowRecord::BlankField(row, 17 + c);
+    } else {
+      WriteAmount(row, 17 + c, sum[c], n, false);
+    }
+  }
+  Store(n, row);
+}
+
+void Recalculator::CalcHyousiTotal(int n) {
+  double sum[2] = {0, 0};
+  for (int r = 1; r <= doc_.RowsInItem(); ++r) {
+    const std::string& row = doc_.Row(r);
+    if (classes_.OfRow(row) & kTotalClasses) continue;
+    sum[0] += Num(row, 17);
+    sum[1] += Num(row, 18);
+  }
+  std::string row = doc_.Row(n);
+  for (int c = 0; c < 2; ++c) {
+    if (sum[c] == 0) {
+      RowRecord::BlankField(row, 17 + c);
+    } else {
+      WriteAmount(row, 17 + c, sum[c], n, false);
+    }
+  }
+  // The grand total is item 1's: another item's 表紙計 row does not replace it.
+  if (sum[0] != 0 && doc_.CurrentItem() == 1 && !RowRecord::IsBlank(row, 17))
+    doc_.GrandTotal() = std::string(RowRecord::Get(row, 17));
+  Store(n, row);
+}
+
+void Recalculator::CalcHeading(int n, EnzanClass cls, const Message& duplicate) {
+  std::string row = doc_.Row(n);
+  std::string symbol(RowRecord::Get(row, 3));
+  double sum[2] = {0, 0};
+  int matches = 0;
+  if (symbol != "    ") {
+    for (int j = doc_.CurrentItem() + 1; j <= doc_.ItemCount() && matches < 2; ++j) {
+      int count = doc_.StoredRowCount(j);
+      for (int r = 1; r <= count && matches < 2; ++r) {
+        const std::string& other = doc_.StoredRow(j, r);
+        if (RowRecord::Get(other, 3) != symbol || !Has(classes_.OfRow(other), cls)) continue;
+        ++matches;
+        for (int k = 1; k <= count; ++k) {
+          const std::string& member = doc_.StoredRow(j, k);
+          ClassMask m = classes_.OfRow(member);
+          if (Has(m, cls) || (m & kTotalClasses)) continue;
+          sum[0] += Num(member, 17);
+          sum[1] += Num(member, 18);
+        }
+      }
+    }
+  }
+  if (matches == 2) {
+    Say(duplicate, n);
+    sum[0] = sum[1] = 0;
+  }
+  for (int c = 0; c < 2; ++c) {
+    if (sum[c] == 0) {
+      RowRecord::BlankField(row, 13 + c);
+      RowRecord::BlankField(row, 17 + c);
+      continue;
+    }
+    if (sum[c] > kPriceLimit || !FitsWidth(sum[c], 12, 1)) {
+      Say(calcmsg::kUnitPriceOver, n);
+      RowRecord::BlankField(row, 13 + c);
+    } else {
+      RowRecord::SetRaw(row, 13 + c, UnitPriceText10(sum[c]));
+    }
+    double amount = sum[c] * Num(row, 7 + c);
+    if (amount > kAmountLimit || !FitsWidth(amount, 14, 1)) {
+      Say(calcmsg::kAmountOver, n);
+      RowRecord::BlankField(row, 17 + c);
+    } else {
+      RowRecord::SetRaw(row, 17 + c, AmountText12(amount));
+    }
+  }
+  Store(n, row);
+}
+
+// ---- clearing ----
+
+void Recalculator::ClearCalcRowAmounts(std::string& row) {
+  for (int f : {7, 9, 17, 18}) RowRecord::BlankField(row, f);
+}
+
+void Recalculator::ClearLabourRowAmounts(std::string& row) {
+  for (int f : {7, 8, 17, 18}) RowRecord::BlankField(row, f);
+}
+
+// ---- item ----
+
+void Recalculator::RecalcItemPass() {
+  state.ClearFlagsAndCounts();
+  if (doc_.CurrentItem() == 1) doc_.GrandTotal().clear();
+  const int savedRow = doc_.CurrentRow();
+  const bool labourMode = !settings_.Composite();
+  using C = EnzanClass;
+  for (int r = 1; r <= doc_.RowsInItem(); ++r) {
+    if (labourMode) {
+      const std::string& row = doc_.Row(r);
+      ClassMask m = classes_.OfRow(row);
+      if (Has(m, C::SaimokuTotal)) ++state.countSaimokuTotal;
+      if (Has(m, C::Subtotal)) ++state.countSubtotal;
+      if (Has(m, C::MiddleTotal) || Has(m, C::HyousiTotal)) ++state.countUpperTotal;
+      for (int i = 1; i <= 4; ++i) {
+        if (Has(m, AccessoryCalc(i))) ++state.countAccessory[i - 1];
+        if (Has(m, AccessoryBase(i)) && Num(row, 23) > 0) state.needAccessory[i - 1] = 1;
+      }
+      if (Has(m, C::MiscMaterial)) ++state.countMisc;
+      if (Has(m, C::Labour1)) ++state.countLabour1;
+      if (Has(m, C::Labour2)) ++state.countLabour2;
+      if (Num(row, 28) > 0) state.needMisc = 1;
+      if (!FlagSet(row, 99)) {
+        if (Num(row, 21) > 0) state.needLabour1 = 1;
+        if (Num(row, 22) > 0) state.needLabour2 = 1;
+      }
+    }
+    doc_.SetCurrentRow(r);
+    RecalcRowAt(r);
+  }
+  if (labourMode) {
+    if ((state.countSaimokuTotal > 1 || state.countSubtotal > 1) && state.countUpperTotal < 1)
+      Say(calcmsg::kSeveralSubtotals, 0);
+    if (CheckSectionsMissing()) state.rowsMissing = 1;
+  }
+  doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
+}
+
+// Whether some section of the current item needs a calculation row it lacks. A
+// section is what a calculation row covers: the rows up to and including a row
+// of a total class, where the calculators restart. Generation uses the same rule.
+bool Recalculator::CheckSectionsMissing() {
+  using C = EnzanClass;
+  static constexpr EnzanClass kChecked[7] = {C::AccessoryCalc1, C::AccessoryCalc2, C::AccessoryCalc3,
+                                             C::AccessoryCalc4, C::MiscMaterial,   C::Labour1,
+                                             C::Labour2};
+  bool need[7]{}, have[7]{};
+  auto closeSection = [&]() {
+    bool missing = false;
+    for (int k = 0; k < 7; ++k) {
+      if (need[k] && !have[k]) missing = true;
+      need[k] = have[k] = false;
+    }
+    return missing;
+  };
+  for (int r = 1; r <= doc_.RowsInItem(); ++r) {
+    const std::string& row = doc_.Row(r);
+    ClassMask m = classes_.OfRow(row);
+    for (int i = 1; i <= 4; ++i)
+      if (Has(m, AccessoryBase(i)) && Num(row, 23) > 0) need[i - 1] = true;
+    if (Num(row, 28) > 0) need[4] = true;
+    if (!FlagSet(row, 99)) {
+      if (Num(row, 21) > 0) need[5] = true;
+      if (Num(row, 22) > 0) need[6] = true;
+    }
+    for (int k = 0; k < 7; ++k)
+      if (Has(m, kChecked[k])) have[k] = true;
+    if ((m & kTotalClasses) && closeSection()) return true;
+  }
+  return closeSection();
+}
+
+void Recalculator::RecalcItem() {
+  Prepare();
+  shown_.clear();
+  for (pass_ = 0; pass_ < kMaxPasses; ++pass_) {
+    changed_ = false;
+    shownThisPass_.clear();
+    RecalcItemPass();
+    shown_.insert(shownThisPass_.begin(), shownThisPass_.end());
+    if (!changed_) break;
+  }
+  pass_ = 0;
+  shown_.clear();
+}
+
+void Recalculator::RecalcEveryItem() {
+  for (int item = doc_.ItemCount(); item >= 1; --item) {
+    doc_.LoadItem(item);
+    RecalcItem();
+    doc_.StoreItemRows();
+  }
+}
+
+void Recalculator::RecalcAll() {
+  Prepare();
+  const int savedItem = doc_.CurrentItem(), savedRow = doc_.CurrentRow();
+  doc_.StoreItemRows();
+  state.rowsMissing = 0;
+  RecalcEveryItem();
+  if (settings_.calcMode == 0 && state.rowsMissing == 1) {
+    std::array<std::string, 8> templates;
+    if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk && ReadTemplates(templates)) {
+      RemoveGeneratedRows();
+      InsertTemplates(templates);
+      RecalcEveryItem();
+      state.ClearFlagsAndCounts();
+      state.rowsMissing = 0;
+    }
+  }
+  doc_.LoadItem(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
+  doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
+  WarnMissingCompositeRows();
+}
+
+void Recalculator::WarnMissingCompositeRows() {
+  Prepare();
+  if (settings_.Composite()) return;
+  if (state.rowsMissing == 1) MessageBox(calcmsg::kMissingCompositeRows, Buttons::kOk);
+  state.ClearFlagsAndCounts();
+  state.rowsMissing = 0;
+}
+
+void Recalculator::WarnMissingClassRows() {
+  Prepare();
+  if (settings_.Composite()) return;
+  const Message* accessory[4] = {&calcmsg::kMissingAccessory1, &calcmsg::kMissingAccessory2,
+                                 &calcmsg::kMissingAccessory3, &calcmsg::kMissingAccessory4};
+  for (int i = 0; i < 4; ++i)
+    if (state.needAccessory[i] && state.countAccessory[i] == 0) MessageBox(*accessory[i], Buttons::kOk);
+  if (state.needMisc && state.countMisc == 0) MessageBox(calcmsg::kMissingMisc, Buttons::kOk);
+  if (state.needLabour1 && state.countLabour1 == 0) MessageBox(calcmsg::kMissingLabour1, Buttons::kOk);
+  if (state.needLabour2 && state.countLabour2 == 0) MessageBox(calcmsg::kMissingLabour2, Buttons::kOk);
+  state.ClearFlagsAndCounts();
+}
+
+// ---- generated rows ----
+
+void Recalculator::RemoveCurrentRow(int& index) {
+  const int item = doc_.CurrentItem();
+  if (doc_.RowsInItem() > 1) {
+    doc_.RemoveRow(index);
+    for (int r = index; r <= doc_.RowsInItem(); ++r) {
+      std::string row = doc_.Row(r);
+      Renumber(row, item, r);
+      doc_.SetRow(r, row);
+    }
+    --index;
+  } else {
+    doc_.SetRow(1, NumberedBlankRow(item, 1));
+  }
+  changed_ = true;
+  doc_.SetModified();
+}
+
+void Recalculator::RemoveGeneratedRows() {
+  Prepare();
+  if (waitCursor) waitCursor(true);
+  const ClassMask generated = GeneratedMask();
+  for (int item = doc_.ItemCount(); item >= 1; --item) {
+    doc_.LoadItem(item);
+    for (int i = 1; i <= doc_.RowsInItem(); ++i) {
+      if (classes_.OfRow(doc_.Row(i)) & generated) RemoveCurrentRow(i);
+    }
+    doc_.StoreItemRows();
+  }
+  if (waitCursor) waitCursor(false);
+}
+
+bool Recalculator::ReadTemplates(std::array<std::string, 8>& templates) {
+  for (auto& t : templates) t.clear();
+  // The master is read into a buffer of its own; the document is not touched.
+  std::vector<std::string> master;
+  std::string path = MasterFilePath();
+  if (!ReadMstRows(path, master)) {
+    MessageBox(FormatMessage(calcmsg::kMasterUnreadable, {path}), Buttons::kOk);
+    return false;
+  }
+  for (int k = 0; k < 8; ++k) doc_.SetTemplateRow(k, {});
+  if (master.empty() || master[0].size() != RowRecord::kSize) {
+    MessageBox(calcmsg::kOldMaster, Buttons::kOk);
+    return true;
+  }
+  for (std::string& row : master) {
+    if (row.size() != RowRecord::kSize) continue;  // rows of another layout are no templates
+    row.replace(294, 8, row, 0, 8);
+    if (RowRecord::RowNo(row) != 2) continue;
+    int code = RowRecord::Int(row, 33);
+    if (code <= 0) continue;
+    for (int k = 0; k < 8; ++k) {
+      if (settings_.Code(kGeneratedClasses[k]) == code) {
+        templates[k] = row;
+        break;
+      }
+    }
+  }
+  for (int k = 0; k < 8; ++k)
+    if (!templates[k].empty()) doc_.SetTemplateRow(k, templates[k]);
+  return true;
+}
+
+bool Recalculator::InsertTemplateRows() {
+  Prepare();
+  std::array<std::string, 8> templates;
+  if (!ReadTemplates(templates)) return false;
+  InsertTemplates(templates);
+  return true;
+}
+
+void Recalculator::InsertTemplates(const std::array<std::string, 8>& templates) {
+  if (waitCursor) waitCursor(true);
+  const bool insert = templates[0].size() == RowRecord::kSize;
+  for (int item = doc_.ItemCount(); item >= 1; --item) {
+    doc_.LoadItem(item);
+    if (insert) {
+      // Need positions: per section, the last row needing each generated class.
+      std::vector<std::array<int, 8>> need(1);
+      for (int r = 1; r <= doc_.RowsInItem(); ++r) {
+        const std::string& row = doc_.Row(r);
+        ClassMask m = classes_.OfRow(row);
+        auto& p = need.back();
+        for (int i = 1; i <= 4; ++i)
+          if (Has(m, AccessoryBase(i)) && Num(row, 23) > 0) p[i - 1] = r;
+        if (Num(row, 28) > 0) p[4] = r;
+        if (Num(row, 21) > 0) p[5] = r;
+        if (Num(row, 22) > 0) p[6] = r;
+        if (Num(row, 98) > 0) p[7] = r;
+        if ((m & kTotalClasses) && r < doc_.RowsInItem() && static_cast<int>(need.size()) < kMaxSections)
+          need.push_back({});
+      }
+      int inserted = 0;
+      for (const auto& section : need) {
+        for (int k = 0; k < 8; ++k) {
+          if (section[k] == 0 || templates[k].size() != RowRecord::kSize) continue;
+          int at = section[k] + inserted + 1;
+          if (!doc_.InsertRow(at)) continue;
+          for (int r = at + 1; r <= doc_.RowsInItem(); ++r) {
+            std::string moved = doc_.Row(r);
+            Renumber(moved, item, r);
+            doc_.SetRow(r, moved);
+          }
+          std::string row = templates[k];
+          Renumber(row, item, at);
+          doc_.SetRow(at, row);
+          doc_.SetModified();
+          ++inserted;
+        }
+      }
+    }
+    RecalcItem();
+    doc_.StoreItemRows();
+  }
+  if (waitCursor) waitCursor(false);
+}
+
+void Recalculator::ApplyModeChange(int oldMode, bool keepRows) {
+  Prepare();
+  const int savedItem = doc_.CurrentItem(), savedRow = doc_.CurrentRow();
+  doc_.StoreItemRows();
+  if (!keepRows) {
+    std::array<std::string, 8> templates;
+    if (oldMode == 1 && !settings_.Composite()) {
+      if (ReadTemplates(templates)) {
+        RemoveGeneratedRows();
+        InsertTemplates(templates);
+      }
+    } else if (oldMode != 1 && settings_.Composite()) {
+      RemoveGeneratedRows();
+    }
+  }
+  RecalcEveryItem();
+  doc_.LoadItem(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
+  doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
+  WarnMissingCompositeRows();
+}
+
+// ---- item totals ----
+
+namespace {
+
+// One line of the item lists: item number, symbol, name and spec of the item's
+// first row, and the two amounts of its last 小計, 中計 or 表紙計 row (else of
+// its first row).
+void FillItemNames(CalcDocument& doc, const ClassTable& classes, bool range) {
+  std::vector<std::string> names(1000, " ");
+  const ClassMask amountClasses =
+      Bit(EnzanClass::Subtotal) | Bit(EnzanClass::MiddleTotal) | Bit(EnzanClass::HyousiTotal);
+  const int items = std::min(doc.ItemCount(), 1000);
+  for (int i = 1; i <= items; ++i) {
+    int count = doc.StoredRowCount(i);
+    std::string blank = NumberedBlankRow(i, 1);
+    const std::string& first = count > 0 ? doc.StoredRow(i, 1) : blank;
+    const std::string* amountRow = &first;
+    for (int r = 2; r <= count; ++r)
+      if (classes.OfRow(doc.StoredRow(i, r)) & amountClasses) amountRow = &doc.StoredRow(i, r);
+    std::string entry;
+    entry.reserve(92);
+    for (int f : {1, 3, 5, 6}) entry.append(RowRecord::Get(first, f));
+    entry.append(RowRecord::Get(*amountRow, 17));
+    entry.append(RowRecord::Get(*amountRow, 18));
+    names[i - 1] = entry;
+  }
+  doc.SetItemNames(names, range);
+}
+
+}  // namespace
+
+void Recalculator::BuildItemTotals() {
+  Prepare();
+  if (waitCursor) waitCursor(true);
+  const int keptItem = doc_.CurrentItem();
+  doc_.StoreItemRows();
+  if (doc_.RecalcNeeded() == 1) {
+    RecalcItem();
+    doc_.StoreItemRows();
+    RecalcEveryItem();
+    doc_.SetRecalcNeeded(0);
+  }
+  FillItemNames(doc_, classes_, false);
+  doc_.LoadItem(keptItem);
+  if (waitCursor) waitCursor(false);
+}
+
+void Recalculator::BuildItemList() {
+  Prepare();
+  FillItemNames(doc_, classes_, true);
+}
+
+}  // namespace dov

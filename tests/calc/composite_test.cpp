@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "calc/composite.h"
+#include "calc_fixture.h"
+#include "platform/number.h"
+
+using namespace dov;
+using namespace dovtest;
+
+namespace {
+
+class CompositeTest : public CalcTest {
+ protected:
+  void Recalc(const Row& row, int rounding) {
+    doc_.settings.compositeRounding = rounding;
+    SetItem({row});
+    Recalculator calc(doc_);
+    calc.RecalcCompositeAt(1);
+  }
+};
+
+TEST(BreakdownAmount, CutsToWholeOrKeepsTwoDecimals) {
+  struct Case { double v; int rounding; const char* text; } cases[] = {
+      {12.96, 1, "        13"}, {12.94, 2, "        12"}, {-3.5, 1, "        -3"},
+      {4.45, 1, "         4"},  {12.96, 3, "        12.96"}, {0.125, 3, "         0.13"},
+  };
+  for (auto c : cases) {
+    double v = c.v;
+    EXPECT_EQ(FormatBreakdownAmount(v, c.rounding), c.text) << c.v;
+    bool over = false;
+    EXPECT_EQ(BreakdownAmountValue(c.v, c.rounding, over), v) << c.v;
+    EXPECT_FALSE(over);
+  }
+  bool over = false;
+  BreakdownAmountValue(1e10, 1, over);
+  EXPECT_TRUE(over);
+}
+
+// Material line 1 in its own fields with 材料を合計して表示 on, so the rounding
+// gate passes and the composite unit price is the material price rounded.
+TEST_F(CompositeTest, RoundingOptionsAroundTheirBoundaries) {
+  struct Case { int rounding; const char* price; const char* expect; } cases[] = {
+      {1, "5678.9", "5670"},        {1, "12345", "12300"},          {1, "99.5", "99"},
+      {1, "1234567890", "1234567800"}, {1, "99", "99"},            {1, "100", "100"},
+      {1, "9999", "9990"},          {1, "10000", "10000"},          {1, "1000000099", "1000000000"},
+      {2, "123456", "123000"},      {2, "9876543", "9870000"},      {2, "1234567890", "1234567890"},
+      {2, "99", "99"},              {2, "109", "100"},              {2, "9999", "9990"},
+      {2, "10099", "10000"},        {2, "999999999", "999000000"},  {2, "1000000099", "1000000099"},
+      {3, "1234.56", "1230"},       {3, "1235.00", "1240"},         {3, "5678.90", "5680"},
+      {3, "123500", "124000"},      {3, "9876543", "9880000"},      {3, "99.5", "100"},
+      {3, "99.49", "99"},           {3, "104.99", "100"},           {3, "105", "110"},
+      {3, "9999", "10000"},         {3, "10000", "10000"},          {3, "1000000000", "1000000000"},
+      {3, "999999999.5", "1000000000"}, {4, "1234.5", "1234"},
+  };
+  for (auto c : cases) {
+    Recalc(Row().Set(100, "1").Set(38, "1").Set(40, c.price).Set(41, c.price), c.rounding);
+    EXPECT_EQ(F(1, 15), c.expect) << c.rounding << " " << c.price;
+    EXPECT_EQ(F(1, 16), c.expect) << c.rounding << " " << c.price;
+  }
+}
+
+TEST_F(CompositeTest, UngatedRowsKeepTheirTotal) {
+  Recalc(Row().Supply("1").Price("1234"), 1);
+  EXPECT_EQ(F(1, 15), "1234");
+  Recalc(Row().Supply("1").Price("1234.56"), 3);
+  EXPECT_EQ(F(1, 15), "1235");
+  // 補給 1.05 prices line 1 at 1,050, yet the accessories take 1,000 as its share.
+  Recalc(Row().Supply("1.05").Price("1000").Set(23, "0.1"), 1);
+  EXPECT_EQ(F(1, 15), "1150");
+  // A composite of 0 leaves the fields blank.
+  Recalc(Row().Supply("").Price("1000").Set(15, "55"), 1);
+  EXPECT_EQ(F(1, 15), "");
+}
+
+TEST_F(CompositeTest, LabourFromTheRateListAndAlwaysCompositeRows) {
+  doc_.labourLines = {LabourRate(1, "A", "20000", "18000")};
+  // Labour 0.5 x 20,000 and その他１ 10 % of it on a material price of 1,000.
+  Recalc(Row().Supply("1").Price("1000").Set(21, "0.5").Set(93, "1").Set(29, "0.1"), 1);
+  EXPECT_EQ(F(1, 15), "12000");
+  EXPECT_EQ(F(1, 16), "9900");  // no 単価2: labour 9,000 and その他１ 900
+  EXPECT_EQ(F(1, 13), "1000");
+  // NO beyond the list contributes no labour.
+  Recalc(Row().Supply("1").Price("1000").Set(22, "0.5").Set(94, "2"), 1);
+  EXPECT_EQ(F(1, 15), "1000");
+  // An AlwaysCompositeFlag row takes line 1 from its own fields and shows the
+  // composite prices in 単価 too.
+  Recalc(Row().Set(99, "1").Set(38, "2").Set(40, "300").Set(21, "0.1").Set(93, "1"), 1);
+  EXPECT_EQ(F(1, 13), "2600");
+  EXPECT_EQ(F(1, 15), "2600");
+}
+
+TEST_F(CompositeTest, ForcedSumMaterialsMovesLineOneAndKeepsThePrice) {
+  prompter_.Expect(Answer::kOk, "材料を合計して表示にチェックは解除されません");
+  Recalc(Row().Supply("1.0").Price("500").Set(46, "2").Set(48, "300"), 1);
+  EXPECT_EQ(F(1, 100), "1");
+  EXPECT_EQ(F(1, 38), "1.0");
+  EXPECT_EQ(F(1, 40), "500");
+  EXPECT_EQ(F(1, 27), "");
+  EXPECT_EQ(F(1, 13), "1100");
+  EXPECT_EQ(F(1, 15), "1100");
+  std::string once = doc_.Row(1);
+  Recalculator(doc_).RecalcCompositeAt(1);  // no message, same row
+  EXPECT_EQ(doc_.Row(1), once);
+}
+
+TEST_F(CompositeTest, MissingLabourPriceNamesTheRowAndOpensTheDetail) {
+  std::vector<Row> rows(12, Row());
+  rows[11].Set(21, "0.5").Set(93, "7").Supply("1").Price("100");
+  SetItem(rows);
+  Recalculator calc(doc_);
+  int opened = 0;
+  calc.editDetail = [&](int n) {
+    opened = n;
+    std::string row = doc_.Row(n);
+    RowRecord::SetText(row, 5, "X");  // the dialog changed the row
+    doc_.SetRow(n, row);
+  };
+  prompter_.Expect(Answer::kOk, "労務単価1が入力されていません。0012行目の細詳");
+  calc.RecalcCompositeAt(12);
+  EXPECT_EQ(opened, 12);
+  EXPECT_EQ(F(12, 5), "X");
+  EXPECT_EQ(F(12, 15), "100");
+  EXPECT_EQ(calc.rowLabourNos[0], 7);
+}
+
+TEST_F(CompositeTest, TenDigitLimitBlanksTheColumn) {
+  prompter_.Expect(Answer::kOk, "複合単価が10桁を越ています");
+  Recalc(Row().Set(100, "1").Set(38, "2").Set(40, "9999999999").Set(41, "5"), 1);
+  EXPECT_EQ(F(1, 15), "");
+  EXPECT_EQ(F(1, 16), "10");
+  EXPECT_EQ(prompter_.Shown().size(), 1u);
+}
+
+TEST(RecomputeBreakdown, ShowsTextsAndFollowsMaterialLines) {
+  CompositeBreakdown b = LoadBreakdown(RowRecord::Blank(), {}, 1);
+  b.materials[0].quantity = "1";
+  b.materials[0].unitPrice1 = "1000";
+  b.compositePrice1 = "old";
+  RecomputeBreakdown(b);
+  EXPECT_EQ(b.sumMaterials, 0);
+  EXPECT_EQ(b.costTotal1, "      1000");
+  EXPECT_EQ(b.compositePrice1, "old");  // no labour, box clear: kept
+  EXPECT_EQ(b.materials[1].amount1, "");
+  b.materials[2].quantity = "2";
+  b.materials[2].unitPrice1 = "150";
+  RecomputeBreakdown(b);
+  EXPECT_EQ(b.sumMaterials, 1);
+  EXPECT_EQ(b.compositePrice1, "      1300");
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "calc_fixture.h"
+
+using namespace dov;
+using namespace dovtest;
+using C = EnzanClass;
+
+namespace {
+
+// Random estimates with headings naming later items, 雑材 rounding, totals above
+// the rows they sum and rows forced to 材料を合計して表示: after a whole-document
+// recalculation a second one changes no byte.
+class SettleProperty : public CalcTest {
+ protected:
+  std::mt19937 rng_;
+  int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+  std::string Number(int max, int decimals = 0) {
+    double v = Pick(max * 100 + 1) / 100.0;
+    return FixedText(v, decimals);
+  }
+
+  Row Detail() {
+    Row r = Row().Qty(Number(50, 1)).Price(Number(20000, Pick(3))).Supply(Pick(3) == 0 ? "" : "1.1");
+    if (Pick(3) == 0) r.Set(23, "0.05");
+    if (Pick(3) == 0) r.Set(28, "0.03");
+    if (Pick(3) == 0) r.Set(21, Number(2, 2)).Set(93, "1");
+    if (Pick(4) == 0) r.Set(22, Number(2, 2)).Set(94, "1");
+    if (Pick(4) == 0) r.Set(46, Number(5)).Set(48, Number(3000));  // forces 材料を合計
+    if (Pick(6) == 0) r.Set(99, "1").Set(38, "1").Set(40, Number(5000));
+    if (Pick(5) == 0) r.Cls(AccessoryBase(1 + Pick(2)));
+    if (Pick(8) == 0) r.Set(30, "0.1");
+    return r;
+  }
+
+  std::vector<Row> Item(int item, int items) {
+    std::vector<Row> rows;
+    static const C kHeadings[] = {C::MajorHeading, C::MiddleHeading, C::MinorHeading, C::SaimokuHeading};
+    // A heading naming this item, which earlier items may point at.
+    rows.push_back(Row().Cls(kHeadings[item % 4]).Set(3, std::to_string(item)));
+    if (Pick(2) == 0) rows.push_back(Row().Cls(C::HyousiTotal));
+    int n = 5 + Pick(20);
+    for (int k = 0; k < n; ++k) {
+      int kind = Pick(20);
+      if (kind < 11) {
+        rows.push_back(Detail());
+      } else if (kind == 11 && item < items) {
+        int target = item + 1 + Pick(items - item);
+        rows.push_back(Row().Cls(kHeadings[target % 4]).Set(3, std::to_string(target)).Qty(Number(3)));
+      } else if (kind == 12) {
+        rows.push_back(Row().Cls(C::MiscMaterial));
+      } else if (kind == 13) {
+        rows.push_back(Row().Cls(AccessoryCalc(1 + Pick(2))));
+      } else if (kind == 14) {
+        rows.push_back(Row().Cls(Pick(2) ? C::Labour1 : C::Labour2).Price("18000"));
+      } else if (kind == 15) {
+        rows.push_back(Row().Cls(Pick(2) ? C::Subtotal : C::SaimokuTotal));
+      } else if (kind == 16) {
+        rows.push_back(Row().Cls(Pick(2) ? C::Expense1 : C::Expense2).Rate("0.12"));
+      } else if (kind == 17) {
+        rows.push_back(Row().Cls(C::ConsumptionTax).Rate("0.1"));
+      } else if (kind == 18) {
+        rows.push_back(Row().Cls(C::ItemInnerTotal));
+      } else {
+        rows.push_back(Row().Cls(C::ManualExpense).Price(Number(9000)));
+      }
+    }
+    if (Pick(2) == 0) rows.push_back(Row().Cls(C::MiddleTotal));
+    return rows;
+  }
+};
+
+TEST_F(SettleProperty, SecondWholeRecalculationChangesNothing) {
+  prompter_.AllowUnexpected(true);
+  doc_.labourLines = {LabourRate(1, "A", "20000", "19000")};
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    rng_.seed(seed);
+    doc_.settings.calcMode = Pick(3) == 0 ? 1 : 0;
+    doc_.settings.compositeRounding = 1 + Pick(3);
+    doc_.settings.marumeDigits = Pick(4);
+    int items = 1 + Pick(5);
+    std::vector<std::vector<Row>> all;
+    for (int i = 1; i <= items; ++i) all.push_back(Item(i, items));
+    SetItems(all);
+    Recalculator calc(doc_);
+    calc.RecalcEveryItem();
+    auto first = doc_.items;
+    calc.RecalcEveryItem();
+    ASSERT_EQ(doc_.items.size(), first.size());
+    for (size_t i = 0; i < first.size(); ++i)
+      for (size_t r = 0; r < first[i].size(); ++r)
+        ASSERT_EQ(U(doc_.items[i][r]), U(first[i][r])) << "seed " << seed << " item " << i + 1 << " row " << r + 1;
+  }
+}
+
+}  // namespace

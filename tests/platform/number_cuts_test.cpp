@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <random>
+
+#include "platform/number.h"
+
+using namespace dov;
+
+namespace {
+
+// Fixed text by exact decimal expansion and digit-string rounding (slow, obvious).
+std::string Reference(double v, int decimals) {
+  char buf[512];
+  auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::fixed, decimals + 40);
+  std::string digits(buf, r.ptr);
+  size_t point = digits.find('.');
+  std::string all = digits.substr(0, point) + digits.substr(point + 1, decimals);
+  if (digits[point + 1 + decimals] >= '5') {
+    int k = static_cast<int>(all.size()) - 1;
+    while (k >= 0 && all[k] == '9') all[k--] = '0';
+    if (k < 0) all.insert(all.begin(), '1'); else ++all[k];
+  }
+  std::string out = std::signbit(v) ? "-" : "";
+  out += all.substr(0, all.size() - decimals);
+  if (decimals) out += "." + all.substr(all.size() - decimals);
+  return out;
+}
+
+TEST(FixedText, FastPathMatchesExactRounding) {
+  std::mt19937_64 rng(7);
+  std::uniform_real_distribution<double> mag(-15, 15);
+  for (int i = 0; i < 200000; ++i) {
+    double v = std::pow(10.0, mag(rng)) * (rng() & 1 ? -1 : 1);
+    if (i % 3 == 0) v = std::round(v * 1000) / 1000 + (i % 2 ? 0.0005 : 0.05);  // near ties
+    int d = static_cast<int>(rng() % 4);
+    ASSERT_EQ(FixedText(v, d), Reference(v, d)) << v << " " << d;
+  }
+  for (double tie : {0.5, 1.5, 2.5, -2.5, 0.25, 0.125, 1e17 + 0.0, 123456789012.25})
+    for (int d = 0; d < 4; ++d) EXPECT_EQ(FixedText(tie, d), Reference(tie, d)) << tie << " " << d;
+}
+
+TEST(NamedCuts, WidthsAndCuts) {
+  EXPECT_EQ(UnitPriceText10(12.96), "        13");
+  EXPECT_EQ(UnitPriceText10(-3.5), "        -3");
+  EXPECT_EQ(UnitPriceText10(9999999999.9), "9999999999");
+  EXPECT_EQ(Whole10(99.5), "       100");
+  EXPECT_EQ(Cents13(1234.565), "      1234.57");  // 1234.565 lies above the tie in binary
+  EXPECT_EQ(Hundredths8(1.105), "    1.10");      // below the tie in binary
+  EXPECT_EQ(Thousandths8(1.1), "    1.10");
+  EXPECT_EQ(AmountText12(-99999999999.0), "-99999999999");
+  EXPECT_TRUE(FitsWidth(-99999999999.0, 14, 1));
+  EXPECT_FALSE(FitsWidth(-100000000000.0, 14, 1));
+  EXPECT_FALSE(FitsWidth(1e10, 12, 1));
+  EXPECT_TRUE(FitsWidth(9999999999.94, 12, 1));
+}
+
+}  // namespace
