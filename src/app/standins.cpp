@@ -2,6 +2,7 @@
 
 #include "estimate/dov_doc.h"
 #include "estimate/dov_tree.h"
+#include "estimate/dov_view.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
 
@@ -18,7 +19,7 @@ bool UnavailableDocument::OnOpenDocument(const std::string&) {
 }
 
 std::unique_ptr<CDocument> MakeEstimateDocument() { return std::make_unique<CDovDoc>(); }
-std::unique_ptr<CView> MakeEstimateGrid() { return std::make_unique<StandInView>(ViewKind::kWindow); }
+std::unique_ptr<CView> MakeEstimateGrid() { return std::make_unique<CDovView>(); }
 std::unique_ptr<CView> MakeEstimateTree() { return std::make_unique<CDovTree>(); }
 
 }  // namespace dov
