@@ -782,7 +782,8 @@ void Recalculator::RecalcItemPass() {
       need[k] = have[k] = false;
     }
   };
-  Invalidate();
+  // Rows change during the passes only through Store, which keeps the parsed
+  // rows current; Prepare had them compared with the document once.
   for (int r = 1; r <= doc_.RowsInItem(); ++r) {
     const RowInfo& info = Info(r);
     const ClassMask m = info.mask;
