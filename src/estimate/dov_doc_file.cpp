@@ -5,7 +5,6 @@
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
-#include "platform/cp932.h"
 #include "platform/prompt.h"
 
 namespace dov {
@@ -49,15 +48,15 @@ void CDovDoc::Load(ArchiveReader& r) {
     if (!r.ReadString(s)) return;
 
   // Rows are kept as read (older layouts differ in length) until converted.
-  // Rows reading item 0 are free slots of the writer and are dropped; beyond the
-  // row store's capacity nothing is kept, and the index rebuild reports the cut.
+  // Rows reading item 0 are free slots of the writer and are dropped; past the
+  // 9,999 rows a document holds nothing is kept, and the index rebuild reports the cut.
   std::vector<std::string> kept;
   bool overflow = false;
   std::string row;
   for (int32_t i = 0; i < n; ++i) {
     if (!r.ReadString(row)) return;
     if (SlotItemOf(row) == 0) continue;
-    if (static_cast<int>(kept.size()) < kRowSlots) {
+    if (static_cast<int>(kept.size()) < kUsableSlots) {
       kept.push_back(std::move(row));
       row = std::string();
     } else {
@@ -85,7 +84,7 @@ void CDovDoc::Load(ArchiveReader& r) {
   CoverData = std::move(cover);
   rowCount = 0;
   for (std::string& k : kept) RowSlots.Set(rowCount++, std::move(k));
-  if (overflow) rowCount = kRowSlots + 1;  // more than the store holds: the rebuild reports it
+  if (overflow) rowCount = kUsableSlots + 1;  // more than a document holds: the rebuild reports it
   RebuildRowIndex();
   currentItem = 1;
   LoadItemRows();
@@ -158,7 +157,7 @@ bool CDovDoc::OnOpenDocument(const std::string& path) {
 }
 
 void CDovDoc::OnCloseDocument() {
-  if (!openFailed_) WriteBackup();
+  if (!openFailed_ && !ClosingAfterFailedOpen()) WriteBackup();
   Unregister();
   CDocument::OnCloseDocument();
 }
@@ -183,7 +182,7 @@ bool CDovDoc::WriteBackup() {
   if (WriteFileAtomic(path, w.Data())) return true;
   if (!backupFailureReported_) {
     backupFailureReported_ = true;
-    MessageBox(FormatMessage(msg::kBackupFailed, {FromUtf8(path)}), Buttons::kOk, Icon::kWarning);
+    MessageBox(FormatMessage(msg::kBackupFailed, {path}), Buttons::kOk, Icon::kWarning);
   }
   return false;
 }

@@ -14,7 +14,7 @@ namespace {
 struct SettingsFile {
   const char* section;
   const char* entry;
-  const char* defaultName;  // beside the program
+  const char* defaultName;  // beside the program (UTF-8 here; paths are CP932 inside)
   const Message& missing;
   std::string CDovDoc::*path;
 };
@@ -34,7 +34,7 @@ void CDovDoc::LoadSettingsFiles() {
   for (const SettingsFile& f : files) {
     std::string& path = this->*f.path;
     path = AppProfile().GetString(f.section, f.entry, path);
-    if (path.empty()) path = ProgramFolder() + f.defaultName;
+    if (path.empty()) path = ProgramFolder() + Cp(f.defaultName);
     std::string data;
     if (!ReadWholeFile(path, data)) {
       // The later files of the chain are not read for this document.

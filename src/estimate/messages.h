@@ -25,4 +25,9 @@ inline const Message kNoHeaderForm{"デフォルトでヘッダー.hdrファイ�
 inline const Message kNoCoverForm{"デフォルトで表紙.frmファイルが存在しません設定しなおしてください。"};
 inline const Message kBadCodes{"計算が出来ない可能性があります。演算分類の設定を確認してください。"};
 
+// Grid editor.
+inline const Message kItemRowsFull{"１項目の行数が最大値を超えました。これ以上は入力できません。"};
+inline const Message kPasteTooWide{"貼り付ける数値の桁数が欄の幅を越えています。貼り付けできません。"};
+inline const Message kCalcTooWide{"計算結果の桁数が欄の幅を越えています。入力できません。"};
+
 }  // namespace dov::msg

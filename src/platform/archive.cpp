@@ -120,9 +120,11 @@ bool ArchiveReader::ReadString(std::string& s, size_t maxLength) {
   return true;
 }
 
+std::string NativePath(const std::string& path) { return ToUtf8(path); }
+
 bool ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
-  FILE* f = std::fopen(path.c_str(), "rb");
+  FILE* f = std::fopen(NativePath(path).c_str(), "rb");
   if (!f) return false;
   char buf[65536];
   size_t n;
@@ -139,7 +141,8 @@ long long g_failAfter = -1;
 void SetWriteFailureAfter(long long bytes) { g_failAfter = bytes; }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
-  std::string tmp = path + ".tmp~";
+  std::string target = NativePath(path);
+  std::string tmp = target + ".tmp~";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   size_t limit = data.size();
@@ -159,7 +162,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
   if (injected) ok = false;
   if (ok && ::fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
 }

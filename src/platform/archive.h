@@ -60,6 +60,10 @@ class ArchiveReader {
   std::string error_;
 };
 
+// Paths inside the program are CP932 like all its text; the file system's names
+// are UTF-8. Converts a path for the system calls.
+std::string NativePath(const std::string& path);
+
 // Reads a whole file into out; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 

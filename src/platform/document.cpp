@@ -2,12 +2,26 @@
 
 #include <algorithm>
 
+#include "platform/app.h"
+#include "platform/command_ids.h"
+#include "platform/doctemplate.h"
+#include "platform/file_dialog.h"
+#include "platform/frame.h"
+#include "platform/framework_messages.h"
 #include "platform/prompt.h"
 
 namespace dov {
 
 CView::~CView() {
   if (document_) document_->RemoveView(this);
+}
+
+CDocument::CDocument() {
+  MapCommand(ID_FILE_CLOSE, [this] { OnFileClose(); });
+  MapCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
+  MapCommand(ID_FILE_SAVE_AS, [this] { DoSave(std::string()); });
+  // No mail system here: 送信 stays disabled.
+  MapUpdate(ID_FILE_SEND_MAIL, [](CCmdUI& ui) { ui.Enable(false); });
 }
 
 CDocument::~CDocument() {
@@ -22,7 +36,10 @@ bool CDocument::OnNewDocument() {
 
 bool CDocument::OnOpenDocument(const std::string& path) {
   std::string data;
-  if (!ReadWholeFile(path, data)) return false;
+  if (!ReadWholeFile(path, data)) {
+    MessageBox(afxmsg::kFailedToOpenDoc, Buttons::kOk, Icon::kError);
+    return false;
+  }
   DeleteContents();
   std::string name = path.substr(path.find_last_of('/') + 1);
   ArchiveReader reader(data, name);
@@ -41,16 +58,43 @@ bool CDocument::OnSaveDocument(const std::string& path) {
   ArchiveWriter writer;
   CArchive ar(writer);
   Serialize(ar);
-  if (!WriteFileAtomic(path, writer.Data())) return false;
+  if (!WriteFileAtomic(path, writer.Data())) {
+    MessageBox(afxmsg::kFailedToSaveDoc, Buttons::kOk, Icon::kError);
+    return false;
+  }
   SetModifiedFlag(false);
   return true;
 }
 
 void CDocument::OnCloseDocument() { DeleteContents(); }
 
-void CDocument::SetPathName(const std::string& path) {
-  path_ = path;
-  title_ = path.substr(path.find_last_of('/') + 1);
+bool CDocument::SaveModified() {
+  if (!IsModified()) return true;
+  std::string name = path_.empty() ? title_ : path_;
+  switch (MessageBox(FormatMessage(afxmsg::kAskToSave, {name}), Buttons::kYesNoCancel, Icon::kWarning)) {
+    case Answer::kYes:
+      return DoFileSave();
+    case Answer::kNo:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CDocument::SetPathName(const std::string& path, bool addToRecent) {
+  path_ = FullPath(path);
+  title_ = path_.substr(path_.find_last_of('/') + 1);
+  if (addToRecent && CWinApp::Current()) CWinApp::Current()->AddToRecentFileList(path_);
+  UpdateFrameTitles();
+}
+
+void CDocument::SetTitle(const std::string& title) {
+  title_ = title;
+  UpdateFrameTitles();
+}
+
+void CDocument::UpdateFrameTitles() {
+  for (CFrameWnd* f : Frames()) f->OnUpdateFrameTitle();
 }
 
 void CDocument::AddView(CView* view) {
@@ -69,6 +113,51 @@ void CDocument::RemoveView(CView* view) {
 void CDocument::UpdateAllViews(CView* sender) {
   std::vector<CView*> copy = views_;
   for (CView* v : copy) v->OnUpdate(sender);
+}
+
+std::vector<CFrameWnd*> CDocument::Frames() const {
+  std::vector<CFrameWnd*> frames;
+  for (CView* v : views_) {
+    CFrameWnd* f = v->GetParentFrame();
+    if (f && std::find(frames.begin(), frames.end(), f) == frames.end()) frames.push_back(f);
+  }
+  // Frames without panes of this document.
+  CWinApp* app = CWinApp::Current();
+  if (app && app->MainFrame()) {
+    for (CFrameWnd* f : app->MainFrame()->Children())
+      if (f->GetDocument() == this && std::find(frames.begin(), frames.end(), f) == frames.end()) frames.push_back(f);
+  }
+  return frames;
+}
+
+bool CDocument::DoSave(const std::string& path, bool replace) {
+  std::string name = path;
+  if (name.empty()) {
+    FileDialogSpec spec;
+    spec.open = false;
+    std::string ext = template_ ? template_->GetDocString(CDocTemplate::filterExt) : std::string();
+    if (!path_.empty()) {
+      spec.initialName = path_;
+    } else {
+      spec.initialName = title_;
+      if (!ext.empty() && !template_->MatchesExtension(title_)) spec.initialName += ext;
+    }
+    if (!ext.empty()) {
+      spec.defaultExt = ext.substr(ext[0] == '.' ? 1 : 0);
+      spec.filter = template_->GetDocString(CDocTemplate::filterName) + "|*" + ext + "|";
+    }
+    if (!RunFileDialog(spec, name) || name.empty()) return false;
+  }
+  if (!OnSaveDocument(name)) return false;
+  if (replace) SetPathName(name);
+  return true;
+}
+
+bool CDocument::DoFileSave() { return DoSave(path_); }
+
+void CDocument::OnFileClose() {
+  if (!SaveModified()) return;
+  if (template_) template_->CloseDocument(this);
 }
 
 }  // namespace dov

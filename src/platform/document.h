@@ -1,18 +1,21 @@
 // Documents and views: the framework's document base (path, title, modified flag,
-// views, new/open/save/close steps) and the view base. Templates, frames and the
-// document manager build on these.
+// views, new/open/save/close steps, the save-modified question) and the view base.
+// Templates, frames and the document manager build on these.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "platform/archive.h"
+#include "platform/command.h"
 #include "platform/window.h"
 
 namespace dov {
 
 class CDocument;
+class CDocTemplate;
 class CFrameWnd;
+struct CPrintInfo;
 
 // The archive handed to Serialize: storing writes, loading reads.
 class CArchive {
@@ -29,12 +32,16 @@ class CArchive {
   ArchiveReader* reader_ = nullptr;
 };
 
+// What kind of window the window system makes for a view.
+enum class ViewKind { kWindow, kTree };
+
 class CView : public CWnd {
  public:
   ~CView() override;
   CDocument* GetDocument() const { return document_; }
   CFrameWnd* GetParentFrame() const { return frame_; }
   void SetParentFrame(CFrameWnd* frame) { frame_ = frame; }
+  virtual ViewKind Kind() const { return ViewKind::kWindow; }
 
   virtual void OnInitialUpdate() { OnUpdate(nullptr); }
   virtual void OnUpdate(CView* /*sender*/) {
@@ -42,44 +49,80 @@ class CView : public CWnd {
   }
   virtual void OnActivateView(bool /*activate*/) {}
 
+  // Print steps, run by the print driver (platform/print.h).
+  // Prepares a job; the base returns DoPreparePrinting(info).
+  virtual bool OnPreparePrinting(CPrintInfo& info);
+  // The print dialog (not for a preview or a direct print); false when cancelled.
+  bool DoPreparePrinting(CPrintInfo& info);
+  virtual void OnBeginPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) {}
+  // Before each printed page. The base stops a job after page 1 when no last page
+  // was set.
+  virtual void OnPrepareDC(Dc& dc, CPrintInfo* info);
+  // Prints page info.m_nCurPage; the base runs OnDraw on the printer's dc.
+  virtual void OnPrint(Dc& dc, CPrintInfo& info);
+  virtual void OnEndPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) {}
+
  private:
   friend class CDocument;
   CDocument* document_ = nullptr;
   CFrameWnd* frame_ = nullptr;
 };
 
-class CDocument {
+class CDocument : public CCmdTarget {
  public:
-  virtual ~CDocument();
+  CDocument();
+  ~CDocument() override;
 
-  // The steps the document manager runs; each returns false on failure.
+  // The steps the framework runs; each returns false on failure (after its message).
   virtual bool OnNewDocument();
   virtual bool OnOpenDocument(const std::string& path);
   virtual bool OnSaveDocument(const std::string& path);
+  // The close step; the framework then destroys the views and deletes the document.
   virtual void OnCloseDocument();
   // Reads or writes the document; a failed read leaves the reader failed.
   virtual void Serialize(CArchive&) {}
   virtual void DeleteContents() {}
-  // Commands routed to the document; true when handled.
-  virtual bool OnCommand(int /*id*/) { return false; }
+  // Asks whether to save a modified document: false when the user cancels or the
+  // save fails.
+  virtual bool SaveModified();
 
   const std::string& GetPathName() const { return path_; }
-  void SetPathName(const std::string& path);
+  // Sets the path and the title; addToRecent adds it to the recent-file list.
+  void SetPathName(const std::string& path, bool addToRecent = true);
   const std::string& GetTitle() const { return title_; }
-  void SetTitle(const std::string& title) { title_ = title; }
+  void SetTitle(const std::string& title);
   bool IsModified() const { return modified_; }
   void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+  CDocTemplate* GetDocTemplate() const { return template_; }
+  void SetDocTemplate(CDocTemplate* t) { template_ = t; }
+  // True while the close step runs after a failed new or open step.
+  bool ClosingAfterFailedOpen() const { return failedOpen_; }
+  void SetClosingAfterFailedOpen(bool failed) { failedOpen_ = failed; }
 
   void AddView(CView* view);
   void RemoveView(CView* view);
   const std::vector<CView*>& Views() const { return views_; }
   // Calls OnUpdate of every view, the sender included, in list order.
   void UpdateAllViews(CView* sender);
+  // The distinct frames of the views, in view order.
+  std::vector<CFrameWnd*> Frames() const;
+
+  // Save to path; an empty path asks for a name first. replace makes the name the
+  // document's path. False when cancelled or failed.
+  bool DoSave(const std::string& path, bool replace = true);
+  bool DoFileSave();
+  // 閉じる: the save question, then the close of every window of the document.
+  void OnFileClose();
 
  private:
+  void UpdateFrameTitles();
+
   std::string path_;
   std::string title_;
   bool modified_ = false;
+  bool failedOpen_ = false;
+  CDocTemplate* template_ = nullptr;
   std::vector<CView*> views_;
 };
 

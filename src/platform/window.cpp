@@ -1,6 +1,9 @@
 #include "platform/window.h"
 
 #include <deque>
+#include <vector>
+
+#include "platform/cp932.h"
 
 namespace dov {
 
@@ -36,5 +39,137 @@ void PostAfterHandler(std::function<void()> work) {
     Held().push_back(std::move(work));
   }
 }
+
+}  // namespace dov
+
+namespace dov {
+
+std::string CharBytes(std::string_view cp932) {
+  std::string out;
+  out.reserve(cp932.size());
+  for (size_t i = 0; i < cp932.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(cp932[i]);
+    if (IsLeadByte(c)) {
+      if (i + 1 < cp932.size()) {
+        out.push_back(cp932[i]);
+        out.push_back(cp932[++i]);
+      }
+      continue;
+    }
+    if (c >= 0x20 && c != 0x7F) {
+      out.push_back(static_cast<char>(c));
+    } else if (c == 8 || c == 9 || c == 13 || c == 27) {
+      out.push_back(static_cast<char>(c));
+    }
+  }
+  return out;
+}
+
+void DeliverKeyPress(CWnd& wnd, int vk, int flags, std::string_view chars) {
+  std::string bytes = CharBytes(chars);
+  Dispatch([&] {
+    if (vk != 0) wnd.OnKeyDown(vk, flags);
+    for (char b : bytes) wnd.OnChar(static_cast<unsigned char>(b));
+  });
+}
+
+struct ViewEvents::State {
+  CWnd* view = nullptr;
+  std::function<void()> fullDraw;
+  bool alive = true;
+  bool flushPosted = false;
+  // Focus: the state the view last heard, and the pending one.
+  bool focusDelivered = false;
+  bool focusPending = false;
+  bool focusWanted = false;
+  bool sizePending = false;
+  int width = 0, height = 0;
+  std::vector<int> ticks;
+  bool drawPending = false;
+};
+
+namespace {
+void FlushState(const std::shared_ptr<ViewEvents::State>& s);
+
+void PostFlush(const std::shared_ptr<ViewEvents::State>& s) {
+  if (s->flushPosted) return;
+  s->flushPosted = true;
+  PostAfterHandler([s] { FlushState(s); });
+}
+}  // namespace
+
+namespace {
+void FlushState(const std::shared_ptr<ViewEvents::State>& s) {
+  s->flushPosted = false;
+  if (!s->alive) return;
+  if (s->focusPending) {
+    s->focusPending = false;
+    if (s->focusWanted != s->focusDelivered) {
+      s->focusDelivered = s->focusWanted;
+      if (s->focusWanted) {
+        s->view->OnSetFocus();
+      } else {
+        s->view->OnKillFocus();
+      }
+    }
+  }
+  if (!s->alive) return;
+  if (s->sizePending) {
+    s->sizePending = false;
+    s->view->OnSize(s->width, s->height);
+  }
+  std::vector<int> ticks;
+  ticks.swap(s->ticks);
+  for (int id : ticks) {
+    if (!s->alive) return;
+    s->view->OnTimer(id);
+  }
+  if (s->alive && s->drawPending) {
+    s->drawPending = false;
+    s->fullDraw();
+  }
+}
+}  // namespace
+
+ViewEvents::ViewEvents(CWnd* view, std::function<void()> fullDraw) : state_(std::make_shared<State>()) {
+  state_->view = view;
+  state_->fullDraw = std::move(fullDraw);
+}
+
+ViewEvents::~ViewEvents() { state_->alive = false; }
+
+void ViewEvents::Focus(bool gained) {
+  state_->focusPending = true;
+  state_->focusWanted = gained;
+  PostFlush(state_);
+}
+
+void ViewEvents::Tick(int timerId) {
+  for (int id : state_->ticks)
+    if (id == timerId) return;
+  state_->ticks.push_back(timerId);
+  PostFlush(state_);
+}
+
+void ViewEvents::Size(int width, int height) {
+  state_->sizePending = true;
+  state_->width = width;
+  state_->height = height;
+  PostFlush(state_);
+}
+
+void ViewEvents::Invalidate() {
+  state_->drawPending = true;
+  PostFlush(state_);
+}
+
+void ViewEvents::FlushDraw() {
+  if (state_->drawPending && state_->alive) {
+    state_->drawPending = false;
+    Dispatch([this] { state_->fullDraw(); });
+  }
+}
+
+bool ViewEvents::DrawPending() const { return state_->drawPending; }
 
 }  // namespace dov

@@ -5,7 +5,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "platform/command.h"
 #include "platform/dc.h"
 
 namespace dov {
@@ -63,9 +66,9 @@ class WindowHost {
 
 enum KeyFlags : int { kShift = 1, kControl = 2 };
 
-class CWnd {
+class CWnd : public CCmdTarget {
  public:
-  virtual ~CWnd() = default;
+  ~CWnd() override = default;
 
   void AttachHost(WindowHost* host) { host_ = host; }
   WindowHost* Host() const { return host_; }
@@ -84,14 +87,15 @@ class CWnd {
   virtual void OnChar(unsigned char /*c*/) {}
   virtual void OnLButtonDown(Point, int /*flags*/) {}
   virtual void OnLButtonDblClk(Point, int /*flags*/) {}
+  virtual void OnLButtonUp(Point, int /*flags*/) {}
+  virtual void OnMouseMove(Point, int /*flags*/) {}
   virtual void OnRButtonDown(Point, int /*flags*/) {}
   virtual void OnMouseWheel(int /*delta*/, int /*flags*/) {}
   virtual void OnVScroll(int /*code*/, int /*pos*/) {}
   virtual void OnHScroll(int /*code*/, int /*pos*/) {}
   virtual void OnPan(int /*dx*/, int /*dy*/) {}
   virtual void OnTimer(int /*id*/) {}
-  // A menu, accelerator or toolbar command; true when handled.
-  virtual bool OnCommand(int /*id*/) { return false; }
+  // Menu, accelerator and toolbar commands come through CCmdTarget::OnCommand.
 
  private:
   WindowHost* host_ = nullptr;
@@ -104,5 +108,38 @@ void Dispatch(const std::function<void()>& call);
 bool InHandler();
 // Queues work to run after the outermost handler (immediately when none runs).
 void PostAfterHandler(std::function<void()> work);
+
+// The bytes of CP932 text that reach OnChar: printable bytes (both bytes of a
+// double-byte character) and 8, 9, 13, 27; other control characters are dropped.
+std::string CharBytes(std::string_view cp932);
+// A key press as the window system delivers it: OnKeyDown(vk, flags), then OnChar for
+// each byte of CharBytes(chars), in one dispatched call.
+void DeliverKeyPress(CWnd& wnd, int vk, int flags, std::string_view chars);
+
+// The events of one view that are held while a handler runs (focus, timer ticks,
+// size, full draws): delivered after the outermost handler returns, at once when none
+// runs. A focus lost and regained meanwhile cancel out; a tick and a draw come once.
+// The Qt widget and the test host both deliver through one of these.
+class ViewEvents {
+ public:
+  // fullDraw runs the view's OnDraw into the window's image and shows it.
+  ViewEvents(CWnd* view, std::function<void()> fullDraw);
+  ~ViewEvents();  // pending events are dropped
+  ViewEvents(const ViewEvents&) = delete;
+  ViewEvents& operator=(const ViewEvents&) = delete;
+
+  void Focus(bool gained);
+  void Tick(int timerId);
+  void Size(int width, int height);
+  void Invalidate();
+  // Draws now if a full draw is pending (e.g. before the window is shown).
+  void FlushDraw();
+  bool DrawPending() const;
+
+  struct State;  // shared with the held work, which outlives a destroyed queue
+
+ private:
+  std::shared_ptr<State> state_;
+};
 
 }  // namespace dov

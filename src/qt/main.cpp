@@ -1,13 +1,17 @@
 #include <QApplication>
-#include <QMainWindow>
 #include <clocale>
+
+#include "qt/qt_platform.h"
+#include "qt/shell.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  // QApplication takes the locale from the environment; numbers stay in the C form.
   std::setlocale(LC_NUMERIC, "C");
-  QMainWindow window;
-  window.setWindowTitle("duzedavada");
-  window.resize(800, 600);
-  window.show();
+  dov::qt::InstallQtPlatform();
+  dov::qt::QtShell shell;
+  QStringList args = QCoreApplication::arguments();
+  args.removeFirst();
+  if (!shell.Start(args)) return 1;
   return app.exec();
 }

@@ -131,8 +131,8 @@ class SettingsChainTest : public DovTest {
 TEST_F(SettingsChainTest, LoadsTheFourFilesFromTheProgramFolder) {
   WriteAll();
   CDovDoc doc;
-  EXPECT_EQ(doc.labourListPath, TempPath("労務単価.rab"));
-  EXPECT_EQ(doc.coverFormPath, TempPath("表紙.frm"));
+  EXPECT_EQ(doc.labourListPath, J(TempPath("労務単価.rab")));
+  EXPECT_EQ(doc.coverFormPath, J(TempPath("表紙.frm")));
   EXPECT_EQ(doc.labourCount, 3);
   EXPECT_EQ(FieldTrimmed(doc.labourLines[2], labour_line::kTrade), "T3");
   EXPECT_EQ(doc.labourLines[3], "");

@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "platform/archive.h"
+#include "platform/common_dialogs.h"
+#include "platform/dialog.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
 
@@ -16,6 +18,10 @@ void DovTest::SetUp() {
   dov::SetWriteFailureAfter(-1);
   dov::SetAppProfile(&profile_);
   dov::SetPrompter(&prompter_);
+  dov::SetDialogRunner(&dialogs_);
+  dov::SetCommonDialogs(&commonDialogs_);
+  prompter_.SetOrderPeer(&dialogs_);
+  dialogs_.SetOrderPeer(&prompter_);
   std::string pattern = (std::filesystem::temp_directory_path() / "dovtest-XXXXXX").string();
   char* made = mkdtemp(pattern.data());
   ASSERT_NE(made, nullptr);
@@ -25,7 +31,11 @@ void DovTest::SetUp() {
 
 void DovTest::TearDown() {
   EXPECT_EQ(prompter_.Pending(), 0u) << "queued answers were not used";
+  EXPECT_EQ(dialogs_.Pending(), 0u) << "queued dialog runs did not happen";
+  EXPECT_EQ(commonDialogs_.Pending(), 0u) << "queued font answers were not used";
   dov::ResetProgramState();
+  dov::SetDialogRunner(nullptr);
+  dov::SetCommonDialogs(nullptr);
   dov::SetPrompter(nullptr);
   dov::SetAppProfile(nullptr);
   dov::SetWriteFailureAfter(-1);

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "support/scripted_common_dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/scripted_prompter.h"
 #include "support/text.h"
 
@@ -23,6 +25,10 @@ class DovTest : public ::testing::Test {
 
   dov::MemoryProfile profile_;
   ScriptedPrompter prompter_;
+  // Dialog runs, in one ordered script with prompter_'s answers.
+  ScriptedDialogs dialogs_;
+  // Font dialogs' answers.
+  ScriptedCommonDialogs commonDialogs_;
 
  private:
   std::string tempDir_;

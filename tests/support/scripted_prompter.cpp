@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "support/scripted_dialogs.h"
 #include "support/text.h"
 
 namespace dovtest {
@@ -16,6 +19,8 @@ dov::Answer ScriptedPrompter::Ask(const std::string& text, dov::Buttons buttons,
   }
   Entry e = queue_.front();
   queue_.pop_front();
+  if (peer_ && peer_->FirstPendingStep() < e.step)
+    ADD_FAILURE() << "message box shown while an earlier dialog was still expected: " << utf8;
   if (!e.expect.empty()) {
     EXPECT_NE(utf8.find(e.expect), std::string::npos) << "message box: " << utf8 << "\nexpected: " << e.expect;
   }
@@ -23,8 +28,10 @@ dov::Answer ScriptedPrompter::Ask(const std::string& text, dov::Buttons buttons,
 }
 
 void ScriptedPrompter::Expect(dov::Answer answer, std::string expectUtf8) {
-  queue_.push_back({answer, std::move(expectUtf8)});
+  queue_.push_back({answer, std::move(expectUtf8), NextScriptStep()});
 }
+
+long ScriptedPrompter::FirstPendingStep() const { return queue_.empty() ? LONG_MAX : queue_.front().step; }
 
 void ScriptedPrompter::Reset() {
   queue_.clear();

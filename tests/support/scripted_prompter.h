@@ -10,6 +10,8 @@
 
 namespace dovtest {
 
+class ScriptedDialogs;
+
 class ScriptedPrompter : public dov::Prompter {
  public:
   dov::Answer Ask(const std::string& text, dov::Buttons buttons, dov::Icon icon) override;
@@ -23,15 +25,21 @@ class ScriptedPrompter : public dov::Prompter {
   // Lets any prompt through with its first button instead of failing.
   void AllowUnexpected(bool allow) { allowUnexpected_ = allow; }
   void Reset();
+  // The step of the first queued answer in the script shared with the dialog runner
+  // (LONG_MAX when none); a prompt shown while an earlier dialog entry is pending fails.
+  long FirstPendingStep() const;
+  void SetOrderPeer(const ScriptedDialogs* dialogs) { peer_ = dialogs; }
 
  private:
   struct Entry {
     dov::Answer answer;
     std::string expect;
+    long step = 0;
   };
   std::deque<Entry> queue_;
   std::vector<std::string> shown_;
   bool allowUnexpected_ = false;
+  const ScriptedDialogs* peer_ = nullptr;
 };
 
 }  // namespace dovtest

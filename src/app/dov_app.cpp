@@ -1,0 +1,173 @@
+#include "app/dov_app.h"
+
+#include "app/about_dlg.h"
+#include "app/frames.h"
+#include "app/globals.h"
+#include "app/standins.h"
+#include "platform/command_ids.h"
+#include "platform/file_dialog.h"
+#include "platform/message.h"
+#include "platform/profile.h"
+#include "platform/reset.h"
+#include "res/resource.h"
+#include "res/tables.h"
+
+namespace dov {
+
+CDovApp theApp;
+
+DovAppGlobals AppGlobals;
+CMainFrame* MainFrameWnd = nullptr;
+CStatusBar* MainStatusBar = nullptr;
+
+// The find dialog's notification has one number for the program's run, like a
+// registered window message.
+DovAppGlobals::DovAppGlobals()
+    : DovRowClipboard(kRowClipboardSize), MstRowClipboard(kRowClipboardSize), FindReplaceMessage(0xC000) {}
+
+namespace {
+const ResetRegistration kReset([] {
+  theApp.Shutdown();
+  AppGlobals = DovAppGlobals();
+});
+
+constexpr int kRecentFileCount = 5;
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The last three characters of path, upper-cased ("" when shorter).
+std::string LastThree(const std::string& path) {
+  if (path.size() < 3) return {};
+  std::string tail = path.substr(path.size() - 3);
+  for (char& c : tail) c = Upper(c);
+  return tail;
+}
+
+std::unique_ptr<CDocTemplate> Template(int id, CDocTemplate::DocumentFactory doc, CDocTemplate::FrameFactory frame,
+                                       CDocTemplate::ViewFactory view) {
+  return std::make_unique<CDocTemplate>(id, LoadString(id), std::move(doc), std::move(frame), std::move(view));
+}
+
+std::unique_ptr<CDocument> Unavailable() { return std::make_unique<UnavailableDocument>(); }
+std::unique_ptr<CFrameWnd> ChildFrame() { return std::make_unique<CChildFrame>(); }
+std::unique_ptr<CView> StandInGrid() { return std::make_unique<StandInView>(ViewKind::kWindow); }
+std::unique_ptr<CView> StandInTree() { return std::make_unique<StandInView>(ViewKind::kTree); }
+}  // namespace
+
+CDovApp::CDovApp() {
+  MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+  MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  MapCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](int id) { OnOpenRecentFile(id); });
+  MapUpdateRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](CCmdUI& ui) {
+    ui.Enable(!RecentFiles().Entry(ui.Id() - ID_FILE_MRU_FILE1).empty());
+  });
+  MapCommand(ID_MASTER_FILE_OPEN, [this] { OnMasterFileOpen(); });
+  MapCommand(ID_SYUUKEI_MODE, [this] { OnSyuukeiMode(); });
+  MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+}
+
+CDovApp::~CDovApp() = default;
+
+bool CDovApp::InitInstance() {
+  // The profile root is "Ruvo"/"dov": the window system's profile is set up so.
+  LoadStdProfileSettings(kRecentFileCount);
+
+  AddDocTemplate(Template(IDR_DOVGRID, MakeEstimateDocument, ChildFrame, MakeEstimateGrid));
+  AddDocTemplate(Template(IDR_DOVTREE, MakeEstimateDocument, ChildFrame, MakeEstimateTree));
+  estimateSplitTemplate =
+      AddDocTemplate(Template(IDR_DOVSPLIT, MakeEstimateDocument, [] { return std::make_unique<CSplitFrame>(); }, {}));
+  AddDocTemplate(Template(IDR_MSTGRID, Unavailable, ChildFrame, StandInGrid));
+  AddDocTemplate(Template(IDR_MSTTREE, Unavailable, ChildFrame, StandInTree));
+  masterSplitTemplate = AddDocTemplate(Template(IDR_MSTSPLIT, Unavailable, ChildFrame, {}));
+  AddDocTemplate(Template(IDR_TOTALGRID, Unavailable, ChildFrame, StandInGrid));
+  AddDocTemplate(Template(IDR_TOTALTREE, Unavailable, ChildFrame, StandInTree));
+  totalsSplitTemplate = AddDocTemplate(Template(IDR_TOTALSPLIT, Unavailable, ChildFrame, {}));
+
+  mainWnd_ = std::make_unique<CMainFrame>();
+  SetMainFrame(mainWnd_.get());
+  if (!mainWnd_->LoadFrame()) {
+    Shutdown();
+    return false;
+  }
+
+  // The first argument that is not a switch names a file; it opens as an estimate
+  // whatever its extension, and nothing is tiled. Switches alone open nothing.
+  for (const std::string& arg : commandLine_) {
+    if (arg.empty() || arg[0] == '-') continue;
+    estimateSplitTemplate->OpenDocumentFile(arg);
+    break;
+  }
+
+  if (mainWnd_->Host()) mainWnd_->Host()->Show();
+  return true;
+}
+
+void CDovApp::Shutdown() {
+  CloseAll();
+  SetMainFrame(nullptr);
+  mainWnd_.reset();
+  estimateSplitTemplate = masterSplitTemplate = totalsSplitTemplate = nullptr;
+  masterPath.clear();
+  commandLine_.clear();
+}
+
+void CDovApp::TileWindows() { RouteCommand(ID_WINDOW_TILE_HORZ); }
+
+void CDovApp::OnFileNew() {
+  if (estimateSplitTemplate) estimateSplitTemplate->OpenDocumentFile(std::string());
+  TileWindows();
+}
+
+void CDovApp::OpenByExtension(const std::string& path) {
+  std::string tail = LastThree(path);
+  CDocTemplate* t = nullptr;
+  if (tail == "DOV") {
+    t = estimateSplitTemplate;
+  } else if (tail == "MST") {
+    t = masterSplitTemplate;
+  } else if (tail == "TTL") {
+    t = totalsSplitTemplate;
+  }
+  if (t) t->OpenDocumentFile(path);
+}
+
+void CDovApp::OnFileOpen() {
+  FileDialogSpec spec;
+  spec.open = true;
+  spec.initialName = "*.DOV";
+  spec.defaultExt = "DOV";
+  spec.filter = Cp("内訳書(*.DOV)|*.DOV|マスター(*.MST)|*.MST|集計(*.TTL)|*.TTL|");
+  std::string path;
+  if (RunFileDialog(spec, path)) OpenByExtension(path);
+  TileWindows();
+}
+
+bool CDovApp::OnOpenRecentFile(int id) {
+  std::string path = RecentFiles().Entry(id - ID_FILE_MRU_FILE1);
+  if (!path.empty()) OpenByExtension(path);
+  TileWindows();
+  return true;
+}
+
+void CDovApp::OnMasterFileOpen() {
+  masterPath = AppProfile().GetString("Master_Section", "Master_Dat", masterPath);
+  if (masterPath.empty()) masterPath = ProgramFolder() + Cp("ﾏｽﾀｰ.mst");
+  if (masterSplitTemplate) masterSplitTemplate->OpenDocumentFile(masterPath);
+  TileWindows();
+}
+
+void CDovApp::OnSyuukeiMode() {
+  if (totalsSplitTemplate) totalsSplitTemplate->OpenDocumentFile(std::string());
+  TileWindows();
+}
+
+void CDovApp::OnAppAbout() {
+  CAboutDlg dlg;
+  dlg.DoModal();
+}
+
+void CDovApp::OnDropFiles(const std::vector<std::string>& paths) {
+  for (const std::string& p : paths) OpenDocumentFile(p);
+}
+
+}  // namespace dov

@@ -1,0 +1,32 @@
+// The program-wide globals built before start-up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace dov {
+
+class CMainFrame;
+class CStatusBar;
+
+struct DovAppGlobals {
+  DovAppGlobals();
+  // Rows copied or imported in estimate and master views, consumed by Paste.
+  std::vector<std::string> DovRowClipboard;
+  std::vector<std::string> MstRowClipboard;
+  // The find dialog's notification number ("commdlg_FindReplace").
+  unsigned int FindReplaceMessage = 0;
+  // The profile name of the toolbar layout.
+  std::string MainFrameBarState = "MainFrameBarState";
+  // Working string of the row-range conversion commands.
+  std::string ConversionScratch;
+};
+extern DovAppGlobals AppGlobals;
+
+constexpr int kRowClipboardSize = 30000;
+
+// The main window and its status bar, set by the main frame's constructor.
+extern CMainFrame* MainFrameWnd;
+extern CStatusBar* MainStatusBar;
+
+}  // namespace dov

@@ -1,0 +1,92 @@
+// CDovTree, the item tree beside an estimate's grid: a root for the estimate and
+// one node per item, labelled with the item's line of ItemNames. Return or a double
+// click opens the chosen item in the grid; the tree refills itself when the
+// document sets treeRebuild; its two item commands go to the grid.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "estimate/dov_doc.h"
+#include "platform/tree_view.h"
+
+namespace dov {
+
+// What the item tree needs of the grid of its own document (CDovView's commands
+// of the same names).
+class DovTreeGridLink {
+ public:
+  virtual ~DovTreeGridLink() = default;
+  // Rebuilds the document's ItemNames, recalculating first when it is marked for it.
+  virtual void BuildItemTotals() = 0;
+  // 新項目追加: appends an item after the last one.
+  virtual void OnAddNewItem() = 0;
+  // 項目名登録: recalculates and stores the current item, rebuilds the item lines,
+  // marks the tree for rebuilding and updates all views.
+  virtual void OnRegisterItemName() = 0;
+  // Redraws the texts of the visible rows from the current item.
+  virtual void RedrawRowTexts() = 0;
+};
+
+class CDovTree;
+
+// The program-wide state of the estimate trees.
+struct EstimateTreeGlobals {
+  // The most recently created estimate tree still open; none when all are closed.
+  CDovTree* CurrentDovTree = nullptr;
+  // The open trees in creation order.
+  std::vector<CDovTree*> openTrees;
+
+  static void Reset();
+};
+extern EstimateTreeGlobals estimateTreeGlobals;
+
+class CDovTree : public CTreeView {
+ public:
+  static constexpr int kCmdAddNewItem = 32871;        // 新項目追加
+  static constexpr int kCmdRegisterItemName = 32872;  // 項目名登録
+  static constexpr int kDefaultFontSize = 14;
+  static constexpr size_t kNodeTextLength = 60;
+  static constexpr Color kBackground = Rgb(211, 211, 211);
+  static constexpr Color kText = Rgb(0, 0, 205);
+
+  CDovTree();
+  ~CDovTree() override;
+  CDovTree(const CDovTree&) = delete;
+  CDovTree& operator=(const CDovTree&) = delete;
+
+  CDovDoc* GetDocument() const;
+  // The grid of the same document: the frame's other pane, else the document's
+  // first grid; none in a document without one.
+  DovTreeGridLink* Grid() const;
+
+  void PreCreateWindow(TreeStyle& style) override;
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* sender) override;
+  void OnDestroy() override;
+
+  int OnReturn() override;
+  void OnLButtonDblClk(Point p, int flags) override;
+  void OnAddNewItem();
+  void OnRegisterItemName();
+  // The screen font of the profile: the control's own at the default size, else
+  // the grid's face at that height; blue on grey either way.
+  void OnPaint();
+
+  // Fills the tree from the document: the root, one child per item.
+  void BuildTree();
+  // Runs the initial update again (the screen-font command).
+  void CallInitialUpdate() { OnInitialUpdate(); }
+
+  TreeNode root = 0;
+  std::string chosenText;
+  int chosenItem = 1;
+  int fontSize = kDefaultFontSize;
+
+ private:
+  // Steps 1-5 of choosing an item, shared by Return and double click.
+  void ChooseItem();
+  void Unregister();
+};
+
+}  // namespace dov

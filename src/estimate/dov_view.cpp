@@ -1,0 +1,383 @@
+#include "estimate/dov_view.h"
+
+#include <algorithm>
+
+#include "app/globals.h"
+#include "estimate/messages.h"
+#include "estimate/row_record.h"
+#include "platform/cp932.h"
+#include "platform/frame.h"
+#include "platform/message.h"
+#include "platform/profile.h"
+
+namespace dov {
+
+EstimateViewGlobals estimateViewGlobals;
+
+void EstimateViewGlobals::Reset() { estimateViewGlobals = EstimateViewGlobals{}; }
+
+namespace {
+const ResetRegistration kResetViews(&EstimateViewGlobals::Reset);
+
+constexpr int kPaneMode = 59144;
+constexpr int kPaneRounding = 59145;
+constexpr int kPaneLabour = 59146;
+
+const Message kModeComposite{"複合単価で積算"};
+const Message kModeLabour{"労務費を計上して積算"};
+const Message kRounding1{"複合単価を補償用に設定"};
+const Message kRounding2{"複合単価を切捨てに設定"};
+const Message kRounding3{"複合単価を四捨五入に設定"};
+const Message kLabourFile{"複合単価労務費は %1 を使用"};
+}  // namespace
+
+StatusPaneTexts StatusPanesFor(const CDovDoc& doc) {
+  StatusPaneTexts t;
+  if (doc.CalcMode != 1) {
+    t.mode = kModeLabour;
+    return t;
+  }
+  t.mode = kModeComposite;
+  switch (doc.CompositeRounding) {
+    case 1: t.rounding = kRounding1; break;
+    case 2: t.rounding = kRounding2; break;
+    case 3: t.rounding = kRounding3; break;
+    default: break;
+  }
+  // The file name after the last "\" (or "/"), scanning CP932 from the start.
+  const std::string& path = doc.labourListPath;
+  size_t nameStart = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(path[i]))) {
+      ++i;
+    } else if (path[i] == '\\' || path[i] == '/') {
+      nameStart = i + 1;
+    }
+  }
+  t.labour = FormatMessage(kLabourFile, {std::string_view(path).substr(nameStart)});
+  return t;
+}
+
+// ---------------------------------------------------------------- document access
+
+std::string CDovView::DocAccess::Row(int n) {
+  CDovDoc* d = Doc();
+  if (!d || n < 1 || n > CDovDoc::kSlots) return RowRecord::Blank();
+  return d->WorkingRows[n - 1];
+}
+
+void CDovView::DocAccess::PutRow(int n, const std::string& text) {
+  CDovDoc* d = Doc();
+  if (!d || n < 1 || n > CDovDoc::kSlots) return;
+  d->WorkingRows.Set(n - 1, std::string_view(text));
+  d->SetModifiedFlag(true);
+}
+
+bool CDovView::DocAccess::AllocRowSlot() {
+  CDovDoc* d = Doc();
+  return d && d->AllocRowSlot();
+}
+
+// ---------------------------------------------------------------- construction
+
+CDovView::CDovView()
+    : GridView(FieldTable, EstimateFieldRoles, ColumnTitleTemplate::BreakdownLine, CDovDoc::kCursorSlots),
+      access_(*this) {
+  SetGridDoc(&access_);
+  classField = EstimateFieldRoles.classField;
+  EstimateViewGlobals& g = estimateViewGlobals;
+  g.CurrentDovView = this;
+  BlankRow();
+  ClearCopyBuffer();
+  ClearCutBuffer();
+  currentField = EstimateFieldRoles.homeField;
+  MapDetailCommands();
+  if (g.dovViewCounter >= static_cast<int>(g.DovViewTable.size())) g.DovViewTable.resize(static_cast<size_t>(g.dovViewCounter) + 1, nullptr);
+  viewIndex = g.dovViewCounter++;
+  g.DovViewTable[static_cast<size_t>(viewIndex)] = this;
+}
+
+CDovView::~CDovView() {
+  EstimateViewGlobals& g = estimateViewGlobals;
+  // A view destroyed without its window's destroy step still leaves the table.
+  if (viewIndex >= 0 && viewIndex < static_cast<int>(g.DovViewTable.size()) &&
+      g.DovViewTable[static_cast<size_t>(viewIndex)] == this) {
+    OnDestroy();
+  }
+  if (g.CurrentDovView == this) g.CurrentDovView = nullptr;
+}
+
+CDovDoc* CDovView::GetDocument() const { return dynamic_cast<CDovDoc*>(CView::GetDocument()); }
+
+// ---------------------------------------------------------------- life cycle
+
+void CDovView::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) StoreRowBuffer();
+}
+
+void CDovView::OnCreate() {
+  if (Host()) Host()->SetTimer(kBackupTimer, kBackupInterval);
+  fontHeight = AppProfile().GetInt("Font_Size_Section", "Font_Size", 14);
+  if (Host()) TakeFontMetrics(Host()->GetDc());
+}
+
+void CDovView::OnInitialUpdate() { CView::OnInitialUpdate(); }
+
+void CDovView::OnUpdate(CView* /*sender*/) {
+  HideCaret();
+  currentField = TransferChained ? 7 : EstimateFieldRoles.homeField;
+  SetFieldGeometry();
+  if (!fieldGeometry.text && Host()) Host()->SetImeOpen(false);
+  RedrawRows();
+  if (Host() && GetDocument()) {
+    Host()->SetScrollRange(ScrollBar::kVertical, 0, std::max(rowsPerPage, 0));
+    Host()->SetScrollPos(ScrollBar::kVertical, GetDocument()->currentRow);
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CDovView::OnActivateView(bool /*activate*/) {
+  CDovDoc* doc = GetDocument();
+  if (TransferChained && doc && doc->currentRow > 1) {
+    SetFieldGeometry();
+    LoadRowBuffer();
+    TransferChained = 0;
+  }
+}
+
+void CDovView::OnShowWindow(bool /*show*/) {
+  CDovDoc* doc = GetDocument();
+  if (doc) {
+    // Keep an edit not yet stored, then put the whole cursor home: row 1 on screen
+    // row 1, so the screen row never points at another row.
+    StoreRowBufferIfChanged();
+    CursorHome();
+    LoadRowBuffer();
+  }
+  ClearCopyBuffer();
+  ClearCutBuffer();
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CDovView::OnSetFocus() {
+  if (Host()) {
+    TakeFontMetrics(Host()->GetDc(), false);
+    CreateGridCaret();
+  }
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CDovView::OnKillFocus() {
+  if (!Host()) return;
+  Host()->HideCaret();
+  savedCaretPos = Host()->GetCaretPos();
+  Host()->DestroyCaret();
+}
+
+void CDovView::OnTimer(int /*id*/) {
+  if (CDovDoc* doc = GetDocument()) doc->WriteBackup();
+}
+
+void CDovView::OnDestroy() {
+  EstimateViewGlobals& g = estimateViewGlobals;
+  const int n = static_cast<int>(g.DovViewTable.size());
+  if (viewIndex < 0 || viewIndex >= n || g.DovViewTable[static_cast<size_t>(viewIndex)] != this) {
+    if (g.CurrentDovView == this) g.CurrentDovView = nullptr;
+    return;
+  }
+  if (Host()) Host()->KillTimer(kBackupTimer);
+  if (g.CurrentDovView == this) {
+    CDovView* next = nullptr;
+    for (int i = viewIndex + 1; i < n && !next; ++i) next = g.DovViewTable[static_cast<size_t>(i)];
+    for (int i = viewIndex - 1; i >= 0 && !next; --i) next = g.DovViewTable[static_cast<size_t>(i)];
+    g.CurrentDovView = next;
+  }
+  g.DovViewTable[static_cast<size_t>(viewIndex)] = nullptr;
+}
+
+void CDovView::OnFullDrawStatus() {
+  CDovDoc* doc = GetDocument();
+  if (!doc || !MainStatusBar) return;
+  const StatusPaneTexts t = StatusPanesFor(*doc);
+  auto put = [](int id, const std::string& text) {
+    const int index = MainStatusBar->CommandToIndex(id);
+    if (!text.empty() && index >= 0) MainStatusBar->SetPaneText(index, text);
+  };
+  put(kPaneMode, t.mode);
+  put(kPaneRounding, t.rounding);
+  put(kPaneLabour, t.labour);
+}
+
+// ---------------------------------------------------------------- forwarders
+
+void CDovView::LoadItemRows() {
+  if (CDovDoc* d = GetDocument()) d->LoadItemRows();
+}
+void CDovView::StoreItemRows() {
+  if (CDovDoc* d = GetDocument()) d->StoreItemRows();
+}
+void CDovView::SaveUndoRows() {
+  if (CDovDoc* d = GetDocument()) d->SaveUndo();
+}
+void CDovView::RestoreUndoRows() {
+  if (CDovDoc* d = GetDocument()) d->RestoreUndo();
+}
+void CDovView::ClearItemRows() {
+  if (CDovDoc* d = GetDocument()) d->ClearItemRows();
+}
+
+// ---------------------------------------------------------------- numbers and keys
+
+void CDovView::FormatTotalWithCommas() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  // Built in a string of its own size, whatever length the file gave the total.
+  d->grandTotalText = "  " + LayOutWithSeparators(d->grandTotal).text;
+}
+
+void CDovView::PutTextWithCommas(const std::string& text) {
+  std::string field = text.substr(0, std::min<size_t>(text.size(), static_cast<size_t>(std::max(fieldGeometry.width, 0))));
+  field.resize(static_cast<size_t>(std::clamp(fieldGeometry.width, 0, 15)), ' ');
+  numberScratch.fill(' ');
+  numberScratch[20] = '\0';
+  const SeparatedNumber n = LayOutWithSeparators(field);
+  const int start = 5 - n.extra;
+  std::copy(n.text.begin(), n.text.end(), numberScratch.begin() + start);
+  fieldGeometry.offset = start;
+  fieldGeometry.width = static_cast<int>(n.text.size());
+  fieldGeometry.x -= n.extra;
+}
+
+void CDovView::PutPrintNumberWithCommas() { PutTextWithCommas(printText); }
+void CDovView::PutPrintNumberWithCommas2() { PutTextWithCommas(numberText); }
+
+void CDovView::BuildMatchKeys() {
+  static constexpr int kKeyFields[] = {5, 6, 36, 37, 44, 45, 52, 53, 60, 61, 68, 69, 76, 77, 84, 85};
+  rowMatchKey.assign(500, ' ');
+  masterRowBuffer.resize(kRowLength, ' ');
+  masterMatchKey.assign(500, ' ');
+  size_t at = 0;
+  for (int f : kKeyFields) {
+    SelectField(f);
+    const size_t off = static_cast<size_t>(fieldGeometry.offset), w = static_cast<size_t>(fieldGeometry.width);
+    rowMatchKey.replace(at, w, rowBuffer, off, w);
+    masterMatchKey.replace(at, w, masterRowBuffer, off, w);
+    at += w;
+  }
+  matchKeysDiffer = rowMatchKey.compare(0, at, masterMatchKey, 0, at) != 0 ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- document's calls
+
+Recalculator* CDovView::Calc() {
+  CDovDoc* d = GetDocument();
+  if (!d) return nullptr;
+  if (calcFor_ != d || !calc_) {
+    calcDoc_ = std::make_unique<DovCalcDocument>(*d);
+    calc_ = std::make_unique<Recalculator>(*calcDoc_);
+    calc_->editDetail = [this](int row) { EditDetailOfRow(row); };
+    calcFor_ = d;
+  }
+  return calc_.get();
+}
+
+void CDovView::RecalcComposite() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  calc->RecalcComposite();
+  RowLabourNos = {calc->rowLabourNos[0], calc->rowLabourNos[1], calc->rowLabourNos[2]};
+  LoadRowBuffer();
+}
+
+void CDovView::RecalcRow() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  const int field = currentField;
+  calc->RecalcRow();
+  currentField = field;
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void CDovView::RecalcItem() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  GridCursorSlot keep;
+  keep.field = currentField;
+  keep.row = access_.CurrentRow();
+  calc->RecalcItem();
+  currentField = keep.field;
+  access_.CurrentRow() = std::clamp(keep.row, 1, std::max(access_.RowsInItem() + 1, 1));
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void CDovView::RecalcAll() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  const int field = currentField;
+  calc->RecalcAll();
+  currentField = field;
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+// ---------------------------------------------------------------- document's calls
+
+bool CDovView::InsertRowAndRecalc() {
+  CDovDoc* d = GetDocument();
+  if (!d) return false;
+  SaveCursor(1);
+  d->recalcNeeded = 1;
+  StoreRowBuffer();
+  if (!AppendItemRow()) {
+    RestoreCursor(1);
+    SetFieldGeometry();
+    LoadRowBuffer();
+    return false;
+  }
+  if (TransferChained) {
+    // Each further transferred row goes one row lower, so they keep their order;
+    // at the bottom of the window the grid scrolls instead of the caret moving.
+    d->currentRow += 1;
+    if (d->currentScreenRow < rowsPerPage) {
+      d->currentScreenRow += 1;
+    } else {
+      d->firstVisibleRow += 1;
+    }
+  } else {
+    TransferChained = 1;
+  }
+  SaveCursor(1);
+  const int at = d->currentRow;
+  for (int p = d->rowsInItem; p >= at + 1; --p) {
+    d->currentRow = p - 1;
+    LoadRowBuffer();
+    d->currentRow = p;
+    RenumberRow();
+    StoreRowBuffer();
+    RecalcRow();
+  }
+  RestoreCursor(1);
+  InitRow();
+  StoreItemRows();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+  return true;
+}
+
+void CDovView::RecalcAllAfterLoad() {
+  if (Recalculator* calc = Calc()) calc->RecalcAllAfterLoad();
+}
+
+}  // namespace dov

@@ -1,0 +1,190 @@
+// CDovView, the estimate grid: the shared grid editor over the estimate's field
+// table and its CDovDoc, with the estimate's life cycle (font, caret, backup
+// timer, activation, update, show, focus, destroy), its registration as
+// CurrentDovView and the estimate-only helpers.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/dov_calc_document.h"
+#include "calc/recalculator.h"
+#include "estimate/dov_doc.h"
+#include "estimate/grid/grid_view.h"
+
+namespace dov {
+
+class CDovView;
+
+// The program-wide state of the estimate grids.
+struct EstimateViewGlobals {
+  // The most recently created estimate grid still open.
+  CDovView* CurrentDovView = nullptr;
+  // One entry per estimate grid created in this run (99 to start with; the table
+  // grows past that rather than refusing); entries are never reused.
+  std::vector<CDovView*> DovViewTable = std::vector<CDovView*>(99, nullptr);
+  int dovViewCounter = 0;
+
+  static void Reset();
+};
+extern EstimateViewGlobals estimateViewGlobals;
+
+// The status-bar panes the full repaint writes: calculation mode, composite
+// rounding and labour-rate file. An empty text leaves its pane unchanged.
+struct StatusPaneTexts {
+  std::string mode;      // pane 59144
+  std::string rounding;  // pane 59145
+  std::string labour;    // pane 59146
+};
+StatusPaneTexts StatusPanesFor(const CDovDoc& doc);
+
+class CDovView : public GridView, public DovGridLink {
+ public:
+  static constexpr int kBackupTimer = 1;
+  static constexpr int kBackupInterval = 600000;  // ten minutes
+
+  CDovView();
+  ~CDovView() override;
+  CDovView(const CDovView&) = delete;
+  CDovView& operator=(const CDovView&) = delete;
+
+  CDovDoc* GetDocument() const;
+
+  // Framework overrides and handlers.
+  void Serialize(CArchive& ar);
+  void OnCreate() override;
+  void OnInitialUpdate() override;
+  void OnActivateView(bool activate) override;
+  void OnUpdate(CView* sender) override;
+  void OnShowWindow(bool show) override;
+  void OnSetFocus() override;
+  void OnKillFocus() override;
+  void OnTimer(int id) override;
+  void OnDestroy() override;
+  // Input: typing into the current field, Enter, Esc, Backspace, the caret keys
+  // and Delete, and a click into a field.
+  void OnChar(unsigned char c) override;
+  void OnKeyDown(int vk, int flags) override;
+  void OnLButtonDown(Point p, int flags) override;
+  // The input method: open on the text fields after 記号, closed elsewhere.
+  void SetIme();
+
+  // Cursor slots 1..10.
+  void SaveCursor1() { SaveCursor(1); }
+  void SaveCursor2() { SaveCursor(2); }
+  void SaveCursor3() { SaveCursor(3); }
+  void SaveCursor4() { SaveCursor(4); }
+  void SaveCursor5() { SaveCursor(5); }
+  void SaveCursor6() { SaveCursor(6); }
+  void SaveCursor7() { SaveCursor(7); }
+  void SaveCursor8() { SaveCursor(8); }
+  void SaveCursor9() { SaveCursor(9); }
+  void SaveCursor10() { SaveCursor(10); }
+  void RestoreCursor1() { RestoreCursor(1); }
+  void RestoreCursor2() { RestoreCursor(2); }
+  void RestoreCursor3() { RestoreCursor(3); }
+  void RestoreCursor4() { RestoreCursor(4); }
+  void RestoreCursor5() { RestoreCursor(5); }
+  void RestoreCursor6() { RestoreCursor(6); }
+  void RestoreCursor7() { RestoreCursor(7); }
+  void RestoreCursor8() { RestoreCursor(8); }
+  void RestoreCursor9() { RestoreCursor(9); }
+  void RestoreCursor10() { RestoreCursor(10); }
+
+  // Document access forwarders.
+  void LoadRowBuffer() override { GridView::LoadRowBuffer(); }
+  void LoadItemRows();
+  void StoreItemRows();
+  void SaveUndoRows();
+  void RestoreUndoRows();
+  void ClearItemRows();
+
+  // The grand total with thousands separators into CDovDoc::grandTotalText.
+  void FormatTotalWithCommas();
+  // The same layout for the print code's number buffers.
+  void PutPrintNumberWithCommas();
+  void PutPrintNumberWithCommas2();
+  void BlankMasterRow() { masterRowBuffer.assign(kRowLength, ' '); }
+  // Match keys of the row buffer and the master row buffer (unit-price replacement).
+  void BuildMatchKeys();
+
+  // The calculation engine over this view's document, and the named
+  // recalculations: each stores the row buffer first and reloads it afterwards.
+  Recalculator* Calc();
+  void RecalcComposite();
+  void RecalcRow();
+  void RecalcItem();
+  void RecalcAll();
+
+  // What the document calls on its grid.
+  bool InsertRowAndRecalc() override;
+  void ApplyTransferredDetail() override;
+  void RecalcAllAfterLoad() override;
+
+  // Row detail (dov_view_detail.cpp): the current row through the detail dialog
+  // and back; the same round trip unseen; command 32813 詳細表示.
+  void EditDetail();
+  // EditDetail on working row n, for the calculation's missing-labour-price check.
+  void EditDetailOfRow(int row);
+  void SyncDetailFields();
+  void OnShousai();
+  // 32801 複合労務単価設定: the labour-rate list editor, its result unused.
+  void OnRoumu();
+  // 32813 詳細表示 and 32801 複合労務単価設定 into the command table.
+  void MapDetailCommands();
+  // The labour NOs of the row last passed through the detail or recomputed.
+  std::array<int, 3> RowLabourNos{};
+  // One material line copied with 行複写, kept between detail dialogs.
+  std::array<std::string, 7> DetailLineClipboard;
+
+  int viewIndex = -1;
+  int TransferChained = 0;
+  int CsvPastePending = 0;
+  std::string rowMatchKey, masterMatchKey;
+  int matchKeysDiffer = 0;
+  std::string numberText;  // one number written by the calculations and conversions
+  std::string printText;   // one number of the printed and exported tables
+
+ protected:
+  void OnFullDrawStatus() override;
+
+ private:
+  // The document seen through the grid editor's access interface.
+  class DocAccess : public GridDocAccess {
+   public:
+    explicit DocAccess(CDovView& view) : view_(view) {}
+    int& CurrentRow() override { return Doc() ? Doc()->currentRow : spare_[0]; }
+    int& RowsInItem() override { return Doc() ? Doc()->rowsInItem : spare_[1]; }
+    int& FirstVisibleRow() override { return Doc() ? Doc()->firstVisibleRow : spare_[2]; }
+    int& CurrentScreenRow() override { return Doc() ? Doc()->currentScreenRow : spare_[3]; }
+    int& CurrentItem() override { return Doc() ? Doc()->currentItem : spare_[4]; }
+    int& HScrollColumns() override { return Doc() ? Doc()->hScrollColumns : spare_[5]; }
+    int& HScrollFirstField() override { return Doc() ? Doc()->hScrollFirstField : spare_[6]; }
+    std::string Row(int n) override;
+    void PutRow(int n, const std::string& text) override;
+    bool AllocRowSlot() override;
+
+   private:
+    CDovDoc* Doc() const { return view_.GetDocument(); }
+    CDovView& view_;
+    // Cursor values of a view without a document (before it is attached).
+    std::array<int, 7> spare_{1, 1, 0, 1, 1, 0, 7};
+  };
+  void Enter();
+  // The calculator on the current number field, opened by an operator key.
+  void CalculatorFromKey(unsigned char op);
+  // Leaves the current field sideways: store, recalculate the row, redraw it.
+  void LeaveFieldSideways();
+  // Lays out text (its first `width` characters) with separators into numberScratch
+  // and widens the current field geometry.
+  void PutTextWithCommas(const std::string& text);
+
+  DocAccess access_;
+  CDovDoc* calcFor_ = nullptr;
+  std::unique_ptr<DovCalcDocument> calcDoc_;
+  std::unique_ptr<Recalculator> calc_;
+};
+
+}  // namespace dov

@@ -1,0 +1,290 @@
+// The estimate grid's keyboard and mouse input as far as typing into fields goes.
+#include <algorithm>
+
+#include "estimate/dov_view.h"
+#include "estimate/messages.h"
+#include "estimate/small_dialogs.h"
+#include "platform/number.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+namespace {
+constexpr int kAddressCommand = 32779;
+// F1-F7 and F10-F12: the commands the keys stand for.
+int CommandOfKey(int vk) {
+  switch (vk) {
+    case VK_F1: return 32793;
+    case VK_F2: return 32794;
+    case VK_F3: return 32786;
+    case VK_F4: return 32787;
+    case VK_F5: return 32788;
+    case VK_F7: return 32774;
+    case VK_F10: return 32813;
+    case VK_F11: return 32847;
+    case VK_F12: return 32837;
+    default: return 0;
+  }
+}
+}  // namespace
+
+void CDovView::SetIme() {
+  if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > EstimateFieldRoles.homeField + 1);
+}
+
+void CDovView::OnChar(unsigned char c) {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  if (c == 8) {
+    if (fieldGeometry.text && caretColumn > 0) BackspaceChar();
+  } else if (c == 9) {
+    // Tab is not a field key.
+  } else if (c == 27) {
+    if (!fieldGeometry.text) {
+      BlankField();
+      digitCount = 0;
+      suppressFieldDraw = 0;
+      DrawField();
+    }
+  } else if (c == 13) {
+    Enter();
+  } else if (fieldGeometry.text) {
+    typedChar = c;
+    SaveCursor(1);
+    InsertChar();
+    const int column = caretColumn;
+    DrawField();
+    StoreRowBuffer();
+    doc->recalcNeeded = 1;
+    RestoreCursor(1);
+    SetFieldGeometry();
+    caretColumn = column;
+  } else {
+    const std::string_view field = FieldText();
+    const bool lastBlank = field.empty() || field.back() == ' ';
+    if ((c >= '0' && c <= '9') || c == '.' || (c == '-' && digitCount == 0 && lastBlank)) {
+      typedChar = c;
+      PutDigit();
+      DrawField();
+      StoreRowBuffer();
+      doc->recalcNeeded = 1;
+    } else if (c == '+' || c == '*' || c == '/' || c == '-') {
+      CalculatorFromKey(c);
+    }
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CDovView::Enter() {
+  CDovDoc* doc = GetDocument();
+  StoreRowBuffer();
+  if (!fieldGeometry.text) {
+    SaveCursor(1);
+    doc->currentRow = doc->firstVisibleRow + doc->currentScreenRow;
+    bool appended = true;
+    if (doc->currentRow > doc->rowsInItem) {
+      appended = AppendItemRow();
+      if (appended) {
+        InitRow();
+        doc->recalcNeeded = 1;
+        DrawRow();
+      } else {
+        doc->currentRow = doc->rowsInItem;
+      }
+    }
+    RecalcItem();
+    RedrawRows();
+    RestoreCursor(1);
+    SetFieldGeometry();
+    LoadRowBuffer();
+  }
+  NextField();
+  SetIme();
+}
+
+void CDovView::CalculatorFromKey(unsigned char op) {
+  CDovDoc* doc = GetDocument();
+  std::string text(FieldText());
+  const size_t first = text.find_first_not_of(' ');
+  text = first == std::string::npos ? std::string() : text.substr(first);
+  CCalcDialog dlg;
+  dlg.display = text;
+  dlg.accumulator = ReadNumber(text);
+  dlg.pendingOp = static_cast<char>(op);
+  if (dlg.DoModal() != IDOK) return;
+  // The result right-aligned; one with more characters than the field is refused
+  // rather than cut.
+  std::string result = dlg.display;
+  const size_t b = result.find_first_not_of(' ');
+  result = b == std::string::npos ? std::string() : result.substr(b);
+  if (result.size() > static_cast<size_t>(fieldGeometry.width)) {
+    MessageBox(msg::kCalcTooWide, Buttons::kOk, Icon::kWarning);
+    return;
+  }
+  BlankField();
+  rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset + fieldGeometry.width) - result.size(), result.size(), result);
+  StoreRowBuffer();
+  doc->recalcNeeded = 1;
+  RecalcItem();
+  HideCaret();
+  RedrawRows();
+  NextField();
+  SetIme();
+}
+
+void CDovView::LeaveFieldSideways() {
+  StoreRowBuffer();
+  SaveCursor(1);
+  RecalcRow();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+  RepaintRow();
+}
+
+void CDovView::OnKeyDown(int vk, int /*flags*/) {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  IsLeadByteAtCaret();
+  if (vk == VK_HOME) {
+    if (Host()) Host()->SendCommandToParent(kAddressCommand);
+    return;
+  }
+  if (const int command = CommandOfKey(vk)) {
+    if (Host()) Host()->SendCommandToParent(command);
+    return;
+  }
+  bool caretKey = true;
+  switch (vk) {
+    case VK_LEFT:
+      if (fieldGeometry.text && caretColumn > 0) {
+        StepBack();
+      } else {
+        LeaveFieldSideways();
+        PrevField();
+        SetIme();
+      }
+      break;
+    case VK_RIGHT:
+      if (fieldGeometry.text && fieldGeometry.x + caretColumn <= fieldGeometry.xEnd) {
+        StepForward();
+      } else {
+        LeaveFieldSideways();
+        NextField();
+        SetIme();
+      }
+      break;
+    case VK_UP:
+      if (doc->currentScreenRow > 1) {
+        LeaveFieldSideways();
+        doc->currentScreenRow -= 1;
+        doc->currentRow -= 1;
+      } else if (doc->firstVisibleRow > 0) {
+        LeaveFieldSideways();
+        SaveCursor(1);
+        OneRowUp();
+      } else {
+        break;
+      }
+      SaveCursor(1);
+      LoadRowBuffer();
+      SetVScroll(rowsPerPage);
+      break;
+    case VK_DOWN:
+      if (doc->currentScreenRow < rowsPerPage && doc->currentRow < doc->rowsInItem) {
+        LeaveFieldSideways();
+        doc->currentScreenRow += 1;
+        doc->currentRow += 1;
+      } else if (doc->currentScreenRow >= rowsPerPage && doc->currentRow <= doc->rowsInItem) {
+        LeaveFieldSideways();
+        SaveCursor(1);
+        if (!OneRowDown()) break;
+      } else {
+        break;
+      }
+      SaveCursor(1);
+      LoadRowBuffer();
+      SetVScroll(rowsPerPage);
+      break;
+    case VK_DELETE:
+      if (fieldGeometry.text) {
+        DeleteChar();
+      } else {
+        BlankField();
+        digitCount = 0;
+      }
+      suppressFieldDraw = 0;
+      DrawField();
+      caretKey = false;
+      break;
+    default:
+      return;
+  }
+  if (caretKey) {
+    const int column = caretColumn;
+    SetFieldGeometry();
+    if (fieldGeometry.text && (vk == VK_LEFT || vk == VK_RIGHT)) caretColumn = std::min(column, fieldGeometry.width);
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CDovView::OnLButtonDown(Point p, int /*flags*/) {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  SaveCursor(1);
+  StoreRowBuffer();
+  HideCaret();
+  int hitRow = 0, hitField = 0, hitScreen = 0;
+  const int savedScreen = doc->currentScreenRow;
+  for (int s = 1; s <= std::max(rowsPerPage, 1); ++s) {
+    const int row = doc->firstVisibleRow + s;
+    if (row > doc->rowsInItem + 1) break;
+    doc->currentScreenRow = s;
+    for (int f = EstimateFieldRoles.homeField; f <= EstimateFieldRoles.lastGridField; ++f) {
+      SelectField(f);
+      const FieldGeometry& g = fieldGeometry;
+      if (!g.visible || g.caretSkip) continue;
+      if (p.x >= (g.x - 1) * cellWidth && p.x <= (g.xEnd + 1) * cellWidth && p.y >= g.textLine * linePitch &&
+          p.y <= (g.textLine + 1) * linePitch) {
+        hitRow = row;
+        hitField = f;
+        hitScreen = s;
+        break;
+      }
+    }
+  }
+  doc->currentScreenRow = savedScreen;
+  if (hitRow > 0) {
+    doc->currentRow = hitRow;
+    doc->currentScreenRow = hitScreen;
+    currentField = hitField;
+    if (hitRow > doc->rowsInItem) {
+      if (AppendItemRow()) {
+        InitRow();
+        doc->recalcNeeded = 1;
+        DrawRow();
+        currentField = EstimateFieldRoles.homeField;
+      } else {
+        RestoreCursor(1);
+      }
+    } else if (!Entry(hitField).text) {
+      LoadRowBuffer();
+      SetFieldGeometry();
+      RecalcItem();
+      RedrawRows();
+    }
+    SaveCursor(1);
+  }
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+  SetVScroll(rowsPerPage);
+  SetFieldCaret();
+  ShowCaret();
+  SetIme();
+}
+
+}  // namespace dov

@@ -1,0 +1,255 @@
+// Drawing of the grid: titles, rules, rows and single fields.
+#include <algorithm>
+
+#include "estimate/grid/grid_view.h"
+
+namespace dov {
+
+namespace {
+struct Colors {
+  Color pen;
+  Color fill;
+  Color textBack;
+};
+constexpr Colors kRowColors{grid_colors::kCellPen, grid_colors::kRowFill, grid_colors::kRowFill};
+constexpr Colors kHighlightColors{grid_colors::kBlack, grid_colors::kHighlightFill, grid_colors::kHighlightFill};
+
+void Cell(Dc& dc, const Rect& r, const Colors& c) {
+  dc.FillRect(r, c.fill);
+  dc.SetPen(c.pen);
+  dc.Rectangle(r);
+}
+}  // namespace
+
+Rect GridView::CellRect(const FieldGeometry& g) const {
+  return {(g.x - g.separatorWidth - 1) * cellWidth + 3, g.textLine * linePitch - 2, (g.xEnd + 1) * cellWidth + 4,
+          (g.textLine + 1) * linePitch - 1};
+}
+
+// Draws the current field's text; in display form a number field with a
+// separator width is laid out with separators. The geometry is left as it was.
+void GridView::DrawFieldText(Dc& dc, bool displayForm) {
+  const FieldGeometry saved = fieldGeometry;
+  if (displayForm && !fieldGeometry.text && fieldGeometry.separatorWidth > 0) {
+    PutNumberWithCommas();
+    const std::string_view text(numberScratch.data() + fieldGeometry.offset, static_cast<size_t>(fieldGeometry.width));
+    dc.TextOut(fieldGeometry.x * cellWidth, fieldGeometry.textLine * linePitch, text);
+  } else {
+    dc.TextOut(fieldGeometry.x * cellWidth, fieldGeometry.textLine * linePitch, FieldText());
+  }
+  fieldGeometry = saved;
+}
+
+void GridView::DrawField() {
+  if (suppressFieldDraw || !Host() || !fieldGeometry.visible) return;
+  Dc& dc = Host()->GetDc();
+  dc.SelectFont(ScreenFont());
+  dc.SetTextColor(grid_colors::kBlack);
+  dc.SetBkColor(grid_colors::kRowFill);
+  dc.SetBkTransparent(false);
+  DrawFieldText(dc, false);
+}
+
+void GridView::DrawFieldFinal() {
+  if (!Host() || fieldGeometry.text || !fieldGeometry.visible) return;
+  Dc& dc = Host()->GetDc();
+  dc.SelectFont(ScreenFont());
+  dc.SetTextColor(grid_colors::kBlack);
+  dc.SetBkColor(grid_colors::kRowFill);
+  dc.SetBkTransparent(false);
+  DrawFieldText(dc, true);
+}
+
+void GridView::DrawRowFields(Dc& dc) {
+  const int saved = currentField;
+  const FieldGeometry savedGeometry = fieldGeometry;
+  const int savedCaret = caretColumn;
+  for (int f = 1; f <= roles_.lastGridField; ++f) {
+    SelectField(f);
+    if (fieldGeometry.visible) DrawFieldText(dc, true);
+  }
+  currentField = saved;
+  fieldGeometry = savedGeometry;
+  caretColumn = savedCaret;
+}
+
+void GridView::DrawRow() {
+  if (!Host()) return;
+  Dc& dc = Host()->GetDc();
+  dc.SelectFont(ScreenFont());
+  dc.SetTextColor(grid_colors::kBlack);
+  dc.SetBkColor(grid_colors::kRowFill);
+  dc.SetBkTransparent(false);
+  DrawRowFields(dc);
+}
+
+namespace {
+// Cell rectangles of the current screen row and its middle rule.
+void RowRules(GridView& v, Dc& dc, const Colors& colors, const FieldRoles& roles) {
+  const int saved = v.currentField;
+  const FieldGeometry savedGeometry = v.fieldGeometry;
+  const int savedCaret = v.caretColumn;
+  for (int f = 1; f <= roles.lastGridField; ++f) {
+    v.SelectField(f);
+    if (v.fieldGeometry.visible) {
+      const FieldGeometry& g = v.fieldGeometry;
+      Cell(dc, {(g.x - g.separatorWidth - 1) * v.cellWidth + 3, g.textLine * v.linePitch - 2,
+                (g.xEnd + 1) * v.cellWidth + 4, (g.textLine + 1) * v.linePitch - 1},
+           colors);
+    }
+  }
+  v.SelectField(2);
+  const int left = (v.fieldGeometry.x - 1) * v.cellWidth + 3;
+  const int y = (v.fieldGeometry.textLine - v.Table()[2].gridLine + 1) * v.linePitch - 2;
+  v.SelectField(roles.lastGridField);
+  const int right = (v.fieldGeometry.xEnd + 1) * v.cellWidth + 4;
+  dc.SetPen(grid_colors::kMiddleRule);
+  dc.MoveTo(left, y);
+  dc.LineTo(right, y);
+  v.currentField = saved;
+  v.fieldGeometry = savedGeometry;
+  v.caretColumn = savedCaret;
+}
+
+void PaintRow(GridView& v, Dc& dc, const Colors& colors, const FieldRoles& roles) {
+  dc.SelectFont(v.ScreenFont());
+  RowRules(v, dc, colors, roles);
+  dc.SetTextColor(grid_colors::kBlack);
+  dc.SetBkColor(colors.textBack);
+  dc.SetBkTransparent(false);
+  v.DrawRowFields(dc);
+}
+}  // namespace
+
+void GridView::DrawRowRules(Dc& dc) { RowRules(*this, dc, kRowColors, roles_); }
+
+void GridView::RepaintRow() {
+  if (Host()) PaintRow(*this, Host()->GetDc(), kRowColors, roles_);
+}
+
+void GridView::HighlightRow() {
+  if (Host()) PaintRow(*this, Host()->GetDc(), kHighlightColors, roles_);
+}
+
+void GridView::DrawGridRules(Dc& dc) {
+  const int width = Host() ? Host()->ClientWidth() : 0;
+  const int height = Host() ? Host()->ClientHeight() : 0;
+  const Rect client{0, 0, width, height};
+  dc.FillRect(client, grid_colors::kBackground);
+  dc.SetPen(grid_colors::kBackgroundPen);
+  dc.Rectangle(client);
+  const int saved = currentField;
+  for (int f = 1; f <= roles_.lastGridField; ++f) {
+    currentField = f;
+    SetHeaderGeometry();
+    if (fieldGeometry.visible) Cell(dc, CellRect(fieldGeometry), {grid_colors::kCellPen, grid_colors::kBackground, 0});
+  }
+  currentField = saved;
+}
+
+void GridView::DrawHeader(Dc& dc) {
+  dc.SetTextColor(grid_colors::kTitleText);
+  dc.SetBkColor(grid_colors::kBackground);
+  dc.SetBkTransparent(false);
+  const std::string& titles = ColumnTitleTemplate::Text(titles_);
+  const int saved = currentField;
+  for (int f = 1; f <= roles_.lastGridField; ++f) {
+    currentField = f;
+    SetHeaderGeometry();
+    if (!fieldGeometry.visible) continue;
+    const size_t off = std::min(static_cast<size_t>(std::max(fieldGeometry.offset, 0)), titles.size());
+    dc.TextOut(fieldGeometry.x * cellWidth, fieldGeometry.textLine * linePitch,
+               titles.substr(off, static_cast<size_t>(fieldGeometry.width)));
+  }
+  dc.SetTextColor(grid_colors::kBlack);
+  currentField = saved;
+}
+
+void GridView::OnDraw(Dc& dc) {
+  OnFullDrawStatus();
+  if (dc.IsPrinting() || !doc_) return;
+  TakeFontMetrics(dc);
+  const int height = Host() ? Host()->ClientHeight() : 0;
+  rowsPerPage = std::max(0, height / linePitch / 2);
+  // The edit buffer may hold an edit not yet stored: keep it, and draw the
+  // current row from it.
+  const std::string editBuffer = rowBuffer;
+  const int savedField = currentField;
+  const int savedRow = doc_->CurrentRow();
+  const int savedScreenRow = doc_->CurrentScreenRow();
+  DrawGridRules(dc);
+  currentField = savedField;
+  SetFieldGeometry();
+  DrawHeader(dc);
+  int row = doc_->FirstVisibleRow() + 1;
+  for (int screen = 1; screen <= rowsPerPage + 1; ++screen) {
+    doc_->CurrentScreenRow() = screen;
+    DrawRowRules(dc);
+    if (row <= doc_->RowsInItem()) {
+      doc_->CurrentRow() = row;
+      if (row == savedRow) {
+        rowBuffer = editBuffer;
+      } else {
+        LoadRowBuffer();
+      }
+      dc.SetTextColor(grid_colors::kBlack);
+      dc.SetBkColor(grid_colors::kRowFill);
+      dc.SetBkTransparent(false);
+      DrawRowFields(dc);
+      ++row;
+    }
+  }
+  doc_->CurrentRow() = savedRow;
+  doc_->CurrentScreenRow() = savedScreenRow;
+  currentField = savedField;
+  SetFieldGeometry();
+  rowBuffer = editBuffer;
+  if (Host()) {
+    Host()->SetScrollPos(ScrollBar::kVertical, 0);
+    Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
+  }
+}
+
+void GridView::PaintScreenRow(int screenRow, int row) {
+  if (!doc_) return;
+  const std::string editBuffer = rowBuffer;
+  const int savedRow = doc_->CurrentRow();
+  const int savedScreenRow = doc_->CurrentScreenRow();
+  doc_->CurrentScreenRow() = screenRow;
+  if (row >= 1 && row <= doc_->RowsInItem()) {
+    doc_->CurrentRow() = row;
+    LoadRowBuffer();
+  } else {
+    BlankRow();
+  }
+  RepaintRow();
+  doc_->CurrentRow() = savedRow;
+  doc_->CurrentScreenRow() = savedScreenRow;
+  rowBuffer = editBuffer;
+  SetFieldGeometry();
+}
+
+void GridView::RedrawRows() {
+  if (!doc_) return;
+  const int savedField = currentField;
+  const int savedRow = doc_->CurrentRow();
+  const int savedScreenRow = doc_->CurrentScreenRow();
+  for (int s = 1; s <= std::max(rowsPerPage, 1); ++s) {
+    doc_->CurrentScreenRow() = s;
+    const int row = doc_->FirstVisibleRow() + s;
+    if (row <= doc_->RowsInItem()) {
+      doc_->CurrentRow() = row;
+      LoadRowBuffer();
+    } else {
+      BlankRow();
+    }
+    RepaintRow();
+  }
+  doc_->CurrentRow() = savedRow;
+  doc_->CurrentScreenRow() = savedScreenRow;
+  currentField = savedField;
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+}  // namespace dov

@@ -1,0 +1,194 @@
+// Scrolling of the grid: by rows (pixel moves and one or two row paints), by the
+// wheel, the pan gesture and the scroll bars, and by column pairs.
+#include <algorithm>
+#include <cstdint>
+
+#include "estimate/grid/grid_view.h"
+#include "platform/reset.h"
+
+namespace dov {
+
+namespace {
+// The last thumb position seen while the vertical thumb was dragged in any grid.
+int LastThumbPos = 0;
+const ResetRegistration kResetThumb([] { LastThumbPos = 0; });
+}  // namespace
+
+namespace {
+Rect MovedRect(GridView& v, const FieldRoles& roles, int top, int bottom) {
+  const int saved = v.currentField;
+  const FieldGeometry g = v.fieldGeometry;
+  const int caret = v.caretColumn;
+  v.SelectField(1);
+  const int left = (v.fieldGeometry.x - 1) * v.cellWidth + 3;
+  v.SelectField(roles.lastGridField);
+  const int right = (v.fieldGeometry.xEnd + 1) * v.cellWidth + 4;
+  v.currentField = saved;
+  v.fieldGeometry = g;
+  v.caretColumn = caret;
+  return {left, top, right, bottom};
+}
+}  // namespace
+
+void GridView::ScrollRowUp() {
+  StoreRowBufferIfChanged();
+  if (!Host() || rowsPerPage < 2) return;
+  Host()->ScrollPixels(MovedRect(*this, roles_, 4 * linePitch, 2 * rowsPerPage * linePitch), -2 * linePitch);
+}
+
+void GridView::ScrollRowDown() {
+  StoreRowBufferIfChanged();
+  if (!Host() || rowsPerPage < 2) return;
+  Host()->ScrollPixels(MovedRect(*this, roles_, 2 * linePitch, 2 * rowsPerPage * linePitch), 2 * linePitch);
+}
+
+bool GridView::OneRowDown() {
+  if (!doc_) return false;
+  const int r = ScrollRows();
+  if (doc_->RowsInItem() - doc_->FirstVisibleRow() < r) return false;
+  ScrollRowUp();
+  const int first = doc_->FirstVisibleRow();
+  if (rowsPerPage >= 2) {
+    PaintScreenRow(r - 1, first + r);
+    PaintScreenRow(r, first + r + 1);
+  }
+  doc_->CurrentRow() += 1;
+  doc_->FirstVisibleRow() += 1;
+  if (rowsPerPage < 2) {
+    // A window of less than two rows shows the caret's row alone.
+    doc_->CurrentScreenRow() = 1;
+    doc_->CurrentRow() = doc_->FirstVisibleRow() + 1;
+    PaintScreenRow(1, doc_->CurrentRow());
+  }
+  LoadRowBuffer();
+  SetFieldGeometry();
+  return true;
+}
+
+bool GridView::OneRowUp() {
+  if (!doc_ || doc_->FirstVisibleRow() <= 0) return false;
+  ScrollRowDown();
+  if (rowsPerPage >= 2) PaintScreenRow(1, doc_->FirstVisibleRow());
+  doc_->CurrentRow() -= 1;
+  doc_->FirstVisibleRow() -= 1;
+  if (rowsPerPage < 2) {
+    doc_->CurrentScreenRow() = 1;
+    doc_->CurrentRow() = doc_->FirstVisibleRow() + 1;
+    PaintScreenRow(1, doc_->CurrentRow());
+  }
+  LoadRowBuffer();
+  SetFieldGeometry();
+  return true;
+}
+
+void GridView::SetVScroll(int range) {
+  if (!Host() || !doc_) return;
+  Host()->SetScrollRange(ScrollBar::kVertical, 0, std::max(range, 0));
+  Host()->SetScrollPos(ScrollBar::kVertical, doc_->CurrentRow());
+}
+
+void GridView::OnVScroll(int code, int pos) {
+  if (!doc_) return;
+  bool handled = true;
+  switch (code) {
+    case SB_LINEUP:
+      HideCaret();
+      SaveCursor(1);
+      OneRowUp();
+      break;
+    case SB_LINEDOWN:
+      HideCaret();
+      SaveCursor(1);
+      OneRowDown();
+      break;
+    case SB_PAGEUP:
+      HideCaret();
+      for (int i = 0; i < 3; ++i) {
+        SaveCursor(1);
+        OneRowUp();
+      }
+      break;
+    case SB_PAGEDOWN:
+      HideCaret();
+      for (int i = 0; i < 3; ++i) {
+        SaveCursor(1);
+        OneRowDown();
+      }
+      break;
+    case SB_THUMBTRACK: {
+      HideCaret();
+      SaveCursor(1);
+      const unsigned p = static_cast<unsigned>(pos);
+      if (LastThumbPos >= 0 && static_cast<unsigned>(LastThumbPos) >= p) {
+        OneRowUp();
+      } else if (LastThumbPos < doc_->RowsInItem()) {
+        OneRowDown();
+      }
+      LastThumbPos = pos;
+      break;
+    }
+    default:
+      handled = false;
+  }
+  if (handled) {
+    SetFieldCaret();
+    ShowCaret();
+  }
+  SetVScroll(doc_->RowsInItem());
+}
+
+void GridView::OnMouseWheel(int delta, int /*flags*/) {
+  if (!doc_) return;
+  const int16_t d = static_cast<int16_t>(delta);
+  if (d > 0) {
+    SaveCursor(1);
+    if (doc_->FirstVisibleRow() > 0) {
+      HideCaret();
+      OneRowUp();
+    }
+  } else if (d < 0) {
+    HideCaret();
+    OneRowDown();
+  }
+  SetFieldCaret();
+  ShowCaret();
+  SetVScroll(doc_->RowsInItem());
+}
+
+void GridView::OnPan(int /*dx*/, int dy) {
+  if (!doc_ || dy == 0) return;
+  if (dy < 0) {
+    HideCaret();
+    OneRowDown();
+  } else {
+    HideCaret();
+    SaveCursor(1);
+    OneRowUp();
+  }
+  SetFieldCaret();
+  ShowCaret();
+  SetVScroll(rowsPerPage);
+}
+
+void GridView::OnHScroll(int code, int /*pos*/) {
+  if (!doc_) return;
+  int& columns = doc_->HScrollColumns();
+  bool changed = false;
+  if ((code == SB_LINEUP || code == SB_PAGEUP) && columns >= 1) {
+    --columns;
+    changed = true;
+  } else if ((code == SB_LINEDOWN || code == SB_PAGEDOWN) && columns < (roles_.hScrollPositions - 1)) {
+    ++columns;
+    changed = true;
+  }
+  if (changed && Host()) {
+    Host()->Invalidate();
+    Host()->RedrawNow();
+  }
+  if (Host()) {
+    Host()->SetScrollRange(ScrollBar::kHorizontal, 0, (roles_.hScrollPositions - 1) + 1);
+    Host()->SetScrollPos(ScrollBar::kHorizontal, columns);
+  }
+}
+
+}  // namespace dov

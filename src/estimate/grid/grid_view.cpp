@@ -1,0 +1,445 @@
+#include "estimate/grid/grid_view.h"
+
+#include <algorithm>
+
+#include "estimate/messages.h"
+#include "platform/cp932.h"
+#include "platform/message.h"
+#include "platform/number.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+namespace {
+constexpr int kSupplyField = 27;  // 補給: a new row holds "  1.0"
+constexpr std::string_view kSupplyDefault = "  1.0";
+
+bool AllBlank(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
+}
+}  // namespace
+
+SeparatedNumber LayOutWithSeparators(std::string_view field) {
+  const int w = static_cast<int>(field.size());
+  int k = 0;
+  for (int n = w; n > 3; n -= 3) ++k;
+  SeparatedNumber out;
+  out.extra = k;
+  out.text.assign(static_cast<size_t>(k), ' ');
+  out.text.append(field);
+  int intDigits = 0, fracDigits = 0;
+  bool point = false;
+  for (char c : field) {
+    if (c == '.') {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      (point ? fracDigits : intDigits)++;
+    }
+  }
+  if (k == 0 || intDigits <= 3) return out;
+  const int width = w + k;
+  int a = point ? fracDigits + 1 : 0;
+  int commas = 0;
+  while (intDigits > 3 && commas < k) {
+    intDigits -= 3;
+    a += 3;
+    // Shift everything left of the group one column left and put the comma.
+    for (int i = 1; i <= width - a - 1; ++i) out.text[i - 1] = out.text[i];
+    out.text[width - a - 1] = ',';
+    ++a;
+    ++commas;
+  }
+  return out;
+}
+
+GridView::GridView(const GridFieldTable& table, const FieldRoles& roles, ColumnTitleTemplate::Line titles,
+                   int slotCount)
+    : rowBuffer(kRowLength, ' '), masterRowBuffer(kRowLength, ' '),
+      fieldCopyBuffer(kFieldBufferSize, ' '), fieldCutBuffer(kFieldBufferSize, ' '),
+      table_(table), roles_(roles), titles_(titles), slots_(static_cast<size_t>(slotCount) + 1) {
+  classField = roles.classField;
+  currentField = roles.homeField;
+}
+
+HScroll GridView::Scroll() const {
+  if (!doc_) return {roles_.hScrollFirstField, 0};
+  return {doc_->HScrollFirstField(), doc_->HScrollColumns()};
+}
+
+// ---------------------------------------------------------------- metrics, caret
+
+FontSpec GridView::ScreenFont() const {
+  static const std::string face = Cp("ＭＳ ゴシック");
+  FontSpec f;
+  f.face = face;
+  f.height = fontHeight;
+  f.weight = 400;
+  return f;
+}
+
+void GridView::TakeFontMetrics(Dc& dc, bool withLinePitch) {
+  dc.SelectFont(ScreenFont());
+  TextMetrics tm = dc.GetTextMetrics();
+  cellWidth = tm.aveCharWidth > 0 ? tm.aveCharWidth : 1;
+  charHeight = tm.height > 0 ? tm.height : 1;
+  if (withLinePitch) linePitch = charHeight + 4;
+}
+
+void GridView::SetFieldCaret() {
+  if (!Host()) return;
+  Host()->SetCaretPos({(fieldGeometry.x + caretColumn) * cellWidth, fieldGeometry.textLine * linePitch});
+}
+
+void GridView::CreateGridCaret() {
+  if (!Host()) return;
+  Host()->CreateCaret(2, charHeight);
+}
+
+void GridView::ShowCaret() {
+  if (Host()) Host()->ShowCaret();
+}
+void GridView::HideCaret() {
+  if (Host()) Host()->HideCaret();
+}
+
+// ---------------------------------------------------------------- geometry
+
+void GridView::SetFieldGeometry() {
+  digitCount = 0;
+  const HScroll scroll = Scroll();
+  hScrollShift = table_.HScrollShift(scroll);
+  const FieldEntry e = table_.Scrolled(currentField, scroll);
+  const int screenRow = doc_ ? doc_->CurrentScreenRow() : 1;
+  fieldGeometry = {e.width, e.x, e.xEnd, RowLineTable(screenRow) + e.gridLine, e.offset, e.text, e.visible,
+                   e.caretSkip, e.separatorWidth};
+  caretColumn = 0;
+  if (!fieldGeometry.text) caretColumn = fieldGeometry.width;
+}
+
+void GridView::SetHeaderGeometry() {
+  SetFieldGeometry();
+  fieldGeometry.textLine = table_[currentField].gridLine;
+  fieldGeometry.text = true;
+  caretColumn = 0;
+}
+
+void GridView::SelectField(int field) {
+  currentField = field;
+  SetFieldGeometry();
+}
+
+void GridView::SkipComputedFields() {
+  while (fieldGeometry.caretSkip) SelectField(currentField + 1);
+}
+
+void GridView::NextField() {
+  suppressFieldDraw = 0;
+  if (fieldGeometry.separatorWidth > 0) DrawFieldFinal();
+  SelectField(currentField + 1);
+  SkipComputedFields();
+  while (currentField <= roles_.lastGridField && !fieldGeometry.visible) SelectField(currentField + 1);
+  if (currentField > roles_.lastGridField && doc_) {
+    StoreRowBuffer();
+    DrawRow();
+    const bool lastRow = doc_->CurrentRow() >= doc_->RowsInItem();
+    // Claim the new row first, so a refusal leaves row, screen and buffer as they are.
+    if (lastRow && !AppendItemRow()) {
+      SelectField(roles_.homeField);
+      return;
+    }
+    if (doc_->CurrentScreenRow() >= rowsPerPage) {
+      doc_->FirstVisibleRow() += 1;
+      if (rowsPerPage >= 2) {
+        ScrollRowUp();
+        PaintScreenRow(rowsPerPage - 1, doc_->FirstVisibleRow() + rowsPerPage - 1);
+        PaintScreenRow(rowsPerPage, doc_->FirstVisibleRow() + rowsPerPage);
+      }
+      if (doc_->CurrentScreenRow() < 1) doc_->CurrentScreenRow() = 1;
+    } else {
+      doc_->CurrentScreenRow() += 1;
+    }
+    doc_->CurrentRow() += 1;
+    if (lastRow) {
+      InitRow();
+    } else {
+      LoadRowBuffer();
+    }
+    currentField = roles_.homeField;
+    SetFieldGeometry();
+    RepaintRow();
+    return;
+  }
+  SetFieldGeometry();
+}
+
+void GridView::PrevField() {
+  const int home = roles_.homeField;
+  if (currentField > home) SelectField(currentField - 1);
+  while (!fieldGeometry.visible && currentField > home) SelectField(currentField - 1);
+}
+
+void GridView::GetRowClass() {
+  rowClass = 0;
+  SelectField(classField);
+  rowClass = ReadInt(FieldText());
+}
+
+// ---------------------------------------------------------------- row buffer
+
+void GridView::LoadRowBuffer() {
+  if (!doc_) return;
+  rowBuffer = doc_->Row(doc_->CurrentRow());
+  rowBuffer.resize(kRowLength, ' ');
+}
+
+void GridView::StoreRowBuffer() {
+  if (!doc_) return;
+  rowBuffer.resize(kRowLength, ' ');
+  doc_->PutRow(doc_->CurrentRow(), rowBuffer);
+}
+
+void GridView::StoreRowBufferIfChanged() {
+  if (!doc_) return;
+  std::string current = doc_->Row(doc_->CurrentRow());
+  current.resize(kRowLength, ' ');
+  if (current != rowBuffer) StoreRowBuffer();
+}
+
+std::string_view GridView::FieldText() const {
+  const size_t off = static_cast<size_t>(std::clamp(fieldGeometry.offset, 0, kRowLength));
+  const size_t w = std::min<size_t>(static_cast<size_t>(std::max(fieldGeometry.width, 0)), kRowLength - off);
+  return std::string_view(rowBuffer).substr(off, w);
+}
+
+void GridView::BlankField() {
+  const std::string_view f = FieldText();
+  const size_t off = static_cast<size_t>(f.data() - rowBuffer.data());
+  rowBuffer.replace(off, f.size(), f.size(), ' ');
+}
+
+void GridView::BlankRow() { rowBuffer.assign(kRowLength, ' '); }
+
+void GridView::CopyField() {
+  fieldCopyBuffer.assign(kFieldBufferSize, ' ');
+  const std::string_view f = FieldText();
+  fieldCopyBuffer.replace(0, std::min<size_t>(f.size(), kFieldBufferSize), f.substr(0, kFieldBufferSize));
+  fieldCopyIsNumber_ = !fieldGeometry.text;
+}
+
+void GridView::CutField() {
+  fieldCutBuffer.assign(kFieldBufferSize, ' ');
+  const std::string_view f = FieldText();
+  fieldCutBuffer.replace(0, std::min<size_t>(f.size(), kFieldBufferSize), f.substr(0, kFieldBufferSize));
+  fieldCutIsNumber_ = !fieldGeometry.text;
+}
+
+namespace {
+// Writes a field buffer into the current field. Text is cut at a character
+// boundary; a number field takes the number right-aligned and refuses one whose
+// characters do not fit rather than dropping digits.
+bool PutFieldBuffer(GridView& v, const std::string& buffer) {
+  const int w = v.fieldGeometry.width;
+  const std::string_view head = std::string_view(buffer).substr(0, static_cast<size_t>(std::max(w, 0)));
+  if (AllBlank(head)) return true;
+  std::string_view content = buffer;
+  if (!v.fieldGeometry.text) {
+    const size_t b = content.find_first_not_of(' ');
+    const size_t e = content.find_last_not_of(' ');
+    content = content.substr(b, e - b + 1);
+    if (content.size() > static_cast<size_t>(w)) {
+      MessageBox(msg::kPasteTooWide, Buttons::kOk, Icon::kWarning);
+      return false;
+    }
+  } else {
+    content = CutAtBoundary(head, static_cast<size_t>(w));
+  }
+  v.BlankField();
+  const size_t off = static_cast<size_t>(v.fieldGeometry.offset);
+  const size_t start = v.fieldGeometry.text ? off : off + static_cast<size_t>(w) - content.size();
+  v.rowBuffer.replace(start, content.size(), content);
+  return true;
+}
+}  // namespace
+
+bool GridView::PasteField() { return PutFieldBuffer(*this, fieldCopyBuffer); }
+
+bool GridView::RestoreCutField() {
+  const std::string_view head = std::string_view(fieldCutBuffer).substr(0, static_cast<size_t>(fieldGeometry.width));
+  if (AllBlank(head)) return true;
+  if (!PutFieldBuffer(*this, fieldCutBuffer)) return false;
+  ClearCutBuffer();
+  return true;
+}
+
+void GridView::ClearCopyBuffer() { fieldCopyBuffer.assign(kFieldBufferSize, ' '); }
+void GridView::ClearCutBuffer() { fieldCutBuffer.assign(kFieldBufferSize, ' '); }
+
+void GridView::PutNumberWithCommas() {
+  numberScratch.fill(' ');
+  numberScratch[20] = '\0';
+  const std::string_view f = FieldText().substr(0, 15);
+  SeparatedNumber n = LayOutWithSeparators(f);
+  const int start = 5 - n.extra;
+  std::copy(n.text.begin(), n.text.end(), numberScratch.begin() + start);
+  fieldGeometry.offset = start;
+  fieldGeometry.width = static_cast<int>(n.text.size());
+  fieldGeometry.x -= n.extra;
+}
+
+// ---------------------------------------------------------------- cursor slots
+
+const GridCursorSlot& GridView::Slot(int slot) const {
+  static const GridCursorSlot none;
+  if (slot < 1 || slot >= static_cast<int>(slots_.size())) return none;
+  return slots_[static_cast<size_t>(slot)];
+}
+
+void GridView::SetSlot(int slot, const GridCursorSlot& value) {
+  if (slot < 1 || slot >= static_cast<int>(slots_.size())) return;
+  slots_[static_cast<size_t>(slot)] = value;
+}
+
+void GridView::SaveCursor(int slot) {
+  if (slot < 1 || slot >= static_cast<int>(slots_.size()) || !doc_) return;
+  GridCursorSlot& s = slots_[static_cast<size_t>(slot)];
+  s.field = currentField;
+  s.row = doc_->CurrentRow();
+  s.firstVisibleRow = doc_->FirstVisibleRow();
+  s.screenRow = doc_->CurrentScreenRow();
+  s.rowsPerPage = rowsPerPage;
+  s.item = doc_->CurrentItem();
+  s.saved = true;
+}
+
+void GridView::RestoreCursor(int slot) {
+  if (slot < 1 || slot >= static_cast<int>(slots_.size()) || !doc_) return;
+  const GridCursorSlot& s = slots_[static_cast<size_t>(slot)];
+  if (!s.saved) {
+    // Never saved: cursor home rather than an undefined position.
+    currentField = roles_.homeField;
+    doc_->CurrentRow() = 1;
+    doc_->FirstVisibleRow() = 0;
+    doc_->CurrentScreenRow() = 1;
+    return;
+  }
+  currentField = s.field;
+  doc_->CurrentRow() = s.row;
+  doc_->FirstVisibleRow() = s.firstVisibleRow;
+  doc_->CurrentScreenRow() = s.screenRow;
+  rowsPerPage = s.rowsPerPage;
+  doc_->CurrentItem() = s.item;
+}
+
+bool GridView::AppendItemRow() {
+  if (!doc_) return false;
+  if (doc_->RowsInItem() < roles_.rowsPerItem) {
+    if (!doc_->AllocRowSlot()) return false;
+    doc_->RowsInItem() += 1;
+    return true;
+  }
+  MessageBox(msg::kItemRowsFull, Buttons::kOk, Icon::kWarning);
+  return false;
+}
+
+void GridView::CursorHome() {
+  if (!doc_) return;
+  doc_->HScrollColumns() = 0;
+  doc_->HScrollFirstField() = roles_.hScrollFirstField;
+  doc_->CurrentRow() = 1;
+  doc_->FirstVisibleRow() = 0;
+  doc_->CurrentScreenRow() = 1;
+  currentField = roles_.homeField;
+  if (Host()) {
+    Host()->SetScrollPos(ScrollBar::kVertical, 0);
+    Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
+  }
+}
+
+// ---------------------------------------------------------------- rows
+
+void GridView::RenumberRow() {
+  if (!doc_) return;
+  SelectField(1);
+  rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset), 4, Format("%04d", std::clamp(doc_->CurrentItem(), 0, 9999)));
+  SelectField(2);
+  rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset), 4, Format("%04d", std::clamp(doc_->CurrentRow(), 0, 9999)));
+  SelectField(kSupplyField);
+  if (AllBlank(FieldText())) {
+    rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset), kSupplyDefault.size(), kSupplyDefault);
+  }
+}
+
+void GridView::InitRow() {
+  BlankRow();
+  RenumberRow();
+  StoreRowBuffer();
+}
+
+bool GridView::InsertRow() {
+  if (!doc_) return false;
+  HideCaret();
+  if (!AppendItemRow()) {
+    ShowCaret();
+    return false;
+  }
+  SaveCursor(2);
+  const int r = doc_->CurrentRow();
+  for (int p = doc_->RowsInItem(); p >= r + 1; --p) {
+    doc_->CurrentRow() = p - 1;
+    LoadRowBuffer();
+    doc_->CurrentRow() = p;
+    RenumberRow();
+    StoreRowBuffer();
+  }
+  RestoreCursor(2);
+  InitRow();
+  RestoreCursor(2);
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+  return true;
+}
+
+void GridView::DeleteRow() {
+  if (!doc_) return;
+  HideCaret();
+  SaveCursor(2);
+  const int r = doc_->CurrentRow();
+  const int n = doc_->RowsInItem();
+  if (r <= n) {
+    if (n <= 1) {
+      BlankRow();
+      InitRow();
+      RestoreCursor(2);
+    } else {
+      for (int p = r; p <= n - 1; ++p) {
+        doc_->CurrentRow() = p + 1;
+        LoadRowBuffer();
+        doc_->CurrentRow() = p;
+        RenumberRow();
+        StoreRowBuffer();
+      }
+      doc_->CurrentRow() = n;
+      BlankRow();
+      StoreRowBuffer();
+      doc_->RowsInItem() = n - 1;
+      RestoreCursor(2);
+      if (r > n - 1 && r > 1) {
+        doc_->CurrentRow() -= 1;
+        doc_->CurrentScreenRow() -= 1;
+        if (doc_->CurrentScreenRow() < 1) {
+          // The row stood on the first screen row of a scrolled grid: scroll back.
+          doc_->CurrentScreenRow() = 1;
+          doc_->FirstVisibleRow() = std::max(0, doc_->FirstVisibleRow() - 1);
+          if (Host()) Host()->Invalidate();
+        }
+      }
+    }
+  }
+  LoadRowBuffer();
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+}  // namespace dov

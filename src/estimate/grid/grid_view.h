@@ -1,0 +1,238 @@
+// The two-line character grid editor shared by the estimate, master and totals
+// grids: field geometry from a field table, the caret, next/previous field, the
+// row buffer and field helpers, numbers with thousands separators, cursor slots,
+// drawing, scrolling and in-cell typing. A grid view derives from it and supplies
+// its field table and its document access.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "estimate/field_table.h"
+#include "estimate/grid/grid_access.h"
+#include "platform/document.h"
+
+namespace dov {
+
+// One saved cursor position of a grid view.
+struct GridCursorSlot {
+  int field = 0;
+  int row = 0;
+  int firstVisibleRow = 0;
+  int screenRow = 0;
+  int rowsPerPage = 0;
+  int item = 0;
+  bool saved = false;
+};
+
+// The current field's geometry, loaded from the field table.
+struct FieldGeometry {
+  int width = 0;
+  int x = 0;
+  int xEnd = 0;
+  int textLine = 0;
+  int offset = 0;
+  bool text = false;
+  bool visible = false;
+  bool caretSkip = false;
+  int separatorWidth = 0;
+};
+
+// A number laid out with a comma every three integer digits: the input's
+// characters moved left into k = (width - 1) div 3 extra leading columns.
+struct SeparatedNumber {
+  std::string text;  // width + k characters
+  int extra = 0;     // k
+};
+SeparatedNumber LayOutWithSeparators(std::string_view field);
+
+// Grid colours (0x00BBGGRR).
+namespace grid_colors {
+constexpr Color kBackgroundPen = Rgb(200, 200, 200);
+constexpr Color kBackground = Rgb(211, 211, 211);
+constexpr Color kCellPen = Rgb(100, 100, 100);
+constexpr Color kTitleText = Rgb(0, 0, 205);
+constexpr Color kRowFill = Rgb(255, 255, 255);
+constexpr Color kMiddleRule = Rgb(180, 200, 150);
+constexpr Color kHighlightFill = Rgb(200, 200, 200);
+constexpr Color kBlack = Rgb(0, 0, 0);
+}  // namespace grid_colors
+
+class GridView : public CView {
+ public:
+  static constexpr int kRowLength = 1350;
+  static constexpr int kFieldBufferSize = 30;
+
+  // table: the grid's field table; roles: its named fields; titles: the line its
+  // column titles are cut from; slotCount: its cursor slots.
+  GridView(const GridFieldTable& table, const FieldRoles& roles, ColumnTitleTemplate::Line titles, int slotCount);
+  ~GridView() override = default;
+
+  // The document the grid edits; set by the derived view once it knows it.
+  void SetGridDoc(GridDocAccess* doc) { doc_ = doc; }
+  GridDocAccess* GridDoc() const { return doc_; }
+  const GridFieldTable& Table() const { return table_; }
+  const FieldRoles& Roles() const { return roles_; }
+  // The document's sideways scroll.
+  HScroll Scroll() const;
+  // Field f as the grid shows it under the document's sideways scroll.
+  FieldEntry Entry(int field) const { return table_.Scrolled(field, Scroll()); }
+
+  // --- metrics and caret
+  FontSpec ScreenFont() const;
+  // Takes the cell width and character height (and line pitch) from the font.
+  void TakeFontMetrics(Dc& dc, bool withLinePitch = true);
+  void SetFieldCaret();
+  void CreateGridCaret();
+
+  // --- field geometry and navigation
+  void SetFieldGeometry();
+  void SetHeaderGeometry();
+  // currentField = field, its geometry loaded.
+  void SelectField(int field);
+  void NextField();
+  void PrevField();
+  void SkipComputedFields();
+  void GetRowClass();
+
+  // --- row buffer and field helpers
+  void LoadRowBuffer();
+  void StoreRowBuffer();
+  // Stores the row buffer only when it differs from the document's row.
+  void StoreRowBufferIfChanged();
+  void BlankField();
+  void BlankRow();
+  void CopyField();
+  void CutField();
+  // False (after a message) when a number does not fit the current field.
+  bool PasteField();
+  bool RestoreCutField();
+  void ClearCopyBuffer();
+  void ClearCutBuffer();
+  void PutNumberWithCommas();
+  // The current field's characters in the row buffer.
+  std::string_view FieldText() const;
+
+  // --- cursor slots (1-based) and document access
+  void SaveCursor(int slot);
+  void RestoreCursor(int slot);
+  const GridCursorSlot& Slot(int slot) const;
+  void SetSlot(int slot, const GridCursorSlot& value);
+  bool AppendItemRow();
+  // Cursor home: no horizontal scroll, row 1 on screen row 1, the home field.
+  void CursorHome();
+
+  // --- rows
+  void RenumberRow();
+  void InitRow();
+  bool InsertRow();
+  void DeleteRow();
+
+  // --- drawing
+  void OnDraw(Dc& dc) override;
+  void DrawField();
+  void DrawFieldFinal();
+  void DrawRow();
+  void RepaintRow();
+  void HighlightRow();
+  void DrawGridRules(Dc& dc);
+  void DrawHeader(Dc& dc);
+  void DrawRowRules(Dc& dc);
+  void DrawRowFields(Dc& dc);
+  // Reloads and repaints every visible row (the screen rows of the item).
+  void RedrawRows();
+
+  // --- scrolling
+  void ScrollRowUp();
+  void ScrollRowDown();
+  bool OneRowDown();
+  bool OneRowUp();
+  void OnVScroll(int code, int pos) override;
+  void OnHScroll(int code, int pos) override;
+  void OnMouseWheel(int delta, int flags) override;
+  void OnPan(int dx, int dy) override;
+
+  // --- in-cell entry
+  void InsertChar();
+  void OpenGapAtCaret();
+  void IsLeadByteAtCaret();
+  void PutDigit();
+  void LayOutNumberEntry();
+  void DeleteChar();
+  // Moves the caret back (forward) over one character of a text field.
+  void StepBack();
+  void StepForward();
+  // Backspace on a text field: step back, delete, redraw.
+  void BackspaceChar();
+
+  // Members the editing code works with (named as the grid views name them).
+  int cellWidth = 8;
+  int charHeight = 14;
+  int linePitch = 18;
+  int hScrollShift = 0;
+  Point savedCaretPos;
+  FieldGeometry fieldGeometry;
+  int classField = 33;
+  int rowClass = 0;
+  std::string rowBuffer;        // always kRowLength characters
+  std::string masterRowBuffer;  // always kRowLength characters
+  std::string fieldCopyBuffer;  // kFieldBufferSize characters
+  std::string fieldCutBuffer;
+  std::array<char, 21> numberScratch{};
+  int currentField = 3;
+  int caretColumn = 0;
+  unsigned char typedChar = 0;
+  int leadByteAtCaret = 0;
+  int digitCount = 0;
+  std::array<char, 31> entryChars{};
+  int suppressFieldDraw = 0;
+  int rowsPerPage = 0;
+  int fontHeight = 14;
+  // Characters each accepted number keystroke entered (read by the input handlers).
+  int priceTypedCount = 0;
+
+ protected:
+  // Hooks for the derived views.
+  virtual void OnFullDrawStatus() {}
+  // Rows that fit the window for the scrolling steps (at least 2, so a tiny
+  // window never addresses screen row 0).
+  int ScrollRows() const { return rowsPerPage < 2 ? 2 : rowsPerPage; }
+  // Repaints screen row `screenRow` with document row `row` (blank past the item).
+  void PaintScreenRow(int screenRow, int row);
+  void SetVScroll(int range);
+  Rect CellRect(const FieldGeometry& g) const;
+  void DrawFieldText(Dc& dc, bool displayForm);
+  void ShowCaret();
+  void HideCaret();
+
+  const GridFieldTable& table_;
+  const FieldRoles& roles_;
+  ColumnTitleTemplate::Line titles_;
+  GridDocAccess* doc_ = nullptr;
+  std::vector<GridCursorSlot> slots_;
+  bool fieldCopyIsNumber_ = false;
+  bool fieldCutIsNumber_ = false;
+  // The first byte of a double-byte character being typed, with where it was typed.
+  unsigned char pendingLead_ = 0;
+  int pendingField_ = 0;
+  int pendingCaret_ = 0;
+};
+
+// Keeps an outer operation's cursor slot while an inner operation that uses the
+// same slot runs: the slot is put back as it was when the keeper goes.
+class CursorSlotKeeper {
+ public:
+  CursorSlotKeeper(GridView& view, int slot) : view_(view), slot_(slot), kept_(view.Slot(slot)) {}
+  ~CursorSlotKeeper() { view_.SetSlot(slot_, kept_); }
+  CursorSlotKeeper(const CursorSlotKeeper&) = delete;
+  CursorSlotKeeper& operator=(const CursorSlotKeeper&) = delete;
+
+ private:
+  GridView& view_;
+  int slot_;
+  GridCursorSlot kept_;
+};
+
+}  // namespace dov

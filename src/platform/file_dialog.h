@@ -1,0 +1,30 @@
+// The common file-open and file-save dialogs, through a replaceable runner: the
+// window system shows a real one, tests answer from a script.
+#pragma once
+
+#include <string>
+
+namespace dov {
+
+struct FileDialogSpec {
+  bool open = true;         // false: a save dialog
+  std::string initialName;  // CP932, e.g. "*.DOV"
+  std::string defaultExt;   // without the dot
+  // The framework's filter: "name|pattern|name|pattern|", CP932.
+  std::string filter;
+  bool hideReadOnly = true;
+  bool overwritePrompt = true;
+};
+
+class FileDialogRunner {
+ public:
+  virtual ~FileDialogRunner() = default;
+  // True with the chosen CP932 path on OK; false on Cancel.
+  virtual bool Run(const FileDialogSpec& spec, std::string& path) = 0;
+};
+
+// Runs the dialog; without a runner it is cancelled.
+bool RunFileDialog(const FileDialogSpec& spec, std::string& path);
+void SetFileDialogRunner(FileDialogRunner* runner);
+
+}  // namespace dov

@@ -1,0 +1,268 @@
+#include "platform/frame.h"
+
+#include <algorithm>
+
+#include "platform/app.h"
+#include "platform/command_ids.h"
+#include "platform/doctemplate.h"
+#include "platform/document.h"
+#include "platform/window.h"
+
+namespace dov {
+
+// ---- status bar
+
+void CStatusBar::SetIndicators(std::vector<StatusIndicator> indicators) {
+  panes_ = std::move(indicators);
+  if (host_) host_->CreateStatusBar(panes_);
+}
+
+int CStatusBar::CommandToIndex(int id) const {
+  for (size_t i = 0; i < panes_.size(); ++i)
+    if (panes_[i].id == id) return static_cast<int>(i);
+  return -1;
+}
+
+void CStatusBar::SetPaneText(int index, const std::string& text) {
+  if (index < 0 || index >= static_cast<int>(panes_.size())) return;
+  panes_[static_cast<size_t>(index)].text = text;
+  if (host_) host_->SetStatusText(index, text);
+}
+
+std::string CStatusBar::GetPaneText(int index) const {
+  if (index < 0 || index >= static_cast<int>(panes_.size())) return {};
+  return panes_[static_cast<size_t>(index)].text;
+}
+
+// ---- document frames
+
+CFrameWnd::CFrameWnd() {
+  MapCommand(ID_NEXT_PANE, [this] { ActivateNextPane(1); });
+  MapCommand(ID_PREV_PANE, [this] { ActivateNextPane(-1); });
+  auto paneUpdate = [this](CCmdUI& ui) { ui.Enable(panes_.size() > 1); };
+  MapUpdate(ID_NEXT_PANE, paneUpdate);
+  MapUpdate(ID_PREV_PANE, paneUpdate);
+}
+
+CFrameWnd::~CFrameWnd() = default;
+
+bool CFrameWnd::OnCreateClient(CCreateContext& context) {
+  if (context.newView) {
+    std::unique_ptr<CView> view = context.newView();
+    if (!view) return false;
+    AddPane(std::move(view), context.document, clientSize_);
+  }
+  return true;
+}
+
+CView* CFrameWnd::AddPane(std::unique_ptr<CView> view, CDocument* document, WindowSize size) {
+  CView* raw = view.get();
+  raw->SetParentFrame(this);
+  if (document) document->AddView(raw);
+  panes_.push_back(std::move(view));
+  paneList_.push_back(raw);
+  paneSizes_.push_back(size);
+  return raw;
+}
+
+CView* CFrameWnd::OtherPane(const CView* view) const {
+  for (CView* p : paneList_)
+    if (p != view && p->Kind() != view->Kind()) return p;
+  return nullptr;
+}
+
+void CFrameWnd::SetActiveView(CView* view, bool notify) {
+  CView* old = activeView_;
+  activeView_ = view;
+  if (!view) return;
+  if (notify) {
+    if (old && old != view) old->OnActivateView(false);
+    view->OnActivateView(true);
+  }
+  if (main_ && main_->Host() && main_->MDIGetActive() == this) main_->Host()->FocusView(this, view);
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const {
+  if (activeView_ && activeView_->GetDocument()) return activeView_->GetDocument();
+  for (CView* p : paneList_)
+    if (p->GetDocument()) return p->GetDocument();
+  return document_;
+}
+
+void CFrameWnd::ActivateNextPane(int delta) {
+  if (paneList_.size() < 2) return;
+  auto it = std::find(paneList_.begin(), paneList_.end(), activeView_);
+  int n = static_cast<int>(paneList_.size());
+  int i = it == paneList_.end() ? 0 : static_cast<int>(it - paneList_.begin());
+  i = ((i + delta) % n + n) % n;
+  SetActiveView(paneList_[static_cast<size_t>(i)]);
+}
+
+void CFrameWnd::OnUpdateFrameTitle() {
+  CDocument* doc = GetActiveDocument();
+  title_ = doc ? doc->GetTitle() : std::string();
+  if (windowNumber_ > 0) title_ += ":" + std::to_string(windowNumber_);
+  if (main_) {
+    if (main_->Host()) main_->Host()->SetFrameTitle(this, title_);
+    if (main_->MDIGetActive() == this) main_->UpdateTitle();
+  }
+}
+
+void CFrameWnd::OnClose() {
+  CDocument* doc = GetActiveDocument();
+  if (!doc || doc->Frames().size() > 1) {
+    if (main_) main_->DestroyChild(this);
+    return;
+  }
+  if (!doc->SaveModified()) return;
+  if (doc->GetDocTemplate()) {
+    doc->GetDocTemplate()->CloseDocument(doc);
+  } else if (main_) {
+    main_->DestroyChild(this);
+  }
+}
+
+void CFrameWnd::DestroyPanes() {
+  activeView_ = nullptr;
+  for (CView* p : paneList_) {
+    p->OnDestroy();
+    if (p->GetDocument()) p->GetDocument()->RemoveView(p);
+  }
+}
+
+// ---- main frame
+
+CMDIFrameWnd::CMDIFrameWnd() {
+  MapCommand(ID_WINDOW_TILE_HORZ, [this] { Tile(); });
+  MapCommand(ID_WINDOW_CASCADE, [this] {
+    if (host_) host_->Cascade();
+  });
+  MapCommand(ID_WINDOW_ARRANGE, [this] {
+    if (host_) host_->ArrangeIcons();
+  });
+  MapCommand(ID_WINDOW_NEW, [this] {
+    CDocument* doc = active_ ? active_->GetActiveDocument() : nullptr;
+    CDocTemplate* t = doc ? doc->GetDocTemplate() : nullptr;
+    if (!t) return;
+    if (CFrameWnd* f = t->CreateNewFrame(doc)) t->InitialUpdateFrame(f, doc);
+  });
+  auto windowUpdate = [this](CCmdUI& ui) { ui.Enable(active_ != nullptr); };
+  for (int id : {ID_WINDOW_NEW, ID_WINDOW_ARRANGE, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}) MapUpdate(id, windowUpdate);
+  MapCommand(ID_VIEW_TOOLBAR, [this] { ShowBar(ID_VIEW_TOOLBAR, !IsBarVisible(ID_VIEW_TOOLBAR)); });
+  MapCommand(ID_VIEW_STATUS_BAR, [this] { ShowBar(ID_VIEW_STATUS_BAR, !IsBarVisible(ID_VIEW_STATUS_BAR)); });
+  MapUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(IsBarVisible(ID_VIEW_TOOLBAR) ? 1 : 0); });
+  MapUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) { ui.SetCheck(IsBarVisible(ID_VIEW_STATUS_BAR) ? 1 : 0); });
+}
+
+CMDIFrameWnd::~CMDIFrameWnd() = default;
+
+void CMDIFrameWnd::AttachHost(MainFrameHost* host) {
+  host_ = host;
+  statusBar_.AttachHost(host);
+}
+
+CFrameWnd* CMDIFrameWnd::AddChild(std::unique_ptr<CFrameWnd> frame) {
+  CFrameWnd* raw = frame.get();
+  raw->main_ = this;
+  children_.push_back(std::move(frame));
+  childList_.push_back(raw);
+  return raw;
+}
+
+void CMDIFrameWnd::DestroyChild(CFrameWnd* frame) {
+  auto it = std::find(childList_.begin(), childList_.end(), frame);
+  if (it == childList_.end()) return;
+  CDocument* doc = frame->GetActiveDocument();
+  childList_.erase(it);
+  activation_.erase(std::remove(activation_.begin(), activation_.end(), frame), activation_.end());
+  frame->DestroyPanes();
+  if (host_) host_->DestroyFrameWindow(frame);
+  auto owned = std::find_if(children_.begin(), children_.end(), [frame](auto& p) { return p.get() == frame; });
+  std::shared_ptr<CFrameWnd> dying(std::move(*owned));
+  children_.erase(owned);
+  PostAfterHandler([dying] {});
+  RenumberFrames(doc);
+  if (active_ == frame) {
+    active_ = nullptr;
+    if (!activation_.empty()) {
+      MDIActivate(activation_.back());
+    } else {
+      if (host_) host_->SetMenu(CurrentMenu());
+      UpdateTitle();
+    }
+  }
+}
+
+void CMDIFrameWnd::RenumberFrames(CDocument* doc) {
+  if (!doc) return;
+  std::vector<CFrameWnd*> frames = doc->Frames();
+  for (size_t i = 0; i < frames.size(); ++i) {
+    frames[i]->windowNumber_ = frames.size() > 1 ? static_cast<int>(i) + 1 : 0;
+    frames[i]->OnUpdateFrameTitle();
+  }
+}
+
+void CMDIFrameWnd::MDIActivate(CFrameWnd* frame) {
+  if (std::find(childList_.begin(), childList_.end(), frame) == childList_.end()) return;
+  CFrameWnd* old = active_;
+  activation_.erase(std::remove(activation_.begin(), activation_.end(), frame), activation_.end());
+  activation_.push_back(frame);
+  if (old == frame) {
+    if (host_) {
+      host_->ActivateFrameWindow(frame);
+      if (frame->GetActiveView()) host_->FocusView(frame, frame->GetActiveView());
+    }
+    return;
+  }
+  active_ = frame;
+  if (old && old->GetActiveView()) old->GetActiveView()->OnActivateView(false);
+  if (host_) {
+    host_->ActivateFrameWindow(frame);
+    host_->SetMenu(CurrentMenu());
+  }
+  UpdateTitle();
+  if (CView* v = frame->GetActiveView()) {
+    v->OnActivateView(true);
+    if (host_) host_->FocusView(frame, v);
+  }
+}
+
+int CMDIFrameWnd::CurrentMenu() const { return active_ ? active_->MenuId() : defaultMenu_; }
+
+std::string CMDIFrameWnd::WindowTitle() const {
+  if (active_ && !active_->Title().empty()) return baseTitle_ + " - " + active_->Title();
+  return baseTitle_;
+}
+
+void CMDIFrameWnd::UpdateTitle() {
+  if (host_) host_->SetTitle(WindowTitle());
+}
+
+void CMDIFrameWnd::OnClose() {
+  CWinApp* app = CWinApp::Current();
+  if (app && !app->DocManager().SaveAllModified()) return;
+  if (app) app->DocManager().CloseAllDocuments();
+  while (!childList_.empty()) DestroyChild(childList_.back());
+  closed_ = true;
+  if (host_) host_->CloseWindow();
+}
+
+void CMDIFrameWnd::Tile() {
+  if (host_) host_->Tile();
+}
+
+bool CMDIFrameWnd::IsBarVisible(int id) const {
+  if (host_) return host_->IsBarVisible(id);
+  return id == ID_VIEW_STATUS_BAR ? statusBarVisible_ : standardBarVisible_;
+}
+
+void CMDIFrameWnd::ShowBar(int id, bool show) {
+  if (id == ID_VIEW_STATUS_BAR) {
+    statusBarVisible_ = show;
+  } else {
+    standardBarVisible_ = show;
+  }
+  if (host_) host_->ShowBar(id, show);
+}
+
+}  // namespace dov

@@ -1,0 +1,150 @@
+// Tree views: the estimate, master and totals trees are plain views over a
+// TreeHost, the window system's tree control (a QTreeWidget, or the test fake).
+// The host delivers Return and double clicks to the view; selection changes reach
+// no handler. After a double-click handler the host toggles the node under the
+// mouse, looked up again because the handler may have refilled the tree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/dc.h"
+#include "platform/document.h"
+#include "platform/frame.h"
+
+namespace dov {
+
+// A node of a tree control; 0 is none (and, as a parent, the top level).
+using TreeNode = std::uint64_t;
+constexpr TreeNode kTreeTop = 0;
+
+enum class TreeExpand { kExpand, kCollapse, kToggle };
+
+// The creation styles of a tree control.
+struct TreeStyle {
+  bool hasButtons = false;
+  bool hasLines = false;
+  bool linesAtRoot = false;
+  bool showSelectionAlways = false;
+  bool nonEvenHeight = false;
+};
+
+class CTreeView;
+
+// The window system's side of a tree view. Node handles are never reused, so a
+// handle from before DeleteAllItems names nothing.
+class TreeHost {
+ public:
+  virtual ~TreeHost();
+
+  virtual void ApplyStyle(const TreeStyle& style) = 0;
+  virtual void DeleteAllItems() = 0;
+  // Inserts a node with CP932 text as the last child of parent (kTreeTop: top level).
+  virtual TreeNode InsertItem(const std::string& text, TreeNode parent) = 0;
+  virtual void Expand(TreeNode node, TreeExpand action) = 0;
+  virtual bool IsExpanded(TreeNode node) const = 0;
+  virtual TreeNode GetSelectedItem() const = 0;
+  virtual void SelectItem(TreeNode node) = 0;
+  // The node's CP932 text as inserted; "" for none.
+  virtual std::string GetItemText(TreeNode node) const = 0;
+  virtual void SetBkColor(Color c) = 0;
+  virtual void SetTextColor(Color c) = 0;
+  // The screen font at this height; 0: the control's own font.
+  virtual void SetFontHeight(int height) = 0;
+  // Both scroll bars stay shown.
+  virtual void ShowScrollBars() = 0;
+  virtual void SetScrollPos(ScrollBar bar, int pos) = 0;
+  virtual int GetScrollPos(ScrollBar bar) const = 0;
+  // The node at a point of the client area, or 0.
+  virtual TreeNode HitTest(Point p) const = 0;
+
+  // --- Shared by every host ---
+  // Attaches the view: it draws through this host from now on.
+  void AttachView(CTreeView* view);
+  // The view is going away: nothing reaches it afterwards.
+  void DetachView();
+  CTreeView* View() const { return view_; }
+  // Return in the control: the view's OnReturn, through the dispatcher.
+  void DeliverReturn();
+  // A double click at p: the view's OnLButtonDblClk through the dispatcher, then
+  // the node under p, looked up again, expands or collapses.
+  void DeliverDoubleClick(Point p, int flags = 0);
+
+ private:
+  CTreeView* view_ = nullptr;
+};
+
+// The tree control of a view: calls go to its host, and do nothing without one
+// (before the window is made or after it is gone).
+class CTreeCtrl {
+ public:
+  explicit CTreeCtrl(TreeHost* host) : host_(host) {}
+  void DeleteAllItems() {
+    if (host_) host_->DeleteAllItems();
+  }
+  TreeNode InsertItem(const std::string& text, TreeNode parent = kTreeTop) {
+    return host_ ? host_->InsertItem(text, parent) : 0;
+  }
+  void Expand(TreeNode node, TreeExpand action) {
+    if (host_ && node) host_->Expand(node, action);
+  }
+  TreeNode GetSelectedItem() const { return host_ ? host_->GetSelectedItem() : 0; }
+  std::string GetItemText(TreeNode node) const { return host_ && node ? host_->GetItemText(node) : std::string(); }
+  void SetBkColor(Color c) {
+    if (host_) host_->SetBkColor(c);
+  }
+  void SetTextColor(Color c) {
+    if (host_) host_->SetTextColor(c);
+  }
+  void SetFontHeight(int height) {
+    if (host_) host_->SetFontHeight(height);
+  }
+  void ShowScrollBars() {
+    if (host_) host_->ShowScrollBars();
+  }
+  void SetScrollPos(ScrollBar bar, int pos) {
+    if (host_) host_->SetScrollPos(bar, pos);
+  }
+
+ private:
+  TreeHost* host_;
+};
+
+// The view base of the three trees.
+class CTreeView : public CView {
+ public:
+  ~CTreeView() override;
+  ViewKind Kind() const override { return ViewKind::kTree; }
+
+  // The styles the control is made with; a tree view adds its own.
+  virtual void PreCreateWindow(TreeStyle& /*style*/) {}
+  TreeStyle CreationStyle();
+
+  CTreeCtrl GetTreeCtrl() const { return CTreeCtrl(treeHost_); }
+  TreeHost* GetTreeHost() const { return treeHost_; }
+
+  // Return in the control (the reflected notification); the result goes back to it.
+  virtual int OnReturn() { return 0; }
+
+ private:
+  friend class TreeHost;
+  TreeHost* treeHost_ = nullptr;
+};
+
+// The view a view works with beside it: the other pane of its frame, else the
+// first other view of that kind in its document, else none.
+template <class T>
+T* FindSiblingView(const CView& self) {
+  if (CFrameWnd* frame = self.GetParentFrame()) {
+    if (T* t = dynamic_cast<T*>(frame->OtherPane(&self))) return t;
+  }
+  if (CDocument* doc = self.GetDocument()) {
+    for (CView* v : doc->Views()) {
+      if (v == &self) continue;
+      if (T* t = dynamic_cast<T*>(v)) return t;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace dov

@@ -1,0 +1,580 @@
+#include "qt/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QPainter>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/dov_app.h"
+#include "app/frames.h"
+#include "platform/accel.h"
+#include "platform/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/document.h"
+#include "platform/profile.h"
+#include "platform/tree_view.h"
+#include "platform/window.h"
+#include "qt/tree_widget.h"
+#include "qt/view_widget.h"
+#include "res/resource.h"
+
+namespace dov::qt {
+
+namespace {
+
+QString Q(const std::string& cp932) { return QString::fromStdString(ToUtf8(cp932)); }
+
+PaneWidgetFactory& PaneFactory() {
+  static PaneWidgetFactory factory;
+  return factory;
+}
+
+QWidget* DefaultPane(CView* view, QWidget* parent) {
+  if (view->Kind() == ViewKind::kTree) {
+    if (auto* treeView = dynamic_cast<CTreeView*>(view)) return new TreeWidget(treeView, parent);
+    auto* tree = new QTreeWidget(parent);
+    tree->setHeaderHidden(true);
+    return tree;
+  }
+  // The framework runs the view's OnCreate; the widget only hosts it.
+  auto* w = new ViewWidget(view, parent);
+  w->SetCommandSink([](int id) { theApp.RouteCommand(id); });
+  return w;
+}
+
+// The virtual key of a Qt key for the accelerator table (0: none).
+int AccelKey(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Insert: return VK_INSERT;
+    default: return 0;
+  }
+}
+
+int AccelModifiers(Qt::KeyboardModifiers m) {
+  int out = 0;
+  if (m & Qt::ShiftModifier) out |= kAccelShift;
+  if (m & Qt::ControlModifier) out |= kAccelControl;
+  if (m & Qt::AltModifier) out |= kAccelAlt;
+  return out;
+}
+
+QColor ColorOf(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QIcon StandardIcon(int id, QStyle* style) {
+  switch (id) {
+    case ID_FILE_NEW: return style->standardIcon(QStyle::SP_FileIcon);
+    case ID_FILE_OPEN: return style->standardIcon(QStyle::SP_DialogOpenButton);
+    case ID_FILE_SAVE: return style->standardIcon(QStyle::SP_DialogSaveButton);
+    case ID_EDIT_UNDO: return style->standardIcon(QStyle::SP_ArrowBack);
+    case ID_APP_ABOUT: return style->standardIcon(QStyle::SP_MessageBoxInformation);
+    case ID_FILE_PRINT_PREVIEW: return style->standardIcon(QStyle::SP_FileDialogContentsView);
+    default: return {};
+  }
+}
+
+// A button picture drawn from a character of its caption.
+QIcon GlyphIcon(const QString& glyph) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  QFont f = p.font();
+  f.setPixelSize(13);
+  p.setFont(f);
+  p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, glyph);
+  return QIcon(pm);
+}
+
+bool IsLockIndicator(int id) {
+  return id == ID_INDICATOR_KANA || id == ID_INDICATOR_CAPS || id == ID_INDICATOR_NUM || id == ID_INDICATOR_SCRL;
+}
+
+const char kCommandProperty[] = "dovCommand";
+
+}  // namespace
+
+void SetPaneWidgetFactory(PaneWidgetFactory factory) { PaneFactory() = std::move(factory); }
+
+MainWindow::MainWindow(CMainFrame* frame, const Rect& rect) : frame_(frame) {
+  mdi_ = new QMdiArea(this);
+  setCentralWidget(mdi_);
+  setAcceptDrops(true);
+  setGeometry(rect.left, rect.top, rect.Width(), rect.Height());
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) { OnSubWindowActivated(sub); });
+  qApp->installEventFilter(this);
+}
+
+MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
+
+void MainWindow::Execute(int id) {
+  Dispatch([id] { theApp.RouteCommand(id); });
+  UpdateCommandUi();
+}
+
+void MainWindow::UpdateCommandUi() {
+  for (QAction* a : commandActions_) {
+    int id = a->property(kCommandProperty).toInt();
+    CommandState s = theApp.QueryCommand(id);
+    a->setEnabled(s.enabled);
+  }
+}
+
+QAction* MainWindow::CommandAction(const QString& text, int id, QObject* parent) {
+  auto* a = new QAction(text, parent);
+  a->setProperty(kCommandProperty, id);
+  connect(a, &QAction::triggered, this, [this, id] { Execute(id); });
+  return a;
+}
+
+// ---- menus
+
+void MainWindow::SetMenu(int menuId) {
+  if (menuId == menuId_ && !menuBar()->actions().isEmpty()) return;
+  const Menu* menu = FindMenu(menuId);
+  if (!menu) menu = FindMenu(IDR_MAINFRAME);
+  menuId_ = menu->id;
+  // Menu-bar commands of the old menu go with it.
+  std::erase_if(commandActions_, [this](QAction* a) { return a->parent() == menuBar(); });
+  for (QAction* a : menuBar()->actions()) {
+    if (a->menu()) a->menu()->deleteLater();
+    if (a->parent() == menuBar()) a->deleteLater();
+  }
+  menuBar()->clear();
+  for (const MenuItem& item : menu->items) {
+    if (item.IsPopup()) {
+      QMenu* popup = menuBar()->addMenu(Q(item.Caption()));
+      const std::vector<MenuItem>* items = &item.items;
+      connect(popup, &QMenu::aboutToShow, this, [this, popup, items] {
+        popup->clear();
+        FillMenu(popup, *items);
+        UpdateMenu(popup);
+      });
+      FillMenu(popup, item.items);
+    } else if (!item.IsSeparator()) {
+      QAction* a = CommandAction(Q(item.Caption()), item.id, menuBar());
+      menuBar()->addAction(a);
+      commandActions_.push_back(a);
+    }
+  }
+  UpdateCommandUi();
+}
+
+void MainWindow::FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
+  for (const MenuItem& item : items) {
+    if (item.IsSeparator()) {
+      menu->addSeparator();
+    } else if (item.IsPopup()) {
+      FillMenu(menu->addMenu(Q(item.Caption())), item.items);
+    } else if (item.id == ID_FILE_MRU_FILE1) {
+      const CRecentFileList& recent = theApp.RecentFiles();
+      if (recent.Entries().empty()) {
+        QAction* a = menu->addAction(Q(item.Caption()));
+        a->setEnabled(false);
+      }
+      for (int i = 0; i < static_cast<int>(recent.Entries().size()); ++i)
+        menu->addAction(CommandAction(Q(recent.MenuText(i)), ID_FILE_MRU_FILE1 + i, menu));
+    } else {
+      menu->addAction(CommandAction(Q(item.Caption()), item.id, menu));
+    }
+  }
+}
+
+void MainWindow::UpdateMenu(QMenu* menu) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) {
+      UpdateMenu(a->menu());
+      continue;
+    }
+    QVariant id = a->property(kCommandProperty);
+    if (!id.isValid()) continue;
+    CommandState s = theApp.QueryCommand(id.toInt());
+    a->setEnabled(s.enabled);
+    if (id.toInt() == ID_VIEW_TOOLBAR || id.toInt() == ID_VIEW_STATUS_BAR || s.check) {
+      a->setCheckable(true);
+      a->setChecked(s.check != 0);
+    }
+  }
+}
+
+// ---- bars
+
+void MainWindow::CreateToolBar(int resourceId) {
+  const ToolBar* bar = FindToolBar(resourceId);
+  if (!bar) return;
+  // Each bar docks on its own row at the top.
+  if (standardBar_ || editBar_) addToolBarBreak(Qt::TopToolBarArea);
+  QToolBar* tb = addToolBar(resourceId == IDR_EDITBAR ? QStringLiteral("EditBar") : QStringLiteral("StandardBar"));
+  tb->setObjectName(resourceId == IDR_EDITBAR ? "EditBar" : "StandardBar");
+  tb->setAllowedAreas(Qt::AllToolBarAreas);
+  tb->setToolButtonStyle(bar->textFaces ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+  for (const ToolButton& b : bar->buttons) {
+    if (b.id == 0) {
+      tb->addSeparator();
+      continue;
+    }
+    QAction* a = CommandAction(Q(b.Caption()), b.id, tb);
+    a->setToolTip(Q(b.Caption()));
+    if (!bar->textFaces) {
+      QIcon icon = StandardIcon(b.id, style());
+      a->setIcon(icon.isNull() ? GlyphIcon(Q(b.Caption()).left(1)) : icon);
+    }
+    tb->addAction(a);
+    commandActions_.push_back(a);
+    if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(a))) {
+      button->setMinimumSize(bar->buttonWidth, bar->buttonHeight);
+      if (bar->textFaces) {
+        button->setFixedWidth(bar->buttonWidth);
+        button->setStyleSheet(QStringLiteral("QToolButton:enabled { color: %1; }").arg(ColorOf(b.color).name()));
+      }
+    }
+  }
+  if (resourceId == IDR_EDITBAR) {
+    editBar_ = tb;
+  } else {
+    standardBar_ = tb;
+  }
+  UpdateCommandUi();
+}
+
+void MainWindow::CreateStatusBar(const std::vector<StatusIndicator>& indicators) {
+  for (QLabel* l : statusLabels_) l->deleteLater();
+  statusLabels_.clear();
+  QFontMetrics fm(statusBar()->font());
+  for (size_t i = 0; i < indicators.size(); ++i) {
+    const StatusIndicator& ind = indicators[i];
+    // The lock indicators keep their width; the lock states are not known here.
+    auto* label = new QLabel(IsLockIndicator(ind.id) ? QString() : Q(ind.text), statusBar());
+    if (i == 0) {
+      statusBar()->addWidget(label, 1);
+    } else {
+      label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      // A pane is as wide as its indicator and clips a longer text; in a narrow
+      // window the panes give way rather than overlap.
+      label->setMinimumWidth(1);
+      label->setMaximumWidth(fm.horizontalAdvance(Q(ind.text)) + 8);
+      label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+      statusBar()->addPermanentWidget(label);
+    }
+    statusLabels_.push_back(label);
+  }
+}
+
+void MainWindow::SetStatusText(int index, const std::string& text) {
+  if (index >= 0 && index < static_cast<int>(statusLabels_.size())) statusLabels_[static_cast<size_t>(index)]->setText(Q(text));
+}
+
+QString MainWindow::StatusText(int index) const {
+  if (index < 0 || index >= static_cast<int>(statusLabels_.size())) return {};
+  return statusLabels_[static_cast<size_t>(index)]->text();
+}
+
+void MainWindow::ShowBar(int barId, bool show) {
+  if (barId == ID_VIEW_STATUS_BAR) {
+    statusBar()->setVisible(show);
+  } else if (standardBar_) {
+    standardBar_->setVisible(show);
+  }
+}
+
+bool MainWindow::IsBarVisible(int barId) const {
+  if (barId == ID_VIEW_STATUS_BAR) return !statusBar()->isHidden();
+  return standardBar_ && !standardBar_->isHidden();
+}
+
+void MainWindow::SaveBarState(const std::string& name) {
+  AppProfile().WriteString(name, "State", saveState().toBase64().toStdString());
+}
+
+void MainWindow::LoadBarState(const std::string& name) {
+  std::string state = AppProfile().GetString(name, "State", std::string());
+  if (!state.empty()) restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+}
+
+// ---- the window
+
+Rect MainWindow::WindowRect() const {
+  QRect g = geometry();
+  return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+void MainWindow::SetTitle(const std::string& title) { setWindowTitle(Q(title)); }
+
+void MainWindow::Show() { show(); }
+
+void MainWindow::CloseWindow() {
+  allowClose_ = true;
+  if (!inCloseEvent_) close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* e) {
+  if (!allowClose_) {
+    // The close box: the frame asks about modified documents and may refuse.
+    inCloseEvent_ = true;
+    Dispatch([this] { frame_->OnClose(); });
+    inCloseEvent_ = false;
+  }
+  if (allowClose_) {
+    e->accept();
+  } else {
+    e->ignore();
+    UpdateCommandUi();
+  }
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
+  if (e->mimeData()->hasUrls()) e->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* e) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : e->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(FromUtf8(url.toLocalFile().toStdString()));
+  e->acceptProposedAction();
+  Dispatch([paths] { theApp.OnDropFiles(paths); });
+  UpdateCommandUi();
+}
+
+bool MainWindow::MatchAccelerator(QKeyEvent* e) {
+  int key = AccelKey(e->key());
+  if (key == 0) return false;
+  int command = dov::MatchAccelerator(MainAccelerators(), key, AccelModifiers(e->modifiers()));
+  if (command == 0) return false;
+  // A matched key is consumed even when its command is disabled.
+  Execute(command);
+  return true;
+}
+
+void MainWindow::ScheduleCommandUiUpdate() {
+  if (updateScheduled_) return;
+  updateScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    updateScheduled_ = false;
+    UpdateCommandUi();
+  });
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  switch (e->type()) {
+    // The toolbars follow every event the program handled.
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusIn:
+      if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) ScheduleCommandUiUpdate();
+      break;
+    default:
+      break;
+  }
+  if (e->type() == QEvent::KeyPress && QApplication::activeWindow() == this && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    if (MatchAccelerator(static_cast<QKeyEvent*>(e))) return true;
+  } else if (e->type() == QEvent::ShortcutOverride && QApplication::activeWindow() == this) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    int key = AccelKey(k->key());
+    if (key && dov::MatchAccelerator(MainAccelerators(), key, AccelModifiers(k->modifiers()))) {
+      e->accept();  // the key press comes to us, not to a shortcut
+      return false;
+    }
+  } else if (e->type() == QEvent::MouseButtonPress) {
+    // A press in a pane activates its frame and makes it the active pane.
+    CFrameWnd* frame;
+    CView* view;
+    if (PaneOf(watched, frame, view)) {
+      Dispatch([frame, view] {
+        if (frame->GetMainFrame()->MDIGetActive() != frame) frame->GetMainFrame()->MDIActivate(frame);
+        if (frame->GetActiveView() != view) frame->SetActiveView(view);
+      });
+      UpdateCommandUi();
+    }
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+// ---- document windows
+
+namespace {
+class SubWindow : public QMdiSubWindow {
+ public:
+  SubWindow(CFrameWnd* frame, QWidget* parent) : QMdiSubWindow(parent), frame_(frame) {}
+  CFrameWnd* Frame() const { return frame_; }
+  void AllowClose() { allowClose_ = true; }
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    if (allowClose_) {
+      QMdiSubWindow::closeEvent(e);
+      return;
+    }
+    e->ignore();
+    CFrameWnd* frame = frame_;
+    Dispatch([frame] { frame->OnClose(); });
+    if (auto* w = qobject_cast<MainWindow*>(mdiArea() ? mdiArea()->window() : nullptr)) w->UpdateCommandUi();
+  }
+
+ private:
+  CFrameWnd* frame_;
+  bool allowClose_ = false;
+};
+}  // namespace
+
+WindowSize MainWindow::NewFrameClientSize() {
+  QSize s = mdi_->viewport()->size();
+  return WindowSize{std::max(s.width(), 200), std::max(s.height() * 3 / 4, 150)};
+}
+
+void MainWindow::CreateFrameWindow(CFrameWnd* frame) {
+  auto* sub = new SubWindow(frame, mdi_);
+  sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  FrameWindow fw;
+  fw.sub = sub;
+  const PaneWidgetFactory& make = PaneFactory() ? PaneFactory() : PaneWidgetFactory(DefaultPane);
+  if (frame->IsSplitter()) {
+    auto* splitter = new QSplitter(Qt::Horizontal, sub);
+    splitter->setChildrenCollapsible(false);
+    QList<int> sizes;
+    for (size_t i = 0; i < frame->Panes().size(); ++i) {
+      CView* v = frame->Panes()[i];
+      QWidget* w = make(v, splitter);
+      splitter->addWidget(w);
+      sizes << frame->PaneSizes()[i].width;
+      fw.panes[v] = w;
+    }
+    splitter->setSizes(sizes);
+    sub->setWidget(splitter);
+  } else if (!frame->Panes().empty()) {
+    CView* v = frame->Panes().front();
+    QWidget* w = make(v, sub);
+    fw.panes[v] = w;
+    sub->setWidget(w);
+  } else {
+    sub->setWidget(new QWidget(sub));
+  }
+  WindowSize size = frame->ClientSize();
+  sub->resize(size.width, size.height);
+  mdi_->addSubWindow(sub);
+  frames_[frame] = fw;
+}
+
+void MainWindow::DestroyFrameWindow(CFrameWnd* frame) {
+  auto it = frames_.find(frame);
+  if (it == frames_.end()) return;
+  auto* sub = static_cast<SubWindow*>(it->second.sub);
+  for (auto& [view, pane] : it->second.panes)
+    if (auto* vw = qobject_cast<ViewWidget*>(pane)) vw->DetachView();
+  frames_.erase(it);
+  ++programActivation_;
+  sub->AllowClose();
+  mdi_->removeSubWindow(sub);
+  sub->hide();
+  sub->deleteLater();
+  --programActivation_;
+}
+
+QMdiSubWindow* MainWindow::SubWindowOf(CFrameWnd* frame) const {
+  auto it = frames_.find(frame);
+  return it == frames_.end() ? nullptr : it->second.sub;
+}
+
+CFrameWnd* MainWindow::FrameOf(QMdiSubWindow* sub) const {
+  for (auto& [frame, fw] : frames_)
+    if (fw.sub == sub) return frame;
+  return nullptr;
+}
+
+bool MainWindow::PaneOf(QObject* o, CFrameWnd*& frame, CView*& view) const {
+  if (!o->isWidgetType()) return false;
+  for (QWidget* w = static_cast<QWidget*>(o); w; w = w->parentWidget()) {
+    for (auto& [f, fw] : frames_) {
+      for (auto& [v, pane] : fw.panes) {
+        if (pane == w) {
+          frame = f;
+          view = v;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+void MainWindow::ActivateFrameWindow(CFrameWnd* frame) {
+  QMdiSubWindow* sub = SubWindowOf(frame);
+  if (!sub) return;
+  ++programActivation_;
+  if (!sub->isVisible()) sub->show();
+  mdi_->setActiveSubWindow(sub);
+  --programActivation_;
+}
+
+void MainWindow::OnSubWindowActivated(QMdiSubWindow* sub) {
+  if (programActivation_ > 0 || !sub) return;
+  CFrameWnd* frame = FrameOf(sub);
+  if (!frame || frame_->MDIGetActive() == frame) return;
+  Dispatch([this, frame] { frame_->MDIActivate(frame); });
+  UpdateCommandUi();
+}
+
+void MainWindow::SetFrameTitle(CFrameWnd* frame, const std::string& title) {
+  if (QMdiSubWindow* sub = SubWindowOf(frame)) sub->setWindowTitle(Q(title));
+}
+
+void MainWindow::FocusView(CFrameWnd* frame, CView* view) {
+  auto it = frames_.find(frame);
+  if (it == frames_.end()) return;
+  auto p = it->second.panes.find(view);
+  if (p == it->second.panes.end()) return;
+  ++programActivation_;
+  p->second->setFocus(Qt::OtherFocusReason);
+  --programActivation_;
+}
+
+void MainWindow::Tile() {
+  // One above the other, full width, in creation order.
+  QList<QMdiSubWindow*> subs;
+  for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder))
+    if (s->isVisible() && !s->isMinimized()) subs << s;
+  if (subs.isEmpty()) return;
+  QSize area = mdi_->viewport()->size();
+  int n = static_cast<int>(subs.size());
+  int h = area.height() / n;
+  for (int i = 0; i < n; ++i) {
+    if (subs[i]->isMaximized()) subs[i]->showNormal();
+    int height = i == n - 1 ? area.height() - h * (n - 1) : h;
+    subs[i]->setGeometry(0, h * i, area.width(), height);
+  }
+}
+
+void MainWindow::Cascade() { mdi_->cascadeSubWindows(); }
+
+void MainWindow::ArrangeIcons() {
+  // Minimised windows line up along the bottom.
+  int x = 0;
+  for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+    if (!s->isMinimized()) continue;
+    s->move(x, mdi_->viewport()->height() - s->height());
+    x += s->width();
+  }
+}
+
+}  // namespace dov::qt
+
+// The window's meta-object is compiled here, apart from the other headers' ones.
+#include "moc_main_window.cpp"

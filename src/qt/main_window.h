@@ -1,0 +1,111 @@
+// The main window: a QMainWindow with a QMdiArea of document windows, menus and
+// toolbars built from the resource tables, a nine-pane status bar, and the
+// accelerator table matched by the window itself.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/frame.h"
+#include "res/tables.h"
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QAction;
+
+namespace dov {
+class CMainFrame;
+class CView;
+}  // namespace dov
+
+namespace dov::qt {
+
+// Makes the widget of a pane; the default is a tree for tree views and a
+// ViewWidget for the others.
+using PaneWidgetFactory = std::function<QWidget*(CView* view, QWidget* parent)>;
+void SetPaneWidgetFactory(PaneWidgetFactory factory);
+
+class MainWindow : public QMainWindow, public MainFrameHost {
+  Q_OBJECT
+
+ public:
+  MainWindow(CMainFrame* frame, const Rect& rect);
+  ~MainWindow() override;
+
+  // Runs a command as a menu or toolbar would (nothing when disabled).
+  void Execute(int id);
+  // Enable and check state of the toolbar buttons and bar commands.
+  void UpdateCommandUi();
+  // Updates them once after the events now being handled.
+  void ScheduleCommandUiUpdate();
+  QMdiArea* MdiArea() const { return mdi_; }
+  QMdiSubWindow* SubWindowOf(CFrameWnd* frame) const;
+  QToolBar* StandardBar() const { return standardBar_; }
+  QToolBar* EditBar() const { return editBar_; }
+  int MenuId() const { return menuId_; }
+  // Texts of the status panes, as shown.
+  QString StatusText(int index) const;
+
+  // --- MainFrameHost ---
+  WindowSize NewFrameClientSize() override;
+  void CreateFrameWindow(CFrameWnd* frame) override;
+  void DestroyFrameWindow(CFrameWnd* frame) override;
+  void ActivateFrameWindow(CFrameWnd* frame) override;
+  void SetFrameTitle(CFrameWnd* frame, const std::string& title) override;
+  void FocusView(CFrameWnd* frame, CView* view) override;
+  void SetMenu(int menuId) override;
+  void SetTitle(const std::string& title) override;
+  void Tile() override;
+  void Cascade() override;
+  void ArrangeIcons() override;
+  void CreateToolBar(int resourceId) override;
+  void CreateStatusBar(const std::vector<StatusIndicator>& indicators) override;
+  void SetStatusText(int index, const std::string& text) override;
+  void ShowBar(int barId, bool show) override;
+  bool IsBarVisible(int barId) const override;
+  Rect WindowRect() const override;
+  void SaveBarState(const std::string& name) override;
+  void LoadBarState(const std::string& name) override;
+  void Show() override;
+  void CloseWindow() override;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  struct FrameWindow {
+    QMdiSubWindow* sub = nullptr;
+    std::map<CView*, QWidget*> panes;
+  };
+  void FillMenu(QMenu* menu, const std::vector<MenuItem>& items);
+  void UpdateMenu(QMenu* menu);
+  QAction* CommandAction(const QString& text, int id, QObject* parent);
+  CFrameWnd* FrameOf(QMdiSubWindow* sub) const;
+  // The frame and pane a widget belongs to.
+  bool PaneOf(QObject* o, CFrameWnd*& frame, CView*& view) const;
+  bool MatchAccelerator(QKeyEvent* e);
+  void OnSubWindowActivated(QMdiSubWindow* sub);
+
+  CMainFrame* frame_;
+  QMdiArea* mdi_;
+  QToolBar* standardBar_ = nullptr;
+  QToolBar* editBar_ = nullptr;
+  std::vector<QLabel*> statusLabels_;
+  std::map<CFrameWnd*, FrameWindow> frames_;
+  std::vector<QAction*> commandActions_;  // toolbar buttons and menu-bar commands
+  int menuId_ = 0;
+  int programActivation_ = 0;
+  bool allowClose_ = false;
+  bool inCloseEvent_ = false;
+  bool updateScheduled_ = false;
+};
+
+}  // namespace dov::qt

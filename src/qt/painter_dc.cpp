@@ -1,0 +1,203 @@
+#include "qt/painter_dc.h"
+
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/cp932.h"
+
+namespace dov::qt {
+
+void InstallFontSubstitutions() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  const QString gothic = QStringLiteral("IPAGothic");
+  const QString pgothic = QStringLiteral("IPAPGothic");
+  const QString mincho = QStringLiteral("IPAMincho");
+  const QString pmincho = QStringLiteral("IPAPMincho");
+  QFont::insertSubstitution(QStringLiteral("ＭＳ ゴシック"), gothic);
+  QFont::insertSubstitution(QStringLiteral("ＭＳゴシック"), gothic);
+  QFont::insertSubstitution(QStringLiteral("MS Gothic"), gothic);
+  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), pgothic);
+  QFont::insertSubstitution(QStringLiteral("MS PGothic"), pgothic);
+  QFont::insertSubstitution(QStringLiteral("MS UI Gothic"), pgothic);
+  QFont::insertSubstitution(QStringLiteral("ＭＳ 明朝"), mincho);
+  QFont::insertSubstitution(QStringLiteral("ＭＳ明朝"), mincho);
+  QFont::insertSubstitution(QStringLiteral("MS Mincho"), mincho);
+  QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), pmincho);
+  QFont::insertSubstitution(QStringLiteral("MS PMincho"), pmincho);
+  QFont::insertSubstitution(QStringLiteral("System"), gothic);
+  QFont::insertSubstitution(QStringLiteral("FixedSys"), gothic);
+}
+
+QColor ToQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QFont MakeFont(const FontSpec& spec) {
+  QString face = spec.face.empty() ? QStringLiteral("IPAGothic") : QString::fromStdString(ToUtf8(spec.face));
+  QFont font(face);
+  font.setStyleHint(QFont::TypeWriter);
+  font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
+  font.setUnderline(spec.underline);
+  font.setKerning(false);
+  int h = spec.height == 0 ? 16 : spec.height;
+  if (h < 0) {
+    font.setPixelSize(std::max(1, -h));
+  } else {
+    // A positive height is the cell height (ascent + descent): scale the em to it.
+    QFont probe(font);
+    probe.setPixelSize(100);
+    QFontMetrics m(probe);
+    int cell = m.ascent() + m.descent();
+    int px = cell > 0 ? static_cast<int>(std::lround(h * 100.0 / cell)) : h;
+    font.setPixelSize(std::max(1, px));
+  }
+  return font;
+}
+
+PainterDc::PainterDc(QPaintDevice* device, bool printing) : device_(device), printing_(printing) { ResetState(); }
+
+PainterDc::~PainterDc() { End(); }
+
+void PainterDc::End() {
+  if (painter_.isActive()) painter_.end();
+}
+
+QPainter& PainterDc::Painter() {
+  if (!painter_.isActive() && device_) painter_.begin(device_);
+  return painter_;
+}
+
+void PainterDc::ResetState() {
+  font_ = FontSpec{};
+  font_.face.clear();
+  font_.height = 16;
+  fontDirty_ = true;
+  textColor_ = 0;
+  bkColor_ = 0xFFFFFF;
+  transparent_ = false;
+  penColor_ = 0;
+  penWidth_ = 1;
+  pos_ = {};
+}
+
+void PainterDc::SelectFont(const FontSpec& font) {
+  if (font == font_ && !fontDirty_) return;
+  font_ = font;
+  fontDirty_ = true;
+}
+
+void PainterDc::ApplyFont() {
+  if (!fontDirty_) return;
+  fontDirty_ = false;
+  qfont_ = MakeFont(font_);
+  // Metrics are measured on the device so that printers answer in their own pixels.
+  QFontMetrics m(qfont_, device_);
+  ascent_ = m.ascent();
+  metrics_.height = m.ascent() + m.descent();
+  metrics_.aveCharWidth = m.horizontalAdvance(QLatin1Char('0'));
+  metrics_.externalLeading = m.leading() > 0 ? m.leading() : 0;
+}
+
+TextMetrics PainterDc::GetTextMetrics() {
+  ApplyFont();
+  return metrics_;
+}
+
+void PainterDc::TextOut(int x, int y, std::string_view text) {
+  ApplyFont();
+  QPainter& p = Painter();
+  if (!p.isActive()) return;
+  int cell = std::max(1, metrics_.aveCharWidth);
+  // Count cells first so that the background is one rectangle.
+  if (!transparent_) {
+    int cells = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i, ++cells;
+      ++cells;
+    }
+    p.fillRect(QRect(x, y, cells * cell, metrics_.height), ToQColor(bkColor_));
+  }
+  p.setFont(qfont_);
+  p.setPen(ToQColor(textColor_));
+  // One conversion for the whole text; every CP932 character is one UTF-16 unit.
+  std::vector<std::pair<size_t, size_t>> chars;  // byte offset, length
+  for (size_t i = 0; i < text.size(); ++i) {
+    size_t len = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    chars.emplace_back(i, len);
+    i += len - 1;
+  }
+  QString all = QString::fromStdString(ToUtf8(text));
+  bool aligned = all.size() == static_cast<qsizetype>(chars.size());
+  int col = 0;
+  for (size_t k = 0; k < chars.size(); ++k) {
+    auto [at, len] = chars[k];
+    if (text[at] != ' ') {
+      QString ch = aligned ? QString(all.at(static_cast<qsizetype>(k)))
+                           : QString::fromStdString(ToUtf8(text.substr(at, len)));
+      p.drawText(QPoint(x + col * cell, y + ascent_), ch);
+    }
+    col += static_cast<int>(len);
+  }
+}
+
+void PainterDc::SetPen(Color c, int width) {
+  penColor_ = c;
+  penWidth_ = width <= 0 ? 1 : width;
+}
+
+void PainterDc::LineTo(int x, int y) {
+  QPainter& p = Painter();
+  if (p.isActive()) {
+    QPen pen(ToQColor(penColor_));
+    pen.setWidth(penWidth_);
+    pen.setCapStyle(Qt::FlatCap);
+    p.setPen(pen);
+    p.drawLine(pos_.x, pos_.y, x, y);
+  }
+  pos_ = {x, y};
+}
+
+void PainterDc::FillRect(const Rect& r, Color c) {
+  QPainter& p = Painter();
+  if (p.isActive()) p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c));
+}
+
+void PainterDc::Rectangle(const Rect& r) {
+  QPainter& p = Painter();
+  if (!p.isActive()) return;
+  QPen pen(ToQColor(penColor_));
+  pen.setWidth(penWidth_);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRect(r.left, r.top, std::max(0, r.Width() - 1), std::max(0, r.Height() - 1)));
+}
+
+int PainterDc::GetDeviceCaps(DeviceCap cap) {
+  auto it = capOverrides_.find(cap);
+  if (it != capOverrides_.end()) return it->second;
+  if (!device_) return 0;
+  switch (cap) {
+    case DeviceCap::kHorzSize:
+      return device_->widthMM();
+    case DeviceCap::kVertSize:
+      return device_->heightMM();
+    case DeviceCap::kHorzRes:
+      return device_->width();
+    case DeviceCap::kVertRes:
+      return device_->height();
+    case DeviceCap::kLogPixelsX:
+      return device_->logicalDpiX();
+    case DeviceCap::kLogPixelsY:
+      return device_->logicalDpiY();
+    case DeviceCap::kPhysicalOffsetX:
+    case DeviceCap::kPhysicalOffsetY:
+      return 0;
+  }
+  return 0;
+}
+
+}  // namespace dov::qt

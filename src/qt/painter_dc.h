@@ -1,0 +1,74 @@
+// The Dc of the Qt backend: QPainter on a window's backing image or on a printer.
+// Text is drawn cell by cell (a single-byte character one cell of the font's average
+// width, a double-byte character two), so columns line up whatever the font's own
+// advances. "ＭＳ ゴシック" and "ＭＳ 明朝" map to the installed IPA faces through
+// font substitutions (InstallFontSubstitutions); metrics come from the real font.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+#include <functional>
+#include <map>
+
+#include "platform/dc.h"
+
+class QPaintDevice;
+
+namespace dov::qt {
+
+// Maps the program's Japanese face names to installed faces (once per process).
+void InstallFontSubstitutions();
+// The QFont of a FontSpec (negative height: character height in pixels; positive:
+// cell height, ascent + descent).
+QFont MakeFont(const FontSpec& spec);
+QColor ToQColor(Color c);
+
+class PainterDc : public Dc {
+ public:
+  // Draws on device; the painter is opened on first use and kept until End().
+  explicit PainterDc(QPaintDevice* device, bool printing = false);
+  ~PainterDc() override;
+
+  // Closes the painter (before the device is resized, shown or ends a page).
+  void End();
+  // Back to the defaults of a fresh context: system font, black text on white,
+  // opaque background, black pen of width 1, position (0, 0).
+  void ResetState();
+  // The painter (opened if needed).
+  QPainter& Painter();
+  // Device caps answered instead of the device's own (printer set-ups).
+  void SetDeviceCap(DeviceCap cap, int value) { capOverrides_[cap] = value; }
+
+  void SelectFont(const FontSpec& font) override;
+  TextMetrics GetTextMetrics() override;
+  void SetTextColor(Color c) override { textColor_ = c; }
+  void SetBkColor(Color c) override { bkColor_ = c; }
+  void SetBkTransparent(bool transparent) override { transparent_ = transparent; }
+  void TextOut(int x, int y, std::string_view text) override;
+  void SetPen(Color c, int width = 1) override;
+  void MoveTo(int x, int y) override { pos_ = {x, y}; }
+  void LineTo(int x, int y) override;
+  void FillRect(const Rect& r, Color c) override;
+  void Rectangle(const Rect& r) override;
+  int GetDeviceCaps(DeviceCap cap) override;
+  bool IsPrinting() const override { return printing_; }
+
+ private:
+  void ApplyFont();
+  QPaintDevice* device_;
+  bool printing_;
+  QPainter painter_;
+  FontSpec font_;
+  QFont qfont_;
+  bool fontDirty_ = true;
+  TextMetrics metrics_;
+  int ascent_ = 0;
+  Color textColor_ = 0, bkColor_ = 0xFFFFFF;
+  bool transparent_ = false;
+  Color penColor_ = 0;
+  int penWidth_ = 1;
+  Point pos_;
+  std::map<DeviceCap, int> capOverrides_;
+};
+
+}  // namespace dov::qt

@@ -1,0 +1,30 @@
+#include "qt/qt_platform.h"
+
+#include <clocale>
+
+#include "platform/common_dialogs.h"
+#include "platform/dialog.h"
+#include "platform/print.h"
+#include "platform/prompt.h"
+#include "qt/painter_dc.h"
+#include "qt/qt_common_dialogs.h"
+#include "qt/qt_print.h"
+#include "qt/qt_prompter.h"
+#include "qt/template_dialog.h"
+
+namespace dov::qt {
+
+void InstallQtPlatform() {
+  std::setlocale(LC_NUMERIC, "C");
+  InstallFontSubstitutions();
+  static QtPrompter prompter;
+  static QtDialogRunner runner;
+  static QtCommonDialogs common;
+  static QtPrintBackend* printer = new QtPrintBackend();  // lives as long as the process
+  if (!CurrentPrompter()) SetPrompter(&prompter);
+  SetDialogRunner(&runner);
+  SetCommonDialogs(&common);
+  SetPrintBackend(printer);
+}
+
+}  // namespace dov::qt

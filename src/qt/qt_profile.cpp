@@ -1,0 +1,27 @@
+#include "qt/qt_profile.h"
+
+#include "platform/cp932.h"
+
+namespace dov::qt {
+
+namespace {
+QString Key(const std::string& section, const std::string& entry) {
+  return QString::fromStdString(ToUtf8(section)) + "/" + QString::fromStdString(ToUtf8(entry));
+}
+}  // namespace
+
+QtProfile::QtProfile() : settings_("Ruvo", "dov") {}
+
+std::string QtProfile::GetString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue) {
+  QString key = Key(section, entry);
+  if (!settings_.contains(key)) return defaultValue;
+  return FromUtf8(settings_.value(key).toString().toStdString());
+}
+
+void QtProfile::WriteString(const std::string& section, const std::string& entry, const std::string& value) {
+  settings_.setValue(Key(section, entry), QString::fromStdString(ToUtf8(value)));
+  settings_.sync();
+}
+
+}  // namespace dov::qt

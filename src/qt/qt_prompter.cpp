@@ -1,0 +1,59 @@
+#include "qt/qt_prompter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "platform/cp932.h"
+
+namespace dov::qt {
+
+Answer QtPrompter::Ask(const std::string& text, Buttons buttons, Icon icon) {
+  QMessageBox box(QApplication::activeWindow());
+  QString title = QApplication::applicationDisplayName();
+  box.setWindowTitle(title.isEmpty() ? QStringLiteral("dov") : title);
+  box.setText(QString::fromStdString(ToUtf8(text)));
+  box.setWindowModality(Qt::ApplicationModal);
+  switch (icon) {
+    case Icon::kInformation: box.setIcon(QMessageBox::Information); break;
+    case Icon::kWarning: box.setIcon(QMessageBox::Warning); break;
+    case Icon::kError: box.setIcon(QMessageBox::Critical); break;
+    case Icon::kQuestion: box.setIcon(QMessageBox::Question); break;
+    case Icon::kNone: break;
+  }
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+  QPushButton* yes = nullptr;
+  QPushButton* no = nullptr;
+  switch (buttons) {
+    case Buttons::kOk:
+      ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      box.setEscapeButton(ok);
+      break;
+    case Buttons::kOkCancel:
+      ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+      cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+      box.setEscapeButton(cancel);
+      break;
+    case Buttons::kYesNo:
+      yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+      no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+      break;
+    case Buttons::kYesNoCancel:
+      yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
+      no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+      cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+      box.setEscapeButton(cancel);
+      break;
+  }
+  box.setDefaultButton(ok ? ok : yes);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  if (clicked && clicked == yes) return Answer::kYes;
+  if (clicked && clicked == no) return Answer::kNo;
+  if (clicked && clicked == ok) return Answer::kOk;
+  if (cancel) return Answer::kCancel;
+  return buttons == Buttons::kOk ? Answer::kOk : Answer::kNo;
+}
+
+}  // namespace dov::qt

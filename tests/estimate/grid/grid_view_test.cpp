@@ -1,0 +1,295 @@
+// The shared grid editor over the estimate layout: geometry, caret, navigation,
+// field helpers, separators, cursor slots and rows.
+#include "estimate/grid/grid_view.h"
+
+#include <gtest/gtest.h>
+
+#include "estimate/grid/grid_fakes.h"
+#include "estimate/row_record.h"
+#include "support/fake_window_host.h"
+#include "support/fixture.h"
+
+namespace dovtest {
+namespace {
+
+using dov::RowRecord;
+
+class TestGridView : public dov::GridView {
+ public:
+  TestGridView() : GridView(dov::FieldTable, dov::EstimateFieldRoles, dov::ColumnTitleTemplate::BreakdownLine, 10) {}
+};
+
+class GridViewTest : public DovTest {
+ protected:
+  void SetUp() override {
+    DovTest::SetUp();
+    view_.SetGridDoc(&doc_);
+    host_.SetDc(&canvas_);
+    view_.TakeFontMetrics(canvas_);
+    view_.CreateGridCaret();
+    view_.rowsPerPage = 4;
+  }
+  void Fill(int rows) {
+    doc_.rows.clear();
+    for (int r = 1; r <= rows; ++r) doc_.rows.push_back(TestGridDoc::MakeRow(1, r, "row" + std::to_string(r)));
+    doc_.rowsInItem = rows;
+    doc_.slotsInUse = rows;
+  }
+  std::vector<int> Walk(int from, int steps) {
+    view_.SelectField(from);
+    std::vector<int> seen;
+    for (int i = 0; i < steps; ++i) {
+      view_.NextField();
+      seen.push_back(view_.currentField);
+    }
+    return seen;
+  }
+
+  TestGridDoc doc_;
+  TestGridView view_;
+  FakeWindowHost host_{view_, 1500, 9 * GridCanvas::kLinePitch};
+  GridCanvas canvas_;
+};
+
+TEST_F(GridViewTest, CaretStandsAtFieldColumnAndTextLineOnBothGridLines) {
+  struct Case {
+    int field, screenRow, column, line;
+  } cases[] = {
+      {3, 1, 6, 2},       // 記号, text: caret at the field's start
+      {6, 1, 11, 3},      // 規格 on the lower line
+      {7, 1, 52, 2},      // 拾出数量, number: caret after its 8 columns
+      {14, 2, 80, 5},     // 単価 lower line of screen row 2
+      {34, 3, 176, 7},
+  };
+  for (const Case& c : cases) {
+    doc_.screenRow = c.screenRow;
+    view_.SelectField(c.field);
+    view_.SetFieldCaret();
+    EXPECT_EQ(host_.caret().pos, (dov::Point{c.column * 8, c.line * 18})) << "field " << c.field;
+  }
+}
+
+TEST_F(GridViewTest, NextFieldVisitsTheEnterableFieldsThenWrapsToANewRow) {
+  const std::vector<int> expected = {5, 6, 7, 8, 11, 12, 13, 14, 19, 20, 21, 22, 23, 24, 27, 28, 29, 30, 31, 33, 34, 3};
+  EXPECT_EQ(Walk(3, 22), expected);
+  EXPECT_EQ(doc_.currentRow, 2);
+  EXPECT_EQ(doc_.rowsInItem, 2);
+  EXPECT_EQ(doc_.screenRow, 2);
+  EXPECT_EQ(RowRecord::ItemNo(doc_.rows[1]), 1);
+  EXPECT_EQ(RowRecord::RowNo(doc_.rows[1]), 2);
+  EXPECT_EQ(RowRecord::Get(doc_.rows[1], 27), "  1.0");
+  EXPECT_EQ(RowRecord::RowNo(view_.rowBuffer), 2);
+}
+
+TEST_F(GridViewTest, NextFieldPastTheLastFieldOfAMiddleRowLoadsTheNextRow) {
+  Fill(3);
+  view_.LoadRowBuffer();
+  view_.SelectField(34);
+  view_.NextField();
+  EXPECT_EQ(view_.currentField, 3);
+  EXPECT_EQ(doc_.currentRow, 2);
+  EXPECT_EQ(doc_.rowsInItem, 3);
+  EXPECT_EQ(RowRecord::Trimmed(view_.rowBuffer, 5), "row2");
+}
+
+TEST_F(GridViewTest, NextFieldOnTheBottomScreenRowScrollsTheGrid) {
+  Fill(6);
+  doc_.currentRow = 4;
+  doc_.screenRow = 4;  // the last whole screen row
+  view_.LoadRowBuffer();
+  view_.SelectField(34);
+  view_.NextField();
+  EXPECT_EQ(doc_.currentRow, 5);
+  EXPECT_EQ(doc_.screenRow, 4);
+  EXPECT_EQ(doc_.firstVisibleRow, 1);
+}
+
+TEST_F(GridViewTest, NextFieldAtTheItemsRowLimitStaysOnTheLastRow) {
+  doc_.slotLimit = 1;  // the document has no free row slot
+  prompter_.Expect(dov::Answer::kOk, "データ数が最大値");
+  view_.SelectField(34);
+  view_.NextField();
+  EXPECT_EQ(doc_.currentRow, 1);
+  EXPECT_EQ(doc_.rowsInItem, 1);
+  EXPECT_EQ(doc_.screenRow, 1);
+  EXPECT_EQ(doc_.rows.size(), 1u);
+  EXPECT_EQ(view_.currentField, 3);
+}
+
+TEST_F(GridViewTest, HorizontalScrollHidesPairsAndShiftsTheFieldsToTheirRight) {
+  doc_.hScrollColumns = 4;  // fields 7-14 hidden
+  // The caret-skip test is not repeated after hidden fields: 15 is entered.
+  EXPECT_EQ(Walk(6, 1), std::vector<int>{15});
+
+  doc_.hScrollColumns = 3;  // fields 7-12 hidden
+  view_.SelectField(6);
+  view_.NextField();
+  EXPECT_EQ(view_.currentField, 13);
+  EXPECT_EQ(view_.hScrollShift, 25);
+  EXPECT_EQ(view_.fieldGeometry.x, 45);
+  view_.PutNumberWithCommas();
+  EXPECT_EQ(view_.fieldGeometry.x, 42);
+  for (int f = 7; f <= 12; ++f) EXPECT_FALSE(view_.Entry(f).visible) << f;
+  EXPECT_TRUE(view_.Entry(13).visible);
+  doc_.hScrollColumns = 0;
+  for (int f = 7; f <= 23; ++f) EXPECT_TRUE(view_.Entry(f).visible) << f;
+}
+
+TEST_F(GridViewTest, PrevFieldTakesComputedFieldsAndSkipsHiddenOnes) {
+  view_.SelectField(19);
+  view_.PrevField();
+  EXPECT_EQ(view_.currentField, 18);
+  doc_.hScrollColumns = 7;  // fields 7-20 hidden
+  view_.SelectField(21);
+  view_.PrevField();
+  EXPECT_EQ(view_.currentField, 6);
+  view_.SelectField(3);
+  view_.PrevField();
+  EXPECT_EQ(view_.currentField, 3);
+}
+
+TEST_F(GridViewTest, RowClassReadsTheClassField) {
+  RowRecord::SetRaw(view_.rowBuffer, 33, "  12");
+  view_.GetRowClass();
+  EXPECT_EQ(view_.rowClass, 12);
+  EXPECT_EQ(view_.currentField, 33);
+  RowRecord::BlankField(view_.rowBuffer, 33);
+  view_.GetRowClass();
+  EXPECT_EQ(view_.rowClass, 0);
+}
+
+TEST(GridSeparators, LayOutNumbersRightAlignedWithACommaEveryThreeDigits) {
+  struct Case {
+    const char* field;
+    const char* shown;
+  } cases[] = {
+      {"   1234567", "    1,234,567"},          // 10 wide, widened by 3
+      {"      123456", "        123,456"},       // 12 wide
+      {"  1234.5", "   1,234.5"},              // 8 wide, widened by 2
+      {"1234567890", "1,234,567,890"},
+      {"  1234567890", "  1,234,567,890"},
+      {"    -1234567", "     -1,234,567"},       // the sign stays before the first digit
+      {"       123", "          123"},          // three digits: no separator
+      {"          ", "             "},
+      {"  12", "   12"},                         // 4 wide: one extra column
+      {"12", "12"},
+  };
+  for (const Case& c : cases) {
+    dov::SeparatedNumber n = dov::LayOutWithSeparators(c.field);
+    EXPECT_EQ(n.text, c.shown) << c.field;
+  }
+}
+
+TEST_F(GridViewTest, FieldCopyCutBlankAndPaste) {
+  RowRecord::SetText(view_.rowBuffer, 5, J("配管工事 ＶＥ管"));
+  view_.SelectField(5);
+  view_.CopyField();
+  view_.SelectField(3);  // 4 wide: the first four bytes, two whole characters
+  EXPECT_TRUE(view_.PasteField());
+  EXPECT_EQ(view_.FieldText(), J("配管"));
+
+  view_.SelectField(6);  // copy of a blank field: paste changes nothing
+  view_.CopyField();
+  view_.SelectField(3);
+  view_.PasteField();
+  EXPECT_EQ(view_.FieldText(), J("配管"));
+
+  view_.SelectField(5);
+  view_.CutField();
+  view_.BlankField();
+  EXPECT_TRUE(RowRecord::IsBlank(view_.rowBuffer, 5));
+  EXPECT_TRUE(view_.RestoreCutField());
+  EXPECT_EQ(RowRecord::Trimmed(view_.rowBuffer, 5), J("配管工事 ＶＥ管"));
+  view_.BlankField();
+  view_.RestoreCutField();  // the second undo does nothing
+  EXPECT_TRUE(RowRecord::IsBlank(view_.rowBuffer, 5));
+  EXPECT_EQ(RowRecord::Get(view_.rowBuffer, 6), std::string(30, ' '));
+}
+
+TEST_F(GridViewTest, PastingANumberKeepsItRightAlignedOrRefusesIt) {
+  RowRecord::SetRight(view_.rowBuffer, 17, "123456");  // 12-wide amount
+  view_.SelectField(17);
+  view_.CopyField();
+  view_.SelectField(13);  // 10-wide price: the digits fit
+  EXPECT_TRUE(view_.PasteField());
+  EXPECT_EQ(view_.FieldText(), "    123456");
+
+  RowRecord::SetRight(view_.rowBuffer, 17, "12345678901");
+  view_.SelectField(17);
+  view_.CopyField();
+  view_.SelectField(13);
+  prompter_.Expect(dov::Answer::kOk, "貼り付けできません");
+  EXPECT_FALSE(view_.PasteField());
+  EXPECT_EQ(view_.FieldText(), "    123456");
+
+  RowRecord::SetRight(view_.rowBuffer, 7, "12");  // narrower into wider
+  view_.SelectField(7);
+  view_.CopyField();
+  view_.SelectField(17);
+  view_.PasteField();
+  EXPECT_EQ(view_.FieldText(), "          12");
+}
+
+TEST_F(GridViewTest, CursorSlotsSaveAndRestoreAcrossAnItemChange) {
+  Fill(8);
+  doc_.item = 2;
+  doc_.currentRow = 6;
+  doc_.firstVisibleRow = 3;
+  doc_.screenRow = 3;
+  view_.SelectField(13);
+  view_.SaveCursor(4);
+  doc_.item = 5;
+  doc_.currentRow = 1;
+  doc_.firstVisibleRow = 0;
+  doc_.screenRow = 1;
+  view_.rowsPerPage = 9;
+  view_.SelectField(3);
+  view_.RestoreCursor(4);
+  EXPECT_EQ(doc_.item, 2);
+  EXPECT_EQ(doc_.currentRow, 6);
+  EXPECT_EQ(doc_.firstVisibleRow, 3);
+  EXPECT_EQ(doc_.screenRow, 3);
+  EXPECT_EQ(view_.rowsPerPage, 4);
+  EXPECT_EQ(view_.currentField, 13);
+}
+
+TEST_F(GridViewTest, ANeverSavedSlotRestoresCursorHome) {
+  Fill(8);
+  doc_.currentRow = 6;
+  doc_.firstVisibleRow = 3;
+  doc_.screenRow = 3;
+  view_.SelectField(13);
+  view_.RestoreCursor(5);
+  EXPECT_EQ(doc_.currentRow, 1);
+  EXPECT_EQ(doc_.firstVisibleRow, 0);
+  EXPECT_EQ(doc_.screenRow, 1);
+  EXPECT_EQ(view_.currentField, 3);
+}
+
+TEST_F(GridViewTest, AnInnerSaveOfTheSameSlotDoesNotMoveTheOuterCommand) {
+  doc_.item = 3;
+  doc_.currentRow = 2;
+  view_.SaveCursor(3);  // outer command
+  {
+    dov::CursorSlotKeeper keep(view_, 3);
+    doc_.item = 7;  // inner operation walks another item with the same slot
+    doc_.currentRow = 9;
+    view_.SaveCursor(3);
+    view_.RestoreCursor(3);
+  }
+  view_.RestoreCursor(3);
+  EXPECT_EQ(doc_.item, 3);
+  EXPECT_EQ(doc_.currentRow, 2);
+}
+
+TEST_F(GridViewTest, AppendingRowsStopsAtTheItemLimit) {
+  doc_.rowsInItem = 9998;
+  EXPECT_TRUE(view_.AppendItemRow());
+  EXPECT_EQ(doc_.rowsInItem, 9999);
+  prompter_.Expect(dov::Answer::kOk, "１項目の行数が最大値を超えました。これ以上は入力できません。");
+  EXPECT_FALSE(view_.AppendItemRow());
+  EXPECT_EQ(doc_.rowsInItem, 9999);
+}
+
+}  // namespace
+}  // namespace dovtest

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/accel.h"
+#include "platform/app.h"
+#include "platform/command_ids.h"
+#include "support/fake_frame_host.h"
+#include "support/fixture.h"
+
+namespace dov {
+namespace {
+
+using dovtest::DovTest;
+
+std::vector<std::string> g_log;
+
+// A target that logs which of its handlers ran.
+template <typename Base>
+class Logging : public Base {
+ public:
+  explicit Logging(std::string name) : name_(std::move(name)) {}
+  void Handle(int id) {
+    this->MapCommand(id, [this, id] { g_log.push_back(name_ + ":" + std::to_string(id)); });
+  }
+  void Update(int id, bool enable) {
+    this->MapUpdate(id, [enable](CCmdUI& ui) { ui.Enable(enable); });
+  }
+  void UpdateTouchingNothing(int id) {
+    this->MapUpdate(id, [](CCmdUI&) {});
+  }
+
+ private:
+  std::string name_;
+};
+
+class TestView : public Logging<CView> {
+ public:
+  TestView() : Logging("view") {}
+};
+class TestDoc : public Logging<CDocument> {
+ public:
+  TestDoc() : Logging("doc") {}
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) ar.Writer().WriteString("x");
+  }
+};
+class TestFrame : public Logging<CFrameWnd> {
+ public:
+  TestFrame() : Logging("frame") {}
+};
+class TestMain : public Logging<CMDIFrameWnd> {
+ public:
+  TestMain() : Logging("main") {}
+};
+class TestApp : public Logging<CWinApp> {
+ public:
+  TestApp() : Logging("app") {}
+};
+
+class CommandRouteTest : public DovTest {
+ protected:
+  void SetUp() override {
+    DovTest::SetUp();
+    g_log.clear();
+    main_.AttachHost(&host_);
+    app_.SetMainFrame(&main_);
+    auto t = std::make_unique<CDocTemplate>(
+        1, "\nDoc\nDoc\nDoc Files (*.doc)\n.DOC\nDoc.Document\nDoc Document",
+        [] { return std::make_unique<TestDoc>(); }, [] { return std::make_unique<TestFrame>(); },
+        [] { return std::make_unique<TestView>(); });
+    templ_ = app_.AddDocTemplate(std::move(t));
+  }
+  void TearDown() override {
+    app_.DocManager().RemoveAllTemplates();
+    DovTest::TearDown();
+  }
+  // Opens a new document; returns its view, document and frame.
+  void Open() {
+    doc_ = static_cast<TestDoc*>(templ_->OpenDocumentFile(""));
+    ASSERT_NE(doc_, nullptr);
+    view_ = static_cast<TestView*>(doc_->Views().at(0));
+    frame_ = static_cast<TestFrame*>(view_->GetParentFrame());
+  }
+
+  dovtest::FakeMainFrameHost host_;
+  TestMain main_;
+  TestApp app_;
+  CDocTemplate* templ_ = nullptr;
+  TestDoc* doc_ = nullptr;
+  TestView* view_ = nullptr;
+  TestFrame* frame_ = nullptr;
+};
+
+TEST_F(CommandRouteTest, FirstHandlerOnTheRouteRuns) {
+  Open();
+  const int id = 40000;
+  app_.Handle(id);
+  main_.Handle(id);
+  frame_->Handle(id);
+  doc_->Handle(id);
+  view_->Handle(id);
+  EXPECT_TRUE(app_.RouteCommand(id));
+  main_.Handle(id + 1);
+  app_.Handle(id + 1);
+  EXPECT_TRUE(app_.RouteCommand(id + 1));
+  doc_->Handle(id + 2);
+  frame_->Handle(id + 2);
+  EXPECT_TRUE(app_.RouteCommand(id + 2));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"view:40000", "main:40001", "doc:40002"}));
+}
+
+TEST_F(CommandRouteTest, WithoutADocumentWindowOnlyMainFrameAndApplicationHandle) {
+  const int id = 40000;
+  EXPECT_FALSE(app_.QueryCommand(id).enabled);
+  EXPECT_FALSE(app_.RouteCommand(id));
+  app_.Handle(id);
+  EXPECT_TRUE(app_.QueryCommand(id).enabled);
+  EXPECT_TRUE(app_.RouteCommand(id));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"app:40000"}));
+}
+
+TEST_F(CommandRouteTest, UpdateHandlersDecideEnableState) {
+  Open();
+  const int id = 40000;
+  app_.Handle(id);
+  // The first update handler that sets a state decides; a disabled command never runs.
+  view_->Update(id, false);
+  frame_->Update(id, true);
+  EXPECT_FALSE(app_.QueryCommand(id).enabled);
+  EXPECT_FALSE(app_.RouteCommand(id));
+  EXPECT_TRUE(g_log.empty());
+  // An update handler that touches nothing leaves the rule "enabled when handled".
+  main_.UpdateTouchingNothing(id + 1);
+  EXPECT_FALSE(app_.QueryCommand(id + 1).enabled);
+  view_->Handle(id + 1);
+  EXPECT_TRUE(app_.QueryCommand(id + 1).enabled);
+  // An update handler may enable a command nobody handles; running it then does nothing.
+  doc_->Update(id + 2, true);
+  EXPECT_TRUE(app_.QueryCommand(id + 2).enabled);
+  EXPECT_FALSE(app_.RouteCommand(id + 2));
+}
+
+TEST_F(CommandRouteTest, RangeHandlersReceiveTheirId) {
+  std::vector<int> got;
+  struct RangeApp : CWinApp {
+    explicit RangeApp(std::vector<int>& got) {
+      MapCommandRange(100, 105, [&got](int id) { got.push_back(id); });
+    }
+  } app(got);
+  EXPECT_TRUE(app.RouteCommand(100));
+  EXPECT_TRUE(app.RouteCommand(105));
+  EXPECT_FALSE(app.RouteCommand(106));
+  EXPECT_FALSE(app.RouteCommand(99));
+  EXPECT_EQ(got, (std::vector<int>{100, 105}));
+}
+
+TEST_F(CommandRouteTest, FrameworkCommandStates) {
+  Open();
+  EXPECT_FALSE(app_.QueryCommand(ID_FILE_SEND_MAIL).enabled);
+  EXPECT_TRUE(app_.QueryCommand(ID_FILE_SAVE).enabled);
+  // One pane: no next pane.
+  EXPECT_FALSE(app_.QueryCommand(ID_NEXT_PANE).enabled);
+  EXPECT_EQ(app_.QueryCommand(ID_VIEW_TOOLBAR).check, 1);
+  EXPECT_TRUE(app_.RouteCommand(ID_VIEW_TOOLBAR));
+  EXPECT_EQ(app_.QueryCommand(ID_VIEW_TOOLBAR).check, 0);
+  EXPECT_FALSE(host_.bars[ID_VIEW_TOOLBAR]);
+}
+
+TEST_F(CommandRouteTest, OpeningActivatesTheNewFrameAndClosingTheLastReturnsToTheMainMenu) {
+  main_.SetDefaultMenu(128);
+  Open();
+  EXPECT_EQ(host_.menu, 1);
+  EXPECT_EQ(main_.MDIGetActive(), frame_);
+  EXPECT_EQ(host_.focused, view_);
+  EXPECT_TRUE(app_.RouteCommand(ID_FILE_CLOSE));
+  EXPECT_EQ(main_.MDIGetActive(), nullptr);
+  EXPECT_TRUE(host_.frames.empty());
+  EXPECT_EQ(host_.menu, 128);
+  EXPECT_TRUE(templ_->Documents().empty());
+}
+
+TEST_F(CommandRouteTest, SecondWindowOnADocumentNumbersTitles) {
+  Open();
+  EXPECT_TRUE(app_.RouteCommand(ID_WINDOW_NEW));
+  ASSERT_EQ(doc_->Frames().size(), 2u);
+  EXPECT_EQ(doc_->Frames()[0]->Title(), "Doc1:1");
+  EXPECT_EQ(doc_->Frames()[1]->Title(), "Doc1:2");
+  // Closing one window of two leaves the document open without a question.
+  doc_->SetModifiedFlag();
+  doc_->Frames()[1]->OnClose();
+  ASSERT_EQ(doc_->Frames().size(), 1u);
+  EXPECT_EQ(doc_->Frames()[0]->Title(), "Doc1");
+}
+
+TEST_F(CommandRouteTest, CloseAsksToSaveAModifiedDocument) {
+  Open();
+  doc_->SetModifiedFlag();
+  prompter_.Expect(Answer::kCancel, "Doc1 への変更を保存しますか?");
+  EXPECT_TRUE(app_.RouteCommand(ID_FILE_CLOSE));
+  EXPECT_EQ(templ_->Documents().size(), 1u);
+  prompter_.Expect(Answer::kNo, "への変更を保存しますか");
+  frame_->OnClose();
+  EXPECT_TRUE(templ_->Documents().empty());
+}
+
+TEST_F(CommandRouteTest, SaveAsksForANameAndAddsItToTheRecentFiles) {
+  dovtest::ScriptedFileDialog files;
+  Open();
+  files.Answer(TempPath("a.DOC"));
+  EXPECT_TRUE(app_.RouteCommand(ID_FILE_SAVE));
+  ASSERT_EQ(files.Shown().size(), 1u);
+  EXPECT_FALSE(files.Shown()[0].open);
+  EXPECT_EQ(files.Shown()[0].initialName, "Doc1.DOC");
+  EXPECT_EQ(files.Shown()[0].filter, "Doc Files (*.doc)|*.DOC|");
+  EXPECT_EQ(doc_->GetPathName(), TempPath("a.DOC"));
+  EXPECT_EQ(doc_->GetTitle(), "a.DOC");
+  EXPECT_EQ(app_.RecentFiles().Entry(0), TempPath("a.DOC"));
+  EXPECT_EQ(profile_.GetString("Recent File List", "File1", ""), TempPath("a.DOC"));
+  // A second save writes to the same path without a dialog.
+  EXPECT_TRUE(app_.RouteCommand(ID_FILE_SAVE));
+  EXPECT_EQ(files.Shown().size(), 1u);
+  // A failed save keeps the document modified and says so.
+  doc_->SetModifiedFlag();
+  SetWriteFailureAfter(0);
+  prompter_.Expect(Answer::kOk, "ドキュメントを保存することに失敗しました。");
+  EXPECT_TRUE(app_.RouteCommand(ID_FILE_SAVE));
+  EXPECT_TRUE(doc_->IsModified());
+}
+
+TEST_F(CommandRouteTest, DocumentManagerActivatesAnOpenDocumentOfTheSamePath) {
+  dovtest::WriteFileBytes(TempPath("x.doc"), "");
+  CDocument* a = app_.OpenDocumentFile(TempPath("x.doc"));
+  ASSERT_NE(a, nullptr);
+  Open();
+  EXPECT_EQ(main_.MDIGetActive(), frame_);
+  CDocument* b = app_.OpenDocumentFile(TempPath("./x.doc"));
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(main_.MDIGetActive(), a->Frames()[0]);
+  EXPECT_EQ(templ_->Documents().size(), 2u);
+  // A template opens a second copy.
+  EXPECT_NE(templ_->OpenDocumentFile(TempPath("x.doc")), a);
+  EXPECT_EQ(templ_->Documents().size(), 3u);
+}
+
+bool g_closedAfterFailure = false;
+struct Probe : CDocument {
+  void OnCloseDocument() override {
+    g_closedAfterFailure = ClosingAfterFailedOpen();
+    CDocument::OnCloseDocument();
+  }
+};
+
+TEST_F(CommandRouteTest, FailedOpenLeavesNothingAndRunsTheCloseStepMarked) {
+  CDocTemplate t(2, "\nP\nP\n\n.P\n\n", [] { return std::make_unique<Probe>(); },
+                 [] { return std::make_unique<CFrameWnd>(); }, [] { return std::make_unique<TestView>(); });
+  prompter_.Expect(Answer::kOk, "ドキュメントを開くことに失敗しました。");
+  EXPECT_EQ(t.OpenDocumentFile(TempPath("missing.p")), nullptr);
+  EXPECT_TRUE(g_closedAfterFailure);
+  EXPECT_TRUE(t.Documents().empty());
+  EXPECT_TRUE(main_.Children().empty());
+  EXPECT_TRUE(app_.RecentFiles().Entries().empty());
+}
+
+TEST(RecentFileList, KeepsFiveNewestFirstAndRoundTripsThroughTheProfile) {
+  CRecentFileList list(5);
+  for (const char* p : {"/a", "/b", "/c", "/d", "/e", "/f"}) list.Add(p);
+  list.Add("/d");
+  EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/d", "/f", "/e", "/c", "/b"}));
+  EXPECT_EQ(list.MenuText(1), "&2 /f");
+  EXPECT_EQ(list.Entry(5), "");
+  MemoryProfile profile;
+  list.WriteList(profile);
+  EXPECT_EQ(profile.GetString("Recent File List", "File5", ""), "/b");
+  CRecentFileList back(5);
+  back.ReadList(profile);
+  EXPECT_EQ(back.Entries(), list.Entries());
+}
+
+TEST(Accelerators, MatchKeyAndExactModifiers) {
+  const Accelerator table[] = {{kAccelControl, 'C', 1}, {kAccelShift, VK_F6, 2}, {0, VK_F6, 3}, {kAccelAlt, VK_BACK, 4}};
+  struct Case {
+    int key, modifiers, command;
+  } cases[] = {{'C', kAccelControl, 1}, {'C', 0, 0},        {'C', kAccelControl | kAccelShift, 0},
+               {VK_F6, 0, 3},           {VK_F6, kAccelShift, 2}, {VK_BACK, kAccelAlt, 4}, {VK_BACK, 0, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(MatchAccelerator(table, c.key, c.modifiers), c.command) << c.key << " " << c.modifiers;
+}
+
+}  // namespace
+}  // namespace dov

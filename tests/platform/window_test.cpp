@@ -1,0 +1,116 @@
+#include "platform/window.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_window_host.h"
+#include "support/fixture.h"
+
+namespace dovtest {
+namespace {
+
+class LogView : public dov::CWnd {
+ public:
+  void OnDraw(dov::Dc& dc) override {
+    log.push_back("draw");
+    dc.TextOut(8 * 2, 16 * 1, text);
+  }
+  void OnSetFocus() override { log.push_back("setfocus"); }
+  void OnKillFocus() override { log.push_back("killfocus"); }
+  void OnTimer(int id) override { log.push_back("tick " + std::to_string(id)); }
+  void OnSize(int w, int h) override { log.push_back("size " + std::to_string(w) + "x" + std::to_string(h)); }
+  void OnKeyDown(int vk, int) override { log.push_back("down " + std::to_string(vk)); }
+  void OnKeyUp(int vk, int) override { log.push_back("up " + std::to_string(vk)); }
+  void OnChar(unsigned char c) override { log.push_back("char " + std::to_string(c)); }
+  void OnLButtonDown(dov::Point, int) override { log.push_back("ldown"); }
+  void OnLButtonDblClk(dov::Point, int) override { log.push_back("dblclk"); }
+  std::vector<std::string> log;
+  std::string text = "abc";
+};
+
+using Log = std::vector<std::string>;
+
+class WindowTest : public DovTest {
+ protected:
+  LogView view_;
+  FakeWindowHost host_{view_, 640, 480};
+};
+
+TEST_F(WindowTest, EventsForViewsAreHeldWhileAHandlerRuns) {
+  host_.SetTimer(7, 100);
+  dov::Dispatch([&] {
+    host_.GiveFocus();
+    host_.FireTimer(7);
+    host_.FireTimer(7);
+    host_.Invalidate();
+    host_.Invalidate();
+    host_.Resize(320, 200);
+    EXPECT_TRUE(view_.log.empty()) << "nothing reaches the view inside a handler";
+  });
+  EXPECT_EQ(view_.log, (Log{"setfocus", "size 320x200", "tick 7", "draw"}));
+}
+
+TEST_F(WindowTest, FocusLostAndRegainedInsideAHandlerCancelOut) {
+  host_.GiveFocus();
+  view_.log.clear();
+  dov::Dispatch([&] {
+    host_.TakeFocus();
+    host_.GiveFocus();
+  });
+  EXPECT_TRUE(view_.log.empty());
+  EXPECT_FALSE(host_.FireTimer(3)) << "a timer that is not set does not fire";
+}
+
+TEST_F(WindowTest, EventsOutsideHandlersArriveAtOnce) {
+  host_.Invalidate();
+  EXPECT_EQ(view_.log, (Log{"draw"}));
+  EXPECT_EQ(host_.canvas().Line(1), "  abc");
+  host_.RedrawNow();
+  EXPECT_EQ(host_.fullDraws(), 2);
+}
+
+TEST_F(WindowTest, KeysGiveVirtualKeysAndCp932Bytes) {
+  host_.Press(dov::VK_RETURN);
+  host_.Press(dov::VK_LEFT);
+  host_.Type("a");
+  host_.Commit("ｱ字\x01");
+  EXPECT_EQ(view_.log, (Log{"down 13", "char 13", "up 13", "down 37", "up 37", "down 65", "char 97", "up 65",
+                            "char 177", "char 142", "char 154"}));
+}
+
+TEST_F(WindowTest, CharBytesKeepPrintableAndFourControlCharacters) {
+  EXPECT_EQ(dov::CharBytes(std::string("a\x01\b\t\r\x1b\n\x7f") + J("表")), "a\b\t\r\x1b" + J("表"));
+  EXPECT_EQ(dov::CharBytes(std::string(1, '\x95')), "") << "a lone lead byte is dropped";
+}
+
+TEST_F(WindowTest, DoubleClickGivesOneButtonDown) {
+  host_.DoubleClick({5, 5});
+  EXPECT_EQ(view_.log, (Log{"ldown", "dblclk"}));
+}
+
+TEST_F(WindowTest, CaretCallsWithoutACaretChangeNothing) {
+  host_.ShowCaret();
+  host_.SetCaretPos({3, 4});
+  EXPECT_FALSE(host_.caret().exists);
+  host_.CreateCaret(2, 16);
+  host_.SetCaretPos({3, 4});
+  host_.ShowCaret();
+  EXPECT_FALSE(host_.CaretVisible()) << "drawn only while the view has the focus";
+  host_.GiveFocus();
+  EXPECT_TRUE(host_.CaretVisible());
+  EXPECT_EQ(host_.caret().pos, (dov::Point{3, 4}));
+}
+
+TEST_F(WindowTest, CanvasKeepsDoubleByteCharactersWhole) {
+  CanvasDc& c = host_.canvas();
+  c.TextOut(0, 0, J("見積書"));
+  c.TextOut(8 * 1, 0, "x");  // over the second half of 見
+  EXPECT_EQ(c.Line(0), " x積書");
+  c.TextOut(8 * 3, 0, J("ア"));  // over the second half of 積 and the first of 書
+  EXPECT_EQ(c.Line(0), " x ア");
+  c.FillRect({8, 0, 16, 16}, dov::Rgb(0, 0, 255));
+  EXPECT_EQ(c.Line(0), "   ア");
+  EXPECT_EQ(c.BkColorAt(1, 0), dov::Rgb(0, 0, 255));
+}
+
+}  // namespace
+}  // namespace dovtest

@@ -1,0 +1,64 @@
+#include "qt/qt_print.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/document.h"
+#include "platform/message.h"
+#include "qt_support.h"
+
+namespace {
+
+// Prints "見積 ページ n" on each of its pages, placed from the printer's scale.
+class PagesView : public dov::CView {
+ public:
+  bool OnPreparePrinting(dov::CPrintInfo& info) override {
+    info.SetMaxPage(2);
+    return DoPreparePrinting(info);
+  }
+  void OnPrint(dov::Dc& dc, dov::CPrintInfo& info) override {
+    printing = dc.IsPrinting();
+    int w = static_cast<int>(dc.GetDeviceCaps(dov::DeviceCap::kHorzSize) / 25.4 *
+                             dc.GetDeviceCaps(dov::DeviceCap::kLogPixelsX));
+    pageWidth = w;
+    dc.SelectFont({dov::Cp("ＭＳ ゴシック"), w / 70, 400, false});
+    dc.TextOut(w / 10, w / 10, dov::Cp("見積 ページ ") + std::to_string(info.m_nCurPage));
+    dc.SetPen(0, 1);
+    dc.Rectangle({w / 20, w / 20, w / 2, w / 5});
+  }
+  bool printing = false;
+  int pageWidth = 0;
+};
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
+  return out;
+}
+
+TEST(QtPrintTest, DirectPrintToPdfReadsBack) {
+  dov::qt::QtPrintBackend backend;
+  std::string pdf = dovqttest::OutputPath("print_two_pages.pdf");
+  std::remove(pdf.c_str());
+  backend.SetPdfOutput(pdf);
+  dov::PrintBackend* before = dov::CurrentPrintBackend();
+  dov::SetPrintBackend(&backend);
+  PagesView view;
+  dov::OnFilePrintDirect(view);
+  dov::SetPrintBackend(before);
+
+  EXPECT_TRUE(view.printing);
+  EXPECT_GT(view.pageWidth, 3000) << "a high-resolution printer's width in device pixels";
+  std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+  EXPECT_NE(text.find("見積 ページ 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("見積 ページ 2"), std::string::npos) << text;
+  EXPECT_NE(text.find('\f'), std::string::npos) << "two pages";
+}
+
+}  // namespace

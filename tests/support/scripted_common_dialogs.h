@@ -1,0 +1,25 @@
+// Font choices answered from a queue; an unexpected one fails the test and answers
+// as cancelled.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/common_dialogs.h"
+
+namespace dovtest {
+
+class ScriptedCommonDialogs : public dov::CommonDialogs {
+ public:
+  // The next font dialog answers with face (UTF-8; empty: cancelled).
+  void ExpectFont(std::string faceUtf8) { fonts_.push_back(std::move(faceUtf8)); }
+  size_t Pending() const { return fonts_.size(); }
+
+  bool ChooseFont(dov::FontSpec& font) override;
+
+ private:
+  std::deque<std::string> fonts_;
+};
+
+}  // namespace dovtest
