@@ -337,13 +337,14 @@ void ViewWidget::RedrawNow() {
 }
 
 void ViewWidget::ScrollPixels(const Rect& r, int dy) {
+  // The pixels of r move by dy; they may land outside r (the window's scroll
+  // function), and what they leave behind stays until the view draws it.
   dc_->End();
-  QRect area(r.left, r.top, r.Width(), r.Height());
-  area &= image_.rect();
+  QRect area = QRect(r.left, r.top, r.Width(), r.Height()) & image_.rect();
   if (area.isEmpty() || dy == 0) return;
   QImage copy = image_.copy(area);
   QPainter p(&image_);
-  p.setClipRect(area);
+  p.setClipRect(QRect(0, 0, ClientWidth(), ClientHeight()));
   p.drawImage(area.left(), area.top() + dy, copy);
   p.end();
   update();
