@@ -20,7 +20,10 @@ DovAppGlobals AppGlobals;
 CMainFrame* MainFrameWnd = nullptr;
 CStatusBar* MainStatusBar = nullptr;
 
-DovAppGlobals::DovAppGlobals() : DovRowClipboard(kRowClipboardSize), MstRowClipboard(kRowClipboardSize) {}
+// The find dialog's notification has one number for the program's run, like a
+// registered window message.
+DovAppGlobals::DovAppGlobals()
+    : DovRowClipboard(kRowClipboardSize), MstRowClipboard(kRowClipboardSize), FindReplaceMessage(0xC000) {}
 
 namespace {
 const ResetRegistration kReset([] {

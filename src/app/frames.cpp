@@ -48,6 +48,9 @@ void CMainFrame::PreCreateWindow(Rect& rect) {
   int y = p.GetInt(kGeneral, "WindowY", 100);
   int w = p.GetInt(kGeneral, "WindowW", 800);
   int h = p.GetInt(kGeneral, "WindowH", 600);
+  // A damaged entry must not make the window vanish.
+  if (w <= 0) w = 800;
+  if (h <= 0) h = 600;
   rect = Rect{x, y, x + w, y + h};
 }
 

@@ -1,6 +1,8 @@
 #include "app/standins.h"
 
+#include "estimate/dov_doc.h"
 #include "estimate/dov_tree.h"
+#include "estimate/dov_view.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
 
@@ -16,8 +18,8 @@ bool UnavailableDocument::OnOpenDocument(const std::string&) {
   return false;
 }
 
-std::unique_ptr<CDocument> MakeEstimateDocument() { return std::make_unique<CDocument>(); }
-std::unique_ptr<CView> MakeEstimateGrid() { return std::make_unique<StandInView>(ViewKind::kWindow); }
+std::unique_ptr<CDocument> MakeEstimateDocument() { return std::make_unique<CDovDoc>(); }
+std::unique_ptr<CView> MakeEstimateGrid() { return std::make_unique<CDovView>(); }
 std::unique_ptr<CView> MakeEstimateTree() { return std::make_unique<CDovTree>(); }
 
 }  // namespace dov

@@ -1,6 +1,6 @@
-// Stand-ins for the documents and views whose own classes are not in the program
-// yet: the estimate document and its grid and tree, and the master and totals
-// documents (their files are refused with the framework's open-failure message).
+// The estimate's document, grid and tree for the templates, and stand-ins for the
+// classes not in the program yet: the master and totals documents (their files are
+// refused with the framework's open-failure message) and their views.
 #pragma once
 
 #include <memory>

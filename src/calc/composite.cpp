@@ -38,6 +38,7 @@ bool LabourLineOf(const std::vector<std::string>& lines, int no, std::string_vie
 }  // namespace
 
 double BreakdownAmountValue(double value, int rounding, bool& overflow) {
+  if (value == 0) return value;
   int decimals = rounding == 3 ? 2 : 1;
   int width = rounding == 3 ? 13 : 12;
   unsigned long long n = 0;

@@ -19,6 +19,11 @@ constexpr int kMaxPasses = 6;
 constexpr int kMaxSections = 100;
 constexpr double kPow10[] = {1, 10, 100, 1000};
 
+// Classes whose rows a calculator fills from other rows.
+constexpr ClassMask kCalculatorClasses =
+    ~(Bit(EnzanClass::AccessoryBase1) | Bit(EnzanClass::AccessoryBase2) | Bit(EnzanClass::AccessoryBase3) |
+      Bit(EnzanClass::AccessoryBase4) | Bit(EnzanClass::Labour3) | Bit(EnzanClass::SpareCode));
+
 double Num(std::string_view row, int field) { return RowRecord::Number(row, field); }
 
 bool Has(ClassMask mask, EnzanClass c) { return (mask & Bit(c)) != 0; }
@@ -78,13 +83,111 @@ void Recalculator::Prepare() {
     classes_.Build(now);
     classesBuilt_ = true;
   }
+  const std::vector<std::string>& labour = doc_.LabourLines();
+  if (now.calcMode != settings_.calcMode || now.compositeRounding != settings_.compositeRounding ||
+      now.marumeDigits != settings_.marumeDigits || now.enzanCodes != settings_.enzanCodes || labour != labour_)
+    info_.clear();  // nothing known holds under other settings
   settings_ = now;
-  labour_ = doc_.LabourLines();
+  labour_ = labour;
+  Invalidate();
+}
+
+namespace {
+
+constexpr double kExactLimit = 9007199254740992.0;  // 2^53
+
+bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < kExactLimit; }
+
+}  // namespace
+
+void Recalculator::ParseInfo(int n) {
+  RowInfo& i = info_[static_cast<size_t>(n)];
+  const std::string& row = doc_.Row(n);
+  // Take the old amounts out of the running totals, the new ones in.
+  for (int pass = 0; pass < 2; ++pass) {
+    if ((i.mask & kTotalClasses) == 0 && !i.text.empty()) {
+      for (int c = 0; c < 2; ++c) {
+        double a = i.amount[c];
+        int sign = pass == 0 ? -1 : 1;
+        if (WholeAmount(a)) {
+          intTotal_[c] += sign * static_cast<long long>(a);
+          absTotal_[c] += sign * static_cast<long long>(std::fabs(a));
+        } else {
+          nonInteger_ += sign;
+        }
+      }
+    }
+    if (pass == 1) break;
+    i.text = row;
+    i.mask = classes_.OfRow(row);
+    for (int c = 0; c < 2; ++c) {
+      i.amount[c] = Num(row, 17 + c);
+      i.takeOff[c] = Num(row, 7 + c);
+      i.price[c] = Num(row, 13 + c);
+      i.factor[c] = Num(row, 21 + c);
+    }
+    i.accessory = Num(row, 23);
+    i.supply = Num(row, 27);
+    i.misc = Num(row, 28);
+    i.other1 = Num(row, 29);
+    i.alwaysComposite = FlagSet(row, 99);
+    i.sumMaterials = FlagSet(row, 100);
+    i.fixpoint = false;
+  }
+}
+
+void Recalculator::SyncInfo() {
+  const size_t size = static_cast<size_t>(doc_.RowsInItem()) + 1;
+  info_.resize(size);
+  intTotal_[0] = intTotal_[1] = absTotal_[0] = absTotal_[1] = 0;
+  nonInteger_ = 0;
+  for (int r = 1; r < static_cast<int>(size); ++r) {
+    RowInfo& i = info_[static_cast<size_t>(r)];
+    if (i.text != doc_.Row(r)) {
+      i.text.clear();  // counted below, not taken out
+      ParseInfo(r);
+      continue;
+    }
+    if (i.mask & kTotalClasses) continue;
+    for (int c = 0; c < 2; ++c) {
+      if (WholeAmount(i.amount[c])) {
+        intTotal_[c] += static_cast<long long>(i.amount[c]);
+        absTotal_[c] += static_cast<long long>(std::fabs(i.amount[c]));
+      } else {
+        ++nonInteger_;
+      }
+    }
+  }
+  infoValid_ = true;
+}
+
+void Recalculator::ItemTotals(double total[2]) {
+  Info(1);
+  if (nonInteger_ == 0 && absTotal_[0] < kExactLimit && absTotal_[1] < kExactLimit) {
+    total[0] = static_cast<double>(intTotal_[0]);
+    total[1] = static_cast<double>(intTotal_[1]);
+    return;
+  }
+  total[0] = total[1] = 0;
+  for (int r = 1; r <= doc_.RowsInItem(); ++r) {
+    const RowInfo& info = info_[static_cast<size_t>(r)];
+    if (info.mask & kTotalClasses) continue;
+    total[0] += info.amount[0];
+    total[1] += info.amount[1];
+  }
+}
+
+template <typename Pred>
+int Recalculator::SectionStart(int n, Pred restart) {
+  for (int r = n; r >= 1; --r)
+    if (restart(r)) return r;
+  return 0;
 }
 
 // ---- messages ----
 
 void Recalculator::SayText(const std::string& text, const void* key, int row) {
+  ++messagesShown_;
   auto k = std::make_tuple(doc_.CurrentItem(), row, key);
   if (pass_ > 0 && shown_.count(k)) return;
   shownThisPass_.insert(k);
@@ -97,9 +200,19 @@ void Recalculator::Say(const Message& message, int row) { SayText(message.Text()
 
 void Recalculator::Store(int n, const std::string& buffer) {
   if (doc_.Row(n) != buffer) {
+    // A row may change and change back within a pass (a 雑材 or 経費 row written
+    // unrounded, then rounded): keep its text from before the pass to compare.
+    if (static_cast<size_t>(n) >= touchedMark_.size()) touchedMark_.resize(static_cast<size_t>(n) + 1, 0);
+    if (!touchedMark_[static_cast<size_t>(n)]) {
+      touchedMark_[static_cast<size_t>(n)] = 1;
+      if (touchedCount_ == touched_.size()) touched_.emplace_back();
+      touched_[touchedCount_].first = n;
+      touched_[touchedCount_].second = doc_.Row(n);
+      ++touchedCount_;
+    }
     doc_.SetRow(n, buffer);
-    changed_ = true;
     doc_.SetModified();
+    if (infoValid_ && static_cast<size_t>(n) < info_.size()) ParseInfo(n);
   }
 }
 
@@ -130,6 +243,8 @@ void Recalculator::CompositeAt(int n) {
   int alwaysComposite = 0;
   LoadBreakdownNumbers(row, labour_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
   ComputeAmounts(nums);
+  lastMaterialTotal_[0] = nums.materialTotal[0];
+  lastMaterialTotal_[1] = nums.materialTotal[1];
 
   // Several material lines force 材料を合計して表示; line 1 then moves into its own
   // fields as the detail dialog's OK moves it, so the next pass prices it alike.
@@ -138,6 +253,7 @@ void Recalculator::CompositeAt(int n) {
     for (int c = 0; c < 2; ++c) others[c] += nums.materialAmount[k][c];
   if ((others[0] != 0 || others[1] != 0) && nums.sumMaterials == 0) {
     RowRecord::SetRaw(row, 100, "1");
+    forced_ = true;
     if (alwaysComposite == 0) {
       RowRecord::SetRaw(row, 38, RowRecord::Get(row, 27).substr(0, 5));
       RowRecord::SetRaw(row, 40, RowRecord::Get(row, 13));
@@ -160,6 +276,8 @@ void Recalculator::CompositeAt(int n) {
             &calcmsg::kNoLabourPrice1, n);
     if (!repeat && editDetail) {
       editDetail(n);
+      forced_ = true;
+      Invalidate();
       row = doc_.Row(n);
       RowRecord::Fit(row);
     }
@@ -284,17 +402,16 @@ void Recalculator::CalcAccessory(int n, int i) {
   const EnzanClass self = AccessoryCalc(i), base = AccessoryBase(i);
   double sum[2] = {0, 0};
   bool over[2] = {false, false};
-  for (int r = 1; r <= n; ++r) {
-    const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    if (Has(m, self)) continue;
-    if (m & kTotalClasses) {
-      sum[0] = sum[1] = 0;
-      over[0] = over[1] = false;
-    }
-    if (!Has(m, base)) continue;
-    double rate = Num(row, 23);
-    for (int c = 0; c < 2; ++c) sum[c] += TermValue(Num(row, 7 + c) * Num(row, 13 + c) * rate, r3, over[c]);
+  // The sums restart at the last total row above: start the walk there.
+  int start = SectionStart(n, [&](int r) {
+    ClassMask m = Info(r).mask;
+    return !Has(m, self) && (m & kTotalClasses) != 0;
+  });
+  for (int r = std::max(start, 1); r <= n; ++r) {
+    ClassMask m = Info(r).mask;
+    if (Has(m, self) || !Has(m, base)) continue;
+    const RowInfo& info = Info(r);
+    for (int c = 0; c < 2; ++c) sum[c] += TermValue(info.takeOff[c] * info.price[c] * info.accessory, r3, over[c]);
   }
   std::string row = doc_.Row(n);
   SetLastOne(row, 7);
@@ -317,29 +434,32 @@ void Recalculator::CalcMiscMaterial(int n) {
   const int r3 = settings_.compositeRounding;
   double sum[2] = {0, 0};
   bool over[2] = {false, false};
-  for (int r = 1; r <= n; ++r) {
-    ClassMask m = classes_.OfRow(doc_.Row(r));
+  // The walk covers the rows from the last total row above (which counts itself).
+  int start = SectionStart(n, [&](int r) {
+    ClassMask m = Info(r).mask;
+    return !Has(m, EnzanClass::MiscMaterial) && (m & kTotalClasses) != 0;
+  });
+  for (int r = std::max(start, 1); r <= n; ++r) {
+    ClassMask m = Info(r).mask;
     if (Has(m, EnzanClass::MiscMaterial)) continue;
-    if (m & kTotalClasses) {
-      sum[0] = sum[1] = 0;
-      over[0] = over[1] = false;
-    }
     double materialTotal[2] = {0, 0};
-    bool summed = FlagSet(doc_.Row(r), 100);
+    bool summed = Info(r).sumMaterials;
     if (summed) {
-      // The row's composite breakdown, recomputed; its material totals enter.
-      CompositeAt(r);
-      BreakdownNumbers nums;
-      int nos[3], ac = 0;
-      LoadBreakdownNumbers(doc_.Row(r), labour_, r3, nums, nos, ac);
-      ComputeAmounts(nums);
-      materialTotal[0] = nums.materialTotal[0];
-      materialTotal[1] = nums.materialTotal[1];
+      // The row's composite breakdown, recomputed (unless the row is known to
+      // compute to itself); its material totals enter.
+      if (Info(r).fixpoint) {
+        materialTotal[0] = Info(r).materialTotal[0];
+        materialTotal[1] = Info(r).materialTotal[1];
+      } else {
+        CompositeAt(r);
+        materialTotal[0] = lastMaterialTotal_[0];
+        materialTotal[1] = lastMaterialTotal_[1];
+      }
     }
-    const std::string& row = doc_.Row(r);
-    double accessory = Num(row, 23), misc = Num(row, 28), supply = Num(row, 27);
+    const RowInfo& info = Info(r);
+    double accessory = info.accessory, misc = info.misc, supply = info.supply;
     for (int c = 0; c < 2; ++c) {
-      double qty = Num(row, 7 + c), price = Num(row, 13 + c);
+      double qty = info.takeOff[c], price = info.price[c];
       double term = summed ? (materialTotal[c] * qty + price * qty * accessory) * misc
                            : (price * supply * qty + price * qty * accessory) * misc;
       sum[c] += TermValue(term, r3, over[c]);
@@ -368,13 +488,8 @@ void Recalculator::CalcMiscMaterial(int n) {
 void Recalculator::RoundMiscMaterial(int n) {
   const int d = settings_.marumeDigits;
   if (d < 1 || d > 3) return;
-  double total[2] = {0, 0};
-  for (int r = 1; r <= doc_.RowsInItem(); ++r) {
-    const std::string& row = doc_.Row(r);
-    if (classes_.OfRow(row) & kTotalClasses) continue;
-    total[0] += Num(row, 17);
-    total[1] += Num(row, 18);
-  }
+  double total[2];
+  ItemTotals(total);
   std::string row = doc_.Row(n);
   const unsigned long long unit = static_cast<unsigned long long>(kPow10[d]);
   for (int c = 0; c < 2; ++c) {
@@ -398,14 +513,13 @@ void Recalculator::RoundMiscMaterial(int n) {
 void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
   const bool r3 = settings_.compositeRounding == 3;
   double total[2] = {0, 0};
-  for (int r = 1; r <= n; ++r) {
-    const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    if (m & kTotalClasses) total[0] = total[1] = 0;
-    if (FlagSet(row, 99) || Has(m, cls)) continue;
-    double factor = Num(row, factorField) * (1 + Num(row, 29));
-    total[0] += Num(row, 7) * factor;
-    total[1] += Num(row, 8) * factor;
+  int start = SectionStart(n, [&](int r) { return (Info(r).mask & kTotalClasses) != 0; });
+  for (int r = std::max(start, 1); r <= n; ++r) {
+    const RowInfo& info = Info(r);
+    if (Has(info.mask, cls) || info.alwaysComposite) continue;
+    double factor = info.factor[factorField - 21] * (1 + info.other1);
+    total[0] += info.takeOff[0] * factor;
+    total[1] += info.takeOff[1] * factor;
   }
   std::string row = doc_.Row(n);
   for (int c = 0; c < 2; ++c) {
@@ -440,11 +554,10 @@ void Recalculator::CalcExpense(int n, EnzanClass cls) {
   (void)cls;
   double sum[2] = {0, 0};
   for (int r = 1; r < n; ++r) {
-    const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    if ((m & kTotalClasses) || Has(m, EnzanClass::ConsumptionTax)) continue;
-    sum[0] += Num(row, 17);
-    sum[1] += Num(row, 18);
+    const RowInfo& info = Info(r);
+    if ((info.mask & kTotalClasses) || Has(info.mask, EnzanClass::ConsumptionTax)) continue;
+    sum[0] += info.amount[0];
+    sum[1] += info.amount[1];
   }
   std::string row = doc_.Row(n);
   SetLastOne(row, 7);
@@ -505,16 +618,12 @@ void Recalculator::CalcManualExpense(int n) {
 
 void Recalculator::CalcConsumptionTax(int n) {
   double sum[2] = {0, 0};
-  for (int r = 1; r < n; ++r) {
-    const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    if (Has(m, EnzanClass::ConsumptionTax)) {
-      sum[0] = sum[1] = 0;
-      continue;
-    }
-    if (m & kTotalClasses) continue;
-    sum[0] += Num(row, 17);
-    sum[1] += Num(row, 18);
+  int start = SectionStart(n - 1, [&](int r) { return Has(Info(r).mask, EnzanClass::ConsumptionTax); });
+  for (int r = start + 1; r < n; ++r) {
+    const RowInfo& info = Info(r);
+    if ((info.mask & kTotalClasses) || Has(info.mask, EnzanClass::ConsumptionTax)) continue;
+    sum[0] += info.amount[0];
+    sum[1] += info.amount[1];
   }
   std::string row = doc_.Row(n);
   double rate = Num(row, 31);
@@ -534,16 +643,12 @@ void Recalculator::CalcConsumptionTax(int n) {
 
 void Recalculator::CalcTotal(int n, EnzanClass cls) {
   double sum[2] = {0, 0};
-  for (int r = 1; r < n; ++r) {
-    const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    if (Has(m, cls)) {
-      sum[0] = sum[1] = 0;
-      continue;
-    }
-    if (m & kTotalClasses) continue;
-    sum[0] += Num(row, 17);
-    sum[1] += Num(row, 18);
+  int start = SectionStart(n - 1, [&](int r) { return Has(Info(r).mask, cls); });
+  for (int r = start + 1; r < n; ++r) {
+    const RowInfo& info = Info(r);
+    if (info.mask & kTotalClasses) continue;
+    sum[0] += info.amount[0];
+    sum[1] += info.amount[1];
   }
   std::string row = doc_.Row(n);
   for (int c = 0; c < 2; ++c) {
@@ -557,13 +662,8 @@ void Recalculator::CalcTotal(int n, EnzanClass cls) {
 }
 
 void Recalculator::CalcHyousiTotal(int n) {
-  double sum[2] = {0, 0};
-  for (int r = 1; r <= doc_.RowsInItem(); ++r) {
-    const std::string& row = doc_.Row(r);
-    if (classes_.OfRow(row) & kTotalClasses) continue;
-    sum[0] += Num(row, 17);
-    sum[1] += Num(row, 18);
-  }
+  double sum[2];
+  ItemTotals(sum);
   std::string row = doc_.Row(n);
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
@@ -645,69 +745,71 @@ void Recalculator::RecalcItemPass() {
   const int savedRow = doc_.CurrentRow();
   const bool labourMode = !settings_.Composite();
   using C = EnzanClass;
+  // The section check: a section is what a calculation row covers, the rows up to
+  // and including a row of a total class, where the calculators restart.
+  // Generation uses the same rule and the same needs.
+  static constexpr EnzanClass kChecked[7] = {C::AccessoryCalc1, C::AccessoryCalc2, C::AccessoryCalc3,
+                                             C::AccessoryCalc4, C::MiscMaterial,   C::Labour1,
+                                             C::Labour2};
+  bool need[7]{}, have[7]{}, missing = false;
+  auto closeSection = [&]() {
+    for (int k = 0; k < 7; ++k) {
+      if (need[k] && !have[k]) missing = true;
+      need[k] = have[k] = false;
+    }
+  };
+  Invalidate();
   for (int r = 1; r <= doc_.RowsInItem(); ++r) {
+    const RowInfo& info = Info(r);
+    const ClassMask m = info.mask;
     if (labourMode) {
-      const std::string& row = doc_.Row(r);
-      ClassMask m = classes_.OfRow(row);
       if (Has(m, C::SaimokuTotal)) ++state.countSaimokuTotal;
       if (Has(m, C::Subtotal)) ++state.countSubtotal;
       if (Has(m, C::MiddleTotal) || Has(m, C::HyousiTotal)) ++state.countUpperTotal;
       for (int i = 1; i <= 4; ++i) {
         if (Has(m, AccessoryCalc(i))) ++state.countAccessory[i - 1];
-        if (Has(m, AccessoryBase(i)) && Num(row, 23) > 0) state.needAccessory[i - 1] = 1;
+        if (Has(m, AccessoryBase(i)) && info.accessory > 0) state.needAccessory[i - 1] = need[i - 1] = true;
       }
       if (Has(m, C::MiscMaterial)) ++state.countMisc;
       if (Has(m, C::Labour1)) ++state.countLabour1;
       if (Has(m, C::Labour2)) ++state.countLabour2;
-      if (Num(row, 28) > 0) state.needMisc = 1;
-      if (!FlagSet(row, 99)) {
-        if (Num(row, 21) > 0) state.needLabour1 = 1;
-        if (Num(row, 22) > 0) state.needLabour2 = 1;
+      if (info.misc > 0) state.needMisc = need[4] = true;
+      if (!info.alwaysComposite) {
+        if (info.factor[0] > 0) state.needLabour1 = need[5] = true;
+        if (info.factor[1] > 0) state.needLabour2 = need[6] = true;
       }
+      for (int k = 0; k < 7; ++k)
+        if (Has(m, kChecked[k])) have[k] = true;
+      if (m & kTotalClasses) closeSection();
     }
     doc_.SetCurrentRow(r);
+    // A row without calculators is computed from itself alone; once its own
+    // computation changed nothing of its inputs (no forced flag, no dialog) and
+    // showed no message, it is computed again only when its text changes.
+    if ((m & kCalculatorClasses) == 0 && info.fixpoint) {
+      doc_.SetRecalcNeeded(1);
+      continue;
+    }
+    const int messages = messagesShown_;
+    forced_ = false;
     RecalcRowAt(r);
+    if ((m & kCalculatorClasses) == 0 && !forced_ && messages == messagesShown_) {
+      Info(r);
+      RowInfo& done = info_[static_cast<size_t>(r)];
+      if (done.text == doc_.Row(r)) {
+        done.fixpoint = true;
+        done.materialTotal[0] = lastMaterialTotal_[0];
+        done.materialTotal[1] = lastMaterialTotal_[1];
+      }
+    }
   }
   if (labourMode) {
+    closeSection();
     if ((state.countSaimokuTotal > 1 || state.countSubtotal > 1) && state.countUpperTotal < 1)
       Say(calcmsg::kSeveralSubtotals, 0);
-    if (CheckSectionsMissing()) state.rowsMissing = 1;
+    if (missing) state.rowsMissing = 1;
   }
   doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
-}
-
-// Whether some section of the current item needs a calculation row it lacks. A
-// section is what a calculation row covers: the rows up to and including a row
-// of a total class, where the calculators restart. Generation uses the same rule.
-bool Recalculator::CheckSectionsMissing() {
-  using C = EnzanClass;
-  static constexpr EnzanClass kChecked[7] = {C::AccessoryCalc1, C::AccessoryCalc2, C::AccessoryCalc3,
-                                             C::AccessoryCalc4, C::MiscMaterial,   C::Labour1,
-                                             C::Labour2};
-  bool need[7]{}, have[7]{};
-  auto closeSection = [&]() {
-    bool missing = false;
-    for (int k = 0; k < 7; ++k) {
-      if (need[k] && !have[k]) missing = true;
-      need[k] = have[k] = false;
-    }
-    return missing;
-  };
-  for (int r = 1; r <= doc_.RowsInItem(); ++r) {
-    const std::string& row = doc_.Row(r);
-    ClassMask m = classes_.OfRow(row);
-    for (int i = 1; i <= 4; ++i)
-      if (Has(m, AccessoryBase(i)) && Num(row, 23) > 0) need[i - 1] = true;
-    if (Num(row, 28) > 0) need[4] = true;
-    if (!FlagSet(row, 99)) {
-      if (Num(row, 21) > 0) need[5] = true;
-      if (Num(row, 22) > 0) need[6] = true;
-    }
-    for (int k = 0; k < 7; ++k)
-      if (Has(m, kChecked[k])) have[k] = true;
-    if ((m & kTotalClasses) && closeSection()) return true;
-  }
-  return closeSection();
 }
 
 void Recalculator::RecalcItem() {
@@ -716,8 +818,17 @@ void Recalculator::RecalcItem() {
   for (pass_ = 0; pass_ < kMaxPasses; ++pass_) {
     changed_ = false;
     shownThisPass_.clear();
+    for (size_t k = 0; k < touchedCount_; ++k) touchedMark_[static_cast<size_t>(touched_[k].first)] = 0;
+    touchedCount_ = 0;
+    const int rows = doc_.RowsInItem();
     RecalcItemPass();
+    if (doc_.RowsInItem() != rows) changed_ = true;
+    for (size_t k = 0; k < touchedCount_; ++k) {
+      const auto& t = touched_[k];
+      if (t.first > doc_.RowsInItem() || doc_.Row(t.first) != t.second) changed_ = true;
+    }
     shown_.insert(shownThisPass_.begin(), shownThisPass_.end());
+    lastPasses = pass_ + 1;
     if (!changed_) break;
   }
   pass_ = 0;
@@ -726,7 +837,7 @@ void Recalculator::RecalcItem() {
 
 void Recalculator::RecalcEveryItem() {
   for (int item = doc_.ItemCount(); item >= 1; --item) {
-    doc_.LoadItem(item);
+    LoadItemRows(item);
     RecalcItem();
     doc_.StoreItemRows();
   }
@@ -748,7 +859,7 @@ void Recalculator::RecalcAll() {
       state.rowsMissing = 0;
     }
   }
-  doc_.LoadItem(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
+  LoadItemRows(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
   doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
   WarnMissingCompositeRows();
 }
@@ -780,6 +891,7 @@ void Recalculator::RemoveCurrentRow(int& index) {
   const int item = doc_.CurrentItem();
   if (doc_.RowsInItem() > 1) {
     doc_.RemoveRow(index);
+    Invalidate();
     for (int r = index; r <= doc_.RowsInItem(); ++r) {
       std::string row = doc_.Row(r);
       Renumber(row, item, r);
@@ -788,6 +900,7 @@ void Recalculator::RemoveCurrentRow(int& index) {
     --index;
   } else {
     doc_.SetRow(1, NumberedBlankRow(item, 1));
+    Invalidate();
   }
   changed_ = true;
   doc_.SetModified();
@@ -798,7 +911,7 @@ void Recalculator::RemoveGeneratedRows() {
   if (waitCursor) waitCursor(true);
   const ClassMask generated = GeneratedMask();
   for (int item = doc_.ItemCount(); item >= 1; --item) {
-    doc_.LoadItem(item);
+    LoadItemRows(item);
     for (int i = 1; i <= doc_.RowsInItem(); ++i) {
       if (classes_.OfRow(doc_.Row(i)) & generated) RemoveCurrentRow(i);
     }
@@ -851,7 +964,7 @@ void Recalculator::InsertTemplates(const std::array<std::string, 8>& templates) 
   if (waitCursor) waitCursor(true);
   const bool insert = templates[0].size() == RowRecord::kSize;
   for (int item = doc_.ItemCount(); item >= 1; --item) {
-    doc_.LoadItem(item);
+    LoadItemRows(item);
     if (insert) {
       // Need positions: per section, the last row needing each generated class.
       std::vector<std::array<int, 8>> need(1);
@@ -874,6 +987,7 @@ void Recalculator::InsertTemplates(const std::array<std::string, 8>& templates) 
           if (section[k] == 0 || templates[k].size() != RowRecord::kSize) continue;
           int at = section[k] + inserted + 1;
           if (!doc_.InsertRow(at)) continue;
+          Invalidate();
           for (int r = at + 1; r <= doc_.RowsInItem(); ++r) {
             std::string moved = doc_.Row(r);
             Renumber(moved, item, r);
@@ -909,7 +1023,7 @@ void Recalculator::ApplyModeChange(int oldMode, bool keepRows) {
     }
   }
   RecalcEveryItem();
-  doc_.LoadItem(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
+  LoadItemRows(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
   doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
   WarnMissingCompositeRows();
 }
@@ -957,7 +1071,7 @@ void Recalculator::BuildItemTotals() {
     doc_.SetRecalcNeeded(0);
   }
   FillItemNames(doc_, classes_, false);
-  doc_.LoadItem(keptItem);
+  LoadItemRows(keptItem);
   if (waitCursor) waitCursor(false);
 }
 

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "calc/calc_document.h"
 #include "calc/calc_settings.h"
@@ -42,6 +44,8 @@ class Recalculator {
   std::function<void(bool)> waitCursor;
 
   ItemCheckState state;
+  // Passes the last RecalcItem needed to settle (the last one changes nothing).
+  int lastPasses = 0;
   // `RowLabourNos`: the labour NO of the row last given a composite price.
   int rowLabourNos[3]{};
 
@@ -86,6 +90,10 @@ class Recalculator {
 
  private:
   void Prepare();
+  void LoadItemRows(int item) {
+    doc_.LoadItem(item);
+    Invalidate();
+  }
   void RecalcItemPass();
   void RecalcRowAt(int n);
   void CompositeAt(int n);
@@ -111,24 +119,70 @@ class Recalculator {
   void Say(const Message& message, int row);
   void SayText(const std::string& text, const void* key, int row);
 
-  bool CheckSectionsMissing();
   // Reads the templates of the generated rows from the master file; false, after
   // its message, when the master cannot be read.
   bool ReadTemplates(std::array<std::string, 8>& templates);
   void InsertTemplates(const std::array<std::string, 8>& templates);
 
+  // What the walks over the current item read of each row, parsed once from the
+  // text kept beside it and parsed again only when the row's text changes.
+  struct RowInfo {
+    std::string text;
+    ClassMask mask = 0;
+    double amount[2]{};     // 17, 18
+    double takeOff[2]{};    // 7, 8
+    double price[2]{};      // 13, 14
+    double factor[2]{};     // 21, 22
+    double accessory = 0;   // 23
+    double supply = 0;      // 27 as written
+    double misc = 0;        // 28
+    double other1 = 0;      // 29
+    bool alwaysComposite = false, sumMaterials = false;
+    // The row computes to itself (no calculator, nothing forced, no message),
+    // with the material totals of its breakdown.
+    bool fixpoint = false;
+    double materialTotal[2]{};
+  };
+  const RowInfo& Info(int n) {
+    if (!infoValid_) SyncInfo();
+    return info_[static_cast<size_t>(n)];
+  }
+  void Invalidate() { infoValid_ = false; }
+  void SyncInfo();
+  void ParseInfo(int n);
+  // The amounts of every non-total row of the item, summed in row order.
+  void ItemTotals(double total[2]);
+  // The row after the last row r in [1, n] with restart(r), or 1.
+  template <typename Pred>
+  int SectionStart(int n, Pred restart);
+
   CalcDocument& doc_;
+  std::vector<RowInfo> info_;
+  bool infoValid_ = false;
+  // Integer amounts of non-total rows summed exactly (while every amount is a
+  // whole number and the sum of magnitudes stays below 2^53 the row-order sum is
+  // the same number).
+  long long intTotal_[2]{}, absTotal_[2]{};
+  int nonInteger_ = 0;
   CalcSettings settings_;
   std::vector<std::string> labour_;
   ClassTable classes_;
   bool classesBuilt_ = false;
   bool changed_ = false;
+  int messagesShown_ = 0;
+  bool forced_ = false;  // the row's own computation changed its inputs
+  // Rows written in the current pass, with their texts from before it.
+  std::vector<std::pair<int, std::string>> touched_;
+  size_t touchedCount_ = 0;
+  std::vector<char> touchedMark_;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;
   std::set<std::tuple<int, int, const void*>> shown_, shownThisPass_;
   // Sums handed from CalcMiscMaterial to RoundMiscMaterial and from CalcExpense to
   // RoundExpense.
   double miscSum_[2]{}, expense_[2]{};
+  // The material totals of the breakdown CompositeAt computed last.
+  double lastMaterialTotal_[2]{};
   std::string buf_;
 };
 

@@ -91,6 +91,7 @@ CDovView::CDovView()
   ClearCopyBuffer();
   ClearCutBuffer();
   currentField = EstimateFieldRoles.homeField;
+  MapDetailCommands();
   if (g.dovViewCounter >= static_cast<int>(g.DovViewTable.size())) g.DovViewTable.resize(static_cast<size_t>(g.dovViewCounter) + 1, nullptr);
   viewIndex = g.dovViewCounter++;
   g.DovViewTable[static_cast<size_t>(viewIndex)] = this;
@@ -279,6 +280,7 @@ Recalculator* CDovView::Calc() {
   if (calcFor_ != d || !calc_) {
     calcDoc_ = std::make_unique<DovCalcDocument>(*d);
     calc_ = std::make_unique<Recalculator>(*calcDoc_);
+    calc_->editDetail = [this](int row) { EditDetailOfRow(row); };
     calcFor_ = d;
   }
   return calc_.get();
@@ -289,6 +291,7 @@ void CDovView::RecalcComposite() {
   if (!calc) return;
   StoreRowBuffer();
   calc->RecalcComposite();
+  RowLabourNos = {calc->rowLabourNos[0], calc->rowLabourNos[1], calc->rowLabourNos[2]};
   LoadRowBuffer();
 }
 
@@ -372,8 +375,6 @@ bool CDovView::InsertRowAndRecalc() {
   LoadRowBuffer();
   return true;
 }
-
-void CDovView::ApplyTransferredDetail() {}
 
 void CDovView::RecalcAllAfterLoad() {
   if (Recalculator* calc = Calc()) calc->RecalcAllAfterLoad();

@@ -123,6 +123,22 @@ class CDovView : public GridView, public DovGridLink {
   void ApplyTransferredDetail() override;
   void RecalcAllAfterLoad() override;
 
+  // Row detail (dov_view_detail.cpp): the current row through the detail dialog
+  // and back; the same round trip unseen; command 32813 詳細表示.
+  void EditDetail();
+  // EditDetail on working row n, for the calculation's missing-labour-price check.
+  void EditDetailOfRow(int row);
+  void SyncDetailFields();
+  void OnShousai();
+  // 32801 複合労務単価設定: the labour-rate list editor, its result unused.
+  void OnRoumu();
+  // 32813 詳細表示 and 32801 複合労務単価設定 into the command table.
+  void MapDetailCommands();
+  // The labour NOs of the row last passed through the detail or recomputed.
+  std::array<int, 3> RowLabourNos{};
+  // One material line copied with 行複写, kept between detail dialogs.
+  std::array<std::string, 7> DetailLineClipboard;
+
   int viewIndex = -1;
   int TransferChained = 0;
   int CsvPastePending = 0;

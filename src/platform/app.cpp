@@ -1,6 +1,7 @@
 #include "platform/app.h"
 
 #include "platform/command_ids.h"
+#include "platform/print.h"
 #include "platform/profile.h"
 
 namespace dov {
@@ -14,6 +15,7 @@ CWinApp::CWinApp() : previous_(g_app) {
   MapCommand(ID_APP_EXIT, [this] {
     if (mainFrame_) mainFrame_->OnClose();
   });
+  MapCommand(ID_FILE_PRINT_SETUP, [] { OnFilePrintSetup(); });
 }
 
 CWinApp::~CWinApp() {

@@ -128,11 +128,10 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document) {
   return frame;
 }
 
-void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* document, bool makeVisible) {
+void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* /*document*/, bool makeVisible) {
   std::vector<CView*> panes = frame->Panes();
   for (CView* v : panes) v->OnInitialUpdate();
   frame->OnUpdateFrameTitle();
-  (void)document;
   if (!makeVisible) return;
   for (CView* v : panes) v->OnShowWindow(true);
   if (!panes.empty()) frame->SetActiveView(panes.back(), false);
@@ -142,19 +141,25 @@ void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* document, boo
 }
 
 void CDocTemplate::CloseDocument(CDocument* document) {
+  // Taken off the list first, so that a close re-entered meanwhile does nothing.
+  std::shared_ptr<CDocument> dying = Take(document);
+  if (!dying) return;
+  dying->OnCloseDocument();
+  for (CFrameWnd* f : dying->Frames()) f->GetMainFrame()->DestroyChild(f);
+  PostAfterHandler([dying] {});
+}
+
+std::shared_ptr<CDocument> CDocTemplate::Take(CDocument* document) {
   auto it = std::find_if(documents_.begin(), documents_.end(), [document](auto& p) { return p.get() == document; });
-  if (it == documents_.end()) return;
-  document->OnCloseDocument();
-  for (CFrameWnd* f : document->Frames()) f->GetMainFrame()->DestroyChild(f);
-  DestroyDocument(document);
+  if (it == documents_.end()) return nullptr;
+  std::shared_ptr<CDocument> taken(std::move(*it));
+  documents_.erase(it);
+  return taken;
 }
 
 void CDocTemplate::DestroyDocument(CDocument* document) {
-  auto it = std::find_if(documents_.begin(), documents_.end(), [document](auto& p) { return p.get() == document; });
-  if (it == documents_.end()) return;
-  std::shared_ptr<CDocument> dying(std::move(*it));
-  documents_.erase(it);
-  PostAfterHandler([dying] {});
+  std::shared_ptr<CDocument> dying = Take(document);
+  if (dying) PostAfterHandler([dying] {});
 }
 
 std::vector<CDocument*> CDocTemplate::Documents() const {

@@ -49,6 +49,7 @@ class CDocTemplate {
  private:
   CFrameWnd* MakeFrame(CDocument* document);
   void DestroyDocument(CDocument* document);
+  std::shared_ptr<CDocument> Take(CDocument* document);
 
   int resourceId_;
   std::string docString_;

@@ -38,6 +38,25 @@ double ReadNumber(std::string_view t) {
       end = j;
     }
   }
+  if (end == i && digits <= 15) {
+    // Few digits and no exponent: the integer of all digits is exact and one
+    // correctly rounded division by an exact power of ten gives what from_chars gives.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    long long m = 0;
+    int fraction = 0;
+    bool afterPoint = false;
+    for (size_t k = start; k < end; ++k) {
+      if (t[k] == '.') {
+        afterPoint = true;
+        continue;
+      }
+      m = m * 10 + (t[k] - '0');
+      if (afterPoint) ++fraction;
+    }
+    double v = static_cast<double>(m) / kPow10[fraction];
+    return negative ? -v : v;
+  }
   double value = 0.0;
   auto r = std::from_chars(t.data() + start, t.data() + end, value, std::chars_format::general);
   if (r.ec == std::errc::result_out_of_range) {
@@ -354,7 +373,16 @@ std::string Hundredths8(double value) { return PaddedFixed(value, 8, 2); }
 std::string Thousandths8(double value) { return CutFixed(value, 9, 3, 8); }
 
 bool FitsWidth(double value, int width, int decimals) {
-  return static_cast<int>(FixedText(value, decimals).size()) <= width;
+  unsigned long long n = 0;
+  if (!ScaledRound(value, decimals, n)) return static_cast<int>(FixedText(value, decimals).size()) <= width;
+  for (int k = 0; k < decimals; ++k) n /= 10;
+  int length = std::signbit(value) ? 2 : 1;
+  while (n >= 10) {
+    n /= 10;
+    ++length;
+  }
+  if (decimals > 0) length += decimals + 1;
+  return length <= width;
 }
 
 }  // namespace dov

@@ -13,10 +13,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSplitter>
+#include <QPainter>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/dov_app.h"
@@ -29,6 +31,7 @@
 #include "platform/tree_view.h"
 #include "platform/window.h"
 #include "qt/tree_widget.h"
+#include "qt/view_widget.h"
 #include "res/resource.h"
 
 namespace dov::qt {
@@ -49,12 +52,9 @@ QWidget* DefaultPane(CView* view, QWidget* parent) {
     tree->setHeaderHidden(true);
     return tree;
   }
-  auto* w = new QWidget(parent);
-  w->setAutoFillBackground(true);
-  QPalette p = w->palette();
-  p.setColor(QPalette::Window, Qt::white);
-  w->setPalette(p);
-  w->setFocusPolicy(Qt::StrongFocus);
+  // The framework runs the view's OnCreate; the widget only hosts it.
+  auto* w = new ViewWidget(view, parent);
+  w->SetCommandSink([](int id) { theApp.RouteCommand(id); });
   return w;
 }
 
@@ -90,6 +90,22 @@ QIcon StandardIcon(int id, QStyle* style) {
     case ID_FILE_PRINT_PREVIEW: return style->standardIcon(QStyle::SP_FileDialogContentsView);
     default: return {};
   }
+}
+
+// A button picture drawn from a character of its caption.
+QIcon GlyphIcon(const QString& glyph) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  QFont f = p.font();
+  f.setPixelSize(13);
+  p.setFont(f);
+  p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, glyph);
+  return QIcon(pm);
+}
+
+bool IsLockIndicator(int id) {
+  return id == ID_INDICATOR_KANA || id == ID_INDICATOR_CAPS || id == ID_INDICATOR_NUM || id == ID_INDICATOR_SCRL;
 }
 
 const char kCommandProperty[] = "dovCommand";
@@ -204,6 +220,8 @@ void MainWindow::UpdateMenu(QMenu* menu) {
 void MainWindow::CreateToolBar(int resourceId) {
   const ToolBar* bar = FindToolBar(resourceId);
   if (!bar) return;
+  // Each bar docks on its own row at the top.
+  if (standardBar_ || editBar_) addToolBarBreak(Qt::TopToolBarArea);
   QToolBar* tb = addToolBar(resourceId == IDR_EDITBAR ? QStringLiteral("EditBar") : QStringLiteral("StandardBar"));
   tb->setObjectName(resourceId == IDR_EDITBAR ? "EditBar" : "StandardBar");
   tb->setAllowedAreas(Qt::AllToolBarAreas);
@@ -215,13 +233,18 @@ void MainWindow::CreateToolBar(int resourceId) {
     }
     QAction* a = CommandAction(Q(b.Caption()), b.id, tb);
     a->setToolTip(Q(b.Caption()));
-    if (!bar->textFaces) a->setIcon(StandardIcon(b.id, style()));
+    if (!bar->textFaces) {
+      QIcon icon = StandardIcon(b.id, style());
+      a->setIcon(icon.isNull() ? GlyphIcon(Q(b.Caption()).left(1)) : icon);
+    }
     tb->addAction(a);
     commandActions_.push_back(a);
     if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(a))) {
       button->setMinimumSize(bar->buttonWidth, bar->buttonHeight);
-      if (bar->textFaces)
+      if (bar->textFaces) {
+        button->setFixedWidth(bar->buttonWidth);
         button->setStyleSheet(QStringLiteral("QToolButton:enabled { color: %1; }").arg(ColorOf(b.color).name()));
+      }
     }
   }
   if (resourceId == IDR_EDITBAR) {
@@ -238,12 +261,17 @@ void MainWindow::CreateStatusBar(const std::vector<StatusIndicator>& indicators)
   QFontMetrics fm(statusBar()->font());
   for (size_t i = 0; i < indicators.size(); ++i) {
     const StatusIndicator& ind = indicators[i];
-    auto* label = new QLabel(Q(ind.text), statusBar());
+    // The lock indicators keep their width; the lock states are not known here.
+    auto* label = new QLabel(IsLockIndicator(ind.id) ? QString() : Q(ind.text), statusBar());
     if (i == 0) {
       statusBar()->addWidget(label, 1);
     } else {
       label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      label->setMinimumWidth(fm.horizontalAdvance(Q(ind.text)) + 8);
+      // A pane is as wide as its indicator and clips a longer text; in a narrow
+      // window the panes give way rather than overlap.
+      label->setMinimumWidth(1);
+      label->setMaximumWidth(fm.horizontalAdvance(Q(ind.text)) + 8);
+      label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
       statusBar()->addPermanentWidget(label);
     }
     statusLabels_.push_back(label);
@@ -331,11 +359,30 @@ bool MainWindow::MatchAccelerator(QKeyEvent* e) {
   int command = dov::MatchAccelerator(MainAccelerators(), key, AccelModifiers(e->modifiers()));
   if (command == 0) return false;
   // A matched key is consumed even when its command is disabled.
-  if (!e->isAutoRepeat() || command != ID_NEXT_PANE) Execute(command);
+  Execute(command);
   return true;
 }
 
+void MainWindow::ScheduleCommandUiUpdate() {
+  if (updateScheduled_) return;
+  updateScheduled_ = true;
+  QTimer::singleShot(0, this, [this] {
+    updateScheduled_ = false;
+    UpdateCommandUi();
+  });
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  switch (e->type()) {
+    // The toolbars follow every event the program handled.
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::FocusIn:
+      if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) ScheduleCommandUiUpdate();
+      break;
+    default:
+      break;
+  }
   if (e->type() == QEvent::KeyPress && QApplication::activeWindow() == this && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
     if (MatchAccelerator(static_cast<QKeyEvent*>(e))) return true;
@@ -430,6 +477,8 @@ void MainWindow::DestroyFrameWindow(CFrameWnd* frame) {
   auto it = frames_.find(frame);
   if (it == frames_.end()) return;
   auto* sub = static_cast<SubWindow*>(it->second.sub);
+  for (auto& [view, pane] : it->second.panes)
+    if (auto* vw = qobject_cast<ViewWidget*>(pane)) vw->DetachView();
   frames_.erase(it);
   ++programActivation_;
   sub->AllowClose();

@@ -25,8 +25,8 @@ class CView;
 
 namespace dov::qt {
 
-// Makes the widget of a pane; the default is a tree for tree views and a plain
-// area for the others.
+// Makes the widget of a pane; the default is a tree for tree views and a
+// ViewWidget for the others.
 using PaneWidgetFactory = std::function<QWidget*(CView* view, QWidget* parent)>;
 void SetPaneWidgetFactory(PaneWidgetFactory factory);
 
@@ -41,6 +41,8 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   void Execute(int id);
   // Enable and check state of the toolbar buttons and bar commands.
   void UpdateCommandUi();
+  // Updates them once after the events now being handled.
+  void ScheduleCommandUiUpdate();
   QMdiArea* MdiArea() const { return mdi_; }
   QMdiSubWindow* SubWindowOf(CFrameWnd* frame) const;
   QToolBar* StandardBar() const { return standardBar_; }
@@ -103,6 +105,7 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   int programActivation_ = 0;
   bool allowClose_ = false;
   bool inCloseEvent_ = false;
+  bool updateScheduled_ = false;
 };
 
 }  // namespace dov::qt

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QRegularExpression>
 
 #include "app/dov_app.h"
@@ -10,7 +9,6 @@
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
-#include "platform/prompt.h"
 #include "platform/window.h"
 #include "qt/main_window.h"
 #include "qt/qt_profile.h"
@@ -20,37 +18,6 @@ namespace dov::qt {
 namespace {
 
 QString Q(const std::string& cp932) { return QString::fromStdString(ToUtf8(cp932)); }
-
-class MessageBoxPrompter : public Prompter {
- public:
-  Answer Ask(const std::string& text, Buttons buttons, Icon icon) override {
-    QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle("dov");
-    box.setText(Q(text));
-    switch (icon) {
-      case Icon::kInformation: box.setIcon(QMessageBox::Information); break;
-      case Icon::kWarning: box.setIcon(QMessageBox::Warning); break;
-      case Icon::kError: box.setIcon(QMessageBox::Critical); break;
-      case Icon::kQuestion: box.setIcon(QMessageBox::Question); break;
-      case Icon::kNone: break;
-    }
-    box.setWindowModality(Qt::ApplicationModal);
-    switch (buttons) {
-      case Buttons::kOk: box.setStandardButtons(QMessageBox::Ok); break;
-      case Buttons::kOkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-      case Buttons::kYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-      case Buttons::kYesNoCancel:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    }
-    switch (box.exec()) {
-      case QMessageBox::Yes: return Answer::kYes;
-      case QMessageBox::No: return Answer::kNo;
-      case QMessageBox::Cancel: return Answer::kCancel;
-      default: return buttons == Buttons::kOkCancel || buttons == Buttons::kOk ? Answer::kOk : Answer::kCancel;
-    }
-  }
-};
 
 // "name|*.DOV|name|*.MST|" -> Qt's "name (*.DOV *.dov);;...": file names on this
 // system are case-sensitive, the patterns were not.
@@ -93,8 +60,6 @@ QtShell::QtShell(bool interactive) : interactive_(interactive) {
   profile_ = std::make_unique<QtProfile>();
   SetAppProfile(profile_.get());
   if (interactive_) {
-    prompter_ = std::make_unique<MessageBoxPrompter>();
-    SetPrompter(prompter_.get());
     files_ = std::make_unique<QtFileDialogs>();
     SetFileDialogRunner(files_.get());
   }
@@ -108,10 +73,7 @@ QtShell::QtShell(bool interactive) : interactive_(interactive) {
 QtShell::~QtShell() {
   Shutdown();
   SetMainFrameHostFactory(nullptr);
-  if (interactive_) {
-    SetPrompter(nullptr);
-    SetFileDialogRunner(nullptr);
-  }
+  if (interactive_) SetFileDialogRunner(nullptr);
   SetAppProfile(nullptr);
 }
 

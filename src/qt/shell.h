@@ -1,5 +1,6 @@
-// Runs the program on Qt: installs the Qt backends of the platform layer (profile,
-// message boxes, file dialogs, the main window's host) and starts the application.
+// Runs the program on Qt: installs the profile, the file dialogs and the main
+// window's host (InstallQtPlatform has installed the other backends) and starts the
+// application.
 #pragma once
 
 #include <QStringList>
@@ -7,7 +8,6 @@
 
 namespace dov {
 class FileDialogRunner;
-class Prompter;
 }  // namespace dov
 
 namespace dov::qt {
@@ -17,7 +17,7 @@ class QtProfile;
 
 class QtShell {
  public:
-  // interactive false leaves the prompter and file dialogs to the caller (tests).
+  // interactive false leaves the file dialogs to the caller (tests).
   explicit QtShell(bool interactive = true);
   ~QtShell();
   QtShell(const QtShell&) = delete;
@@ -31,7 +31,6 @@ class QtShell {
 
  private:
   std::unique_ptr<QtProfile> profile_;
-  std::unique_ptr<Prompter> prompter_;
   std::unique_ptr<FileDialogRunner> files_;
   std::unique_ptr<MainWindow> window_;
   bool interactive_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "res/resource.h"
 #include "res/tables.h"
 #include "support/fake_frame_host.h"
+#include "estimate/doc_fixture.h"
 #include "support/fixture.h"
 
 namespace dov {
@@ -19,10 +21,22 @@ namespace {
 
 using dovtest::J;
 
-class ShellTest : public dovtest::DovTest {
+// An estimate file of one item with one blank row.
+std::string EstimateImage() {
+  std::string image("\x01\x00\x00\x00", 4);
+  image += std::string(18, '\0');
+  image += "\xFF\x46\x05";
+  std::string row = "00010001" + std::string(1342, ' ');
+  return image + row;
+}
+
+class ShellTest : public dovtest::DocTest {
  protected:
   void SetUp() override {
-    DovTest::SetUp();
+    DocTest::SetUp();
+    // Never-saved estimates leave their backup in the current folder.
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(TempDir());
     SetMainFrameHostFactory([this](CMainFrame*, const Rect& r) {
       host_.rect = r;
       return &host_;
@@ -31,7 +45,8 @@ class ShellTest : public dovtest::DovTest {
   void TearDown() override {
     theApp.Shutdown();
     SetMainFrameHostFactory(nullptr);
-    DovTest::TearDown();
+    std::filesystem::current_path(oldDir_);
+    DocTest::TearDown();
   }
   void Start(std::vector<std::string> args = {}) {
     theApp.SetCommandLine(std::move(args));
@@ -41,12 +56,13 @@ class ShellTest : public dovtest::DovTest {
   size_t Windows() const { return MainFrameWnd->Children().size(); }
   std::string File(const std::string& name) {
     std::string p = TempPath(name);
-    dovtest::WriteFileBytes(p, "");
+    dovtest::WriteFileBytes(p, EstimateImage());
     return p;
   }
 
   dovtest::FakeMainFrameHost host_;
   dovtest::ScriptedFileDialog files_;
+  std::filesystem::path oldDir_;
 };
 
 TEST_F(ShellTest, FirstStartPlacesTheWindowAndBuildsBarsAndStatusPanes) {
@@ -86,6 +102,25 @@ TEST_F(ShellTest, PlacementComesFromAndGoesToSectionGeneral) {
   EXPECT_EQ(profile_.GetInt("General", "WindowW", 0), 1000);
   EXPECT_EQ(profile_.GetInt("General", "WindowH", 0), 700);
   EXPECT_EQ(host_.savedBarState, "MainFrameBarState");
+}
+
+TEST_F(ShellTest, NineTemplatesInTheirOrder) {
+  Start();
+  std::vector<int> ids;
+  for (auto& t : theApp.DocManager().Templates()) ids.push_back(t->ResourceId());
+  EXPECT_EQ(ids, (std::vector<int>{129, 130, 141, 138, 137, 140, 139, 143, 142}));
+  EXPECT_EQ(theApp.estimateSplitTemplate->ResourceId(), 141);
+  EXPECT_EQ(theApp.masterSplitTemplate->ResourceId(), 140);
+  EXPECT_EQ(theApp.totalsSplitTemplate->ResourceId(), 142);
+  EXPECT_EQ(theApp.totalsSplitTemplate->GetDocString(CDocTemplate::regFileTypeId), ".Total.Document");
+  EXPECT_EQ(theApp.masterSplitTemplate->GetDocString(CDocTemplate::filterExt), ".MST");
+}
+
+TEST_F(ShellTest, ADamagedPlacementKeepsTheWindowUsable) {
+  profile_.WriteString("General", "WindowW", "abc");
+  profile_.WriteInt("General", "WindowH", -5);
+  Start();
+  EXPECT_EQ(host_.rect, (Rect{100, 100, 900, 700}));
 }
 
 TEST_F(ShellTest, NewOpensAnEstimateInASplitFrameAndTiles) {
@@ -138,7 +173,9 @@ TEST_F(ShellTest, OpenRoutesByTheLastThreeCharacters) {
     if (c.message) prompter_.Expect(Answer::kOk, c.message);
     EXPECT_TRUE(theApp.RouteCommand(ID_FILE_OPEN));
     EXPECT_EQ(Windows(), before + (c.estimate ? 1 : 0));
-    if (c.estimate) EXPECT_EQ(Active()->MenuId(), 141);
+    if (c.estimate) {
+      EXPECT_EQ(Active()->MenuId(), 141);
+    }
     EXPECT_EQ(host_.tiles, ++tiles);
   }
   ASSERT_FALSE(files_.Shown().empty());

@@ -56,3 +56,33 @@ TEST(NamedCuts, WidthsAndCuts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadNumber, ShortDecimalsReadAsFromChars) {
+  std::mt19937_64 rng(11);
+  for (int i = 0; i < 100000; ++i) {
+    int intDigits = static_cast<int>(rng() % 13), fracDigits = static_cast<int>(rng() % 6);
+    std::string text;
+    for (int k = 0; k < intDigits; ++k) text += static_cast<char>('0' + rng() % 10);
+    if (fracDigits || intDigits == 0) text += '.';
+    for (int k = 0; k < fracDigits || text == "."; ++k) text += static_cast<char>('0' + rng() % 10);
+    double expect = 0;
+    std::from_chars(text.data(), text.data() + text.size(), expect);
+    ASSERT_EQ(ReadNumber(text), expect) << text;
+    ASSERT_EQ(ReadNumber("  -" + text), -expect) << text;
+  }
+}
+
+TEST(FitsWidth, CountsSignDigitsAndDecimals) {
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> mag(-3, 14);
+  for (int i = 0; i < 50000; ++i) {
+    double v = std::pow(10.0, mag(rng)) * (rng() & 1 ? -1 : 1);
+    int d = static_cast<int>(rng() % 4), w = 6 + static_cast<int>(rng() % 10);
+    ASSERT_EQ(FitsWidth(v, w, d), static_cast<int>(FixedText(v, d).size()) <= w) << v;
+  }
+  EXPECT_FALSE(FitsWidth(-0.0, 3, 1));  // "-0.0"
+}
+
+}  // namespace

@@ -4,11 +4,14 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QToolBar>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/dov_app.h"
@@ -19,8 +22,14 @@
 #include "platform/prompt.h"
 #include "platform/reset.h"
 #include "qt/main_window.h"
+#include "qt/qt_platform.h"
 #include "qt/shell.h"
 #include "res/resource.h"
+#include "estimate/settings_records.h"
+#include "platform/archive.h"
+#include "platform/message.h"
+#include "platform/number.h"
+#include "platform/profile.h"
 #include "support/fake_frame_host.h"
 #include "support/scripted_prompter.h"
 
@@ -36,14 +45,33 @@ class QtShellTest : public ::testing::Test {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
     ResetProgramState();
     SetPrompter(&prompter_);
+    // Never-saved estimates leave their backup in the current folder.
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path().toStdString());
+    WriteSettingsFiles();
   }
   void TearDown() override {
     shell_.reset();
     SetPrompter(nullptr);
     ResetProgramState();
+    qt::InstallQtPlatform();  // the backends the reset took away, for the other tests
+    std::filesystem::current_path(oldDir_);
+  }
+  // The four settings files an estimate reads, beside the program.
+  void WriteSettingsFiles() {
+    std::string folder = FromUtf8(dir_.path().toStdString()) + "/";
+    std::string settings(1024, ' ');
+    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, Format("%04d", k + 1));
+    settings.replace(120, 3, "013");
+    ASSERT_TRUE(WriteFileAtomic(folder + Cp("労務単価.rab"),
+                                LabourRecordFromLine(FormatLabourLine(" 1", Cp("電工"), "     18000", "     20000"))));
+    ASSERT_TRUE(WriteFileAtomic(folder + Cp("設定.stt"), settings));
+    ASSERT_TRUE(WriteFileAtomic(folder + Cp("ヘッダー.hdr"), std::string(256, ' ')));
+    ASSERT_TRUE(WriteFileAtomic(folder + Cp("表紙.frm"), std::string(752, ' ')));
   }
   void Start() {
     shell_ = std::make_unique<qt::QtShell>(false);
+    SetProgramFolder(FromUtf8(dir_.path().toStdString()));
     ASSERT_TRUE(shell_->Start({}));
     window_ = shell_->Window();
     ASSERT_NE(window_, nullptr);
@@ -56,6 +84,7 @@ class QtShellTest : public ::testing::Test {
   dovtest::ScriptedFileDialog files_;
   std::unique_ptr<qt::QtShell> shell_;
   qt::MainWindow* window_ = nullptr;
+  std::filesystem::path oldDir_;
 };
 
 TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
@@ -78,12 +107,19 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   ASSERT_EQ(splitter->count(), 2);
   EXPECT_NE(qobject_cast<QTreeWidget*>(splitter->widget(0)), nullptr);
   EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("duzedavada - 内訳書1"));
+  if (const char* out = std::getenv("DOV_TEST_OUT")) {
+    std::filesystem::create_directories(out);
+    window_->grab().save(QString::fromUtf8(out) + "/main_window.png");
+  }
 
   // Save it, close it, reopen it from the recent files and from Open.
   std::string path = Path("house.DOV");
   files_.Answer(path);
   window_->Execute(ID_FILE_SAVE);
-  EXPECT_TRUE(std::filesystem::exists(NativePath(path)));
+  std::string saved;
+  ASSERT_TRUE(ReadWholeFile(path, saved));
+  EXPECT_EQ(saved.substr(0, 4), std::string("\x01\0\0\0", 4));  // one row: item 1's
+  EXPECT_EQ(saved.size(), 4u + 18u + 3u + 1350u);
   window_->Execute(ID_FILE_CLOSE);
   QCoreApplication::processEvents();
   EXPECT_EQ(Windows(), 0);
@@ -143,6 +179,77 @@ TEST_F(QtShellTest, ClickingIntoAnotherFrameActivatesIt) {
   EXPECT_EQ(MainFrameWnd->MDIGetActive(), first);
   EXPECT_EQ(first->GetActiveView(), first->Panes()[0]);
   EXPECT_EQ(window_->windowTitle(), QString::fromUtf8("duzedavada - 内訳書1"));
+}
+
+}  // namespace
+}  // namespace dov
+
+namespace dov {
+namespace {
+
+// The actions of a menu-bar popup as they stand after it opened.
+QList<QAction*> OpenMenu(qt::MainWindow* window, int index) {
+  QMenu* menu = window->menuBar()->actions().at(index)->menu();
+  emit menu->aboutToShow();
+  return menu->actions();
+}
+
+QAction* Find(const QList<QAction*>& actions, const char* utf8) {
+  for (QAction* a : actions)
+    if (a->text() == QString::fromUtf8(utf8)) return a;
+  return nullptr;
+}
+
+TEST_F(QtShellTest, MenusTakeTheirStateWhenTheyOpen) {
+  Start();
+  QList<QAction*> file = OpenMenu(window_, 0);
+  QAction* recent = Find(file, "最新のﾌｧｲﾙ");
+  ASSERT_NE(recent, nullptr);
+  EXPECT_FALSE(recent->isEnabled());
+  QList<QAction*> view = OpenMenu(window_, 3);
+  ASSERT_NE(Find(view, "ﾂｰﾙ ﾊﾞｰ(&T)"), nullptr);
+  EXPECT_TRUE(Find(view, "ﾂｰﾙ ﾊﾞｰ(&T)")->isChecked());
+  // ﾂｰﾙ ﾊﾞｰ hides the standard toolbar; the menu shows it unchecked.
+  window_->Execute(ID_VIEW_TOOLBAR);
+  EXPECT_TRUE(window_->StandardBar()->isHidden());
+  EXPECT_FALSE(Find(OpenMenu(window_, 3), "ﾂｰﾙ ﾊﾞｰ(&T)")->isChecked());
+
+  window_->Execute(ID_FILE_NEW);
+  files_.Answer(Path("a.DOV"));
+  window_->Execute(ID_FILE_SAVE_AS);
+  file = OpenMenu(window_, 0);
+  EXPECT_FALSE(Find(file, "送信")->isEnabled());
+  EXPECT_TRUE(Find(file, "閉じる")->isEnabled());
+  ASSERT_NE(Find(file, ("&1 " + ToUtf8(Path("a.DOV"))).c_str()), nullptr);
+  // 転送 lives only in master windows.
+  for (QAction* a : window_->EditBar()->actions())
+    if (a->text() == QString::fromUtf8("内訳に送る")) {
+      EXPECT_FALSE(a->isEnabled());
+    }
+}
+
+}  // namespace
+}  // namespace dov
+
+namespace dov {
+namespace {
+
+TEST_F(QtShellTest, F6AndShiftF6MoveBetweenThePanes) {
+  Start();
+  window_->Execute(ID_FILE_NEW);
+  CFrameWnd* frame = MainFrameWnd->MDIGetActive();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->GetActiveView(), frame->Panes()[1]);
+  auto* splitter = qobject_cast<QSplitter*>(window_->SubWindowOf(frame)->widget());
+  ASSERT_NE(splitter, nullptr);
+  QApplication::setActiveWindow(window_);
+  QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+  QApplication::sendEvent(splitter->widget(1), &f6);
+  EXPECT_TRUE(f6.isAccepted());
+  EXPECT_EQ(frame->GetActiveView(), frame->Panes()[0]);
+  QKeyEvent shiftF6(QEvent::KeyPress, Qt::Key_F6, Qt::ShiftModifier);
+  QApplication::sendEvent(splitter->widget(0), &shiftF6);
+  EXPECT_EQ(frame->GetActiveView(), frame->Panes()[1]);
 }
 
 }  // namespace
