@@ -75,11 +75,12 @@ int KeypadKeyOf(int key) {
   }
 }
 
-int VkOfEvent(const QKeyEvent* e) {
+}  // namespace
+
+int VirtualKeyOfEvent(const QKeyEvent* e) {
   if (e->modifiers() & Qt::KeypadModifier) return KeypadKeyOf(e->key());
   return VirtualKeyOf(e->key());
 }
-}  // namespace
 
 int KeyFlagsOf(Qt::KeyboardModifiers m) {
   int flags = 0;
@@ -419,7 +420,7 @@ void ViewWidget::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     return;
   }
-  int vk = VkOfEvent(e);
+  int vk = VirtualKeyOfEvent(e);
   int flags = KeyFlagsOf(e->modifiers());
   std::string chars;
   if (e->key() == Qt::Key_Backtab) {
@@ -433,7 +434,7 @@ void ViewWidget::keyPressEvent(QKeyEvent* e) {
 
 void ViewWidget::keyReleaseEvent(QKeyEvent* e) {
   if (!view_ || e->isAutoRepeat() || (e->modifiers() & Qt::AltModifier)) return;
-  int vk = VkOfEvent(e);
+  int vk = VirtualKeyOfEvent(e);
   if (vk == 0) return;
   int flags = KeyFlagsOf(e->modifiers());
   Dispatch([&] { view_->OnKeyUp(vk, flags); });
