@@ -70,6 +70,9 @@ std::string CDovView::DocAccess::Row(int n) {
 void CDovView::DocAccess::PutRow(int n, const std::string& text) {
   CDovDoc* d = Doc();
   if (!d || n < 1 || n > CDovDoc::kSlots) return;
+  // Storing a row as it stands changes nothing (the tree's item-name
+  // registration on opening stores every row of the item).
+  if (d->WorkingRows[n - 1] == text) return;
   d->WorkingRows.Set(n - 1, std::string_view(text));
   d->SetModifiedFlag(true);
 }
