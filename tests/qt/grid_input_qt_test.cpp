@@ -21,7 +21,10 @@
 #include "estimate/settings_records.h"
 #include "platform/cp932.h"
 #include "platform/number.h"
+#include "platform/app.h"
+#include "platform/doctemplate.h"
 #include "platform/profile.h"
+#include "platform/prompt.h"
 #include "platform/reset.h"
 #include "qt/main_window.h"
 #include "qt/qt_platform.h"
@@ -177,6 +180,49 @@ TEST_F(GridInputQtTest, AThreeRowItemTypedWithClicksReachesTheSavedFileWithItsAm
     EXPECT_EQ(dov::RowRecord::Number(row, 13), dov::ReadNumber(lines[r - 1].price));
     EXPECT_EQ(dov::RowRecord::Number(row, 17), lines[r - 1].amount) << r;
   }
+  // A function key reaches its command through the frame: F3 inserts a row.
+  Key(Qt::Key_F3);
+  EXPECT_EQ(doc_->rowsInItem, 4);
+}
+
+// Answers every message box with Cancel and keeps its text.
+class CancellingPrompter : public dov::Prompter {
+ public:
+  dov::Answer Ask(const std::string& text, dov::Buttons, dov::Icon) override {
+    shown.push_back(dov::ToUtf8(text));
+    return dov::Answer::kCancel;
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(GridInputQtTest, F6SwitchesPanesInTheSplitFrameAndDeletesTheItemInAGridOnlyFrame) {
+  CancellingPrompter prompter;
+  dov::SetPrompter(&prompter);
+  QApplication::setActiveWindow(window_);
+  // Split frame: the press is the pane switch, the grid hears nothing of it.
+  QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+  QApplication::sendEvent(grid_, &f6);
+  EXPECT_TRUE(prompter.shown.empty());
+
+  // A frame with the grid alone: the release reaches the grid, which asks to delete
+  // the item.
+  dov::CDocTemplate* gridOnly = dov::CWinApp::Current()->DocManager().Templates().front().get();
+  ASSERT_NE(gridOnly->OpenDocumentFile(""), nullptr);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
+  ASSERT_NE(sub, nullptr);
+  auto* grid = qobject_cast<dov::qt::ViewWidget*>(sub->widget());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(dynamic_cast<dov::CDovView*>(grid->View()), nullptr);
+  QApplication::setActiveWindow(window_);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+  QApplication::sendEvent(grid, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
+  QApplication::sendEvent(grid, &release);
+  QApplication::processEvents();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_NE(prompter.shown[0].find("項目の削除を行います"), std::string::npos);
+  dov::qt::InstallQtPlatform();
 }
 
 }  // namespace
