@@ -12,6 +12,8 @@
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
+#include "platform/frame.h"
+#include "support/fake_tree_host.h"
 #include "support/fake_window_host.h"
 
 namespace dovtest {
@@ -495,6 +497,33 @@ TEST_F(DovViewInputTest, RegisteringTheItemNameRebuildsTheItemLinesAndGoesHome) 
   EXPECT_EQ(doc_->firstVisibleRow, 0);
   EXPECT_EQ(view_->currentField, 3);
   EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[3], 5), "zr4");
+}
+
+TEST_F(DovViewInputTest, TheItemTreesCommandsReachTheGridBesideIt) {
+  dov::CFrameWnd frame;
+  frame.SetSplitter(true);
+  auto* tree = static_cast<dov::CDovTree*>(frame.AddPane(std::make_unique<dov::CDovTree>(), doc_.get(), {200, 400}));
+  auto* grid = static_cast<CDovView*>(frame.AddPane(std::make_unique<CDovView>(), doc_.get(), {500, 400}));
+  FakeTreeHost treeHost(*tree);
+  GridCanvas canvas;
+  FakeWindowHost gridHost(*grid, 1500, 11 * GridCanvas::kLinePitch);
+  gridHost.SetDc(&canvas);
+  gridHost.Create();
+  tree->OnInitialUpdate();
+  grid->OnInitialUpdate();
+  EXPECT_EQ(treeHost.ChildTexts(treeHost.Root()).size(), 1u);
+  prompter_.Expect(dov::Answer::kOk, "新しい項目を追加します");
+  tree->OnCommand(dov::CDovTree::kCmdAddNewItem);
+  EXPECT_EQ(doc_->itemCount, 2);
+  EXPECT_EQ(treeHost.ChildTexts(treeHost.Root()).size(), 2u);
+  // The screen font command refills the tree in the new size.
+  profile_.WriteInt("Font_Size_Section", "Font_Size", 11);
+  tree->OnPaint();
+  ASSERT_EQ(tree->fontSize, 11);
+  prompter_.Expect(dov::Answer::kNo);
+  grid->OnCommand(32868);
+  EXPECT_EQ(treeHost.ChildTexts(treeHost.Root()).size(), 2u);
+  EXPECT_EQ(tree->fontSize, 14);
 }
 
 }  // namespace
