@@ -368,6 +368,19 @@ TEST_F(DovViewInputTest, TheUnitPickerReplacesTheWholeUnit) {
   EXPECT_EQ(view_->currentField, 6);
 }
 
+TEST_F(DovViewInputTest, AUnitOrCalculatorResultOnTheEmptyLineMakesItARow) {
+  Fill(5);
+  host_->Click(At(11, 5));
+  host_->Press(dov::VK_DOWN);  // the last screen row: scrolls to the empty line
+  ASSERT_EQ(doc_->currentRow, 6);
+  ASSERT_EQ(doc_->rowsInItem, 5);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_TANNI).SetText(dov::small_dialog_ids::IDC_UNIT, "ｍ").Ok();
+  host_->RightClick(At(11, 5));
+  EXPECT_EQ(doc_->rowsInItem, 6);
+  EXPECT_EQ(U(Field(6, 11)), "ｍ");
+  EXPECT_EQ(RowRecord::RowNo(doc_->WorkingRows[5]), 6);
+}
+
 TEST_F(DovViewInputTest, EnterOnAPriceKeptInTheDetailOpensTheDetail) {
   Fill(2);
   struct Case {
