@@ -54,6 +54,8 @@ class CalcDocument {
   virtual void SetTemplateRow(int k, const std::string& row) = 0;
   // Replaces `ItemNames` (or `RangeItemNames`) by names (1000 entries).
   virtual void SetItemNames(const std::vector<std::string>& names, bool range) = 0;
+  // Makes the document the program's current estimate (after the item list is built).
+  virtual void MakeCurrent() {}
 };
 
 // A document held in memory item by item: the calculation's own tests and

@@ -50,7 +50,7 @@ const std::string& DovCalcDocument::StoredRow(int item, int n) const {
 }
 
 bool DovCalcDocument::InsertRow(int n) {
-  if (doc_.rowsInItem >= CDovDoc::kUsableSlots || !doc_.AllocRowSlot()) return false;
+  if (!doc_.AllocRowSlot()) return false;  // with its message when the document is full
   for (int r = doc_.rowsInItem; r >= n; --r) doc_.WorkingRows.Set(r, std::string(doc_.WorkingRows[r - 1]));
   ++doc_.rowsInItem;
   doc_.WorkingRows.Set(n - 1, doc_.MakeBlankRow(doc_.currentItem, n));

@@ -34,6 +34,7 @@ class DovCalcDocument : public CalcDocument {
   void SetModified() override { doc_.SetModifiedFlag(true); }
   void SetTemplateRow(int k, const std::string& row) override;
   void SetItemNames(const std::vector<std::string>& names, bool range) override;
+  void MakeCurrent() override { doc_.MakeCurrent(); }
 
  private:
   void BuildIndex() const;

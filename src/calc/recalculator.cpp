@@ -1097,6 +1097,7 @@ void Recalculator::BuildItemTotals() {
   }
   FillItemNames(doc_, classes_, false);
   LoadItemRows(keptItem);
+  doc_.MakeCurrent();
   if (waitCursor) waitCursor(false);
 }
 
