@@ -214,8 +214,14 @@ void Recalculator::Store(int n, const std::string& buffer) {
   if (doc_.Row(n) != buffer) {
     // A row may change and change back within a pass (a 雑材 or 経費 row written
     // unrounded, then rounded): keep its text from before the pass to compare.
+    // Rows without calculators are written once in a pass (by their own
+    // computation) and count as changed at once, without a copy.
+    const bool pure = infoValid_ && static_cast<size_t>(n) < info_.size() &&
+                      (info_[static_cast<size_t>(n)].mask & kCalculatorClasses) == 0;
     if (static_cast<size_t>(n) >= touchedMark_.size()) touchedMark_.resize(static_cast<size_t>(n) + 1, 0);
-    if (!touchedMark_[static_cast<size_t>(n)]) {
+    if (pure) {
+      changed_ = true;
+    } else if (!touchedMark_[static_cast<size_t>(n)]) {
       touchedMark_[static_cast<size_t>(n)] = 1;
       if (touchedCount_ == touched_.size()) touched_.emplace_back();
       touched_[touchedCount_].first = n;
