@@ -97,7 +97,9 @@ namespace {
 
 constexpr double kExactLimit = 9007199254740992.0;  // 2^53
 
-bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < kExactLimit; }
+// An amount the exact running totals take: a whole number of at most 13 digits,
+// so that 10,000 of them cannot overflow.
+bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < 1e13; }
 
 }  // namespace
 
