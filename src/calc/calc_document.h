@@ -16,6 +16,10 @@ class CalcDocument {
  public:
   virtual ~CalcDocument() = default;
 
+  // Called at the start of every operation of the calculation: whatever the
+  // document derived from its rows before may be out of date.
+  virtual void Refresh() {}
+
   virtual const CalcSettings& Settings() const = 0;
   // Labour-rate lines of 45 characters.
   virtual const std::vector<std::string>& LabourLines() const = 0;

@@ -13,6 +13,7 @@ class DovCalcDocument : public CalcDocument {
  public:
   explicit DovCalcDocument(CDovDoc& doc) : doc_(doc) {}
 
+  void Refresh() override { indexValid_ = false; }
   const CalcSettings& Settings() const override;
   const std::vector<std::string>& LabourLines() const override;
   int ItemCount() const override { return doc_.itemCount; }

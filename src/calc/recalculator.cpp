@@ -79,6 +79,7 @@ void ItemCheckState::ClearFlagsAndCounts() {
 Recalculator::Recalculator(CalcDocument& doc) : doc_(doc) { Prepare(); }
 
 void Recalculator::Prepare() {
+  doc_.Refresh();
   const CalcSettings& now = doc_.Settings();
   if (!classesBuilt_ || settings_.enzanCodes != now.enzanCodes) {
     classes_.Build(now);
