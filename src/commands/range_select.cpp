@@ -1,15 +1,109 @@
 #include "commands/range_select.h"
 
+#include "commands/messages.h"
+#include "estimate/grid/grid_view.h"
+#include "platform/prompt.h"
 #include "platform/reset.h"
 
 namespace dov {
 
-RangeSelection RangeSelect;
+CommandGlobals commandGlobals;
 
-void RangeSelection::Reset() { RangeSelect = RangeSelection{}; }
+void CommandGlobals::Reset() { commandGlobals = CommandGlobals{}; }
 
 namespace {
-const ResetRegistration kReset(&RangeSelection::Reset);
+const ResetRegistration kResetCommands(&CommandGlobals::Reset);
 }  // namespace
+
+void RangeSelection::Drop() {
+  RangeState = 0;
+  PendingCommand.fill(0);
+  owner = nullptr;
+}
+
+bool RangeCommandCall(RangeSelection& sel, int command, const Message& prompt, const GridView& view) {
+  if (command < 0 || command >= RangeSelection::kMaxCommands) return false;
+  sel.PendingCommand[static_cast<size_t>(command)] = 1;
+  if (sel.RangeState == 2 && sel.owner == &view) return true;
+  sel.RangeState = 0;
+  sel.owner = nullptr;
+  if (MessageBox(prompt, Buttons::kOkCancel) == Answer::kOk) {
+    sel.RangeState = 1;
+    sel.owner = &view;
+  } else {
+    sel.PendingCommand[static_cast<size_t>(command)] = 0;
+  }
+  return false;
+}
+
+void RangeStep(GridView& view, RangeSelection& sel, int endSlot, std::span<const int> commandIds) {
+  if (!sel.SelectingIn(view) || !view.GridDoc()) return;
+  GridDocAccess& doc = *view.GridDoc();
+  if (sel.RangeState == 1) {
+    view.HighlightRow();
+    sel.RangeStartRow = doc.CurrentRow();
+    sel.RangeStartLine = doc.CurrentScreenRow();
+    sel.RangeState = 2;
+    view.RestoreCursor(1);
+    view.SetFieldGeometry();
+    view.LoadRowBuffer();
+    view.SetFieldCaret();
+    return;
+  }
+  view.SaveCursor(endSlot);
+  sel.RangeEndRow = doc.CurrentRow();
+  sel.RangeEndLine = doc.CurrentScreenRow();
+  if (sel.RangeEndRow < sel.RangeStartRow) {
+    MessageBox(msg::kRangeReversed, Buttons::kOk);
+    // Nothing stays pending: the user starts the command again.
+    sel.Drop();
+    view.RestoreCursor(endSlot);
+    view.SetFieldGeometry();
+    view.LoadRowBuffer();
+    view.StoreRowBuffer();
+    view.RedrawRows();
+    view.SetFieldCaret();
+    return;
+  }
+  view.HighlightRow();
+  sel.RangeRowCount = sel.RangeEndRow - sel.RangeStartRow + 1;
+  // The rows of the range still on screen, upwards from the end row.
+  for (int line = sel.RangeEndLine - 1; line >= 1; --line) {
+    const int row = doc.FirstVisibleRow() + line;
+    if (row < sel.RangeStartRow) break;
+    doc.CurrentRow() = row;
+    doc.CurrentScreenRow() = line;
+    view.LoadRowBuffer();
+    view.HighlightRow();
+  }
+  view.RestoreCursor(endSlot);
+  view.SetFieldGeometry();
+  view.LoadRowBuffer();
+  view.SetFieldCaret();
+  if (sel.RangeState != 2) return;
+  for (size_t i = 0; i < commandIds.size() && i < sel.PendingCommand.size(); ++i) {
+    if (sel.PendingCommand[i] != 1) continue;
+    // A command that no longer answers leaves nothing half selected.
+    if (!view.OnCommand(commandIds[i])) sel.Drop();
+    return;
+  }
+  sel.Drop();
+}
+
+void ClearPendingOnNewGrid(RangeSelection& sel, std::span<const int> commands) {
+  if (sel.RangeState == 1 || sel.RangeState == 2) return;
+  for (int c : commands) {
+    if (c >= 0 && c < RangeSelection::kMaxCommands) sel.PendingCommand[static_cast<size_t>(c)] = 0;
+  }
+}
+
+void ForgetRangeOwner(RangeSelection& sel, const GridView* view) {
+  if (sel.owner != view) return;
+  if (sel.RangeState == 1 || sel.RangeState == 2) {
+    sel.Drop();
+  } else {
+    sel.owner = nullptr;
+  }
+}
 
 }  // namespace dov

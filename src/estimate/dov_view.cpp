@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "commands/range_select.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
 #include "platform/cp932.h"
@@ -91,6 +92,12 @@ CDovView::CDovView()
   ClearCopyBuffer();
   ClearCutBuffer();
   currentField = EstimateFieldRoles.homeField;
+  MapDetailCommands();
+  MapInputCommands();
+  // A row or price copy left armed by an earlier grid does not carry over.
+  ClearPendingOnNewGrid(commandGlobals.RangeSelect,
+                        std::array{int{EstimateRangeSelection::kGyouCopy}, int{EstimateRangeSelection::kTankaCopy},
+                                   int{EstimateRangeSelection::kSuuHenkan}, int{EstimateRangeSelection::kBukakeBikou2Delete}});
   if (g.dovViewCounter >= static_cast<int>(g.DovViewTable.size())) g.DovViewTable.resize(static_cast<size_t>(g.dovViewCounter) + 1, nullptr);
   viewIndex = g.dovViewCounter++;
   g.DovViewTable[static_cast<size_t>(viewIndex)] = this;
@@ -184,6 +191,7 @@ void CDovView::OnTimer(int /*id*/) {
 }
 
 void CDovView::OnDestroy() {
+  ForgetRangeOwner(commandGlobals.RangeSelect, this);
   EstimateViewGlobals& g = estimateViewGlobals;
   const int n = static_cast<int>(g.DovViewTable.size());
   if (viewIndex < 0 || viewIndex >= n || g.DovViewTable[static_cast<size_t>(viewIndex)] != this) {
@@ -316,6 +324,7 @@ Recalculator* CDovView::Calc() {
   if (calcFor_ != d || !calc_) {
     calcDoc_ = std::make_unique<DovCalcDocument>(*d);
     calc_ = std::make_unique<Recalculator>(*calcDoc_);
+    calc_->editDetail = [this](int row) { EditDetailOfRow(row); };
     calcFor_ = d;
   }
   return calc_.get();
@@ -326,6 +335,7 @@ void CDovView::RecalcComposite() {
   if (!calc) return;
   StoreRowBuffer();
   calc->RecalcComposite();
+  RowLabourNos = {calc->rowLabourNos[0], calc->rowLabourNos[1], calc->rowLabourNos[2]};
   LoadRowBuffer();
 }
 
@@ -409,8 +419,6 @@ bool CDovView::InsertRowAndRecalc() {
   LoadRowBuffer();
   return true;
 }
-
-void CDovView::ApplyTransferredDetail() {}
 
 void CDovView::RecalcAllAfterLoad() {
   if (Recalculator* calc = Calc()) calc->RecalcAllAfterLoad();

@@ -12,6 +12,7 @@
 #include "calc/dov_calc_document.h"
 #include "calc/recalculator.h"
 #include "estimate/dov_doc.h"
+#include "estimate/dov_tree.h"
 #include "estimate/grid/grid_view.h"
 
 namespace dov {
@@ -53,7 +54,7 @@ struct StatusPaneTexts {
 };
 StatusPaneTexts StatusPanesFor(const CDovDoc& doc);
 
-class CDovView : public GridView, public DovGridLink {
+class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
  public:
   static constexpr int kBackupTimer = 1;
   static constexpr int kBackupInterval = 600000;  // ten minutes
@@ -81,6 +82,25 @@ class CDovView : public GridView, public DovGridLink {
   void OnChar(unsigned char c) override;
   void OnKeyDown(int vk, int flags) override;
   void OnLButtonDown(Point p, int flags) override;
+  // F6 released: 項目削除.
+  void OnKeyUp(int vk, int flags) override;
+  // The calculator on the current number field.
+  void OnLButtonDblClk(Point p, int flags) override;
+  // The unit picker on 単位, else the row detail.
+  void OnRButtonDown(Point p, int flags) override;
+  // Commands of the grid and of the item tree (dov_view_commands.cpp).
+  void OnScreenFontSize();
+  void OnAddNewItem() override;
+  void OnRegisterItemName() override;
+  void BuildItemTotals() override;
+  void RedrawRowTexts() override;
+  void MapInputCommands();
+  // A unit price made by the row-range conversion is cleared once the user edits it.
+  void WarnConvertedPrice();
+  void WarnConvertedPriceOnDelete();
+  void CautionConvertedPrice();
+  int ConvertedPriceCaution = 0;
+  int fieldLeft = 0;  // the field a converted-price check started on
   // The input method: open on the text fields after 記号, closed elsewhere.
   void SetIme();
 
@@ -151,11 +171,7 @@ class CDovView : public GridView, public DovGridLink {
   void OnKoumokuInsert();
   void OnKoumokuDelete();
   void OnKoumokuSakusei();
-  // A converted unit price on the current row (field 35 not zero): the caution,
-  // and ConvertedPriceCaution = 1.
-  void CautionConvertedPrice();
-  // The document's item lines rebuilt (recalculating first when marked for it).
-  void BuildItemTotals();
+  // The calculation's report of the current item's missing class rows.
   void WarnMissingClassRows();
 
   // What the document calls on its grid.
@@ -163,10 +179,25 @@ class CDovView : public GridView, public DovGridLink {
   void ApplyTransferredDetail() override;
   void RecalcAllAfterLoad() override;
 
+  // Row detail (dov_view_detail.cpp): the current row through the detail dialog
+  // and back; the same round trip unseen; command 32813 詳細表示.
+  void EditDetail();
+  // EditDetail on working row n, for the calculation's missing-labour-price check.
+  void EditDetailOfRow(int row);
+  void SyncDetailFields();
+  void OnShousai();
+  // 32801 複合労務単価設定: the labour-rate list editor, its result unused.
+  void OnRoumu();
+  // 32813 詳細表示 and 32801 複合労務単価設定 into the command table.
+  void MapDetailCommands();
+  // The labour NOs of the row last passed through the detail or recomputed.
+  std::array<int, 3> RowLabourNos{};
+  // One material line copied with 行複写, kept between detail dialogs.
+  std::array<std::string, 7> DetailLineClipboard;
+
   int viewIndex = -1;
   int TransferChained = 0;
   int CsvPastePending = 0;
-  int ConvertedPriceCaution = 0;
   int tankaCopyRemarks = 0;  // 備考2もコピー of the last 単価ｺﾋﾟｰ (1 = paste remarks too)
   std::string rowMatchKey, masterMatchKey;
   int matchKeysDiffer = 0;
@@ -214,6 +245,17 @@ class CDovView : public GridView, public DovGridLink {
   void KeepCursorInItem();
   // Caret back on the current field after a command.
   void PlaceCaret();
+  // The range step of a click or Enter when a selection is under way in this grid.
+  bool RangeStepIfSelecting();
+  // The calculator's display into the current number field (right-aligned);
+  // false after a message when it is wider than the field.
+  bool PutCalculatorResult(const std::string& display);
+  // The converted-price check: clears the conversion when the field being left is
+  // 単価 and (ifTyped) the user typed into it, or (!ifTyped) did not.
+  void ClearConvertedPrice(bool ifTyped);
+  // Where the last digit was typed (row, field), so that passing through a price
+  // field after typing elsewhere clears nothing.
+  int typedRow_ = 0, typedField_ = 0;
   // Typing on the empty line after the item's last row first makes it a row of
   // the item (numbered, with a slot); false when the item can take no more rows.
   bool EnsureRowExists();

@@ -1,8 +1,10 @@
 // The estimate grid's keyboard and mouse input as far as typing into fields goes.
 #include <algorithm>
 
+#include "commands/range_select.h"
 #include "estimate/dov_view.h"
 #include "estimate/messages.h"
+#include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
@@ -68,6 +70,8 @@ void CDovView::OnChar(unsigned char c) {
     if ((c >= '0' && c <= '9') || c == '.' || (c == '-' && digitCount == 0 && lastBlank)) {
       typedChar = c;
       PutDigit();
+      typedRow_ = doc->currentRow;
+      typedField_ = currentField;
       DrawField();
       StoreRowBuffer();
       doc->recalcNeeded = 1;
@@ -94,11 +98,36 @@ bool CDovView::EnsureRowExists() {
   return true;
 }
 
+bool CDovView::RangeStepIfSelecting() {
+  EstimateRangeSelection& sel = commandGlobals.RangeSelect;
+  if (!sel.SelectingIn(*this)) return false;
+  RangeStep(*this, sel, 4, EstimateRangeSelection::kCommandIds);
+  return true;
+}
+
 void CDovView::Enter() {
   CDovDoc* doc = GetDocument();
+  WarnConvertedPrice();
   StoreRowBuffer();
+  if (commandGlobals.RangeSelect.SelectingIn(*this)) {
+    SaveCursor(1);
+    RangeStepIfSelecting();
+    return;
+  }
   if (!fieldGeometry.text) {
     SaveCursor(1);
+    if (currentField == 13 || currentField == 14) {
+      // A price kept as a composite or summed from several materials is entered in
+      // the detail.
+      if (RowRecord::Get(rowBuffer, EstimateFieldRoles.alwaysCompositeFlag) == "1") {
+        MessageBox(msg::kEnterInDetailComposite, Buttons::kOk);
+        EditDetail();
+      }
+      if (RowRecord::Get(rowBuffer, EstimateFieldRoles.sumMaterialsFlag) == "1") {
+        MessageBox(msg::kEnterInDetailMaterials, Buttons::kOk);
+        EditDetail();
+      }
+    }
     doc->currentRow = doc->firstVisibleRow + doc->currentScreenRow;
     bool appended = true;
     if (doc->currentRow > doc->rowsInItem) {
@@ -116,6 +145,7 @@ void CDovView::Enter() {
     RestoreCursor(1);
     SetFieldGeometry();
     LoadRowBuffer();
+    SetVScroll(rowsPerPage);
   }
   NextField();
   SetIme();
@@ -130,18 +160,7 @@ void CDovView::CalculatorFromKey(unsigned char op) {
   dlg.display = text;
   dlg.accumulator = ReadNumber(text);
   dlg.pendingOp = static_cast<char>(op);
-  if (dlg.DoModal() != IDOK) return;
-  // The result right-aligned; one with more characters than the field is refused
-  // rather than cut.
-  std::string result = dlg.display;
-  const size_t b = result.find_first_not_of(' ');
-  result = b == std::string::npos ? std::string() : result.substr(b);
-  if (result.size() > static_cast<size_t>(fieldGeometry.width)) {
-    MessageBox(msg::kCalcTooWide, Buttons::kOk, Icon::kWarning);
-    return;
-  }
-  BlankField();
-  rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset + fieldGeometry.width) - result.size(), result.size(), result);
+  if (dlg.DoModal() != IDOK || !PutCalculatorResult(dlg.display)) return;
   StoreRowBuffer();
   doc->recalcNeeded = 1;
   RecalcItem();
@@ -151,7 +170,25 @@ void CDovView::CalculatorFromKey(unsigned char op) {
   SetIme();
 }
 
+bool CDovView::PutCalculatorResult(const std::string& display) {
+  // The result right-aligned; one with more characters than the field is refused
+  // rather than cut.
+  std::string result = display;
+  const size_t b = result.find_first_not_of(' ');
+  result = b == std::string::npos ? std::string() : result.substr(b);
+  const size_t e = result.find_last_not_of(' ');
+  if (e != std::string::npos) result.resize(e + 1);
+  if (result.size() > static_cast<size_t>(fieldGeometry.width)) {
+    MessageBox(msg::kCalcTooWide, Buttons::kOk, Icon::kWarning);
+    return false;
+  }
+  BlankField();
+  rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset + fieldGeometry.width) - result.size(), result.size(), result);
+  return true;
+}
+
 void CDovView::LeaveFieldSideways() {
+  WarnConvertedPrice();
   StoreRowBuffer();
   SaveCursor(1);
   RecalcRow();
@@ -174,6 +211,8 @@ void CDovView::OnKeyDown(int vk, int /*flags*/) {
     return;
   }
   bool caretKey = true;
+  // While the start row of a range is taken, Up and Down leave its highlight alone.
+  const bool keepRow = commandGlobals.RangeSelect.RangeState == 2 && commandGlobals.RangeSelect.owner == this;
   switch (vk) {
     case VK_LEFT:
       if (fieldGeometry.text && caretColumn > 0) {
@@ -195,11 +234,11 @@ void CDovView::OnKeyDown(int vk, int /*flags*/) {
       break;
     case VK_UP:
       if (doc->currentScreenRow > 1) {
-        LeaveFieldSideways();
+        if (!keepRow) LeaveFieldSideways();
         doc->currentScreenRow -= 1;
         doc->currentRow -= 1;
       } else if (doc->firstVisibleRow > 0) {
-        LeaveFieldSideways();
+        if (!keepRow) LeaveFieldSideways();
         SaveCursor(1);
         OneRowUp();
       } else {
@@ -211,11 +250,11 @@ void CDovView::OnKeyDown(int vk, int /*flags*/) {
       break;
     case VK_DOWN:
       if (doc->currentScreenRow < rowsPerPage && doc->currentRow < doc->rowsInItem) {
-        LeaveFieldSideways();
+        if (!keepRow) LeaveFieldSideways();
         doc->currentScreenRow += 1;
         doc->currentRow += 1;
       } else if (doc->currentScreenRow >= rowsPerPage && doc->currentRow <= doc->rowsInItem) {
-        LeaveFieldSideways();
+        if (!keepRow) LeaveFieldSideways();
         SaveCursor(1);
         if (!OneRowDown()) break;
       } else {
@@ -234,6 +273,10 @@ void CDovView::OnKeyDown(int vk, int /*flags*/) {
       }
       suppressFieldDraw = 0;
       DrawField();
+      if (!fieldGeometry.text) {
+        WarnConvertedPriceOnDelete();
+        SetFieldGeometry();
+      }
       caretKey = false;
       break;
     default:
@@ -252,6 +295,7 @@ void CDovView::OnLButtonDown(Point p, int /*flags*/) {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
   SaveCursor(1);
+  WarnConvertedPrice();
   StoreRowBuffer();
   HideCaret();
   int hitRow = 0, hitField = 0, hitScreen = 0;
@@ -302,6 +346,12 @@ void CDovView::OnLButtonDown(Point p, int /*flags*/) {
   SetFieldCaret();
   ShowCaret();
   SetIme();
+  if (commandGlobals.RangeSelect.SelectingIn(*this)) {
+    HideCaret();
+    RangeStepIfSelecting();
+    SetFieldCaret();
+    ShowCaret();
+  }
 }
 
 }  // namespace dov

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "commands/range_select.h"
 #include "estimate/dov_view.h"
+#include "commands/messages.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
@@ -21,17 +22,6 @@ constexpr int kSymbolField = 3;
 constexpr int kQuantityField = 7;
 constexpr int kUnitField = 11;
 }  // namespace
-
-void CDovView::BuildItemTotals() {
-  Recalculator* calc = Calc();
-  if (!calc) return;
-  StoreRowBufferIfChanged();
-  const int field = currentField;
-  calc->BuildItemTotals();
-  currentField = field;
-  SetFieldGeometry();
-  LoadRowBuffer();
-}
 
 void CDovView::WarnMissingClassRows() {
   if (Recalculator* calc = Calc()) calc->WarnMissingClassRows();
@@ -56,7 +46,7 @@ void CDovView::OnKoumokuMove() {
     if (n > d->itemCount + 1) {
       MessageBox(msg::kItemNumberTooLarge, Buttons::kOk, Icon::kWarning);
     } else if (n == d->itemCount + 1) {
-      if (d->CheckItemLimit(n) && MessageBox(msg::kAddNewItem, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
+      if (d->CheckItemLimit(n) && MessageBox(msg::kAddNewItemQuestion, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
         d->itemCount += 1;
         d->currentItem = n;
         d->LoadItemRows();
@@ -96,7 +86,7 @@ void CDovView::OnGyouInsert() {
   HideCaret();
   SaveCursor(4);
   SaveUndo();
-  RangeSelect.UndoAvailable = 1;
+  commandGlobals.RangeSelect.UndoAvailable = 1;
   KeepCursorInItem();
   InsertRow();
   d->recalcNeeded = 1;
@@ -111,7 +101,7 @@ void CDovView::OnGyouDelete() {
   HideCaret();
   SaveCursor(4);
   SaveUndo();
-  RangeSelect.UndoAvailable = 1;
+  commandGlobals.RangeSelect.UndoAvailable = 1;
   DeleteRow();
   d->StoreItemRows();
   RestoreCursor(4);
@@ -126,19 +116,12 @@ void CDovView::OnGyouDelete() {
 void CDovView::OnGyouCopy() {
   CDovDoc* d = GetDocument();
   if (!d) return;
-  RangeSelection& rs = RangeSelect;
+  EstimateRangeSelection& rs = commandGlobals.RangeSelect;
   EstimateEditGlobals& eg = estimateEditGlobals;
-  int& flag = rs.PendingCommand[RangeSelection::kGyouCopy];
-  flag = 1;
-  if (rs.RangeState != 2) {
-    // First call: the user is asked to click the start and end rows.
-    rs.RangeState = 0;
-    eg.copiedRowsReady = false;
-    if (MessageBox(msg::kGyouCopyPrompt, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
-      rs.RangeState = 1;
-    } else {
-      flag = 0;
-    }
+  int& flag = rs.PendingCommand[EstimateRangeSelection::kGyouCopy];
+  // Every call first sets the flag; the first one asks for the two rows.
+  eg.copiedRowsReady = false;
+  if (!RangeCommandCall(rs, EstimateRangeSelection::kGyouCopy, msg::kGyouCopyPrompt, *this)) {
     PlaceCaret();
     return;
   }
@@ -159,6 +142,7 @@ void CDovView::OnGyouCopy() {
   }
   if (!ok || refused) {
     rs.RangeState = 0;
+    rs.owner = nullptr;
     flag = 0;
     eg.copiedRowsReady = false;
     RestoreCursor(4);
@@ -174,6 +158,7 @@ void CDovView::OnGyouCopy() {
   rs.RangeEndRow = dlg.endRow;
   rs.MoveOnPaste = dlg.moveRows;
   rs.RangeState = 0;
+  rs.owner = nullptr;
   HideCaret();
   StoreEdits();
   std::vector<std::string>& clip = AppGlobals.DovRowClipboard;

@@ -1,0 +1,262 @@
+// The estimate grid's mouse buttons beyond the left click, the F6 release, the
+// converted-price rules, and its small commands: 画面フォントサイズ指定,
+// 新項目追加 and 項目名登録 (also the item tree's), with what the tree asks of it.
+#include <algorithm>
+#include <cstdlib>
+
+#include "commands/range_select.h"
+#include "estimate/dov_view.h"
+#include "estimate/messages.h"
+#include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
+#include "platform/common_dialogs.h"
+#include "platform/cp932.h"
+#include "platform/prompt.h"
+#include "platform/profile.h"
+
+namespace dov {
+
+namespace {
+constexpr int kCmdKoumokuDelete = 32789;  // 項目削除
+constexpr int kCmdScreenFontSize = 32868;
+constexpr int kUnitField = 11;            // 単位: fields 11 and 12 hold the unit's 4 bytes
+constexpr int kUnitBytes = 4;
+constexpr int kPriceField = 13;           // 単価
+constexpr int kConvertedPriceField = 35;  // the price a row-range conversion replaced
+constexpr int kDefaultFontSize = 14;
+}  // namespace
+
+void CDovView::MapInputCommands() {
+  MapCommand(kCmdScreenFontSize, [this] { OnScreenFontSize(); });
+  MapCommand(CDovTree::kCmdAddNewItem, [this] { OnAddNewItem(); });
+  MapCommand(CDovTree::kCmdRegisterItemName, [this] { OnRegisterItemName(); });
+}
+
+// ---------------------------------------------------------------- keys and mouse
+
+void CDovView::OnKeyUp(int vk, int /*flags*/) {
+  // The press of F6 is the accelerator's pane switch; its release deletes the item.
+  if (vk == VK_F6 && Host()) Host()->SendCommandToParent(kCmdKoumokuDelete);
+}
+
+void CDovView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
+  CDovDoc* doc = GetDocument();
+  if (!doc || commandGlobals.RangeSelect.SelectingIn(*this) || fieldGeometry.text) return;
+  CCalcDialog dlg;
+  if (dlg.DoModal() != IDOK) return;
+  HideCaret();
+  if (PutCalculatorResult(dlg.display)) {
+    StoreRowBuffer();
+    doc->recalcNeeded = 1;
+    SaveCursor(1);
+    RecalcItem();
+    RedrawRows();
+    SetVScroll(rowsPerPage);
+    RestoreCursor(1);
+    SetFieldGeometry();
+    LoadRowBuffer();
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CDovView::OnRButtonDown(Point /*p*/, int /*flags*/) {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  if (currentField == kUnitField) {
+    CTanniDialog dlg;
+    if (dlg.DoModal() != IDOK) return;
+    // The whole 4-byte unit is replaced, so no byte of a longer unit remains.
+    const size_t at = static_cast<size_t>(RowRecord::Slice(kUnitField).offset);
+    rowBuffer.replace(at, kUnitBytes, kUnitBytes, ' ');
+    const std::string unit(CutAtBoundary(dlg.unit, kUnitBytes));
+    rowBuffer.replace(at, unit.size(), unit);
+    StoreRowBuffer();
+    HideCaret();
+    RepaintRow();
+    doc->recalcNeeded = 1;
+    NextField();
+    SetIme();
+    SetFieldCaret();
+    ShowCaret();
+    return;
+  }
+  HideCaret();
+  SaveCursor(1);
+  StoreRowBuffer();
+  EditDetail();
+  RecalcItem();
+  RedrawRows();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+  NextField();
+  SetVScroll(rowsPerPage);
+  SetFieldCaret();
+  ShowCaret();
+}
+
+// ---------------------------------------------------------------- converted prices
+
+void CDovView::ClearConvertedPrice(bool ifTyped) {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  fieldLeft = currentField;
+  const bool typedHere = priceTypedCount != 0 && typedRow_ == doc->currentRow && typedField_ == fieldLeft;
+  // Only a price the user edited (typed into, or deleted without typing) is cleared;
+  // otherwise the row buffer, which may hold an edit not yet stored, stays as it is.
+  if (RowRecord::Number(rowBuffer, kConvertedPriceField) == 0 || fieldLeft != kPriceField || typedHere != ifTyped) return;
+  SaveCursor(4);
+  {
+    MessageBox(msg::kConvertedPriceCleared, Buttons::kOk);
+    RowRecord::BlankField(rowBuffer, 31);  // 掛率
+    const bool anyFactorZero = RowRecord::Number(rowBuffer, 96) == 0 || RowRecord::Number(rowBuffer, 97) == 0 ||
+                               RowRecord::Number(rowBuffer, 98) == 0;
+    if (anyFactorZero) RowRecord::BlankField(rowBuffer, 19);  // 備考1
+    for (int f : {20, kConvertedPriceField, 42, 43, 51, 59, 67, 75, 83}) RowRecord::BlankField(rowBuffer, f);
+    priceTypedCount = 0;
+    typedRow_ = typedField_ = 0;
+    StoreRowBuffer();
+    RecalcRow();
+    RedrawRows();
+  }
+  RestoreCursor(4);
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void CDovView::WarnConvertedPrice() {
+  // Keeps a range end that cursor slot 4 may hold.
+  CursorSlotKeeper keep(*this, 4);
+  const int column = caretColumn;
+  ClearConvertedPrice(true);
+  caretColumn = column;
+}
+
+void CDovView::WarnConvertedPriceOnDelete() {
+  CursorSlotKeeper keep(*this, 4);
+  ClearConvertedPrice(false);
+}
+
+void CDovView::CautionConvertedPrice() {
+  HideCaret();
+  ConvertedPriceCaution = 0;
+  if (RowRecord::Number(rowBuffer, kConvertedPriceField) != 0) {
+    MessageBox(msg::kConvertedPriceCaution, Buttons::kOk);
+    ConvertedPriceCaution = 1;
+  }
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+// ---------------------------------------------------------------- commands
+
+void CDovView::OnScreenFontSize() {
+  const Answer answer = MessageBox(msg::kScreenFontQuestion, Buttons::kYesNoCancel, Icon::kQuestion);
+  int size = 0;
+  if (answer == Answer::kYes) {
+    // The dialog starts from the grid's own face at the size it has now.
+    FontSpec font = ScreenFont();
+    font.height = -(fontHeight * 4 / 3);
+    if (AskFont(font)) {
+      MessageBox(msg::kScreenFontLater, Buttons::kOk);
+      size = std::abs(font.height) * 3 / 4;
+    }
+  } else if (answer == Answer::kNo) {
+    size = kDefaultFontSize;
+  }
+  if (size > 0) {
+    AppProfile().WriteInt("Font_Size_Section", "Font_Size", size);
+    fontHeight = size;
+  }
+  if (Host()) {
+    Host()->RedrawNow();
+    Host()->DestroyCaret();
+    TakeFontMetrics(Host()->GetDc());
+    CreateGridCaret();
+  }
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+  if (CDovTree* tree = estimateTreeGlobals.CurrentDovTree) tree->CallInitialUpdate();
+}
+
+void CDovView::BuildItemTotals() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBuffer();
+  const int field = currentField;
+  calc->BuildItemTotals();
+  currentField = field;
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void CDovView::RedrawRowTexts() {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  SaveCursor(7);
+  for (int s = 1; s <= std::max(rowsPerPage, 1); ++s) {
+    doc->currentScreenRow = s;
+    const int row = doc->firstVisibleRow + s;
+    if (row <= doc->rowsInItem) {
+      doc->currentRow = row;
+      LoadRowBuffer();
+    } else {
+      BlankRow();
+    }
+    DrawRow();
+  }
+  RestoreCursor(7);
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void CDovView::OnAddNewItem() {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  if (MessageBox(msg::kAddNewItemQuestion, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  HideCaret();
+  RecalcItem();
+  if (Recalculator* calc = Calc()) calc->WarnMissingClassRows();
+  StoreRowBuffer();
+  doc->StoreItemRows();
+  if (doc->CheckItemLimit(doc->itemCount + 1)) {
+    doc->itemCount += 1;
+    doc->currentItem = doc->itemCount;
+    doc->LoadItemRows();  // an empty item: one blank row
+    doc->currentRow = 1;
+    LoadRowBuffer();
+    doc->rowBuffer = rowBuffer;
+    doc->StampRowKey();
+    rowBuffer = doc->rowBuffer;
+    StoreRowBuffer();
+    BuildItemTotals();
+    doc->LoadItemRows();
+    doc->StoreItemRows();
+    doc->treeRebuild = 1;
+  }
+  CursorHome();
+  LoadRowBuffer();
+  doc->UpdateAllViews(nullptr);
+  ShowCaret();
+}
+
+void CDovView::OnRegisterItemName() {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  RecalcItem();
+  if (Recalculator* calc = Calc()) calc->WarnMissingClassRows();
+  StoreRowBuffer();
+  doc->StoreItemRows();
+  BuildItemTotals();
+  doc->treeRebuild = 1;
+  CursorHome();
+  LoadRowBuffer();
+  doc->UpdateAllViews(nullptr);
+  ShowCaret();
+}
+
+}  // namespace dov
