@@ -1,6 +1,6 @@
-// The estimate's document and views for the templates, and stand-ins for the
-// classes not in the program yet: the estimate's grid and tree, and the master and
-// totals documents (their files are refused with the framework's open-failure message).
+// The estimate's document, grid and tree for the templates, and stand-ins for the
+// classes not in the program yet: the master and totals documents (their files are
+// refused with the framework's open-failure message) and their views.
 #pragma once
 
 #include <memory>

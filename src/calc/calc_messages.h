@@ -19,6 +19,8 @@ inline const Message kSumMaterialsForced{
     "複数の材料が登録されていますので材料を合計して表示にチェックは解除されません。"};
 inline const Message kNoLabourPrice1{"編集中の行に労務単価1が入力されていません。"};
 inline const Message kNoLabourPrice2{"行目の細詳を呼び出して確認してください。"};
+// The detail dialog's trade picker, left without a choice.
+inline const Message kLabourInputCancelled{"労務単価の入力を中止します。"};
 
 // Expenses and tax.
 inline const Message kExpenseNoRate{"経費等の掛率に数値が入力されていません。再確認してください。"};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "calc/fields.h"
 #include "estimate/row_record.h"
 #include "platform/number.h"
 
@@ -271,7 +272,7 @@ void LoadBreakdownNumbers(std::string_view row, const std::vector<std::string>& 
                           BreakdownNumbers& n, int labourNos[3], int& alwaysComposite) {
   n = BreakdownNumbers{};
   n.rounding = rounding;
-  auto num = [&](int field) { return RowRecord::Number(row, field); };
+  auto num = [&](int field) { return calcfield::Num(row, field); };
   alwaysComposite = num(99) == 1 ? 1 : 0;
   n.sumMaterials = num(100) == 1 ? 1 : 0;
   bool flagged = alwaysComposite == 1 || n.sumMaterials == 1;
@@ -283,6 +284,8 @@ void LoadBreakdownNumbers(std::string_view row, const std::vector<std::string>& 
       continue;
     }
     n.quantity[k] = num(MatField(k, 2));
+    // Lines 2-7 enter only through their amounts: no quantity, no prices needed.
+    if (k > 0 && n.quantity[k] == 0) continue;
     n.unitPrice[k][0] = num(MatField(k, 4));
     n.unitPrice[k][1] = num(MatField(k, 5));
   }
@@ -294,10 +297,10 @@ void LoadBreakdownNumbers(std::string_view row, const std::vector<std::string>& 
   n.paintingCost[1] = num(92);
   static const int kNo[3] = {93, 94, 95}, kFactor[3] = {21, 22, 98};
   for (int j = 0; j < 3; ++j) {
-    labourNos[j] = static_cast<int>(num(kNo[j]));
+    labourNos[j] = calcfield::Int(row, kNo[j]);
     n.factor[j] = num(kFactor[j]);
     std::string_view trade, p1, p2;
-    if (LabourLineOf(labourLines, RowRecord::Int(row, kNo[j]), trade, p1, p2)) {
+    if (LabourLineOf(labourLines, labourNos[j], trade, p1, p2)) {
       n.labourPrice[j][0] = ReadNumber(p1);
       n.labourPrice[j][1] = ReadNumber(p2);
     }

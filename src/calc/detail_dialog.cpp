@@ -1,6 +1,6 @@
 #include "calc/detail_dialog.h"
 
-#include "calc/detail_messages.h"
+#include "calc/calc_messages.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
 #include "settings/roumu_dialog.h"
@@ -431,7 +431,7 @@ void dovdialog::OnSetfocusRoumuNo(int line) {
     ReadAll();
     labourNo = PickedLabourNo(picker.No);
   } else {
-    MessageBox(detailmsg::kLabourInputCancelled, Buttons::kOk);
+    MessageBox(calcmsg::kLabourInputCancelled, Buttons::kOk);
     labourNo = 0;
   }
   if (labourNo == 0) return;

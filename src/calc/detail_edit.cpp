@@ -1,7 +1,7 @@
 #include "calc/detail_edit.h"
 
 #include "calc/detail_dialog.h"
-#include "calc/detail_messages.h"
+#include "calc/calc_messages.h"
 #include "estimate/grid/grid_view.h"
 #include "platform/prompt.h"
 
@@ -23,7 +23,7 @@ bool EditDetailOnView(GridView& view, const DetailContext& context) {
   if (context.clipboard) *context.clipboard = dlg.lineClipboard;
   const int overflow = WriteDetailFields(view.rowBuffer, dlg.breakdown, DetailWrite::kAfterDialog);
   for (int c = 0; c < 2; ++c)
-    if (overflow & (1 << c)) MessageBox(detailmsg::kUnitPriceOver, Buttons::kOk, Icon::kWarning);
+    if (overflow & (1 << c)) MessageBox(calcmsg::kUnitPriceOver, Buttons::kOk, Icon::kWarning);
   if (context.afterWrite) context.afterWrite();
   view.RestoreCursor(context.cursorSlot);
   view.StoreRowBuffer();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/calc_messages.h"
+#include "calc/fields.h"
 #include "estimate/row_record.h"
 #include "master/mst_file.h"
 #include "platform/number.h"
@@ -24,12 +25,12 @@ constexpr ClassMask kCalculatorClasses =
     ~(Bit(EnzanClass::AccessoryBase1) | Bit(EnzanClass::AccessoryBase2) | Bit(EnzanClass::AccessoryBase3) |
       Bit(EnzanClass::AccessoryBase4) | Bit(EnzanClass::Labour3) | Bit(EnzanClass::SpareCode));
 
-double Num(std::string_view row, int field) { return RowRecord::Number(row, field); }
+using calcfield::Num;
 
 bool Has(ClassMask mask, EnzanClass c) { return (mask & Bit(c)) != 0; }
 
 // Field 99 or 100 "reads as the integer 1" (blanks trimmed).
-bool FlagSet(std::string_view row, int field) { return RowRecord::Int(row, field) == 1; }
+bool FlagSet(std::string_view row, int field) { return calcfield::Int(row, field) == 1; }
 
 // Writes "1" into the last character of a field.
 void SetLastOne(std::string& row, int field) {
@@ -64,7 +65,7 @@ void Renumber(std::string& row, int item, int rowNo) {
   RowRecord::Fit(row);
   RowRecord::SetItemNo(row, item);
   RowRecord::SetRowNo(row, rowNo);
-  if (RowRecord::IsBlank(row, 27)) RowRecord::SetRaw(row, 27, "  1.0");
+  if (RowRecord::IsBlank(row, 27)) calcfield::Put(row, 27, "  1.0");
 }
 
 }  // namespace
@@ -100,12 +101,12 @@ bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < kExactL
 
 }  // namespace
 
-void Recalculator::ParseInfo(int n) {
+void Recalculator::ParseInfo(int n, bool counted) {
   RowInfo& i = info_[static_cast<size_t>(n)];
   const std::string& row = doc_.Row(n);
   // Take the old amounts out of the running totals, the new ones in.
   for (int pass = 0; pass < 2; ++pass) {
-    if ((i.mask & kTotalClasses) == 0 && !i.text.empty()) {
+    if ((i.mask & kTotalClasses) == 0 && !i.text.empty() && (counted || pass == 1)) {
       for (int c = 0; c < 2; ++c) {
         double a = i.amount[c];
         int sign = pass == 0 ? -1 : 1;
@@ -118,34 +119,42 @@ void Recalculator::ParseInfo(int n) {
       }
     }
     if (pass == 1) break;
-    i.text = row;
-    i.mask = classes_.OfRow(row);
+    // Fields whose characters did not change keep the number read before.
+    const bool known = i.text.size() == row.size();
+    auto read = [&](double& v, int f) {
+      if (!known || calcfield::Get(i.text, f) != calcfield::Get(row, f)) v = Num(row, f);
+    };
+    if (!known || calcfield::Get(i.text, 33) != calcfield::Get(row, 33)) i.mask = classes_.OfRow(row);
     for (int c = 0; c < 2; ++c) {
-      i.amount[c] = Num(row, 17 + c);
-      i.takeOff[c] = Num(row, 7 + c);
-      i.price[c] = Num(row, 13 + c);
-      i.factor[c] = Num(row, 21 + c);
+      read(i.amount[c], 17 + c);
+      read(i.takeOff[c], 7 + c);
+      read(i.price[c], 13 + c);
+      read(i.factor[c], 21 + c);
     }
-    i.accessory = Num(row, 23);
-    i.supply = Num(row, 27);
-    i.misc = Num(row, 28);
-    i.other1 = Num(row, 29);
+    read(i.accessory, 23);
+    read(i.supply, 27);
+    read(i.misc, 28);
+    read(i.other1, 29);
     i.alwaysComposite = FlagSet(row, 99);
     i.sumMaterials = FlagSet(row, 100);
+    i.text = row;
     i.fixpoint = false;
+    i.stale = false;
   }
 }
 
 void Recalculator::SyncInfo() {
   const size_t size = static_cast<size_t>(doc_.RowsInItem()) + 1;
   info_.resize(size);
+  stale_.clear();
   intTotal_[0] = intTotal_[1] = absTotal_[0] = absTotal_[1] = 0;
   nonInteger_ = 0;
   for (int r = 1; r < static_cast<int>(size); ++r) {
     RowInfo& i = info_[static_cast<size_t>(r)];
+    i.stale = false;
     if (i.text != doc_.Row(r)) {
-      i.text.clear();  // counted below, not taken out
-      ParseInfo(r);
+      ParseInfo(r, false);  // its old amounts were not counted in this sync
+      i.fixpoint = false;
       continue;
     }
     if (i.mask & kTotalClasses) continue;
@@ -163,6 +172,9 @@ void Recalculator::SyncInfo() {
 
 void Recalculator::ItemTotals(double total[2]) {
   Info(1);
+  for (int n : stale_)
+    if (static_cast<size_t>(n) < info_.size() && info_[static_cast<size_t>(n)].stale) ParseInfo(n);
+  stale_.clear();
   if (nonInteger_ == 0 && absTotal_[0] < kExactLimit && absTotal_[1] < kExactLimit) {
     total[0] = static_cast<double>(intTotal_[0]);
     total[1] = static_cast<double>(intTotal_[1]);
@@ -212,7 +224,14 @@ void Recalculator::Store(int n, const std::string& buffer) {
     }
     doc_.SetRow(n, buffer);
     doc_.SetModified();
-    if (infoValid_ && static_cast<size_t>(n) < info_.size()) ParseInfo(n);
+    if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
+      RowInfo& info = info_[static_cast<size_t>(n)];
+      info.fixpoint = false;
+      if (!info.stale) {
+        info.stale = true;
+        stale_.push_back(n);
+      }
+    }
   }
 }
 
@@ -221,10 +240,10 @@ void Recalculator::WriteAmount(std::string& row, int field, double value, int n,
   bool fits = whole ? FitsWidth(value, 12, 0) : FitsWidth(value, 14, 1);
   if (value > kAmountLimit || !fits) {
     Say(calcmsg::kAmountOver, n);
-    RowRecord::BlankField(row, field);
+    calcfield::Blank(row, field);
     return;
   }
-  RowRecord::SetRaw(row, field, whole ? Whole12(value) : AmountText12(value));
+  calcfield::Put(row, field, whole ? Whole12(value) : AmountText12(value));
 }
 
 // ---- composite unit price ----
@@ -239,6 +258,11 @@ void Recalculator::RecalcCompositeAt(int n) {
 void Recalculator::CompositeAt(int n) {
   std::string row = doc_.Row(n);
   RowRecord::Fit(row);
+  CompositeOn(n, row);
+  Store(n, row);
+}
+
+void Recalculator::CompositeOn(int n, std::string& row) {
   BreakdownNumbers nums;
   int alwaysComposite = 0;
   LoadBreakdownNumbers(row, labour_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
@@ -252,16 +276,16 @@ void Recalculator::CompositeAt(int n) {
   for (int k = 1; k < 7; ++k)
     for (int c = 0; c < 2; ++c) others[c] += nums.materialAmount[k][c];
   if ((others[0] != 0 || others[1] != 0) && nums.sumMaterials == 0) {
-    RowRecord::SetRaw(row, 100, "1");
+    calcfield::Put(row, 100, "1");
     forced_ = true;
     if (alwaysComposite == 0) {
-      RowRecord::SetRaw(row, 38, RowRecord::Get(row, 27).substr(0, 5));
-      RowRecord::SetRaw(row, 40, RowRecord::Get(row, 13));
-      RowRecord::SetRaw(row, 41, RowRecord::Get(row, 14));
-      RowRecord::BlankField(row, 27);
+      calcfield::Put(row, 38, RowRecord::Get(row, 27).substr(0, 5));
+      calcfield::Put(row, 40, RowRecord::Get(row, 13));
+      calcfield::Put(row, 41, RowRecord::Get(row, 14));
+      calcfield::Blank(row, 27);
       for (int c = 0; c < 2; ++c) {
         double total = nums.materialTotal[c];
-        if (total != 0) RowRecord::SetRaw(row, 13 + c, Whole10(total).substr(0, 10));
+        if (total != 0) calcfield::Put(row, 13 + c, Whole10(total).substr(0, 10));
       }
     }
     Store(n, row);
@@ -293,8 +317,8 @@ void Recalculator::CompositeAt(int n) {
     text[c] = Whole10(value[c]);
   }
   auto put = [&](int field, int c) {
-    RowRecord::BlankField(row, field);
-    if (!over[c] && value[c] != 0) RowRecord::SetRight(row, field, text[c]);
+    calcfield::Blank(row, field);
+    if (!over[c] && value[c] != 0) calcfield::PutRight(row, field, text[c]);
   };
   if (alwaysComposite == 1) {
     put(13, 0);
@@ -304,7 +328,6 @@ void Recalculator::CompositeAt(int n) {
   if (over[0]) Say(calcmsg::kCompositeOver, n);
   put(16, 1);
   if (over[1]) Say(calcmsg::kCompositeOver, n);
-  Store(n, row);
 }
 
 // ---- row ----
@@ -315,10 +338,11 @@ void Recalculator::RecalcRow() {
 }
 
 void Recalculator::RecalcRowAt(int n) {
-  CompositeAt(n);
   std::string& row = buf_;
   row = doc_.Row(n);
   RowRecord::Fit(row);
+  // The composite unit price first; the row is stored once, after its amounts.
+  CompositeOn(n, row);
   double supply = Num(row, 27);
   if (supply == 0) supply = 1.0;
   double other2 = Num(row, 30);
@@ -326,21 +350,21 @@ void Recalculator::RecalcRowAt(int n) {
 
   // Estimate quantities.
   if (settings_.Composite() || RowRecord::Get(row, 99) == "1" || supply == 1.0) {
-    RowRecord::SetRaw(row, 9, RowRecord::Get(row, 7));
-    RowRecord::SetRaw(row, 10, RowRecord::Get(row, 8));
+    calcfield::Put(row, 9, RowRecord::Get(row, 7));
+    calcfield::Put(row, 10, RowRecord::Get(row, 8));
   } else {
     for (int c = 0; c < 2; ++c) {
       double q = Num(row, 7 + c) * supply * (1 + other2);
       if (q == 0) {
-        RowRecord::BlankField(row, 9 + c);
+        calcfield::Blank(row, 9 + c);
         continue;
       }
       std::string text = Whole12(q);
       if (!FitsWidth(q, 8, 0)) {
         Say(calcmsg::kQuantityOver, n);
-        RowRecord::BlankField(row, 9 + c);
+        calcfield::Blank(row, 9 + c);
       } else {
-        RowRecord::SetRaw(row, 9 + c, std::string_view(text).substr(text.size() - 8));
+        calcfield::Put(row, 9 + c, std::string_view(text).substr(text.size() - 8));
       }
     }
   }
@@ -350,12 +374,12 @@ void Recalculator::RecalcRowAt(int n) {
   for (int c = 0; c < 2; ++c) {
     double amount = Num(row, 9 + c) * Num(row, byUnitPrice ? 13 + c : 15 + c);
     if (amount == 0) {
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
     } else if (amount > kAmountLimit || !FitsWidth(amount, 14, 1)) {
       Say(calcmsg::kRowAmountOver, n);
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
     } else {
-      RowRecord::SetRaw(row, 17 + c, AmountText12(amount));
+      calcfield::Put(row, 17 + c, AmountText12(amount));
     }
   }
   Store(n, row);
@@ -419,11 +443,11 @@ void Recalculator::CalcAccessory(int n, int i) {
   for (int c = 0; c < 2; ++c) {
     if (over[c]) {
       Say(calcmsg::kAmountOver, n);
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
     } else if (sum[c] != 0) {
       WriteAmount(row, 17 + c, sum[c], n, true);
     } else if (c == 1) {
-      RowRecord::BlankField(row, 18);
+      calcfield::Blank(row, 18);
     }
   }
   if (settings_.Composite()) ClearCalcRowAmounts(row);
@@ -473,12 +497,12 @@ void Recalculator::CalcMiscMaterial(int n) {
     miscSum_[c] = sum[c];
     if (over[c]) {
       Say(calcmsg::kAmountOver, n);
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
       miscSum_[c] = 0;
     } else if (sum[c] != 0) {
       if (noRate) WriteAmount(row, 17 + c, sum[c], n, true);
     } else if (c == 1) {
-      RowRecord::BlankField(row, 18);
+      calcfield::Blank(row, 18);
     }
   }
   if (settings_.Composite()) ClearCalcRowAmounts(row);
@@ -501,7 +525,7 @@ void Recalculator::RoundMiscMaterial(int n) {
       if (x != 0) s += total[c] < 0 ? -static_cast<double>(unit - x) : static_cast<double>(unit - x);
     }
     if (s == 0) {
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
     } else {
       WriteAmount(row, 17 + c, s, n, false);
     }
@@ -526,17 +550,17 @@ void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
     double f = total[c];
     const int takeOff = 7 + c, estimate = 9 + c;
     if (f == 0) {
-      RowRecord::BlankField(row, takeOff);
+      calcfield::Blank(row, takeOff);
       continue;
     }
     bool fits = r3 ? FitsWidth(f, 8, 2) : FitsWidth(f, 9, 3);
     if (f > 99999.99 || !fits) {
       Say(c == 0 ? calcmsg::kLabour1Over : calcmsg::kLabour2Over, n);
-      RowRecord::BlankField(row, takeOff);
+      calcfield::Blank(row, takeOff);
     } else {
       std::string text = r3 ? Hundredths8(f) : Thousandths8(f);
-      RowRecord::SetRaw(row, takeOff, text);
-      RowRecord::SetRaw(row, estimate, text);
+      calcfield::Put(row, takeOff, text);
+      calcfield::Put(row, estimate, text);
       f = Num(row, takeOff);
     }
     if (f != 0) {
@@ -566,7 +590,7 @@ void Recalculator::CalcExpense(int n, EnzanClass cls) {
   for (int c = 0; c < 2; ++c) {
     expense_[c] = 0;
     if (sum[c] == 0) {
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
       continue;
     }
     if (rate == 0 && c == 0) Say(calcmsg::kExpenseNoRate, n);
@@ -593,7 +617,7 @@ void Recalculator::RoundExpense(int n) {
       }
     }
     if (a == 0) {
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
     } else {
       WriteAmount(row, 17 + c, a, n, false);
     }
@@ -606,9 +630,9 @@ void Recalculator::CalcManualExpense(int n) {
   for (int c = 0; c < 2; ++c) {
     double qty = Num(row, 7 + c), price = Num(row, 13 + c);
     double amount = qty == 0 ? price : qty * price;
-    RowRecord::BlankField(row, 15 + c);
+    calcfield::Blank(row, 15 + c);
     if (amount == 0) {
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
     } else {
       WriteAmount(row, 17 + c, amount, n, false);
     }
@@ -629,7 +653,7 @@ void Recalculator::CalcConsumptionTax(int n) {
   double rate = Num(row, 31);
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
       continue;
     }
     if (rate == 0 && c == 0) Say(calcmsg::kTaxNoRate, n);
@@ -653,7 +677,7 @@ void Recalculator::CalcTotal(int n, EnzanClass cls) {
   std::string row = doc_.Row(n);
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
     } else {
       WriteAmount(row, 17 + c, sum[c], n, false);
     }
@@ -667,7 +691,7 @@ void Recalculator::CalcHyousiTotal(int n) {
   std::string row = doc_.Row(n);
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
     } else {
       WriteAmount(row, 17 + c, sum[c], n, false);
     }
@@ -706,22 +730,22 @@ void Recalculator::CalcHeading(int n, EnzanClass cls, const Message& duplicate) 
   }
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
-      RowRecord::BlankField(row, 13 + c);
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 13 + c);
+      calcfield::Blank(row, 17 + c);
       continue;
     }
     if (sum[c] > kPriceLimit || !FitsWidth(sum[c], 12, 1)) {
       Say(calcmsg::kUnitPriceOver, n);
-      RowRecord::BlankField(row, 13 + c);
+      calcfield::Blank(row, 13 + c);
     } else {
-      RowRecord::SetRaw(row, 13 + c, UnitPriceText10(sum[c]));
+      calcfield::Put(row, 13 + c, UnitPriceText10(sum[c]));
     }
     double amount = sum[c] * Num(row, 7 + c);
     if (amount > kAmountLimit || !FitsWidth(amount, 14, 1)) {
       Say(calcmsg::kAmountOver, n);
-      RowRecord::BlankField(row, 17 + c);
+      calcfield::Blank(row, 17 + c);
     } else {
-      RowRecord::SetRaw(row, 17 + c, AmountText12(amount));
+      calcfield::Put(row, 17 + c, AmountText12(amount));
     }
   }
   Store(n, row);
@@ -730,11 +754,11 @@ void Recalculator::CalcHeading(int n, EnzanClass cls, const Message& duplicate) 
 // ---- clearing ----
 
 void Recalculator::ClearCalcRowAmounts(std::string& row) {
-  for (int f : {7, 9, 17, 18}) RowRecord::BlankField(row, f);
+  for (int f : {7, 9, 17, 18}) calcfield::Blank(row, f);
 }
 
 void Recalculator::ClearLabourRowAmounts(std::string& row) {
-  for (int f : {7, 8, 17, 18}) RowRecord::BlankField(row, f);
+  for (int f : {7, 8, 17, 18}) calcfield::Blank(row, f);
 }
 
 // ---- item ----

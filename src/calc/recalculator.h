@@ -97,6 +97,8 @@ class Recalculator {
   void RecalcItemPass();
   void RecalcRowAt(int n);
   void CompositeAt(int n);
+  // The composite unit price of working row n computed on row, its text.
+  void CompositeOn(int n, std::string& row);
   void RunCalculators(int n, ClassMask mask);
 
   void CalcAccessory(int n, int i);
@@ -141,15 +143,18 @@ class Recalculator {
     // The row computes to itself (no calculator, nothing forced, no message),
     // with the material totals of its breakdown.
     bool fixpoint = false;
+    bool stale = false;  // the row was written since it was parsed
     double materialTotal[2]{};
   };
   const RowInfo& Info(int n) {
     if (!infoValid_) SyncInfo();
-    return info_[static_cast<size_t>(n)];
+    RowInfo& i = info_[static_cast<size_t>(n)];
+    if (i.stale) ParseInfo(n);
+    return i;
   }
   void Invalidate() { infoValid_ = false; }
   void SyncInfo();
-  void ParseInfo(int n);
+  void ParseInfo(int n, bool counted = true);
   // The amounts of every non-total row of the item, summed in row order.
   void ItemTotals(double total[2]);
   // The row after the last row r in [1, n] with restart(r), or 1.
@@ -158,6 +163,7 @@ class Recalculator {
 
   CalcDocument& doc_;
   std::vector<RowInfo> info_;
+  std::vector<int> stale_;
   bool infoValid_ = false;
   // Integer amounts of non-total rows summed exactly (while every amount is a
   // whole number and the sum of magnitudes stays below 2^53 the row-order sum is

@@ -18,42 +18,44 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 double ReadNumber(std::string_view t) {
   size_t i = 0;
-  while (i < t.size() && IsBlank(t[i])) ++i;
+  const size_t size = t.size();
+  // Fields are blank-padded: skip blanks eight at a time first.
+  static constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  while (i + 8 <= size) {
+    uint64_t w;
+    std::memcpy(&w, t.data() + i, 8);
+    if (w != kBlanks) break;
+    i += 8;
+  }
+  while (i < size && IsBlank(t[i])) ++i;
+  if (i == size) return 0.0;
   bool negative = false;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
-  size_t start = i;
+  if (i < size && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  const size_t start = i;
+  // One scan gathers the digits; up to 15 of them without an exponent give an
+  // exact integer, and one correctly rounded division by an exact power of ten
+  // then gives what from_chars gives.
+  unsigned long long m = 0;
   size_t digits = 0;
-  while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
-  if (i < t.size() && t[i] == '.') {
+  int fraction = 0;
+  while (i < size && IsDigit(t[i])) m = m * 10 + static_cast<unsigned>(t[i++] - '0'), ++digits;
+  if (i < size && t[i] == '.') {
     ++i;
-    while (i < t.size() && IsDigit(t[i])) ++i, ++digits;
+    while (i < size && IsDigit(t[i])) m = m * 10 + static_cast<unsigned>(t[i++] - '0'), ++digits, ++fraction;
   }
   if (digits == 0) return 0.0;
   size_t end = i;
-  if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+  if (i < size && (t[i] == 'e' || t[i] == 'E')) {
     size_t j = i + 1;
-    if (j < t.size() && (t[j] == '+' || t[j] == '-')) ++j;
-    if (j < t.size() && IsDigit(t[j])) {
-      while (j < t.size() && IsDigit(t[j])) ++j;
+    if (j < size && (t[j] == '+' || t[j] == '-')) ++j;
+    if (j < size && IsDigit(t[j])) {
+      while (j < size && IsDigit(t[j])) ++j;
       end = j;
     }
   }
   if (end == i && digits <= 15) {
-    // Few digits and no exponent: the integer of all digits is exact and one
-    // correctly rounded division by an exact power of ten gives what from_chars gives.
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    long long m = 0;
-    int fraction = 0;
-    bool afterPoint = false;
-    for (size_t k = start; k < end; ++k) {
-      if (t[k] == '.') {
-        afterPoint = true;
-        continue;
-      }
-      m = m * 10 + (t[k] - '0');
-      if (afterPoint) ++fraction;
-    }
     double v = static_cast<double>(m) / kPow10[fraction];
     return negative ? -v : v;
   }

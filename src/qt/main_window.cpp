@@ -267,7 +267,11 @@ void MainWindow::CreateStatusBar(const std::vector<StatusIndicator>& indicators)
       statusBar()->addWidget(label, 1);
     } else {
       label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-      label->setMinimumWidth(fm.horizontalAdvance(Q(ind.text)) + 8);
+      // A pane is as wide as its indicator and clips a longer text; in a narrow
+      // window the panes give way rather than overlap.
+      label->setMinimumWidth(1);
+      label->setMaximumWidth(fm.horizontalAdvance(Q(ind.text)) + 8);
+      label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
       statusBar()->addPermanentWidget(label);
     }
     statusLabels_.push_back(label);

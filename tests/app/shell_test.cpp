@@ -104,6 +104,18 @@ TEST_F(ShellTest, PlacementComesFromAndGoesToSectionGeneral) {
   EXPECT_EQ(host_.savedBarState, "MainFrameBarState");
 }
 
+TEST_F(ShellTest, NineTemplatesInTheirOrder) {
+  Start();
+  std::vector<int> ids;
+  for (auto& t : theApp.DocManager().Templates()) ids.push_back(t->ResourceId());
+  EXPECT_EQ(ids, (std::vector<int>{129, 130, 141, 138, 137, 140, 139, 143, 142}));
+  EXPECT_EQ(theApp.estimateSplitTemplate->ResourceId(), 141);
+  EXPECT_EQ(theApp.masterSplitTemplate->ResourceId(), 140);
+  EXPECT_EQ(theApp.totalsSplitTemplate->ResourceId(), 142);
+  EXPECT_EQ(theApp.totalsSplitTemplate->GetDocString(CDocTemplate::regFileTypeId), ".Total.Document");
+  EXPECT_EQ(theApp.masterSplitTemplate->GetDocString(CDocTemplate::filterExt), ".MST");
+}
+
 TEST_F(ShellTest, ADamagedPlacementKeepsTheWindowUsable) {
   profile_.WriteString("General", "WindowW", "abc");
   profile_.WriteInt("General", "WindowH", -5);

@@ -230,3 +230,27 @@ TEST_F(QtShellTest, MenusTakeTheirStateWhenTheyOpen) {
 
 }  // namespace
 }  // namespace dov
+
+namespace dov {
+namespace {
+
+TEST_F(QtShellTest, F6AndShiftF6MoveBetweenThePanes) {
+  Start();
+  window_->Execute(ID_FILE_NEW);
+  CFrameWnd* frame = MainFrameWnd->MDIGetActive();
+  ASSERT_NE(frame, nullptr);
+  ASSERT_EQ(frame->GetActiveView(), frame->Panes()[1]);
+  auto* splitter = qobject_cast<QSplitter*>(window_->SubWindowOf(frame)->widget());
+  ASSERT_NE(splitter, nullptr);
+  QApplication::setActiveWindow(window_);
+  QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+  QApplication::sendEvent(splitter->widget(1), &f6);
+  EXPECT_TRUE(f6.isAccepted());
+  EXPECT_EQ(frame->GetActiveView(), frame->Panes()[0]);
+  QKeyEvent shiftF6(QEvent::KeyPress, Qt::Key_F6, Qt::ShiftModifier);
+  QApplication::sendEvent(splitter->widget(0), &shiftF6);
+  EXPECT_EQ(frame->GetActiveView(), frame->Panes()[1]);
+}
+
+}  // namespace
+}  // namespace dov

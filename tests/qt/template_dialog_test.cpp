@@ -16,6 +16,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/prompt.h"
 #include "platform/window.h"
+#include "qt/qt_platform.h"
 #include "qt_support.h"
 
 namespace {
@@ -136,6 +137,7 @@ TEST(TemplateDialogTest, TypingAndButtonsDriveTheModel) {
 }
 
 TEST(TemplateDialogTest, DoModalRunsAnApplicationModalExec) {
+  dov::qt::InstallQtPlatform();  // other tests may have reset the program's state
   CopyDialog model;
   model.startRow = 1;
   model.endRow = 2;
@@ -155,6 +157,7 @@ TEST(TemplateDialogTest, DoModalRunsAnApplicationModalExec) {
 namespace {
 
 TEST(TemplateDialogTest, ModelessFindWindowClosesThroughItsCloseBox) {
+  dov::qt::InstallQtPlatform();  // other tests may have reset the program's state
   int closings = 0;
   auto find = dov::ShowFindDialog(dov::Cp("盤"), true, [&](dov::CFindReplaceDialog& d) {
     if (d.IsTerminating()) ++closings;
@@ -278,6 +281,7 @@ class ProgressDlg : public dov::CDialog {
 };
 
 TEST(TemplateDialogTest, ProgressWindowShowsItsPositionAtOnceInsideAHandler) {
+  dov::qt::InstallQtPlatform();  // other tests may have reset the program's state
   dov::ModelessHandle<ProgressDlg> progress;
   QProgressBar* bar = nullptr;
   dov::Dispatch([&] {

@@ -1,0 +1,60 @@
+// Fast reading of row fields for the calculation: the field slices looked up once.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "estimate/row_record.h"
+#include "platform/number.h"
+
+namespace dov::calcfield {
+
+inline const std::array<FieldSlice, 106>& Slices() {
+  static const std::array<FieldSlice, 106> slices = [] {
+    std::array<FieldSlice, 106> s{};
+    for (int f = 1; f <= 105; ++f) s[static_cast<size_t>(f)] = RowRecord::Slice(f);
+    return s;
+  }();
+  return slices;
+}
+
+// The characters of field f of a row of 1350 bytes.
+inline std::string_view Get(std::string_view row, int f) {
+  const FieldSlice& s = Slices()[static_cast<size_t>(f)];
+  if (row.size() < RowRecord::kSize) return RowRecord::Get(row, f);
+  return row.substr(static_cast<size_t>(s.offset), static_cast<size_t>(s.width));
+}
+
+// A number field read like atof (blank reads 0).
+inline double Num(std::string_view row, int f) { return ReadNumber(Get(row, f)); }
+inline int Int(std::string_view row, int f) { return ReadInt(Get(row, f)); }
+
+// Writes text over field f from its left, padded with blanks (cut at the width).
+inline void Put(std::string& row, int f, std::string_view text) {
+  if (row.size() != RowRecord::kSize) {
+    RowRecord::SetRaw(row, f, text);
+    return;
+  }
+  const FieldSlice& s = Slices()[static_cast<size_t>(f)];
+  size_t n = std::min(text.size(), static_cast<size_t>(s.width));
+  if (n) std::memcpy(row.data() + s.offset, text.data(), n);
+  std::memset(row.data() + s.offset + n, ' ', static_cast<size_t>(s.width) - n);
+}
+inline void Blank(std::string& row, int f) { Put(row, f, {}); }
+// Writes text right-aligned; text wider than the field keeps its first characters.
+inline void PutRight(std::string& row, int f, std::string_view text) {
+  if (row.size() != RowRecord::kSize) {
+    RowRecord::SetRight(row, f, text);
+    return;
+  }
+  const FieldSlice& s = Slices()[static_cast<size_t>(f)];
+  size_t width = static_cast<size_t>(s.width);
+  size_t n = std::min(text.size(), width);
+  std::memset(row.data() + s.offset, ' ', width - n);
+  if (n) std::memcpy(row.data() + s.offset + (width - n), text.data(), n);
+}
+
+}  // namespace dov::calcfield
