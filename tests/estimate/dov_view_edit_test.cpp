@@ -104,10 +104,11 @@ class EditTest : public DocTest {
   }
   std::vector<std::string> Names() { return Names(doc_->currentItem); }
   std::vector<std::string> Names(int item) {
-    const int keep = doc_->currentItem;
+    const int keep = doc_->currentItem, keepRow = doc_->currentRow;
     std::vector<std::string> names = ItemNames(*doc_, item);
     doc_->currentItem = keep;
     doc_->LoadItemRows();
+    doc_->currentRow = keepRow;
     return names;
   }
   DocState State() {

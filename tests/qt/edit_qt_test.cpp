@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/dov_app.h"
 #include "commands/range_select.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
@@ -139,15 +140,23 @@ class EditWindowTest : public ::testing::Test {
     }
     QApplication::processEvents();
   }
+  void Key(int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(grid_, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(grid_, &release);
+    QApplication::processEvents();
+  }
   std::vector<std::string> Names(dov::CDovDoc& doc, int item) {
     doc.StoreItemRows();
-    const int keep = doc.currentItem;
+    const int keep = doc.currentItem, keepRow = doc.currentRow;
     doc.currentItem = item;
     doc.LoadItemRows();
     std::vector<std::string> names;
     for (int r = 1; r <= doc.rowsInItem; ++r) names.emplace_back(RowRecord::Trimmed(doc.WorkingRows[r - 1], 5));
     doc.currentItem = keep;
     doc.LoadItemRows();
+    doc.currentRow = keepRow;  // the grid's cursor stays on its row
     return names;
   }
 
@@ -165,6 +174,9 @@ class EditWindowTest : public ::testing::Test {
 
 TEST_F(EditWindowTest, CopyPasteUndoInItemTwoThenSave) {
   ThreeItems();
+  for (int id : {dov::ID_EDIT_COPY, dov::ID_EDIT_CUT, dov::ID_EDIT_UNDO, dov::ID_EDIT_PASTE, 32793, 32794, 32786, 32787,
+                 32788, 32789, 32847})
+    EXPECT_TRUE(dov::theApp.QueryCommand(id).enabled) << id;
   ASSERT_EQ(tree_->topLevelItemCount(), 1);
   ASSERT_EQ(tree_->topLevelItem(0)->childCount(), 3);
 
@@ -198,6 +210,14 @@ TEST_F(EditWindowTest, CopyPasteUndoInItemTwoThenSave) {
   window_->Execute(dov::ID_EDIT_PASTE);
   EXPECT_EQ(Names(*doc_, 2), (std::vector<std::string>{"b2", "b3", "b1", "b2", "b3", "b4"}));
   window_->Execute(dov::ID_EDIT_UNDO);
+  EXPECT_EQ(Names(*doc_, 2), (std::vector<std::string>{"b1", "b2", "b3", "b4"}));
+
+  // F3 inserts a row at the caret (back on row 3, where the range ended); Ctrl+Z
+  // takes it back.
+  EXPECT_EQ(doc_->currentRow, 3);
+  Key(Qt::Key_F3, Qt::NoModifier);
+  EXPECT_EQ(Names(*doc_, 2), (std::vector<std::string>{"b1", "b2", "", "b3", "b4"}));
+  Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Names(*doc_, 2), (std::vector<std::string>{"b1", "b2", "b3", "b4"}));
   EXPECT_TRUE(window_->grab().save(QString::fromStdString(dovqttest::OutputPath("estimate_edit.png"))));
 
