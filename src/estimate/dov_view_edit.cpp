@@ -225,6 +225,8 @@ void CDovView::OnEditPaste() {
       RestoreCursor(1);
       LoadRowBuffer();
     } else if (CsvPastePending == 1) {
+      // Undo puts the cursor back here, as after 行挿入.
+      SaveCursor(4);
       SaveUndo();
       SaveCursor(1);
       for (int j = 0; j < rs.RangeRowCount; ++j) {

@@ -332,6 +332,72 @@ TEST_F(EditTest, PasteBeforeTheRowsAreChosenPastesNothing) {
   EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 1);
 }
 
+TEST_F(EditTest, CopiedUnitPricesFillRowsUpToTheItemsEnd) {
+  Fill(4);
+  // Five copied rows with prices and remarks, as 単価ｺﾋﾟｰ leaves them.
+  for (int j = 0; j < 5; ++j) {
+    std::string row = RowRecord::Blank();
+    RowRecord::SetText(row, 5, "src");
+    RowRecord::SetRight(row, 13, std::to_string(100 * (j + 1)));
+    RowRecord::SetRight(row, 48, std::to_string(10 * (j + 1)));
+    RowRecord::SetText(row, 20, "rem" + std::to_string(j));
+    dov::AppGlobals.DovRowClipboard[static_cast<size_t>(j)] = row;
+  }
+  for (int remarks : {0, 1}) {
+    Sel().PendingCommand[RangeSelection::kTankaCopy] = 1;
+    Sel().RangeStartRow = 1;
+    Sel().RangeEndRow = 5;
+    view_->tankaCopyRemarks = remarks;
+    At(3);
+    view_->OnEditPaste();
+    EXPECT_EQ(doc_->rowsInItem, 4);  // no row added
+    EXPECT_EQ(doc_->currentRow, 3);
+    EXPECT_EQ(Sel().PendingCommand[RangeSelection::kTankaCopy], 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3", "r4"}));
+    EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[1], 13), 0);
+    EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[2], 13), 100);
+    EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[3], 13), 200);
+    EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[3], 48), 20);
+    EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[3], 20), remarks ? "rem1" : "");
+  }
+}
+
+TEST_F(EditTest, CsvRowsArePastedOnceAndUndoneOnce) {
+  Fill(2);
+  for (int j = 0; j < 3; ++j) {
+    std::string row = RowRecord::Blank();
+    RowRecord::SetText(row, 5, "csv" + std::to_string(j + 1));
+    dov::AppGlobals.DovRowClipboard[static_cast<size_t>(j)] = row;
+  }
+  Sel().RangeRowCount = 3;
+  view_->CsvPastePending = 1;
+  At(2);
+  const DocState before = State();
+  view_->OnEditPaste();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "csv1", "csv2", "csv3", "r2"}));
+  EXPECT_EQ(RowRecord::Get(doc_->WorkingRows[1], 27), "  1.0");
+  EXPECT_EQ(view_->CsvPastePending, 0);
+  EXPECT_EQ(doc_->recalcNeeded, 1);
+  ExpectNumbered();
+  view_->OnEditPaste();  // the rows go once
+  EXPECT_EQ(doc_->rowsInItem, 5);
+  view_->OnEditUndo();
+  EXPECT_EQ(State(), before);
+}
+
+TEST_F(EditTest, APasteStopsAtTheItemsRowLimit) {
+  Fill(3);
+  CopyRows(1, 3, false);
+  doc_->rowsInItem = 9998;  // as if the item were nearly full
+  At(1);
+  prompter_.Expect(Answer::kOk, "１項目の行数が最大値を超えました");
+  view_->OnEditPaste();
+  EXPECT_EQ(doc_->rowsInItem, 9999);
+  EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[0], 5), "r1");
+  EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[1], 5), "r1");
+  EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 0);
+}
+
 TEST_F(EditTest, ARangeOutsideTheItemIsRefused) {
   Fill(3);
   struct Case {
