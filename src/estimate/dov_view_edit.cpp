@@ -156,8 +156,10 @@ void CDovView::OnEditUndo() {
   } else {
     CautionConvertedPrice();
     if (ConvertedPriceCaution == 0) {
-      const bool inItem = d->currentRow <= d->rowsInItem;
-      if ((inItem || EnsureRowExists()) && RestoreCutField()) {
+      const std::string_view head =
+          std::string_view(fieldCutBuffer).substr(0, static_cast<size_t>(std::max(fieldGeometry.width, 0)));
+      const bool blank = head.find_first_not_of(' ') == std::string_view::npos;
+      if (!blank && (d->currentRow <= d->rowsInItem || EnsureRowExists()) && RestoreCutField()) {
         StoreRowBuffer();
         d->recalcNeeded = 1;
       }

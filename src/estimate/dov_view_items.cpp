@@ -33,7 +33,7 @@ void CDovView::OnKoumokuMove() {
   CDovDoc* d = GetDocument();
   if (!d) return;
   HideCaret();
-  if (d->currentRow <= d->rowsInItem) RecalcItem();
+  RecalcItem();
   WarnMissingClassRows();
   SaveCursor(1);
   BuildItemTotals();
