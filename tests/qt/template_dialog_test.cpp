@@ -303,3 +303,33 @@ TEST(TemplateDialogTest, ProgressWindowShowsItsPositionAtOnceInsideAHandler) {
 }
 
 }  // namespace
+
+namespace {
+
+class KeyCountingDialog : public CopyDialog {
+ public:
+  bool PreTranslateKey(int vk, int) override {
+    if (vk == dov::VK_F5) ++f5;
+    if (vk == 0x6B) ++keypadPlus;
+    return vk == 0x6B;  // the keypad + is the dialog's own
+  }
+  int f5 = 0;
+  int keypadPlus = 0;
+};
+
+TEST(TemplateDialogTest, KeysAreOfferedToTheDialogOnceBeforeTheControls) {
+  KeyCountingDialog model;
+  dov::qt::TemplateDialog w(model);
+  model.RunInit();
+  w.FlushPending();
+  auto* edit = qobject_cast<QLineEdit*>(w.Control(1000));
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(edit, &f5);
+  EXPECT_EQ(model.f5, 1) << "the edit ignores F5 and it travels on to the dialog";
+  QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, "+");
+  QApplication::sendEvent(edit, &plus);
+  EXPECT_EQ(model.keypadPlus, 1);
+  EXPECT_EQ(edit->text(), "0") << "a consumed key never reaches the edit";
+}
+
+}  // namespace
