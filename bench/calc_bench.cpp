@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "calc/calc_document.h"
+#include "calc/dov_calc_document.h"
+#include "estimate/dov_doc.h"
 #include "calc/recalculator.h"
 #include "estimate/row_record.h"
 #include "platform/number.h"
@@ -157,5 +159,35 @@ void BM_RecalcDocument9999RowsIn100Items(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RecalcDocument9999RowsIn100Items)->Unit(benchmark::kMillisecond);
+
+// The same through the estimate document: its row slots, working rows and index.
+void BM_RecalcEstimateDocument9999RowsIn100Items(benchmark::State& state) {
+  MemoryCalcDocument source;
+  Setup(source, 100, 100, 99);
+  CDovDoc doc;
+  for (int c = 0; c < kEnzanClassCount; ++c) doc.EnzanCodeSet.codes[c] = source.settings.enzanCodes[c];
+  doc.CalcMode = source.settings.calcMode;
+  doc.CompositeRounding = source.settings.compositeRounding;
+  doc.MarumeDigits = source.settings.marumeDigits;
+  for (size_t i = 0; i < source.labourLines.size(); ++i) doc.labourLines.Set(static_cast<int>(i), source.labourLines[i]);
+  doc.labourCount = static_cast<int>(source.labourLines.size());
+  std::vector<std::string> fresh;
+  for (const auto& item : source.items) fresh.insert(fresh.end(), item.begin(), item.end());
+  for (auto _ : state) {
+    state.PauseTiming();
+    doc.ClearRows();
+    for (size_t i = 0; i < fresh.size(); ++i) doc.RowSlots.Set(static_cast<int>(i), fresh[i]);
+    doc.rowCount = static_cast<int>(fresh.size());
+    doc.RebuildRowIndex();
+    doc.currentItem = 1;
+    doc.LoadItemRows();
+    DovCalcDocument calcDoc(doc);
+    Recalculator calc(calcDoc);
+    state.ResumeTiming();
+    calc.RecalcEveryItem();
+    benchmark::DoNotOptimize(doc.grandTotal);
+  }
+}
+BENCHMARK(BM_RecalcEstimateDocument9999RowsIn100Items)->Unit(benchmark::kMillisecond);
 
 }  // namespace

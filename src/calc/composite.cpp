@@ -149,6 +149,32 @@ std::string CompositeText(const BreakdownNumbers& n, int column, bool emptyZero)
   return UnitPriceText10(value);
 }
 
+double HiddenCompositeValue(const BreakdownNumbers& n, int column) {
+  const double cost = n.costTotal[column];
+  const bool gated = n.labourTotal[0] != 0 || n.labourTotal[1] != 0 || n.sumMaterials != 0;
+  const bool whole = cost == std::floor(cost) && std::fabs(cost) < 1e9;
+  if (!n.overflow[column]) {
+    // 材工計 as its amount text reads, when a whole number below nine digits: the
+    // rounding of options 1 and 2 sets its last digits to zeros, the display form
+    // and "%10.f" keep it.
+    if (whole && (!gated || n.rounding != 3)) {
+      if (!gated || cost < 100 || (n.rounding != 1 && n.rounding != 2)) return cost;
+      int zeros = 1;
+      if (n.rounding == 1) {
+        zeros = cost >= 10000 ? 2 : 1;
+      } else {
+        while (zeros < 6 && cost >= kPow10[zeros + 3]) ++zeros;
+      }
+      return cost - std::fmod(cost, kPow10[zeros]);
+    }
+    // Not rounded: the two-decimal total of option 3 rounded to whole units.
+    unsigned long long w = 0;
+    if (!gated && n.rounding == 3 && ScaledRound(cost, 0, w) && w < 1000000000ULL)
+      return cost < 0 ? -static_cast<double>(w) : static_cast<double>(w);
+  }
+  return ReadNumber(Whole10(ReadNumber(CompositeText(n, column, false))));
+}
+
 void RecomputeBreakdown(CompositeBreakdown& b) {
   BreakdownNumbers n;
   n.rounding = b.rounding;

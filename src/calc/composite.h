@@ -81,6 +81,10 @@ void ComputeAmounts(BreakdownNumbers& n);
 // display form (the empty text for 0 only when emptyZero).
 std::string CompositeText(const BreakdownNumbers& n, int column, bool emptyZero);
 
+// The composite unit price of the hidden computation as the number its "%10.f"
+// text reads (the gate, the rounding and the display form applied).
+double HiddenCompositeValue(const BreakdownNumbers& n, int column);
+
 // The on-screen computation on the texts of a breakdown: every result text,
 // amounts of 0 as empty texts, and sumMaterials following lines 2-7. Composite
 // prices that do not pass the rounding gate keep their texts.

@@ -311,7 +311,7 @@ void Recalculator::CompositeOn(int n, std::string& row) {
   bool over[2];
   std::string text[2];
   for (int c = 0; c < 2; ++c) {
-    value[c] = ReadNumber(Whole10(ReadNumber(CompositeText(nums, c, false))));
+    value[c] = HiddenCompositeValue(nums, c);
     over[c] = nums.overflow[c] || nums.rawCostTotal[c] > kPriceLimit || value[c] > kPriceLimit ||
               !FitsWidth(value[c], 10, 0);
     text[c] = Whole10(value[c]);
@@ -782,7 +782,8 @@ void Recalculator::RecalcItemPass() {
       need[k] = have[k] = false;
     }
   };
-  Invalidate();
+  // Rows change during the passes only through Store, which keeps the parsed
+  // rows current; Prepare had them compared with the document once.
   for (int r = 1; r <= doc_.RowsInItem(); ++r) {
     const RowInfo& info = Info(r);
     const ClassMask m = info.mask;

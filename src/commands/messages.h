@@ -6,7 +6,6 @@
 namespace dov::msg {
 
 // Row-range selection.
-inline const Message kRangeReversed{"開始行が終了行より大きすぎます。再入力してください。"};
 inline const Message kRangePromptTankaCopy{
     "行単位でデーターをコピーします。で開始行は品名、規格を左クリックして終了行も左クリックしてください"};
 inline const Message kRangePromptGyouTankaHenkan{

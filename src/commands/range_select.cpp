@@ -1,30 +1,36 @@
 #include "commands/range_select.h"
 
-#include "commands/messages.h"
+#include "estimate/messages.h"
 #include "estimate/grid/grid_view.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
 
 namespace dov {
 
-CommandGlobals commandGlobals;
+RangeSelection RangeSelect;
+MstRangeSelection MstRangeSelect;
 
-void CommandGlobals::Reset() { commandGlobals = CommandGlobals{}; }
+void RangeSelection::Reset() { RangeSelect = RangeSelection{}; }
+void MstRangeSelection::Reset() { MstRangeSelect = MstRangeSelection{}; }
 
 namespace {
-const ResetRegistration kResetCommands(&CommandGlobals::Reset);
+const ResetRegistration kResetRange(&RangeSelection::Reset);
+const ResetRegistration kResetMstRange(&MstRangeSelection::Reset);
 }  // namespace
 
-void RangeSelection::Drop() {
+void RangeSelectionState::Drop() {
   RangeState = 0;
   PendingCommand.fill(0);
   owner = nullptr;
 }
 
-bool RangeCommandCall(RangeSelection& sel, int command, const Message& prompt, const GridView& view) {
-  if (command < 0 || command >= RangeSelection::kMaxCommands) return false;
+bool RangeCommandCall(RangeSelectionState& sel, int command, const Message& prompt, const GridView& view) {
+  if (command < 0 || command >= RangeSelectionState::kMaxCommands) return false;
   sel.PendingCommand[static_cast<size_t>(command)] = 1;
-  if (sel.RangeState == 2 && sel.owner == &view) return true;
+  if (sel.RangeState == 2 && sel.SelectingIn(view)) {
+    sel.owner = &view;
+    return true;
+  }
   sel.RangeState = 0;
   sel.owner = nullptr;
   if (MessageBox(prompt, Buttons::kOkCancel) == Answer::kOk) {
@@ -36,10 +42,11 @@ bool RangeCommandCall(RangeSelection& sel, int command, const Message& prompt, c
   return false;
 }
 
-void RangeStep(GridView& view, RangeSelection& sel, int endSlot, std::span<const int> commandIds) {
+void RangeStep(GridView& view, RangeSelectionState& sel, int endSlot, std::span<const int> commandIds) {
   if (!sel.SelectingIn(view) || !view.GridDoc()) return;
   GridDocAccess& doc = *view.GridDoc();
   if (sel.RangeState == 1) {
+    sel.owner = &view;
     view.HighlightRow();
     sel.RangeStartRow = doc.CurrentRow();
     sel.RangeStartLine = doc.CurrentScreenRow();
@@ -90,14 +97,22 @@ void RangeStep(GridView& view, RangeSelection& sel, int endSlot, std::span<const
   sel.Drop();
 }
 
-void ClearPendingOnNewGrid(RangeSelection& sel, std::span<const int> commands) {
+void TakeOverSelection(RangeSelectionState& sel, const GridView& view) {
+  if ((sel.RangeState == 1 || sel.RangeState == 2) && sel.owner && sel.owner != &view) sel.Drop();
+}
+
+void ClaimSelection(RangeSelectionState& sel, const GridView& view) {
+  if ((sel.RangeState == 1 || sel.RangeState == 2) && !sel.owner) sel.owner = &view;
+}
+
+void ClearPendingOnNewGrid(RangeSelectionState& sel, std::span<const int> commands) {
   if (sel.RangeState == 1 || sel.RangeState == 2) return;
   for (int c : commands) {
-    if (c >= 0 && c < RangeSelection::kMaxCommands) sel.PendingCommand[static_cast<size_t>(c)] = 0;
+    if (c >= 0 && c < RangeSelectionState::kMaxCommands) sel.PendingCommand[static_cast<size_t>(c)] = 0;
   }
 }
 
-void ForgetRangeOwner(RangeSelection& sel, const GridView* view) {
+void ForgetRangeOwner(RangeSelectionState& sel, const GridView* view) {
   if (sel.owner != view) return;
   if (sel.RangeState == 1 || sel.RangeState == 2) {
     sel.Drop();

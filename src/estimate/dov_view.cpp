@@ -70,6 +70,9 @@ std::string CDovView::DocAccess::Row(int n) {
 void CDovView::DocAccess::PutRow(int n, const std::string& text) {
   CDovDoc* d = Doc();
   if (!d || n < 1 || n > CDovDoc::kSlots) return;
+  // Storing a row as it stands changes nothing (the tree's item-name
+  // registration on opening stores every row of the item).
+  if (d->WorkingRows[n - 1] == text) return;
   d->WorkingRows.Set(n - 1, std::string_view(text));
   d->SetModifiedFlag(true);
 }
@@ -95,9 +98,9 @@ CDovView::CDovView()
   MapDetailCommands();
   MapInputCommands();
   // A row or price copy left armed by an earlier grid does not carry over.
-  ClearPendingOnNewGrid(commandGlobals.RangeSelect,
-                        std::array{int{EstimateRangeSelection::kGyouCopy}, int{EstimateRangeSelection::kTankaCopy},
-                                   int{EstimateRangeSelection::kSuuHenkan}, int{EstimateRangeSelection::kBukakeBikou2Delete}});
+  ClearPendingOnNewGrid(RangeSelect,
+                        std::array{int{RangeSelection::kGyouCopy}, int{RangeSelection::kTankaCopy},
+                                   int{RangeSelection::kSuuHenkan}, int{RangeSelection::kBukakeBikou2Delete}});
   if (g.dovViewCounter >= static_cast<int>(g.DovViewTable.size())) g.DovViewTable.resize(static_cast<size_t>(g.dovViewCounter) + 1, nullptr);
   viewIndex = g.dovViewCounter++;
   g.DovViewTable[static_cast<size_t>(viewIndex)] = this;
@@ -191,7 +194,7 @@ void CDovView::OnTimer(int /*id*/) {
 }
 
 void CDovView::OnDestroy() {
-  ForgetRangeOwner(commandGlobals.RangeSelect, this);
+  ForgetRangeOwner(RangeSelect, this);
   EstimateViewGlobals& g = estimateViewGlobals;
   const int n = static_cast<int>(g.DovViewTable.size());
   if (viewIndex < 0 || viewIndex >= n || g.DovViewTable[static_cast<size_t>(viewIndex)] != this) {

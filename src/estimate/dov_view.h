@@ -92,14 +92,14 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnScreenFontSize();
   void OnAddNewItem() override;
   void OnRegisterItemName() override;
-  void BuildItemTotals() override;
   void RedrawRowTexts() override;
   void MapInputCommands();
+  // Runs a command of the table; a row-range command chosen here takes the
+  // selection over from another grid, and a selection it arms belongs to this grid.
+  bool OnCommand(int id) override;
   // A unit price made by the row-range conversion is cleared once the user edits it.
   void WarnConvertedPrice();
   void WarnConvertedPriceOnDelete();
-  void CautionConvertedPrice();
-  int ConvertedPriceCaution = 0;
   int fieldLeft = 0;  // the field a converted-price check started on
   // The input method: open on the text fields after 記号, closed elsewhere.
   void SetIme();
@@ -171,7 +171,11 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnKoumokuInsert();
   void OnKoumokuDelete();
   void OnKoumokuSakusei();
-  // The calculation's report of the current item's missing class rows.
+  // A converted unit price on the current row (field 35 not zero): the caution,
+  // and ConvertedPriceCaution = 1.
+  void CautionConvertedPrice();
+  // The document's item lines rebuilt (recalculating first when marked for it).
+  void BuildItemTotals() override;
   void WarnMissingClassRows();
 
   // What the document calls on its grid.
@@ -198,6 +202,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   int viewIndex = -1;
   int TransferChained = 0;
   int CsvPastePending = 0;
+  int ConvertedPriceCaution = 0;
   int tankaCopyRemarks = 0;  // 備考2もコピー of the last 単価ｺﾋﾟｰ (1 = paste remarks too)
   std::string rowMatchKey, masterMatchKey;
   int matchKeysDiffer = 0;
@@ -237,14 +242,6 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
     std::array<int, 7> spare_{1, 1, 0, 1, 1, 0, 7};
   };
   void Enter();
-  // The edit and row commands in the command table.
-  void RegisterEditCommands();
-  // Stores the row being edited and the item's rows into the document's slots.
-  void StoreEdits();
-  // Puts the cursor back within the item's rows (or on the empty line after them).
-  void KeepCursorInItem();
-  // Caret back on the current field after a command.
-  void PlaceCaret();
   // The range step of a click or Enter when a selection is under way in this grid.
   bool RangeStepIfSelecting();
   // The calculator's display into the current number field (right-aligned);
@@ -256,6 +253,14 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // Where the last digit was typed (row, field), so that passing through a price
   // field after typing elsewhere clears nothing.
   int typedRow_ = 0, typedField_ = 0;
+  // The edit and row commands in the command table.
+  void RegisterEditCommands();
+  // Stores the row being edited and the item's rows into the document's slots.
+  void StoreEdits();
+  // Puts the cursor back within the item's rows (or on the empty line after them).
+  void KeepCursorInItem();
+  // Caret back on the current field after a command.
+  void PlaceCaret();
   // Typing on the empty line after the item's last row first makes it a row of
   // the item (numbered, with a slot); false when the item can take no more rows.
   bool EnsureRowExists();

@@ -32,6 +32,14 @@ void CDovView::MapInputCommands() {
   MapCommand(CDovTree::kCmdRegisterItemName, [this] { OnRegisterItemName(); });
 }
 
+bool CDovView::OnCommand(int id) {
+  const auto& ids = RangeSelection::kCommandIds;
+  if (std::find(ids.begin(), ids.end(), id) != ids.end()) TakeOverSelection(RangeSelect, *this);
+  const bool handled = GridView::OnCommand(id);
+  ClaimSelection(RangeSelect, *this);
+  return handled;
+}
+
 // ---------------------------------------------------------------- keys and mouse
 
 void CDovView::OnKeyUp(int vk, int /*flags*/) {
@@ -41,7 +49,7 @@ void CDovView::OnKeyUp(int vk, int /*flags*/) {
 
 void CDovView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   CDovDoc* doc = GetDocument();
-  if (!doc || commandGlobals.RangeSelect.SelectingIn(*this) || fieldGeometry.text) return;
+  if (!doc || RangeSelect.SelectingIn(*this) || fieldGeometry.text) return;
   CCalcDialog dlg;
   if (dlg.DoModal() != IDOK) return;
   HideCaret();
@@ -138,18 +146,6 @@ void CDovView::WarnConvertedPriceOnDelete() {
   ClearConvertedPrice(false);
 }
 
-void CDovView::CautionConvertedPrice() {
-  HideCaret();
-  ConvertedPriceCaution = 0;
-  if (RowRecord::Number(rowBuffer, kConvertedPriceField) != 0) {
-    MessageBox(msg::kConvertedPriceCaution, Buttons::kOk);
-    ConvertedPriceCaution = 1;
-  }
-  SetFieldGeometry();
-  SetFieldCaret();
-  ShowCaret();
-}
-
 // ---------------------------------------------------------------- commands
 
 void CDovView::OnScreenFontSize() {
@@ -182,17 +178,6 @@ void CDovView::OnScreenFontSize() {
   if (CDovTree* tree = estimateTreeGlobals.CurrentDovTree) tree->CallInitialUpdate();
 }
 
-void CDovView::BuildItemTotals() {
-  Recalculator* calc = Calc();
-  if (!calc) return;
-  StoreRowBuffer();
-  const int field = currentField;
-  calc->BuildItemTotals();
-  currentField = field;
-  SetFieldGeometry();
-  LoadRowBuffer();
-}
-
 void CDovView::RedrawRowTexts() {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
@@ -216,10 +201,10 @@ void CDovView::RedrawRowTexts() {
 void CDovView::OnAddNewItem() {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
-  if (MessageBox(msg::kAddNewItemQuestion, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  if (MessageBox(msg::kAddNewItem, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
   HideCaret();
   RecalcItem();
-  if (Recalculator* calc = Calc()) calc->WarnMissingClassRows();
+  WarnMissingClassRows();
   StoreRowBuffer();
   doc->StoreItemRows();
   if (doc->CheckItemLimit(doc->itemCount + 1)) {
@@ -248,7 +233,7 @@ void CDovView::OnRegisterItemName() {
   if (!doc) return;
   HideCaret();
   RecalcItem();
-  if (Recalculator* calc = Calc()) calc->WarnMissingClassRows();
+  WarnMissingClassRows();
   StoreRowBuffer();
   doc->StoreItemRows();
   BuildItemTotals();

@@ -21,6 +21,7 @@ void EstimateEditGlobals::Reset() { estimateEditGlobals = EstimateEditGlobals{};
 namespace {
 const ResetRegistration kResetEdit(&EstimateEditGlobals::Reset);
 
+constexpr int kInputUnitPriceField = 35;
 // The fields a unit-price paste copies, and the remarks it copies on request.
 constexpr int kPriceFieldSet[] = {13, 14, 40, 41, 48, 49, 56, 57, 64, 65, 72, 73, 80, 81, 88, 89};
 constexpr int kRemarkFieldSet[] = {20, 42, 50, 58, 66, 74, 82, 90};
@@ -74,6 +75,16 @@ void CDovView::PlaceCaret() {
   ShowCaret();
 }
 
+void CDovView::CautionConvertedPrice() {
+  HideCaret();
+  ConvertedPriceCaution = 0;
+  if (RowRecord::Number(rowBuffer, kInputUnitPriceField) != 0) {
+    MessageBox(msg::kConvertedPrice, Buttons::kOk, Icon::kWarning);
+    ConvertedPriceCaution = 1;
+  }
+  PlaceCaret();
+}
+
 // ---------------------------------------------------------------- undo snapshot
 
 void CDovView::SaveUndo() {
@@ -86,7 +97,7 @@ void CDovView::SaveUndo() {
   d->undoRowCount = d->rowCount;
   d->undoRowsInItem = d->rowsInItem;
   SaveUndoRows();
-  EstimateRangeSelection& rs = commandGlobals.RangeSelect;
+  RangeSelection& rs = RangeSelect;
   if (rs.MoveOnPaste == 1) {
     // A move: the source rows go now; the snapshot above still has them.
     d->currentRow = rs.RangeStartRow;
@@ -128,7 +139,7 @@ void CDovView::OnEditUndo() {
   CDovDoc* d = GetDocument();
   if (!d) return;
   HideCaret();
-  EstimateRangeSelection& rs = commandGlobals.RangeSelect;
+  RangeSelection& rs = RangeSelect;
   if (rs.UndoAvailable == 1) {
     const EstimateGlobals& g = estimateGlobals;
     const int owner = estimateEditGlobals.undoOwner;
@@ -176,10 +187,10 @@ void CDovView::OnEditPaste() {
   if (!d) return;
   HideCaret();
   CautionConvertedPrice();
-  EstimateRangeSelection& rs = commandGlobals.RangeSelect;
+  RangeSelection& rs = RangeSelect;
   EstimateEditGlobals& eg = estimateEditGlobals;
-  int& rowCopy = rs.PendingCommand[EstimateRangeSelection::kGyouCopy];
-  int& priceCopy = rs.PendingCommand[EstimateRangeSelection::kTankaCopy];
+  int& rowCopy = rs.PendingCommand[RangeSelection::kGyouCopy];
+  int& priceCopy = rs.PendingCommand[RangeSelection::kTankaCopy];
   bool keepRowCopy = false;
   const bool rowMode =
       rowCopy == 1 || priceCopy == 1 || rs.TankaHenkanActive == 1 || CsvPastePending == 1 || ConvertedPriceCaution == 1;

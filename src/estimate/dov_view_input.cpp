@@ -99,9 +99,9 @@ bool CDovView::EnsureRowExists() {
 }
 
 bool CDovView::RangeStepIfSelecting() {
-  EstimateRangeSelection& sel = commandGlobals.RangeSelect;
+  RangeSelection& sel = RangeSelect;
   if (!sel.SelectingIn(*this)) return false;
-  RangeStep(*this, sel, 4, EstimateRangeSelection::kCommandIds);
+  RangeStep(*this, sel, 4, RangeSelection::kCommandIds);
   return true;
 }
 
@@ -109,7 +109,7 @@ void CDovView::Enter() {
   CDovDoc* doc = GetDocument();
   WarnConvertedPrice();
   StoreRowBuffer();
-  if (commandGlobals.RangeSelect.SelectingIn(*this)) {
+  if (RangeSelect.SelectingIn(*this)) {
     SaveCursor(1);
     RangeStepIfSelecting();
     return;
@@ -212,7 +212,7 @@ void CDovView::OnKeyDown(int vk, int /*flags*/) {
   }
   bool caretKey = true;
   // While the start row of a range is taken, Up and Down leave its highlight alone.
-  const bool keepRow = commandGlobals.RangeSelect.RangeState == 2 && commandGlobals.RangeSelect.owner == this;
+  const bool keepRow = RangeSelect.RangeState == 2 && RangeSelect.owner == this;
   switch (vk) {
     case VK_LEFT:
       if (fieldGeometry.text && caretColumn > 0) {
@@ -346,7 +346,7 @@ void CDovView::OnLButtonDown(Point p, int /*flags*/) {
   SetFieldCaret();
   ShowCaret();
   SetIme();
-  if (commandGlobals.RangeSelect.SelectingIn(*this)) {
+  if (RangeSelect.SelectingIn(*this)) {
     HideCaret();
     RangeStepIfSelecting();
     SetFieldCaret();

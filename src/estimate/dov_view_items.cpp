@@ -8,7 +8,6 @@
 #include "app/globals.h"
 #include "commands/range_select.h"
 #include "estimate/dov_view.h"
-#include "commands/messages.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
@@ -22,6 +21,17 @@ constexpr int kSymbolField = 3;
 constexpr int kQuantityField = 7;
 constexpr int kUnitField = 11;
 }  // namespace
+
+void CDovView::BuildItemTotals() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  StoreRowBufferIfChanged();
+  const int field = currentField;
+  calc->BuildItemTotals();
+  currentField = field;
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
 
 void CDovView::WarnMissingClassRows() {
   if (Recalculator* calc = Calc()) calc->WarnMissingClassRows();
@@ -46,7 +56,7 @@ void CDovView::OnKoumokuMove() {
     if (n > d->itemCount + 1) {
       MessageBox(msg::kItemNumberTooLarge, Buttons::kOk, Icon::kWarning);
     } else if (n == d->itemCount + 1) {
-      if (d->CheckItemLimit(n) && MessageBox(msg::kAddNewItemQuestion, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
+      if (d->CheckItemLimit(n) && MessageBox(msg::kAddNewItem, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
         d->itemCount += 1;
         d->currentItem = n;
         d->LoadItemRows();
@@ -86,7 +96,7 @@ void CDovView::OnGyouInsert() {
   HideCaret();
   SaveCursor(4);
   SaveUndo();
-  commandGlobals.RangeSelect.UndoAvailable = 1;
+  RangeSelect.UndoAvailable = 1;
   KeepCursorInItem();
   InsertRow();
   d->recalcNeeded = 1;
@@ -101,7 +111,7 @@ void CDovView::OnGyouDelete() {
   HideCaret();
   SaveCursor(4);
   SaveUndo();
-  commandGlobals.RangeSelect.UndoAvailable = 1;
+  RangeSelect.UndoAvailable = 1;
   DeleteRow();
   d->StoreItemRows();
   RestoreCursor(4);
@@ -116,12 +126,12 @@ void CDovView::OnGyouDelete() {
 void CDovView::OnGyouCopy() {
   CDovDoc* d = GetDocument();
   if (!d) return;
-  EstimateRangeSelection& rs = commandGlobals.RangeSelect;
+  RangeSelection& rs = RangeSelect;
   EstimateEditGlobals& eg = estimateEditGlobals;
-  int& flag = rs.PendingCommand[EstimateRangeSelection::kGyouCopy];
+  int& flag = rs.PendingCommand[RangeSelection::kGyouCopy];
   // Every call first sets the flag; the first one asks for the two rows.
   eg.copiedRowsReady = false;
-  if (!RangeCommandCall(rs, EstimateRangeSelection::kGyouCopy, msg::kGyouCopyPrompt, *this)) {
+  if (!RangeCommandCall(rs, RangeSelection::kGyouCopy, msg::kGyouCopyPrompt, *this)) {
     PlaceCaret();
     return;
   }

@@ -30,20 +30,11 @@ inline const Message kItemRowsFull{"１項目の行数が最大値を超えま�
 inline const Message kPasteTooWide{"貼り付ける数値の桁数が欄の幅を越えています。貼り付けできません。"};
 inline const Message kCalcTooWide{"計算結果の桁数が欄の幅を越えています。入力できません。"};
 
-// Grid input and the grid's small commands.
-inline const Message kEnterInDetailComposite{"常時複合単価表示になっています。詳細で入力してください。"};
-inline const Message kEnterInDetailMaterials{"複数の材料が登録されています。詳細で入力してください。"};
-inline const Message kConvertedPriceCleared{
-    "行を指定して単価変換機能で作成された単価なので元の単価をクリアします。新規に単価変換してください。"};
-inline const Message kConvertedPriceCaution{"行を指定して単価変換された単価なので要注意"};
-inline const Message kScreenFontQuestion{
-    "文字表示の大きさを変更するにはＭＳゴシックのフォントサイズを選択してください。ディフォルトサイズにもどすにはいいえを選択してください\t"};
-inline const Message kScreenFontLater{"このウィンドを終了後、画面表示が変更されます。"};
-inline const Message kAddNewItemQuestion{"新しい項目を追加します。よろしいですか？"};
-
 // Edit, row and item commands.
 inline const Message kUndoOtherFile{"コピー・移動元のファイルにカーソルがない場合はもとに戻りません。。"};
+inline const Message kConvertedPrice{"行を指定して単価変換された単価なので要注意"};
 inline const Message kItemNumberTooLarge{"入力された数値が大きすぎます。再入力してください。"};
+inline const Message kAddNewItem{"新しい項目を追加します。よろしいですか？"};
 inline const Message kInsertItem{"項目の挿入を行います。復活できません。よろしいですか？"};
 inline const Message kDeleteItem{"項目の削除を行います。復活できません。よろしいですか？"};
 inline const Message kGyouCopyPrompt{
@@ -51,11 +42,21 @@ inline const Message kGyouCopyPrompt{
 inline const Message kPastePrompt{
     "コピー・移動したい場所にカーソルを移動して張り付けを押してください。実行した場合、元に戻す操作で１回のみ元に作業前に"
     "戻ります。（別ファイルで作業していない場合）"};
+inline const Message kRangeReversed{"開始行が終了行より大きすぎます。再入力してください。"};
 inline const Message kRangePastItem{"終了行が項目の行数を超えています。再入力してください。"};
 inline const Message kSummarySkipped[4] = {
     Message{"記号に項目番号が入ってないか、作成した項目の１行目の分類が細目でないものは表示されませんので確認してください"},
     Message{"記号に項目番号が入ってないか、作成した項目の１行目の分類が小項目でないものは表示されませんので確認してください"},
     Message{"記号に項目番号が入ってないか、作成した項目の１行目の分類が中項目でないものは表示されませんので確認してください"},
     Message{"記号に項目番号が入ってないか、作成した項目の１行目の分類が大項目でないものは表示されませんので確認してください"}};
+
+// Grid input and the grid's small commands.
+inline const Message kEnterInDetailComposite{"常時複合単価表示になっています。詳細で入力してください。"};
+inline const Message kEnterInDetailMaterials{"複数の材料が登録されています。詳細で入力してください。"};
+inline const Message kConvertedPriceCleared{
+    "行を指定して単価変換機能で作成された単価なので元の単価をクリアします。新規に単価変換してください。"};
+inline const Message kScreenFontQuestion{
+    "文字表示の大きさを変更するにはＭＳゴシックのフォントサイズを選択してください。ディフォルトサイズにもどすにはいいえを選択してください\t"};
+inline const Message kScreenFontLater{"このウィンドを終了後、画面表示が変更されます。"};
 
 }  // namespace dov::msg

@@ -54,13 +54,16 @@ bool ScaledRound(double value, int decimals, unsigned long long& out);
 
 // The length of "%.Df" of a value whose ScaledRound is n (sign included).
 inline int ScaledLength(unsigned long long n, int decimals, bool negative) {
-  for (int k = 0; k < decimals; ++k) n /= 10;
-  int length = negative ? 2 : 1;
-  while (n >= 10) {
-    n /= 10;
-    ++length;
-  }
-  return decimals > 0 ? length + decimals + 1 : length;
+  static constexpr unsigned long long kPow10[] = {1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL,
+                                                  1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL,
+                                                  10000000000ULL, 100000000000ULL, 1000000000000ULL,
+                                                  10000000000000ULL, 100000000000000ULL,
+                                                  1000000000000000ULL, 10000000000000000ULL,
+                                                  100000000000000000ULL, 1000000000000000000ULL};
+  int digits = 1;
+  unsigned long long whole = n / kPow10[decimals];
+  while (digits < 19 && whole >= kPow10[digits]) ++digits;
+  return digits + (negative ? 1 : 0) + (decimals > 0 ? decimals + 1 : 0);
 }
 
 // "%W.Df" of value (blanks on the left up to width; never cut).

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "calc/composite.h"
 #include "calc_fixture.h"
 #include "platform/number.h"
@@ -146,6 +149,29 @@ TEST(RecomputeBreakdown, ShowsTextsAndFollowsMaterialLines) {
   RecomputeBreakdown(b);
   EXPECT_EQ(b.sumMaterials, 1);
   EXPECT_EQ(b.compositePrice1, "      1300");
+}
+
+}  // namespace
+
+namespace {
+
+// The numeric composite matches the composite through its texts.
+TEST(HiddenComposite, NumbersMatchTheTexts) {
+  std::mt19937_64 rng(3);
+  for (int i = 0; i < 100000; ++i) {
+    BreakdownNumbers n;
+    n.rounding = static_cast<int>(rng() % 5);
+    n.sumMaterials = static_cast<int>(rng() % 2);
+    n.labourTotal[0] = static_cast<double>(rng() % 3 == 0);
+    double scale = std::pow(10.0, static_cast<double>(rng() % 12));
+    double raw = (static_cast<double>(rng() % 1000000) / 1000.0) * scale * (rng() % 7 == 0 ? -1 : 1);
+    bool over = false;
+    n.rawCostTotal[0] = raw;
+    n.costTotal[0] = BreakdownAmountValue(raw, n.rounding, over);
+    n.overflow[0] = over;
+    double viaText = ReadNumber(Whole10(ReadNumber(CompositeText(n, 0, false))));
+    ASSERT_EQ(HiddenCompositeValue(n, 0), viaText) << raw << " r" << n.rounding << " s" << n.sumMaterials;
+  }
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ namespace {
 using dov::Answer;
 using dov::CDovDoc;
 using dov::CDovView;
-using RangeSelection = dov::EstimateRangeSelection;
+using dov::RangeSelection;
 using dov::RowRecord;
 using namespace dov::small_dialog_ids;
 
-dov::EstimateRangeSelection& Sel() { return dov::commandGlobals.RangeSelect; }
+dov::RangeSelection& Sel() { return dov::RangeSelect; }
 
 // A grid open over a document, as the frame opens it.
 struct OpenGrid {

@@ -193,16 +193,16 @@ TEST_F(EditWindowTest, CopyPasteUndoInItemTwoThenSave) {
   // 行複写: the prompt, the start row 2 and end row 3 clicked, the dialog, the paste prompt.
   prompter_.Expect(Answer::kOk, "行単位でデーターをコピー・移動します");
   window_->Execute(kGyouCopy);
-  EXPECT_EQ(dov::commandGlobals.RangeSelect.RangeState, 1);
+  EXPECT_EQ(dov::RangeSelect.RangeState, 1);
   ClickName(2);
-  EXPECT_EQ(dov::commandGlobals.RangeSelect.RangeState, 2);
+  EXPECT_EQ(dov::RangeSelect.RangeState, 2);
   dialogs_.Expect(dov::small_dialog_ids::IDD_COPY)
       .ExpectText(dov::small_dialog_ids::IDC_DISPLAY, "2")
       .ExpectText(dov::small_dialog_ids::IDC_END_ROW, "3")
       .Ok();
   prompter_.Expect(Answer::kOk, "張り付けを押してください");
   ClickName(3);
-  EXPECT_EQ(dov::commandGlobals.RangeSelect.RangeState, 0);
+  EXPECT_EQ(dov::RangeSelect.RangeState, 0);
   EXPECT_EQ(dialogs_.Pending(), 0u);
 
   // Pasted before row 1, then undone.

@@ -11,10 +11,11 @@ bool ScriptedCommonDialogs::ChooseFont(dov::FontSpec& font) {
     ADD_FAILURE() << "unexpected font dialog";
     return false;
   }
-  std::string face = fonts_.front();
+  const Answer answer = fonts_.front();
   fonts_.pop_front();
-  if (face.empty()) return false;
-  font.face = J(face);
+  if (answer.face.empty()) return false;
+  font.face = J(answer.face);
+  if (answer.height != 0) font.height = answer.height;
   return true;
 }
 

@@ -1,0 +1,228 @@
+// Keyboard and mouse input of the estimate grid on Qt: a new estimate typed row by
+// row with clicks into the cells, down to the amounts in the saved file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "estimate/dov_doc.h"
+#include "estimate/dov_view.h"
+#include "estimate/row_record.h"
+#include "estimate/settings_records.h"
+#include "platform/cp932.h"
+#include "platform/number.h"
+#include "platform/app.h"
+#include "platform/doctemplate.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "platform/reset.h"
+#include "qt/main_window.h"
+#include "qt/qt_platform.h"
+#include "qt/shell.h"
+#include "qt/view_widget.h"
+#include "qt_support.h"
+#include "res/resource.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class GridInputQtTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    dov::ResetProgramState();
+    dov::qt::InstallQtPlatform();
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path().toStdString());
+    const std::string folder = dir_.path().toStdString();
+    std::string settings(1024, ' ');
+    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
+    settings.replace(120, 3, "013");
+    WriteFile(folder + "/労務単価.rab",
+              dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", dov::Cp("電工"), "     18000", "     20000")));
+    WriteFile(folder + "/設定.stt", settings);
+    WriteFile(folder + "/ヘッダー.hdr", std::string(256, ' '));
+    WriteFile(folder + "/表紙.frm", std::string(752, ' '));
+    shell_ = std::make_unique<dov::qt::QtShell>(false);
+    dov::SetProgramFolder(dov::FromUtf8(folder));
+    ASSERT_TRUE(shell_->Start({}));
+    window_ = shell_->Window();
+    ASSERT_NE(window_, nullptr);
+    window_->show();
+    window_->Execute(dov::ID_FILE_NEW_MENU);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+    auto* splitter = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList().front()->widget());
+    ASSERT_NE(splitter, nullptr);
+    grid_ = qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1));
+    ASSERT_NE(grid_, nullptr);
+    view_ = dynamic_cast<dov::CDovView*>(grid_->View());
+    ASSERT_NE(view_, nullptr);
+    doc_ = view_->GetDocument();
+    ASSERT_NE(doc_, nullptr);
+  }
+  void TearDown() override {
+    shell_.reset();
+    dov::ResetProgramState();
+    dov::qt::InstallQtPlatform();
+    std::filesystem::current_path(oldDir_);
+  }
+  void Key(int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(grid_, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(grid_, &release);
+    QApplication::processEvents();
+  }
+  // ASCII letters and digits as key presses with their keys.
+  void Type(const QString& text) {
+    for (QChar c : text) {
+      int key = 0;
+      if (c.isDigit()) key = Qt::Key_0 + (c.unicode() - '0');
+      if (c.isLetter() && c.unicode() < 128) key = Qt::Key_A + (c.toUpper().unicode() - 'A');
+      if (c == '.') key = Qt::Key_Period;
+      Key(key, QString(c));
+    }
+  }
+  // A left click in the middle of field f's cell on screen row s.
+  void Click(int field, int screenRow) {
+    const int keepScreen = doc_->currentScreenRow, keepField = view_->currentField;
+    doc_->currentScreenRow = screenRow;
+    view_->SelectField(field);
+    const QPointF at((view_->fieldGeometry.x + 1) * view_->cellWidth,
+                     view_->fieldGeometry.textLine * view_->linePitch + view_->linePitch / 2);
+    doc_->currentScreenRow = keepScreen;
+    view_->SelectField(keepField);
+    QMouseEvent press(QEvent::MouseButtonPress, at, grid_->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid_, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, grid_->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(grid_, &release);
+    QApplication::processEvents();
+  }
+  // Enter until the caret stands on field f of the current row (at most a row's fields).
+  void EnterUntil(int field) {
+    for (int i = 0; i < 40 && view_->currentField != field; ++i) Key(Qt::Key_Return, "\r");
+    ASSERT_EQ(view_->currentField, field);
+  }
+
+  QTemporaryDir dir_;
+  std::filesystem::path oldDir_;
+  std::unique_ptr<dov::qt::QtShell> shell_;
+  dov::qt::MainWindow* window_ = nullptr;
+  dov::qt::ViewWidget* grid_ = nullptr;
+  dov::CDovView* view_ = nullptr;
+  dov::CDovDoc* doc_ = nullptr;
+};
+
+TEST_F(GridInputQtTest, AThreeRowItemTypedWithClicksReachesTheSavedFileWithItsAmounts) {
+  struct Line {
+    const char* name;
+    const char* quantity;
+    const char* price;
+    double amount;
+  };
+  const Line lines[] = {{"CABLE", "120", "350", 42000}, {"BOX", "8", "1250", 10000}, {"PIPE", "12.5", "480", 6000}};
+  for (int r = 1; r <= 3; ++r) {
+    const Line& line = lines[r - 1];
+    Click(5, r);  // 品名 of screen row r; the empty line after the item becomes row r
+    ASSERT_EQ(doc_->currentRow, r);
+    ASSERT_EQ(doc_->rowsInItem, r);
+    EnterUntil(5);
+    Type(line.name);
+    EnterUntil(7);
+    Type(line.quantity);
+    EnterUntil(13);
+    Type(line.price);
+    Key(Qt::Key_Return, "\r");  // recalculates the item
+    EXPECT_EQ(doc_->currentRow, r);
+    EXPECT_EQ(dov::RowRecord::Number(doc_->WorkingRows[r - 1], 17), line.amount) << r;
+  }
+  // The caret keys over both lines of the grid.
+  Key(Qt::Key_Up);
+  EXPECT_EQ(doc_->currentRow, 2);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(doc_->currentRow, 3);
+  EXPECT_TRUE(grid_->CaretDrawn());
+  EXPECT_TRUE(window_->grab().save(QString::fromStdString(dovqttest::OutputPath("grid_three_rows.png"))));
+
+  const std::string path = (dir_.path() + "/three.DOV").toStdString();
+  ASSERT_TRUE(doc_->OnSaveDocument(path));
+  const std::string bytes = ReadFile(path);
+  for (int r = 1; r <= 3; ++r) {
+    const std::string key = dov::Format("0001%04d", r);
+    size_t at = bytes.find(key);
+    // The row starts with its key and is followed by the 記号 field.
+    while (at != std::string::npos && at + dov::RowRecord::kSize > bytes.size()) at = std::string::npos;
+    ASSERT_NE(at, std::string::npos) << r;
+    const std::string row = bytes.substr(at, dov::RowRecord::kSize);
+    EXPECT_EQ(dov::RowRecord::Trimmed(row, 5), lines[r - 1].name);
+    EXPECT_EQ(dov::RowRecord::Number(row, 13), dov::ReadNumber(lines[r - 1].price));
+    EXPECT_EQ(dov::RowRecord::Number(row, 17), lines[r - 1].amount) << r;
+  }
+  // A function key reaches its command through the frame: F3 inserts a row.
+  Key(Qt::Key_F3);
+  EXPECT_EQ(doc_->rowsInItem, 4);
+}
+
+// Answers every message box with Cancel and keeps its text.
+class CancellingPrompter : public dov::Prompter {
+ public:
+  dov::Answer Ask(const std::string& text, dov::Buttons, dov::Icon) override {
+    shown.push_back(dov::ToUtf8(text));
+    return dov::Answer::kCancel;
+  }
+  std::vector<std::string> shown;
+};
+
+TEST_F(GridInputQtTest, F6SwitchesPanesInTheSplitFrameAndDeletesTheItemInAGridOnlyFrame) {
+  CancellingPrompter prompter;
+  dov::SetPrompter(&prompter);
+  QApplication::setActiveWindow(window_);
+  // Split frame: the press is the pane switch, the grid hears nothing of it.
+  QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+  QApplication::sendEvent(grid_, &f6);
+  EXPECT_TRUE(prompter.shown.empty());
+
+  // A frame with the grid alone: the release reaches the grid, which asks to delete
+  // the item.
+  dov::CDocTemplate* gridOnly = dov::CWinApp::Current()->DocManager().Templates().front().get();
+  ASSERT_NE(gridOnly->OpenDocumentFile(""), nullptr);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
+  ASSERT_NE(sub, nullptr);
+  auto* grid = qobject_cast<dov::qt::ViewWidget*>(sub->widget());
+  ASSERT_NE(grid, nullptr);
+  ASSERT_NE(dynamic_cast<dov::CDovView*>(grid->View()), nullptr);
+  QApplication::setActiveWindow(window_);
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+  QApplication::sendEvent(grid, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
+  QApplication::sendEvent(grid, &release);
+  QApplication::processEvents();
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_NE(prompter.shown[0].find("項目の削除を行います"), std::string::npos);
+  dov::qt::InstallQtPlatform();
+}
+
+}  // namespace
