@@ -167,8 +167,10 @@ void CDovView::OnEditUndo() {
   } else {
     CautionConvertedPrice();
     if (ConvertedPriceCaution == 0) {
-      const bool inItem = d->currentRow <= d->rowsInItem;
-      if ((inItem || EnsureRowExists()) && RestoreCutField()) {
+      const std::string_view head =
+          std::string_view(fieldCutBuffer).substr(0, static_cast<size_t>(std::max(fieldGeometry.width, 0)));
+      const bool blank = head.find_first_not_of(' ') == std::string_view::npos;
+      if (!blank && (d->currentRow <= d->rowsInItem || EnsureRowExists()) && RestoreCutField()) {
         StoreRowBuffer();
         d->recalcNeeded = 1;
       }
@@ -236,6 +238,8 @@ void CDovView::OnEditPaste() {
       RestoreCursor(1);
       LoadRowBuffer();
     } else if (CsvPastePending == 1) {
+      // Undo puts the cursor back here, as after 行挿入.
+      SaveCursor(4);
       SaveUndo();
       SaveCursor(1);
       for (int j = 0; j < rs.RangeRowCount; ++j) {

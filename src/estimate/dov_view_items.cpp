@@ -43,7 +43,7 @@ void CDovView::OnKoumokuMove() {
   CDovDoc* d = GetDocument();
   if (!d) return;
   HideCaret();
-  if (d->currentRow <= d->rowsInItem) RecalcItem();
+  RecalcItem();
   WarnMissingClassRows();
   SaveCursor(1);
   BuildItemTotals();
@@ -129,16 +129,9 @@ void CDovView::OnGyouCopy() {
   RangeSelection& rs = RangeSelect;
   EstimateEditGlobals& eg = estimateEditGlobals;
   int& flag = rs.PendingCommand[RangeSelection::kGyouCopy];
-  flag = 1;
-  if (rs.RangeState != 2) {
-    // First call: the user is asked to click the start and end rows.
-    rs.RangeState = 0;
-    eg.copiedRowsReady = false;
-    if (MessageBox(msg::kGyouCopyPrompt, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
-      rs.RangeState = 1;
-    } else {
-      flag = 0;
-    }
+  // Every call first sets the flag; the first one asks for the two rows.
+  eg.copiedRowsReady = false;
+  if (!RangeCommandCall(rs, RangeSelection::kGyouCopy, msg::kGyouCopyPrompt, *this)) {
     PlaceCaret();
     return;
   }
@@ -159,6 +152,7 @@ void CDovView::OnGyouCopy() {
   }
   if (!ok || refused) {
     rs.RangeState = 0;
+    rs.owner = nullptr;
     flag = 0;
     eg.copiedRowsReady = false;
     RestoreCursor(4);
@@ -174,6 +168,7 @@ void CDovView::OnGyouCopy() {
   rs.RangeEndRow = dlg.endRow;
   rs.MoveOnPaste = dlg.moveRows;
   rs.RangeState = 0;
+  rs.owner = nullptr;
   HideCaret();
   StoreEdits();
   std::vector<std::string>& clip = AppGlobals.DovRowClipboard;

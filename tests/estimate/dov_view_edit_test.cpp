@@ -22,10 +22,11 @@ namespace {
 using dov::Answer;
 using dov::CDovDoc;
 using dov::CDovView;
-using dov::RangeSelect;
 using dov::RangeSelection;
 using dov::RowRecord;
 using namespace dov::small_dialog_ids;
+
+dov::RangeSelection& Sel() { return dov::RangeSelect; }
 
 // A grid open over a document, as the frame opens it.
 struct OpenGrid {
@@ -103,10 +104,11 @@ class EditTest : public DocTest {
   }
   std::vector<std::string> Names() { return Names(doc_->currentItem); }
   std::vector<std::string> Names(int item) {
-    const int keep = doc_->currentItem;
+    const int keep = doc_->currentItem, keepRow = doc_->currentRow;
     std::vector<std::string> names = ItemNames(*doc_, item);
     doc_->currentItem = keep;
     doc_->LoadItemRows();
+    doc_->currentRow = keepRow;
     return names;
   }
   DocState State() {
@@ -145,12 +147,12 @@ class EditTest : public DocTest {
   void CopyRows(int start, int end, bool move, Answer pasteAnswer = Answer::kOk) {
     prompter_.Expect(Answer::kOk, "行単位でデーターをコピー・移動します");
     view_->OnGyouCopy();
-    ASSERT_EQ(RangeSelect.RangeState, 1);
+    ASSERT_EQ(Sel().RangeState, 1);
     At(end);
     view_->SaveCursor4();
-    RangeSelect.RangeStartRow = start;
-    RangeSelect.RangeEndRow = end;
-    RangeSelect.RangeState = 2;
+    Sel().RangeStartRow = start;
+    Sel().RangeEndRow = end;
+    Sel().RangeState = 2;
     dialogs_.Expect(IDD_COPY).Check(IDC_MOVE_ROWS, move ? 1 : 0).Ok();
     prompter_.Expect(pasteAnswer, "張り付けを押してください");
     view_->OnGyouCopy();
@@ -233,14 +235,14 @@ TEST_F(EditTest, EachRowOperationIsUndoneExactlyOnce) {
       view_->OnGyouDelete();
     }
     EXPECT_EQ(Names(), c.after);
-    EXPECT_EQ(RangeSelect.UndoAvailable, 1);
+    EXPECT_EQ(Sel().UndoAvailable, 1);
     ExpectNumbered();
     At(4);
     view_->OnEditUndo();
     EXPECT_EQ(State(), before);
     EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), "r2");
-    EXPECT_EQ(RangeSelect.UndoAvailable, 0);
-    EXPECT_EQ(RangeSelect.MoveOnPaste, 2);
+    EXPECT_EQ(Sel().UndoAvailable, 0);
+    EXPECT_EQ(Sel().MoveOnPaste, 2);
     // A second Undo is a field undo with nothing cut: nothing changes.
     view_->OnEditUndo();
     EXPECT_EQ(State(), before);
@@ -259,8 +261,8 @@ TEST_F(EditTest, RowCopyPastesBeforeTheCaretAndUndoes) {
   Fill(5);
   const DocState before = State();
   CopyRows(2, 3, false);
-  EXPECT_EQ(RangeSelect.PendingCommand[RangeSelection::kGyouCopy], 1);
-  EXPECT_EQ(RangeSelect.RangeState, 0);
+  EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 1);
+  EXPECT_EQ(Sel().RangeState, 0);
   EXPECT_EQ(RowRecord::Trimmed(dov::AppGlobals.DovRowClipboard[1], 5), "r3");
   EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5"}));
 
@@ -268,7 +270,7 @@ TEST_F(EditTest, RowCopyPastesBeforeTheCaretAndUndoes) {
   view_->OnEditPaste();
   EXPECT_EQ(doc_->currentRow, 5);  // the first pasted row
   EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r2", "r3", "r5"}));  // the first pasted row
-  EXPECT_EQ(RangeSelect.PendingCommand[RangeSelection::kGyouCopy], 0);
+  EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 0);
   ExpectNumbered();
 
   // The next Paste pastes field text, not the rows again.
@@ -309,8 +311,8 @@ TEST_F(EditTest, RowMoveDeletesTheSourceOnConfirmAndUndoRestoresIt) {
 TEST_F(EditTest, CancelledPasteQuestionLeavesNothingToPaste) {
   Fill(3);
   CopyRows(1, 2, true, Answer::kCancel);
-  EXPECT_EQ(RangeSelect.PendingCommand[RangeSelection::kGyouCopy], 0);
-  EXPECT_EQ(RangeSelect.MoveOnPaste, 0);
+  EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 0);
+  EXPECT_EQ(Sel().MoveOnPaste, 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3"}));
   view_->OnEditPaste();
   EXPECT_EQ(doc_->rowsInItem, 3);
@@ -326,8 +328,74 @@ TEST_F(EditTest, PasteBeforeTheRowsAreChosenPastesNothing) {
   view_->OnEditPaste();
   EXPECT_EQ(doc_->rowsInItem, 5);
   // The selection under way goes on.
-  EXPECT_EQ(RangeSelect.RangeState, 1);
-  EXPECT_EQ(RangeSelect.PendingCommand[RangeSelection::kGyouCopy], 1);
+  EXPECT_EQ(Sel().RangeState, 1);
+  EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 1);
+}
+
+TEST_F(EditTest, CopiedUnitPricesFillRowsUpToTheItemsEnd) {
+  Fill(4);
+  // Five copied rows with prices and remarks, as 単価ｺﾋﾟｰ leaves them.
+  for (int j = 0; j < 5; ++j) {
+    std::string row = RowRecord::Blank();
+    RowRecord::SetText(row, 5, "src");
+    RowRecord::SetRight(row, 13, std::to_string(100 * (j + 1)));
+    RowRecord::SetRight(row, 48, std::to_string(10 * (j + 1)));
+    RowRecord::SetText(row, 20, "rem" + std::to_string(j));
+    dov::AppGlobals.DovRowClipboard[static_cast<size_t>(j)] = row;
+  }
+  for (int remarks : {0, 1}) {
+    Sel().PendingCommand[RangeSelection::kTankaCopy] = 1;
+    Sel().RangeStartRow = 1;
+    Sel().RangeEndRow = 5;
+    view_->tankaCopyRemarks = remarks;
+    At(3);
+    view_->OnEditPaste();
+    EXPECT_EQ(doc_->rowsInItem, 4);  // no row added
+    EXPECT_EQ(doc_->currentRow, 3);
+    EXPECT_EQ(Sel().PendingCommand[RangeSelection::kTankaCopy], 0);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3", "r4"}));
+    EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[1], 13), 0);
+    EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[2], 13), 100);
+    EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[3], 13), 200);
+    EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[3], 48), 20);
+    EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[3], 20), remarks ? "rem1" : "");
+  }
+}
+
+TEST_F(EditTest, CsvRowsArePastedOnceAndUndoneOnce) {
+  Fill(2);
+  for (int j = 0; j < 3; ++j) {
+    std::string row = RowRecord::Blank();
+    RowRecord::SetText(row, 5, "csv" + std::to_string(j + 1));
+    dov::AppGlobals.DovRowClipboard[static_cast<size_t>(j)] = row;
+  }
+  Sel().RangeRowCount = 3;
+  view_->CsvPastePending = 1;
+  At(2);
+  const DocState before = State();
+  view_->OnEditPaste();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "csv1", "csv2", "csv3", "r2"}));
+  EXPECT_EQ(RowRecord::Get(doc_->WorkingRows[1], 27), "  1.0");
+  EXPECT_EQ(view_->CsvPastePending, 0);
+  EXPECT_EQ(doc_->recalcNeeded, 1);
+  ExpectNumbered();
+  view_->OnEditPaste();  // the rows go once
+  EXPECT_EQ(doc_->rowsInItem, 5);
+  view_->OnEditUndo();
+  EXPECT_EQ(State(), before);
+}
+
+TEST_F(EditTest, APasteStopsAtTheItemsRowLimit) {
+  Fill(3);
+  CopyRows(1, 3, false);
+  doc_->rowsInItem = 9998;  // as if the item were nearly full
+  At(1);
+  prompter_.Expect(Answer::kOk, "１項目の行数が最大値を超えました");
+  view_->OnEditPaste();
+  EXPECT_EQ(doc_->rowsInItem, 9999);
+  EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[0], 5), "r1");
+  EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[1], 5), "r1");
+  EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 0);
 }
 
 TEST_F(EditTest, ARangeOutsideTheItemIsRefused) {
@@ -340,13 +408,13 @@ TEST_F(EditTest, ARangeOutsideTheItemIsRefused) {
   for (const Case& c : cases) {
     prompter_.Expect(Answer::kOk, "行単位でデーターをコピー・移動します");
     view_->OnGyouCopy();
-    RangeSelect.RangeState = 2;
+    Sel().RangeState = 2;
     dialogs_.Expect(IDD_COPY).SetText(IDC_DISPLAY, c.start).SetText(IDC_END_ROW, c.end).Ok();
     prompter_.Expect(Answer::kOk, c.message);
     view_->OnGyouCopy();
-    EXPECT_EQ(RangeSelect.PendingCommand[RangeSelection::kGyouCopy], 0);
-    EXPECT_EQ(RangeSelect.RangeState, 0);
-    EXPECT_EQ(RangeSelect.UndoAvailable, 0);
+    EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 0);
+    EXPECT_EQ(Sel().RangeState, 0);
+    EXPECT_EQ(Sel().UndoAvailable, 0);
     view_->OnEditPaste();
     EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3"}));
   }
@@ -364,7 +432,7 @@ TEST_F(EditTest, UndoBelongsToTheDocumentItWasTakenIn) {
   prompter_.Expect(Answer::kOk, "コピー・移動元のファイルにカーソルがない場合はもとに戻りません");
   other.view->OnEditUndo();
   EXPECT_EQ(ItemNames(*other.doc, 1), std::vector<std::string>{"o1"});
-  EXPECT_EQ(RangeSelect.UndoAvailable, 0);
+  EXPECT_EQ(Sel().UndoAvailable, 0);
   view_->OnEditUndo();  // the flag is gone: nothing restored
   EXPECT_EQ(Names(), (std::vector<std::string>{"", "r1", "r2", "r3"}));
 
