@@ -140,6 +140,8 @@ void CDovView::WarnConvertedPrice() {
   const int column = caretColumn;
   ClearConvertedPrice(true);
   caretColumn = column;
+  // The caret leaves the field: what was typed there counts no more.
+  typedRow_ = typedField_ = 0;
 }
 
 void CDovView::WarnConvertedPriceOnDelete() {
