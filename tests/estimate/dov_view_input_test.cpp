@@ -175,6 +175,18 @@ TEST_F(DovViewInputTest, CaretKeysCrossBothGridLinesAndRows) {
   EXPECT_TRUE(host_->CaretVisible());
 }
 
+TEST_F(DovViewInputTest, AClickOnARowBorderTakesTheLowerRowAndAMissChangesNothing) {
+  Fill(3);
+  view_->SelectField(5);
+  host_->Click({12 * GridCanvas::kCellWidth, 4 * GridCanvas::kLinePitch});  // 規格 of row 1 meets 品名 of row 2
+  EXPECT_EQ(doc_->currentRow, 2);
+  EXPECT_EQ(view_->currentField, 5);
+  host_->Click({1490, 5});  // far right of the title lines: no field
+  EXPECT_EQ(doc_->currentRow, 2);
+  EXPECT_EQ(view_->currentField, 5);
+  EXPECT_TRUE(host_->CaretVisible());
+}
+
 TEST_F(DovViewInputTest, FunctionKeysReachTheirCommands) {
   for (int vk : {dov::VK_HOME, dov::VK_F1, dov::VK_F2, dov::VK_F3, dov::VK_F4, dov::VK_F5, dov::VK_F7, dov::VK_F8,
                  dov::VK_F9, dov::VK_F10, dov::VK_F11, dov::VK_F12}) {
@@ -220,6 +232,10 @@ TEST_F(DovViewInputTest, ARangeIsTakenByTwoClicks) {
   EXPECT_EQ(Sel().RangeState, 0);
   EXPECT_EQ(doc_->currentRow, 4);  // the cursor stays on the end row
   EXPECT_TRUE(host_->CaretVisible());
+  // Rows 2 to 4 are painted selected, rows 1 and 5 are not.
+  const dov::Color plain = canvas_.BkColorAt(12, 2 * 1);
+  for (int s = 2; s <= 4; ++s) EXPECT_NE(canvas_.BkColorAt(12, 2 * s), plain) << s;
+  EXPECT_EQ(canvas_.BkColorAt(12, 2 * 5), plain);
 }
 
 TEST_F(DovViewInputTest, ARangeIsTakenByEnterAndUpDownLeaveTheStartRowAlone) {
@@ -254,6 +270,7 @@ TEST_F(DovViewInputTest, AReversedRangeIsRefusedAndNothingStaysPending) {
   EXPECT_EQ(Sel().RangeState, 0);
   EXPECT_EQ(Sel().PendingCommand, (std::array<int, 7>{}));
   EXPECT_EQ(doc_->currentRow, 2);
+  EXPECT_EQ(canvas_.BkColorAt(12, 2 * 4), canvas_.BkColorAt(12, 2 * 1));  // the start row's paint is gone
   // A later click is an ordinary click.
   host_->Click(At(5, 3));
   EXPECT_TRUE(view_->ranges.empty());
