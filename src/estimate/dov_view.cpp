@@ -231,6 +231,42 @@ void CDovView::ClearItemRows() {
   if (CDovDoc* d = GetDocument()) d->ClearItemRows();
 }
 
+// ---------------------------------------------------------------- print geometry
+
+void CDovView::SetPrintGeometry() {
+  digitCount = 0;
+  caretColumn = 0;
+  const FieldEntry& e = FieldTable[currentField];
+  const PrintEntry& p = FieldTable.Print(currentField);
+  fieldGeometry.width = p.width;
+  fieldGeometry.x = p.x + 4;
+  fieldGeometry.xEnd = p.xEnd + 4;
+  fieldGeometry.textLine = 3 + PrintRowLineTable(printRowSlot) + (printCoverPage ? (printA4Portrait ? 16 : 12) : 0);
+  fieldGeometry.offset = e.offset;
+  fieldGeometry.text = e.text;
+  fieldGeometry.caretSkip = e.caretSkip;
+  fieldGeometry.separatorWidth = e.separatorWidth;
+  const CDovDoc* d = GetDocument();
+  fieldGeometry.visible = FieldTable.Printed(currentField, PrintSetFor(d ? d->CalcMode : 0, printA4Portrait), printRemark2);
+  if (!fieldGeometry.text) caretColumn = p.width;
+}
+
+void CDovView::SetPrintHeaderGeometry() {
+  digitCount = 0;
+  caretColumn = 0;
+  const FieldEntry& e = FieldTable[currentField];
+  const PrintEntry& p = FieldTable.Print(currentField);
+  fieldGeometry.width = p.width;
+  fieldGeometry.x = p.x + 4;
+  fieldGeometry.xEnd = p.xEnd + 4;
+  fieldGeometry.textLine = printCoverPage ? (printA4Portrait ? 19 : 15) : 3;
+  fieldGeometry.offset = e.offset;
+  fieldGeometry.text = true;
+  fieldGeometry.caretSkip = e.caretSkip;
+  fieldGeometry.separatorWidth = e.separatorWidth;
+  fieldGeometry.visible = FieldTable.Printed(currentField, TitlePrintSet(printA4Portrait), printRemark2);
+}
+
 // ---------------------------------------------------------------- numbers and keys
 
 void CDovView::FormatTotalWithCommas() {

@@ -101,6 +101,11 @@ class CDovView : public GridView, public DovGridLink {
   void RestoreUndoRows();
   void ClearItemRows();
 
+  // The current field's print geometry for the row slot being printed, and for the
+  // printed title line.
+  void SetPrintGeometry();
+  void SetPrintHeaderGeometry();
+
   // The grand total with thousands separators into CDovDoc::grandTotalText.
   void FormatTotalWithCommas();
   // The same layout for the print code's number buffers.
@@ -144,6 +149,13 @@ class CDovView : public GridView, public DovGridLink {
   int CsvPastePending = 0;
   std::string rowMatchKey, masterMatchKey;
   int matchKeysDiffer = 0;
+  // Print state the print code sets: the row slot being printed (1-based), the
+  // A4 portrait layout, the first page that prints the cover block above the
+  // breakdown, and the option 備考2を印刷.
+  int printRowSlot = 1;
+  bool printA4Portrait = false;
+  bool printCoverPage = false;
+  bool printRemark2 = false;
   std::string numberText;  // one number written by the calculations and conversions
   std::string printText;   // one number of the printed and exported tables
 
@@ -173,6 +185,9 @@ class CDovView : public GridView, public DovGridLink {
     std::array<int, 7> spare_{1, 1, 0, 1, 1, 0, 7};
   };
   void Enter();
+  // Typing on the empty line after the item's last row first makes it a row of
+  // the item (numbered, with a slot); false when the item can take no more rows.
+  bool EnsureRowExists();
   // The calculator on the current number field, opened by an operator key.
   void CalculatorFromKey(unsigned char op);
   // Leaves the current field sideways: store, recalculate the row, redraw it.

@@ -49,6 +49,8 @@ void CDovView::OnChar(unsigned char c) {
     }
   } else if (c == 13) {
     Enter();
+  } else if (!EnsureRowExists()) {
+    // The keystroke is dropped; the message has been shown.
   } else if (fieldGeometry.text) {
     typedChar = c;
     SaveCursor(1);
@@ -75,6 +77,21 @@ void CDovView::OnChar(unsigned char c) {
   }
   SetFieldCaret();
   ShowCaret();
+}
+
+bool CDovView::EnsureRowExists() {
+  CDovDoc* doc = GetDocument();
+  if (doc->currentRow <= doc->rowsInItem) return true;
+  doc->currentRow = doc->rowsInItem + 1;
+  if (!AppendItemRow()) return false;
+  const int field = currentField, column = caretColumn;
+  RenumberRow();
+  StoreRowBuffer();
+  doc->recalcNeeded = 1;
+  currentField = field;
+  SetFieldGeometry();
+  caretColumn = column;
+  return true;
 }
 
 void CDovView::Enter() {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -301,6 +302,10 @@ class CDialog {
   void OnNotify(int id, Notify code, void (T::*method)()) {
     T* self = static_cast<T*>(this);
     OnNotify(id, code, [self, method] { (self->*method)(); });
+  }
+  // One handler for several controls; it receives the control's id.
+  void OnNotify(std::initializer_list<int> ids, Notify code, std::function<void(int)> handler) {
+    for (int id : ids) OnNotify(id, code, [handler, id] { handler(id); });
   }
 
  private:

@@ -56,7 +56,8 @@ class WindowHost {
   virtual void Invalidate() = 0;
   // A full draw now.
   virtual void RedrawNow() = 0;
-  // Moves the pixels of rect by dy (scrolling).
+  // Moves the pixels of rect by dy (scrolling); they may land outside rect, and what
+  // they leave behind shows until the view draws it.
   virtual void ScrollPixels(const Rect& rect, int dy) = 0;
   // Sends a command id to the parent frame.
   virtual void SendCommandToParent(int commandId) = 0;

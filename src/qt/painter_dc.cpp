@@ -30,6 +30,9 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitution(QStringLiteral("MS Mincho"), mincho);
   QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐ明朝"), pmincho);
   QFont::insertSubstitution(QStringLiteral("MS PMincho"), pmincho);
+  QFont::insertSubstitution(QStringLiteral("MS Shell Dlg"), pgothic);
+  QFont::insertSubstitution(QStringLiteral("MS Shell Dlg 2"), pgothic);
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), pgothic);
   QFont::insertSubstitution(QStringLiteral("System"), gothic);
   QFont::insertSubstitution(QStringLiteral("FixedSys"), gothic);
 }
@@ -94,6 +97,7 @@ void PainterDc::ApplyFont() {
   if (!fontDirty_) return;
   fontDirty_ = false;
   qfont_ = MakeFont(font_);
+  advances_.clear();
   // Metrics are measured on the device so that printers answer in their own pixels.
   QFontMetrics m(qfont_, device_);
   ascent_ = m.ascent();
@@ -132,16 +136,40 @@ void PainterDc::TextOut(int x, int y, std::string_view text) {
   }
   QString all = QString::fromStdString(ToUtf8(text));
   bool aligned = all.size() == static_cast<qsizetype>(chars.size());
+  // Characters whose own advance is exactly their cells are drawn in runs; any other
+  // is drawn alone at its cell, so columns line up whatever the font does.
+  QString run;
+  int runCol = 0;
+  auto flush = [&] {
+    if (!run.isEmpty()) p.drawText(QPoint(x + runCol * cell, y + ascent_), run);
+    run.clear();
+  };
   int col = 0;
   for (size_t k = 0; k < chars.size(); ++k) {
     auto [at, len] = chars[k];
-    if (text[at] != ' ') {
-      QString ch = aligned ? QString(all.at(static_cast<qsizetype>(k)))
-                           : QString::fromStdString(ToUtf8(text.substr(at, len)));
+    int cells = static_cast<int>(len);
+    QString ch = aligned ? QString(all.at(static_cast<qsizetype>(k)))
+                         : QString::fromStdString(ToUtf8(text.substr(at, len)));
+    if (text[at] == ' ' && len == 1) {
+      flush();
+    } else if (ch.size() == 1 && Advance(ch.at(0)) == cells * cell) {
+      if (run.isEmpty()) runCol = col;
+      run += ch;
+    } else {
+      flush();
       p.drawText(QPoint(x + col * cell, y + ascent_), ch);
     }
-    col += static_cast<int>(len);
+    col += cells;
   }
+  flush();
+}
+
+int PainterDc::Advance(QChar c) {
+  auto it = advances_.find(c.unicode());
+  if (it != advances_.end()) return it->second;
+  int a = QFontMetrics(qfont_, device_).horizontalAdvance(c);
+  advances_.emplace(c.unicode(), a);
+  return a;
 }
 
 void PainterDc::SetPen(Color c, int width) {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 #include "platform/dc.h"
 
@@ -55,6 +56,8 @@ class PainterDc : public Dc {
 
  private:
   void ApplyFont();
+  // The font's own advance of c in device pixels (cached per font).
+  int Advance(QChar c);
   QPaintDevice* device_;
   bool printing_;
   QPainter painter_;
@@ -69,6 +72,7 @@ class PainterDc : public Dc {
   int penWidth_ = 1;
   Point pos_;
   std::map<DeviceCap, int> capOverrides_;
+  std::unordered_map<char16_t, int> advances_;
 };
 
 }  // namespace dov::qt

@@ -466,37 +466,28 @@ bool TemplateDialog::eventFilter(QObject* watched, QEvent* e) {
     model_->UserFocus(id);
     FlushPending();
   } else if (e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    int vk = k->key() == Qt::Key_Enter ? VK_RETURN : VirtualKeyOf(k->key());
-    if (k->modifiers() & Qt::KeypadModifier) {
-      switch (k->key()) {
-        case Qt::Key_Plus: vk = 0x6B; break;
-        case Qt::Key_Minus: vk = 0x6D; break;
-        case Qt::Key_Asterisk: vk = 0x6A; break;
-        case Qt::Key_Slash: vk = 0x6F; break;
-        default:
-          if (k->key() >= Qt::Key_0 && k->key() <= Qt::Key_9) vk = 0x60 + (k->key() - Qt::Key_0);
-          break;
-      }
-    }
-    QPointer<TemplateDialog> self(this);
-    bool consumed = model_->UserKey(vk, KeyFlagsOf(k->modifiers()));
-    if (self) FlushPending();
-    if (consumed) return true;
+    if (OfferKey(static_cast<QKeyEvent*>(e))) return true;
   } else if (e->type() == QEvent::MouseButtonDblClick) {
     return QDialog::eventFilter(watched, e);
   }
   return QDialog::eventFilter(watched, e);
 }
 
+bool TemplateDialog::OfferKey(QKeyEvent* k) {
+  if (!model_ || closing_) return false;
+  // A key a control ignores travels on to its parents: offer it once.
+  if (k == offered_.event && k->timestamp() == offered_.timestamp && k->key() == offered_.key) return false;
+  offered_ = {k, k->timestamp(), k->key()};
+  int vk = k->key() == Qt::Key_Enter ? VK_RETURN : VirtualKeyOfEvent(k);
+  QPointer<TemplateDialog> self(this);
+  bool consumed = model_->UserKey(vk, KeyFlagsOf(k->modifiers()));
+  if (self) FlushPending();
+  return consumed;
+}
+
 void TemplateDialog::keyPressEvent(QKeyEvent* e) {
-  if (model_ && !closing_) {
-    int vk = e->key() == Qt::Key_Enter ? VK_RETURN : VirtualKeyOf(e->key());
-    if (model_->UserKey(vk, KeyFlagsOf(e->modifiers()))) {
-      FlushPending();
-      return;
-    }
-  }
+  if (OfferKey(e)) return;
+  // Enter and Esc belong to the dialog base, never to QDialog's own handling.
   if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
   QDialog::keyPressEvent(e);
 }

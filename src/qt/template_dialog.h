@@ -47,6 +47,14 @@ class TemplateDialog : public QDialog, public DialogHost {
  private:
   void Build();
   void Sync(int id);
+  // Offers a key to the dialog base once; true when it consumed it.
+  bool OfferKey(QKeyEvent* k);
+  struct Offered {
+    const QKeyEvent* event = nullptr;
+    quint64 timestamp = 0;
+    int key = 0;
+  };
+  Offered offered_;
   // Runs a user action on the model, then shows what changed.
   void UserAction(const std::function<void()>& action);
   CDialog* model_;

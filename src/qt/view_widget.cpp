@@ -75,11 +75,12 @@ int KeypadKeyOf(int key) {
   }
 }
 
-int VkOfEvent(const QKeyEvent* e) {
+}  // namespace
+
+int VirtualKeyOfEvent(const QKeyEvent* e) {
   if (e->modifiers() & Qt::KeypadModifier) return KeypadKeyOf(e->key());
   return VirtualKeyOf(e->key());
 }
-}  // namespace
 
 int KeyFlagsOf(Qt::KeyboardModifiers m) {
   int flags = 0;
@@ -337,13 +338,14 @@ void ViewWidget::RedrawNow() {
 }
 
 void ViewWidget::ScrollPixels(const Rect& r, int dy) {
+  // The pixels of r move by dy; they may land outside r (the window's scroll
+  // function), and what they leave behind stays until the view draws it.
   dc_->End();
-  QRect area(r.left, r.top, r.Width(), r.Height());
-  area &= image_.rect();
+  QRect area = QRect(r.left, r.top, r.Width(), r.Height()) & image_.rect();
   if (area.isEmpty() || dy == 0) return;
   QImage copy = image_.copy(area);
   QPainter p(&image_);
-  p.setClipRect(area);
+  p.setClipRect(QRect(0, 0, ClientWidth(), ClientHeight()));
   p.drawImage(area.left(), area.top() + dy, copy);
   p.end();
   update();
@@ -418,7 +420,7 @@ void ViewWidget::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     return;
   }
-  int vk = VkOfEvent(e);
+  int vk = VirtualKeyOfEvent(e);
   int flags = KeyFlagsOf(e->modifiers());
   std::string chars;
   if (e->key() == Qt::Key_Backtab) {
@@ -432,7 +434,7 @@ void ViewWidget::keyPressEvent(QKeyEvent* e) {
 
 void ViewWidget::keyReleaseEvent(QKeyEvent* e) {
   if (!view_ || e->isAutoRepeat() || (e->modifiers() & Qt::AltModifier)) return;
-  int vk = VkOfEvent(e);
+  int vk = VirtualKeyOfEvent(e);
   if (vk == 0) return;
   int flags = KeyFlagsOf(e->modifiers());
   Dispatch([&] { view_->OnKeyUp(vk, flags); });

@@ -112,6 +112,8 @@ class ViewWidget : public QWidget, public WindowHost {
 
 // The virtual key of a Qt key (0 when there is none).
 int VirtualKeyOf(int qtKey);
+// The virtual key of a key event (keys of the numeric keypad have their own).
+int VirtualKeyOfEvent(const QKeyEvent* e);
 // Key flags (kShift, kControl) of Qt modifiers.
 int KeyFlagsOf(Qt::KeyboardModifiers modifiers);
 

@@ -254,6 +254,44 @@ TEST_F(DovViewTest, RecalculatingTheItemLeavesTheCursorWhereItWas) {
   EXPECT_EQ(RowRecord::Number(view_->rowBuffer, 17), 3000);
 }
 
+TEST_F(DovViewTest, PrintGeometryFollowsSlotLayoutModeAndRemarkOption) {
+  struct Case {
+    int field, calcMode;
+    bool a4, cover, remark2;
+    int slot;
+    int x, line;
+    bool visible;
+  } cases[] = {
+      {5, 0, false, false, false, 1, 15, 4, true},
+      {13, 0, false, false, false, 2, 96, 5, true},   // unit price in set A
+      {13, 1, false, false, false, 2, 96, 5, false},  // composite mode prints 15 instead
+      {15, 1, false, false, false, 2, 96, 5, true},
+      {19, 0, false, true, false, 1, 123, 16, true},  // below the cover block
+      {19, 0, true, true, false, 1, 123, 20, false},  // A4 portrait: no remarks
+      {19, 0, false, false, true, 1, 123, 4, false},  // 備考2を印刷 prints 20 instead
+      {20, 1, false, false, true, 1, 123, 4, true},
+  };
+  for (const Case& c : cases) {
+    doc_->CalcMode = c.calcMode;
+    view_->printA4Portrait = c.a4;
+    view_->printCoverPage = c.cover;
+    view_->printRemark2 = c.remark2;
+    view_->printRowSlot = c.slot;
+    view_->currentField = c.field;
+    view_->SetPrintGeometry();
+    EXPECT_EQ(view_->fieldGeometry.x, c.x) << c.field;
+    EXPECT_EQ(view_->fieldGeometry.textLine, c.line) << c.field;
+    EXPECT_EQ(view_->fieldGeometry.visible, c.visible) << c.field << " mode " << c.calcMode;
+  }
+  view_->printCoverPage = true;
+  view_->printA4Portrait = true;
+  view_->currentField = 17;
+  view_->SetPrintHeaderGeometry();
+  EXPECT_EQ(view_->fieldGeometry.textLine, 19);
+  EXPECT_TRUE(view_->fieldGeometry.text);
+  EXPECT_TRUE(view_->fieldGeometry.visible);
+}
+
 TEST_F(DovViewTest, GrandTotalTextHasSeparatorsWhateverTheTotalsLength) {
   struct Case {
     std::string total, text;
@@ -369,6 +407,20 @@ TEST_F(DovViewTest, CaretKeysMoveWithinAndBetweenFields) {
   host_->Press(dov::VK_UP);
   EXPECT_EQ(doc_->currentRow, 2);
   EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[0], 5), "br1");
+}
+
+TEST_F(DovViewTest, TypingOnTheEmptyLineAfterTheItemMakesItARow) {
+  Fill(5);
+  host_->Scroll(dov::ScrollBar::kVertical, dov::SB_LINEDOWN);  // screen row 1 shows row 2
+  doc_->currentRow = 6;  // the caret on the empty line below the item (screen row 5)
+  doc_->currentScreenRow = 5;
+  view_->LoadRowBuffer();
+  view_->SelectField(5);
+  host_->Type("new");
+  EXPECT_EQ(doc_->rowsInItem, 6);
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5", "new"}));
+  ExpectNumbered();
 }
 
 TEST_F(DovViewTest, AnOperatorKeyOnANumberOpensTheCalculator) {

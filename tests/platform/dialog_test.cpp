@@ -40,6 +40,7 @@ class SampleDialog : public dov::CDialog {
  public:
   SampleDialog() : CDialog(SampleTemplate()) {
     OnNotify(1000, dov::Notify::kChange, [this] { ++changes; });
+    OnNotify({1030, 1031, 1032}, dov::Notify::kClicked, [this](int id) { lastRadio = id; });
     OnNotify(1010, dov::Notify::kDblClk, [this] { picked = ListGetCurSel(1010); });
   }
   void DoDataExchange(dov::CDataExchange& dx) override {
@@ -68,6 +69,7 @@ class SampleDialog : public dov::CDialog {
   int radio = 0;
   int changes = 0;
   int picked = -1;
+  int lastRadio = 0;
 };
 
 class DialogTest : public DovTest {};
@@ -145,6 +147,7 @@ TEST_F(DialogTest, LoadFormatsValuesAndSavingReadsThemBack) {
   EXPECT_EQ(dlg.Result(), dov::IDOK);
   EXPECT_EQ(dlg.number, 17);
   EXPECT_EQ(dlg.radio, 0);
+  EXPECT_EQ(dlg.lastRadio, 1030);
   EXPECT_EQ(dlg.IsDlgButtonChecked(1032), 0);
   EXPECT_EQ(U(dlg.combo), "ヶ所");
   EXPECT_EQ(dlg.changes, 1);

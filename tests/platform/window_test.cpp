@@ -112,5 +112,16 @@ TEST_F(WindowTest, CanvasKeepsDoubleByteCharactersWhole) {
   EXPECT_EQ(c.BkColorAt(1, 0), dov::Rgb(0, 0, 255));
 }
 
+TEST_F(WindowTest, ScrollPixelsMovesTheCanvasLines) {
+  CanvasDc& c = host_.canvas();
+  for (int i = 0; i < 4; ++i) c.TextOut(0, i * 16, "row" + std::to_string(i));
+  host_.ScrollPixels({0, 16, 640, 64}, -16);  // lines 1-3 move up one line, over line 0
+  EXPECT_EQ(c.Line(0), "row1");
+  EXPECT_EQ(c.Line(1), "row2");
+  EXPECT_EQ(c.Line(2), "row3");
+  EXPECT_EQ(c.Line(3), "row3") << "left behind until drawn";
+  EXPECT_EQ(host_.pixelScrolls(), (std::vector<std::string>{"0,16,640,64 -16"}));
+}
+
 }  // namespace
 }  // namespace dovtest

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <memory>
 
@@ -59,6 +62,42 @@ TEST(QtPrintTest, DirectPrintToPdfReadsBack) {
   EXPECT_NE(text.find("見積 ページ 1"), std::string::npos) << text;
   EXPECT_NE(text.find("見積 ページ 2"), std::string::npos) << text;
   EXPECT_NE(text.find('\f'), std::string::npos) << "two pages";
+}
+
+}  // namespace
+
+namespace {
+
+class StepView : public PagesView {
+ public:
+  void OnBeginPrinting(dov::Dc&, dov::CPrintInfo&) override { steps.push_back("begin"); }
+  void OnPrint(dov::Dc& dc, dov::CPrintInfo& info) override {
+    steps.push_back("print " + std::to_string(info.m_nCurPage));
+    PagesView::OnPrint(dc, info);
+  }
+  void OnEndPrinting(dov::Dc&, dov::CPrintInfo&) override { steps.push_back("end"); }
+  std::vector<std::string> steps;
+};
+
+TEST(QtPrintTest, PreviewDrawsItsPagesAndEndsOnClose) {
+  dov::qt::QtPrintBackend backend;
+  backend.SetPdfOutput(dovqttest::OutputPath("preview_unused.pdf"));
+  dov::PrintBackend* before = dov::CurrentPrintBackend();
+  dov::SetPrintBackend(&backend);
+  StepView view;
+  QTimer::singleShot(200, [] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      w->grab().save(QString::fromStdString(dovqttest::OutputPath("preview.png")));
+      w->close();
+    }
+  });
+  dov::OnFilePrintPreview(view);
+  dov::SetPrintBackend(before);
+  ASSERT_GE(view.steps.size(), 4u);
+  EXPECT_EQ(view.steps.front(), "begin");
+  EXPECT_EQ(view.steps[1], "print 1");
+  EXPECT_EQ(view.steps[2], "print 2");
+  EXPECT_EQ(view.steps.back(), "end");
 }
 
 }  // namespace

@@ -8,12 +8,15 @@
 #include <QTreeWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 
 #include "platform/message.h"
 #include "platform/common_dialogs.h"
 #include "platform/prompt.h"
+#include "platform/window.h"
+#include "qt/qt_platform.h"
 #include "qt_support.h"
 
 namespace {
@@ -134,6 +137,7 @@ TEST(TemplateDialogTest, TypingAndButtonsDriveTheModel) {
 }
 
 TEST(TemplateDialogTest, DoModalRunsAnApplicationModalExec) {
+  dov::qt::InstallQtPlatform();  // other tests may have reset the program's state
   CopyDialog model;
   model.startRow = 1;
   model.endRow = 2;
@@ -153,6 +157,7 @@ TEST(TemplateDialogTest, DoModalRunsAnApplicationModalExec) {
 namespace {
 
 TEST(TemplateDialogTest, ModelessFindWindowClosesThroughItsCloseBox) {
+  dov::qt::InstallQtPlatform();  // other tests may have reset the program's state
   int closings = 0;
   auto find = dov::ShowFindDialog(dov::Cp("盤"), true, [&](dov::CFindReplaceDialog& d) {
     if (d.IsTerminating()) ++closings;
@@ -249,6 +254,82 @@ TEST(TemplateDialogTest, ListsTreesAndCombosShowTheModel) {
   emit list->itemDoubleClicked(list->topLevelItem(2), 0);
   EXPECT_TRUE(model.Ended());
   EXPECT_EQ(model.target, 3);
+}
+
+}  // namespace
+
+namespace {
+
+const dov::DialogTemplate& ProgressTemplate() {
+  static const dov::DialogTemplate t = [] {
+    dov::DialogTemplate d;
+    d.resourceId = 236;
+    d.caption = Cp("EXCELファイル出力");
+    d.fontFace = "MS Shell Dlg";
+    d.fontPoints = 8;
+    d.cx = 310;
+    d.cy = 77;
+    d.controls = {{1341, ControlKind::kProgress, "", {15, 26, 278, 22}, dov::kStyleBorder}};
+    return d;
+  }();
+  return t;
+}
+
+class ProgressDlg : public dov::CDialog {
+ public:
+  ProgressDlg() : CDialog(ProgressTemplate()) {}
+};
+
+TEST(TemplateDialogTest, ProgressWindowShowsItsPositionAtOnceInsideAHandler) {
+  dov::qt::InstallQtPlatform();  // other tests may have reset the program's state
+  dov::ModelessHandle<ProgressDlg> progress;
+  QProgressBar* bar = nullptr;
+  dov::Dispatch([&] {
+    progress = dov::CreateModeless<ProgressDlg>();
+    progress.Call([](ProgressDlg& p) { p.ProgressSetRange(1341, 0, 10); });
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->Model() == progress.Get())
+        bar = qobject_cast<QProgressBar*>(t->Control(1341));
+    ASSERT_NE(bar, nullptr);
+    for (int i = 1; i <= 10; ++i) {
+      progress.Call([i](ProgressDlg& p) { p.ProgressSetPos(1341, i); });
+      EXPECT_EQ(bar->value(), i) << "no event loop runs inside the handler";
+    }
+    EXPECT_TRUE(bar->window()->grab().save(QString::fromStdString(dovqttest::OutputPath("progress_236.png"))));
+    progress.Close();
+  });
+  EXPECT_FALSE(progress.IsOpen());
+  QApplication::processEvents();
+}
+
+}  // namespace
+
+namespace {
+
+class KeyCountingDialog : public CopyDialog {
+ public:
+  bool PreTranslateKey(int vk, int) override {
+    if (vk == dov::VK_F5) ++f5;
+    if (vk == 0x6B) ++keypadPlus;
+    return vk == 0x6B;  // the keypad + is the dialog's own
+  }
+  int f5 = 0;
+  int keypadPlus = 0;
+};
+
+TEST(TemplateDialogTest, KeysAreOfferedToTheDialogOnceBeforeTheControls) {
+  KeyCountingDialog model;
+  dov::qt::TemplateDialog w(model);
+  model.RunInit();
+  w.FlushPending();
+  auto* edit = qobject_cast<QLineEdit*>(w.Control(1000));
+  QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+  QApplication::sendEvent(edit, &f5);
+  EXPECT_EQ(model.f5, 1) << "the edit ignores F5 and it travels on to the dialog";
+  QKeyEvent plus(QEvent::KeyPress, Qt::Key_Plus, Qt::KeypadModifier, "+");
+  QApplication::sendEvent(edit, &plus);
+  EXPECT_EQ(model.keypadPlus, 1);
+  EXPECT_EQ(edit->text(), "0") << "a consumed key never reaches the edit";
 }
 
 }  // namespace

@@ -141,3 +141,22 @@ TEST(ViewWidgetTest, CaretAndPreeditAreDrawnWhileFocused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewWidgetTest, ScrollPixelsMovesTheImageBeyondItsRectangle) {
+  TinyView view;
+  dov::qt::ViewWidget w(&view);
+  w.resize(200, 200);
+  w.CreateView();
+  dov::Dc& dc = w.GetDc();
+  dc.FillRect({0, 0, 200, 200}, dov::Rgb(255, 255, 255));
+  dc.FillRect({10, 40, 50, 60}, dov::Rgb(255, 0, 0));  // inside the moved band
+  w.ScrollPixels({0, 40, 200, 120}, -40);
+  const QImage& img = w.BackingImage();
+  EXPECT_EQ(QColor(img.pixel(20, 10)), QColor(Qt::red)) << "moved above the rectangle";
+  EXPECT_EQ(QColor(img.pixel(20, 50)), QColor(Qt::white));
+  EXPECT_EQ(QColor(img.pixel(20, 150)), QColor(Qt::white)) << "outside: untouched";
+}
+
+}  // namespace

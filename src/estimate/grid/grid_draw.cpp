@@ -11,8 +11,8 @@ struct Colors {
   Color fill;
   Color textBack;
 };
-constexpr Colors kRowColors{grid_colors::kCellPen, grid_colors::kRowFill, grid_colors::kRowFill};
-constexpr Colors kHighlightColors{grid_colors::kBlack, grid_colors::kHighlightFill, grid_colors::kHighlightFill};
+Colors RowColors(const GridStyle& s) { return {s.cellPen, s.rowFill, s.textBack}; }
+Colors HighlightColors(const GridStyle& s) { return {s.highlightPen, s.highlightFill, s.highlightFill}; }
 
 void Cell(Dc& dc, const Rect& r, const Colors& c) {
   dc.FillRect(r, c.fill);
@@ -44,8 +44,8 @@ void GridView::DrawField() {
   if (suppressFieldDraw || !Host() || !fieldGeometry.visible) return;
   Dc& dc = Host()->GetDc();
   dc.SelectFont(ScreenFont());
-  dc.SetTextColor(grid_colors::kBlack);
-  dc.SetBkColor(grid_colors::kRowFill);
+  dc.SetTextColor(style.text);
+  dc.SetBkColor(style.textBack);
   dc.SetBkTransparent(false);
   DrawFieldText(dc, false);
 }
@@ -54,8 +54,8 @@ void GridView::DrawFieldFinal() {
   if (!Host() || fieldGeometry.text || !fieldGeometry.visible) return;
   Dc& dc = Host()->GetDc();
   dc.SelectFont(ScreenFont());
-  dc.SetTextColor(grid_colors::kBlack);
-  dc.SetBkColor(grid_colors::kRowFill);
+  dc.SetTextColor(style.text);
+  dc.SetBkColor(style.textBack);
   dc.SetBkTransparent(false);
   DrawFieldText(dc, true);
 }
@@ -77,19 +77,19 @@ void GridView::DrawRow() {
   if (!Host()) return;
   Dc& dc = Host()->GetDc();
   dc.SelectFont(ScreenFont());
-  dc.SetTextColor(grid_colors::kBlack);
-  dc.SetBkColor(grid_colors::kRowFill);
+  dc.SetTextColor(style.text);
+  dc.SetBkColor(style.textBack);
   dc.SetBkTransparent(false);
   DrawRowFields(dc);
 }
 
 namespace {
 // Cell rectangles of the current screen row and its middle rule.
-void RowRules(GridView& v, Dc& dc, const Colors& colors, const FieldRoles& roles) {
+void RowRules(GridView& v, Dc& dc, const Colors& colors) {
   const int saved = v.currentField;
   const FieldGeometry savedGeometry = v.fieldGeometry;
   const int savedCaret = v.caretColumn;
-  for (int f = 1; f <= roles.lastGridField; ++f) {
+  for (int f = 1; f <= v.style.lastFramedField; ++f) {
     v.SelectField(f);
     if (v.fieldGeometry.visible) {
       const FieldGeometry& g = v.fieldGeometry;
@@ -101,9 +101,9 @@ void RowRules(GridView& v, Dc& dc, const Colors& colors, const FieldRoles& roles
   v.SelectField(2);
   const int left = (v.fieldGeometry.x - 1) * v.cellWidth + 3;
   const int y = (v.fieldGeometry.textLine - v.Table()[2].gridLine + 1) * v.linePitch - 2;
-  v.SelectField(roles.lastGridField);
+  v.SelectField(v.style.lastFramedField);
   const int right = (v.fieldGeometry.xEnd + 1) * v.cellWidth + 4;
-  dc.SetPen(grid_colors::kMiddleRule);
+  dc.SetPen(v.style.middleRule);
   dc.MoveTo(left, y);
   dc.LineTo(right, y);
   v.currentField = saved;
@@ -111,45 +111,45 @@ void RowRules(GridView& v, Dc& dc, const Colors& colors, const FieldRoles& roles
   v.caretColumn = savedCaret;
 }
 
-void PaintRow(GridView& v, Dc& dc, const Colors& colors, const FieldRoles& roles) {
+void PaintRow(GridView& v, Dc& dc, const Colors& colors) {
   dc.SelectFont(v.ScreenFont());
-  RowRules(v, dc, colors, roles);
-  dc.SetTextColor(grid_colors::kBlack);
+  RowRules(v, dc, colors);
+  dc.SetTextColor(v.style.text);
   dc.SetBkColor(colors.textBack);
   dc.SetBkTransparent(false);
   v.DrawRowFields(dc);
 }
 }  // namespace
 
-void GridView::DrawRowRules(Dc& dc) { RowRules(*this, dc, kRowColors, roles_); }
+void GridView::DrawRowRules(Dc& dc) { RowRules(*this, dc, RowColors(style)); }
 
 void GridView::RepaintRow() {
-  if (Host()) PaintRow(*this, Host()->GetDc(), kRowColors, roles_);
+  if (Host()) PaintRow(*this, Host()->GetDc(), RowColors(style));
 }
 
 void GridView::HighlightRow() {
-  if (Host()) PaintRow(*this, Host()->GetDc(), kHighlightColors, roles_);
+  if (Host()) PaintRow(*this, Host()->GetDc(), HighlightColors(style));
 }
 
 void GridView::DrawGridRules(Dc& dc) {
   const int width = Host() ? Host()->ClientWidth() : 0;
   const int height = Host() ? Host()->ClientHeight() : 0;
   const Rect client{0, 0, width, height};
-  dc.FillRect(client, grid_colors::kBackground);
-  dc.SetPen(grid_colors::kBackgroundPen);
+  dc.FillRect(client, style.background);
+  dc.SetPen(style.clientPen);
   dc.Rectangle(client);
   const int saved = currentField;
-  for (int f = 1; f <= roles_.lastGridField; ++f) {
+  for (int f = 1; f <= style.lastFramedField; ++f) {
     currentField = f;
     SetHeaderGeometry();
-    if (fieldGeometry.visible) Cell(dc, CellRect(fieldGeometry), {grid_colors::kCellPen, grid_colors::kBackground, 0});
+    if (fieldGeometry.visible) Cell(dc, CellRect(fieldGeometry), {style.cellPen, style.background, 0});
   }
   currentField = saved;
 }
 
 void GridView::DrawHeader(Dc& dc) {
-  dc.SetTextColor(grid_colors::kTitleText);
-  dc.SetBkColor(grid_colors::kBackground);
+  dc.SetTextColor(style.titleText);
+  dc.SetBkColor(style.background);
   dc.SetBkTransparent(false);
   const std::string& titles = ColumnTitleTemplate::Text(titles_);
   const int saved = currentField;
@@ -161,7 +161,7 @@ void GridView::DrawHeader(Dc& dc) {
     dc.TextOut(fieldGeometry.x * cellWidth, fieldGeometry.textLine * linePitch,
                titles.substr(off, static_cast<size_t>(fieldGeometry.width)));
   }
-  dc.SetTextColor(grid_colors::kBlack);
+  dc.SetTextColor(style.text);
   currentField = saved;
 }
 
@@ -192,8 +192,8 @@ void GridView::OnDraw(Dc& dc) {
       } else {
         LoadRowBuffer();
       }
-      dc.SetTextColor(grid_colors::kBlack);
-      dc.SetBkColor(grid_colors::kRowFill);
+      dc.SetTextColor(style.text);
+      dc.SetBkColor(style.textBack);
       dc.SetBkTransparent(false);
       DrawRowFields(dc);
       ++row;

@@ -48,17 +48,20 @@ struct SeparatedNumber {
 };
 SeparatedNumber LayOutWithSeparators(std::string_view field);
 
-// Grid colours (0x00BBGGRR).
-namespace grid_colors {
-constexpr Color kBackgroundPen = Rgb(200, 200, 200);
-constexpr Color kBackground = Rgb(211, 211, 211);
-constexpr Color kCellPen = Rgb(100, 100, 100);
-constexpr Color kTitleText = Rgb(0, 0, 205);
-constexpr Color kRowFill = Rgb(255, 255, 255);
-constexpr Color kMiddleRule = Rgb(180, 200, 150);
-constexpr Color kHighlightFill = Rgb(200, 200, 200);
-constexpr Color kBlack = Rgb(0, 0, 0);
-}  // namespace grid_colors
+// How a grid is painted; the estimate grid's values by default (0x00BBGGRR).
+struct GridStyle {
+  Color clientPen = Rgb(200, 200, 200);   // frame of the client area
+  Color background = Rgb(211, 211, 211);  // client area and title cells
+  Color cellPen = Rgb(100, 100, 100);     // cell frames
+  Color titleText = Rgb(0, 0, 205);
+  Color rowFill = Rgb(255, 255, 255);     // fill of a row's cells
+  Color textBack = Rgb(255, 255, 255);    // background of field text
+  Color middleRule = Rgb(180, 200, 150);  // the rule between a row's two lines
+  Color highlightPen = Rgb(0, 0, 0);
+  Color highlightFill = Rgb(200, 200, 200);
+  Color text = Rgb(0, 0, 0);
+  int lastFramedField = 34;  // fields 1..this get frames and title cells
+};
 
 class GridView : public CView {
  public:
@@ -192,6 +195,7 @@ class GridView : public CView {
   int fontHeight = 14;
   // Characters each accepted number keystroke entered (read by the input handlers).
   int priceTypedCount = 0;
+  GridStyle style;
 
  protected:
   // Hooks for the derived views.

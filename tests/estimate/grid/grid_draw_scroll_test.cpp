@@ -71,9 +71,25 @@ TEST_F(GridDrawTest, DrawsTitlesRowsSeparatedNumbersAndTheCaret) {
   EXPECT_EQ(c.Cells(4, 95, 15), "     -1,234,567");  // 金額
   EXPECT_EQ(c.Cells(2, 154, 5), "  1.0");
   EXPECT_EQ(c.Line(8), "");  // screen rows past the item stay empty
+  EXPECT_EQ(c.TextColorAt(1, 0), dov::Rgb(0, 0, 205));  // titles
+  EXPECT_EQ(c.BkColorAt(1, 0), dov::Rgb(211, 211, 211));
+  EXPECT_EQ(c.BkColorAt(11, 2), dov::Rgb(255, 255, 255));  // row cells
   EXPECT_EQ(host_.caret().pos, (dov::Point{6 * 8, 2 * 18}));
   EXPECT_EQ(doc_.currentRow, 1);
   EXPECT_EQ(doc_.screenRow, 1);
+}
+
+TEST_F(GridDrawTest, AHighlightedRowIsPaintedGrey) {
+  Fill(3);
+  Draw();
+  doc_.screenRow = 2;
+  doc_.currentRow = 2;
+  view_.LoadRowBuffer();
+  view_.HighlightRow();
+  EXPECT_EQ(canvas_.BkColorAt(11, 4), dov::Rgb(200, 200, 200));
+  EXPECT_EQ(Trim(canvas_.Cells(4, 11, 30)), "row2");
+  view_.RepaintRow();
+  EXPECT_EQ(canvas_.BkColorAt(11, 4), dov::Rgb(255, 255, 255));
 }
 
 TEST_F(GridDrawTest, AFullRepaintKeepsAnEditInProgress) {
@@ -91,7 +107,11 @@ TEST_F(GridDrawTest, AFullRepaintKeepsAnEditInProgress) {
 TEST_F(GridDrawTest, ScrollsByRowsWheelPagesAndThumb) {
   Fill(50);
   Draw();
+  const int draws = host_.fullDraws() + host_.redrawsNow();
   view_.OnVScroll(dov::SB_LINEDOWN, 0);
+  // A row step moves the pixels once and paints two rows, never the window.
+  EXPECT_EQ(host_.pixelScrolls().size(), 1u);
+  EXPECT_EQ(host_.fullDraws() + host_.redrawsNow(), draws);
   EXPECT_EQ(doc_.firstVisibleRow, 1);
   EXPECT_EQ(doc_.currentRow, 2);
   EXPECT_EQ(doc_.screenRow, 1);
