@@ -63,6 +63,17 @@ TEST_F(CalculatorTest, MiscellaneousMaterials) {
   // With a 掛率 the sum is not written.
   Recalc({covered, Row().Cls(C::MiscMaterial).Rate("0.1")});
   EXPECT_EQ(F(2, 17), "");
+  // Terms of 7.5 are cut, or rounded under CompositeRounding 3.
+  Row small = Row().Qty("10").Price("15").Supply("1").Set(28, "0.05");
+  Recalc({small, small, Row().Cls(C::MiscMaterial)});
+  EXPECT_EQ(F(3, 17), "14");
+  doc_.settings.compositeRounding = 3;
+  Recalc({small, small, Row().Cls(C::MiscMaterial)});
+  EXPECT_EQ(F(3, 17), "16");
+  // Composite mode blanks 7, 9, 17 and 18.
+  doc_.settings.calcMode = 1;
+  Recalc({covered, Row().Cls(C::MiscMaterial)});
+  EXPECT_EQ(F(2, 7) + F(2, 9) + F(2, 17) + F(2, 18), "");
 }
 
 TEST_F(CalculatorTest, MiscellaneousRoundingToMarumeDigits) {

@@ -196,20 +196,22 @@ TEST_F(GeneratedRowsTest, KeptEngineFollowsTheDocument) {
   DovCalcDocument calcDoc(*doc_);
   Recalculator calc(calcDoc);
   calc.RecalcAll();
-  EXPECT_EQ(RowRecord::Number(doc_->RowSlots[0], 17), 1000);
+  calc.RecalcItem();
+  EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[0], 17), 1000);
   // The grid adds a row to item 2 by itself.
   doc_->currentItem = 2;
   doc_->LoadItemRows();
   ASSERT_TRUE(doc_->AllocRowSlot());
-  std::string added = Row().Qty("2").Price("250").text;
+  std::string added = Row().Qty("2").Price("250").Amount("500").text;
   RowRecord::SetItemNo(added, 2);
   RowRecord::SetRowNo(added, 3);
   doc_->WorkingRows.Set(2, added);
   doc_->rowsInItem = 3;
   doc_->StoreItemRows();
-  calc.RecalcAll();
+  // Enter on item 1.
   doc_->currentItem = 1;
   doc_->LoadItemRows();
+  calc.RecalcItem();
   EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[0], 13), 1500);
   calc.BuildItemTotals();
   EXPECT_EQ(doc_->ItemNames[0].substr(0, 4), "0001");
