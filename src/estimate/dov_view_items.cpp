@@ -25,10 +25,16 @@ constexpr int kUnitField = 11;
 void CDovView::BuildItemTotals() {
   Recalculator* calc = Calc();
   if (!calc) return;
-  StoreRowBufferIfChanged();
-  const int field = currentField;
+  CDovDoc* d = GetDocument();
+  if (d->currentRow <= d->rowsInItem) StoreRowBufferIfChanged();
+  // The lines are rebuilt under the caret: it stays on its row.
+  const int field = currentField, row = d->currentRow, first = d->firstVisibleRow, screen = d->currentScreenRow;
   calc->BuildItemTotals();
   currentField = field;
+  d->currentRow = row;
+  d->firstVisibleRow = first;
+  d->currentScreenRow = screen;
+  KeepCursorInItem();
   SetFieldGeometry();
   LoadRowBuffer();
 }

@@ -511,6 +511,18 @@ TEST_F(EditTest, ItemInsertAndDeleteRenumberItemsAndRows) {
   EXPECT_EQ(doc_->currentRow, 1);
 }
 
+TEST_F(EditTest, RebuildingTheItemLinesLeavesTheCaretOnItsRow) {
+  FillItems({"a", "b"}, 4);
+  At(3);
+  doc_->recalcNeeded = 1;
+  view_->BuildItemTotals();
+  EXPECT_EQ(doc_->currentItem, 1);
+  EXPECT_EQ(doc_->currentRow, 3);
+  EXPECT_EQ(doc_->currentScreenRow, 3);
+  EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), "a3");
+  EXPECT_EQ(doc_->ItemNames[0].substr(0, 4), "0001");
+}
+
 TEST_F(EditTest, ItemMoveOpensAnItemOrANewOne) {
   FillItems({"a", "b", "c"}, 2);
   At(2);
