@@ -183,6 +183,7 @@ void CDovView::OnGyouCopy() {
     clip[static_cast<size_t>(r - rs.RangeStartRow)] = RowRecord::Fitted(d->WorkingRows[r - 1]);
   rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
   eg.copiedRowsReady = true;
+  eg.copiedRowCount = rs.RangeRowCount;
   if (MessageBox(msg::kPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
     rs.RangeState = 0;
     rs.MoveOnPaste = 0;

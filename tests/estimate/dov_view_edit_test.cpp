@@ -266,6 +266,9 @@ TEST_F(EditTest, RowCopyPastesBeforeTheCaretAndUndoes) {
   EXPECT_EQ(RowRecord::Trimmed(dov::AppGlobals.DovRowClipboard[1], 5), "r3");
   EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5"}));
 
+  // A later selection moves the range; the copied rows stay what was copied.
+  Sel().RangeStartRow = 1;
+  Sel().RangeEndRow = 4;
   At(5);
   view_->OnEditPaste();
   EXPECT_EQ(doc_->currentRow, 5);  // the first pasted row
