@@ -16,6 +16,10 @@ class CalcDocument {
  public:
   virtual ~CalcDocument() = default;
 
+  // Called at the start of every operation of the calculation: whatever the
+  // document derived from its rows before may be out of date.
+  virtual void Refresh() {}
+
   virtual const CalcSettings& Settings() const = 0;
   // Labour-rate lines of 45 characters.
   virtual const std::vector<std::string>& LabourLines() const = 0;
@@ -54,6 +58,8 @@ class CalcDocument {
   virtual void SetTemplateRow(int k, const std::string& row) = 0;
   // Replaces `ItemNames` (or `RangeItemNames`) by names (1000 entries).
   virtual void SetItemNames(const std::vector<std::string>& names, bool range) = 0;
+  // Makes the document the program's current estimate (after the item list is built).
+  virtual void MakeCurrent() {}
 };
 
 // A document held in memory item by item: the calculation's own tests and

@@ -46,11 +46,14 @@ int DovCalcDocument::StoredRowCount(int item) const {
 
 const std::string& DovCalcDocument::StoredRow(int item, int n) const {
   if (!indexValid_) BuildIndex();
-  return doc_.RowSlots[index_[static_cast<size_t>(item)][static_cast<size_t>(n - 1)]];
+  if (item < 1 || item >= static_cast<int>(index_.size())) return RowArray::BlankRow();
+  const auto& slots = index_[static_cast<size_t>(item)];
+  if (n < 1 || n > static_cast<int>(slots.size())) return RowArray::BlankRow();
+  return doc_.RowSlots[slots[static_cast<size_t>(n - 1)]];
 }
 
 bool DovCalcDocument::InsertRow(int n) {
-  if (doc_.rowsInItem >= CDovDoc::kUsableSlots || !doc_.AllocRowSlot()) return false;
+  if (!doc_.AllocRowSlot()) return false;  // with its message when the document is full
   for (int r = doc_.rowsInItem; r >= n; --r) doc_.WorkingRows.Set(r, std::string(doc_.WorkingRows[r - 1]));
   ++doc_.rowsInItem;
   doc_.WorkingRows.Set(n - 1, doc_.MakeBlankRow(doc_.currentItem, n));

@@ -13,6 +13,7 @@ class DovCalcDocument : public CalcDocument {
  public:
   explicit DovCalcDocument(CDovDoc& doc) : doc_(doc) {}
 
+  void Refresh() override { indexValid_ = false; }
   const CalcSettings& Settings() const override;
   const std::vector<std::string>& LabourLines() const override;
   int ItemCount() const override { return doc_.itemCount; }
@@ -34,6 +35,7 @@ class DovCalcDocument : public CalcDocument {
   void SetModified() override { doc_.SetModifiedFlag(true); }
   void SetTemplateRow(int k, const std::string& row) override;
   void SetItemNames(const std::vector<std::string>& names, bool range) override;
+  void MakeCurrent() override { doc_.MakeCurrent(); }
 
  private:
   void BuildIndex() const;

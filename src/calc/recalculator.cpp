@@ -79,6 +79,7 @@ void ItemCheckState::ClearFlagsAndCounts() {
 Recalculator::Recalculator(CalcDocument& doc) : doc_(doc) { Prepare(); }
 
 void Recalculator::Prepare() {
+  doc_.Refresh();
   const CalcSettings& now = doc_.Settings();
   if (!classesBuilt_ || settings_.enzanCodes != now.enzanCodes) {
     classes_.Build(now);
@@ -97,7 +98,9 @@ namespace {
 
 constexpr double kExactLimit = 9007199254740992.0;  // 2^53
 
-bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < kExactLimit; }
+// An amount the exact running totals take: a whole number of at most 13 digits,
+// so that 10,000 of them cannot overflow.
+bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < 1e13; }
 
 }  // namespace
 
@@ -214,8 +217,14 @@ void Recalculator::Store(int n, const std::string& buffer) {
   if (doc_.Row(n) != buffer) {
     // A row may change and change back within a pass (a 雑材 or 経費 row written
     // unrounded, then rounded): keep its text from before the pass to compare.
+    // Rows without calculators are written once in a pass (by their own
+    // computation) and count as changed at once, without a copy.
+    const bool pure = infoValid_ && static_cast<size_t>(n) < info_.size() &&
+                      (info_[static_cast<size_t>(n)].mask & kCalculatorClasses) == 0;
     if (static_cast<size_t>(n) >= touchedMark_.size()) touchedMark_.resize(static_cast<size_t>(n) + 1, 0);
-    if (!touchedMark_[static_cast<size_t>(n)]) {
+    if (pure) {
+      changed_ = true;
+    } else if (!touchedMark_[static_cast<size_t>(n)]) {
       touchedMark_[static_cast<size_t>(n)] = 1;
       if (touchedCount_ == touched_.size()) touched_.emplace_back();
       touched_[touchedCount_].first = n;
@@ -1097,6 +1106,7 @@ void Recalculator::BuildItemTotals() {
   }
   FillItemNames(doc_, classes_, false);
   LoadItemRows(keptItem);
+  doc_.MakeCurrent();
   if (waitCursor) waitCursor(false);
 }
 

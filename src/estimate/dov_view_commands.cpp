@@ -53,7 +53,8 @@ void CDovView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   CCalcDialog dlg;
   if (dlg.DoModal() != IDOK) return;
   HideCaret();
-  if (PutCalculatorResult(dlg.display)) {
+  // On the empty line after the item the result makes it a row of the item.
+  if (EnsureRowExists() && PutCalculatorResult(dlg.display)) {
     StoreRowBuffer();
     doc->recalcNeeded = 1;
     SaveCursor(1);
@@ -73,7 +74,7 @@ void CDovView::OnRButtonDown(Point /*p*/, int /*flags*/) {
   if (!doc) return;
   if (currentField == kUnitField) {
     CTanniDialog dlg;
-    if (dlg.DoModal() != IDOK) return;
+    if (dlg.DoModal() != IDOK || !EnsureRowExists()) return;
     // The whole 4-byte unit is replaced, so no byte of a longer unit remains.
     const size_t at = static_cast<size_t>(RowRecord::Slice(kUnitField).offset);
     rowBuffer.replace(at, kUnitBytes, kUnitBytes, ' ');
@@ -139,6 +140,8 @@ void CDovView::WarnConvertedPrice() {
   const int column = caretColumn;
   ClearConvertedPrice(true);
   caretColumn = column;
+  // The caret leaves the field: what was typed there counts no more.
+  typedRow_ = typedField_ = 0;
 }
 
 void CDovView::WarnConvertedPriceOnDelete() {

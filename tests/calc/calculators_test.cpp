@@ -270,3 +270,33 @@ TEST_F(CalculatorTest, ItemNamesShowTheLastTotalRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CalculatorTest, ExpensesTaxAndTotalsAlikeInBothModes) {
+  std::vector<Row> rows = {Amount("60000"), Amount("40000"), Row().Cls(C::Subtotal),
+                           Row().Cls(C::Expense1).Rate("0.15"), Row().Cls(C::ConsumptionTax).Rate("0.1"),
+                           Row().Cls(C::MiddleTotal)};
+  for (int mode : {0, 1}) {
+    doc_.settings.calcMode = mode;
+    Recalc(rows);
+    EXPECT_EQ(F(3, 17), "100000") << mode;
+    EXPECT_EQ(F(4, 17), "15000") << mode;
+    EXPECT_EQ(F(5, 17), "11500") << mode;
+    EXPECT_EQ(F(6, 17), "126500") << mode;
+  }
+}
+
+// A recalculation that needs several passes to settle (a 表紙計 row above the
+// rows it sums) shows a message of a row once, as one pass does.
+TEST_F(CalculatorTest, SettlingShowsEachMessageOnce) {
+  SetItem({Row().Cls(C::HyousiTotal), Amount("5"), Row().Qty("1000000").Price("1000000")});
+  prompter_.Expect(Answer::kOk, "金額が12桁を越しました");
+  Recalculator calc(doc_);
+  calc.RecalcItem();
+  EXPECT_GE(calc.lastPasses, 2);
+  EXPECT_EQ(F(1, 17), "5");
+  EXPECT_EQ(prompter_.Shown().size(), 1u);
+}
+
+}  // namespace

@@ -185,3 +185,36 @@ TEST_F(DocTest, MasterPathFromProfileElseBesideTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+// The engine kept by a grid across edits sees the document's rows as they are now.
+TEST_F(GeneratedRowsTest, KeptEngineFollowsTheDocument) {
+  doc_->CalcMode = 1;
+  SetRows({{Row().Cls(C::MajorHeading).Set(3, "1").Qty("1")},
+           {Row().Cls(C::MajorHeading).Set(3, "1"), Row().Qty("1").Price("1000")}});
+  DovCalcDocument calcDoc(*doc_);
+  Recalculator calc(calcDoc);
+  calc.RecalcAll();
+  EXPECT_EQ(RowRecord::Number(doc_->RowSlots[0], 17), 1000);
+  // The grid adds a row to item 2 by itself.
+  doc_->currentItem = 2;
+  doc_->LoadItemRows();
+  ASSERT_TRUE(doc_->AllocRowSlot());
+  std::string added = Row().Qty("2").Price("250").text;
+  RowRecord::SetItemNo(added, 2);
+  RowRecord::SetRowNo(added, 3);
+  doc_->WorkingRows.Set(2, added);
+  doc_->rowsInItem = 3;
+  doc_->StoreItemRows();
+  calc.RecalcAll();
+  doc_->currentItem = 1;
+  doc_->LoadItemRows();
+  EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[0], 13), 1500);
+  calc.BuildItemTotals();
+  EXPECT_EQ(doc_->ItemNames[0].substr(0, 4), "0001");
+  EXPECT_EQ(doc_->ItemNames[1].substr(0, 4), "0002");
+  EXPECT_EQ(estimateGlobals.CurrentDovDoc, doc_.get());
+}
+
+}  // namespace

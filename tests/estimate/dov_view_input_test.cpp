@@ -12,6 +12,8 @@
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
+#include "platform/frame.h"
+#include "support/fake_tree_host.h"
 #include "support/fake_window_host.h"
 
 namespace dovtest {
@@ -366,6 +368,19 @@ TEST_F(DovViewInputTest, TheUnitPickerReplacesTheWholeUnit) {
   EXPECT_EQ(view_->currentField, 6);
 }
 
+TEST_F(DovViewInputTest, AUnitOrCalculatorResultOnTheEmptyLineMakesItARow) {
+  Fill(5);
+  host_->Click(At(11, 5));
+  host_->Press(dov::VK_DOWN);  // the last screen row: scrolls to the empty line
+  ASSERT_EQ(doc_->currentRow, 6);
+  ASSERT_EQ(doc_->rowsInItem, 5);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_TANNI).SetText(dov::small_dialog_ids::IDC_UNIT, "ｍ").Ok();
+  host_->RightClick(At(11, 5));
+  EXPECT_EQ(doc_->rowsInItem, 6);
+  EXPECT_EQ(U(Field(6, 11)), "ｍ");
+  EXPECT_EQ(RowRecord::RowNo(doc_->WorkingRows[5]), 6);
+}
+
 TEST_F(DovViewInputTest, EnterOnAPriceKeptInTheDetailOpensTheDetail) {
   Fill(2);
   struct Case {
@@ -495,6 +510,33 @@ TEST_F(DovViewInputTest, RegisteringTheItemNameRebuildsTheItemLinesAndGoesHome) 
   EXPECT_EQ(doc_->firstVisibleRow, 0);
   EXPECT_EQ(view_->currentField, 3);
   EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[3], 5), "zr4");
+}
+
+TEST_F(DovViewInputTest, TheItemTreesCommandsReachTheGridBesideIt) {
+  dov::CFrameWnd frame;
+  frame.SetSplitter(true);
+  auto* tree = static_cast<dov::CDovTree*>(frame.AddPane(std::make_unique<dov::CDovTree>(), doc_.get(), {200, 400}));
+  auto* grid = static_cast<CDovView*>(frame.AddPane(std::make_unique<CDovView>(), doc_.get(), {500, 400}));
+  FakeTreeHost treeHost(*tree);
+  GridCanvas canvas;
+  FakeWindowHost gridHost(*grid, 1500, 11 * GridCanvas::kLinePitch);
+  gridHost.SetDc(&canvas);
+  gridHost.Create();
+  tree->OnInitialUpdate();
+  grid->OnInitialUpdate();
+  EXPECT_EQ(treeHost.ChildTexts(treeHost.Root()).size(), 1u);
+  prompter_.Expect(dov::Answer::kOk, "新しい項目を追加します");
+  tree->OnCommand(dov::CDovTree::kCmdAddNewItem);
+  EXPECT_EQ(doc_->itemCount, 2);
+  EXPECT_EQ(treeHost.ChildTexts(treeHost.Root()).size(), 2u);
+  // The screen font command refills the tree in the new size.
+  profile_.WriteInt("Font_Size_Section", "Font_Size", 11);
+  tree->OnPaint();
+  ASSERT_EQ(tree->fontSize, 11);
+  prompter_.Expect(dov::Answer::kNo);
+  grid->OnCommand(32868);
+  EXPECT_EQ(treeHost.ChildTexts(treeHost.Root()).size(), 2u);
+  EXPECT_EQ(tree->fontSize, 14);
 }
 
 }  // namespace
