@@ -38,8 +38,10 @@ struct EstimateEditGlobals {
   // none). Entries are never reused, so a closed document's snapshot is never
   // restored into another.
   int undoOwner = -1;
-  // 行複写 has put its chosen rows into DovRowClipboard (RangeRowCount of them).
+  // 行複写 has put its chosen rows into DovRowClipboard, this many of them (a
+  // later range selection may change RangeStartRow and RangeEndRow meanwhile).
   bool copiedRowsReady = false;
+  int copiedRowCount = 0;
 
   static void Reset();
 };

@@ -200,7 +200,7 @@ void CDovView::OnEditPaste() {
     if (rowCopy == 1) {
       if (eg.copiedRowsReady) {
         SaveCursor(1);
-        rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
+        rs.RangeRowCount = eg.copiedRowCount;
         for (int j = 0; j < rs.RangeRowCount; ++j) {
           if (!InsertRow()) break;
           rowBuffer = ClipboardRow(j);

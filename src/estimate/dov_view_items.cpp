@@ -25,10 +25,16 @@ constexpr int kUnitField = 11;
 void CDovView::BuildItemTotals() {
   Recalculator* calc = Calc();
   if (!calc) return;
-  StoreRowBufferIfChanged();
-  const int field = currentField;
+  CDovDoc* d = GetDocument();
+  if (d->currentRow <= d->rowsInItem) StoreRowBufferIfChanged();
+  // The lines are rebuilt under the caret: it stays on its row.
+  const int field = currentField, row = d->currentRow, first = d->firstVisibleRow, screen = d->currentScreenRow;
   calc->BuildItemTotals();
   currentField = field;
+  d->currentRow = row;
+  d->firstVisibleRow = first;
+  d->currentScreenRow = screen;
+  KeepCursorInItem();
   SetFieldGeometry();
   LoadRowBuffer();
 }
@@ -177,6 +183,7 @@ void CDovView::OnGyouCopy() {
     clip[static_cast<size_t>(r - rs.RangeStartRow)] = RowRecord::Fitted(d->WorkingRows[r - 1]);
   rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
   eg.copiedRowsReady = true;
+  eg.copiedRowCount = rs.RangeRowCount;
   if (MessageBox(msg::kPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
     rs.RangeState = 0;
     rs.MoveOnPaste = 0;

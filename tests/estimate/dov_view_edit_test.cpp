@@ -266,6 +266,9 @@ TEST_F(EditTest, RowCopyPastesBeforeTheCaretAndUndoes) {
   EXPECT_EQ(RowRecord::Trimmed(dov::AppGlobals.DovRowClipboard[1], 5), "r3");
   EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3", "r4", "r5"}));
 
+  // A later selection moves the range; the copied rows stay what was copied.
+  Sel().RangeStartRow = 1;
+  Sel().RangeEndRow = 4;
   At(5);
   view_->OnEditPaste();
   EXPECT_EQ(doc_->currentRow, 5);  // the first pasted row
@@ -509,6 +512,18 @@ TEST_F(EditTest, ItemInsertAndDeleteRenumberItemsAndRows) {
   EXPECT_EQ(doc_->itemCount, 2);
   EXPECT_EQ(doc_->currentItem, 2);
   EXPECT_EQ(doc_->currentRow, 1);
+}
+
+TEST_F(EditTest, RebuildingTheItemLinesLeavesTheCaretOnItsRow) {
+  FillItems({"a", "b"}, 4);
+  At(3);
+  doc_->recalcNeeded = 1;
+  view_->BuildItemTotals();
+  EXPECT_EQ(doc_->currentItem, 1);
+  EXPECT_EQ(doc_->currentRow, 3);
+  EXPECT_EQ(doc_->currentScreenRow, 3);
+  EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), "a3");
+  EXPECT_EQ(doc_->ItemNames[0].substr(0, 4), "0001");
 }
 
 TEST_F(EditTest, ItemMoveOpensAnItemOrANewOne) {
