@@ -65,6 +65,8 @@ std::string CMstView::DocAccess::Row(int n) {
 void CMstView::DocAccess::PutRow(int n, const std::string& text) {
   MstDoc* d = Doc();
   if (!d || n < 1 || n > MstDoc::kMaxCategoryRows) return;
+  // Storing a row as it stands changes nothing.
+  if (d->CategoryRows[static_cast<size_t>(n - 1)] == text) return;
   const int saved = d->CurRow;
   d->CurRow = n;
   d->PutCurrentRow(text);
@@ -310,22 +312,38 @@ DetailContext CMstView::MakeDetailContext(int slot) {
   return c;
 }
 
-void CMstView::ComposeBuffer() {
-  const MstDoc* doc = GetDocument();
-  CompositeBreakdown b;
-  b.rounding = doc ? doc->CompositeRounding : 0;
-  std::array<int, 3> nos{};
-  rowBuffer.resize(kRowLength, ' ');
-  ReadDetailFields(rowBuffer, doc ? LabourListOf(*doc) : LabourListRef{}, b, nos);
-  RowLabourNos = nos;
-  WriteDetailFields(rowBuffer, b, DetailWrite::kSync);
+Recalculator* CMstView::Calc() {
+  MstDoc* d = GetDocument();
+  if (!d) return nullptr;
+  if (calcFor_ != d || !calc_) {
+    calcDoc_ = std::make_unique<MstCalcDocument>(*d);
+    calc_ = std::make_unique<Recalculator>(*calcDoc_);
+    calc_->editDetail = [this](int row) {
+      MstDoc* doc = GetDocument();
+      if (!doc) return;
+      CursorSlotKeeper keep(*this, 1);
+      const int current = doc->CurRow;
+      doc->CurRow = row;
+      EditDetail();
+      doc->CurRow = current;
+    };
+    calcFor_ = d;
+  }
+  return calc_.get();
 }
 
 void CMstView::RecalcComposite() {
   MstDoc* doc = GetDocument();
   // The empty line after the category's rows is no row: nothing to compute.
-  if (!doc || doc->CurRow > doc->CategoryRowCount) return;
-  SyncDetailOnView(*this, MakeDetailContext(4));
+  if (!doc || doc->CurRow < 1 || doc->CurRow > doc->CategoryRowCount) return;
+  Recalculator* calc = Calc();
+  SaveCursor(4);
+  StoreRowBuffer();
+  calc->RecalcCompositeAt(doc->CurRow);
+  RowLabourNos = {calc->rowLabourNos[0], calc->rowLabourNos[1], calc->rowLabourNos[2]};
+  RestoreCursor(4);
+  SetFieldGeometry();
+  LoadRowBuffer();
 }
 
 void CMstView::RecalcRow() {
@@ -369,11 +387,10 @@ void CMstView::RecalcAllRows() {
 void CMstView::EditDetail() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
-  DetailContext c = MakeDetailContext(1);
-  c.afterWrite = [this] { ComposeBuffer(); };
-  if (EditDetailOnView(*this, c)) {
+  if (EditDetailOnView(*this, MakeDetailContext(1))) {
     SetFieldGeometry();
     LoadRowBuffer();
+    RecalcComposite();
   }
 }
 

@@ -6,8 +6,12 @@
 #include <array>
 #include <string>
 
+#include <memory>
+
 #include "calc/detail_transfer.h"
+#include "calc/recalculator.h"
 #include "estimate/grid/grid_view.h"
+#include "master/mst_calc_document.h"
 #include "master/mst_doc.h"
 
 namespace dov {
@@ -58,7 +62,10 @@ class CMstView : public GridView, public MstGridLink {
   void BuildTreeLabels();
   void BuildCategoryList();
 
-  // Composite unit price of the edit buffer's row (hidden detail round trip, slot 4).
+  // The calculation engine over this view's document.
+  Recalculator* Calc();
+  // Composite unit price of the edit buffer's row on the calculation's engine
+  // (cursor slot 4); the row is stored.
   void RecalcComposite();
   // RecalcComposite, then the quantity fields blanked and the row stored (slot 3).
   void RecalcRow() override;
@@ -105,8 +112,6 @@ class CMstView : public GridView, public MstGridLink {
   };
 
   struct DetailContext MakeDetailContext(int slot);
-  // Recomputes the composite unit prices on the edit buffer, storing nothing.
-  void ComposeBuffer();
   // Store, recalculate the row, put the cursor back (the master's "leave the row").
   void LeaveRow();
   void Enter();
@@ -118,6 +123,9 @@ class CMstView : public GridView, public MstGridLink {
   bool RangeStepIfSelecting();
 
   DocAccess access_;
+  MstDoc* calcFor_ = nullptr;
+  std::unique_ptr<MstCalcDocument> calcDoc_;
+  std::unique_ptr<Recalculator> calc_;
 };
 
 }  // namespace dov
