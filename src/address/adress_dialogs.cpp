@@ -41,9 +41,10 @@ const DialogTemplate& AdressDialogTemplate() {
   static const DialogTemplate t = [] {
     using K = ControlKind;
     std::vector<DialogControl> c;
+    // Over the record's columns: a list character is 4 dialog units wide.
     c.push_back(Label("NO", {9, 6, 20, 8}));
-    c.push_back(Label("相手先", {32, 6, 60, 8}));
-    c.push_back(Label("住所", {134, 6, 60, 8}));
+    c.push_back(Label("相手先", {29, 6, 60, 8}));
+    c.push_back(Label("住所", {193, 6, 60, 8}));
     c.push_back(Ctl(IDC_ADRESS_LIST, K::kList, "", {7, 16, 436, 112}, kStyleVScroll));
     const char* labels[8] = {"番号", "相手先", "住所", "相手先2", "住所2", "郵便番号", "電話番号", "FAX番号"};
     // Left column: 番号 and the four 40-byte lines; right column: the three short fields.

@@ -65,9 +65,8 @@ void DrawEnvelope(Dc& dc, const std::string& face, const std::vector<EnvelopeLin
 void PrintEnvelope(const std::vector<EnvelopeLine>& lines) {
   PrintBackend* backend = CurrentPrintBackend();
   if (!backend) return;
+  // All pages, no page numbers to choose.
   CPrintInfo info;
-  info.SetMinPage(1);
-  info.SetMaxPage(1);
   if (!backend->ShowPrintDialog(info)) return;
   Dc* dc = backend->BeginJob(std::string());
   if (!dc) return;
