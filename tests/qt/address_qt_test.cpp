@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <fstream>
@@ -131,6 +132,24 @@ TEST_F(AddressQtTest, DialogPictures) {
   Picture(print, "dialog_194_envelope_print.png");
   dov::CAdressPrinfFileDialog choice;
   Picture(choice, "dialog_187_layout_file.png");
+}
+
+TEST_F(AddressQtTest, EnterInAFieldIsTwoBytesOfItsLimit) {
+  dov::CAdressDialog book;
+  dov::qt::TemplateDialog w(book);
+  book.RunInit();
+  w.FlushPending();
+  auto* name = qobject_cast<QPlainTextEdit*>(w.Control(IDC_NAME));
+  ASSERT_NE(name, nullptr);
+  name->insertPlainText(QStringLiteral("山田\n商会"));
+  EXPECT_EQ(book.GetDlgItemText(IDC_NAME), Cp("山田\r\n商会"));
+  EXPECT_EQ(book.fields[1], Cp("山田\r\n商会"));
+  EXPECT_FALSE(book.Ended()) << "Enter does not close the dialog";
+  // The number field takes four bytes: a line end counts two of them.
+  auto* number = qobject_cast<QPlainTextEdit*>(w.Control(IDC_NUMBER));
+  number->insertPlainText(QStringLiteral("12\n345"));
+  EXPECT_EQ(book.GetDlgItemText(IDC_NUMBER), "12\r\n");
+  EXPECT_EQ(number->toPlainText(), QStringLiteral("12\n"));
 }
 
 TEST_F(AddressQtTest, EnvelopeToPdf) {
