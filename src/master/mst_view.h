@@ -78,6 +78,10 @@ class CMstView : public GridView, public MstGridLink {
   // 32800 転送 and 32878 部分転送.
   void OnTransfer();
   void OnTransferPartial();
+  // 32868 画面フォントサイズ指定 and 32775 印刷フォント指定 (the master's printout
+  // keeps its own font).
+  void OnScreenFontSize();
+  void OnPrintFont();
   // The input method: open on the text fields after 記号, closed elsewhere.
   void SetIme();
 

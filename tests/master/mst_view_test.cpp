@@ -13,6 +13,7 @@
 #include "master/mst_file.h"
 #include "master/mst_tree.h"
 #include "master/mst_view.h"
+#include "settings/roumu_dialog.h"
 #include "platform/archive.h"
 #include "platform/number.h"
 #include "support/fake_tree_host.h"
@@ -314,6 +315,74 @@ TEST_F(MstViewTest, DestroyingTheGridStoresTheMastersPathInTheProfile) {
   treeHost_.reset();
   view_.reset();
   EXPECT_EQ(dov::masterGlobals.CurrentMstView, nullptr);
+}
+
+TEST_F(MstViewTest, DownAtTheBottomScrollsOntoTheBlankLineAfterTheCategory) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 8; ++r) rows.push_back(MRow(1, r, "row" + std::to_string(r)));
+  TearDown();
+  DocTest::SetUp();
+  Open(rows);
+  ASSERT_EQ(view_->rowsPerPage, 5);
+  for (int i = 0; i < 10; ++i) host_->Press(dov::VK_DOWN);
+  EXPECT_EQ(doc_->CurRow, 9);
+  EXPECT_EQ(doc_->ScrollOffset, 4);
+  EXPECT_EQ(doc_->ScreenRow, 5);
+  EXPECT_EQ(doc_->CategoryRowCount, 8);
+  // The wheel scrolls one row per turn and keeps the cursor on its screen row.
+  host_->Wheel(120);
+  host_->Wheel(120);
+  EXPECT_EQ(doc_->ScrollOffset, 2);
+  EXPECT_EQ(doc_->CurRow, 7);
+  EXPECT_EQ(doc_->ScreenRow, 5);
+  EXPECT_NE(canvas_.Text().find("row3"), std::string::npos);
+}
+
+TEST_F(MstViewTest, SidewaysScrollHidesTheRemarkColumnsFirst) {
+  view_->SelectField(19);
+  const int remarkX = view_->fieldGeometry.x;
+  EXPECT_TRUE(view_->fieldGeometry.visible);
+  host_->Scroll(dov::ScrollBar::kHorizontal, dov::SB_LINEDOWN);
+  EXPECT_EQ(doc_->HScrollPos, 1);
+  view_->SelectField(19);
+  EXPECT_FALSE(view_->fieldGeometry.visible);
+  view_->SelectField(21);
+  EXPECT_LE(view_->fieldGeometry.x, remarkX + 1);
+  host_->Scroll(dov::ScrollBar::kHorizontal, dov::SB_LINEDOWN);
+  host_->Scroll(dov::ScrollBar::kHorizontal, dov::SB_LINEDOWN);
+  EXPECT_EQ(doc_->HScrollPos, 2);
+}
+
+TEST_F(MstViewTest, ScreenFontSizeGoesToTheMastersProfileEntryAndRefillsTheTree) {
+  const int clears = treeHost_->clears();
+  prompter_.Expect(dov::Answer::kNo, "文字表示の大きさを変更するには");
+  view_->OnCommand(32868);
+  EXPECT_EQ(profile_.GetInt("MFont_Size_Section", "MFont_Size", 0), 14);
+  EXPECT_FALSE(profile_.Has("Font_Size_Section", "Font_Size"));
+  EXPECT_GT(treeHost_->clears(), clears);
+  prompter_.Expect(dov::Answer::kYes);
+  commonDialogs_.ExpectFont("");
+  profile_.WriteInt("MFont_Size_Section", "MFont_Size", 11);
+  view_->OnCommand(32868);
+  EXPECT_EQ(profile_.GetInt("MFont_Size_Section", "MFont_Size", 0), 11);
+}
+
+TEST_F(MstViewTest, StoringTheLabourListRecalculatesEveryMasterRow) {
+  // On opening only row 1 of category 1 was recalculated.
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[1], 15));
+  ASSERT_TRUE(dov::CurrentLabourListHooks().recalcMaster);
+  EXPECT_TRUE(dov::CurrentLabourListHooks().recalcMaster());
+  EXPECT_EQ(Field(2, 15), "      1200");
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[1], 7));
+  doc_->OnCloseDocument();
+  EXPECT_FALSE(dov::CurrentLabourListHooks().recalcMaster());
+}
+
+TEST_F(MstViewTest, TheDetailsTradePickerFallsBackToTheMastersList) {
+  const dov::LabourListRef list = dov::CurrentDetailLabourSource().Current();
+  ASSERT_TRUE(list.Valid());
+  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(list.LineInUse(1).substr(0, 2), " 1");
 }
 
 }  // namespace
