@@ -82,6 +82,14 @@ class CMstView : public GridView, public MstGridLink {
   // keeps its own font).
   void OnScreenFontSize();
   void OnPrintFont();
+  // Printing one master row at the row slot MstDoc::ScreenRow, the title line,
+  // and their cell frames.
+  void PrintRow(Dc& dc);
+  void PrintHeader(Dc& dc);
+  void PrintRules(Dc& dc);
+  void PrintRules2(Dc& dc);
+  // The printed 備考１ of a row: its trades and labour prices (RowLabourNos).
+  std::string LabourRemark() const;
   // The input method: open on the text fields after 記号, closed elsewhere.
   void SetIme();
 
@@ -123,6 +131,7 @@ class CMstView : public GridView, public MstGridLink {
   bool EstimateOpen();
   // The calculator on the current number field: its result into the field.
   bool RunCalculator(unsigned char op, bool withOperator);
+  void PrintFrames(Dc& dc, bool title);
   // A click or Enter while a row-range command waits for its rows.
   bool RangeStepIfSelecting();
 

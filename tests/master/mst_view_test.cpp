@@ -385,5 +385,31 @@ TEST_F(MstViewTest, TheDetailsTradePickerFallsBackToTheMastersList) {
   EXPECT_EQ(list.LineInUse(1).substr(0, 2), " 1");
 }
 
+TEST_F(MstViewTest, APrintedRowShowsItsTradesAndLabourPricesInTheRemark) {
+  doc_->LabourLines[0] = dov::FormatLabourLine(" 1", J("電工"), "     18000", "     20000");
+  doc_->LabourLines[1] = dov::FormatLabourLine(" 2", J("配管工"), "     15500", "     16000");
+  doc_->LabourLines[2] = dov::FormatLabourLine(" 3", J("土工"), "      9000", "      9500");
+  doc_->LabourCount = 3;
+  std::string row = doc_->CategoryRows[0];
+  RowRecord::SetRight(row, 93, "1");
+  RowRecord::SetRight(row, 94, "2");
+  doc_->CategoryRows[0] = row;
+  view_->LoadRowBuffer();
+  GridCanvas paper;
+  view_->PrintRules2(paper);
+  view_->PrintHeader(paper);
+  view_->PrintRules(paper);
+  view_->PrintRow(paper);
+  EXPECT_NE(paper.Text().find("電工18,000 配管工15,500"), std::string::npos);
+  EXPECT_NE(paper.Line(5).find("conduit"), std::string::npos);  // row slot 1: text line 2, printed 3 lower
+  EXPECT_NE(paper.Line(3).find("品"), std::string::npos);
+  RowRecord::SetRight(row, 95, "3");
+  doc_->CategoryRows[0] = row;
+  view_->LoadRowBuffer();
+  view_->PrintRow(paper);
+  EXPECT_EQ(view_->LabourRemark(), J("電18,000 配15,500 土 9,000 "));
+  EXPECT_EQ(view_->currentField, 5);
+}
+
 }  // namespace
 }  // namespace dovtest
