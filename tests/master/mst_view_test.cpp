@@ -9,6 +9,7 @@
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
 #include "master/mst_doc.h"
 #include "master/mst_file.h"
 #include "master/mst_tree.h"
@@ -409,6 +410,47 @@ TEST_F(MstViewTest, APrintedRowShowsItsTradesAndLabourPricesInTheRemark) {
   view_->PrintRow(paper);
   EXPECT_EQ(view_->LabourRemark(), J("電18,000 配15,500 土 9,000 "));
   EXPECT_EQ(view_->currentField, 5);
+}
+
+TEST_F(MstViewTest, TheCalculatorFillsANumberFieldAndRecalculatesTheRow) {
+  dialogs_.Expect(dov::small_dialog_ids::IDD_CALC).SetText(1000, "40").Ok();
+  host_->DoubleClick(At(13, 1));
+  EXPECT_EQ(Field(1, 13), "        40");
+  EXPECT_EQ(Field(1, 15), "        40");
+  EXPECT_EQ(view_->currentField, 13);
+  // A result wider than the field is refused rather than cut.
+  view_->SelectField(21);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_CALC).SetText(1000, "1234567").Ok();
+  prompter_.Expect(dov::Answer::kOk, "計算結果の桁数が欄の幅を越えています");
+  host_->DoubleClick(At(21, 1));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[0], 21));
+  // An operator typed into a field holding a number opens the calculator with it.
+  view_->SelectField(13);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_CALC)
+      .Inspect([](dov::CDialog& d) { EXPECT_EQ(static_cast<dov::CCalcDialog&>(d).pendingOp, '*'); })
+      .SetText(1000, "80")
+      .Ok();
+  host_->Type("*");
+  EXPECT_EQ(Field(1, 13), "      3200");  // 40 * 80
+  EXPECT_EQ(Field(1, 15), "      3200");
+  EXPECT_EQ(view_->currentField, 14);
+}
+
+TEST_F(MstViewTest, TheRightButtonOpensTheUnitPickerOrTheDetail) {
+  view_->SelectField(11);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_TANNI).SetText(dov::small_dialog_ids::IDC_UNIT, "式").Ok();
+  host_->RightClick(At(20, 1));  // acts on the current field
+  EXPECT_EQ(U(Field(1, 11)), "式");
+  EXPECT_NE(view_->currentField, 11);
+  // On a number field the detail: its price goes back into the row, recomputed.
+  view_->SelectField(14);
+  dialogs_.Expect(kDetailDialog).SetText(dov::detail_ids::kMatPrice1[0], "1500").Ok();
+  host_->RightClick(At(14, 1));
+  EXPECT_EQ(Field(1, 15), "      1500");
+  EXPECT_TRUE(doc_->IsModified());
+  // On a text field with nothing pending no dialog opens.
+  view_->SelectField(5);
+  host_->RightClick(At(5, 1));
 }
 
 }  // namespace
