@@ -39,6 +39,8 @@ class CMstView : public GridView, public MstGridLink {
   void OnDestroy() override;
   void OnChar(unsigned char c) override;
   void OnKeyDown(int vk, int flags) override;
+  // F6 released: 項目削除.
+  void OnKeyUp(int vk, int flags) override;
   void OnLButtonDown(Point p, int flags) override;
   void OnLButtonDblClk(Point p, int flags) override;
   void OnRButtonDown(Point p, int flags) override;

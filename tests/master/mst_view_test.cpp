@@ -453,5 +453,11 @@ TEST_F(MstViewTest, TheRightButtonOpensTheUnitPickerOrTheDetail) {
   host_->RightClick(At(5, 1));
 }
 
+TEST_F(MstViewTest, FunctionKeysSendTheirCommandsToTheFrame) {
+  for (int vk : {dov::VK_F1, dov::VK_F2, dov::VK_F3, dov::VK_F4, dov::VK_F5, dov::VK_HOME}) host_->Press(vk);
+  dov::Dispatch([&] { view_->OnKeyUp(dov::VK_F6, 0); });
+  EXPECT_EQ(host_->commandsToParent(), (std::vector<int>{32793, 32794, 32786, 32787, 32788, 32779, 32789}));
+}
+
 }  // namespace
 }  // namespace dovtest

@@ -137,6 +137,7 @@ TEST_F(MasterWindowTest, TheMasterFileCommandOpensTreeAndGrid) {
   Key(grid, Qt::Key_X, "X");
   EXPECT_EQ(dov::RowRecord::Get(doc->CategoryRows[0], 5).substr(0, 1), "X");
   EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(window_->MenuId(), 140);
   EXPECT_TRUE(window_->grab().save(QString::fromStdString(dovqttest::OutputPath("master_window.png"))));
 }
 
