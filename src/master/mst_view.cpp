@@ -336,14 +336,17 @@ Recalculator* CMstView::Calc() {
   if (calcFor_ != d || !calc_) {
     calcDoc_ = std::make_unique<MstCalcDocument>(*d);
     calc_ = std::make_unique<Recalculator>(*calcDoc_);
+    // A row with a labour factor and no labour price: its detail, while the
+    // computation that asked waits to go on with the row (so no recalculation here).
     calc_->editDetail = [this](int row) {
       MstDoc* doc = GetDocument();
       if (!doc) return;
       CursorSlotKeeper keep(*this, 1);
       const int current = doc->CurRow;
       doc->CurRow = row;
-      EditDetail();
+      EditDetailOnView(*this, MakeDetailContext(1));
       doc->CurRow = current;
+      LoadRowBuffer();
     };
     calcFor_ = d;
   }

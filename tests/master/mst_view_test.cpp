@@ -296,6 +296,10 @@ TEST_F(MstViewTest, TabTransfersTheRowIntoTheCurrentEstimate) {
   host_->GiveFocus();
   host_->Press(dov::VK_TAB);
   EXPECT_EQ(est_->rowsInItem, rows + 1);
+  // The blank line after the category's rows hands nothing over.
+  doc_->CurRow = doc_->CategoryRowCount + 1;
+  view_->OnCommand(32800);
+  EXPECT_EQ(est_->rowsInItem, rows + 1);
 }
 
 TEST_F(MstViewTest, PartialTransferMergesIntoTheEstimatesRowAndOpensItsDetail) {
@@ -457,6 +461,20 @@ TEST_F(MstViewTest, FunctionKeysSendTheirCommandsToTheFrame) {
   for (int vk : {dov::VK_F1, dov::VK_F2, dov::VK_F3, dov::VK_F4, dov::VK_F5, dov::VK_HOME}) host_->Press(vk);
   dov::Dispatch([&] { view_->OnKeyUp(dov::VK_F6, 0); });
   EXPECT_EQ(host_->commandsToParent(), (std::vector<int>{32793, 32794, 32786, 32787, 32788, 32779, 32789}));
+}
+
+TEST_F(MstViewTest, AFactorWithoutALabourPriceSendsTheUserIntoTheDetailOnce) {
+  std::string row = doc_->CategoryRows[0];
+  RowRecord::SetRight(row, 21, "1.0");
+  RowRecord::SetRight(row, 93, "1");
+  doc_->CategoryRows[0] = row;
+  doc_->LabourLines[0] = dov::FormatLabourLine(" 1", J("電工"), "", "");
+  view_->LoadRowBuffer();
+  prompter_.Expect(dov::Answer::kOk, "労務単価1が入力されていません");
+  dialogs_.Expect(kDetailDialog).Cancel();
+  view_->RecalcRow();
+  EXPECT_EQ(prompter_.Pending(), 0u);
+  EXPECT_EQ(doc_->CurRow, 1);
 }
 
 }  // namespace
