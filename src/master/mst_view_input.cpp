@@ -62,7 +62,7 @@ void CMstView::OnChar(unsigned char c) {
       StoreRowBuffer();
     }
   } else if (c == 9) {
-    StoreRowBuffer();
+    StoreCurrentEdit();
     if (EstimateOpen()) doc->TransferRow();
   } else if (c == 27) {
     if (!fieldGeometry.text) {
@@ -337,7 +337,7 @@ void CMstView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   MstDoc* doc = GetDocument();
   if (!doc || MstRangeSelect.SelectingIn(*this)) return;
   if (fieldGeometry.text) {
-    StoreRowBuffer();
+    StoreCurrentEdit();
     if (EstimateOpen()) doc->TransferRow();
     return;
   }

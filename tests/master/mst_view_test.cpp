@@ -477,5 +477,15 @@ TEST_F(MstViewTest, AFactorWithoutALabourPriceSendsTheUserIntoTheDetailOnce) {
   EXPECT_EQ(doc_->CurRow, 1);
 }
 
+TEST_F(MstViewTest, AnEditBufferNotHoldingTheCurrentRowIsNeverStoredOverIt) {
+  view_->BlankRow();
+  view_->BuildTreeLabels();
+  view_->BuildCategoryList();
+  EXPECT_EQ(Field(1, 5).substr(0, 7), "conduit");
+  // Typing is stored as always.
+  host_->Type("A");
+  EXPECT_EQ(Field(1, 5).substr(0, 8), "Aconduit");
+}
+
 }  // namespace
 }  // namespace dovtest
