@@ -108,6 +108,9 @@ void TemplateDialog::Build() {
       case ControlKind::kEdit: {
         if (c.style & kStyleMultiline) {
           auto* e = new QPlainTextEdit(this);
+          // Scroll bars only where the template asks for them (a one-line-high box has no room).
+          if (!(c.style & kStyleVScroll)) e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+          e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
           connect(e, &QPlainTextEdit::textChanged, this, [this, id, e] {
             if (syncing_ || !model_ || closing_) return;
             model_->UserSetText(id, Cp932(e->toPlainText()));
