@@ -73,7 +73,6 @@ void CDovView::MapSettingsCommands() {
   MapCommand(32844, [this] { OnSeigyoFile(); });
   MapCommand(32845, [this] { OnHaisenFile(); });
   MapCommand(32860, [this] { OnSyoumeiFile(); });
-  MapCommand(32856, [this] { OnAdressPrintFile(); });
   MapCommand(32852, [this] { OnMasterChange(); });
   MapCommand(32854, [this] { OnHyousiChange(); });
 }
@@ -273,6 +272,7 @@ void CDovView::OnHedder() {
 }
 
 // ---------------------------------------------------------------- file choices
+// (32856, the envelope layout's, is among the address commands.)
 
 void CDovView::OnHyousiFile() {
   CHyousifileDialog dlg;
@@ -304,10 +304,6 @@ void CDovView::OnHaisenFile() {
 }
 void CDovView::OnSyoumeiFile() {
   CSyoumeiFileDialog dlg;
-  dlg.DoModal();
-}
-void CDovView::OnAdressPrintFile() {
-  CAdressPrinfFileDialog dlg;
   dlg.DoModal();
 }
 

@@ -19,7 +19,7 @@ struct FileChoiceSpec {
   enum Kind { kProfileOnly, kLabourList, kSettings, kHeaderForm, kCoverForm, kTemporaryCover };
   int resourceId;
   const char* caption;  // UTF-8
-  int editId;
+  int pathId;
   const char* label;  // UTF-8
   int labelWidth;
   ProfileFile file;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "address/adress_dialogs.h"
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
@@ -21,9 +22,13 @@ CalendarDate LocalToday() {
   return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
 }
 
+int RunAddressBook(std::string& recipient) {
+  return ChooseAdresseeForCover(recipient) ? kAddressSend : IDCANCEL;
+}
+
 const ResetRegistration kResetHooks([] {
   CoverToday() = LocalToday;
-  CoverAddressBook() = nullptr;
+  CoverAddressBook() = RunAddressBook;
 });
 
 DialogTemplate BuildTemplate() {
@@ -91,7 +96,7 @@ std::function<CalendarDate()>& CoverToday() {
 }
 
 std::function<int(std::string&)>& CoverAddressBook() {
-  static std::function<int(std::string&)> book;
+  static std::function<int(std::string&)> book = RunAddressBook;
   return book;
 }
 

@@ -27,7 +27,7 @@ struct CalendarDate {
 // Today's local date; tests replace it.
 std::function<CalendarDate()>& CoverToday();
 // The address book run from 提出先呼出: its result (1032 表紙へ送る) and, then,
-// the recipient. The address module installs it; without one nothing changes.
+// the recipient. Tests replace it.
 std::function<int(std::string& recipient)>& CoverAddressBook();
 
 // The date parts as the cover dialog fills them: the era year ("%4d" of year - 18,
