@@ -4,7 +4,9 @@
 // conversion of the rows on a mode switch.
 #include <gtest/gtest.h>
 
+#include "app/globals.h"
 #include "master/mst_file.h"
+#include "platform/frame.h"
 #include "platform/archive.h"
 #include "platform/number.h"
 #include "settings/enzan_dialog.h"
@@ -255,6 +257,31 @@ TEST_F(ModeSwitchTest, KeepRowsOrCancelConvertsNothing) {
   EXPECT_TRUE(Command(32805));
   EXPECT_EQ(doc_->CalcMode, 0);
   EXPECT_EQ(Names(1), (std::vector<std::string>{"r1", "old acc"}));
+}
+
+TEST_F(ModeSwitchTest, TheModeCommandWritesTheModePanes) {
+  dov::CStatusBar bar;
+  bar.SetIndicators({{0, 0, ""}, {59146, 20, ""}, {59144, 11, ""}, {59145, 16, ""}});
+  dov::MainStatusBar = &bar;
+  doc_->labourListPath = "C:\\data\\roumu.rab";
+  // Cancel at the confirmation: the old (composite) mode is shown.
+  dialogs_.Expect(140).Check(kComposite, 0).Ok();
+  prompter_.Expect(Answer::kCancel, "実行すると元には戻りません。");
+  EXPECT_TRUE(Command(32805));
+  EXPECT_EQ(U(bar.GetPaneText(1)), "複合単価労務費は roumu.rab を使用");
+  EXPECT_EQ(U(bar.GetPaneText(2)), "複合単価で積算");
+  EXPECT_EQ(U(bar.GetPaneText(3)), "複合単価を四捨五入に設定");
+
+  dialogs_.Expect(140).Check(kComposite, 0).Check(kKeepRows).Ok();
+  prompter_.Expect(Answer::kOk, "実行すると元には戻りません。");
+  EXPECT_TRUE(Command(32805));
+  std::string blanks21, blanks11;
+  for (int i = 0; i < 21; ++i) blanks21 += "　";
+  for (int i = 0; i < 11; ++i) blanks11 += "　";
+  EXPECT_EQ(U(bar.GetPaneText(1)), blanks21);
+  EXPECT_EQ(U(bar.GetPaneText(2)), "労務費を計上して積算");
+  EXPECT_EQ(U(bar.GetPaneText(3)), blanks11);
+  dov::MainStatusBar = nullptr;
 }
 
 }  // namespace
