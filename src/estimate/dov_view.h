@@ -299,7 +299,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // first; the cursor put back after it; the mode switch; a labour factor.
   void RecalcItemsForSettings();
   void RestoreCursorAfterSettings();
-  void AfterSettingsDialog(bool changed, bool twiceInLabourMode);
+  void AfterSettingsDialog(bool changed);
   enum class ModeSwitch { kDialogCancelled, kNotConfirmed, kSwitched };
   ModeSwitch SwitchCalcMode();
   void CalcLabourFactor(int mode);

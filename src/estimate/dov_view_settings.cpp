@@ -96,7 +96,7 @@ void CDovView::RestoreCursorAfterSettings() {
 }
 
 // Steps 3 to 6 of the rounding and code commands once their dialog closed.
-void CDovView::AfterSettingsDialog(bool changed, bool /*twiceInLabourMode*/) {
+void CDovView::AfterSettingsDialog(bool changed) {
   CDovDoc* doc = GetDocument();
   if (changed && doc) {
     HideCaret();
@@ -117,19 +117,19 @@ void CDovView::OnEnzan() {
   HideCaret();
   SaveCursor1();
   CEnzanDialog dlg;
-  AfterSettingsDialog(dlg.DoModal() == IDOK, false);
+  AfterSettingsDialog(dlg.DoModal() == IDOK);
 }
 
 void CDovView::OnMarume() {
   HideCaret();
   CmarumeDialog dlg;
-  AfterSettingsDialog(dlg.DoModal() == IDOK, false);
+  AfterSettingsDialog(dlg.DoModal() == IDOK);
 }
 
 void CDovView::OnFukukirisute() {
   HideCaret();
   CfukukirisuteDialog dlg;
-  AfterSettingsDialog(dlg.DoModal() == IDOK, true);
+  AfterSettingsDialog(dlg.DoModal() == IDOK);
 }
 
 CDovView::ModeSwitch CDovView::SwitchCalcMode() {

@@ -158,6 +158,25 @@ TEST_F(SettingsRecordTest, CompositeRoundingTicksOneBoxAndWritesItsCharacter) {
   EXPECT_EQ(ReadFileBytes(SettingsFile())[122], '0');
 }
 
+TEST_F(SettingsRecordTest, MarumeKeepsTypedEditsAndRecalculatesEveryItem) {
+  doc_->settingsImage[121] = '0';
+  doc_->DecodeSettings();
+  auto priced = [](const char* name) {
+    std::string row = NamedRow(name);
+    RowRecord::SetRight(row, 7, "2");
+    RowRecord::SetRight(row, 13, "100");
+    RowRecord::SetRight(row, 27, "1.0");
+    return row;
+  };
+  SetRows({{priced("a")}, {priced("b")}});
+  // Typed into the current row, not yet stored.
+  RowRecord::SetText(view_->rowBuffer, 6, "typed");
+  dialogs_.Expect(157).SetText(kDigits, "1").Ok();
+  EXPECT_TRUE(Command(32803));
+  EXPECT_EQ(RowRecord::Trimmed(doc_->GetCurrentRow(), 6), "typed");
+  for (int i = 0; i < doc_->rowCount; ++i) EXPECT_EQ(RowRecord::Number(doc_->RowSlots[i], 17), 200) << i;
+}
+
 // ---- calculation mode
 
 class ModeSwitchTest : public SettingsRecordTest {
