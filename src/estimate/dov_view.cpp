@@ -96,6 +96,7 @@ CDovView::CDovView()
   ClearCutBuffer();
   currentField = EstimateFieldRoles.homeField;
   MapDetailCommands();
+  MapSettingsCommands();
   MapInputCommands();
   MapAddressCommands();
   // A row or price copy left armed by an earlier grid does not carry over.
