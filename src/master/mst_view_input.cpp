@@ -141,8 +141,10 @@ void CMstView::Enter() {
     return;
   }
   if (!fieldGeometry.text) {
+    // The cursor comes back here after the recalculation, on every number field:
+    // a slot left from an earlier field would send Enter back there for ever.
+    SaveCursor(1);
     if (currentField == 13 || currentField == 14) {
-      SaveCursor(1);
       // A price kept as a composite or summed from several materials is entered in
       // the detail.
       if (RowRecord::Get(rowBuffer, MasterFieldRoles.alwaysCompositeFlag) == "1") {
