@@ -11,6 +11,7 @@
 #include "output/print/composite_sheet.h"
 #include "output/print/print_dialogs.h"
 #include "output/print/print_messages.h"
+#include "output/print/print_selection.h"
 #include "platform/common_dialogs.h"
 #include "platform/cp932.h"
 #include "platform/print.h"
@@ -21,6 +22,16 @@
 namespace dov {
 
 PrintGlobals printGlobals;
+
+std::vector<int> ItemRowCounts(const CDovDoc& d) {
+  std::vector<int> counts(static_cast<size_t>(std::max(d.itemCount, 0)) + 1, 0);
+  for (int s = 0; s < d.rowCount && s < CDovDoc::kSlots; ++s) {
+    const int item = d.SlotItems[static_cast<size_t>(s)];
+    if (item >= 1 && item <= d.itemCount) ++counts[static_cast<size_t>(item)];
+  }
+  return counts;
+}
+
 void PrintGlobals::Reset() { printGlobals = PrintGlobals{}; }
 namespace {
 const ResetRegistration kResetPrint{[] { PrintGlobals::Reset(); }};
@@ -41,15 +52,6 @@ std::string TrimLeft(std::string_view s) {
   return start == std::string_view::npos ? std::string() : std::string(s.substr(start));
 }
 
-// Rows of every item 1..itemCount (index = item), counted from the row slots.
-std::vector<int> ItemRowCounts(const CDovDoc& d) {
-  std::vector<int> counts(static_cast<size_t>(std::max(d.itemCount, 0)) + 1, 0);
-  for (int s = 0; s < d.rowCount && s < CDovDoc::kSlots; ++s) {
-    const int item = d.SlotItems[static_cast<size_t>(s)];
-    if (item >= 1 && item <= d.itemCount) ++counts[static_cast<size_t>(item)];
-  }
-  return counts;
-}
 
 int PagesOf(int rows, int perPage) { return rows > 0 ? (rows + perPage - 1) / perPage : 0; }
 
@@ -59,11 +61,37 @@ std::vector<std::string> LabourLinesOf(const CDovDoc& d) {
   return lines;
 }
 
+// After a job (or a job the printer dialog stopped): the screen metrics back, the
+// grid at item 1, row 1, field 記号, repainted, the caret shown.
+void ReturnToGridStart(CDovView& v) {
+  v.printCoverPage = false;
+  v.printRowSlot = 1;
+  if (v.Host()) v.TakeFontMetrics(v.Host()->GetDc());
+  if (CDovDoc* d = v.GetDocument()) {
+    d->currentItem = 1;
+    v.LoadItemRows();
+    d->currentScreenRow = 1;
+    d->currentRow = 1;
+    d->firstVisibleRow = 0;
+    if (v.Host()) {
+      v.Host()->SetScrollPos(ScrollBar::kVertical, 0);
+      v.Host()->RedrawNow();
+    }
+  }
+  v.currentField = EstimateFieldRoles.homeField;
+  v.SetFieldGeometry();
+  v.LoadRowBuffer();
+  v.SetFieldCaret();
+  if (v.Host()) v.Host()->ShowCaret();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- commands
 
 void CDovView::MapPrintCommands() {
+  // A new grid starts with 備考2を印刷 off for every grid.
+  printGlobals.printRemark2 = 0;
   MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(*this); });
   MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(*this); });
   MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(*this); });
@@ -89,8 +117,10 @@ int CDovView::CountPrintPages() {
   if (s.unitPriceTables) {
     // One page per row that gets a sheet, read from the rows as they are stored.
     CompositeKeyList.clear();
+    const std::vector<int> counts = ItemRowCounts(*d);
     int pages = 0;
     for (int item = 1; item <= d->itemCount; ++item) {
+      if (counts[static_cast<size_t>(item)] == 0) continue;
       d->currentItem = item;
       d->LoadItemRows();
       for (int r = 1; r <= d->rowsInItem; ++r) {
@@ -161,22 +191,7 @@ bool CDovView::OnPreparePrinting(CPrintInfo& info) {
   }
   if (!DoPreparePrinting(info)) {
     // The printer dialog was cancelled: the count moved the cursor, put it back.
-    CPrintInfo none;
-    struct NoDc : Dc {
-      void SelectFont(const FontSpec&) override {}
-      TextMetrics GetTextMetrics() override { return {}; }
-      void SetTextColor(Color) override {}
-      void SetBkColor(Color) override {}
-      void SetBkTransparent(bool) override {}
-      void TextOut(int, int, std::string_view) override {}
-      void SetPen(Color, int) override {}
-      void MoveTo(int, int) override {}
-      void LineTo(int, int) override {}
-      void FillRect(const Rect&, Color) override {}
-      void Rectangle(const Rect&) override {}
-      int GetDeviceCaps(DeviceCap) override { return 0; }
-    } noDc;
-    OnEndPrinting(noDc, none);
+    ReturnToGridStart(*this);
     return false;
   }
   return true;
@@ -215,28 +230,7 @@ void CDovView::OnPrint(Dc& dc, CPrintInfo& info) {
   CView::OnPrint(dc, info);
 }
 
-void CDovView::OnEndPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) {
-  printCoverPage = false;
-  printRowSlot = 1;
-  if (Host()) TakeFontMetrics(Host()->GetDc());
-  CDovDoc* d = GetDocument();
-  if (d) {
-    d->currentItem = 1;
-    LoadItemRows();
-    d->currentScreenRow = 1;
-    d->currentRow = 1;
-    d->firstVisibleRow = 0;
-    if (Host()) {
-      Host()->SetScrollPos(ScrollBar::kVertical, 0);
-      Host()->RedrawNow();
-    }
-  }
-  currentField = EstimateFieldRoles.homeField;
-  SetFieldGeometry();
-  LoadRowBuffer();
-  SetFieldCaret();
-  ShowCaret();
-}
+void CDovView::OnEndPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) { ReturnToGridStart(*this); }
 
 // ---------------------------------------------------------------- fonts and text
 
@@ -627,7 +621,9 @@ void CDovView::PrintCompositeTablePages(Dc& dc, int n) {
   UsePrintFont(*this, dc, PageWidth(dc) / 81, 2.22);
   int p = 1;
   CompositeKeyList.clear();
+  const std::vector<int> counts = ItemRowCounts(*d);
   for (int i = 1; i <= d->itemCount && p <= n; ++i) {
+    if (counts[static_cast<size_t>(i)] == 0) continue;
     d->currentItem = i;
     LoadItemRows();
     for (int r = 1; r <= d->rowsInItem && p <= n; ++r) {

@@ -215,8 +215,10 @@ void CDovView::OnTextFileOut() {
   RecalcIfMarked(*this, *d);
   const std::string lineEnd = dlg.doubleSpacing ? "\r\n\r\n" : "\r\n";
   std::string out;
+  const std::vector<int> counts = ItemRowCounts(*d);
   auto eachRow = [&](auto&& write) {
     for (int item = 1; item <= d->itemCount; ++item) {
+      if (counts[static_cast<size_t>(item)] == 0) continue;
       d->currentItem = item;
       LoadItemRows();
       for (int r = 1; r <= d->rowsInItem; ++r) {
@@ -288,7 +290,9 @@ void CDovView::OnDaikaTextOut() {
   for (int i = 0; i < d->labourCount && i < d->labourLines.Capacity(); ++i) labour.push_back(d->labourLines[i]);
   const bool compositeMode = d->CalcMode == 1;
   CompositeKeyList.clear();
+  const std::vector<int> counts = ItemRowCounts(*d);
   for (int item = 1; item <= d->itemCount; ++item) {
+    if (counts[static_cast<size_t>(item)] == 0) continue;
     d->currentItem = item;
     LoadItemRows();
     for (int r = 1; r <= d->rowsInItem; ++r) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace dov {
 
@@ -35,5 +36,10 @@ struct PrintGlobals {
   static void Reset();
 };
 extern PrintGlobals printGlobals;
+
+class CDovDoc;
+// The rows of every item 1..itemCount (index = item), counted from the row slots,
+// so that the walks over the estimate pass by items without rows.
+std::vector<int> ItemRowCounts(const CDovDoc& d);
 
 }  // namespace dov
