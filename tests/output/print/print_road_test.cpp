@@ -1,6 +1,8 @@
 // The print selection dialog, the page count of each report and the print steps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "output/print/print_dialogs.h"
 #include "output/print/print_fixture.h"
 #include "platform/print.h"
@@ -126,6 +128,63 @@ TEST_F(PrintRoadTest, ThePrintFontIsTheFaceChosenAndNothingElse) {
   info.m_bPreview = true;
   view_->OnPreparePrinting(info);
   EXPECT_EQ(view_->PrintFontFace, "IPAMincho");
+}
+
+TEST_F(PrintRoadTest, ACancelledPrinterDialogPutsTheGridBack) {
+  AddRows(1, 3);
+  AddRows(2, 2);
+  doc_->currentItem = 2;
+  doc_->LoadItemRows();
+  doc_->currentRow = 2;
+  view_->LoadRowBuffer();
+  backend_.dialogAnswer = false;
+  dialogs_.Expect(IDD_INSATU).Ok();
+  view_->OnCommand(dov::ID_FILE_PRINT);
+  EXPECT_EQ(doc_->currentItem, 1);
+  EXPECT_EQ(doc_->currentRow, 1);
+  EXPECT_TRUE(host_->caret().shown);
+  EXPECT_EQ(std::count(backend_.log.begin(), backend_.log.end(), "begin"), 0);
+}
+
+TEST_F(PrintRoadTest, PageNumbersOfTheSummaryAndTheTables) {
+  AddRow(1, [](std::string& r) {
+    Set(r, 5, "x");
+    SetNum(r, 99, "1");
+  });
+  view_->PrintFontFace = J("ＭＳ ゴシック");
+  view_->printSelection.noPageNumbers = true;
+  auto printed = [&](bool summary) {
+    view_->printSelection.summary = summary;
+    view_->printSelection.unitPriceTables = !summary;
+    RecordingDc dc;
+    dc.SetPrinting(true);
+    dc.SetDeviceCap(dov::DeviceCap::kHorzSize, 297);
+    dc.SetDeviceCap(dov::DeviceCap::kLogPixelsX, 600);
+    dov::CPrintInfo info;
+    view_->OnPrint(dc, info);
+    const auto texts = dc.Texts();
+    return std::any_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find(" -1-") != std::string::npos; });
+  };
+  EXPECT_TRUE(printed(true)) << "the summary numbers its pages whatever the option says";
+  EXPECT_FALSE(printed(false));
+}
+
+TEST_F(PrintRoadTest, TheCoverPageCarriesTheFrameAndNoTable) {
+  AddRows(1, 2);
+  view_->printSelection.coverPage = true;
+  CanvasDc one(170, 70, 8, 35, 16), two(170, 70, 8, 35, 16);
+  view_->PrintBreakdownPages(one, 1);
+  view_->PrintBreakdownPages(two, 2);
+  EXPECT_EQ(one.Text(), "");
+  EXPECT_EQ(std::count_if(one.Shapes().begin(), one.Shapes().end(), [](const std::string& x) { return x.rfind("line", 0) == 0; }), 4);
+  EXPECT_EQ(two.Cells(4, 15, 2), "r1");
+}
+
+TEST_F(PrintRoadTest, TheTableExportProposesTheEstimatePathWithTxt) {
+  doc_->SetPathName(TempPath("DOV/a.DOV"), false);
+  dialogs_.Expect(IDD_DAIKA_TEXT).ExpectText(IDC_PATH, TempPath("TXT/a.TXT")).Cancel();
+  view_->OnCommand(32848);
+  EXPECT_TRUE(host_->caret().shown);
 }
 
 }  // namespace
