@@ -525,7 +525,7 @@ void SummaryCells(CDovView& v, Dc& dc, void (GridView::*load)()) {
   v.currentField = 34;
   (v.*load)();
   const int y = (v.fieldGeometry.textLine + 3) * lp;
-  dc.SetPen(Rgb(220, 220, 220), 1);
+  dc.SetDottedPen(Rgb(220, 220, 220), 1);
   dc.MoveTo((x2 + 3) * cw + 3, y);
   dc.LineTo((v.fieldGeometry.xEnd + 5) * cw + 4, y);
   dc.SetPen(Rgb(0, 0, 0), 1);

@@ -152,6 +152,18 @@ TEST_F(SummarySheetTest, LabourRowsListTheirTradesInRemarks) {
   EXPECT_EQ(dc.Line(11).find("r"), std::string::npos);
 }
 
+TEST_F(SummarySheetTest, EachScreenRowIsRuledWithADottedMiddleLine) {
+  AddRows(1, 2);
+  FormDc dc;
+  view_->PrintSummaryPages(dc, 1);
+  const auto& calls = dc.Calls();
+  // The title lines and 17 screen rows, each with its light grey dotted rule.
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "pen #dcdcdc 1 dotted"), 18);
+  FormDc none;
+  view_->PrintSummaryPages(none, 2);
+  EXPECT_TRUE(none.Texts().empty());
+}
+
 class SheetTest : public PrintTest {
  protected:
   void SetUp() override {
