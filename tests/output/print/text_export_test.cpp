@@ -26,7 +26,6 @@ std::string Pad(const std::string& utf8, size_t width) {
   s.resize(width, ' ');
   return s;
 }
-std::string Right(const std::string& text, size_t width) { return std::string(width - text.size(), ' ') + text; }
 
 class TextExportTest : public PrintTest {
  protected:
@@ -230,7 +229,6 @@ TEST_F(PriceTableExportTest, LabourCostModeLeavesOutLabourAndForSumMaterialsTheT
     SetNum(r, 93, "1");
   });
   doc_->recalcNeeded = 0;
-  const std::string twice = "\r\n";
   std::string expect = Title() + Header() + Material() + Accessory();
   EXPECT_EQ(ExportTables(), expect);
   // Two-line mode doubles every line end.
