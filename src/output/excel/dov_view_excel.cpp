@@ -7,12 +7,13 @@
 #include "output/excel/excel_dialogs.h"
 #include "output/excel/unit_price_export.h"
 #include "platform/prompt.h"
+#include "res/resource.h"
 
 namespace dov {
 
 void CDovView::MapExcelCommands() {
-  MapCommand(32893, [this] { OnExcelOut(); });
-  MapCommand(32894, [this] { OnDaikaExcelOut(); });
+  MapCommand(ID_EXCEL_OUTPUT, [this] { OnExcelOut(); });
+  MapCommand(ID_PRICE_TABLE_EXCEL_OUTPUT, [this] { OnDaikaExcelOut(); });
 }
 
 

@@ -2,6 +2,7 @@
 
 #include "estimate/dov_doc.h"
 #include "output/excel/excel_messages.h"
+#include "platform/cp932.h"
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
 
@@ -87,7 +88,9 @@ std::string ProposedWorkbookPath(const std::string& documentPath, const std::str
   if (documentPath.empty()) return fallbackName.empty() ? std::string() : ProgramFolder() + fallbackName;
   std::string out;
   // Scanned from the start, so a second byte of a double-byte character never
-  // begins a match.
+  // begins a match; the last "\" and "." found are where the name and its
+  // extension begin.
+  size_t nameStart = 0, dot = std::string::npos;
   for (size_t i = 0; i < documentPath.size();) {
     if (documentPath.compare(i, extension.size(), extension) == 0) {
       out += "XLSX";
@@ -95,9 +98,17 @@ std::string ProposedWorkbookPath(const std::string& documentPath, const std::str
       continue;
     }
     const unsigned char c = static_cast<unsigned char>(documentPath[i]);
-    const size_t len = ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) && i + 1 < documentPath.size() ? 2 : 1;
+    const size_t len = IsLeadByte(c) && i + 1 < documentPath.size() ? 2 : 1;
+    if (c == '\\' || c == '/') nameStart = out.size() + 1;
+    if (c == '.') dot = out.size();
     out.append(documentPath, i, len);
     i += len;
+  }
+  // Without the extension to replace, the proposal would be the document itself,
+  // which a workbook must never overwrite: its extension becomes .XLSX instead.
+  if (out == documentPath) {
+    if (dot != std::string::npos && dot >= nameStart) out.resize(dot);
+    out += ".XLSX";
   }
   return out;
 }
