@@ -4,6 +4,8 @@
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
+#include "totals/total_amounts.h"
+#include "totals/total_doc.h"
 
 namespace dov {
 
@@ -67,6 +69,16 @@ void WriteFillerRow(ExcelSession& s) {
 }
 
 }  // namespace
+
+int& TotalDocExportTarget::needsRecalc() { return doc_.needsRecalc; }
+int TotalDocExportTarget::categoryCount() { return doc_.categoryCount; }
+int& TotalDocExportTarget::currentCategory() { return doc_.currentCategory; }
+int TotalDocExportTarget::rowsInCategory() { return doc_.rowsInCategory; }
+int& TotalDocExportTarget::currentRow() { return doc_.currentRow; }
+std::string TotalDocExportTarget::PathName() { return doc_.GetPathName(); }
+void TotalDocExportTarget::StoreCategoryRows() { doc_.StoreCategoryRows(); }
+void TotalDocExportTarget::LoadCategoryRows() { doc_.LoadCategoryRows(); }
+void TotalDocExportTarget::RecalcCategory() { RecalcCurrentCategory(doc_); }
 
 void RunTotalsExcelExport(TotalsExportTarget& v) {
   CTExcelDialog dlg(v.PathName());

@@ -9,6 +9,8 @@
 
 namespace dov {
 
+class CTotalDoc;
+
 // What the export needs of the totals grid view and its document (CTotalView and
 // CTotalDoc); the totals view implements it over its own members.
 class TotalsExportTarget {
@@ -38,6 +40,25 @@ class TotalsExportTarget {
   virtual void ShowCaret() = 0;
   virtual void BeginWaitCursor() = 0;
   virtual void EndWaitCursor() = 0;
+};
+
+// The document half of the target over a CTotalDoc; the totals grid view adds
+// its own half (row buffer, cursor slot 1, caret, redraw, wait cursor).
+class TotalDocExportTarget : public TotalsExportTarget {
+ public:
+  explicit TotalDocExportTarget(CTotalDoc& doc) : doc_(doc) {}
+  int& needsRecalc() override;
+  int categoryCount() override;
+  int& currentCategory() override;
+  int rowsInCategory() override;
+  int& currentRow() override;
+  std::string PathName() override;
+  void StoreCategoryRows() override;
+  void LoadCategoryRows() override;
+  void RecalcCategory() override;
+
+ protected:
+  CTotalDoc& doc_;
 };
 
 // CTotalView::OnExcelOut: dialog, workbook, save, the view put back.

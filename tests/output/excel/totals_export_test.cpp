@@ -8,6 +8,8 @@
 #include "output/excel/xlsx_reader.h"
 #include "platform/window.h"
 #include "support/fixture.h"
+#include "totals/total_doc.h"
+#include "totals/totals_fixture.h"
 
 namespace dovtest {
 namespace {
@@ -165,6 +167,59 @@ TEST_F(TotalsExportTest, ProposedPathAndCancel) {
   Dispatch([&] { RunTotalsExcelExport(view_); });
   EXPECT_TRUE(view_.log.empty());
   EXPECT_TRUE(view_.caretShown);
+}
+
+// The totals document itself behind the export, with a minimal grid half.
+class DocTarget : public TotalDocExportTarget {
+ public:
+  using TotalDocExportTarget::TotalDocExportTarget;
+  std::string RowBuffer() override { return buffer_; }
+  void SaveCursor1() override { saved_ = {doc_.currentCategory, doc_.currentRow}; }
+  void RestoreCursor1() override {
+    doc_.currentCategory = saved_.first;
+    doc_.currentRow = saved_.second;
+  }
+  void StoreRowBuffer() override {}
+  void LoadRowBuffer() override { buffer_ = doc_.Row(doc_.currentRow); }
+  void SetFieldGeometry() override {}
+  void RedrawRows() override {}
+  void SetFieldCaret() override {}
+  void HideCaret() override {}
+  void ShowCaret() override {}
+  void BeginWaitCursor() override {}
+  void EndWaitCursor() override {}
+
+ private:
+  std::string buffer_;
+  std::pair<int, int> saved_{1, 1};
+};
+
+class TotalsDocExportTest : public TotalsTest {};
+
+TEST_F(TotalsDocExportTest, ATotalsDocumentIsRecalculatedAndWrittenByCategory) {
+  WriteFileBytes(TempPath("a.TTL"),
+                 TotalFileBytes({MakeRow({.item = 1, .row = 1, .name = "一", .qty = "2", .price = "100"}),
+                                 MakeRow({.item = 1, .row = 2, .name = "計", .cls = 10}),
+                                 MakeRow({.item = 2, .row = 1, .name = "二", .qty = "3", .price = "10"}),
+                                 MakeRow({.item = 2, .row = 2, .name = "計", .cls = 10})}));
+  CTotalDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(TempPath("a.TTL")));
+  doc.SetPathName(TempPath("a.TTL"), false);
+  doc.needsRecalc = 1;
+  doc.currentCategory = 2;
+  doc.LoadCategoryRows();
+  DocTarget target(doc);
+  dialogs_.Expect(211).ExpectText(excel_ids::kPath, TempPath("a.XLSX")).Ok();
+  Dispatch([&] { RunTotalsExcelExport(target); });
+  const WorkbookFacts f = ReadWorkbook(TempPath("a.XLSX"));
+  EXPECT_EQ(Fact(f, At("B3")), "s:一" + std::string(28, ' '));
+  EXPECT_EQ(Fact(f, At("F3")), "n:200.0");
+  EXPECT_EQ(Fact(f, At("B5")), "s:計" + std::string(28, ' '));
+  EXPECT_EQ(Fact(f, At("B77")), "s:二" + std::string(28, ' '));
+  EXPECT_EQ(Fact(f, At("F77")), "n:30.0");
+  EXPECT_EQ(Fact(f, At("F79")), "n:30.0");  // the category's last row is its subtotal
+  EXPECT_EQ(doc.needsRecalc, 0);
+  EXPECT_EQ(doc.currentCategory, 2);
 }
 
 }  // namespace
