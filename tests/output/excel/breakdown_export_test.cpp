@@ -275,5 +275,36 @@ TEST_F(BreakdownExportTest, AMarkedDocumentIsRecalculatedFirst) {
   EXPECT_EQ(host_->waitCursorDepth(), 0);
 }
 
+// The user closes the progress window as soon as it shows.
+class ClosingRunner : public DialogRunner {
+ public:
+  explicit ClosingRunner(DialogRunner& inner) : inner_(inner) { SetDialogRunner(this); }
+  ~ClosingRunner() override { SetDialogRunner(&inner_); }
+  int RunModal(CDialog& dlg) override { return inner_.RunModal(dlg); }
+  void ShowModeless(CDialog& dlg) override {
+    inner_.ShowModeless(dlg);
+    dlg.UserClose();
+    ++closed;
+  }
+  int closed = 0;
+
+ private:
+  DialogRunner& inner_;
+};
+
+TEST_F(BreakdownExportTest, AProgressWindowClosedByTheUserIsLeftAlone) {
+  SetItems({{Row({{5, J("一")}})}, {Row({{5, J("二")}})}});
+  const std::string path = TempPath("closed.xlsx");
+  Options(path);
+  {
+    ClosingRunner runner(dialogs_);
+    Run(32893);
+    EXPECT_EQ(runner.closed, 1);
+  }
+  f_ = ReadWorkbook(path);
+  EXPECT_EQ(Fact(f_, At("B38")), "s:二");
+  EXPECT_TRUE(OpenModelessDialogs().empty());
+}
+
 }  // namespace
 }  // namespace dovtest

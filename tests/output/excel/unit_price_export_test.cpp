@@ -43,8 +43,12 @@ class UnitPriceExportTest : public ExcelViewTest {
 
 TEST_F(UnitPriceExportTest, OneTablePerKeyWithItsLinesAndFillerToFiftyRows) {
   SetItems({{CompositeRow(J("ケーブル敷設")), Row({{5, J("なし")}})}, {CompositeRow(J("ケーブル敷設"))}});
+  std::vector<std::string> stored;
+  for (int i = 0; i < 3; ++i) stored.push_back(doc_->RowSlots[i]);
   const std::string path = TempPath("daika.xlsx");
   Export(path);
+  // The walk recomputes rows for the tables only: the stored rows stay.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(doc_->RowSlots[i], stored[static_cast<size_t>(i)]) << i;
   EXPECT_EQ(Fact(f_, "sheets"), "Sheet1|代価表");
   EXPECT_EQ(Fact(f_, kSheet + ".page.orientation"), "portrait");
   EXPECT_EQ(Fact(f_, kSheet + ".page.header"), "&20単　価　表");
