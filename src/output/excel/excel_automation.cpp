@@ -134,14 +134,14 @@ void CApplication::Quit() { Object(ObjectKind::kApplication).app->quit = true; }
 
 LPDISPATCH CWorkbooks::Add(const COleVariant&) {
   DispatchObject& o = Object(ObjectKind::kWorkbooks);
-  auto book = std::make_unique<excel::WorkbookModel>();
+  auto book = std::make_shared<excel::WorkbookModel>();
   // A new workbook holds the one sheet Excel gives it.
   auto sheet = std::make_unique<excel::SheetModel>();
   sheet->name = "Sheet1";
   book->sheets.push_back(std::move(sheet));
   o.app->workbooks.push_back(std::move(book));
   auto p = MakeObject(o, ObjectKind::kWorkbook);
-  p->book = o.app->workbooks.back().get();
+  p->book = o.app->workbooks.back();
   return p;
 }
 

@@ -20,7 +20,8 @@ enum class ObjectKind { kApplication, kWorkbooks, kWorkbook, kSheets, kWorksheet
 struct DispatchObject {
   ObjectKind kind = ObjectKind::kApplication;
   std::shared_ptr<ApplicationModel> app;  // keeps the model alive
-  WorkbookModel* book = nullptr;
+  std::shared_ptr<WorkbookModel> book;  // kept alive after Workbooks.Close
+  // The sheet belongs to book.
   SheetModel* sheet = nullptr;
   CellRect rect;
   int borderIndex = 0;

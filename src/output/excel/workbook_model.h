@@ -75,7 +75,7 @@ struct WorkbookModel {
 
 // The application: its open workbooks.
 struct ApplicationModel {
-  std::vector<std::unique_ptr<WorkbookModel>> workbooks;
+  std::vector<std::shared_ptr<WorkbookModel>> workbooks;
   bool userControl = false;
   bool quit = false;
 };
