@@ -11,23 +11,6 @@ namespace dov {
 
 namespace {
 
-std::string TrimRight(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string TrimLeft(std::string_view s) {
-  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-  return std::string(s);
-}
-
-// Characters [from, from + count) of a fixed-width record (blanks past its end).
-std::string Chars(const std::string& record, size_t from, size_t count) {
-  std::string out = from < record.size() ? record.substr(from, count) : std::string();
-  out.resize(count, ' ');
-  return out;
-}
-
 constexpr char kColumns[] = "ABCDEFGH";
 constexpr double kWidths[8] = {6, 28, 28, 10, 4, 12, 12, 25};
 

@@ -3,7 +3,6 @@
 // a block of whole pages.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "output/excel/excel_session.h"

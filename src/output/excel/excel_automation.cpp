@@ -42,7 +42,7 @@ long WholeOf(const COleVariant& v) {
 
 double NumberOf(const COleVariant& v) { return v.vt == VT_R8 ? v.dblVal : static_cast<double>(WholeOf(v)); }
 
-std::string Address(const COleVariant& v) {
+std::string TextOf(const COleVariant& v) {
   if (v.vt != VT_BSTR) Refuse();
   return v.bstrVal;
 }
@@ -223,7 +223,7 @@ LPDISPATCH CWorksheet::get_Range(const COleVariant& Cell1, const COleVariant& Ce
   DispatchObject& o = Object(ObjectKind::kWorksheet);
   excel::CellRect rect;
   int r2 = 0, c2 = 0;
-  if (!excel::ParseCellAddress(Address(Cell1), rect.r1, rect.c1) || !excel::ParseCellAddress(Address(Cell2), r2, c2))
+  if (!excel::ParseCellAddress(TextOf(Cell1), rect.r1, rect.c1) || !excel::ParseCellAddress(TextOf(Cell2), r2, c2))
     Refuse();
   rect.r2 = std::max(rect.r1, r2);
   rect.c2 = std::max(rect.c1, c2);
@@ -286,7 +286,7 @@ void CRange::put_Value2(const COleVariant& value) {
 
 void CRange::put_NumberFormat(const COleVariant& value) {
   DispatchObject& o = Object(ObjectKind::kRange);
-  const std::string format = Address(value);
+  const std::string format = TextOf(value);
   ForEachCell(o, [&](excel::Cell& cell) { cell.format.numberFormat = format; });
 }
 

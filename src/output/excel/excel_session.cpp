@@ -29,6 +29,22 @@ CProgressDlg::CProgressDlg() : CDialog(Template()) {}
 
 ProgressHandle ShowProgressWindow() { return CreateModeless<CProgressDlg>(); }
 
+std::string Chars(const std::string& record, size_t from, size_t count) {
+  std::string out = from < record.size() ? record.substr(from, count) : std::string();
+  out.resize(count, ' ');
+  return out;
+}
+
+std::string TrimRight(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string TrimLeft(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return std::string(s);
+}
+
 const char* FormatByValue(double value, const char* fraction) {
   return value == std::floor(value) ? "#,###" : fraction;
 }

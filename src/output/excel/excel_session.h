@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "output/excel/excel_automation.h"
 #include "platform/dialog.h"
@@ -40,6 +41,12 @@ struct CellStyle {
   bool centred = false;    // HorizontalAlignment xlCenter
   const char* numberFormat = nullptr;  // a fixed NumberFormat
 };
+
+// Characters [from, from + count) of a fixed-width record, blanks past its end.
+std::string Chars(const std::string& record, size_t from, size_t count);
+// Without trailing (leading) ASCII blanks.
+std::string TrimRight(std::string_view s);
+std::string TrimLeft(std::string_view s);
 
 // "#,###" for a whole number, else fraction (the exports' "#,##0.##" or "#,##0.####").
 const char* FormatByValue(double value, const char* fraction = "#,##0.##");

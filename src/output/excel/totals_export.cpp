@@ -11,17 +11,6 @@ namespace dov {
 
 namespace {
 
-std::string Chars(const std::string& record, size_t from, size_t count) {
-  std::string out = from < record.size() ? record.substr(from, count) : std::string();
-  out.resize(count, ' ');
-  return out;
-}
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
 constexpr double kWidths[7] = {6, 28, 15, 4, 15, 15, 28};
 
 void WriteTitleRows(ExcelSession& s) {

@@ -13,12 +13,6 @@ namespace dov {
 
 namespace {
 
-std::string Chars(const std::string& record, size_t from, size_t count) {
-  std::string out = from < record.size() ? record.substr(from, count) : std::string();
-  out.resize(count, ' ');
-  return out;
-}
-
 int FlagOf(const std::string& row, size_t at) {
   std::string text = Chars(row, at, 1);
   while (!text.empty() && text.back() == ' ') text.pop_back();

@@ -275,6 +275,21 @@ TEST_F(BreakdownExportTest, AMarkedDocumentIsRecalculatedFirst) {
   EXPECT_EQ(host_->waitCursorDepth(), 0);
 }
 
+TEST_F(BreakdownExportTest, ARunningExcelIsUsedThenClosedAndToldToQuit) {
+  SetItems({{Row({{5, J("一")}})}});
+  auto running = std::make_shared<excel::ApplicationModel>();
+  running->workbooks.push_back(std::make_shared<excel::WorkbookModel>());
+  excel::SetRunningApplication(running);
+  const std::string path = TempPath("running.xlsx");
+  Options(path);
+  Run(32893);
+  EXPECT_EQ(Fact(ReadWorkbook(path), At("B2")), "s:一");
+  // The breakdown export closes every workbook of that Excel before it quits.
+  EXPECT_TRUE(running->workbooks.empty());
+  EXPECT_TRUE(running->quit);
+  EXPECT_TRUE(running->userControl);
+}
+
 // The user closes the progress window as soon as it shows.
 class ClosingRunner : public DialogRunner {
  public:
