@@ -72,7 +72,7 @@ void CDovView::OnExcelOut() {
   } catch (const COleDispatchException& e) {
     progress.Close();
     s.Abandon();
-    MessageBox(e.m_strDescription, Buttons::kOk);
+    if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
   }
   PutBackAfterExcelOut(waiting);
 }
@@ -112,7 +112,7 @@ void CDovView::OnDaikaExcelOut() {
   } catch (const COleDispatchException& e) {
     s.Abandon();
     progress.Close();
-    MessageBox(e.m_strDescription, Buttons::kOk);
+    if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
   }
   progress.Close();
   PutBackAfterExcelOut(waiting);

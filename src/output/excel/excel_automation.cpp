@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "output/excel/excel_messages.h"
+#include "platform/archive.h"
 #include "platform/cp932.h"
+#include "platform/prompt.h"
 #include "platform/reset.h"
 
 namespace dov {
@@ -22,6 +24,20 @@ void ResetAutomation() { g_state = AutomationState{}; }
 const ResetRegistration kResetAutomation(&ResetAutomation);
 
 const char kExcelClsid[] = "{00024500-0000-0000-C000-000000000046}";
+
+// The name of a path after its last folder separator (scanned from the start:
+// a second byte of a double-byte character can be "\\").
+std::string FileNameOf(const std::string& path) {
+  size_t start = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (path[i] == '\\' || path[i] == '/') start = i + 1;
+  }
+  return path.substr(start);
+}
 
 [[noreturn]] void Refuse() { throw COleDispatchException(DISP_E_EXCEPTION, excelmsg::kCallFailed.Text()); }
 
@@ -154,6 +170,15 @@ void CWorkbook::SaveAs(const COleVariant& Filename, const COleVariant&, const CO
                        const COleVariant&, const COleVariant&) {
   DispatchObject& o = Object(ObjectKind::kWorkbook);
   const std::string path = Filename.vt == VT_BSTR ? FromUtf8(Filename.bstrVal) : std::string();
+  // Like Excel, ask before a file that exists is replaced; declining ends the
+  // save as a refused call without a description of its own.
+  if (!path.empty()) {
+    std::string ignored;
+    if (ReadWholeFile(path, ignored) &&
+        MessageBox(FormatMessage(excelmsg::kReplaceFile, {FileNameOf(path)}), Buttons::kYesNo, Icon::kWarning) !=
+            Answer::kYes)
+      throw COleDispatchException(DISP_E_EXCEPTION, std::string());
+  }
   std::string error;
   if (!excel::SaveWorkbook(*o.book, path, &error)) throw COleDispatchException(DISP_E_EXCEPTION, error);
 }

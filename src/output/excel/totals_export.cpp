@@ -127,7 +127,7 @@ void RunTotalsExcelExport(TotalsExportTarget& v) {
   } catch (const COleDispatchException& e) {
     progress.Close();
     s.Abandon();
-    MessageBox(e.m_strDescription, Buttons::kOk);
+    if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
   }
   if (waiting) v.EndWaitCursor();
   v.RestoreCursor1();

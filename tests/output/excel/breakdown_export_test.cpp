@@ -290,6 +290,22 @@ TEST_F(BreakdownExportTest, ARunningExcelIsUsedThenClosedAndToldToQuit) {
   EXPECT_TRUE(running->userControl);
 }
 
+TEST_F(BreakdownExportTest, AnExistingWorkbookIsReplacedOnlyWhenTheUserAgrees) {
+  SetItems({{Row({{5, J("一")}})}});
+  const std::string path = TempPath("old.xlsx");
+  WriteFileBytes(path, "old");
+  Options(path);
+  prompter_.Expect(Answer::kNo, "old.xlsx' という名前のファイルが既にあります。");
+  Run(32893);
+  EXPECT_EQ(ReadFileBytes(path), "old");
+  EXPECT_TRUE(OpenModelessDialogs().empty());
+  EXPECT_TRUE(host_->caret().shown);
+  Options(path);
+  prompter_.Expect(Answer::kYes, "置き換えますか");
+  Run(32893);
+  EXPECT_EQ(Fact(ReadWorkbook(path), At("B2")), "s:一");
+}
+
 // The user closes the progress window as soon as it shows.
 class ClosingRunner : public DialogRunner {
  public:

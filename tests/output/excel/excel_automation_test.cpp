@@ -6,6 +6,7 @@
 #include "output/excel/excel_session.h"
 #include "output/excel/xlsx_reader.h"
 #include "platform/archive.h"
+#include "platform/prompt.h"
 #include "support/fixture.h"
 
 namespace dovtest {
@@ -105,6 +106,7 @@ TEST_F(ExcelAutomationTest, RefusedCallsThrowAndAFailedSaveLeavesTheOldFile) {
   const std::string path = TempPath("keep.xlsx");
   WriteFileBytes(path, "old");
   SetWriteFailureAfter(10);
+  prompter_.Expect(Answer::kYes, "keep.xlsx");
   EXPECT_THROW(s.SaveAndQuit(path, false), COleDispatchException);
   SetWriteFailureAfter(-1);
   EXPECT_EQ(ReadFileBytes(path), "old");
