@@ -99,6 +99,7 @@ CDovView::CDovView()
   MapSettingsCommands();
   MapInputCommands();
   MapPrintCommands();
+  MapExcelCommands();
   MapAddressCommands();
   // A row or price copy left armed by an earlier grid does not carry over.
   ClearPendingOnNewGrid(RangeSelect,

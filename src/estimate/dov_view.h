@@ -201,6 +201,16 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnRoumu();
   // 32813 詳細表示 and 32801 複合労務単価設定 into the command table.
   void MapDetailCommands();
+  // Excel output (src/output/excel/dov_view_excel.cpp): 32893 EXCEL出力 (the
+  // breakdown) and 32894 単価表EXCEL出力 (the unit-price tables).
+  void OnExcelOut();
+  void OnDaikaExcelOut();
+  void MapExcelCommands();
+  // The end of an estimate export: the cursor back from slot 10, the item
+  // reloaded, rows redrawn, scroll bar and caret set (after the wait cursor).
+  void PutBackAfterExcelOut(bool waiting);
+  // The table key of every row the last unit-price export visited, in order.
+  std::vector<std::string> CompositeTableKeys;
 
   // Settings, labour factors and cover sheet (dov_view_settings.cpp).
   void MapSettingsCommands();
