@@ -218,7 +218,9 @@ void CDovView::OnGoukeiInput() {
       StoreRowBuffer();
       RecalcItem();
       d->StoreItemRows();
+      const int row = d->currentRow;
       d->LoadItemRows();
+      d->currentRow = row;
     }
     TransferChained = 0;
   }
@@ -333,6 +335,7 @@ void CDovView::OnTankaNoWrite() {
   }
   RestoreCursor(1);
   d->LoadItemRows();
+  RestoreCursor(1);
   KeepCursorInItem();
   LoadRowBuffer();
   RedrawRows();

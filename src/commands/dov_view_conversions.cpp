@@ -87,6 +87,7 @@ void CDovView::EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int 
   EndSelection(flag);
   RestoreCursor(4);
   d->LoadItemRows();
+  RestoreCursor(4);
   KeepCursorInItem();
   if (field != 0) currentField = field;
   LoadRowBuffer();
