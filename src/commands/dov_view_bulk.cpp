@@ -8,11 +8,11 @@
 #include "app/globals.h"
 #include "commands/conversion_dialogs.h"
 #include "commands/conversions.h"
-#include "commands/master_link.h"
 #include "commands/messages.h"
 #include "commands/range_select.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
+#include "master/mst_doc.h"
 #include "master/mst_file.h"
 #include "platform/cp932.h"
 #include "platform/message.h"
@@ -81,7 +81,7 @@ void CDovView::OnTankaIrekae() {
   CDovDoc* d = GetDocument();
   if (!d) return;
   if (MessageBox(msg::kIrekaeConfirm, Buttons::kOkCancel) != Answer::kOk) return;
-  const OpenMasterRows* master = masterLink.CurrentMstRows;
+  MstDoc* master = masterGlobals.CurrentMstDoc;
   if (!master) {
     MessageBox(msg::kIrekaeNoMaster, Buttons::kOk);
     return;
@@ -91,13 +91,15 @@ void CDovView::OnTankaIrekae() {
   StoreEdits();
   if (d->CalcMode == 1) MessageBox(msg::kIrekaeCompositeMode, Buttons::kOk);
   WaitCursor wait(Host());
-  // The first master row of each key, in slot order.
+  // The master's rows as its window shows them, then the first row of each key in
+  // slot order (free slots hold no row).
+  master->StoreCategoryRows();
   std::vector<std::string> masterRows;
   std::unordered_map<std::string, size_t> firstOfKey;
-  const int count = master->MasterRowCount();
-  masterRows.reserve(static_cast<size_t>(std::max(count, 0)));
+  const int count = std::min(master->RowCount, static_cast<int>(master->Rows.size()));
   for (int i = 0; i < count; ++i) {
-    masterRows.push_back(RowRecord::Fitted(master->MasterRow(i)));
+    if (master->RowCategory[static_cast<size_t>(i)] == 0) continue;
+    masterRows.push_back(RowRecord::Fitted(master->Rows[static_cast<size_t>(i)]));
     firstOfKey.emplace(MatchKey(masterRows.back()), masterRows.size() - 1);
   }
   for (int item = 1; item <= d->itemCount; ++item) {

@@ -8,12 +8,12 @@
 #include "app/globals.h"
 #include "commands/conversion_dialogs.h"
 #include "commands/conversions.h"
-#include "commands/master_link.h"
 #include "commands/range_select.h"
 #include "estimate/doc_fixture.h"
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
+#include "master/mst_doc.h"
 #include "platform/archive.h"
 #include "platform/profile.h"
 #include "support/fake_window_host.h"
@@ -57,14 +57,6 @@ struct OpenGrid {
     view.reset();
     doc.reset();
   }
-};
-
-// A master whose rows are given in slot order.
-class FakeMaster : public dov::OpenMasterRows {
- public:
-  int MasterRowCount() const override { return static_cast<int>(rows.size()); }
-  std::string MasterRow(int i) const override { return rows[static_cast<size_t>(i)]; }
-  std::vector<std::string> rows;
 };
 
 // A master row of category c, row n, with 品名 name.
@@ -525,7 +517,6 @@ TEST_F(BulkTest, PriceReplacementTakesTheFirstMatchingMasterRow) {
   Set(2, 13, "100");
   Set(2, 29, "3");
   Set(2, 19, "gone");
-  FakeMaster master;
   std::string m1 = MasterRow(1, 1, "r1");
   RowRecord::SetRight(m1, 13, "500");
   RowRecord::SetRight(m1, 29, "2");
@@ -534,13 +525,18 @@ TEST_F(BulkTest, PriceReplacementTakesTheFirstMatchingMasterRow) {
   RowRecord::SetRight(m2, 13, "999");  // the same key later: not used
   std::string m3 = MasterRow(2, 1, "r2");
   RowRecord::SetText(m3, 36, "other");  // differs in a material line name
-  master.rows = {m1, m2, m3};
 
   prompter_.Expect(Answer::kOk, "材料単価を表示中のマスターファイルのものに変換します");
   prompter_.Expect(Answer::kOk, "マスターファイルが表示されていないので単価入替できません");
   view_->OnTankaIrekae();
   EXPECT_EQ(F(1, 13), "       100");
-  dov::masterLink.CurrentMstRows = &master;
+  dov::MstDoc master;  // the open master
+  const std::string rows[] = {m1, m2, m3};
+  for (size_t i = 0; i < 3; ++i) master.Rows[i] = rows[i];
+  master.RowCount = 3;
+  master.RebuildRowIndex();
+  master.CurCategory = 1;
+  master.LoadCategoryRows();
   prompter_.Expect(Answer::kCancel, "材料単価を表示中のマスターファイルのものに変換します");
   view_->OnTankaIrekae();
   EXPECT_EQ(F(1, 13), "       100");
@@ -553,7 +549,6 @@ TEST_F(BulkTest, PriceReplacementTakesTheFirstMatchingMasterRow) {
   EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[1], 13));
   EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[1], 19));
   EXPECT_EQ(F(2, 29), "   3");  // kept without a match
-  dov::masterLink.CurrentMstRows = nullptr;
 }
 
 // ---------------------------------------------------------------- 合計入力
