@@ -272,14 +272,21 @@ void CDovView::OnTankaNoWrite() {
   // The numbers already written: the highest, and the last prefix.
   int highest = 0;
   std::string lastPrefix;
+  // Document order: items in turn, each item's rows in slot order.
+  std::vector<std::vector<int>> slotsOfItem(static_cast<size_t>(std::max(d->itemCount, 0)) + 1);
   for (int i = 0; i < d->rowCount; ++i) {
-    if (d->SlotItems[static_cast<size_t>(i)] == 0) continue;
-    const std::string& row = d->RowSlots[i];
-    if (!Detailed(row) || !Flagged(row) || RowRecord::IsBlank(row, 19)) continue;
-    const std::string_view remark = RowRecord::Get(row, 19);
-    const std::string prefix = NumberPrefix(remark);
-    highest = std::max(highest, static_cast<int>(ReadNumber(remark.substr(std::min(prefix.size(), remark.size())))));
-    lastPrefix = prefix;
+    const int item = d->SlotItems[static_cast<size_t>(i)];
+    if (item >= 1 && item <= d->itemCount) slotsOfItem[static_cast<size_t>(item)].push_back(i);
+  }
+  for (const std::vector<int>& slots : slotsOfItem) {
+    for (int i : slots) {
+      const std::string& row = d->RowSlots[i];
+      if (!Detailed(row) || !Flagged(row) || RowRecord::IsBlank(row, 19)) continue;
+      const std::string_view remark = RowRecord::Get(row, 19);
+      const std::string prefix = NumberPrefix(remark);
+      highest = std::max(highest, static_cast<int>(ReadNumber(remark.substr(std::min(prefix.size(), remark.size())))));
+      lastPrefix = prefix;
+    }
   }
   CTankaNoDialog dlg;
   dlg.prefix = std::string(CutAtBoundary(lastPrefix, 12));
