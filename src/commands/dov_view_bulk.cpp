@@ -45,17 +45,12 @@ void CDovView::MapConversionCommands() {
 
 void CDovView::OnCsvRead() {
   if (!GetDocument()) return;
-  CTextreadDialog dlg;
-  if (dlg.DoModal() != IDOK) return;
-  if (MessageBox(msg::kCsvConfirm, Buttons::kOkCancel) != Answer::kOk) return;
-  csvImport.path = dlg.path;
-  csvImport.SetEstimateColumns(dlg.columns);
-  csvImport.category = dlg.category;
-  csvImport.detail = dlg.detail;
-  if (!ReadCsvFile()) return;
+  const int rows = ImportCsv(false, csvImport, AppGlobals.DovRowClipboard);
+  if (rows < 0) return;
+  // Every line that held text is pasted, the last one too.
   CsvPastePending = 1;
-  RangeSelect.RangeRowCount = csvImport.rowCount;
-  if (MessageBox(msg::kCsvPastePrompt, Buttons::kOkCancel) != Answer::kOk) CsvPastePending = 0;
+  RangeSelect.RangeRowCount = rows;
+  if (!AskCsvPaste()) CsvPastePending = 0;
 }
 
 bool CDovView::ReadCsvFile() { return ReadCsvIntoClipboard(csvImport, AppGlobals.DovRowClipboard) >= 0; }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/globals.h"
+#include "commands/conversion_dialogs.h"
 #include "commands/csv_import.h"
 #include "estimate/row_record.h"
 #include "support/fixture.h"
@@ -171,6 +172,29 @@ TEST_F(CsvClipboardTest, AFailedReadLeavesTheClipboardAsItWas) {
   EXPECT_EQ(RowRecord::Trimmed(clip[1], 5), "c");
   EXPECT_EQ(clip[2], "");
   EXPECT_EQ(s.lineCount, 2);
+}
+
+TEST_F(CsvClipboardTest, TheMasterImportTakesItsFiveColumns) {
+  std::vector<std::string>& clip = dov::AppGlobals.MstRowClipboard;
+  WriteFileBytes(TempPath("m.csv"), "n,s,u,120,r\r\n");
+  CsvImportSettings s;
+  dialogs_.Expect(dov::conversion_ids::IDD_TEXTREAD)
+      .ExpectText(1017, "03")
+      .ExpectText(1020, "")
+      .SetText(dov::conversion_ids::IDC_PATH, TempPath("m.csv"))
+      .Ok();
+  prompter_.Expect(dov::Answer::kOk, "表計算ソフト等で作成したCSVファイルを読み込みします");
+  EXPECT_EQ(dov::ImportCsv(true, s, clip), 1);
+  EXPECT_EQ(RowRecord::Trimmed(clip[0], 11), "u");
+  EXPECT_EQ(RowRecord::Get(clip[0], 13), "       120");
+  EXPECT_EQ(RowRecord::Trimmed(clip[0], 20), "r");
+  EXPECT_EQ(RowRecord::Trimmed(clip[0], 36), "n");  // the detail flag starts ticked
+  // Cancel in the dialog or at the question reads nothing.
+  dialogs_.Expect(dov::conversion_ids::IDD_TEXTREAD).Cancel();
+  EXPECT_EQ(dov::ImportCsv(true, s, clip), -1);
+  dialogs_.Expect(dov::conversion_ids::IDD_TEXTREAD).SetText(dov::conversion_ids::IDC_PATH, TempPath("m.csv")).Ok();
+  prompter_.Expect(dov::Answer::kCancel, "表計算ソフト等で作成したCSVファイルを読み込みします");
+  EXPECT_EQ(dov::ImportCsv(true, s, clip), -1);
 }
 
 }  // namespace
