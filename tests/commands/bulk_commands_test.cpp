@@ -201,6 +201,15 @@ TEST_F(BulkTest, RangeCommandRefusalsChangeNoRow) {
   ExpectIdle();
   EXPECT_EQ(F(1, 7), "       3");
   EXPECT_EQ(Sel().UndoAvailable, 0);
+  // An end before the start works on no row (the snapshot is still taken).
+  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
+    dialogs_.Expect(IDD_SUU_HENKAN).SetText(IDC_START, "2").SetText(IDC_END, "1").SetText(IDC_FACTOR, "2").Ok();
+    prompter_.Expect(Answer::kOk, "選択した行の数量を変換します");
+  });
+  ExpectIdle();
+  EXPECT_EQ(F(1, 7), "       3");
+  EXPECT_EQ(Sel().UndoAvailable, 1);
+  view_->OnEditUndo();
   // Cancel at the prompt: no selection.
   prompter_.Expect(Answer::kCancel, "行単位で数量を変換します");
   view_->OnSuuHenkan();
