@@ -18,4 +18,8 @@ inline const Message kEnterInDetailComposite{"常時複合単価表示になっ�
 inline const Message kEnterInDetailMaterials{"複数の材料が登録されています。詳細で入力してください。"};
 inline const Message kCategoryRowsFull{"１項目の行数が最大値を超えました。これ以上は入力できません。"};
 
+inline const Message kPrintFontFixedWidth{
+    "フォント選択は固定幅（例ＭＳ明朝、ＭＳゴシック等）を選択してください。大きさは変更されません"};
+inline const Message kPrintFontNotInMaster{"この機能はマスターにはありません"};
+
 }  // namespace dov::mstmsg

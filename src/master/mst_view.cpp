@@ -9,6 +9,8 @@
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
 #include "master/mst_messages.h"
+#include "master/mst_tree.h"
+#include "platform/common_dialogs.h"
 #include "platform/cp932.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
@@ -22,6 +24,8 @@ constexpr int kPaneLabour = 59146;
 constexpr int kCmdTransfer = 32800;
 constexpr int kCmdTransferPartial = 32878;
 constexpr int kCmdShousai = 32813;
+constexpr int kCmdScreenFontSize = 32868;
+constexpr int kCmdPrintFont = 32775;
 
 // The master grid's painting: light yellow rows, green titles and rules.
 GridStyle MasterStyle() {
@@ -103,6 +107,8 @@ CMstView::CMstView()
   MapCommand(kCmdTransfer, [this] { OnTransfer(); });
   MapCommand(kCmdTransferPartial, [this] { OnTransferPartial(); });
   MapCommand(kCmdShousai, [this] { OnShousai(); });
+  MapCommand(kCmdScreenFontSize, [this] { OnScreenFontSize(); });
+  MapCommand(kCmdPrintFont, [this] { OnPrintFont(); });
   // Storing the labour-rate list recalculates the open master's rows.
   CurrentLabourListHooks().recalcMaster = [] {
     MstDoc* doc = masterGlobals.CurrentMstDoc;
@@ -187,6 +193,18 @@ void CMstView::OnFullDrawStatus() {
   if (!doc || !MainStatusBar) return;
   const int index = MainStatusBar->CommandToIndex(kPaneLabour);
   if (index >= 0) MainStatusBar->SetPaneText(index, FileNameOf(doc->LabourPath));
+}
+
+void CMstView::OnScreenFontSize() {
+  ChangeScreenFontSize("MFont_Size_Section", "MFont_Size", kDefaultFontSize);
+  FontSize = fontHeight;
+  if (CMstTree* tree = masterGlobals.CurrentMstTree) tree->RefillTree();
+}
+
+void CMstView::OnPrintFont() {
+  MessageBox(mstmsg::kPrintFontFixedWidth, Buttons::kOk);
+  FontSpec font = ScreenFont();
+  if (AskFont(font)) MessageBox(mstmsg::kPrintFontNotInMaster, Buttons::kOk);
 }
 
 // ---------------------------------------------------------------- forwarders
@@ -318,14 +336,17 @@ Recalculator* CMstView::Calc() {
   if (calcFor_ != d || !calc_) {
     calcDoc_ = std::make_unique<MstCalcDocument>(*d);
     calc_ = std::make_unique<Recalculator>(*calcDoc_);
+    // A row with a labour factor and no labour price: its detail, while the
+    // computation that asked waits to go on with the row (so no recalculation here).
     calc_->editDetail = [this](int row) {
       MstDoc* doc = GetDocument();
       if (!doc) return;
       CursorSlotKeeper keep(*this, 1);
       const int current = doc->CurRow;
       doc->CurRow = row;
-      EditDetail();
+      EditDetailOnView(*this, MakeDetailContext(1));
       doc->CurRow = current;
+      LoadRowBuffer();
     };
     calcFor_ = d;
   }

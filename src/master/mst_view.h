@@ -39,6 +39,8 @@ class CMstView : public GridView, public MstGridLink {
   void OnDestroy() override;
   void OnChar(unsigned char c) override;
   void OnKeyDown(int vk, int flags) override;
+  // F6 released: 項目削除.
+  void OnKeyUp(int vk, int flags) override;
   void OnLButtonDown(Point p, int flags) override;
   void OnLButtonDblClk(Point p, int flags) override;
   void OnRButtonDown(Point p, int flags) override;
@@ -78,6 +80,18 @@ class CMstView : public GridView, public MstGridLink {
   // 32800 転送 and 32878 部分転送.
   void OnTransfer();
   void OnTransferPartial();
+  // 32868 画面フォントサイズ指定 and 32775 印刷フォント指定 (the master's printout
+  // keeps its own font).
+  void OnScreenFontSize();
+  void OnPrintFont();
+  // Printing one master row at the row slot MstDoc::ScreenRow, the title line,
+  // and their cell frames.
+  void PrintRow(Dc& dc);
+  void PrintHeader(Dc& dc);
+  void PrintRules(Dc& dc);
+  void PrintRules2(Dc& dc);
+  // The printed 備考１ of a row: its trades and labour prices (RowLabourNos).
+  std::string LabourRemark() const;
   // The input method: open on the text fields after 記号, closed elsewhere.
   void SetIme();
 
@@ -119,6 +133,7 @@ class CMstView : public GridView, public MstGridLink {
   bool EstimateOpen();
   // The calculator on the current number field: its result into the field.
   bool RunCalculator(unsigned char op, bool withOperator);
+  void PrintFrames(Dc& dc, bool title);
   // A click or Enter while a row-range command waits for its rows.
   bool RangeStepIfSelecting();
 

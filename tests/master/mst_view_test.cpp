@@ -9,10 +9,12 @@
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
 #include "master/mst_doc.h"
 #include "master/mst_file.h"
 #include "master/mst_tree.h"
 #include "master/mst_view.h"
+#include "settings/roumu_dialog.h"
 #include "platform/archive.h"
 #include "platform/number.h"
 #include "support/fake_tree_host.h"
@@ -294,6 +296,10 @@ TEST_F(MstViewTest, TabTransfersTheRowIntoTheCurrentEstimate) {
   host_->GiveFocus();
   host_->Press(dov::VK_TAB);
   EXPECT_EQ(est_->rowsInItem, rows + 1);
+  // The blank line after the category's rows hands nothing over.
+  doc_->CurRow = doc_->CategoryRowCount + 1;
+  view_->OnCommand(32800);
+  EXPECT_EQ(est_->rowsInItem, rows + 1);
 }
 
 TEST_F(MstViewTest, PartialTransferMergesIntoTheEstimatesRowAndOpensItsDetail) {
@@ -314,6 +320,161 @@ TEST_F(MstViewTest, DestroyingTheGridStoresTheMastersPathInTheProfile) {
   treeHost_.reset();
   view_.reset();
   EXPECT_EQ(dov::masterGlobals.CurrentMstView, nullptr);
+}
+
+TEST_F(MstViewTest, DownAtTheBottomScrollsOntoTheBlankLineAfterTheCategory) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 8; ++r) rows.push_back(MRow(1, r, "row" + std::to_string(r)));
+  TearDown();
+  DocTest::SetUp();
+  Open(rows);
+  ASSERT_EQ(view_->rowsPerPage, 5);
+  for (int i = 0; i < 10; ++i) host_->Press(dov::VK_DOWN);
+  EXPECT_EQ(doc_->CurRow, 9);
+  EXPECT_EQ(doc_->ScrollOffset, 4);
+  EXPECT_EQ(doc_->ScreenRow, 5);
+  EXPECT_EQ(doc_->CategoryRowCount, 8);
+  // The wheel scrolls one row per turn and keeps the cursor on its screen row.
+  host_->Wheel(120);
+  host_->Wheel(120);
+  EXPECT_EQ(doc_->ScrollOffset, 2);
+  EXPECT_EQ(doc_->CurRow, 7);
+  EXPECT_EQ(doc_->ScreenRow, 5);
+  EXPECT_NE(canvas_.Text().find("row3"), std::string::npos);
+}
+
+TEST_F(MstViewTest, SidewaysScrollHidesTheRemarkColumnsFirst) {
+  view_->SelectField(19);
+  const int remarkX = view_->fieldGeometry.x;
+  EXPECT_TRUE(view_->fieldGeometry.visible);
+  host_->Scroll(dov::ScrollBar::kHorizontal, dov::SB_LINEDOWN);
+  EXPECT_EQ(doc_->HScrollPos, 1);
+  view_->SelectField(19);
+  EXPECT_FALSE(view_->fieldGeometry.visible);
+  view_->SelectField(21);
+  EXPECT_LE(view_->fieldGeometry.x, remarkX + 1);
+  host_->Scroll(dov::ScrollBar::kHorizontal, dov::SB_LINEDOWN);
+  host_->Scroll(dov::ScrollBar::kHorizontal, dov::SB_LINEDOWN);
+  EXPECT_EQ(doc_->HScrollPos, 2);
+}
+
+TEST_F(MstViewTest, ScreenFontSizeGoesToTheMastersProfileEntryAndRefillsTheTree) {
+  const int clears = treeHost_->clears();
+  prompter_.Expect(dov::Answer::kNo, "文字表示の大きさを変更するには");
+  view_->OnCommand(32868);
+  EXPECT_EQ(profile_.GetInt("MFont_Size_Section", "MFont_Size", 0), 14);
+  EXPECT_FALSE(profile_.Has("Font_Size_Section", "Font_Size"));
+  EXPECT_GT(treeHost_->clears(), clears);
+  prompter_.Expect(dov::Answer::kYes);
+  commonDialogs_.ExpectFont("");
+  profile_.WriteInt("MFont_Size_Section", "MFont_Size", 11);
+  view_->OnCommand(32868);
+  EXPECT_EQ(profile_.GetInt("MFont_Size_Section", "MFont_Size", 0), 11);
+}
+
+TEST_F(MstViewTest, StoringTheLabourListRecalculatesEveryMasterRow) {
+  // On opening only row 1 of category 1 was recalculated.
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[1], 15));
+  ASSERT_TRUE(dov::CurrentLabourListHooks().recalcMaster);
+  EXPECT_TRUE(dov::CurrentLabourListHooks().recalcMaster());
+  EXPECT_EQ(Field(2, 15), "      1200");
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[1], 7));
+  doc_->OnCloseDocument();
+  EXPECT_FALSE(dov::CurrentLabourListHooks().recalcMaster());
+}
+
+TEST_F(MstViewTest, TheDetailsTradePickerFallsBackToTheMastersList) {
+  const dov::LabourListRef list = dov::CurrentDetailLabourSource().Current();
+  ASSERT_TRUE(list.Valid());
+  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(list.LineInUse(1).substr(0, 2), " 1");
+}
+
+TEST_F(MstViewTest, APrintedRowShowsItsTradesAndLabourPricesInTheRemark) {
+  doc_->LabourLines[0] = dov::FormatLabourLine(" 1", J("電工"), "     18000", "     20000");
+  doc_->LabourLines[1] = dov::FormatLabourLine(" 2", J("配管工"), "     15500", "     16000");
+  doc_->LabourLines[2] = dov::FormatLabourLine(" 3", J("土工"), "      9000", "      9500");
+  doc_->LabourCount = 3;
+  std::string row = doc_->CategoryRows[0];
+  RowRecord::SetRight(row, 93, "1");
+  RowRecord::SetRight(row, 94, "2");
+  doc_->CategoryRows[0] = row;
+  view_->LoadRowBuffer();
+  GridCanvas paper;
+  view_->PrintRules2(paper);
+  view_->PrintHeader(paper);
+  view_->PrintRules(paper);
+  view_->PrintRow(paper);
+  EXPECT_NE(paper.Text().find("電工18,000 配管工15,500"), std::string::npos);
+  EXPECT_NE(paper.Line(5).find("conduit"), std::string::npos);  // row slot 1: text line 2, printed 3 lower
+  EXPECT_NE(paper.Line(3).find("品"), std::string::npos);
+  RowRecord::SetRight(row, 95, "3");
+  doc_->CategoryRows[0] = row;
+  view_->LoadRowBuffer();
+  view_->PrintRow(paper);
+  EXPECT_EQ(view_->LabourRemark(), J("電18,000 配15,500 土 9,000 "));
+  EXPECT_EQ(view_->currentField, 5);
+}
+
+TEST_F(MstViewTest, TheCalculatorFillsANumberFieldAndRecalculatesTheRow) {
+  dialogs_.Expect(dov::small_dialog_ids::IDD_CALC).SetText(1000, "40").Ok();
+  host_->DoubleClick(At(13, 1));
+  EXPECT_EQ(Field(1, 13), "        40");
+  EXPECT_EQ(Field(1, 15), "        40");
+  EXPECT_EQ(view_->currentField, 13);
+  // A result wider than the field is refused rather than cut.
+  view_->SelectField(21);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_CALC).SetText(1000, "1234567").Ok();
+  prompter_.Expect(dov::Answer::kOk, "計算結果の桁数が欄の幅を越えています");
+  host_->DoubleClick(At(21, 1));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[0], 21));
+  // An operator typed into a field holding a number opens the calculator with it.
+  view_->SelectField(13);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_CALC)
+      .Inspect([](dov::CDialog& d) { EXPECT_EQ(static_cast<dov::CCalcDialog&>(d).pendingOp, '*'); })
+      .SetText(1000, "80")
+      .Ok();
+  host_->Type("*");
+  EXPECT_EQ(Field(1, 13), "      3200");  // 40 * 80
+  EXPECT_EQ(Field(1, 15), "      3200");
+  EXPECT_EQ(view_->currentField, 14);
+}
+
+TEST_F(MstViewTest, TheRightButtonOpensTheUnitPickerOrTheDetail) {
+  view_->SelectField(11);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_TANNI).SetText(dov::small_dialog_ids::IDC_UNIT, "式").Ok();
+  host_->RightClick(At(20, 1));  // acts on the current field
+  EXPECT_EQ(U(Field(1, 11)), "式");
+  EXPECT_NE(view_->currentField, 11);
+  // On a number field the detail: its price goes back into the row, recomputed.
+  view_->SelectField(14);
+  dialogs_.Expect(kDetailDialog).SetText(dov::detail_ids::kMatPrice1[0], "1500").Ok();
+  host_->RightClick(At(14, 1));
+  EXPECT_EQ(Field(1, 15), "      1500");
+  EXPECT_TRUE(doc_->IsModified());
+  // On a text field with nothing pending no dialog opens.
+  view_->SelectField(5);
+  host_->RightClick(At(5, 1));
+}
+
+TEST_F(MstViewTest, FunctionKeysSendTheirCommandsToTheFrame) {
+  for (int vk : {dov::VK_F1, dov::VK_F2, dov::VK_F3, dov::VK_F4, dov::VK_F5, dov::VK_HOME}) host_->Press(vk);
+  dov::Dispatch([&] { view_->OnKeyUp(dov::VK_F6, 0); });
+  EXPECT_EQ(host_->commandsToParent(), (std::vector<int>{32793, 32794, 32786, 32787, 32788, 32779, 32789}));
+}
+
+TEST_F(MstViewTest, AFactorWithoutALabourPriceSendsTheUserIntoTheDetailOnce) {
+  std::string row = doc_->CategoryRows[0];
+  RowRecord::SetRight(row, 21, "1.0");
+  RowRecord::SetRight(row, 93, "1");
+  doc_->CategoryRows[0] = row;
+  doc_->LabourLines[0] = dov::FormatLabourLine(" 1", J("電工"), "", "");
+  view_->LoadRowBuffer();
+  prompter_.Expect(dov::Answer::kOk, "労務単価1が入力されていません");
+  dialogs_.Expect(kDetailDialog).Cancel();
+  view_->RecalcRow();
+  EXPECT_EQ(prompter_.Pending(), 0u);
+  EXPECT_EQ(doc_->CurRow, 1);
 }
 
 }  // namespace
