@@ -100,6 +100,7 @@ CDovView::CDovView()
   MapInputCommands();
   MapPrintCommands();
   MapExcelCommands();
+  MapConversionCommands();
   MapAddressCommands();
   // A row or price copy left armed by an earlier grid does not carry over.
   ClearPendingOnNewGrid(RangeSelect,
