@@ -79,9 +79,9 @@ bool CDovApp::InitInstance() {
   AddDocTemplate(Template(IDR_MSTGRID, Unavailable, ChildFrame, StandInGrid));
   AddDocTemplate(Template(IDR_MSTTREE, Unavailable, ChildFrame, StandInTree));
   masterSplitTemplate = AddDocTemplate(Template(IDR_MSTSPLIT, Unavailable, ChildFrame, {}));
-  AddDocTemplate(Template(IDR_TOTALGRID, Unavailable, ChildFrame, StandInGrid));
-  AddDocTemplate(Template(IDR_TOTALTREE, Unavailable, ChildFrame, StandInTree));
-  totalsSplitTemplate = AddDocTemplate(Template(IDR_TOTALSPLIT, Unavailable, ChildFrame, {}));
+  AddDocTemplate(Template(IDR_TOTALGRID, MakeTotalsDocument, ChildFrame, MakeTotalsGrid));
+  AddDocTemplate(Template(IDR_TOTALTREE, MakeTotalsDocument, ChildFrame, MakeTotalsTree));
+  totalsSplitTemplate = AddDocTemplate(Template(IDR_TOTALSPLIT, MakeTotalsDocument, MakeTotalsSplitFrame, {}));
 
   mainWnd_ = std::make_unique<CMainFrame>();
   SetMainFrame(mainWnd_.get());

@@ -5,6 +5,9 @@
 #include "estimate/dov_view.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
+#include "totals/total_doc.h"
+#include "totals/total_tree.h"
+#include "totals/total_view.h"
 
 namespace dov {
 
@@ -21,5 +24,9 @@ bool UnavailableDocument::OnOpenDocument(const std::string&) {
 std::unique_ptr<CDocument> MakeEstimateDocument() { return std::make_unique<CDovDoc>(); }
 std::unique_ptr<CView> MakeEstimateGrid() { return std::make_unique<CDovView>(); }
 std::unique_ptr<CView> MakeEstimateTree() { return std::make_unique<CDovTree>(); }
+std::unique_ptr<CDocument> MakeTotalsDocument() { return std::make_unique<CTotalDoc>(); }
+std::unique_ptr<CView> MakeTotalsGrid() { return std::make_unique<CTotalView>(); }
+std::unique_ptr<CView> MakeTotalsTree() { return std::make_unique<CTotalTree>(); }
+std::unique_ptr<CFrameWnd> MakeTotalsSplitFrame() { return std::make_unique<CTSplitFrame>(); }
 
 }  // namespace dov

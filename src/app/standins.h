@@ -1,11 +1,12 @@
-// The estimate's document, grid and tree for the templates, and stand-ins for the
-// classes not in the program yet: the master and totals documents (their files are
-// refused with the framework's open-failure message) and their views.
+// The estimate's and the totals' documents, grids and trees for the templates, and
+// stand-ins for the classes not in the program yet: the master document (its files
+// are refused with the framework's open-failure message) and its views.
 #pragma once
 
 #include <memory>
 
 #include "platform/document.h"
+#include "platform/frame.h"
 
 namespace dov {
 
@@ -28,5 +29,9 @@ class UnavailableDocument : public CDocument {
 std::unique_ptr<CDocument> MakeEstimateDocument();
 std::unique_ptr<CView> MakeEstimateGrid();
 std::unique_ptr<CView> MakeEstimateTree();
+std::unique_ptr<CDocument> MakeTotalsDocument();
+std::unique_ptr<CView> MakeTotalsGrid();
+std::unique_ptr<CView> MakeTotalsTree();
+std::unique_ptr<CFrameWnd> MakeTotalsSplitFrame();
 
 }  // namespace dov

@@ -299,25 +299,7 @@ void CDovView::OnLButtonDown(Point p, int /*flags*/) {
   StoreRowBuffer();
   HideCaret();
   int hitRow = 0, hitField = 0, hitScreen = 0;
-  const int savedScreen = doc->currentScreenRow;
-  for (int s = 1; s <= std::max(rowsPerPage, 1); ++s) {
-    const int row = doc->firstVisibleRow + s;
-    if (row > doc->rowsInItem + 1) break;
-    doc->currentScreenRow = s;
-    for (int f = EstimateFieldRoles.homeField; f <= EstimateFieldRoles.lastGridField; ++f) {
-      SelectField(f);
-      const FieldGeometry& g = fieldGeometry;
-      if (!g.visible || g.caretSkip) continue;
-      if (p.x >= (g.x - 1) * cellWidth && p.x <= (g.xEnd + 1) * cellWidth && p.y >= g.textLine * linePitch &&
-          p.y <= (g.textLine + 1) * linePitch) {
-        hitRow = row;
-        hitField = f;
-        hitScreen = s;
-        break;
-      }
-    }
-  }
-  doc->currentScreenRow = savedScreen;
+  HitField(p, hitRow, hitScreen, hitField);
   if (hitRow > 0) {
     doc->currentRow = hitRow;
     doc->currentScreenRow = hitScreen;

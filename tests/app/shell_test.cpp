@@ -157,13 +157,13 @@ TEST_F(ShellTest, OpenRoutesByTheLastThreeCharacters) {
   Start();
   struct Case {
     const char* name;
-    bool estimate;        // opens an estimate in a split frame
+    int menu;             // opens a split frame with this menu (0: none)
     const char* message;  // else this message, or none
   } cases[] = {
-      {"a.dov", true, nullptr},  {"b.Dov", true, nullptr}, {"c.DOV", true, nullptr},
-      {"m.mst", false, "ドキュメントを開くことに失敗しました。"},
-      {"t.TtL", false, "ドキュメントを開くことに失敗しました。"},
-      {"n.txt", false, nullptr},
+      {"a.dov", 141, nullptr},  {"b.Dov", 141, nullptr}, {"c.DOV", 141, nullptr},
+      {"m.mst", 0, "ドキュメントを開くことに失敗しました。"},
+      {"t.TtL", 142, nullptr},
+      {"n.txt", 0, nullptr},
   };
   int tiles = 0;
   for (const Case& c : cases) {
@@ -172,9 +172,9 @@ TEST_F(ShellTest, OpenRoutesByTheLastThreeCharacters) {
     files_.Answer(File(c.name));
     if (c.message) prompter_.Expect(Answer::kOk, c.message);
     EXPECT_TRUE(theApp.RouteCommand(ID_FILE_OPEN));
-    EXPECT_EQ(Windows(), before + (c.estimate ? 1 : 0));
-    if (c.estimate) {
-      EXPECT_EQ(Active()->MenuId(), 141);
+    EXPECT_EQ(Windows(), before + (c.menu ? 1 : 0));
+    if (c.menu) {
+      EXPECT_EQ(Active()->MenuId(), c.menu);
     }
     EXPECT_EQ(host_.tiles, ++tiles);
   }
@@ -275,12 +275,11 @@ TEST_F(ShellTest, MasterFileUsesTheProgramFolderWithoutWritingTheProfile) {
   EXPECT_EQ(files_.Shown().back().filter, J("MST(*.MST)|*.MST|全て(*.*)|*.*|"));
 }
 
-TEST_F(ShellTest, TotalsModeReportsThatNoTotalsDocumentCanBeMade) {
+TEST_F(ShellTest, TotalsModeOpensAnEmptyTotalsWindow) {
   Start();
-  prompter_.Expect(Answer::kOk, "空のドキュメントを作成できません。");
   EXPECT_TRUE(theApp.RouteCommand(ID_SYUUKEI_MODE));
-  EXPECT_EQ(Windows(), 0u);
-  EXPECT_EQ(host_.menu, 128);
+  ASSERT_EQ(Windows(), 1u);
+  EXPECT_EQ(Active()->MenuId(), 142);
 }
 
 TEST_F(ShellTest, CommandLineOpensAnyFileAsAnEstimateWithoutTiling) {

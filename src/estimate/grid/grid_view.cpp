@@ -11,7 +11,6 @@
 namespace dov {
 
 namespace {
-constexpr int kSupplyField = 27;  // 補給: a new row holds "  1.0"
 constexpr std::string_view kSupplyDefault = "  1.0";
 
 bool AllBlank(std::string_view s) {
@@ -176,6 +175,31 @@ void GridView::PrevField() {
   const int home = roles_.homeField;
   if (currentField > home) SelectField(currentField - 1);
   while (!fieldGeometry.visible && currentField > home) SelectField(currentField - 1);
+}
+
+bool GridView::HitField(Point p, int& hitRow, int& hitScreen, int& hitField) {
+  hitRow = hitScreen = hitField = 0;
+  if (!doc_) return false;
+  const int savedScreen = doc_->CurrentScreenRow();
+  for (int s = 1; s <= std::max(rowsPerPage, 1); ++s) {
+    const int row = doc_->FirstVisibleRow() + s;
+    if (row > doc_->RowsInItem() + 1) break;
+    doc_->CurrentScreenRow() = s;
+    for (int f = roles_.homeField; f <= roles_.lastGridField; ++f) {
+      SelectField(f);
+      const FieldGeometry& g = fieldGeometry;
+      if (!g.visible || g.caretSkip) continue;
+      if (p.x >= (g.x - 1) * cellWidth && p.x <= (g.xEnd + 1) * cellWidth && p.y >= g.textLine * linePitch &&
+          p.y <= (g.textLine + 1) * linePitch) {
+        hitRow = row;
+        hitField = f;
+        hitScreen = s;
+        break;
+      }
+    }
+  }
+  doc_->CurrentScreenRow() = savedScreen;
+  return hitRow > 0;
 }
 
 void GridView::GetRowClass() {
@@ -363,7 +387,8 @@ void GridView::RenumberRow() {
   rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset), 4, Format("%04d", std::clamp(doc_->CurrentItem(), 0, 9999)));
   SelectField(2);
   rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset), 4, Format("%04d", std::clamp(doc_->CurrentRow(), 0, 9999)));
-  SelectField(kSupplyField);
+  if (roles_.supplyField == 0) return;
+  SelectField(roles_.supplyField);
   if (AllBlank(FieldText())) {
     rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset), kSupplyDefault.size(), kSupplyDefault);
   }

@@ -99,6 +99,11 @@ class GridView : public CView {
   void PrevField();
   void SkipComputedFields();
   void GetRowClass();
+  // The field a click at p hits: screen rows from the top whose row is at most one
+  // past the item's last, fields from the home field on that are visible and not
+  // skipped by the caret; a hit in a later row replaces an earlier one. The current
+  // field is left changed; false when nothing is hit.
+  bool HitField(Point p, int& row, int& screenRow, int& field);
 
   // --- row buffer and field helpers
   void LoadRowBuffer();
