@@ -183,7 +183,8 @@ void CTotalView::RebuildCategoryNames() {
   CTotalDoc* doc = GetDocument();
   if (!doc) return;
   if (Host()) Host()->BeginWaitCursor();
-  StoreRowBuffer();
+  // Every edit reaches the working list as it is made, so the row buffer holds
+  // nothing to store here (and may be stale after the document was rebuilt).
   dov::RebuildCategoryNames(*doc);
   if (Host()) Host()->EndWaitCursor();
 }
@@ -205,7 +206,10 @@ void CTotalView::OnChar(unsigned char c) {
   if (!doc) return;
   HideCaret();
   if (c == 8) {
-    if (fieldGeometry.text && caretColumn > 0) BackspaceChar();
+    if (fieldGeometry.text && caretColumn > 0) {
+      BackspaceChar();
+      StoreRowBufferIfChanged();
+    }
   } else if (c == 9) {
   } else if (c == 27) {
     if (!fieldGeometry.text) {

@@ -6,8 +6,12 @@
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
 #include "platform/window.h"
+#include "platform/print.h"
+#include "support/fake_print.h"
 #include "support/fake_tree_host.h"
 #include "support/fake_window_host.h"
+#include "totals/total_doc.h"
+#include "totals/total_text.h"
 #include "totals/total_tree.h"
 #include "totals/totals_fixture.h"
 
@@ -165,6 +169,71 @@ TEST_F(TotalViewTest, PagesAreCountedPerCategoryInGroupsOfTwentyFive) {
   for (int r = 1; r <= 10; ++r) lines.push_back(MakeRow({.item = 2, .row = r, .name = "y"}));
   Open(lines);
   EXPECT_EQ(view_->CountPages(), 3);
+}
+
+TEST_F(TotalViewTest, ConversionCommandWarnsOfCompositeModeAndFillsGridAndTree) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "古い"})});
+  WriteFileBytes(TempPath("m.mst"), MasterFileBytes({MakeRow({.item = 30, .row = 1, .name = "電線類"})}));
+  profile_.WriteString("Master_Section", "Master_Dat", TempPath("m.mst"));
+  WriteFileBytes(TempPath("e.DOV"), EstimateFileBytes({MakeRow({.item = 1, .row = 1, .name = "ＩＶ線", .qty = "3",
+                                                                 .price = "100", .cls = 30})}));
+  prompter_.Expect(dov::Answer::kOk, "複合計算モード");  // the settings' CalcMode is 1
+  dialogs_.Expect(166).SetText(1221, TempPath("e.DOV")).Ok();
+  view_->OnCommand(dov::totalcmd::kSekisanHenkan);
+  EXPECT_EQ(doc_->categoryCount, 2);
+  EXPECT_EQ(doc_->currentCategory, 1);
+  EXPECT_EQ(view_->currentField, 5);
+  EXPECT_EQ(U(RowRecord::Trimmed(view_->rowBuffer, 5)), "分類集計");
+  EXPECT_EQ(treeHost_->ChildTexts(treeHost_->Root()).size(), 2u);
+  EXPECT_NE(canvas_.Line(4).find("300"), std::string::npos);
+
+  // Cancel changes nothing.
+  prompter_.Expect(dov::Answer::kOk, "複合計算モード");
+  dialogs_.Expect(166).Cancel();
+  const std::string before = doc_->FileBytes();
+  view_->OnCommand(dov::totalcmd::kSekisanHenkan);
+  EXPECT_EQ(doc_->FileBytes(), before);
+}
+
+TEST_F(TotalViewTest, TextOutputCommandProposesTheTxtNameAndWritesTheDocument) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "A", .qty = "2", .price = "10", .amount = "20"})});
+  dialogs_.Expect(173).ExpectText(1224, TempPath("v.TXT")).SetText(1224, TempPath("out.TXT")).Ok();
+  view_->OnCommand(dov::totalcmd::kTextFileOut);
+  EXPECT_EQ(ReadFileBytes(TempPath("out.TXT")), dov::TotalTextBytes(*doc_));
+  EXPECT_EQ(doc_->currentRow, 1);
+}
+
+TEST_F(TotalViewTest, RightClickOnATextFieldOpensTheRowDetail) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "A", .qty = "2", .price = "10"}), MakeRow({.item = 1, .row = 2})});
+  dialogs_.Expect(130).Ok();
+  host_->RightClick(At(10, 2));
+  EXPECT_EQ(dialogs_.Runs(), (std::vector<int>{130}));
+  // The category was recomputed afterwards and the caret moved on.
+  EXPECT_EQ(RowRecord::Get(Row(1), 17), "          20");
+  EXPECT_EQ(view_->currentField, 6);
+}
+
+TEST_F(TotalViewTest, PrintingRecomputesAndPrintsEachCategoryOnItsOwnPages) {
+  std::vector<std::string> lines;
+  for (int r = 1; r <= 30; ++r) lines.push_back(MakeRow({.item = 1, .row = r, .name = "x"}));
+  lines.push_back(MakeRow({.item = 2, .row = 1, .name = "y", .qty = "12345678", .price = "1"}));
+  for (int r = 2; r <= 10; ++r) lines.push_back(MakeRow({.item = 2, .row = r, .name = "y"}));
+  Open(lines);
+  FakePrintBackend printer;
+  dov::SetPrintBackend(&printer);
+  view_->OnCommand(dov::ID_FILE_PRINT);
+  dov::SetPrintBackend(nullptr);
+  EXPECT_EQ(printer.pages, (std::vector<int>{1, 2, 3}));
+  const std::vector<std::string> texts = printer.dc.Texts();
+  auto has = [&](const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has(" -3-"));
+  EXPECT_TRUE(has("12,345,678"));
+  // Afterwards the grid is back on category 1, row 1, field 5.
+  EXPECT_EQ(doc_->currentCategory, 1);
+  EXPECT_EQ(doc_->currentRow, 1);
+  EXPECT_EQ(view_->currentField, 5);
 }
 
 }  // namespace
