@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,10 +22,12 @@
 #include "platform/cp932.h"
 #include "platform/message.h"
 #include "platform/number.h"
+#include "platform/print.h"
 #include "platform/profile.h"
 #include "platform/reset.h"
 #include "qt/main_window.h"
 #include "qt/qt_platform.h"
+#include "qt/qt_print.h"
 #include "qt/shell.h"
 #include "qt/view_widget.h"
 #include "qt_support.h"
@@ -145,6 +148,27 @@ TEST_F(TotalsWindowTest, TotalsModeShowsBuiltTotalsInTreeAndGridAndTheSavedFileO
   doc->StoreCategoryRows();
   EXPECT_EQ(dov::RowRecord::Get(doc->Row(5), 17), "      155928");
   EXPECT_TRUE(window_->grab().save(QString::fromStdString(dovqttest::OutputPath("totals_window.png"))));
+
+  // Printed to PDF: category 1 on page 1, then each category on a page of its own.
+  {
+    dov::qt::QtPrintBackend backend;
+    const std::string pdf = dovqttest::OutputPath("totals_print.pdf");
+    std::remove(pdf.c_str());
+    backend.SetPdfOutput(pdf);
+    dov::PrintBackend* before = dov::CurrentPrintBackend();
+    dov::SetPrintBackend(&backend);
+    dov::OnFilePrintDirect(*view);
+    dov::SetPrintBackend(before);
+    std::string text;
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r"),
+                                               pclose);
+    char buf[4096];
+    size_t n;
+    while (pipe && (n = fread(buf, 1, sizeof buf, pipe.get())) > 0) text.append(buf, n);
+    EXPECT_NE(text.find("155,928"), std::string::npos) << text;
+    EXPECT_NE(text.find("-4-"), std::string::npos) << text;
+    EXPECT_EQ(doc->currentCategory, 1);
+  }
 
   // Saved and opened again by its extension: the root shows the file's path.
   const std::string ttl = dov::FromUtf8(folder_ + "/a.TTL");
