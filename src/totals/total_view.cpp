@@ -217,22 +217,13 @@ void CTotalView::OnChar(unsigned char c) {
       digitCount = 0;
       suppressFieldDraw = 0;
       DrawField();
-      StoreRowBuffer();
+      if (doc->currentRow <= doc->rowsInCategory) StoreRowBuffer();
     }
   } else if (c == 13) {
     Enter();
-  } else if (doc->currentRow > doc->rowsInCategory && !AppendCategoryRow()) {
+  } else if (!EnsureRowExists()) {
     // The row after the last could not be added; the message has been shown.
   } else {
-    if (doc->currentRow > doc->rowsInCategory - 0 && RowRecord::ItemNo(rowBuffer) == 0) {
-      // The row after the last became a row of the category: keyed first.
-      const int field = currentField, column = caretColumn;
-      StampRowKey();
-      doc->needsRecalc = 1;
-      currentField = field;
-      SetFieldGeometry();
-      caretColumn = column;
-    }
     if (fieldGeometry.text) {
       typedChar = c;
       InsertChar();
@@ -259,8 +250,27 @@ void CTotalView::OnChar(unsigned char c) {
   ShowCaret();
 }
 
+bool CTotalView::EnsureRowExists() {
+  CTotalDoc* doc = GetDocument();
+  if (doc->currentRow <= doc->rowsInCategory) return true;
+  // Typing on the row after the last makes it a row of the category.
+  doc->currentRow = doc->rowsInCategory + 1;
+  if (!AppendCategoryRow()) return false;
+  const int field = currentField, column = caretColumn;
+  BlankRow();
+  StampRowKey();
+  StoreRowBuffer();
+  doc->needsRecalc = 1;
+  currentField = field;
+  SetFieldGeometry();
+  caretColumn = column;
+  return true;
+}
+
 void CTotalView::Enter() {
   CTotalDoc* doc = GetDocument();
+  // Enter on the row after the last adds it, so the caret never walks past the rows.
+  if (!EnsureRowExists()) return;
   StoreRowBuffer();
   if (!fieldGeometry.text) {
     SaveCursor(1);

@@ -116,6 +116,8 @@ class CTotalView : public GridView, public TotalGridLink {
 
  private:
   void Enter();
+  // The caret's row, when it is the row after the last, added to the category.
+  bool EnsureRowExists();
   void LeaveFieldSideways();
   void CalculatorFromKey(unsigned char op);
   bool PutCalculatorResult(const std::string& display);

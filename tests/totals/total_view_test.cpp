@@ -10,6 +10,7 @@
 #include "support/fake_print.h"
 #include "support/fake_tree_host.h"
 #include "support/fake_window_host.h"
+#include "totals/total_dialogs.h"
 #include "totals/total_doc.h"
 #include "totals/total_text.h"
 #include "totals/total_tree.h"
@@ -234,6 +235,57 @@ TEST_F(TotalViewTest, PrintingRecomputesAndPrintsEachCategoryOnItsOwnPages) {
   EXPECT_EQ(doc_->currentCategory, 1);
   EXPECT_EQ(doc_->currentRow, 1);
   EXPECT_EQ(view_->currentField, 5);
+}
+
+TEST_F(TotalViewTest, CategoryMoveShowsTheChosenOrANewCategoryAndRefusesBeyond) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "一"}), MakeRow({.item = 2, .row = 1, .name = "二"})});
+  dialogs_.Expect(174)
+      .Inspect([](dov::CDialog& dlg) {
+        EXPECT_EQ(dlg.ListGetCount(dov::CSyuMoveDialog::IDC_LIST), 2);
+        EXPECT_EQ(U(dlg.ListGetCell(dov::CSyuMoveDialog::IDC_LIST, 1, 1)), "二" + std::string(28, ' '));
+      })
+      .DoubleClick(dov::CSyuMoveDialog::IDC_LIST, 1);
+  view_->OnCommand(dov::totalcmd::kKoumokuMove);
+  EXPECT_EQ(doc_->currentCategory, 2);
+  EXPECT_EQ(U(RowRecord::Trimmed(view_->rowBuffer, 5)), "二");
+
+  dialogs_.Expect(174).SetText(dov::CSyuMoveDialog::IDC_NUMBER, "4").Ok();
+  prompter_.Expect(dov::Answer::kOk, "入力された数値が大きすぎます");
+  view_->OnCommand(dov::totalcmd::kKoumokuMove);
+  EXPECT_EQ(doc_->currentCategory, 2);
+
+  dialogs_.Expect(174).SetText(dov::CSyuMoveDialog::IDC_NUMBER, "3").Ok();
+  view_->OnCommand(dov::totalcmd::kKoumokuMove);
+  EXPECT_EQ(doc_->currentCategory, 3);
+  EXPECT_EQ(doc_->categoryCount, 3);
+  EXPECT_EQ(view_->rowBuffer.substr(0, 8), "00030001");
+}
+
+TEST_F(TotalViewTest, ScreenFontDefaultIsStoredAndTheTreeRefilled) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "一"})});
+  profile_.WriteInt("TFont_Size_Section", "TFont_Size", 20);
+  prompter_.Expect(dov::Answer::kNo, "フォントサイズを選択");
+  view_->OnCommand(dov::totalcmd::kScreenFontSize);
+  EXPECT_EQ(profile_.GetInt("TFont_Size_Section", "TFont_Size", 0), 14);
+  EXPECT_EQ(view_->fontHeight, 14);
+  EXPECT_EQ(treeHost_->ChildTexts(treeHost_->Root()).size(), 1u);
+}
+
+TEST_F(TotalViewTest, TypingOnTheRowAfterTheLastAddsItKeyed) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "A"})});
+  host_->Press(dov::VK_DOWN);
+  EXPECT_EQ(doc_->currentRow, 2);
+  EXPECT_EQ(doc_->rowsInCategory, 1);
+  host_->Type("XY");
+  EXPECT_EQ(doc_->rowsInCategory, 2);
+  EXPECT_EQ(doc_->needsRecalc, 1);
+  EXPECT_EQ(Row(2).substr(0, 8), "00010002");
+  EXPECT_EQ(RowRecord::Trimmed(Row(2), 5), "XY");
+  // Saved and loaded again, the row is there.
+  ASSERT_TRUE(doc_->OnSaveDocument(TempPath("w.TTL")));
+  CTotalDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(TempPath("w.TTL")));
+  EXPECT_EQ(again.rowsInCategory, 2);
 }
 
 }  // namespace
