@@ -306,23 +306,6 @@ void CTotalView::CalculatorFromKey(unsigned char op) {
   SetIme();
 }
 
-bool CTotalView::PutCalculatorResult(const std::string& display) {
-  // A result with more characters than the field is refused rather than cut.
-  std::string result = display;
-  const size_t b = result.find_first_not_of(' ');
-  result = b == std::string::npos ? std::string() : result.substr(b);
-  const size_t e = result.find_last_not_of(' ');
-  if (e != std::string::npos) result.resize(e + 1);
-  if (result.size() > static_cast<size_t>(fieldGeometry.width)) {
-    MessageBox(msg::kCalcTooWide, Buttons::kOk, Icon::kWarning);
-    return false;
-  }
-  BlankField();
-  rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset + fieldGeometry.width) - result.size(), result.size(),
-                    result);
-  return true;
-}
-
 void CTotalView::LeaveFieldSideways() {
   StoreRowBuffer();
   SaveCursor(1);
@@ -349,53 +332,10 @@ void CTotalView::OnKeyDown(int vk, int /*flags*/) {
   bool caretKey = true;
   switch (vk) {
     case VK_LEFT:
-      if (fieldGeometry.text && caretColumn > 0) {
-        StepBack();
-      } else {
-        LeaveFieldSideways();
-        PrevField();
-        SetIme();
-      }
-      break;
     case VK_RIGHT:
-      if (fieldGeometry.text && fieldGeometry.x + caretColumn <= fieldGeometry.xEnd) {
-        StepForward();
-      } else {
-        LeaveFieldSideways();
-        NextField();
-        SetIme();
-      }
-      break;
     case VK_UP:
-      if (doc->currentScreenRow > 1) {
-        LeaveFieldSideways();
-        doc->currentScreenRow -= 1;
-        doc->currentRow -= 1;
-      } else if (doc->firstVisibleRow > 0) {
-        LeaveFieldSideways();
-        SaveCursor(1);
-        OneRowUp();
-      } else {
-        break;
-      }
-      LoadRowBuffer();
-      SetVScroll(doc->rowsInCategory);
-      break;
     case VK_DOWN:
-      // The caret stops on the row after the last; typing there adds it.
-      if (doc->currentScreenRow < rowsPerPage && doc->currentRow <= doc->rowsInCategory) {
-        LeaveFieldSideways();
-        doc->currentScreenRow += 1;
-        doc->currentRow += 1;
-      } else if (doc->currentScreenRow >= rowsPerPage && doc->currentRow <= doc->rowsInCategory) {
-        LeaveFieldSideways();
-        SaveCursor(1);
-        if (!OneRowDown()) break;
-      } else {
-        break;
-      }
-      LoadRowBuffer();
-      SetVScroll(doc->rowsInCategory);
+      CaretKey(vk);
       break;
     case VK_DELETE:
       if (fieldGeometry.text) {

@@ -109,7 +109,7 @@ class CTotalView : public GridView, public TotalGridLink {
   // The detail dialog on the current row; true on OK.
   bool EditDetail();
   // The input method: open on text fields.
-  void SetIme();
+  void SetIme() override;
 
   MaterialValues DetailLineClipboard{};
   std::array<int, 3> RowLabourNos{};
@@ -118,9 +118,8 @@ class CTotalView : public GridView, public TotalGridLink {
   void Enter();
   // The caret's row, when it is the row after the last, added to the category.
   bool EnsureRowExists();
-  void LeaveFieldSideways();
+  void LeaveFieldSideways() override;
   void CalculatorFromKey(unsigned char op);
-  bool PutCalculatorResult(const std::string& display);
   // Goes to the top of the current category: row 1, field 5.
   void GoHome();
   void Unregister();

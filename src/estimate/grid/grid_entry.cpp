@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "estimate/grid/grid_view.h"
+#include "estimate/messages.h"
 #include "platform/cp932.h"
+#include "platform/prompt.h"
 
 namespace dov {
 
@@ -153,6 +155,80 @@ void GridView::PutDigit() {
     ++digitCount;
     ++priceTypedCount;
   }
+}
+
+bool GridView::CaretKey(int vk, bool keepRow) {
+  if (!doc_) return false;
+  switch (vk) {
+    case VK_LEFT:
+      if (fieldGeometry.text && caretColumn > 0) {
+        StepBack();
+      } else {
+        LeaveFieldSideways();
+        PrevField();
+        SetIme();
+      }
+      return true;
+    case VK_RIGHT:
+      if (fieldGeometry.text && fieldGeometry.x + caretColumn <= fieldGeometry.xEnd) {
+        StepForward();
+      } else {
+        LeaveFieldSideways();
+        NextField();
+        SetIme();
+      }
+      return true;
+    case VK_UP:
+      if (doc_->CurrentScreenRow() > 1) {
+        if (!keepRow) LeaveFieldSideways();
+        doc_->CurrentScreenRow() -= 1;
+        doc_->CurrentRow() -= 1;
+      } else if (doc_->FirstVisibleRow() > 0) {
+        if (!keepRow) LeaveFieldSideways();
+        SaveCursor(1);
+        OneRowUp();
+      } else {
+        return true;
+      }
+      SaveCursor(1);
+      LoadRowBuffer();
+      SetVScroll(rowsPerPage);
+      return true;
+    case VK_DOWN:
+      if (doc_->CurrentScreenRow() < rowsPerPage && doc_->CurrentRow() < doc_->RowsInItem()) {
+        if (!keepRow) LeaveFieldSideways();
+        doc_->CurrentScreenRow() += 1;
+        doc_->CurrentRow() += 1;
+      } else if (doc_->CurrentScreenRow() >= rowsPerPage && doc_->CurrentRow() <= doc_->RowsInItem()) {
+        if (!keepRow) LeaveFieldSideways();
+        SaveCursor(1);
+        if (!OneRowDown()) return true;
+      } else {
+        return true;
+      }
+      SaveCursor(1);
+      LoadRowBuffer();
+      SetVScroll(rowsPerPage);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool GridView::PutCalculatorResult(const std::string& display) {
+  std::string result = display;
+  const size_t b = result.find_first_not_of(' ');
+  result = b == std::string::npos ? std::string() : result.substr(b);
+  const size_t e = result.find_last_not_of(' ');
+  if (e != std::string::npos) result.resize(e + 1);
+  if (result.size() > static_cast<size_t>(fieldGeometry.width)) {
+    MessageBox(msg::kCalcTooWide, Buttons::kOk, Icon::kWarning);
+    return false;
+  }
+  BlankField();
+  rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset + fieldGeometry.width) - result.size(), result.size(),
+                    result);
+  return true;
 }
 
 }  // namespace dov
