@@ -686,31 +686,7 @@ void CTotalView::OnTextFileOut() {
 }
 
 void CTotalView::OnScreenFontSize() {
-  const Answer answer = MessageBox(totalmsg::kFontQuestion, Buttons::kYesNoCancel, Icon::kQuestion);
-  int size = 0;
-  if (answer == Answer::kYes) {
-    FontSpec font = ScreenFont();
-    font.height = -(fontHeight * 4 / 3);
-    if (AskFont(font)) {
-      MessageBox(totalmsg::kFontLater, Buttons::kOk);
-      size = std::abs(font.height) * 3 / 4;
-    }
-  } else if (answer == Answer::kNo) {
-    size = kDefaultFontSize;
-  }
-  if (size > 0) {
-    AppProfile().WriteInt("TFont_Size_Section", "TFont_Size", size);
-    fontHeight = size;
-  }
-  if (Host()) {
-    Host()->RedrawNow();
-    Host()->DestroyCaret();
-    TakeFontMetrics(Host()->GetDc());
-    CreateGridCaret();
-  }
-  SetFieldGeometry();
-  SetFieldCaret();
-  ShowCaret();
+  ChooseScreenFont(totalmsg::kFontQuestion, totalmsg::kFontLater, "TFont_Size_Section", "TFont_Size", kDefaultFontSize);
   if (CTotalTree* tree = FindSiblingView<CTotalTree>(*this)) tree->RefillTree();
 }
 

@@ -1,12 +1,15 @@
 #include "estimate/grid/grid_view.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "estimate/messages.h"
 #include "platform/cp932.h"
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
+#include "platform/common_dialogs.h"
+#include "platform/profile.h"
 
 namespace dov {
 
@@ -74,6 +77,36 @@ FontSpec GridView::ScreenFont() const {
   f.height = fontHeight;
   f.weight = 400;
   return f;
+}
+
+void GridView::ChooseScreenFont(const std::string& question, const std::string& later, const char* section,
+                                const char* entry, int defaultSize) {
+  const Answer answer = MessageBox(question, Buttons::kYesNoCancel, Icon::kQuestion);
+  int size = 0;
+  if (answer == Answer::kYes) {
+    // The dialog starts from the grid's own face at the size it has now.
+    FontSpec font = ScreenFont();
+    font.height = -(fontHeight * 4 / 3);
+    if (AskFont(font)) {
+      MessageBox(later, Buttons::kOk);
+      size = std::abs(font.height) * 3 / 4;
+    }
+  } else if (answer == Answer::kNo) {
+    size = defaultSize;
+  }
+  if (size > 0) {
+    AppProfile().WriteInt(section, entry, size);
+    fontHeight = size;
+  }
+  if (Host()) {
+    Host()->RedrawNow();
+    Host()->DestroyCaret();
+    TakeFontMetrics(Host()->GetDc());
+    CreateGridCaret();
+  }
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
 }
 
 void GridView::TakeFontMetrics(Dc& dc, bool withLinePitch) {

@@ -85,6 +85,11 @@ class GridView : public CView {
 
   // --- metrics and caret
   FontSpec ScreenFont() const;
+  // 画面フォントサイズ指定: Yes picks a size in the font dialog, No the default;
+  // a new size goes to the profile's section and entry and into fontHeight. In
+  // every case the grid repaints at once with a new caret.
+  void ChooseScreenFont(const std::string& question, const std::string& later, const char* section,
+                        const char* entry, int defaultSize);
   // Takes the cell width and character height (and line pitch) from the font.
   void TakeFontMetrics(Dc& dc, bool withLinePitch = true);
   void SetFieldCaret();
