@@ -1,15 +1,12 @@
 #include "totals/total_view.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 
 #include "calc/detail_edit.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
 #include "platform/command_ids.h"
-#include "platform/common_dialogs.h"
 #include "platform/cp932.h"
 #include "platform/number.h"
 #include "platform/print.h"
