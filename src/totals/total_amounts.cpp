@@ -171,9 +171,11 @@ std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::st
 }
 
 void RecalcCurrentCategory(CTotalDoc& doc) {
+  const std::vector<std::string> before = doc.CategoryRows;
   TotalArithmetic calc(doc);
   calc.RecalcCategory(doc.CategoryRows, doc.rowsInCategory);
-  doc.SetModifiedFlag(true);
+  // Only a recomputation that changed a figure changes the document.
+  if (doc.CategoryRows != before) doc.SetModifiedFlag(true);
 }
 
 void RecalcAllCategories(CTotalDoc& doc) {
