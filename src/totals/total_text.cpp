@@ -80,8 +80,7 @@ std::string DefaultTextFileName(const std::string& documentPath) {
 }
 
 bool WriteTotalText(CTotalDoc& doc, const std::string& path) {
-  const std::string text = TotalTextBytes(doc);
-  if (path.empty() || path == doc.GetPathName() || !WriteFileAtomic(path, text)) {
+  if (path.empty() || path == doc.GetPathName() || !WriteFileAtomic(path, TotalTextBytes(doc))) {
     MessageBox(totalmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
     return false;
   }
