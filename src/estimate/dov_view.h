@@ -250,8 +250,6 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void Enter();
   // The range step of a click or Enter when a selection is under way in this grid.
   bool RangeStepIfSelecting();
-  // The calculator's display into the current number field (right-aligned);
-  // false after a message when it is wider than the field.
   // The converted-price check: clears the conversion when the field being left is
   // 単価 and (ifTyped) the user typed into it, or (!ifTyped) did not.
   void ClearConvertedPrice(bool ifTyped);

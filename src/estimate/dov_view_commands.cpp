@@ -152,7 +152,7 @@ void CDovView::WarnConvertedPriceOnDelete() {
 // ---------------------------------------------------------------- commands
 
 void CDovView::OnScreenFontSize() {
-  ChooseScreenFont(msg::kScreenFontQuestion, msg::kScreenFontLater, "Font_Size_Section", "Font_Size", kDefaultFontSize);
+  ChangeScreenFontSize("Font_Size_Section", "Font_Size", kDefaultFontSize);
   if (CDovTree* tree = estimateTreeGlobals.CurrentDovTree) tree->CallInitialUpdate();
 }
 

@@ -237,8 +237,9 @@ void CDovView::OnLButtonDown(Point p, int /*flags*/) {
   WarnConvertedPrice();
   StoreRowBuffer();
   HideCaret();
-  int hitRow = 0, hitField = 0, hitScreen = 0;
-  HitField(p, hitRow, hitScreen, hitField);
+  Hit hit;
+  HitCell(p, hit);
+  const int hitRow = hit.row, hitField = hit.field, hitScreen = hit.screenRow;
   if (hitRow > 0) {
     doc->currentRow = hitRow;
     doc->currentScreenRow = hitScreen;

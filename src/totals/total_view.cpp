@@ -372,8 +372,9 @@ void CTotalView::OnLButtonDown(Point p, int /*flags*/) {
   SaveCursor(1);
   StoreRowBufferIfChanged();
   HideCaret();
-  int hitRow = 0, hitScreen = 0, hitField = 0;
-  if (HitField(p, hitRow, hitScreen, hitField)) {
+  Hit hit;
+  if (HitCell(p, hit)) {
+    const int hitRow = hit.row, hitScreen = hit.screenRow, hitField = hit.field;
     doc->currentRow = hitRow;
     doc->currentScreenRow = hitScreen;
     currentField = hitField;
@@ -683,7 +684,7 @@ void CTotalView::OnTextFileOut() {
 }
 
 void CTotalView::OnScreenFontSize() {
-  ChooseScreenFont(totalmsg::kFontQuestion, totalmsg::kFontLater, "TFont_Size_Section", "TFont_Size", kDefaultFontSize);
+  ChangeScreenFontSize("TFont_Size_Section", "TFont_Size", kDefaultFontSize);
   if (CTotalTree* tree = FindSiblingView<CTotalTree>(*this)) tree->RefillTree();
 }
 

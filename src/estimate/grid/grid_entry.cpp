@@ -215,20 +215,4 @@ bool GridView::CaretKey(int vk, bool keepRow) {
   }
 }
 
-bool GridView::PutCalculatorResult(const std::string& display) {
-  std::string result = display;
-  const size_t b = result.find_first_not_of(' ');
-  result = b == std::string::npos ? std::string() : result.substr(b);
-  const size_t e = result.find_last_not_of(' ');
-  if (e != std::string::npos) result.resize(e + 1);
-  if (result.size() > static_cast<size_t>(fieldGeometry.width)) {
-    MessageBox(msg::kCalcTooWide, Buttons::kOk, Icon::kWarning);
-    return false;
-  }
-  BlankField();
-  rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset + fieldGeometry.width) - result.size(), result.size(),
-                    result);
-  return true;
-}
-
 }  // namespace dov

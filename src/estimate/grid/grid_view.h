@@ -85,15 +85,14 @@ class GridView : public CView {
 
   // --- metrics and caret
   FontSpec ScreenFont() const;
-  // 画面フォントサイズ指定: Yes picks a size in the font dialog, No the default;
-  // a new size goes to the profile's section and entry and into fontHeight. In
-  // every case the grid repaints at once with a new caret.
-  void ChooseScreenFont(const std::string& question, const std::string& later, const char* section,
-                        const char* entry, int defaultSize);
   // Takes the cell width and character height (and line pitch) from the font.
   void TakeFontMetrics(Dc& dc, bool withLinePitch = true);
   void SetFieldCaret();
   void CreateGridCaret();
+  // 画面フォントサイズ指定: Yes picks a size in the font dialog, No the default;
+  // the size goes to the profile entry and the grid takes it at once.
+  void ChangeScreenFontSize(const char* section, const char* entry, int defaultSize);
+
 
   // --- field geometry and navigation
   void SetFieldGeometry();
@@ -104,11 +103,6 @@ class GridView : public CView {
   void PrevField();
   void SkipComputedFields();
   void GetRowClass();
-  // The field a click at p hits: screen rows from the top whose row is at most one
-  // past the item's last, fields from the home field on that are visible and not
-  // skipped by the caret; a hit in a later row replaces an earlier one. The current
-  // field is left changed; false when nothing is hit.
-  bool HitField(Point p, int& row, int& screenRow, int& field);
 
   // --- row buffer and field helpers
   void LoadRowBuffer();
@@ -125,6 +119,9 @@ class GridView : public CView {
   void ClearCopyBuffer();
   void ClearCutBuffer();
   void PutNumberWithCommas();
+  // The calculator's display into the current number field (right-aligned);
+  // false after a message when it is wider than the field.
+  bool PutCalculatorResult(const std::string& display);
   // The current field's characters in the row buffer.
   std::string_view FieldText() const;
 
@@ -157,6 +154,15 @@ class GridView : public CView {
   // Reloads and repaints every visible row (the screen rows of the item).
   void RedrawRows();
 
+  // --- hit test
+  // The field (from the home field to the last grid field, visible and not
+  // caret-skip) under a click, on a row of the item or the empty line after it:
+  // its row, field and screen row. False when no cell is hit; the cursor is kept.
+  struct Hit {
+    int row = 0, field = 0, screenRow = 0;
+  };
+  bool HitCell(Point p, Hit& hit);
+
   // --- scrolling
   void ScrollRowUp();
   void ScrollRowDown();
@@ -184,9 +190,6 @@ class GridView : public CView {
   // goes through LeaveFieldSideways (Up and Down skip that when keepRow). False
   // for any other key. The caller loads the geometry and shows the caret.
   bool CaretKey(int vk, bool keepRow = false);
-  // The calculator's result right-aligned into the current number field; a result
-  // with more characters than the field is refused (after a message), not cut.
-  bool PutCalculatorResult(const std::string& display);
 
   // Members the editing code works with (named as the grid views name them).
   int cellWidth = 8;
