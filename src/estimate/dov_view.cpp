@@ -96,7 +96,10 @@ CDovView::CDovView()
   ClearCutBuffer();
   currentField = EstimateFieldRoles.homeField;
   MapDetailCommands();
+  MapSettingsCommands();
   MapInputCommands();
+  MapPrintCommands();
+  MapExcelCommands();
   MapAddressCommands();
   // A row or price copy left armed by an earlier grid does not carry over.
   ClearPendingOnNewGrid(RangeSelect,
