@@ -93,7 +93,6 @@ class GridView : public CView {
   // the size goes to the profile entry and the grid takes it at once.
   void ChangeScreenFontSize(const char* section, const char* entry, int defaultSize);
 
-
   // --- field geometry and navigation
   void SetFieldGeometry();
   void SetHeaderGeometry();
