@@ -276,7 +276,7 @@ void CTotalView::Enter() {
     RestoreCursor(1);
     SetFieldGeometry();
     LoadRowBuffer();
-    SetVScroll(doc->rowsInCategory);
+    SetVScroll(rowsPerPage);
   }
   NextField();
   SetIme();
@@ -400,7 +400,7 @@ void CTotalView::OnLButtonDown(Point p, int /*flags*/) {
   RestoreCursor(1);
   SetFieldGeometry();
   LoadRowBuffer();
-  SetVScroll(doc->rowsInCategory);
+  SetVScroll(rowsPerPage);
   SetFieldCaret();
   ShowCaret();
   SetIme();
@@ -417,7 +417,7 @@ void CTotalView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
     SaveCursor(1);
     RecalcCategory();
     RedrawRows();
-    SetVScroll(doc->rowsInCategory);
+    SetVScroll(rowsPerPage);
     RestoreCursor(1);
     SetFieldGeometry();
     LoadRowBuffer();
@@ -451,7 +451,7 @@ void CTotalView::OnRButtonDown(Point /*p*/, int /*flags*/) {
     SetFieldGeometry();
     LoadRowBuffer();
     NextField();
-    SetVScroll(doc->rowsInCategory);
+    SetVScroll(rowsPerPage);
   }
   SetFieldCaret();
   ShowCaret();
@@ -537,7 +537,7 @@ void CTotalView::OnGyouInsert() {
   if (doc->currentRow > doc->rowsInCategory) return;  // the row after the last: nothing to insert before
   InsertRow();
   RedrawRows();
-  SetVScroll(doc->rowsInCategory);
+  SetVScroll(rowsPerPage);
 }
 
 void CTotalView::OnGyouDelete() {
@@ -545,7 +545,7 @@ void CTotalView::OnGyouDelete() {
   if (!doc) return;
   DeleteRow();
   RedrawRows();
-  SetVScroll(doc->rowsInCategory);
+  SetVScroll(rowsPerPage);
 }
 
 void CTotalView::GoHome() {
@@ -678,7 +678,7 @@ void CTotalView::OnTextFileOut() {
   LoadRowBuffer();
   SetFieldGeometry();
   RedrawRows();
-  SetVScroll(doc->rowsInCategory);
+  SetVScroll(rowsPerPage);
   SetFieldCaret();
   ShowCaret();
 }
