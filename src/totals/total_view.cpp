@@ -265,7 +265,6 @@ bool CTotalView::EnsureRowExists() {
 }
 
 void CTotalView::Enter() {
-  CTotalDoc* doc = GetDocument();
   // Enter on the row after the last adds it, so the caret never walks past the rows.
   if (!EnsureRowExists()) return;
   StoreRowBuffer();
