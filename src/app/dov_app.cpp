@@ -81,9 +81,9 @@ bool CDovApp::InitInstance() {
   AddDocTemplate(Template(IDR_MSTTREE, MakeMasterDocument, ChildFrame, MakeMasterTree));
   masterSplitTemplate = AddDocTemplate(
       Template(IDR_MSTSPLIT, MakeMasterDocument, [] { return std::make_unique<CMSplitFrame>(); }, {}));
-  AddDocTemplate(Template(IDR_TOTALGRID, Unavailable, ChildFrame, StandInGrid));
-  AddDocTemplate(Template(IDR_TOTALTREE, Unavailable, ChildFrame, StandInTree));
-  totalsSplitTemplate = AddDocTemplate(Template(IDR_TOTALSPLIT, Unavailable, ChildFrame, {}));
+  AddDocTemplate(Template(IDR_TOTALGRID, MakeTotalsDocument, ChildFrame, MakeTotalsGrid));
+  AddDocTemplate(Template(IDR_TOTALTREE, MakeTotalsDocument, ChildFrame, MakeTotalsTree));
+  totalsSplitTemplate = AddDocTemplate(Template(IDR_TOTALSPLIT, MakeTotalsDocument, MakeTotalsSplitFrame, {}));
 
   mainWnd_ = std::make_unique<CMainFrame>();
   SetMainFrame(mainWnd_.get());

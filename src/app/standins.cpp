@@ -8,6 +8,9 @@
 #include "master/mst_view.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
+#include "totals/total_doc.h"
+#include "totals/total_tree.h"
+#include "totals/total_view.h"
 
 namespace dov {
 
@@ -27,5 +30,9 @@ std::unique_ptr<CView> MakeEstimateTree() { return std::make_unique<CDovTree>();
 std::unique_ptr<CDocument> MakeMasterDocument() { return std::make_unique<MstDoc>(); }
 std::unique_ptr<CView> MakeMasterGrid() { return std::make_unique<CMstView>(); }
 std::unique_ptr<CView> MakeMasterTree() { return std::make_unique<CMstTree>(); }
+std::unique_ptr<CDocument> MakeTotalsDocument() { return std::make_unique<CTotalDoc>(); }
+std::unique_ptr<CView> MakeTotalsGrid() { return std::make_unique<CTotalView>(); }
+std::unique_ptr<CView> MakeTotalsTree() { return std::make_unique<CTotalTree>(); }
+std::unique_ptr<CFrameWnd> MakeTotalsSplitFrame() { return std::make_unique<CTSplitFrame>(); }
 
 }  // namespace dov

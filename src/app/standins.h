@@ -1,11 +1,11 @@
-// The estimate's and the master's documents, grids and trees for the templates,
-// and stand-ins for the classes not in the program yet: the totals document (its
-// files are refused with the framework's open-failure message) and its views.
+// The estimate's, the master's and the totals' documents, grids and trees for
+// the templates.
 #pragma once
 
 #include <memory>
 
 #include "platform/document.h"
+#include "platform/frame.h"
 
 namespace dov {
 
@@ -31,5 +31,9 @@ std::unique_ptr<CView> MakeEstimateTree();
 std::unique_ptr<CDocument> MakeMasterDocument();
 std::unique_ptr<CView> MakeMasterGrid();
 std::unique_ptr<CView> MakeMasterTree();
+std::unique_ptr<CDocument> MakeTotalsDocument();
+std::unique_ptr<CView> MakeTotalsGrid();
+std::unique_ptr<CView> MakeTotalsTree();
+std::unique_ptr<CFrameWnd> MakeTotalsSplitFrame();
 
 }  // namespace dov
