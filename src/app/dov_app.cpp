@@ -3,7 +3,7 @@
 #include "app/about_dlg.h"
 #include "app/frames.h"
 #include "app/globals.h"
-#include "app/standins.h"
+#include "app/document_kinds.h"
 #include "master/mst_frame.h"
 #include "platform/command_ids.h"
 #include "platform/file_dialog.h"
@@ -49,10 +49,7 @@ std::unique_ptr<CDocTemplate> Template(int id, CDocTemplate::DocumentFactory doc
   return std::make_unique<CDocTemplate>(id, LoadString(id), std::move(doc), std::move(frame), std::move(view));
 }
 
-std::unique_ptr<CDocument> Unavailable() { return std::make_unique<UnavailableDocument>(); }
 std::unique_ptr<CFrameWnd> ChildFrame() { return std::make_unique<CChildFrame>(); }
-std::unique_ptr<CView> StandInGrid() { return std::make_unique<StandInView>(ViewKind::kWindow); }
-std::unique_ptr<CView> StandInTree() { return std::make_unique<StandInView>(ViewKind::kTree); }
 }  // namespace
 
 CDovApp::CDovApp() {
