@@ -24,6 +24,8 @@
 
 namespace dov {
 
+class CDovView;
+
 class CDovDoc;
 
 // What the document needs of its own grid view. CDovView implements it; the
@@ -41,18 +43,6 @@ class DovGridLink {
   virtual void RecalcAllAfterLoad() = 0;
   // Loads the current row into the view's row buffer.
   virtual void LoadRowBuffer() = 0;
-};
-
-// One saved cursor position of an estimate grid (ten per grid, numbered 1..10).
-// The live values are split: field and rowsPerPage are the view's, the rest the
-// document's.
-struct CursorSlot {
-  int field = 0;
-  int row = 0;
-  int firstVisibleRow = 0;
-  int screenRow = 0;
-  int rowsPerPage = 0;
-  int item = 0;
 };
 
 // Positions of the 18 cover-sheet strings, in file order.
@@ -197,7 +187,6 @@ class CDovDoc : public CDocument {
   int currentScreenRow = 1;
   int hScrollFirstField = 0;
   int hScrollColumns = 0;
-  std::array<CursorSlot, kCursorSlots + 1> cursorSlots{};  // 1..10 (0 unused)
   const int rowLength = 1350;
   const int labourRecordLength = labour_line::kRecordLength;  // 45
   const int settingsLength = settings_record::kLength;        // 1024
@@ -244,13 +233,30 @@ class CDovDoc : public CDocument {
   bool registered_ = false;
 };
 
-// The program-wide state of the estimate documents.
+// The program-wide state of the estimate subsystem: its documents, its grids and
+// what the grids' row commands leave for a later Paste or Undo.
 struct EstimateGlobals {
   CDovDoc* CurrentDovDoc = nullptr;
   // One entry per estimate document created in this run (99 to start with; the
   // table grows beyond that rather than refusing); entries are never reused.
   std::vector<CDovDoc*> DovDocTable = std::vector<CDovDoc*>(99, nullptr);
   int dovDocCounter = 0;  // entries handed out so far
+
+  // The most recently created estimate grid still open.
+  CDovView* CurrentDovView = nullptr;
+  // One entry per estimate grid created in this run (99 to start with; the table
+  // grows past that rather than refusing); entries are never reused.
+  std::vector<CDovView*> DovViewTable = std::vector<CDovView*>(99, nullptr);
+  int dovViewCounter = 0;
+
+  // The DovDocTable entry of the document the undo snapshot was taken in (-1:
+  // none). Entries are never reused, so a closed document's snapshot is never
+  // restored into another.
+  int undoOwner = -1;
+  // 行複写 has put its chosen rows into DovRowClipboard, this many of them (a
+  // later range selection may change RangeStartRow and RangeEndRow meanwhile).
+  bool copiedRowsReady = false;
+  int copiedRowCount = 0;
 
   static void Reset();
 };

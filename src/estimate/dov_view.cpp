@@ -13,13 +13,9 @@
 
 namespace dov {
 
-EstimateViewGlobals estimateViewGlobals;
-
-void EstimateViewGlobals::Reset() { estimateViewGlobals = EstimateViewGlobals{}; }
+EstimateGlobals& estimateViewGlobals = estimateGlobals;
 
 namespace {
-const ResetRegistration kResetViews(&EstimateViewGlobals::Reset);
-
 constexpr int kPaneMode = 59144;
 constexpr int kPaneRounding = 59145;
 constexpr int kPaneLabour = 59146;
@@ -89,7 +85,7 @@ CDovView::CDovView()
       access_(*this) {
   SetGridDoc(&access_);
   classField = EstimateFieldRoles.classField;
-  EstimateViewGlobals& g = estimateViewGlobals;
+  EstimateGlobals& g = estimateGlobals;
   g.CurrentDovView = this;
   BlankRow();
   ClearCopyBuffer();
@@ -113,7 +109,7 @@ CDovView::CDovView()
 }
 
 CDovView::~CDovView() {
-  EstimateViewGlobals& g = estimateViewGlobals;
+  EstimateGlobals& g = estimateGlobals;
   // A view destroyed without its window's destroy step still leaves the table.
   if (viewIndex >= 0 && viewIndex < static_cast<int>(g.DovViewTable.size()) &&
       g.DovViewTable[static_cast<size_t>(viewIndex)] == this) {
@@ -200,7 +196,7 @@ void CDovView::OnTimer(int /*id*/) {
 
 void CDovView::OnDestroy() {
   ForgetRangeOwner(RangeSelect, this);
-  EstimateViewGlobals& g = estimateViewGlobals;
+  EstimateGlobals& g = estimateGlobals;
   const int n = static_cast<int>(g.DovViewTable.size());
   if (viewIndex < 0 || viewIndex >= n || g.DovViewTable[static_cast<size_t>(viewIndex)] != this) {
     if (g.CurrentDovView == this) g.CurrentDovView = nullptr;

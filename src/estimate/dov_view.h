@@ -22,33 +22,8 @@ namespace dov {
 
 class CDovView;
 
-// The program-wide state of the estimate grids.
-struct EstimateViewGlobals {
-  // The most recently created estimate grid still open.
-  CDovView* CurrentDovView = nullptr;
-  // One entry per estimate grid created in this run (99 to start with; the table
-  // grows past that rather than refusing); entries are never reused.
-  std::vector<CDovView*> DovViewTable = std::vector<CDovView*>(99, nullptr);
-  int dovViewCounter = 0;
-
-  static void Reset();
-};
-extern EstimateViewGlobals estimateViewGlobals;
-
-// What the estimate grids' row commands leave for a later Paste or Undo.
-struct EstimateEditGlobals {
-  // The DovDocTable entry of the document the undo snapshot was taken in (-1:
-  // none). Entries are never reused, so a closed document's snapshot is never
-  // restored into another.
-  int undoOwner = -1;
-  // 行複写 has put its chosen rows into DovRowClipboard, this many of them (a
-  // later range selection may change RangeStartRow and RangeEndRow meanwhile).
-  bool copiedRowsReady = false;
-  int copiedRowCount = 0;
-
-  static void Reset();
-};
-extern EstimateEditGlobals estimateEditGlobals;
+// The grids' part of estimateGlobals under its earlier name.
+extern EstimateGlobals& estimateViewGlobals;
 
 // The status-bar panes the full repaint writes: calculation mode, composite
 // rounding and labour-rate file. An empty text leaves its pane unchanged.

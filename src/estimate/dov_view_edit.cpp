@@ -14,13 +14,7 @@
 
 namespace dov {
 
-EstimateEditGlobals estimateEditGlobals;
-
-void EstimateEditGlobals::Reset() { estimateEditGlobals = EstimateEditGlobals{}; }
-
 namespace {
-const ResetRegistration kResetEdit(&EstimateEditGlobals::Reset);
-
 constexpr int kInputUnitPriceField = 35;
 // The fields a unit-price paste copies, and the remarks it copies on request.
 constexpr int kPriceFieldSet[] = {13, 14, 40, 41, 48, 49, 56, 57, 64, 65, 72, 73, 80, 81, 88, 89};
@@ -106,7 +100,7 @@ void CDovView::SaveUndo() {
     rs.MoveOnPaste = 0;
   }
   d->undoOwnerPath = d->GetPathName();
-  estimateEditGlobals.undoOwner = d->docIndex;
+  estimateGlobals.undoOwner = d->docIndex;
   LoadRowBuffer();
 }
 
@@ -142,7 +136,7 @@ void CDovView::OnEditUndo() {
   RangeSelection& rs = RangeSelect;
   if (rs.UndoAvailable == 1) {
     const EstimateGlobals& g = estimateGlobals;
-    const int owner = estimateEditGlobals.undoOwner;
+    const int owner = estimateGlobals.undoOwner;
     const bool mine = owner >= 0 && owner == d->docIndex && owner < static_cast<int>(g.DovDocTable.size()) &&
                       g.DovDocTable[static_cast<size_t>(owner)] == d;
     if (mine) {
@@ -188,7 +182,7 @@ void CDovView::OnEditPaste() {
   HideCaret();
   CautionConvertedPrice();
   RangeSelection& rs = RangeSelect;
-  EstimateEditGlobals& eg = estimateEditGlobals;
+  EstimateGlobals& eg = estimateGlobals;
   int& rowCopy = rs.PendingCommand[RangeSelection::kGyouCopy];
   int& priceCopy = rs.PendingCommand[RangeSelection::kTankaCopy];
   bool keepRowCopy = false;

@@ -133,7 +133,7 @@ void CDovView::OnGyouCopy() {
   CDovDoc* d = GetDocument();
   if (!d) return;
   RangeSelection& rs = RangeSelect;
-  EstimateEditGlobals& eg = estimateEditGlobals;
+  EstimateGlobals& eg = estimateGlobals;
   int& flag = rs.PendingCommand[RangeSelection::kGyouCopy];
   // Every call first sets the flag; the first one asks for the two rows.
   eg.copiedRowsReady = false;
