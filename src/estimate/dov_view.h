@@ -85,8 +85,6 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void WarnConvertedPrice();
   void WarnConvertedPriceOnDelete();
   int fieldLeft = 0;  // the field a converted-price check started on
-  // The input method: open on the text fields after 記号, closed elsewhere.
-  void SetIme() override;
 
   // Cursor slots 1..10.
   void SaveCursor1() { SaveCursor(1); }
@@ -343,7 +341,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
     // Cursor values of a view without a document (before it is attached).
     std::array<int, 7> spare_{1, 1, 0, 1, 1, 0, 7};
   };
-  void Enter();
+  void Enter() override;
   // The range step of a click or Enter when a selection is under way in this grid.
   bool RangeStepIfSelecting();
   // The converted-price check: clears the conversion when the field being left is
@@ -370,9 +368,17 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void CalcLabourFactor(int mode);
   // Typing on the empty line after the item's last row first makes it a row of
   // the item (numbered, with a slot); false when the item can take no more rows.
-  bool EnsureRowExists();
+  bool EnsureRowExists() override;
   // The calculator on the current number field, opened by an operator key.
-  void CalculatorFromKey(unsigned char op);
+  void CalculatorFromKey(unsigned char op) override;
+  // The grid's input steps of its own: F7 and F10-F12 as commands, Up and Down
+  // leaving a range's start row alone, the converted-price check after Delete,
+  // the recalculation flag after typing.
+  int CommandOfKey(int vk) const override;
+  void MoveByCaretKey(int vk) override;
+  void AfterDeleteKey() override;
+  void FieldTyped() override;
+  void DigitTyped() override;
   // Leaves the current field sideways: store, recalculate the row, redraw it.
   void LeaveFieldSideways() override;
   // Lays out text (its first `width` characters) with separators into numberScratch

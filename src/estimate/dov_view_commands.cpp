@@ -19,8 +19,6 @@ namespace dov {
 namespace {
 constexpr int kCmdKoumokuDelete = 32789;  // 項目削除
 constexpr int kCmdScreenFontSize = 32868;
-constexpr int kUnitField = 11;            // 単位: fields 11 and 12 hold the unit's 4 bytes
-constexpr int kUnitBytes = 4;
 constexpr int kPriceField = 13;           // 単価
 constexpr int kConvertedPriceField = 35;  // the price a row-range conversion replaced
 constexpr int kDefaultFontSize = 14;
@@ -75,11 +73,7 @@ void CDovView::OnRButtonDown(Point /*p*/, int /*flags*/) {
   if (currentField == kUnitField) {
     CTanniDialog dlg;
     if (dlg.DoModal() != IDOK || !EnsureRowExists()) return;
-    // The whole 4-byte unit is replaced, so no byte of a longer unit remains.
-    const size_t at = static_cast<size_t>(RowRecord::Slice(kUnitField).offset);
-    rowBuffer.replace(at, kUnitBytes, kUnitBytes, ' ');
-    const std::string unit(CutAtBoundary(dlg.unit, kUnitBytes));
-    rowBuffer.replace(at, unit.size(), unit);
+    PutUnit(dlg.unit);
     StoreRowBuffer();
     HideCaret();
     RepaintRow();

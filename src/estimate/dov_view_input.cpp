@@ -11,76 +11,27 @@
 
 namespace dov {
 
-namespace {
-constexpr int kAddressCommand = 32779;
-// F1-F7 and F10-F12: the commands the keys stand for.
-int CommandOfKey(int vk) {
+// F1-F5 as every grid, and F7, F10-F12: the commands the keys stand for.
+int CDovView::CommandOfKey(int vk) const {
   switch (vk) {
-    case VK_F1: return 32793;
-    case VK_F2: return 32794;
-    case VK_F3: return 32786;
-    case VK_F4: return 32787;
-    case VK_F5: return 32788;
     case VK_F7: return 32774;
     case VK_F10: return 32813;
     case VK_F11: return 32847;
     case VK_F12: return 32837;
-    default: return 0;
+    default: return GridView::CommandOfKey(vk);
   }
-}
-}  // namespace
-
-void CDovView::SetIme() {
-  if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > EstimateFieldRoles.homeField + 1);
 }
 
 void CDovView::OnChar(unsigned char c) {
-  CDovDoc* doc = GetDocument();
-  if (!doc) return;
-  HideCaret();
-  if (c == 8) {
-    if (fieldGeometry.text && caretColumn > 0) BackspaceChar();
-  } else if (c == 9) {
-    // Tab is not a field key.
-  } else if (c == 27) {
-    if (!fieldGeometry.text) {
-      BlankField();
-      digitCount = 0;
-      suppressFieldDraw = 0;
-      DrawField();
-    }
-  } else if (c == 13) {
-    Enter();
-  } else if (!EnsureRowExists()) {
-    // The keystroke is dropped; the message has been shown.
-  } else if (fieldGeometry.text) {
-    typedChar = c;
-    SaveCursor(1);
-    InsertChar();
-    const int column = caretColumn;
-    DrawField();
-    StoreRowBuffer();
-    doc->recalcNeeded = 1;
-    RestoreCursor(1);
-    SetFieldGeometry();
-    caretColumn = column;
-  } else {
-    const std::string_view field = FieldText();
-    const bool lastBlank = field.empty() || field.back() == ' ';
-    if ((c >= '0' && c <= '9') || c == '.' || (c == '-' && digitCount == 0 && lastBlank)) {
-      typedChar = c;
-      PutDigit();
-      typedRow_ = doc->currentRow;
-      typedField_ = currentField;
-      DrawField();
-      StoreRowBuffer();
-      doc->recalcNeeded = 1;
-    } else if (c == '+' || c == '*' || c == '/' || c == '-') {
-      CalculatorFromKey(c);
-    }
-  }
-  SetFieldCaret();
-  ShowCaret();
+  if (!GetDocument()) return;
+  GridChar(c);
+}
+
+void CDovView::FieldTyped() { GetDocument()->recalcNeeded = 1; }
+
+void CDovView::DigitTyped() {
+  typedRow_ = GetDocument()->currentRow;
+  typedField_ = currentField;
 }
 
 bool CDovView::EnsureRowExists() {
@@ -153,14 +104,7 @@ void CDovView::Enter() {
 
 void CDovView::CalculatorFromKey(unsigned char op) {
   CDovDoc* doc = GetDocument();
-  std::string text(FieldText());
-  const size_t first = text.find_first_not_of(' ');
-  text = first == std::string::npos ? std::string() : text.substr(first);
-  CCalcDialog dlg;
-  dlg.display = text;
-  dlg.accumulator = ReadNumber(text);
-  dlg.pendingOp = static_cast<char>(op);
-  if (dlg.DoModal() != IDOK || !PutCalculatorResult(dlg.display)) return;
+  if (!RunCalculator(op, true)) return;
   StoreRowBuffer();
   doc->recalcNeeded = 1;
   RecalcItem();
@@ -182,52 +126,19 @@ void CDovView::LeaveFieldSideways() {
 }
 
 void CDovView::OnKeyDown(int vk, int /*flags*/) {
-  CDovDoc* doc = GetDocument();
-  if (!doc) return;
-  IsLeadByteAtCaret();
-  if (vk == VK_HOME) {
-    if (Host()) Host()->SendCommandToParent(kAddressCommand);
-    return;
-  }
-  if (const int command = CommandOfKey(vk)) {
-    if (Host()) Host()->SendCommandToParent(command);
-    return;
-  }
-  bool caretKey = true;
+  if (!GetDocument()) return;
+  GridKeyDown(vk);
+}
+
+void CDovView::MoveByCaretKey(int vk) {
   // While the start row of a range is taken, Up and Down leave its highlight alone.
-  const bool keepRow = RangeSelect.RangeState == 2 && RangeSelect.owner == this;
-  switch (vk) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-      CaretKey(vk, keepRow);
-      break;
-    case VK_DELETE:
-      if (fieldGeometry.text) {
-        DeleteChar();
-      } else {
-        BlankField();
-        digitCount = 0;
-      }
-      suppressFieldDraw = 0;
-      DrawField();
-      if (!fieldGeometry.text) {
-        WarnConvertedPriceOnDelete();
-        SetFieldGeometry();
-      }
-      caretKey = false;
-      break;
-    default:
-      return;
-  }
-  if (caretKey) {
-    const int column = caretColumn;
-    SetFieldGeometry();
-    if (fieldGeometry.text && (vk == VK_LEFT || vk == VK_RIGHT)) caretColumn = std::min(column, fieldGeometry.width);
-  }
-  SetFieldCaret();
-  ShowCaret();
+  CaretKey(vk, RangeSelect.RangeState == 2 && RangeSelect.owner == this);
+}
+
+void CDovView::AfterDeleteKey() {
+  if (fieldGeometry.text) return;
+  WarnConvertedPriceOnDelete();
+  SetFieldGeometry();
 }
 
 void CDovView::OnLButtonDown(Point p, int /*flags*/) {

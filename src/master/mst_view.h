@@ -95,8 +95,6 @@ class CMstView : public GridView, public MstGridLink {
   void PrintRules2(Dc& dc);
   // The printed 備考１ of a row: its trades and labour prices (RowLabourNos).
   std::string LabourRemark() const;
-  // The input method: open on the text fields after 記号, closed elsewhere.
-  void SetIme();
 
   int FontSize = kDefaultFontSize;
   int FindHitCount = 0, FindCategory = 1, FindRow = 1;
@@ -131,11 +129,18 @@ class CMstView : public GridView, public MstGridLink {
   struct DetailContext MakeDetailContext(int slot);
   // Store, recalculate the row, put the cursor back (the master's "leave the row").
   void LeaveRow();
-  void Enter();
+  void Enter() override;
+  // The master's own input steps: Tab transfers the row, Backspace, Escape and
+  // Delete store the row at once, the caret keys recalculate the row left.
+  void AfterBackspace() override;
+  void TabKey() override;
+  void AfterEscape() override;
+  bool EnsureRowExists() override;
+  void CalculatorFromKey(unsigned char op) override;
+  void MoveByCaretKey(int vk) override;
+  void AfterDeleteKey() override;
   // Whether a transfer may go to an estimate; the message when not.
   bool EstimateOpen();
-  // The calculator on the current number field: its result into the field.
-  bool RunCalculator(unsigned char op, bool withOperator);
   void PrintFrames(Dc& dc, bool title);
   // A click or Enter while a row-range command waits for its rows.
   bool RangeStepIfSelecting();

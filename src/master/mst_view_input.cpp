@@ -13,27 +13,9 @@
 namespace dov {
 
 namespace {
-constexpr int kAddressCommand = 32779;
-constexpr int kUnitField = 11;
-constexpr size_t kUnitBytes = 4;
-// F1-F5: 項目移動, 行複写, 行挿入, 行削除, 項目挿入 (F6, 項目削除, on its release).
-int CommandOfKey(int vk) {
-  switch (vk) {
-    case VK_F1: return 32793;
-    case VK_F2: return 32794;
-    case VK_F3: return 32786;
-    case VK_F4: return 32787;
-    case VK_F5: return 32788;
-    default: return 0;
-  }
-}
 // The commands whose row-range selection the master grid's clicks complete.
 constexpr std::array<int, 3> kMstRangeCommands{32794, 32889, 32811};
 }  // namespace
-
-void CMstView::SetIme() {
-  if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > 4);
-}
 
 bool CMstView::RangeStepIfSelecting() {
   if (!MstRangeSelect.SelectingIn(*this)) return false;
@@ -53,83 +35,41 @@ void CMstView::LeaveRow() {
 // ---------------------------------------------------------------- characters
 
 void CMstView::OnChar(unsigned char c) {
-  MstDoc* doc = GetDocument();
-  if (!doc) return;
-  HideCaret();
-  if (c == 8) {
-    if (fieldGeometry.text && caretColumn > 0) {
-      BackspaceChar();
-      StoreRowBuffer();
-    }
-  } else if (c == 9) {
-    StoreCurrentEdit();
-    if (EstimateOpen()) doc->TransferRow();
-  } else if (c == 27) {
-    if (!fieldGeometry.text) {
-      BlankField();
-      digitCount = 0;
-      suppressFieldDraw = 0;
-      DrawField();
-      StoreRowBuffer();
-    }
-  } else if (c == 13) {
-    Enter();
-  } else if (doc->CurRow > doc->CategoryRowCount) {
-    // Typing on the empty line after the category makes it a row first.
-    if (AppendCategoryRow()) {
-      const int field = currentField, column = caretColumn;
-      RenumberRow();
-      StoreRowBuffer();
-      currentField = field;
-      SetFieldGeometry();
-      caretColumn = column;
-      OnChar(c);
-      return;
-    }
-  } else if (fieldGeometry.text) {
-    typedChar = c;
-    InsertChar();
-    const int column = caretColumn;
-    SaveCursor(1);
-    DrawField();
-    StoreRowBuffer();
-    RestoreCursor(1);
-    SetFieldGeometry();
-    caretColumn = column;
-  } else {
-    const std::string_view field = FieldText();
-    const bool lastBlank = field.empty() || field.back() == ' ';
-    if ((c >= '0' && c <= '9') || c == '.' || (c == '-' && digitCount == 0 && lastBlank)) {
-      typedChar = c;
-      PutDigit();
-      DrawField();
-      StoreRowBuffer();
-    } else if (c == '+' || c == '*' || c == '/' || c == '-') {
-      if (RunCalculator(c, true)) {
-        StoreRowBuffer();
-        RecalcRow();
-        HideCaret();
-        RedrawRows();
-        NextField();
-        SetIme();
-      }
-    }
-  }
-  SetFieldCaret();
-  ShowCaret();
+  if (!GetDocument()) return;
+  GridChar(c);
 }
 
-bool CMstView::RunCalculator(unsigned char op, bool withOperator) {
-  CCalcDialog dlg;
-  if (withOperator) {
-    std::string text(FieldText());
-    const size_t first = text.find_first_not_of(' ');
-    text = first == std::string::npos ? std::string() : text.substr(first);
-    dlg.display = text;
-    dlg.accumulator = ReadNumber(text);
-    dlg.pendingOp = static_cast<char>(op);
-  }
-  return dlg.DoModal() == IDOK && PutCalculatorResult(dlg.display);
+void CMstView::AfterBackspace() { StoreRowBuffer(); }
+
+void CMstView::TabKey() {
+  StoreCurrentEdit();
+  if (EstimateOpen()) GetDocument()->TransferRow();
+}
+
+void CMstView::AfterEscape() { StoreRowBuffer(); }
+
+bool CMstView::EnsureRowExists() {
+  MstDoc* doc = GetDocument();
+  if (doc->CurRow <= doc->CategoryRowCount) return true;
+  // Typing on the empty line after the category makes it a row first.
+  if (!AppendCategoryRow()) return false;
+  const int field = currentField, column = caretColumn;
+  RenumberRow();
+  StoreRowBuffer();
+  currentField = field;
+  SetFieldGeometry();
+  caretColumn = column;
+  return true;
+}
+
+void CMstView::CalculatorFromKey(unsigned char op) {
+  if (!RunCalculator(op, true)) return;
+  StoreRowBuffer();
+  RecalcRow();
+  HideCaret();
+  RedrawRows();
+  NextField();
+  SetIme();
 }
 
 void CMstView::Enter() {
@@ -183,20 +123,20 @@ void CMstView::Enter() {
 // ---------------------------------------------------------------- keys
 
 void CMstView::OnKeyDown(int vk, int /*flags*/) {
+  if (!GetDocument()) return;
+  GridKeyDown(vk);
+}
+
+void CMstView::AfterDeleteKey() {
   MstDoc* doc = GetDocument();
-  if (!doc) return;
-  IsLeadByteAtCaret();
-  if (vk == VK_HOME) {
-    if (Host()) Host()->SendCommandToParent(kAddressCommand);
-    return;
-  }
-  if (const int command = CommandOfKey(vk)) {
-    if (Host()) Host()->SendCommandToParent(command);
-    return;
-  }
+  if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
+}
+
+// The master's caret keys: the row left is stored and recalculated, then redrawn.
+void CMstView::MoveByCaretKey(int vk) {
+  MstDoc* doc = GetDocument();
   // While the start row of a range is taken, Up and Down leave its highlight alone.
   const bool keepRow = MstRangeSelect.RangeState == 2 && MstRangeSelect.owner == this;
-  bool caretKey = true;
   switch (vk) {
     case VK_LEFT:
       if (fieldGeometry.text && caretColumn > 0) {
@@ -260,28 +200,9 @@ void CMstView::OnKeyDown(int vk, int /*flags*/) {
       LoadRowBuffer();
       SetVScroll(rowsPerPage);
       break;
-    case VK_DELETE:
-      if (fieldGeometry.text) {
-        DeleteChar();
-      } else {
-        BlankField();
-        digitCount = 0;
-      }
-      suppressFieldDraw = 0;
-      DrawField();
-      if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
-      caretKey = false;
-      break;
     default:
-      return;
+      break;
   }
-  if (caretKey) {
-    const int column = caretColumn;
-    SetFieldGeometry();
-    if (fieldGeometry.text && (vk == VK_LEFT || vk == VK_RIGHT)) caretColumn = std::min(column, fieldGeometry.width);
-  }
-  SetFieldCaret();
-  ShowCaret();
 }
 
 void CMstView::OnKeyUp(int vk, int /*flags*/) {
@@ -363,11 +284,7 @@ void CMstView::OnRButtonDown(Point /*p*/, int /*flags*/) {
   if (currentField == kUnitField) {
     CTanniDialog dlg;
     if (dlg.DoModal() != IDOK) return;
-    // The whole 4-byte unit is replaced, so no byte of a longer unit remains.
-    const size_t at = static_cast<size_t>(RowRecord::Slice(kUnitField).offset);
-    rowBuffer.replace(at, kUnitBytes, kUnitBytes, ' ');
-    const std::string unit(CutAtBoundary(dlg.unit, kUnitBytes));
-    rowBuffer.replace(at, unit.size(), unit);
+    PutUnit(dlg.unit);
     StoreRowBuffer();
     HideCaret();
     DrawRow();

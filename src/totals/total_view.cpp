@@ -28,20 +28,6 @@ void TotalViewGlobals::Reset() { totalViewGlobals = TotalViewGlobals{}; }
 namespace {
 const ResetRegistration kReset(&TotalViewGlobals::Reset);
 
-constexpr int kUnitField = 11;
-constexpr int kUnitBytes = 4;
-
-int CommandOfKey(int vk) {
-  switch (vk) {
-    case VK_F1: return totalcmd::kKoumokuMove;
-    case VK_F2: return totalcmd::kGyouCopy;
-    case VK_F3: return totalcmd::kGyouInsert;
-    case VK_F4: return totalcmd::kGyouDelete;
-    case VK_F5: return totalcmd::kKoumokuInsert;
-    default: return 0;
-  }
-}
-
 int ProfileFontSize() {
   return AppProfile().GetInt("TFont_Size_Section", "TFont_Size", CTotalView::kDefaultFontSize);
 }
@@ -57,6 +43,8 @@ GridStyle TotalStyle() {
 
 CTotalView::CTotalView() : GridView(TotalFieldTable, TotalFieldRoles, ColumnTitleTemplate::TotalLine, CTotalDoc::kCursorSlots) {
   style = TotalStyle();
+  hideCaretOnKeys_ = true;
+  keepCursorWhileTyping_ = false;
   currentField = TotalFieldRoles.homeField;
   BlankRow();
   ClearCopyBuffer();
@@ -152,10 +140,6 @@ void CTotalView::OnKillFocus() {
 
 void CTotalView::OnDestroy() { Unregister(); }
 
-void CTotalView::SetIme() {
-  if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > 4);
-}
-
 // ---------------------------------------------------------------- amounts
 
 void CTotalView::RecalcRow() {
@@ -199,52 +183,15 @@ void CTotalView::ClearCategoryRows() {
 // ---------------------------------------------------------------- typing
 
 void CTotalView::OnChar(unsigned char c) {
+  if (!GetDocument()) return;
+  GridChar(c);
+}
+
+void CTotalView::AfterBackspace() { StoreRowBufferIfChanged(); }
+
+void CTotalView::AfterEscape() {
   CTotalDoc* doc = GetDocument();
-  if (!doc) return;
-  HideCaret();
-  if (c == 8) {
-    if (fieldGeometry.text && caretColumn > 0) {
-      BackspaceChar();
-      StoreRowBufferIfChanged();
-    }
-  } else if (c == 9) {
-  } else if (c == 27) {
-    if (!fieldGeometry.text) {
-      BlankField();
-      digitCount = 0;
-      suppressFieldDraw = 0;
-      DrawField();
-      if (doc->currentRow <= doc->rowsInCategory) StoreRowBuffer();
-    }
-  } else if (c == 13) {
-    Enter();
-  } else if (!EnsureRowExists()) {
-    // The row after the last could not be added; the message has been shown.
-  } else {
-    if (fieldGeometry.text) {
-      typedChar = c;
-      InsertChar();
-      const int column = caretColumn;
-      DrawField();
-      StoreRowBuffer();
-      SetFieldGeometry();
-      caretColumn = column;
-    } else {
-      const std::string_view field = FieldText();
-      const bool lastBlank = field.empty() || field.back() == ' ';
-      if ((c >= '0' && c <= '9') || c == '.' || (c == '-' && digitCount == 0 && lastBlank)) {
-        typedChar = c;
-        PutDigit();
-        DrawField();
-        // Typed digits reach the document at once, so a repaint never loses them.
-        StoreRowBuffer();
-      } else if (c == '+' || c == '*' || c == '/' || c == '-') {
-        CalculatorFromKey(c);
-      }
-    }
-  }
-  SetFieldCaret();
-  ShowCaret();
+  if (doc->currentRow <= doc->rowsInCategory) StoreRowBuffer();
 }
 
 bool CTotalView::EnsureRowExists() {
@@ -282,14 +229,7 @@ void CTotalView::Enter() {
 }
 
 void CTotalView::CalculatorFromKey(unsigned char op) {
-  std::string text(FieldText());
-  const size_t first = text.find_first_not_of(' ');
-  text = first == std::string::npos ? std::string() : text.substr(first);
-  CCalcDialog dlg;
-  dlg.display = text;
-  dlg.accumulator = ReadNumber(text);
-  dlg.pendingOp = static_cast<char>(op);
-  if (dlg.DoModal() != IDOK || !PutCalculatorResult(dlg.display)) return;
+  if (!RunCalculator(op, true)) return;
   StoreRowBuffer();
   HideCaret();
   SaveCursor(1);
@@ -313,50 +253,11 @@ void CTotalView::LeaveFieldSideways() {
 }
 
 void CTotalView::OnKeyDown(int vk, int /*flags*/) {
-  CTotalDoc* doc = GetDocument();
-  if (!doc) return;
-  IsLeadByteAtCaret();
-  if (vk == VK_HOME) {
-    if (Host()) Host()->SendCommandToParent(totalcmd::kAddress);
-    return;
-  }
-  if (const int command = CommandOfKey(vk)) {
-    if (Host()) Host()->SendCommandToParent(command);
-    return;
-  }
-  HideCaret();
-  bool caretKey = true;
-  switch (vk) {
-    case VK_LEFT:
-    case VK_RIGHT:
-    case VK_UP:
-    case VK_DOWN:
-      CaretKey(vk);
-      break;
-    case VK_DELETE:
-      if (fieldGeometry.text) {
-        DeleteChar();
-      } else {
-        BlankField();
-        digitCount = 0;
-      }
-      suppressFieldDraw = 0;
-      DrawField();
-      StoreRowBufferIfChanged();
-      caretKey = false;
-      break;
-    default:
-      ShowCaret();
-      return;
-  }
-  if (caretKey) {
-    const int column = caretColumn;
-    SetFieldGeometry();
-    if (fieldGeometry.text && (vk == VK_LEFT || vk == VK_RIGHT)) caretColumn = std::min(column, fieldGeometry.width);
-  }
-  SetFieldCaret();
-  ShowCaret();
+  if (!GetDocument()) return;
+  GridKeyDown(vk);
 }
+
+void CTotalView::AfterDeleteKey() { StoreRowBufferIfChanged(); }
 
 void CTotalView::OnKeyUp(int vk, int /*flags*/) {
   // The press of F6 is the accelerator's pane switch; its release deletes the category.
@@ -432,10 +333,7 @@ void CTotalView::OnRButtonDown(Point /*p*/, int /*flags*/) {
   if (currentField == kUnitField) {
     CTanniDialog dlg;
     if (dlg.DoModal() == IDOK) {
-      const FieldSlice s = RowRecord::Slice(kUnitField);
-      std::string unit(CutAtBoundary(dlg.unit, kUnitBytes));
-      unit.resize(kUnitBytes, ' ');
-      rowBuffer.replace(static_cast<size_t>(s.offset), kUnitBytes, unit);
+      PutUnit(dlg.unit);
       StoreRowBuffer();
       DrawRow();
       NextField();

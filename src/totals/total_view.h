@@ -108,18 +108,19 @@ class CTotalView : public GridView, public TotalGridLink {
 
   // The detail dialog on the current row; true on OK.
   bool EditDetail();
-  // The input method: open on text fields.
-  void SetIme() override;
-
   MaterialValues DetailLineClipboard{};
   std::array<int, 3> RowLabourNos{};
 
  private:
-  void Enter();
+  void Enter() override;
   // The caret's row, when it is the row after the last, added to the category.
-  bool EnsureRowExists();
+  bool EnsureRowExists() override;
   void LeaveFieldSideways() override;
-  void CalculatorFromKey(unsigned char op);
+  void CalculatorFromKey(unsigned char op) override;
+  // Backspace, Escape and Delete store what they changed at once.
+  void AfterBackspace() override;
+  void AfterEscape() override;
+  void AfterDeleteKey() override;
   // Goes to the top of the current category: row 1, field 5.
   void GoHome();
   void Unregister();

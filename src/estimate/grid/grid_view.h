@@ -192,6 +192,26 @@ class GridView : public CView {
   // for any other key. The caller loads the geometry and shows the caret.
   bool CaretKey(int vk, bool keepRow = false);
 
+  // --- keys and characters, the same in every grid (the views' OnKeyDown and
+  // OnChar call these; what differs comes through the hooks below)
+  // Home and the function keys go to the frame as commands, the caret keys move,
+  // Delete clears at the caret; other keys are left alone.
+  void GridKeyDown(int vk);
+  // Backspace, Tab, Escape and Enter; typing into a text field; digits, point and
+  // a leading minus into a number field; an operator opens the calculator.
+  void GridChar(unsigned char c);
+  // The calculator dialog, opened on the current field's number and op when
+  // withOperator; its result into the current number field. False when cancelled
+  // or too wide (after a message).
+  bool RunCalculator(unsigned char op, bool withOperator);
+  // A unit from the unit picker into the row buffer's 4-byte unit, cut at a
+  // character boundary and padded, so no byte of a longer unit remains.
+  static constexpr int kUnitField = 11;  // 単位: fields 11 and 12 hold its 4 bytes
+  static constexpr int kUnitBytes = 4;
+  void PutUnit(const std::string& unit);
+  // The input method: open on the text fields after 記号, closed elsewhere.
+  virtual void SetIme();
+
   // Members the editing code works with (named as the grid views name them).
   int cellWidth = 8;
   int charHeight = 14;
@@ -224,8 +244,30 @@ class GridView : public CView {
   virtual void OnFullDrawStatus() {}
   // Before the caret leaves a field or row by a caret key: store and recompute.
   virtual void LeaveFieldSideways() {}
-  // The input method for the field the caret went to.
-  virtual void SetIme() {}
+  // The command a function key stands for; 0 for none. By default F1-F5:
+  // 項目移動, 行複写, 行挿入, 行削除, 項目挿入.
+  virtual int CommandOfKey(int vk) const;
+  // Left, Right, Up or Down: by default CaretKey.
+  virtual void MoveByCaretKey(int vk) { CaretKey(vk); }
+  // After Delete cleared at the caret, Backspace deleted a character, Escape
+  // blanked a number field, or a keystroke was typed into a field and stored.
+  virtual void AfterDeleteKey() {}
+  virtual void AfterBackspace() {}
+  virtual void AfterEscape() {}
+  virtual void FieldTyped() {}
+  // A digit (point, minus) has gone into the number being entered.
+  virtual void DigitTyped() {}
+  virtual void TabKey() {}
+  virtual void Enter() {}
+  // The caret's row, when it is the row after the last, made a row of the item;
+  // false (after a message) when it cannot be, and the keystroke is dropped.
+  virtual bool EnsureRowExists() { return true; }
+  // An operator typed on a number field: the calculator, then recalculation.
+  virtual void CalculatorFromKey(unsigned char /*op*/) {}
+  // Whether the caret is hidden while a key press is handled.
+  bool hideCaretOnKeys_ = false;
+  // Whether typing into a text field keeps the cursor in slot 1 around storing.
+  bool keepCursorWhileTyping_ = true;
   // Rows that fit the window for the scrolling steps (at least 2, so a tiny
   // window never addresses screen row 0).
   int ScrollRows() const { return rowsPerPage < 2 ? 2 : rowsPerPage; }

@@ -1,0 +1,146 @@
+// The grids' key and character handling: the flow every grid shares, with the
+// views' own steps in the hooks.
+#include <algorithm>
+
+#include "estimate/grid/grid_view.h"
+#include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
+#include "platform/cp932.h"
+#include "platform/number.h"
+
+namespace dov {
+
+namespace {
+constexpr int kAddressCommand = 32779;
+}  // namespace
+
+int GridView::CommandOfKey(int vk) const {
+  switch (vk) {
+    case VK_F1: return 32793;
+    case VK_F2: return 32794;
+    case VK_F3: return 32786;
+    case VK_F4: return 32787;
+    case VK_F5: return 32788;
+    default: return 0;
+  }
+}
+
+void GridView::SetIme() {
+  if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > 4);
+}
+
+void GridView::GridKeyDown(int vk) {
+  IsLeadByteAtCaret();
+  if (vk == VK_HOME) {
+    if (Host()) Host()->SendCommandToParent(kAddressCommand);
+    return;
+  }
+  if (const int command = CommandOfKey(vk)) {
+    if (Host()) Host()->SendCommandToParent(command);
+    return;
+  }
+  if (hideCaretOnKeys_) HideCaret();
+  bool caretKey = true;
+  switch (vk) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      MoveByCaretKey(vk);
+      break;
+    case VK_DELETE:
+      if (fieldGeometry.text) {
+        DeleteChar();
+      } else {
+        BlankField();
+        digitCount = 0;
+      }
+      suppressFieldDraw = 0;
+      DrawField();
+      AfterDeleteKey();
+      caretKey = false;
+      break;
+    default:
+      if (hideCaretOnKeys_) ShowCaret();
+      return;
+  }
+  if (caretKey) {
+    const int column = caretColumn;
+    SetFieldGeometry();
+    if (fieldGeometry.text && (vk == VK_LEFT || vk == VK_RIGHT)) caretColumn = std::min(column, fieldGeometry.width);
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void GridView::GridChar(unsigned char c) {
+  HideCaret();
+  if (c == 8) {
+    if (fieldGeometry.text && caretColumn > 0) {
+      BackspaceChar();
+      AfterBackspace();
+    }
+  } else if (c == 9) {
+    TabKey();
+  } else if (c == 27) {
+    if (!fieldGeometry.text) {
+      BlankField();
+      digitCount = 0;
+      suppressFieldDraw = 0;
+      DrawField();
+      AfterEscape();
+    }
+  } else if (c == 13) {
+    Enter();
+  } else if (!EnsureRowExists()) {
+    // The keystroke is dropped; the message has been shown.
+  } else if (fieldGeometry.text) {
+    typedChar = c;
+    if (keepCursorWhileTyping_) SaveCursor(1);
+    InsertChar();
+    const int column = caretColumn;
+    DrawField();
+    StoreRowBuffer();
+    FieldTyped();
+    if (keepCursorWhileTyping_) RestoreCursor(1);
+    SetFieldGeometry();
+    caretColumn = column;
+  } else {
+    const std::string_view field = FieldText();
+    const bool lastBlank = field.empty() || field.back() == ' ';
+    if ((c >= '0' && c <= '9') || c == '.' || (c == '-' && digitCount == 0 && lastBlank)) {
+      typedChar = c;
+      PutDigit();
+      DigitTyped();
+      DrawField();
+      // Typed digits reach the document at once, so a repaint never loses them.
+      StoreRowBuffer();
+      FieldTyped();
+    } else if (c == '+' || c == '*' || c == '/' || c == '-') {
+      CalculatorFromKey(c);
+    }
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+bool GridView::RunCalculator(unsigned char op, bool withOperator) {
+  CCalcDialog dlg;
+  if (withOperator) {
+    std::string text(FieldText());
+    const size_t first = text.find_first_not_of(' ');
+    text = first == std::string::npos ? std::string() : text.substr(first);
+    dlg.display = text;
+    dlg.accumulator = ReadNumber(text);
+    dlg.pendingOp = static_cast<char>(op);
+  }
+  return dlg.DoModal() == IDOK && PutCalculatorResult(dlg.display);
+}
+
+void GridView::PutUnit(const std::string& unit) {
+  std::string bytes(CutAtBoundary(unit, kUnitBytes));
+  bytes.resize(kUnitBytes, ' ');
+  rowBuffer.replace(static_cast<size_t>(RowRecord::Slice(kUnitField).offset), kUnitBytes, bytes);
+}
+
+}  // namespace dov
