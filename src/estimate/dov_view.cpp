@@ -128,8 +128,7 @@ void CDovView::Serialize(CArchive& ar) {
 
 void CDovView::OnCreate() {
   if (Host()) Host()->SetTimer(kBackupTimer, kBackupInterval);
-  fontHeight = AppProfile().GetInt("Font_Size_Section", "Font_Size", 14);
-  if (Host()) TakeFontMetrics(Host()->GetDc());
+  TakeProfileFont("Font_Size_Section", "Font_Size", 14);
 }
 
 void CDovView::OnInitialUpdate() { CView::OnInitialUpdate(); }
@@ -157,38 +156,7 @@ void CDovView::OnActivateView(bool /*activate*/) {
   }
 }
 
-void CDovView::OnShowWindow(bool /*show*/) {
-  CDovDoc* doc = GetDocument();
-  if (doc) {
-    // Keep an edit not yet stored, then put the whole cursor home: row 1 on screen
-    // row 1, so the screen row never points at another row.
-    StoreRowBufferIfChanged();
-    CursorHome();
-    LoadRowBuffer();
-  }
-  ClearCopyBuffer();
-  ClearCutBuffer();
-  SetFieldGeometry();
-  SetFieldCaret();
-  ShowCaret();
-}
-
-void CDovView::OnSetFocus() {
-  if (Host()) {
-    TakeFontMetrics(Host()->GetDc(), false);
-    CreateGridCaret();
-  }
-  SetFieldGeometry();
-  SetFieldCaret();
-  ShowCaret();
-}
-
-void CDovView::OnKillFocus() {
-  if (!Host()) return;
-  Host()->HideCaret();
-  savedCaretPos = Host()->GetCaretPos();
-  Host()->DestroyCaret();
-}
+void CDovView::OnShowWindow(bool /*show*/) { ShowAtHome(GetDocument() != nullptr, true); }
 
 void CDovView::OnTimer(int /*id*/) {
   if (CDovDoc* doc = GetDocument()) doc->WriteBackup();

@@ -53,8 +53,6 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnActivateView(bool activate) override;
   void OnUpdate(CView* sender) override;
   void OnShowWindow(bool show) override;
-  void OnSetFocus() override;
-  void OnKillFocus() override;
   void OnTimer(int id) override;
   void OnDestroy() override;
   // Input: typing into the current field, Enter, Esc, Backspace, the caret keys

@@ -133,9 +133,8 @@ void CMstView::Serialize(CArchive& ar) {
 }
 
 void CMstView::OnCreate() {
-  FontSize = AppProfile().GetInt("MFont_Size_Section", "MFont_Size", kDefaultFontSize);
-  fontHeight = FontSize;
-  if (Host()) TakeFontMetrics(Host()->GetDc());
+  TakeProfileFont("MFont_Size_Section", "MFont_Size", kDefaultFontSize);
+  FontSize = fontHeight;
 }
 
 void CMstView::OnInitialUpdate() { CView::OnInitialUpdate(); }
@@ -159,25 +158,7 @@ void CMstView::OnShowWindow(bool /*show*/) {
   }
   ClearCopyBuffer();
   ClearCutBuffer();
-  SetFieldGeometry();
-  SetFieldCaret();
-  ShowCaret();
-}
-
-void CMstView::OnSetFocus() {
-  if (Host()) {
-    TakeFontMetrics(Host()->GetDc(), false);
-    CreateGridCaret();
-  }
-  SetFieldGeometry();
-  SetFieldCaret();
-  ShowCaret();
-}
-
-void CMstView::OnKillFocus() {
-  if (!Host()) return;
-  Host()->HideCaret();
-  Host()->DestroyCaret();
+  ShowFieldCaret();
 }
 
 void CMstView::OnDestroy() {

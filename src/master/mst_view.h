@@ -34,8 +34,6 @@ class CMstView : public GridView, public MstGridLink {
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender) override;
   void OnShowWindow(bool show) override;
-  void OnSetFocus() override;
-  void OnKillFocus() override;
   void OnDestroy() override;
   void OnChar(unsigned char c) override;
   void OnKeyDown(int vk, int flags) override;

@@ -28,10 +28,6 @@ void TotalViewGlobals::Reset() { totalViewGlobals = TotalViewGlobals{}; }
 namespace {
 const ResetRegistration kReset(&TotalViewGlobals::Reset);
 
-int ProfileFontSize() {
-  return AppProfile().GetInt("TFont_Size_Section", "TFont_Size", CTotalView::kDefaultFontSize);
-}
-
 GridStyle TotalStyle() {
   GridStyle s;
   s.titleText = Rgb(24, 24, 120);
@@ -90,8 +86,7 @@ CTotalDoc* CTotalView::GetDocument() const {
 
 void CTotalView::OnCreate() {
   GetDocument();
-  fontHeight = ProfileFontSize();
-  if (Host()) TakeFontMetrics(Host()->GetDc());
+  TakeProfileFont("TFont_Size_Section", "TFont_Size", kDefaultFontSize);
 }
 
 void CTotalView::OnInitialUpdate() {
@@ -110,32 +105,11 @@ void CTotalView::OnUpdate(CView* /*sender*/) {
   ShowCaret();
 }
 
-void CTotalView::OnShowWindow(bool /*show*/) {
-  if (GetDocument()) {
-    StoreRowBufferIfChanged();
-    CursorHome();
-    LoadRowBuffer();
-  }
-  SetFieldGeometry();
-  SetFieldCaret();
-  ShowCaret();
-}
+void CTotalView::OnShowWindow(bool /*show*/) { ShowAtHome(GetDocument() != nullptr, false); }
 
 void CTotalView::OnSetFocus() {
   GetDocument();
-  if (Host()) {
-    TakeFontMetrics(Host()->GetDc(), false);
-    CreateGridCaret();
-  }
-  SetFieldGeometry();
-  SetFieldCaret();
-  ShowCaret();
-}
-
-void CTotalView::OnKillFocus() {
-  if (!Host()) return;
-  Host()->HideCaret();
-  Host()->DestroyCaret();
+  GridView::OnSetFocus();
 }
 
 void CTotalView::OnDestroy() { Unregister(); }

@@ -56,7 +56,6 @@ class CTotalView : public GridView, public TotalGridLink {
   void OnUpdate(CView* sender) override;
   void OnShowWindow(bool show) override;
   void OnSetFocus() override;
-  void OnKillFocus() override;
   void OnDestroy() override;
   void OnChar(unsigned char c) override;
   void OnKeyDown(int vk, int flags) override;

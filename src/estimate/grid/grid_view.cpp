@@ -98,6 +98,45 @@ void GridView::CreateGridCaret() {
   Host()->CreateCaret(2, charHeight);
 }
 
+void GridView::TakeProfileFont(const char* section, const char* entry, int defaultSize) {
+  fontHeight = AppProfile().GetInt(section, entry, defaultSize);
+  if (Host()) TakeFontMetrics(Host()->GetDc());
+}
+
+void GridView::ShowAtHome(bool hasDocument, bool clearFieldBuffers) {
+  if (hasDocument) {
+    StoreRowBufferIfChanged();
+    CursorHome();
+    LoadRowBuffer();
+  }
+  if (clearFieldBuffers) {
+    ClearCopyBuffer();
+    ClearCutBuffer();
+  }
+  ShowFieldCaret();
+}
+
+void GridView::OnSetFocus() {
+  if (Host()) {
+    TakeFontMetrics(Host()->GetDc(), false);
+    CreateGridCaret();
+  }
+  ShowFieldCaret();
+}
+
+void GridView::OnKillFocus() {
+  if (!Host()) return;
+  Host()->HideCaret();
+  savedCaretPos = Host()->GetCaretPos();
+  Host()->DestroyCaret();
+}
+
+void GridView::ShowFieldCaret() {
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
 void GridView::ChangeScreenFontSize(const char* section, const char* entry, int defaultSize) {
   const Answer answer = MessageBox(msg::kScreenFontQuestion, Buttons::kYesNoCancel, Icon::kQuestion);
   int size = 0;

@@ -93,6 +93,21 @@ class GridView : public CView {
   // the size goes to the profile entry and the grid takes it at once.
   void ChangeScreenFontSize(const char* section, const char* entry, int defaultSize);
 
+  // --- window life shared by the grids
+  // The screen font's size from the profile entry (defaultSize when none), and
+  // the metrics taken from it.
+  void TakeProfileFont(const char* section, const char* entry, int defaultSize);
+  // Shown: an edit not yet stored kept, then the whole cursor home (row 1 on screen
+  // row 1, so the screen row never points at another row) when there is a
+  // document; the field copy and cut buffers emptied when clearFieldBuffers.
+  void ShowAtHome(bool hasDocument, bool clearFieldBuffers);
+  // Focus: metrics and a caret of the grid's cell size on the current field.
+  void OnSetFocus() override;
+  // Focus lost: the caret's place kept, the caret destroyed.
+  void OnKillFocus() override;
+  // The current field's geometry loaded and the caret shown on it.
+  void ShowFieldCaret();
+
   // --- field geometry and navigation
   void SetFieldGeometry();
   void SetHeaderGeometry();
