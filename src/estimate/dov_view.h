@@ -377,6 +377,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void AfterDeleteKey() override;
   void FieldTyped() override;
   void DigitTyped() override;
+  void StoreBeforeClick() override;
+  void NewRowClicked() override;
+  void RecalcAfterClick() override;
   // Leaves the current field sideways: store, recalculate the row, redraw it.
   void LeaveFieldSideways() override;
   // Lays out text (its first `width` characters) with separators into numberScratch

@@ -141,44 +141,22 @@ void CDovView::AfterDeleteKey() {
   SetFieldGeometry();
 }
 
-void CDovView::OnLButtonDown(Point p, int /*flags*/) {
-  CDovDoc* doc = GetDocument();
-  if (!doc) return;
-  SaveCursor(1);
+void CDovView::StoreBeforeClick() {
   WarnConvertedPrice();
   StoreRowBuffer();
-  HideCaret();
-  Hit hit;
-  HitCell(p, hit);
-  const int hitRow = hit.row, hitField = hit.field, hitScreen = hit.screenRow;
-  if (hitRow > 0) {
-    doc->currentRow = hitRow;
-    doc->currentScreenRow = hitScreen;
-    currentField = hitField;
-    if (hitRow > doc->rowsInItem) {
-      if (AppendItemRow()) {
-        InitRow();
-        doc->recalcNeeded = 1;
-        DrawRow();
-        currentField = EstimateFieldRoles.homeField;
-      } else {
-        RestoreCursor(1);
-      }
-    } else if (!Entry(hitField).text) {
-      LoadRowBuffer();
-      SetFieldGeometry();
-      RecalcItem();
-      RedrawRows();
-    }
-    SaveCursor(1);
-  }
-  RestoreCursor(1);
-  SetFieldGeometry();
-  LoadRowBuffer();
-  SetVScroll(rowsPerPage);
-  SetFieldCaret();
-  ShowCaret();
-  SetIme();
+}
+
+void CDovView::NewRowClicked() {
+  GetDocument()->recalcNeeded = 1;
+  DrawRow();
+  currentField = EstimateFieldRoles.homeField;
+}
+
+void CDovView::RecalcAfterClick() { RecalcItem(); }
+
+void CDovView::OnLButtonDown(Point p, int /*flags*/) {
+  if (!GetDocument()) return;
+  GridClick(p);
   if (RangeSelect.SelectingIn(*this)) {
     HideCaret();
     RangeStepIfSelecting();

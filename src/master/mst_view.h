@@ -137,6 +137,9 @@ class CMstView : public GridView, public MstGridLink {
   void CalculatorFromKey(unsigned char op) override;
   void MoveByCaretKey(int vk) override;
   void AfterDeleteKey() override;
+  void CellClicked(const Hit& hit) override;
+  void NewRowClicked() override;
+  void RecalcAfterClick() override;
   // Whether a transfer may go to an estimate; the message when not.
   bool EstimateOpen();
   void PrintFrames(Dc& dc, bool title);

@@ -212,42 +212,23 @@ void CMstView::OnKeyUp(int vk, int /*flags*/) {
 
 // ---------------------------------------------------------------- mouse
 
-void CMstView::OnLButtonDown(Point p, int /*flags*/) {
-  MstDoc* doc = GetDocument();
-  if (!doc) return;
-  SaveCursor(1);
-  StoreRowBuffer();
-  HideCaret();
-  Hit hit;
-  if (HitCell(p, hit)) {
-    doc->CurRow = hit.row;
-    doc->ScreenRow = hit.screenRow;
-    currentField = hit.field;
-    SetFieldGeometry();
-    if (hit.row > doc->CategoryRowCount) {
-      if (AppendCategoryRow()) {
-        InitRow();
-        DrawRow();
-        currentField = MasterFieldRoles.homeField;
-        SetFieldGeometry();
-      } else {
-        RestoreCursor(1);
-      }
-    } else if (!fieldGeometry.text) {
-      LoadRowBuffer();
-      RecalcRow();
-      RedrawRows();
-    }
-    LoadRowBuffer();
-    SaveCursor(1);
-  }
-  RestoreCursor(1);
+void CMstView::CellClicked(const Hit& hit) {
   SetFieldGeometry();
+  GridView::CellClicked(hit);
   LoadRowBuffer();
-  SetVScroll(rowsPerPage);
-  SetFieldCaret();
-  ShowCaret();
-  SetIme();
+}
+
+void CMstView::NewRowClicked() {
+  DrawRow();
+  currentField = MasterFieldRoles.homeField;
+  SetFieldGeometry();
+}
+
+void CMstView::RecalcAfterClick() { RecalcRow(); }
+
+void CMstView::OnLButtonDown(Point p, int /*flags*/) {
+  if (!GetDocument()) return;
+  GridClick(p);
   if (MstRangeSelect.SelectingIn(*this)) {
     HideCaret();
     RangeStepIfSelecting();

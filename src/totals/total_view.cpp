@@ -241,44 +241,20 @@ void CTotalView::OnKeyUp(int vk, int /*flags*/) {
 // ---------------------------------------------------------------- mouse
 
 void CTotalView::OnLButtonDown(Point p, int /*flags*/) {
-  CTotalDoc* doc = GetDocument();
-  if (!doc) return;
-  SaveCursor(1);
-  StoreRowBufferIfChanged();
-  HideCaret();
-  Hit hit;
-  if (HitCell(p, hit)) {
-    const int hitRow = hit.row, hitScreen = hit.screenRow, hitField = hit.field;
-    doc->currentRow = hitRow;
-    doc->currentScreenRow = hitScreen;
-    currentField = hitField;
-    if (hitRow > doc->rowsInCategory) {
-      doc->currentRow = doc->rowsInCategory + 1;
-      if (AppendCategoryRow()) {
-        StampBlankRow();
-        doc->needsRecalc = 1;
-        currentField = TotalFieldRoles.homeField;
-        SetFieldGeometry();
-        DrawRow();
-      } else {
-        RestoreCursor(1);
-      }
-    } else if (!Entry(hitField).text) {
-      LoadRowBuffer();
-      SetFieldGeometry();
-      RecalcCategory();
-      RedrawRows();
-    }
-    SaveCursor(1);
-  }
-  RestoreCursor(1);
-  SetFieldGeometry();
-  LoadRowBuffer();
-  SetVScroll(rowsPerPage);
-  SetFieldCaret();
-  ShowCaret();
-  SetIme();
+  if (!GetDocument()) return;
+  GridClick(p);
 }
+
+void CTotalView::StoreBeforeClick() { StoreRowBufferIfChanged(); }
+
+void CTotalView::NewRowClicked() {
+  GetDocument()->needsRecalc = 1;
+  currentField = TotalFieldRoles.homeField;
+  SetFieldGeometry();
+  DrawRow();
+}
+
+void CTotalView::RecalcAfterClick() { RecalcCategory(); }
 
 void CTotalView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   CTotalDoc* doc = GetDocument();

@@ -120,6 +120,9 @@ class CTotalView : public GridView, public TotalGridLink {
   void AfterBackspace() override;
   void AfterEscape() override;
   void AfterDeleteKey() override;
+  void StoreBeforeClick() override;
+  void NewRowClicked() override;
+  void RecalcAfterClick() override;
   // Goes to the top of the current category: row 1, field 5.
   void GoHome();
   void Unregister();

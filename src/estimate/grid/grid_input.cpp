@@ -124,6 +124,44 @@ void GridView::GridChar(unsigned char c) {
   ShowCaret();
 }
 
+void GridView::GridClick(Point p) {
+  SaveCursor(1);
+  StoreBeforeClick();
+  HideCaret();
+  Hit hit;
+  if (doc_ && HitCell(p, hit)) {
+    doc_->CurrentRow() = hit.row;
+    doc_->CurrentScreenRow() = hit.screenRow;
+    currentField = hit.field;
+    CellClicked(hit);
+    SaveCursor(1);
+  }
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+  SetVScroll(rowsPerPage);
+  SetFieldCaret();
+  ShowCaret();
+  SetIme();
+}
+
+void GridView::CellClicked(const Hit& hit) {
+  if (hit.row > doc_->RowsInItem()) {
+    // The empty line after the item (the only row past it a click can hit).
+    if (AppendItemRow()) {
+      InitRow();
+      NewRowClicked();
+    } else {
+      RestoreCursor(1);
+    }
+  } else if (!Entry(hit.field).text) {
+    LoadRowBuffer();
+    SetFieldGeometry();
+    RecalcAfterClick();
+    RedrawRows();
+  }
+}
+
 bool GridView::RunCalculator(unsigned char op, bool withOperator) {
   CCalcDialog dlg;
   if (withOperator) {

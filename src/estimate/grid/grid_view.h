@@ -226,6 +226,10 @@ class GridView : public CView {
   void PutUnit(const std::string& unit);
   // The input method: open on the text fields after 記号, closed elsewhere.
   virtual void SetIme();
+  // A left click: the row being edited stored, the clicked cell made current (the
+  // empty line after the item becomes a row of it; a number field recalculates),
+  // the caret shown there. A click on no cell keeps the cursor.
+  void GridClick(Point p);
 
   // Members the editing code works with (named as the grid views name them).
   int cellWidth = 8;
@@ -277,6 +281,13 @@ class GridView : public CView {
   // The caret's row, when it is the row after the last, made a row of the item;
   // false (after a message) when it cannot be, and the keystroke is dropped.
   virtual bool EnsureRowExists() { return true; }
+  // The click's steps: storing the row left, what the clicked cell does, a new
+  // row's set-up after it was appended (InitRow done), the recalculation after a
+  // click on a number field.
+  virtual void StoreBeforeClick() { StoreRowBuffer(); }
+  virtual void CellClicked(const Hit& hit);
+  virtual void NewRowClicked() {}
+  virtual void RecalcAfterClick() {}
   // An operator typed on a number field: the calculator, then recalculation.
   virtual void CalculatorFromKey(unsigned char /*op*/) {}
   // Whether the caret is hidden while a key press is handled.
