@@ -380,6 +380,8 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void StoreBeforeClick() override;
   void NewRowClicked() override;
   void RecalcAfterClick() override;
+  void EditCurrentDetail() override;
+  void NewRowEntered() override;
   // Leaves the current field sideways: store, recalculate the row, redraw it.
   void LeaveFieldSideways() override;
   // Lays out text (its first `width` characters) with separators into numberScratch

@@ -56,8 +56,11 @@ bool CDovView::RangeStepIfSelecting() {
   return true;
 }
 
+void CDovView::EditCurrentDetail() { EditDetail(); }
+
+void CDovView::NewRowEntered() { GetDocument()->recalcNeeded = 1; }
+
 void CDovView::Enter() {
-  CDovDoc* doc = GetDocument();
   WarnConvertedPrice();
   StoreRowBuffer();
   if (RangeSelect.SelectingIn(*this)) {
@@ -67,30 +70,8 @@ void CDovView::Enter() {
   }
   if (!fieldGeometry.text) {
     SaveCursor(1);
-    if (currentField == 13 || currentField == 14) {
-      // A price kept as a composite or summed from several materials is entered in
-      // the detail.
-      if (RowRecord::Get(rowBuffer, EstimateFieldRoles.alwaysCompositeFlag) == "1") {
-        MessageBox(msg::kEnterInDetailComposite, Buttons::kOk);
-        EditDetail();
-      }
-      if (RowRecord::Get(rowBuffer, EstimateFieldRoles.sumMaterialsFlag) == "1") {
-        MessageBox(msg::kEnterInDetailMaterials, Buttons::kOk);
-        EditDetail();
-      }
-    }
-    doc->currentRow = doc->firstVisibleRow + doc->currentScreenRow;
-    bool appended = true;
-    if (doc->currentRow > doc->rowsInItem) {
-      appended = AppendItemRow();
-      if (appended) {
-        InitRow();
-        doc->recalcNeeded = 1;
-        DrawRow();
-      } else {
-        doc->currentRow = doc->rowsInItem;
-      }
-    }
+    PriceOnlyInDetail();
+    EnterOnRow();
     RecalcItem();
     RedrawRows();
     RestoreCursor(1);

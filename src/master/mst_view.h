@@ -140,6 +140,7 @@ class CMstView : public GridView, public MstGridLink {
   void CellClicked(const Hit& hit) override;
   void NewRowClicked() override;
   void RecalcAfterClick() override;
+  void EditCurrentDetail() override;
   // Whether a transfer may go to an estimate; the message when not.
   bool EstimateOpen();
   void PrintFrames(Dc& dc, bool title);

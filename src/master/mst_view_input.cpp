@@ -72,8 +72,9 @@ void CMstView::CalculatorFromKey(unsigned char op) {
   SetIme();
 }
 
+void CMstView::EditCurrentDetail() { EditDetail(); }
+
 void CMstView::Enter() {
-  MstDoc* doc = GetDocument();
   StoreRowBuffer();
   if (MstRangeSelect.SelectingIn(*this)) {
     SaveCursor(1);
@@ -84,27 +85,8 @@ void CMstView::Enter() {
     // The cursor comes back here after the recalculation, on every number field:
     // a slot left from an earlier field would send Enter back there for ever.
     SaveCursor(1);
-    if (currentField == 13 || currentField == 14) {
-      // A price kept as a composite or summed from several materials is entered in
-      // the detail.
-      if (RowRecord::Get(rowBuffer, MasterFieldRoles.alwaysCompositeFlag) == "1") {
-        MessageBox(mstmsg::kEnterInDetailComposite, Buttons::kOk);
-        EditDetail();
-      }
-      if (RowRecord::Get(rowBuffer, MasterFieldRoles.sumMaterialsFlag) == "1") {
-        MessageBox(mstmsg::kEnterInDetailMaterials, Buttons::kOk);
-        EditDetail();
-      }
-    }
-    doc->CurRow = doc->ScreenRow + doc->ScrollOffset;
-    if (doc->CurRow > doc->CategoryRowCount) {
-      if (AppendCategoryRow()) {
-        InitRow();
-        DrawRow();
-      } else {
-        doc->CurRow = doc->CategoryRowCount;
-      }
-    }
+    PriceOnlyInDetail();
+    EnterOnRow();
     LoadRowBuffer();
     RecalcRow();
     RedrawRows();

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "estimate/grid/grid_view.h"
+#include "estimate/messages.h"
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
 #include "platform/cp932.h"
 #include "platform/number.h"
+#include "platform/prompt.h"
 
 namespace dov {
 
@@ -122,6 +124,30 @@ void GridView::GridChar(unsigned char c) {
   }
   SetFieldCaret();
   ShowCaret();
+}
+
+void GridView::PriceOnlyInDetail() {
+  if (currentField != 13 && currentField != 14) return;
+  if (RowRecord::Get(rowBuffer, roles_.alwaysCompositeFlag) == "1") {
+    MessageBox(msg::kEnterInDetailComposite, Buttons::kOk);
+    EditCurrentDetail();
+  }
+  if (RowRecord::Get(rowBuffer, roles_.sumMaterialsFlag) == "1") {
+    MessageBox(msg::kEnterInDetailMaterials, Buttons::kOk);
+    EditCurrentDetail();
+  }
+}
+
+void GridView::EnterOnRow() {
+  doc_->CurrentRow() = doc_->FirstVisibleRow() + doc_->CurrentScreenRow();
+  if (doc_->CurrentRow() <= doc_->RowsInItem()) return;
+  if (AppendItemRow()) {
+    InitRow();
+    NewRowEntered();
+    DrawRow();
+  } else {
+    doc_->CurrentRow() = doc_->RowsInItem();
+  }
 }
 
 void GridView::GridClick(Point p) {

@@ -226,6 +226,12 @@ class GridView : public CView {
   void PutUnit(const std::string& unit);
   // The input method: open on the text fields after 記号, closed elsewhere.
   virtual void SetIme();
+  // Enter on 単価 or 価格 of a row whose price is kept as a composite or summed
+  // from several materials: the message, then the detail, where it is entered.
+  void PriceOnlyInDetail();
+  // Enter on a number field: the cursor's row from the screen; the empty line
+  // after the item becomes a row of it (when it cannot, the last row is current).
+  void EnterOnRow();
   // A left click: the row being edited stored, the clicked cell made current (the
   // empty line after the item becomes a row of it; a number field recalculates),
   // the caret shown there. A click on no cell keeps the cursor.
@@ -288,6 +294,10 @@ class GridView : public CView {
   virtual void CellClicked(const Hit& hit);
   virtual void NewRowClicked() {}
   virtual void RecalcAfterClick() {}
+  // The detail dialog on the current row; a new row's set-up after Enter appended
+  // it (InitRow done, drawn after).
+  virtual void EditCurrentDetail() {}
+  virtual void NewRowEntered() {}
   // An operator typed on a number field: the calculator, then recalculation.
   virtual void CalculatorFromKey(unsigned char /*op*/) {}
   // Whether the caret is hidden while a key press is handled.
