@@ -132,7 +132,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // recalculations: each stores the row buffer first and reloads it afterwards.
   Recalculator* Calc();
   void RecalcComposite();
-  void RecalcRow();
+  void RecalcRow() override;
   void RecalcItem();
   void RecalcAll();
 

@@ -97,13 +97,7 @@ void CDovView::CalculatorFromKey(unsigned char op) {
 
 void CDovView::LeaveFieldSideways() {
   WarnConvertedPrice();
-  StoreRowBuffer();
-  SaveCursor(1);
-  RecalcRow();
-  RestoreCursor(1);
-  SetFieldGeometry();
-  LoadRowBuffer();
-  RepaintRow();
+  GridView::LeaveFieldSideways();
 }
 
 void CDovView::OnKeyDown(int vk, int /*flags*/) {

@@ -125,8 +125,6 @@ class CMstView : public GridView, public MstGridLink {
   };
 
   struct DetailContext MakeDetailContext(int slot);
-  // Store, recalculate the row, put the cursor back (the master's "leave the row").
-  void LeaveRow();
   void Enter() override;
   // The master's own input steps: Tab transfers the row, Backspace, Escape and
   // Delete store the row at once, the caret keys recalculate the row left.

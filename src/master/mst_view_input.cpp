@@ -23,15 +23,6 @@ bool CMstView::RangeStepIfSelecting() {
   return true;
 }
 
-void CMstView::LeaveRow() {
-  StoreRowBuffer();
-  SaveCursor(1);
-  RecalcRow();
-  RestoreCursor(1);
-  SetFieldGeometry();
-  LoadRowBuffer();
-}
-
 // ---------------------------------------------------------------- characters
 
 void CMstView::OnChar(unsigned char c) {

@@ -216,16 +216,6 @@ void CTotalView::CalculatorFromKey(unsigned char op) {
   SetIme();
 }
 
-void CTotalView::LeaveFieldSideways() {
-  StoreRowBuffer();
-  SaveCursor(1);
-  RecalcRow();
-  RestoreCursor(1);
-  SetFieldGeometry();
-  LoadRowBuffer();
-  RepaintRow();
-}
-
 void CTotalView::OnKeyDown(int vk, int /*flags*/) {
   if (!GetDocument()) return;
   GridKeyDown(vk);

@@ -90,7 +90,7 @@ class CTotalView : public GridView, public TotalGridLink {
   void OnEditUndo();
 
   // Amounts (the row buffer and the current category).
-  void RecalcRow();
+  void RecalcRow() override;
   void RecalcCategory();
   void RebuildCategoryNames();
 
@@ -114,7 +114,6 @@ class CTotalView : public GridView, public TotalGridLink {
   void Enter() override;
   // The caret's row, when it is the row after the last, added to the category.
   bool EnsureRowExists() override;
-  void LeaveFieldSideways() override;
   void CalculatorFromKey(unsigned char op) override;
   // Backspace, Escape and Delete store what they changed at once.
   void AfterBackspace() override;

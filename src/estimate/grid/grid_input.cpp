@@ -126,6 +126,20 @@ void GridView::GridChar(unsigned char c) {
   ShowCaret();
 }
 
+void GridView::LeaveRow() {
+  StoreRowBuffer();
+  SaveCursor(1);
+  RecalcRow();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void GridView::LeaveFieldSideways() {
+  LeaveRow();
+  RepaintRow();
+}
+
 void GridView::PriceOnlyInDetail() {
   if (currentField != 13 && currentField != 14) return;
   if (RowRecord::Get(rowBuffer, roles_.alwaysCompositeFlag) == "1") {

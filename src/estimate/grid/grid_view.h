@@ -267,8 +267,13 @@ class GridView : public CView {
  protected:
   // Hooks for the derived views.
   virtual void OnFullDrawStatus() {}
-  // Before the caret leaves a field or row by a caret key: store and recompute.
-  virtual void LeaveFieldSideways() {}
+  // Before the caret leaves a field or row by a caret key: LeaveRow, then the
+  // row repainted.
+  virtual void LeaveFieldSideways();
+  // The row being left stored and recalculated, the cursor put back on it.
+  void LeaveRow();
+  // The view's recalculation of the row in the row buffer.
+  virtual void RecalcRow() {}
   // The command a function key stands for; 0 for none. By default F1-F5:
   // 項目移動, 行複写, 行挿入, 行削除, 項目挿入.
   virtual int CommandOfKey(int vk) const;
