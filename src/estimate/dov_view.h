@@ -367,8 +367,6 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // Typing on the empty line after the item's last row first makes it a row of
   // the item (numbered, with a slot); false when the item can take no more rows.
   bool EnsureRowExists() override;
-  // The calculator on the current number field, opened by an operator key.
-  void CalculatorFromKey(unsigned char op) override;
   // The grid's input steps of its own: F7 and F10-F12 as commands, Up and Down
   // leaving a range's start row alone, the converted-price check after Delete,
   // the recalculation flag after typing.
@@ -379,7 +377,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void DigitTyped() override;
   void StoreBeforeClick() override;
   void NewRowClicked() override;
-  void RecalcAfterClick() override;
+  void RecalcAfterEdit() override;
   void EditCurrentDetail() override;
   void NewRowEntered() override;
   // Leaves the current field sideways: store, recalculate the row, redraw it.

@@ -52,17 +52,7 @@ void CDovView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   if (dlg.DoModal() != IDOK) return;
   HideCaret();
   // On the empty line after the item the result makes it a row of the item.
-  if (EnsureRowExists() && PutCalculatorResult(dlg.display)) {
-    StoreRowBuffer();
-    doc->recalcNeeded = 1;
-    SaveCursor(1);
-    RecalcItem();
-    RedrawRows();
-    SetVScroll(rowsPerPage);
-    RestoreCursor(1);
-    SetFieldGeometry();
-    LoadRowBuffer();
-  }
+  if (EnsureRowExists() && PutCalculatorResult(dlg.display)) StoreAndRecalc();
   SetFieldCaret();
   ShowCaret();
 }
@@ -84,19 +74,7 @@ void CDovView::OnRButtonDown(Point /*p*/, int /*flags*/) {
     ShowCaret();
     return;
   }
-  HideCaret();
-  SaveCursor(1);
-  StoreRowBuffer();
-  EditDetail();
-  RecalcItem();
-  RedrawRows();
-  RestoreCursor(1);
-  SetFieldGeometry();
-  LoadRowBuffer();
-  NextField();
-  SetVScroll(rowsPerPage);
-  SetFieldCaret();
-  ShowCaret();
+  DetailOnRow();
 }
 
 // ---------------------------------------------------------------- converted prices

@@ -83,18 +83,6 @@ void CDovView::Enter() {
   SetIme();
 }
 
-void CDovView::CalculatorFromKey(unsigned char op) {
-  CDovDoc* doc = GetDocument();
-  if (!RunCalculator(op, true)) return;
-  StoreRowBuffer();
-  doc->recalcNeeded = 1;
-  RecalcItem();
-  HideCaret();
-  RedrawRows();
-  NextField();
-  SetIme();
-}
-
 void CDovView::LeaveFieldSideways() {
   WarnConvertedPrice();
   GridView::LeaveFieldSideways();
@@ -127,7 +115,7 @@ void CDovView::NewRowClicked() {
   currentField = EstimateFieldRoles.homeField;
 }
 
-void CDovView::RecalcAfterClick() { RecalcItem(); }
+void CDovView::RecalcAfterEdit() { RecalcItem(); }
 
 void CDovView::OnLButtonDown(Point p, int /*flags*/) {
   if (!GetDocument()) return;

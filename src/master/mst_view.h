@@ -132,12 +132,11 @@ class CMstView : public GridView, public MstGridLink {
   void TabKey() override;
   void AfterEscape() override;
   bool EnsureRowExists() override;
-  void CalculatorFromKey(unsigned char op) override;
   void MoveByCaretKey(int vk) override;
   void AfterDeleteKey() override;
   void CellClicked(const Hit& hit) override;
   void NewRowClicked() override;
-  void RecalcAfterClick() override;
+  void RecalcAfterEdit() override;
   void EditCurrentDetail() override;
   // Whether a transfer may go to an estimate; the message when not.
   bool EstimateOpen();

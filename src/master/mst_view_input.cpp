@@ -53,16 +53,6 @@ bool CMstView::EnsureRowExists() {
   return true;
 }
 
-void CMstView::CalculatorFromKey(unsigned char op) {
-  if (!RunCalculator(op, true)) return;
-  StoreRowBuffer();
-  RecalcRow();
-  HideCaret();
-  RedrawRows();
-  NextField();
-  SetIme();
-}
-
 void CMstView::EditCurrentDetail() { EditDetail(); }
 
 void CMstView::Enter() {
@@ -197,7 +187,7 @@ void CMstView::NewRowClicked() {
   SetFieldGeometry();
 }
 
-void CMstView::RecalcAfterClick() { RecalcRow(); }
+void CMstView::RecalcAfterEdit() { RecalcRow(); }
 
 void CMstView::OnLButtonDown(Point p, int /*flags*/) {
   if (!GetDocument()) return;
@@ -220,14 +210,7 @@ void CMstView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   }
   if (doc->CurRow > doc->CategoryRowCount) return;
   if (!RunCalculator(0, false)) return;
-  StoreRowBuffer();
-  SaveCursor(1);
-  RecalcRow();
-  RedrawRows();
-  SetVScroll(rowsPerPage);
-  RestoreCursor(1);
-  SetFieldGeometry();
-  LoadRowBuffer();
+  StoreAndRecalc();
   SetFieldCaret();
   ShowCaret();
 }
@@ -254,19 +237,7 @@ void CMstView::OnRButtonDown(Point /*p*/, int /*flags*/) {
   // A text field with nothing pending starts the master find, which comes with
   // the find commands.
   if (fieldGeometry.text && !pending) return;
-  HideCaret();
-  SaveCursor(1);
-  StoreRowBuffer();
-  EditDetail();
-  RecalcRow();
-  RedrawRows();
-  RestoreCursor(1);
-  SetFieldGeometry();
-  LoadRowBuffer();
-  NextField();
-  SetVScroll(rowsPerPage);
-  SetFieldCaret();
-  ShowCaret();
+  DetailOnRow();
 }
 
 }  // namespace dov

@@ -244,7 +244,7 @@ void CTotalView::NewRowClicked() {
   DrawRow();
 }
 
-void CTotalView::RecalcAfterClick() { RecalcCategory(); }
+void CTotalView::RecalcAfterEdit() { RecalcCategory(); }
 
 void CTotalView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   CTotalDoc* doc = GetDocument();
@@ -252,16 +252,7 @@ void CTotalView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   CCalcDialog dlg;
   if (dlg.DoModal() != IDOK) return;
   HideCaret();
-  if (PutCalculatorResult(dlg.display)) {
-    StoreRowBuffer();
-    SaveCursor(1);
-    RecalcCategory();
-    RedrawRows();
-    SetVScroll(rowsPerPage);
-    RestoreCursor(1);
-    SetFieldGeometry();
-    LoadRowBuffer();
-  }
+  if (PutCalculatorResult(dlg.display)) StoreAndRecalc();
   SetFieldCaret();
   ShowCaret();
 }

@@ -121,7 +121,7 @@ class CTotalView : public GridView, public TotalGridLink {
   void AfterDeleteKey() override;
   void StoreBeforeClick() override;
   void NewRowClicked() override;
-  void RecalcAfterClick() override;
+  void RecalcAfterEdit() override;
   // Goes to the top of the current category: row 1, field 5.
   void GoHome();
   void Unregister();

@@ -164,6 +164,45 @@ void GridView::EnterOnRow() {
   }
 }
 
+void GridView::CalculatorFromKey(unsigned char op) {
+  if (!RunCalculator(op, true)) return;
+  StoreRowBuffer();
+  FieldTyped();
+  RecalcAfterEdit();
+  HideCaret();
+  RedrawRows();
+  NextField();
+  SetIme();
+}
+
+void GridView::StoreAndRecalc() {
+  StoreRowBuffer();
+  FieldTyped();
+  SaveCursor(1);
+  RecalcAfterEdit();
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
+void GridView::DetailOnRow() {
+  HideCaret();
+  SaveCursor(1);
+  StoreRowBuffer();
+  EditCurrentDetail();
+  RecalcAfterEdit();
+  RedrawRows();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+  NextField();
+  SetVScroll(rowsPerPage);
+  SetFieldCaret();
+  ShowCaret();
+}
+
 void GridView::GridClick(Point p) {
   SaveCursor(1);
   StoreBeforeClick();
@@ -197,7 +236,7 @@ void GridView::CellClicked(const Hit& hit) {
   } else if (!Entry(hit.field).text) {
     LoadRowBuffer();
     SetFieldGeometry();
-    RecalcAfterClick();
+    RecalcAfterEdit();
     RedrawRows();
   }
 }

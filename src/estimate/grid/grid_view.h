@@ -232,6 +232,12 @@ class GridView : public CView {
   // Enter on a number field: the cursor's row from the screen; the empty line
   // after the item becomes a row of it (when it cannot, the last row is current).
   void EnterOnRow();
+  // A number the calculator put into the current field: stored, recalculated,
+  // every row repainted, the cursor back on the field.
+  void StoreAndRecalc();
+  // The detail dialog on the current row (right click): stored before, then
+  // recalculated and repainted, the caret on the next field.
+  void DetailOnRow();
   // A left click: the row being edited stored, the clicked cell made current (the
   // empty line after the item becomes a row of it; a number field recalculates),
   // the caret shown there. A click on no cell keeps the cursor.
@@ -293,18 +299,20 @@ class GridView : public CView {
   // false (after a message) when it cannot be, and the keystroke is dropped.
   virtual bool EnsureRowExists() { return true; }
   // The click's steps: storing the row left, what the clicked cell does, a new
-  // row's set-up after it was appended (InitRow done), the recalculation after a
-  // click on a number field.
+  // row's set-up after it was appended (InitRow done).
   virtual void StoreBeforeClick() { StoreRowBuffer(); }
   virtual void CellClicked(const Hit& hit);
   virtual void NewRowClicked() {}
-  virtual void RecalcAfterClick() {}
+  // The view's recalculation after a number changed: the item (estimate), the
+  // row (master) or the category (totals).
+  virtual void RecalcAfterEdit() {}
   // The detail dialog on the current row; a new row's set-up after Enter appended
   // it (InitRow done, drawn after).
   virtual void EditCurrentDetail() {}
   virtual void NewRowEntered() {}
-  // An operator typed on a number field: the calculator, then recalculation.
-  virtual void CalculatorFromKey(unsigned char /*op*/) {}
+  // An operator typed on a number field: the calculator, then the number stored
+  // and recalculated, the caret on the next field.
+  virtual void CalculatorFromKey(unsigned char op);
   // Whether the caret is hidden while a key press is handled.
   bool hideCaretOnKeys_ = false;
   // Whether typing into a text field keeps the cursor in slot 1 around storing.
