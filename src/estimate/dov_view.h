@@ -341,7 +341,8 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   };
   void Enter() override;
   // The range step of a click or Enter when a selection is under way in this grid.
-  bool RangeStepIfSelecting();
+  bool RangeStepIfSelecting() override;
+  bool RangeSelecting() const override;
   // The converted-price check: clears the conversion when the field being left is
   // 単価 and (ifTyped) the user typed into it, or (!ifTyped) did not.
   void ClearConvertedPrice(bool ifTyped);
@@ -364,9 +365,8 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   enum class ModeSwitch { kDialogCancelled, kNotConfirmed, kSwitched };
   ModeSwitch SwitchCalcMode();
   void CalcLabourFactor(int mode);
-  // Typing on the empty line after the item's last row first makes it a row of
-  // the item (numbered, with a slot); false when the item can take no more rows.
-  bool EnsureRowExists() override;
+  // A row made on the empty line after the item needs the item recalculated.
+  void RowAppended() override;
   // The grid's input steps of its own: F7 and F10-F12 as commands, Up and Down
   // leaving a range's start row alone, the converted-price check after Delete,
   // the recalculation flag after typing.

@@ -34,20 +34,9 @@ void CDovView::DigitTyped() {
   typedField_ = currentField;
 }
 
-bool CDovView::EnsureRowExists() {
-  CDovDoc* doc = GetDocument();
-  if (doc->currentRow <= doc->rowsInItem) return true;
-  doc->currentRow = doc->rowsInItem + 1;
-  if (!AppendItemRow()) return false;
-  const int field = currentField, column = caretColumn;
-  RenumberRow();
-  StoreRowBuffer();
-  doc->recalcNeeded = 1;
-  currentField = field;
-  SetFieldGeometry();
-  caretColumn = column;
-  return true;
-}
+void CDovView::RowAppended() { GetDocument()->recalcNeeded = 1; }
+
+bool CDovView::RangeSelecting() const { return RangeSelect.SelectingIn(*this); }
 
 bool CDovView::RangeStepIfSelecting() {
   RangeSelection& sel = RangeSelect;
@@ -63,11 +52,7 @@ void CDovView::NewRowEntered() { GetDocument()->recalcNeeded = 1; }
 void CDovView::Enter() {
   WarnConvertedPrice();
   StoreRowBuffer();
-  if (RangeSelect.SelectingIn(*this)) {
-    SaveCursor(1);
-    RangeStepIfSelecting();
-    return;
-  }
+  if (EnterTakesRangeStep()) return;
   if (!fieldGeometry.text) {
     SaveCursor(1);
     PriceOnlyInDetail();
@@ -120,12 +105,6 @@ void CDovView::RecalcAfterEdit() { RecalcItem(); }
 void CDovView::OnLButtonDown(Point p, int /*flags*/) {
   if (!GetDocument()) return;
   GridClick(p);
-  if (RangeSelect.SelectingIn(*this)) {
-    HideCaret();
-    RangeStepIfSelecting();
-    SetFieldCaret();
-    ShowCaret();
-  }
 }
 
 }  // namespace dov

@@ -131,7 +131,6 @@ class CMstView : public GridView, public MstGridLink {
   void AfterBackspace() override;
   void TabKey() override;
   void AfterEscape() override;
-  bool EnsureRowExists() override;
   void MoveByCaretKey(int vk) override;
   void AfterDeleteKey() override;
   void CellClicked(const Hit& hit) override;
@@ -142,7 +141,8 @@ class CMstView : public GridView, public MstGridLink {
   bool EstimateOpen();
   void PrintFrames(Dc& dc, bool title);
   // A click or Enter while a row-range command waits for its rows.
-  bool RangeStepIfSelecting();
+  bool RangeStepIfSelecting() override;
+  bool RangeSelecting() const override;
 
   DocAccess access_;
   MstDoc* calcFor_ = nullptr;

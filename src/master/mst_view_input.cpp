@@ -17,6 +17,8 @@ namespace {
 constexpr std::array<int, 3> kMstRangeCommands{32794, 32889, 32811};
 }  // namespace
 
+bool CMstView::RangeSelecting() const { return MstRangeSelect.SelectingIn(*this); }
+
 bool CMstView::RangeStepIfSelecting() {
   if (!MstRangeSelect.SelectingIn(*this)) return false;
   RangeStep(*this, MstRangeSelect, 5, kMstRangeCommands);
@@ -39,29 +41,11 @@ void CMstView::TabKey() {
 
 void CMstView::AfterEscape() { StoreRowBuffer(); }
 
-bool CMstView::EnsureRowExists() {
-  MstDoc* doc = GetDocument();
-  if (doc->CurRow <= doc->CategoryRowCount) return true;
-  // Typing on the empty line after the category makes it a row first.
-  if (!AppendCategoryRow()) return false;
-  const int field = currentField, column = caretColumn;
-  RenumberRow();
-  StoreRowBuffer();
-  currentField = field;
-  SetFieldGeometry();
-  caretColumn = column;
-  return true;
-}
-
 void CMstView::EditCurrentDetail() { EditDetail(); }
 
 void CMstView::Enter() {
   StoreRowBuffer();
-  if (MstRangeSelect.SelectingIn(*this)) {
-    SaveCursor(1);
-    RangeStepIfSelecting();
-    return;
-  }
+  if (EnterTakesRangeStep()) return;
   if (!fieldGeometry.text) {
     // The cursor comes back here after the recalculation, on every number field:
     // a slot left from an earlier field would send Enter back there for ever.
@@ -192,12 +176,6 @@ void CMstView::RecalcAfterEdit() { RecalcRow(); }
 void CMstView::OnLButtonDown(Point p, int /*flags*/) {
   if (!GetDocument()) return;
   GridClick(p);
-  if (MstRangeSelect.SelectingIn(*this)) {
-    HideCaret();
-    RangeStepIfSelecting();
-    SetFieldCaret();
-    ShowCaret();
-  }
 }
 
 void CMstView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {

@@ -168,21 +168,9 @@ void CTotalView::AfterEscape() {
   if (doc->currentRow <= doc->rowsInCategory) StoreRowBuffer();
 }
 
-bool CTotalView::EnsureRowExists() {
-  CTotalDoc* doc = GetDocument();
-  if (doc->currentRow <= doc->rowsInCategory) return true;
-  // Typing on the row after the last makes it a row of the category.
-  doc->currentRow = doc->rowsInCategory + 1;
-  if (!AppendCategoryRow()) return false;
-  const int field = currentField, column = caretColumn;
+void CTotalView::RowAppended() {
   BlankRow();
-  StampRowKey();
-  StoreRowBuffer();
-  doc->needsRecalc = 1;
-  currentField = field;
-  SetFieldGeometry();
-  caretColumn = column;
-  return true;
+  GetDocument()->needsRecalc = 1;
 }
 
 void CTotalView::Enter() {

@@ -112,8 +112,8 @@ class CTotalView : public GridView, public TotalGridLink {
 
  private:
   void Enter() override;
-  // The caret's row, when it is the row after the last, added to the category.
-  bool EnsureRowExists() override;
+  // A row made on the row after the last starts blank; the totals need a recalculation.
+  void RowAppended() override;
   void CalculatorFromKey(unsigned char op) override;
   // Backspace, Escape and Delete store what they changed at once.
   void AfterBackspace() override;

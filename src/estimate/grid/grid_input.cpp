@@ -126,6 +126,27 @@ void GridView::GridChar(unsigned char c) {
   ShowCaret();
 }
 
+bool GridView::EnsureRowExists() {
+  if (!doc_ || doc_->CurrentRow() <= doc_->RowsInItem()) return true;
+  doc_->CurrentRow() = doc_->RowsInItem() + 1;
+  if (!AppendItemRow()) return false;
+  const int field = currentField, column = caretColumn;
+  RowAppended();
+  RenumberRow();
+  StoreRowBuffer();
+  currentField = field;
+  SetFieldGeometry();
+  caretColumn = column;
+  return true;
+}
+
+bool GridView::EnterTakesRangeStep() {
+  if (!RangeSelecting()) return false;
+  SaveCursor(1);
+  RangeStepIfSelecting();
+  return true;
+}
+
 void GridView::LeaveRow() {
   StoreRowBuffer();
   SaveCursor(1);
@@ -222,6 +243,12 @@ void GridView::GridClick(Point p) {
   SetFieldCaret();
   ShowCaret();
   SetIme();
+  if (RangeSelecting()) {
+    HideCaret();
+    RangeStepIfSelecting();
+    SetFieldCaret();
+    ShowCaret();
+  }
 }
 
 void GridView::CellClicked(const Hit& hit) {

@@ -295,9 +295,17 @@ class GridView : public CView {
   virtual void DigitTyped() {}
   virtual void TabKey() {}
   virtual void Enter() {}
-  // The caret's row, when it is the row after the last, made a row of the item;
-  // false (after a message) when it cannot be, and the keystroke is dropped.
-  virtual bool EnsureRowExists() { return true; }
+  // The caret's row, when it is the row after the last, made a row of the item
+  // (RowAppended, numbered, stored), the field and caret column kept; false (after
+  // a message) when it cannot be, and the keystroke is dropped.
+  virtual bool EnsureRowExists();
+  virtual void RowAppended() {}
+  // Whether a row-range command waits for this grid's rows; its step for a click
+  // or Enter (true when it was taken).
+  virtual bool RangeSelecting() const { return false; }
+  virtual bool RangeStepIfSelecting() { return false; }
+  // Enter while a range is being chosen takes the range step instead: true then.
+  bool EnterTakesRangeStep();
   // The click's steps: storing the row left, what the clicked cell does, a new
   // row's set-up after it was appended (InitRow done).
   virtual void StoreBeforeClick() { StoreRowBuffer(); }
