@@ -122,10 +122,6 @@ CDovDoc* CDovView::GetDocument() const { return dynamic_cast<CDovDoc*>(CView::Ge
 
 // ---------------------------------------------------------------- life cycle
 
-void CDovView::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) StoreRowBuffer();
-}
-
 void CDovView::OnCreate() {
   if (Host()) Host()->SetTimer(kBackupTimer, kBackupInterval);
   TakeProfileFont("Font_Size_Section", "Font_Size", 14);

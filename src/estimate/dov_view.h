@@ -47,7 +47,6 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   CDovDoc* GetDocument() const;
 
   // Framework overrides and handlers.
-  void Serialize(CArchive& ar);
   void OnCreate() override;
   void OnInitialUpdate() override;
   void OnActivateView(bool activate) override;
@@ -61,7 +60,6 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnKeyDown(int vk, int flags) override;
   void OnLButtonDown(Point p, int flags) override;
   // F6 released: 項目削除.
-  void OnKeyUp(int vk, int flags) override;
   // The calculator on the current number field.
   void OnLButtonDblClk(Point p, int flags) override;
   // The unit picker on 単位, else the row detail.

@@ -17,7 +17,6 @@
 namespace dov {
 
 namespace {
-constexpr int kCmdKoumokuDelete = 32789;  // 項目削除
 constexpr int kCmdScreenFontSize = 32868;
 constexpr int kPriceField = 13;           // 単価
 constexpr int kConvertedPriceField = 35;  // the price a row-range conversion replaced
@@ -39,11 +38,6 @@ bool CDovView::OnCommand(int id) {
 }
 
 // ---------------------------------------------------------------- keys and mouse
-
-void CDovView::OnKeyUp(int vk, int /*flags*/) {
-  // The press of F6 is the accelerator's pane switch; its release deletes the item.
-  if (vk == VK_F6 && Host()) Host()->SendCommandToParent(kCmdKoumokuDelete);
-}
 
 void CDovView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   CDovDoc* doc = GetDocument();

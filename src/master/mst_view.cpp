@@ -128,10 +128,6 @@ MstDoc* CMstView::GetDocument() const { return dynamic_cast<MstDoc*>(CView::GetD
 
 // ---------------------------------------------------------------- life cycle
 
-void CMstView::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) StoreRowBuffer();
-}
-
 void CMstView::OnCreate() {
   TakeProfileFont("MFont_Size_Section", "MFont_Size", kDefaultFontSize);
   FontSize = fontHeight;

@@ -29,7 +29,6 @@ class CMstView : public GridView, public MstGridLink {
   MstDoc* GetDocument() const;
 
   // Framework overrides and handlers.
-  void Serialize(CArchive& ar);
   void OnCreate() override;
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender) override;
@@ -37,8 +36,6 @@ class CMstView : public GridView, public MstGridLink {
   void OnDestroy() override;
   void OnChar(unsigned char c) override;
   void OnKeyDown(int vk, int flags) override;
-  // F6 released: 項目削除.
-  void OnKeyUp(int vk, int flags) override;
   void OnLButtonDown(Point p, int flags) override;
   void OnLButtonDblClk(Point p, int flags) override;
   void OnRButtonDown(Point p, int flags) override;

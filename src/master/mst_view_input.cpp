@@ -152,11 +152,6 @@ void CMstView::MoveByCaretKey(int vk) {
   }
 }
 
-void CMstView::OnKeyUp(int vk, int /*flags*/) {
-  // The press of F6 is the accelerator's pane switch; its release deletes the category.
-  if (vk == VK_F6 && Host()) Host()->SendCommandToParent(32789);
-}
-
 // ---------------------------------------------------------------- mouse
 
 void CMstView::CellClicked(const Hit& hit) {

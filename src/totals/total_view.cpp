@@ -211,11 +211,6 @@ void CTotalView::OnKeyDown(int vk, int /*flags*/) {
 
 void CTotalView::AfterDeleteKey() { StoreRowBufferIfChanged(); }
 
-void CTotalView::OnKeyUp(int vk, int /*flags*/) {
-  // The press of F6 is the accelerator's pane switch; its release deletes the category.
-  if (vk == VK_F6 && Host()) Host()->SendCommandToParent(totalcmd::kKoumokuDelete);
-}
-
 // ---------------------------------------------------------------- mouse
 
 void CTotalView::OnLButtonDown(Point p, int /*flags*/) {

@@ -59,7 +59,6 @@ class CTotalView : public GridView, public TotalGridLink {
   void OnDestroy() override;
   void OnChar(unsigned char c) override;
   void OnKeyDown(int vk, int flags) override;
-  void OnKeyUp(int vk, int flags) override;
   void OnLButtonDown(Point p, int flags) override;
   void OnLButtonDblClk(Point p, int flags) override;
   void OnRButtonDown(Point p, int flags) override;

@@ -27,6 +27,14 @@ int GridView::CommandOfKey(int vk) const {
   }
 }
 
+void GridView::OnKeyUp(int vk, int /*flags*/) {
+  if (vk == VK_F6 && Host()) Host()->SendCommandToParent(32789);
+}
+
+void GridView::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) StoreRowBuffer();
+}
+
 void GridView::SetIme() {
   if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > 4);
 }

@@ -238,6 +238,10 @@ class GridView : public CView {
   // The detail dialog on the current row (right click): stored before, then
   // recalculated and repainted, the caret on the next field.
   void DetailOnRow();
+  // F6 released: 項目削除 (its press is the frame's pane switch).
+  void OnKeyUp(int vk, int flags) override;
+  // Storing the document first takes the edit in the row buffer.
+  void Serialize(CArchive& ar);
   // A left click: the row being edited stored, the clicked cell made current (the
   // empty line after the item becomes a row of it; a number field recalculates),
   // the caret shown there. A click on no cell keeps the cursor.
