@@ -1,5 +1,6 @@
 #include "res/tables.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/command_ids.h"
@@ -241,9 +242,10 @@ Menu MasterMenu(int id, const char* tankaHenkan) {
           }};
 }
 
-// Menus 139, 142 and 143 of the totals windows.
+// Menus 139, 142 and 143 of the totals windows; the two with a grid also export
+// to Excel.
 Menu TotalsMenu(int id) {
-  return {id,
+  Menu menu{id,
           {
               {"ﾌｧｲﾙ(&F)",
                0,
@@ -294,6 +296,12 @@ Menu TotalsMenu(int id) {
                 {"ｱｲｺﾝの整列", ID_WINDOW_ARRANGE, {}}}},
               {"ﾍﾙﾌﾟ(&H)", 0, {{"ﾊﾞｰｼﾞｮﾝ情報(dov) (&A)...", ID_APP_ABOUT, {}}}},
           }};
+  if (id != IDR_TOTALTREE) {
+    auto& file = menu.items[0].items;
+    const auto text = std::find_if(file.begin(), file.end(), [](const MenuItem& m) { return m.id == 32808; });
+    file.insert(text + 1, {"EXCEL出力", ID_EXCEL_OUTPUT, {}});
+  }
+  return menu;
 }
 
 const std::map<int, Menu>& Menus() {
