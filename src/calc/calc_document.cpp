@@ -22,6 +22,7 @@ void MemoryCalcDocument::LoadItem(int item) {
   currentRow_ = 1;
   if (item >= 1 && item <= ItemCount() && !items[item - 1].empty()) {
     working_ = items[item - 1];
+    for (std::string& row : working_) RowRecord::Fit(row);
   } else {
     working_.assign(1, NumberedBlankRow(item, 1));
   }

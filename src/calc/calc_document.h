@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/calc_settings.h"
+#include "estimate/row_record.h"
 
 namespace dov {
 
@@ -32,7 +33,8 @@ class CalcDocument {
   // Copies the working rows back into the document's store.
   virtual void StoreItemRows() = 0;
 
-  // The working rows of the current item, rows 1..RowsInItem(), each 1350 bytes.
+  // The working rows of the current item, rows 1..RowsInItem(), each exactly
+  // 1350 bytes (an implementation pads or cuts what it is given).
   virtual int RowsInItem() const = 0;
   virtual const std::string& Row(int n) const = 0;
   virtual void SetRow(int n, const std::string& row) = 0;
@@ -87,7 +89,10 @@ class MemoryCalcDocument : public CalcDocument {
   void StoreItemRows() override;
   int RowsInItem() const override { return static_cast<int>(working_.size()); }
   const std::string& Row(int n) const override { return working_[n - 1]; }
-  void SetRow(int n, const std::string& row) override { working_[n - 1] = row; }
+  void SetRow(int n, const std::string& row) override {
+    working_[n - 1] = row;
+    RowRecord::Fit(working_[n - 1]);
+  }
   int CurrentRow() const override { return currentRow_; }
   void SetCurrentRow(int n) override { currentRow_ = n; }
   int StoredRowCount(int item) const override;

@@ -97,6 +97,7 @@ CDovView::CDovView()
   currentField = EstimateFieldRoles.homeField;
   MapDetailCommands();
   MapInputCommands();
+  MapAddressCommands();
   // A row or price copy left armed by an earlier grid does not carry over.
   ClearPendingOnNewGrid(RangeSelect,
                         std::array{int{RangeSelection::kGyouCopy}, int{RangeSelection::kTankaCopy},

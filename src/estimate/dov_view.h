@@ -96,6 +96,10 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnRegisterItemName() override;
   void RedrawRowTexts() override;
   void MapInputCommands();
+  // The address book (32779) and the envelope-layout file choice (32856).
+  void OnAdress();
+  void OnAdressPrintFile();
+  void MapAddressCommands();
   // Runs a command of the table; a row-range command chosen here takes the
   // selection over from another grid, and a selection it arms belongs to this grid.
   bool OnCommand(int id) override;

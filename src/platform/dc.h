@@ -30,6 +30,10 @@ struct FontSpec {
   int height = 14;   // device units; negative = character height as in the framework
   int weight = 400;  // 400 normal, 700 bold
   bool underline = false;
+  // Direction of the text's baseline in tenths of a degree, counter-clockwise
+  // (1800: upside down, running leftwards). A face written "@" + name is the
+  // vertical form of the font: each character turned a quarter left of the baseline.
+  int escapement = 0;
   bool operator==(const FontSpec&) const = default;
 };
 

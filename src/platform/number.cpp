@@ -98,9 +98,8 @@ bool ScaledRound(double value, int decimals, unsigned long long& out) {
     if (decimals < 0 || decimals > 3 || !std::isfinite(value)) return false;
     long double x = std::fabs(static_cast<long double>(value)) * kScale[decimals];
     if (x >= 1e18L) return false;
-    long double whole = std::floor(x);
-    unsigned long long n = static_cast<unsigned long long>(whole);
-    if (x - whole >= 0.5L) ++n;
+    unsigned long long n = static_cast<unsigned long long>(x);  // x >= 0: truncation is floor
+    if (x - static_cast<long double>(n) >= 0.5L) ++n;
     out = n;
     return true;
   }

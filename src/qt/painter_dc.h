@@ -56,6 +56,8 @@ class PainterDc : public Dc {
 
  private:
   void ApplyFont();
+  // Text from (x, y) in the painter's current frame, cell by cell.
+  void DrawCells(int x, int y, std::string_view text);
   // The font's own advance of c in device pixels (cached per font).
   int Advance(QChar c);
   QPaintDevice* device_;

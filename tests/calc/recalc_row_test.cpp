@@ -77,3 +77,16 @@ TEST_F(RecalcRowTest, UnsetClassCodeMatchesNoRow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecalcRowTest, ShortRowsArePaddedBeforeTheyAreComputed) {
+  doc_.items = {{"00010001", std::string(2000, '9')}};
+  doc_.LoadItem(1);
+  prompter_.AllowUnexpected(true);
+  Recalculator(doc_).RecalcItem();
+  EXPECT_EQ(doc_.Row(1).size(), RowRecord::kSize);
+  EXPECT_EQ(doc_.Row(2).size(), RowRecord::kSize);
+}
+
+}  // namespace

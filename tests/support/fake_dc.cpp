@@ -192,7 +192,8 @@ dov::Color CanvasDc::BkColorAt(int col, int line) const {
 void RecordingDc::SelectFont(const dov::FontSpec& font) {
   font_ = font;
   calls_.push_back("font " + U(font.face) + " " + std::to_string(font.height) + " " + std::to_string(font.weight) +
-                   (font.underline ? " underline" : ""));
+                   (font.underline ? " underline" : "") +
+                   (font.escapement ? " esc " + std::to_string(font.escapement) : ""));
 }
 
 dov::TextMetrics RecordingDc::GetTextMetrics() {
