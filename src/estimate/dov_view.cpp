@@ -98,6 +98,7 @@ CDovView::CDovView()
   MapDetailCommands();
   MapInputCommands();
   MapAddressCommands();
+  MapConversionCommands();
   // A row or price copy left armed by an earlier grid does not carry over.
   ClearPendingOnNewGrid(RangeSelect,
                         std::array{int{RangeSelection::kGyouCopy}, int{RangeSelection::kTankaCopy},

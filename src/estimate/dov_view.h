@@ -5,12 +5,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "calc/dov_calc_document.h"
 #include "calc/recalculator.h"
+#include "commands/csv_import.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_tree.h"
 #include "estimate/grid/grid_view.h"
@@ -205,6 +207,24 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // One material line copied with 行複写, kept between detail dialogs.
   std::array<std::string, 7> DetailLineClipboard;
 
+  // The bulk commands and the CSV import (src/commands/dov_view_*.cpp).
+  void MapConversionCommands();
+  void OnTankaCopy();           // 32811 単価ｺﾋﾟｰ
+  void OnGyouTankaHenkan();     // 32889 行を選択して単価変換
+  void OnSuuHenkan();           // 32821 数量変換
+  void OnBukakeBikou2Delete();  // 32881 歩掛け～備考2削除
+  void OnTekkyoBukake();        // 32865 撤去歩掛等に変換
+  void OnKaisyuuRoumu();        // 32902 改修労務費に変換
+  void OnBikou2Delete();        // 32850 備考２削除
+  void OnFukuHyouji();          // 32851 常時複合単価表示
+  void OnTankaHenkan();         // 32812 単価変換削除
+  void OnCsvRead();             // 32877 CSVﾌｧｲﾙ読込
+  bool ReadCsvFile();
+  void OnTankaIrekae();         // 32880 単価入替
+  void OnGoukeiInput();         // 32866 合計入力
+  void OnTankaNoWrite();        // 32855 内訳書に単価表NO記入
+  CsvImportSettings csvImport;
+
   int viewIndex = -1;
   int TransferChained = 0;
   int CsvPastePending = 0;
@@ -275,6 +295,13 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // and widens the current field geometry.
   void PutTextWithCommas(const std::string& text);
 
+  // The row-range conversions' shared steps: a dialog's rows checked against the
+  // item; each row of the range changed by `change` (false: leave it unstored);
+  // the end of the command (item recalculated when asked, selection idle, cursor
+  // back on the end row).
+  bool RangeWithinItem(int start, int end);
+  void ConvertRangeRows(const std::function<void(std::string& row)>& change, bool recalcRow);
+  void EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int field = 0);
   DocAccess access_;
   CDovDoc* calcFor_ = nullptr;
   std::unique_ptr<DovCalcDocument> calcDoc_;
