@@ -336,8 +336,10 @@ TEST_F(DovViewInputTest, ACompletedRangeWithoutAHandlerLeavesNothingHalfSelected
   auto& sel = dov::RangeSelect;
   prompter_.Expect(dov::Answer::kOk, "行単位で数量を変換します");
   EXPECT_FALSE(dov::RangeCommandCall(sel, RangeSelection::kSuuHenkan, dov::msg::kRangePromptSuuHenkan, *view_));
+  // 数量変換 answers now: its dialog, cancelled, ends the selection as well.
+  dialogs_.Expect(172).Cancel();
   host_->Click(At(5, 1));
-  host_->Click(At(5, 2));  // 数量変換 is not in this grid's table
+  host_->Click(At(5, 2));
   EXPECT_EQ(sel.RangeState, 0);
   EXPECT_EQ(sel.PendingCommand, (std::array<int, 7>{}));
 }
