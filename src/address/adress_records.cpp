@@ -157,15 +157,7 @@ std::string EnvelopeLayoutPath() {
   return AppProfile().GetString("AdressPrint_Section", "AdressPrint_Set", ProgramFolder() + Cp("宛先印刷設定.aps"));
 }
 
-namespace {
-// Creates an empty file; an existing one (which could not be read) is left alone.
-bool CreateEmptyFile(const std::string& path) {
-  int fd = ::open(NativePath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  return ::close(fd) == 0;
-}
-}  // namespace
-
+// CreateEmptyFile (platform/archive.h) leaves an existing file (which could not be read) alone.
 OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data) {
   data.clear();
   if (ReadWholeFile(path, data)) return OpenResult::kRead;

@@ -96,6 +96,7 @@ CDovView::CDovView()
   ClearCutBuffer();
   currentField = EstimateFieldRoles.homeField;
   MapDetailCommands();
+  MapSettingsCommands();
   MapInputCommands();
   MapAddressCommands();
   MapConversionCommands();

@@ -202,6 +202,34 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnRoumu();
   // 32813 詳細表示 and 32801 複合労務単価設定 into the command table.
   void MapDetailCommands();
+
+  // Settings, labour factors and cover sheet (dov_view_settings.cpp).
+  void MapSettingsCommands();
+  void OnEnzan();
+  void OnMarume();
+  void OnFukukirisute();
+  void OnFukugou();
+  void OnRoumuMode();
+  void OnFukugouMode();
+  void OnBanRoumu();
+  void OnSeigyoRoumu();
+  void OnHaisenRoumu();
+  void OnSyoumeiRoumu();
+  void OnSonotaRoumuDelete();
+  void OnHyousi();
+  void OnHyousiForm();
+  void OnHedder();
+  void OnHyousiFile();
+  void OnHeadderFile();
+  void OnSetteiFile();
+  void OnRoumuFile();
+  void OnAdressFile();
+  void OnBanFile();
+  void OnSeigyoFile();
+  void OnHaisenFile();
+  void OnSyoumeiFile();
+  void OnMasterChange();
+  void OnHyousiChange();
   // The labour NOs of the row last passed through the detail or recomputed.
   std::array<int, 3> RowLabourNos{};
   // One material line copied with 行複写, kept between detail dialogs.
@@ -284,6 +312,14 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void KeepCursorInItem();
   // Caret back on the current field after a command.
   void PlaceCaret();
+  // The settings commands' steps: every item recalculated from the last to the
+  // first; the cursor put back after it; the mode switch; a labour factor.
+  void RecalcItemsForSettings();
+  void RestoreCursorAfterSettings();
+  void AfterSettingsDialog(bool changed);
+  enum class ModeSwitch { kDialogCancelled, kNotConfirmed, kSwitched };
+  ModeSwitch SwitchCalcMode();
+  void CalcLabourFactor(int mode);
   // Typing on the empty line after the item's last row first makes it a row of
   // the item (numbered, with a slot); false when the item can take no more rows.
   bool EnsureRowExists();
