@@ -7,6 +7,10 @@
 #include "platform/frame.h"
 
 namespace dov {
+class CFindReplaceDialog;
+}
+
+namespace dov {
 
 // The main window: its menus, the two toolbars, the nine-pane status bar, the
 // placement kept in the profile.
@@ -17,6 +21,9 @@ class CMainFrame : public CMDIFrameWnd {
 
   // The text of the last master search.
   std::string findText;
+  // The find window's Find Next and closing: Find Next searches the master grid
+  // (1), anything else 0.
+  int OnFindReplace(CFindReplaceDialog& dlg);
 
   // Window rectangle from profile section General.
   void PreCreateWindow(Rect& rect);

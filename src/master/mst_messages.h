@@ -18,4 +18,18 @@ inline const Message kEnterInDetailComposite{"常時複合単価表示になっ�
 inline const Message kEnterInDetailMaterials{"複数の材料が登録されています。詳細で入力してください。"};
 inline const Message kCategoryRowsFull{"１項目の行数が最大値を超えました。これ以上は入力できません。"};
 
+// Rows, categories and the row-range commands.
+inline const Message kInsertCategory{"分類の挿入を行います。復活できません。よろしいですか？"};
+inline const Message kDeleteCategory{"分類の削除を行います。復活できません。よろしいですか？"};
+inline const Message kAddCategory{"新しい分類を追加します。よろしいですか？"};
+inline const Message kRowCopyPastePrompt{
+    "コピー・移動したい場所にカーソルを移動して張り付けを押してください。実行した場合、元に戻す操作で１回のみ元に作業前に戻ります。（別ファイルで作業していない場合）"};
+inline const Message kPriceCopyPastePrompt{"コピーしたい場所にカーソルを移動して張り付けを押してください。実行すると元には戻りません。"};
+inline const Message kGyouTankaHenkanConfirm{"選択した行の単価を変換します。実行すると元には戻りません。"};
+inline const Message kBikou2DeleteConfirm{"各分類の備考２と詳細の備考を消去します。実行すると元には戻りません。よろしいですか？"};
+inline const Message kBikou2DeleteAllConfirm{"全分類の備考２と詳細の備考を消去します。実行すると元には戻りません。よろしいですか？"};
+inline const Message kSonotaHenkanAsk{"分類毎にその他を変換します。"};
+// Find.
+inline const Message kFindNoHit{"終了まで検索しましたが該当しませんでした。別の名称で再検索してください。"};
+
 }  // namespace dov::mstmsg

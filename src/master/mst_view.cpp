@@ -101,6 +101,7 @@ CMstView::CMstView()
   MapCommand(kCmdTransfer, [this] { OnTransfer(); });
   MapCommand(kCmdTransferPartial, [this] { OnTransferPartial(); });
   MapCommand(kCmdShousai, [this] { OnShousai(); });
+  RegisterMasterCommands();
   // Storing the labour-rate list recalculates the open master's rows.
   CurrentLabourListHooks().recalcMaster = [] {
     MstDoc* doc = masterGlobals.CurrentMstDoc;
