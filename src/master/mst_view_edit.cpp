@@ -216,6 +216,8 @@ void CMstView::OnNewBun() {
   doc->MaxCategory += 1;
   doc->CurCategory = doc->MaxCategory;
   doc->LoadCategoryRows();
+  doc->CurRow = 1;
+  LoadRowBuffer();
   doc->StoreCategoryRows();
   BuildTreeLabels();
   doc->TreeDirty = 1;
