@@ -177,8 +177,17 @@ void MstDoc::LoadCategoryRows() {
   // A category of more than 10,000 rows is loaded in part; the rest stay in their
   // slots untouched by the next store.
   for (int i = 0; i < RowCount && CategoryRowCount < kMaxCategoryRows; ++i) {
-    if (RowCategory[static_cast<size_t>(i)] == CurCategory) {
-      CategoryRows[static_cast<size_t>(CategoryRowCount++)] = Rows[static_cast<size_t>(i)];
+    if (RowCategory[static_cast<size_t>(i)] != CurCategory) continue;
+    const std::string& row = Rows[static_cast<size_t>(i)];
+    std::string& entry = CategoryRows[static_cast<size_t>(CategoryRowCount++)];
+    if (row.size() == 1) {
+      // A slot claimed for an empty category and not yet written: its blank row.
+      const int keep = CurRow;
+      CurRow = CategoryRowCount;
+      entry = BlankRowText();
+      CurRow = keep;
+    } else {
+      entry = row;
     }
   }
   if (CategoryRowCount == 0) {

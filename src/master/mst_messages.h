@@ -18,6 +18,9 @@ inline const Message kEnterInDetailComposite{"常時複合単価表示になっ�
 inline const Message kEnterInDetailMaterials{"複数の材料が登録されています。詳細で入力してください。"};
 inline const Message kCategoryRowsFull{"１項目の行数が最大値を超えました。これ以上は入力できません。"};
 
+inline const Message kPrintFontFixedWidth{
+    "フォント選択は固定幅（例ＭＳ明朝、ＭＳゴシック等）を選択してください。大きさは変更されません"};
+inline const Message kPrintFontNotInMaster{"この機能はマスターにはありません"};
 // Rows, categories and the row-range commands.
 inline const Message kInsertCategory{"分類の挿入を行います。復活できません。よろしいですか？"};
 inline const Message kDeleteCategory{"分類の削除を行います。復活できません。よろしいですか？"};

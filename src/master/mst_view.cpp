@@ -9,6 +9,8 @@
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
 #include "master/mst_messages.h"
+#include "master/mst_tree.h"
+#include "platform/common_dialogs.h"
 #include "platform/cp932.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
@@ -22,6 +24,8 @@ constexpr int kPaneLabour = 59146;
 constexpr int kCmdTransfer = 32800;
 constexpr int kCmdTransferPartial = 32878;
 constexpr int kCmdShousai = 32813;
+constexpr int kCmdScreenFontSize = 32868;
+constexpr int kCmdPrintFont = 32775;
 
 // The master grid's painting: light yellow rows, green titles and rules.
 GridStyle MasterStyle() {
@@ -65,6 +69,8 @@ std::string CMstView::DocAccess::Row(int n) {
 void CMstView::DocAccess::PutRow(int n, const std::string& text) {
   MstDoc* d = Doc();
   if (!d || n < 1 || n > MstDoc::kMaxCategoryRows) return;
+  // Storing a row as it stands changes nothing.
+  if (d->CategoryRows[static_cast<size_t>(n - 1)] == text) return;
   const int saved = d->CurRow;
   d->CurRow = n;
   d->PutCurrentRow(text);
@@ -101,6 +107,8 @@ CMstView::CMstView()
   MapCommand(kCmdTransfer, [this] { OnTransfer(); });
   MapCommand(kCmdTransferPartial, [this] { OnTransferPartial(); });
   MapCommand(kCmdShousai, [this] { OnShousai(); });
+  MapCommand(kCmdScreenFontSize, [this] { OnScreenFontSize(); });
+  MapCommand(kCmdPrintFont, [this] { OnPrintFont(); });
   RegisterMasterCommands();
   // Storing the labour-rate list recalculates the open master's rows.
   CurrentLabourListHooks().recalcMaster = [] {
@@ -186,6 +194,18 @@ void CMstView::OnFullDrawStatus() {
   if (!doc || !MainStatusBar) return;
   const int index = MainStatusBar->CommandToIndex(kPaneLabour);
   if (index >= 0) MainStatusBar->SetPaneText(index, FileNameOf(doc->LabourPath));
+}
+
+void CMstView::OnScreenFontSize() {
+  ChangeScreenFontSize("MFont_Size_Section", "MFont_Size", kDefaultFontSize);
+  FontSize = fontHeight;
+  if (CMstTree* tree = masterGlobals.CurrentMstTree) tree->RefillTree();
+}
+
+void CMstView::OnPrintFont() {
+  MessageBox(mstmsg::kPrintFontFixedWidth, Buttons::kOk);
+  FontSpec font = ScreenFont();
+  if (AskFont(font)) MessageBox(mstmsg::kPrintFontNotInMaster, Buttons::kOk);
 }
 
 // ---------------------------------------------------------------- forwarders
@@ -311,22 +331,41 @@ DetailContext CMstView::MakeDetailContext(int slot) {
   return c;
 }
 
-void CMstView::ComposeBuffer() {
-  const MstDoc* doc = GetDocument();
-  CompositeBreakdown b;
-  b.rounding = doc ? doc->CompositeRounding : 0;
-  std::array<int, 3> nos{};
-  rowBuffer.resize(kRowLength, ' ');
-  ReadDetailFields(rowBuffer, doc ? LabourListOf(*doc) : LabourListRef{}, b, nos);
-  RowLabourNos = nos;
-  WriteDetailFields(rowBuffer, b, DetailWrite::kSync);
+Recalculator* CMstView::Calc() {
+  MstDoc* d = GetDocument();
+  if (!d) return nullptr;
+  if (calcFor_ != d || !calc_) {
+    calcDoc_ = std::make_unique<MstCalcDocument>(*d);
+    calc_ = std::make_unique<Recalculator>(*calcDoc_);
+    // A row with a labour factor and no labour price: its detail, while the
+    // computation that asked waits to go on with the row (so no recalculation here).
+    calc_->editDetail = [this](int row) {
+      MstDoc* doc = GetDocument();
+      if (!doc) return;
+      CursorSlotKeeper keep(*this, 1);
+      const int current = doc->CurRow;
+      doc->CurRow = row;
+      EditDetailOnView(*this, MakeDetailContext(1));
+      doc->CurRow = current;
+      LoadRowBuffer();
+    };
+    calcFor_ = d;
+  }
+  return calc_.get();
 }
 
 void CMstView::RecalcComposite() {
   MstDoc* doc = GetDocument();
   // The empty line after the category's rows is no row: nothing to compute.
-  if (!doc || doc->CurRow > doc->CategoryRowCount) return;
-  SyncDetailOnView(*this, MakeDetailContext(4));
+  if (!doc || doc->CurRow < 1 || doc->CurRow > doc->CategoryRowCount) return;
+  Recalculator* calc = Calc();
+  SaveCursor(4);
+  StoreRowBuffer();
+  calc->RecalcCompositeAt(doc->CurRow);
+  RowLabourNos = {calc->rowLabourNos[0], calc->rowLabourNos[1], calc->rowLabourNos[2]};
+  RestoreCursor(4);
+  SetFieldGeometry();
+  LoadRowBuffer();
 }
 
 void CMstView::RecalcRow() {
@@ -370,11 +409,10 @@ void CMstView::RecalcAllRows() {
 void CMstView::EditDetail() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
-  DetailContext c = MakeDetailContext(1);
-  c.afterWrite = [this] { ComposeBuffer(); };
-  if (EditDetailOnView(*this, c)) {
+  if (EditDetailOnView(*this, MakeDetailContext(1))) {
     SetFieldGeometry();
     LoadRowBuffer();
+    RecalcComposite();
   }
 }
 

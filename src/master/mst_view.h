@@ -6,9 +6,13 @@
 #include <array>
 #include <string>
 
+#include <memory>
+
 #include "calc/detail_transfer.h"
+#include "calc/recalculator.h"
 #include "commands/csv_import.h"
 #include "estimate/grid/grid_view.h"
+#include "master/mst_calc_document.h"
 #include "master/mst_doc.h"
 
 namespace dov {
@@ -36,6 +40,8 @@ class CMstView : public GridView, public MstGridLink {
   void OnDestroy() override;
   void OnChar(unsigned char c) override;
   void OnKeyDown(int vk, int flags) override;
+  // F6 released: 項目削除.
+  void OnKeyUp(int vk, int flags) override;
   void OnLButtonDown(Point p, int flags) override;
   void OnLButtonDblClk(Point p, int flags) override;
   void OnRButtonDown(Point p, int flags) override;
@@ -59,7 +65,10 @@ class CMstView : public GridView, public MstGridLink {
   void BuildTreeLabels();
   void BuildCategoryList();
 
-  // Composite unit price of the edit buffer's row (hidden detail round trip, slot 4).
+  // The calculation engine over this view's document.
+  Recalculator* Calc();
+  // Composite unit price of the edit buffer's row on the calculation's engine
+  // (cursor slot 4); the row is stored.
   void RecalcComposite();
   // RecalcComposite, then the quantity fields blanked and the row stored (slot 3).
   void RecalcRow() override;
@@ -72,11 +81,23 @@ class CMstView : public GridView, public MstGridLink {
   // 32800 転送 and 32878 部分転送.
   void OnTransfer();
   void OnTransferPartial();
+  // 32868 画面フォントサイズ指定 and 32775 印刷フォント指定 (the master's printout
+  // keeps its own font).
+  void OnScreenFontSize();
+  void OnPrintFont();
+  // Printing one master row at the row slot MstDoc::ScreenRow, the title line,
+  // and their cell frames.
+  void PrintRow(Dc& dc);
+  void PrintHeader(Dc& dc);
+  void PrintRules(Dc& dc);
+  void PrintRules2(Dc& dc);
+  // The printed 備考１ of a row: its trades and labour prices (RowLabourNos).
+  std::string LabourRemark() const;
   // The input method: open on the text fields after 記号, closed elsewhere.
   void SetIme();
 
   // ---- The master's commands (mst_view_edit.cpp, mst_view_bulk.cpp,
-  // mst_view_print.cpp, mst_view_find.cpp), put into the command table at once.
+  // mst_view_pages.cpp, mst_view_find.cpp), put into the command table at once.
   void RegisterMasterCommands();
   // Rows and categories.
   void OnGyouInsert();
@@ -117,10 +138,6 @@ class CMstView : public GridView, public MstGridLink {
   void OnEndPrinting(Dc& dc, CPrintInfo& info) override;
   void PrintPage(Dc& dc, int page);
   void PrintPageNumber(Dc& dc, int page);
-  void PrintHeader(Dc& dc);
-  void PrintRules(Dc& dc);
-  void PrintRules2(Dc& dc);
-  void PrintRow(Dc& dc);
   // Find: the right-click that opens the find window, and Find Next.
   void StartFind();
   void FindByName();
@@ -165,8 +182,6 @@ class CMstView : public GridView, public MstGridLink {
   };
 
   struct DetailContext MakeDetailContext(int slot);
-  // Recomputes the composite unit prices on the edit buffer, storing nothing.
-  void ComposeBuffer();
   // Store, recalculate the row, put the cursor back (the master's "leave the row").
   void LeaveRow();
   void Enter();
@@ -174,6 +189,7 @@ class CMstView : public GridView, public MstGridLink {
   bool EstimateOpen();
   // The calculator on the current number field: its result into the field.
   bool RunCalculator(unsigned char op, bool withOperator);
+  void PrintFrames(Dc& dc, bool title);
   // A click or Enter while a row-range command waits for its rows.
   bool RangeStepIfSelecting();
 
@@ -183,6 +199,9 @@ class CMstView : public GridView, public MstGridLink {
   void FinishCommand();
 
   DocAccess access_;
+  MstDoc* calcFor_ = nullptr;
+  std::unique_ptr<MstCalcDocument> calcDoc_;
+  std::unique_ptr<Recalculator> calc_;
 };
 
 }  // namespace dov

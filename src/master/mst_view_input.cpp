@@ -16,7 +16,7 @@ namespace {
 constexpr int kAddressCommand = 32779;
 constexpr int kUnitField = 11;
 constexpr size_t kUnitBytes = 4;
-// F1-F6: 項目移動, 行複写, 行挿入, 行削除, 項目挿入, 項目削除.
+// F1-F5: 項目移動, 行複写, 行挿入, 行削除, 項目挿入 (F6, 項目削除, on its release).
 int CommandOfKey(int vk) {
   switch (vk) {
     case VK_F1: return 32793;
@@ -24,7 +24,6 @@ int CommandOfKey(int vk) {
     case VK_F3: return 32786;
     case VK_F4: return 32787;
     case VK_F5: return 32788;
-    case VK_F6: return 32789;
     default: return 0;
   }
 }
@@ -281,6 +280,11 @@ void CMstView::OnKeyDown(int vk, int /*flags*/) {
   }
   SetFieldCaret();
   ShowCaret();
+}
+
+void CMstView::OnKeyUp(int vk, int /*flags*/) {
+  // The press of F6 is the accelerator's pane switch; its release deletes the category.
+  if (vk == VK_F6 && Host()) Host()->SendCommandToParent(32789);
 }
 
 // ---------------------------------------------------------------- mouse

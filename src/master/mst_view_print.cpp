@@ -1,171 +1,126 @@
-// Printing of the master: index pages listing row 1 of every category, then every
-// category's rows, each category from a new page, 28 rows a page, the page number
-// between two "-" at the foot.
+// One master row and the master's title line on a printer: the master's page
+// printing calls these per row slot, with the print font's cell width and line
+// pitch set in the view and MstDoc::ScreenRow as the row slot.
 #include <algorithm>
 
-#include "commands/conversions.h"
+#include "estimate/row_record.h"
 #include "master/mst_view.h"
-#include "platform/message.h"
-#include "platform/print.h"
+#include "platform/cp932.h"
+#include "platform/number.h"
 
 namespace dov {
 
 namespace {
-constexpr int kRows = CMstView::kRowsPerPrintPage;
-constexpr Color kTitleRule = Rgb(200, 200, 200);
+constexpr Color kBlack = Rgb(0, 0, 0);
+constexpr Color kGreyRule = Rgb(200, 200, 200);
 
-int PagesOf(int rows) { return (std::max(rows, 0) + kRows - 1) / kRows; }
+std::string Trim(std::string_view s) {
+  const size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  const size_t e = s.find_last_not_of(' ');
+  return std::string(s.substr(b, e - b + 1));
+}
 }  // namespace
 
-void CMstView::SelectPrintFont(Dc& dc) {
-  const int width =
-      static_cast<int>(dc.GetDeviceCaps(DeviceCap::kHorzSize) / 25.4 * dc.GetDeviceCaps(DeviceCap::kLogPixelsX));
-  FontSpec font;
-  font.face = Cp("ＭＳ ゴシック");
-  font.height = width / 70;
-  font.weight = 400;
-  dc.SelectFont(font);
-  const TextMetrics tm = dc.GetTextMetrics();
-  cellWidth = tm.aveCharWidth;
-  charHeight = tm.height;
-  linePitch = static_cast<int>(charHeight * 1.6);
-}
-
-bool CMstView::OnPreparePrinting(CPrintInfo& info) {
-  MstDoc* doc = GetDocument();
-  if (!doc) return false;
-  int total = 0;
-  {
-    WaitCursor wait(Host());
-    // Pending edits are printed.
-    StoreRowBuffer();
-    doc->StoreCategoryRows();
-    doc->CollectFirstRows();
-    doc->CurRow = 1;
-    LoadRowBuffer();
-    total = PagesOf(doc->CategoryRowCount);
-    for (int c = doc->MaxCategory; c >= 1; --c) {
-      doc->CurCategory = c;
-      doc->LoadCategoryRows();
-      doc->CurRow = 1;
-      LoadRowBuffer();
-      total += PagesOf(doc->CategoryRowCount);
-    }
+std::string CMstView::LabourRemark() const {
+  const MstDoc* doc = GetDocument();
+  if (!doc) return {};
+  const bool allThree = RowLabourNos[0] != 0 && RowLabourNos[1] != 0 && RowLabourNos[2] != 0;
+  std::string remark;
+  for (int no : RowLabourNos) {
+    if (no < 1 || no > doc->LabourCount || no > static_cast<int>(doc->LabourLines.size())) continue;
+    std::string line = doc->LabourLines[static_cast<size_t>(no - 1)];
+    line.resize(37, ' ');
+    std::string trade = line.substr(3, 12);
+    // With three trades each keeps its first character (two bytes).
+    if (allThree) trade = std::string(CutAtBoundary(trade, 2));
+    remark += Trim(trade);
+    const std::string price = LayOutWithSeparators(line.substr(16, 10)).text;
+    remark += price.substr(price.size() - std::min<size_t>(6, price.size())) + " ";
   }
-  info.SetMaxPage(total);
-  return DoPreparePrinting(info);
-}
-
-void CMstView::OnPrint(Dc& dc, CPrintInfo& info) {
-  PrintPage(dc, info.m_nCurPage);
-  PrintPageNumber(dc, info.m_nCurPage);
-  CView::OnPrint(dc, info);
-}
-
-void CMstView::OnEndPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) {
-  MstDoc* doc = GetDocument();
-  if (!doc) return;
-  doc->CurCategory = 1;
-  doc->LoadCategoryRows();
-  // The printed pages used the document's screen row as their line counter: the
-  // window starts again at its top.
-  doc->CurRow = 1;
-  doc->ScreenRow = 1;
-  doc->ScrollOffset = 0;
-  if (Host()) {
-    Host()->Invalidate();
-    Host()->RedrawNow();
-  }
-  currentField = MasterFieldRoles.homeField;
-  LoadRowBuffer();
-  FinishCommand();
-}
-
-void CMstView::PrintPage(Dc& dc, int page) {
-  MstDoc* doc = GetDocument();
-  if (!doc) return;
-  SelectPrintFont(dc);
-  printPageWanted = page;
-  printIndexPage = 1;
-  printPageCounter = 1;
-  doc->CollectFirstRows();
-  doc->CurRow = 1;
-  LoadRowBuffer();
-  for (int b = 1, n = PagesOf(doc->CategoryRowCount); b <= n; ++b, ++printIndexPage, ++printPageCounter) {
-    if (page == printIndexPage) {
-      PrintPart(dc, b);
-      return;
-    }
-  }
-  for (int c = 1; c <= doc->MaxCategory; ++c) {
-    doc->CurCategory = c;
-    doc->LoadCategoryRows();
-    doc->CurRow = 1;
-    LoadRowBuffer();
-    for (int b = 1, n = PagesOf(doc->CategoryRowCount); b <= n; ++b, ++printPageCounter) {
-      // Only the page asked for is drawn; the walk ends with it.
-      if (page == printPageCounter) {
-        PrintPart(dc, b);
-        return;
-      }
-    }
-  }
-}
-
-void CMstView::PrintPart(Dc& dc, int part) {
-  MstDoc* doc = GetDocument();
-  doc->CurRow = (part - 1) * kRows + 1;
-  PrintRules2(dc);
-  PrintHeader(dc);
-  for (doc->ScreenRow = 1; doc->ScreenRow <= kRows; ++doc->ScreenRow) {
-    PrintRules(dc);
-    if (doc->CurRow <= doc->CategoryRowCount) {
-      LoadRowBuffer();
-      PrintRow(dc);
-      ++doc->CurRow;
-    }
-  }
-}
-
-void CMstView::PrintPageNumber(Dc& dc, int page) {
-  SelectPrintFont(dc);
-  pageNumberText = "-" + std::to_string(page) + "-";
-  dc.SetTextColor(style.text);
-  dc.SetBkTransparent(true);
-  dc.TextOut(cellWidth * 70, linePitch * 62, pageNumberText);
-}
-
-void CMstView::PrintHeader(Dc& dc) { DrawHeader(dc); }
-
-void CMstView::PrintRules(Dc& dc) { DrawRowRules(dc); }
-
-void CMstView::PrintRules2(Dc& dc) {
-  const int saved = currentField;
-  int left = 0, right = 0, bottom = 0;
-  dc.SetPen(style.cellPen);
-  for (int f = 1; f <= style.lastFramedField; ++f) {
-    currentField = f;
-    SetHeaderGeometry();
-    if (!fieldGeometry.visible) continue;
-    const Rect r = CellRect(fieldGeometry);
-    dc.Rectangle(r);
-    left = left == 0 ? r.left : std::min(left, r.left);
-    right = std::max(right, r.right);
-    bottom = std::max(bottom, r.bottom);
-  }
-  currentField = saved;
-  SetFieldGeometry();
-  dc.SetPen(kTitleRule, 2);
-  dc.MoveTo(left, bottom + 1);
-  dc.LineTo(right, bottom + 1);
+  return std::string(CutAtBoundary(remark, 30));
 }
 
 void CMstView::PrintRow(Dc& dc) {
-  // The composite price as it would be computed now; nothing is stored.
-  ComposeBuffer();
-  dc.SetTextColor(style.text);
-  dc.SetBkTransparent(true);
-  DrawRowFields(dc);
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  RecalcComposite();
+  const int savedField = currentField;
+  for (int f = 1; f <= MasterFieldRoles.lastGridField; ++f) {
+    SelectField(f);
+    if (!MstFieldTable[f].visible) continue;
+    const double y = (fieldGeometry.textLine + 3) * linePitch + 0.13 * linePitch;
+    if (!fieldGeometry.text && fieldGeometry.separatorWidth > 0) {
+      PutNumberWithCommas();
+      const std::string text(numberScratch.data() + fieldGeometry.offset, static_cast<size_t>(fieldGeometry.width));
+      dc.TextOut(static_cast<int>((fieldGeometry.x + 8.5) * cellWidth), static_cast<int>(y), text);
+    } else if (!fieldGeometry.text) {
+      dc.TextOut(static_cast<int>((fieldGeometry.x + 9) * cellWidth), static_cast<int>(y), FieldText());
+    } else if (f == 19) {
+      dc.TextOut(static_cast<int>((fieldGeometry.x + 8.8) * cellWidth), static_cast<int>(y), LabourRemark());
+    } else {
+      dc.TextOut(static_cast<int>((fieldGeometry.x + 8.8) * cellWidth), static_cast<int>(y), FieldText());
+    }
+  }
+  currentField = savedField;
+  SetFieldGeometry();
 }
+
+void CMstView::PrintHeader(Dc& dc) {
+  dc.SetTextColor(kBlack);
+  const int savedField = currentField;
+  for (int f = 1; f <= MasterFieldRoles.lastGridField; ++f) {
+    currentField = f;
+    SetHeaderGeometry();
+    if (!fieldGeometry.visible) continue;
+    const double y = (fieldGeometry.textLine + 3) * linePitch + 0.13 * linePitch;
+    dc.TextOut(static_cast<int>((fieldGeometry.x + 9) * cellWidth), static_cast<int>(y),
+               ColumnTitleTemplate::MasterTitle(f));
+  }
+  dc.SetTextColor(style.text);
+  currentField = savedField;
+  SetFieldGeometry();
+}
+
+void CMstView::PrintFrames(Dc& dc, bool title) {
+  const int savedField = currentField;
+  auto geometry = [&](int f) {
+    currentField = f;
+    if (title) {
+      SetHeaderGeometry();
+    } else {
+      SetFieldGeometry();
+    }
+  };
+  dc.SetPen(kBlack, 1);
+  for (int f = 1; f <= MasterFieldRoles.lastGridField; ++f) {
+    geometry(f);
+    if (!fieldGeometry.visible) continue;
+    const FieldGeometry& g = fieldGeometry;
+    dc.Rectangle({((g.x - g.separatorWidth) + 8) * cellWidth + 3, (g.textLine + 3) * linePitch,
+                  (g.xEnd + 10) * cellWidth + 4, (g.textLine + 4) * linePitch});
+  }
+  geometry(2);
+  const int left = (fieldGeometry.x + 8) * cellWidth + 3;
+  const int y = (fieldGeometry.textLine + 3) * linePitch;
+  geometry(MasterFieldRoles.lastGridField);
+  const int right = (fieldGeometry.xEnd + 5) * cellWidth + 4;
+  dc.SetPen(kGreyRule, 1);
+  dc.MoveTo(left, y);
+  dc.LineTo(right, y);
+  if (title) {
+    // A grey rule two pixels wide beneath the title line.
+    geometry(2);
+    const int below = (fieldGeometry.textLine + 5) * linePitch;
+    dc.SetPen(kGreyRule, 2);
+    dc.MoveTo(left, below);
+    dc.LineTo(right, below);
+  }
+  currentField = savedField;
+  SetFieldGeometry();
+}
+
+void CMstView::PrintRules(Dc& dc) { PrintFrames(dc, false); }
+void CMstView::PrintRules2(Dc& dc) { PrintFrames(dc, true); }
 
 }  // namespace dov

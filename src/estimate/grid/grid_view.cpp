@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "estimate/messages.h"
+#include <cstdlib>
+
+#include "platform/common_dialogs.h"
 #include "platform/cp932.h"
+#include "platform/profile.h"
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
@@ -93,6 +97,35 @@ void GridView::SetFieldCaret() {
 void GridView::CreateGridCaret() {
   if (!Host()) return;
   Host()->CreateCaret(2, charHeight);
+}
+
+void GridView::ChangeScreenFontSize(const char* section, const char* entry, int defaultSize) {
+  const Answer answer = MessageBox(msg::kScreenFontQuestion, Buttons::kYesNoCancel, Icon::kQuestion);
+  int size = 0;
+  if (answer == Answer::kYes) {
+    // The dialog starts from the grid's own face at the size it has now.
+    FontSpec font = ScreenFont();
+    font.height = -(fontHeight * 4 / 3);
+    if (AskFont(font)) {
+      MessageBox(msg::kScreenFontLater, Buttons::kOk);
+      size = std::abs(font.height) * 3 / 4;
+    }
+  } else if (answer == Answer::kNo) {
+    size = defaultSize;
+  }
+  if (size > 0) {
+    AppProfile().WriteInt(section, entry, size);
+    fontHeight = size;
+  }
+  if (Host()) {
+    Host()->RedrawNow();
+    Host()->DestroyCaret();
+    TakeFontMetrics(Host()->GetDc());
+    CreateGridCaret();
+  }
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
 }
 
 void GridView::ShowCaret() {

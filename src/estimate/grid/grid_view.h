@@ -89,6 +89,9 @@ class GridView : public CView {
   void TakeFontMetrics(Dc& dc, bool withLinePitch = true);
   void SetFieldCaret();
   void CreateGridCaret();
+  // 画面フォントサイズ指定: Yes picks a size in the font dialog, No the default;
+  // the size goes to the profile entry and the grid takes it at once.
+  void ChangeScreenFontSize(const char* section, const char* entry, int defaultSize);
 
   // --- field geometry and navigation
   void SetFieldGeometry();
