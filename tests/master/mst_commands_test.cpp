@@ -492,7 +492,7 @@ TEST_F(MstCommandsTest, CategoryRangePriceConversion) {
 TEST_F(MstCommandsTest, SonotaConversionWritesRatesWhereLabourOrMiscExists) {
   std::vector<std::string> rows;
   std::string withLabour = MRow(1, 1, "a");
-  RowRecord::SetRight(withLabour, 21, "0.15");
+  RowRecord::SetRight(withLabour, 28, "0.05");  // 雑材
   std::string bare = MRow(1, 2, "b");
   RowRecord::SetRaw(bare, 29, "0.30");
   rows = {withLabour, bare};
