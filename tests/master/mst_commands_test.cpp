@@ -550,5 +550,188 @@ TEST_F(MstCommandsTest, MasterChangeWritesTheProfileAndAsksForTheMaster) {
   EXPECT_EQ(files.Shown().back().defaultExt, "MST");
 }
 
+// ---------------------------------------------------------------- printing
+
+// 30 categories: 1, 28, 29 and 60 rows in categories 1 to 4, one in each other;
+// row n of category c named "Ccc-nn".
+std::vector<std::string> PrintedMaster() {
+  std::vector<std::string> rows;
+  for (int c = 1; c <= 30; ++c) {
+    const int count = c == 1 ? 1 : c == 2 ? 28 : c == 3 ? 29 : c == 4 ? 60 : 1;
+    for (int n = 1; n <= count; ++n) rows.push_back(MRow(c, n, dov::Format("C%02d-%02d", c, n)));
+  }
+  return rows;
+}
+
+// The texts of one printed page on a character canvas in the print font's metrics.
+std::string PrintedPage(CMstView& view, int page) {
+  CanvasDc dc(400, 70, 8, 16, 10);
+  dc.SetPrinting(true);
+  view.PrintPage(dc, page);
+  view.PrintPageNumber(dc, page);
+  std::string all;
+  for (int n = 0; n < 70; ++n) all += dc.Line(n) + "\n";
+  return all;
+}
+
+TEST_F(MstCommandsTest, PrintingCountsIndexAndCategoryPagesAndEndsOnCategoryOne) {
+  Open(PrintedMaster());
+  At(7, 1, 6);
+  view_->rowBuffer.replace(16, 6, "EDITED");
+  view_->StoreRowBuffer();  // in the working list only
+  FakePrintBackend backend;
+  dov::SetPrintBackend(&backend);
+  dov::Dispatch([&] { dov::OnFilePrint(*view_); });
+  dov::SetPrintBackend(nullptr);
+  ASSERT_EQ(backend.pages.size(), 35u);
+  bool edited = false;
+  for (const std::string& t : backend.dc.Texts()) edited = edited || t.find("EDITED") != std::string::npos;
+  EXPECT_TRUE(edited);
+  EXPECT_EQ(doc_->CurCategory, 1);
+  EXPECT_EQ(doc_->CurRow, 1);
+  EXPECT_EQ(doc_->ScreenRow, 1);
+  EXPECT_EQ(view_->currentField, 5);
+  // A cancelled print dialog ends on category 1 as well.
+  At(5, 1);
+  backend.dialogAnswer = false;
+  dov::SetPrintBackend(&backend);
+  dov::Dispatch([&] { dov::OnFilePrint(*view_); });
+  dov::SetPrintBackend(nullptr);
+  EXPECT_EQ(doc_->CurCategory, 1);
+}
+
+TEST_F(MstCommandsTest, PrintedPagesHoldTheirRowsAndNumbers) {
+  std::vector<std::string> rows = PrintedMaster();
+  // Category 5 has no row 1: its index line stays empty.
+  for (std::string& r : rows)
+    if (RowRecord::ItemNo(r) == 5) RowRecord::SetRowNo(r, 2);
+  Open(rows);
+  const std::string index2 = PrintedPage(*view_, 2);
+  EXPECT_NE(index2.find("C29-01"), std::string::npos);
+  EXPECT_NE(index2.find("C30-01"), std::string::npos);
+  EXPECT_EQ(index2.find("C28-01"), std::string::npos);
+  EXPECT_NE(index2.find("-2-"), std::string::npos);
+  const std::string index1 = PrintedPage(*view_, 1);
+  EXPECT_NE(index1.find("C04-01"), std::string::npos);
+  EXPECT_EQ(index1.find("C05-"), std::string::npos);
+  const std::string first = PrintedPage(*view_, 3);
+  EXPECT_NE(first.find("C01-01"), std::string::npos);
+  EXPECT_NE(first.find("-3-"), std::string::npos);
+  const std::string cat3a = PrintedPage(*view_, 5), cat3b = PrintedPage(*view_, 6);
+  EXPECT_NE(cat3a.find("C03-28"), std::string::npos);
+  EXPECT_EQ(cat3a.find("C03-29"), std::string::npos);
+  EXPECT_NE(cat3b.find("C03-29"), std::string::npos);
+  EXPECT_EQ(cat3b.find("C04-"), std::string::npos);
+  const std::string last = PrintedPage(*view_, 35);
+  EXPECT_NE(last.find("C30-01"), std::string::npos);
+  EXPECT_NE(last.find("-35-"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- find
+
+class MstFindTest : public MstCommandsTest {
+ protected:
+  // Opens the find window with a right-click on 品名.
+  dov::CFindReplaceDialog* OpenFind() {
+    At(doc_->CurCategory, doc_->CurRow, 5);
+    dov::Dispatch([&] { view_->OnRButtonDown({0, 0}, 0); });
+    return dov::masterFind.MstFindDialog.Get();
+  }
+  void FindNext(const std::string& utf8) {
+    dov::CFindReplaceDialog* dlg = dov::masterFind.MstFindDialog.Get();
+    ASSERT_NE(dlg, nullptr);
+    dlg->SetDlgItemText(dov::CFindReplaceDialog::kFindWhat, J(utf8));
+    dov::Dispatch([&] { dlg->OnOK(); });
+  }
+  dov::CMainFrame frame_;
+};
+
+TEST_F(MstFindTest, FindsAcrossBlanksAndTheNameSpecificationJoin) {
+  std::vector<std::string> rows = Categories({3, 2});
+  rows.push_back(MRow(3, 1, "電線　ケーブル", "ＶＶＦ２．０"));
+  Open(rows);
+  ASSERT_NE(OpenFind(), nullptr);
+  EXPECT_EQ(dov::masterFind.MstFindDialogState, 1);
+  FindNext("電線ケーブル");
+  EXPECT_EQ(doc_->CurCategory, 3);
+  EXPECT_EQ(doc_->CurRow, 1);
+  EXPECT_EQ(doc_->ScrollOffset, 0);
+  EXPECT_EQ(view_->currentField, 5);
+  OpenFind();  // the window stays; the search starts from the top again
+  FindNext("ケーブルＶＶＦ");
+  EXPECT_EQ(doc_->CurCategory, 3);
+  FindNext("ＶＶＦ");  // the resume point is behind the hit
+  EXPECT_EQ(doc_->CurCategory, 3);
+  EXPECT_EQ(dov::masterFind.MstFindDialogState, 1);
+}
+
+TEST_F(MstFindTest, FindNextWalksHitsThenReportsAndReturns) {
+  std::vector<std::string> rows = Categories({2, 2, 2, 2, 3, 1});
+  RowRecord::SetText(rows[9], 6, J("XY"));    // category 5 row 2
+  RowRecord::SetText(rows[10], 6, J("X Y"));  // category 5 row 3 (last)
+  Open(rows);
+  At(2, 2, 6);
+  OpenFind();
+  FindNext("XY");
+  EXPECT_EQ(doc_->CurCategory, 5);
+  EXPECT_EQ(doc_->CurRow, 2);
+  FindNext("XY");
+  EXPECT_EQ(doc_->CurRow, 3);
+  EXPECT_EQ(view_->FindCategory, 5);
+  EXPECT_EQ(view_->FindRow, 4);
+  FindNext("6-1");  // a new text starts from the top
+  EXPECT_EQ(doc_->CurCategory, 6);
+  At(2, 2, 6);
+  prompter_.Expect(Answer::kOk, "終了まで検索しましたが該当しませんでした");
+  FindNext("6-1");  // no further hit: the cursor stays where it was
+  EXPECT_EQ(doc_->CurCategory, 2);
+  EXPECT_EQ(doc_->CurRow, 2);
+  EXPECT_EQ(view_->currentField, 5);
+  prompter_.Expect(Answer::kOk, "終了まで検索しましたが該当しませんでした");
+  FindNext("6-1");
+}
+
+TEST_F(MstFindTest, AHitShowsItsRowAtTheTopAndAClosedMasterIsNotSearched) {
+  Open(Categories({1, 1, 1, 1, 60}));
+  OpenFind();
+  FindNext("5-40");
+  EXPECT_EQ(doc_->CurCategory, 5);
+  EXPECT_EQ(doc_->CurRow, 40);
+  EXPECT_EQ(doc_->ScrollOffset, 39);
+  EXPECT_EQ(doc_->ScreenRow, 1);
+  EXPECT_NE(master_->canvas.Line(2).find("5-40"), std::string::npos);
+  master_.reset();
+  dov::CFindReplaceDialog* dlg = dov::masterFind.MstFindDialog.Get();
+  ASSERT_NE(dlg, nullptr);
+  dlg->SetDlgItemText(dov::CFindReplaceDialog::kFindWhat, "5-1");
+  EXPECT_EQ(frame_.OnFindReplace(*dlg), 0);
+  dov::Dispatch([&] { dlg->OnCancel(); });
+  EXPECT_EQ(dov::masterFind.MstFindDialogState, 0);
+}
+
+// ---------------------------------------------------------------- CSV import
+
+TEST_F(MstCommandsTest, CsvImportInsertsItsRowsAtTheNextPaste) {
+  Open(Categories({2}));
+  WriteFileBytes(TempPath("in.csv"), J("ケーブル,ＶＶＦ,ｍ,120,備考\r\n管,ＶＥ,本,300,\r\n"));
+  auto importDialog = [&] {
+    dialogs_.Expect(202).SetText(1322, TempPath("in.csv")).Ok();
+  };
+  importDialog();
+  prompter_.Expect(Answer::kCancel, "表計算ソフト等で作成したCSVファイル");
+  Command(32879);
+  EXPECT_EQ(view_->CsvPastePending, 0);
+  importDialog();
+  prompter_.Expect(Answer::kOk, "表計算ソフト等で作成したCSVファイル");
+  prompter_.Expect(Answer::kOk, "コピーしたい場所にカーソルを移動して張り付けか");
+  Command(32879);
+  ASSERT_EQ(view_->CsvPastePending, 1);
+  At(1, 2);
+  Command(dov::ID_EDIT_PASTE);
+  EXPECT_EQ(Names(1), (NameList{"1-1", "ケーブル", "管", "1-2"}));
+  EXPECT_EQ(view_->CsvPastePending, 0);
+  ExpectNumbered();
+}
+
 }  // namespace
 }  // namespace dovtest
