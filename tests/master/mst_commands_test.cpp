@@ -733,5 +733,38 @@ TEST_F(MstCommandsTest, CsvImportInsertsItsRowsAtTheNextPaste) {
   ExpectNumbered();
 }
 
+// ---------------------------------------------------------------- the two clicks
+
+TEST_F(MstCommandsTest, TwoClicksCompleteARangeCommandInTheMasterGrid) {
+  std::vector<std::string> rows;
+  for (int n = 1; n <= 4; ++n) rows.push_back(MRow(1, n, "r" + std::to_string(n), "", "100"));
+  Open(rows);
+  auto at = [&](int field, int screenRow) {
+    const int keepScreen = doc_->ScreenRow, keepField = view_->currentField;
+    doc_->ScreenRow = screenRow;
+    view_->SelectField(field);
+    const dov::Point p{(view_->fieldGeometry.x + 1) * GridCanvas::kCellWidth,
+                       view_->fieldGeometry.textLine * GridCanvas::kLinePitch + 5};
+    doc_->ScreenRow = keepScreen;
+    view_->SelectField(keepField);
+    return p;
+  };
+  prompter_.Expect(Answer::kOk, "行単位で単価を変換します");
+  Command(32889);
+  EXPECT_EQ(dov::MstRangeSelect.RangeState, 1);
+  master_->host->Click(at(5, 2));
+  EXPECT_EQ(dov::MstRangeSelect.RangeState, 2);
+  dialogs_.Expect(205).ExpectText(1204, "2").ExpectText(1205, "3").SetText(1201, "2").Ok();
+  prompter_.Expect(Answer::kOk, "選択した行の単価を変換します");
+  master_->host->Click(at(5, 3));
+  EXPECT_EQ(Field(1, 1, 13), "       100");
+  EXPECT_EQ(Field(1, 2, 13), "       200");
+  EXPECT_EQ(Field(1, 3, 13), "       200");
+  EXPECT_EQ(Field(1, 4, 13), "       100");
+  EXPECT_EQ(dov::MstRangeSelect.RangeState, 0);
+  EXPECT_EQ(dov::MstRangeSelect.PendingCommand, (std::array<int, 7>{}));
+  EXPECT_EQ(doc_->CurRow, 3);
+}
+
 }  // namespace
 }  // namespace dovtest
