@@ -65,6 +65,9 @@ void CMstView::RegisterMasterCommands() {
   MapCommand(32859, [this] { OnSyoumeiRoumu(); });
   MapCommand(32852, [this] { OnMasterChange(); });
   MapCommand(32779, [this] { OnAdress(); });
+  MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(*this); });
+  MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(*this); });
+  MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(*this); });
 }
 
 void CMstView::CursorToCategoryTop() { CursorHome(); }

@@ -581,7 +581,7 @@ TEST_F(MstCommandsTest, PrintingCountsIndexAndCategoryPagesAndEndsOnCategoryOne)
   view_->StoreRowBuffer();  // in the working list only
   FakePrintBackend backend;
   dov::SetPrintBackend(&backend);
-  dov::Dispatch([&] { dov::OnFilePrint(*view_); });
+  Command(dov::ID_FILE_PRINT);
   dov::SetPrintBackend(nullptr);
   ASSERT_EQ(backend.pages.size(), 35u);
   bool edited = false;
@@ -595,7 +595,11 @@ TEST_F(MstCommandsTest, PrintingCountsIndexAndCategoryPagesAndEndsOnCategoryOne)
   At(5, 1);
   backend.dialogAnswer = false;
   dov::SetPrintBackend(&backend);
-  dov::Dispatch([&] { dov::OnFilePrint(*view_); });
+  Command(dov::ID_FILE_PRINT);
+  EXPECT_EQ(doc_->CurCategory, 1);
+  // The preview walks the same pages.
+  backend.previewRequests = {3, 35};
+  Command(dov::ID_FILE_PRINT_PREVIEW);
   dov::SetPrintBackend(nullptr);
   EXPECT_EQ(doc_->CurCategory, 1);
 }
