@@ -98,6 +98,8 @@ CDovView::CDovView()
   MapDetailCommands();
   MapSettingsCommands();
   MapInputCommands();
+  MapPrintCommands();
+  MapExcelCommands();
   MapAddressCommands();
   MapConversionCommands();
   // A row or price copy left armed by an earlier grid does not carry over.

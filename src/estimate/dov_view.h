@@ -16,6 +16,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/dov_tree.h"
 #include "estimate/grid/grid_view.h"
+#include "output/print/print_selection.h"
 
 namespace dov {
 
@@ -202,6 +203,16 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnRoumu();
   // 32813 詳細表示 and 32801 複合労務単価設定 into the command table.
   void MapDetailCommands();
+  // Excel output (src/output/excel/dov_view_excel.cpp): 32893 EXCEL出力 (the
+  // breakdown) and 32894 単価表EXCEL出力 (the unit-price tables).
+  void OnExcelOut();
+  void OnDaikaExcelOut();
+  void MapExcelCommands();
+  // The end of an estimate export: the cursor back from slot 10, the item
+  // reloaded, rows redrawn, scroll bar and caret set (after the wait cursor).
+  void PutBackAfterExcelOut(bool waiting);
+  // The table key of every row the last unit-price export visited, in order.
+  std::vector<std::string> CompositeTableKeys;
 
   // Settings, labour factors and cover sheet (dov_view_settings.cpp).
   void MapSettingsCommands();
@@ -252,6 +263,68 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnGoukeiInput();         // 32866 合計入力
   void OnTankaNoWrite();        // 32855 内訳書に単価表NO記入
   CsvImportSettings csvImport;
+
+  // ---- Printing and the text exports (src/output/print) ----
+  bool OnPreparePrinting(CPrintInfo& info) override;
+  void OnBeginPrinting(Dc& dc, CPrintInfo& info) override;
+  void OnPrint(Dc& dc, CPrintInfo& info) override;
+  void OnEndPrinting(Dc& dc, CPrintInfo& info) override;
+  void OnInsatuFont();    // 32775 印刷フォント指定
+  void OnTextFileOut();   // 32808 テキストファイル出力
+  void OnDaikaTextOut();  // 32848 単価表テキストファイル出力
+  // The print commands, the print font and the text exports into the command table.
+  void MapPrintCommands();
+  // Page routines: each prints its part of page n, if any.
+  void PrintBreakdownPages(Dc& dc, int n);
+  void PrintBreakdownPagesA4(Dc& dc, int n);
+  void PrintSummaryPages(Dc& dc, int n);
+  void PrintCompositeTablePages(Dc& dc, int n);
+  void PrintPriceTableTitle(Dc& dc, int n);
+  void PrintHeaderFooter(Dc& dc, int n);
+  void PrintHeaderFooterA4(Dc& dc, int n);
+  void PrintCoverSheet(Dc& dc, int n);
+  void PrintCoverSheetA4(Dc& dc, int n);
+  void PrintPageNumber(Dc& dc, int n);
+  void PrintPageNumberText(Dc& dc);
+  // Parts of a page.
+  void PrintBreakdownRow(Dc& dc);
+  void PrintBreakdownHeader(Dc& dc);
+  void PrintBreakdownRules(Dc& dc);
+  void PrintBreakdownHeaderRules(Dc& dc);
+  void PrintBreakdownFrame(Dc& dc);
+  void PrintSummaryHeader(Dc& dc);
+  void PrintSummaryRules(Dc& dc);
+  void PrintSummaryHeaderRules(Dc& dc);
+  void PrintSummaryRow(Dc& dc);
+  void PrintCompositeSheet(Dc& dc);
+  void PrintSealBox(Dc& dc);
+  // Form texts at (printTextX, printTextY) in cells of their own font.
+  void PrintTextAt(Dc& dc);
+  void PrintUnderlinedTextAt(Dc& dc);
+  void PrintTextAtA4(Dc& dc);
+  void PrintUnderlinedTextAtA4(Dc& dc);
+  // 単価 and 複合単価 of the row buffer blanked when 拾出数量 and 積算数量 both read 1.0.
+  void BlankUnitPricesOfOne();
+  // The rows that get a composite unit-price sheet: the key of the row buffer, and
+  // whether the row (already recomputed) gets the next sheet; labourAsZero takes its
+  // 歩掛 as 0 (the text export in labour-cost mode).
+  std::string CompositeKey();
+  bool SelectForSheet(bool labourAsZero);
+  // Pages of the chosen report (the estimate as it stands).
+  int CountPrintPages();
+
+  PrintSelection printSelection;
+  std::string PrintFontFace;
+  int printPageCounter = 0;  // the page a page routine is walking through
+  int printPageCount = 0;    // pages counted for the job
+  int printPageNumber = 0;   // the page being printed
+  std::vector<std::string> CompositeKeyList;
+  int sheetLine = 1;         // the composite sheet's line counter
+  // The form text the text helpers print.
+  std::string printTextValue;
+  int printTextX = 0, printTextY = 0, printTextSize = 1;
+  // Cell width and line (or character) pitch of the page being drawn.
+  int printCellWidth = 1, printLinePitch = 1;
 
   int viewIndex = -1;
   int TransferChained = 0;

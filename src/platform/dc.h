@@ -56,6 +56,8 @@ class Dc {
   // Draws CP932 text with its top-left at (x, y), one cell per byte.
   virtual void TextOut(int x, int y, std::string_view text) = 0;
   virtual void SetPen(Color c, int width = 1) = 0;
+  // A dotted pen (a solid one where the device has no dots); SetPen makes it solid again.
+  virtual void SetDottedPen(Color c, int width = 1) { SetPen(c, width); }
   virtual void MoveTo(int x, int y) = 0;
   virtual void LineTo(int x, int y) = 0;
   virtual void FillRect(const Rect& r, Color c) = 0;

@@ -210,6 +210,12 @@ int PainterDc::Advance(QChar c) {
 void PainterDc::SetPen(Color c, int width) {
   penColor_ = c;
   penWidth_ = width <= 0 ? 1 : width;
+  penDotted_ = false;
+}
+
+void PainterDc::SetDottedPen(Color c, int width) {
+  SetPen(c, width);
+  penDotted_ = true;
 }
 
 void PainterDc::LineTo(int x, int y) {
@@ -218,6 +224,7 @@ void PainterDc::LineTo(int x, int y) {
     QPen pen(ToQColor(penColor_));
     pen.setWidth(penWidth_);
     pen.setCapStyle(Qt::FlatCap);
+    if (penDotted_) pen.setStyle(Qt::DotLine);
     p.setPen(pen);
     p.drawLine(pos_.x, pos_.y, x, y);
   }

@@ -216,6 +216,10 @@ void RecordingDc::SetPen(dov::Color c, int width) {
   calls_.push_back("pen " + ColorText(c) + " " + std::to_string(width));
 }
 
+void RecordingDc::SetDottedPen(dov::Color c, int width) {
+  calls_.push_back("pen " + ColorText(c) + " " + std::to_string(width) + " dotted");
+}
+
 void RecordingDc::MoveTo(int x, int y) { calls_.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
 
 void RecordingDc::LineTo(int x, int y) { calls_.push_back("lineto " + std::to_string(x) + "," + std::to_string(y)); }
