@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/conversion_dialogs.h"
 #include "commands/messages.h"
 #include "estimate/row_record.h"
 #include "platform/archive.h"
@@ -184,5 +185,22 @@ int ReadCsvIntoClipboard(CsvImportSettings& s, std::vector<std::string>& clipboa
   s.rowCount = static_cast<int>(n);
   return static_cast<int>(n);
 }
+
+int ImportCsv(bool master, CsvImportSettings& s, std::vector<std::string>& clipboard) {
+  CsvReadDialog dlg(master);
+  if (dlg.DoModal() != IDOK) return -1;
+  if (MessageBox(msg::kCsvConfirm, Buttons::kOkCancel) != Answer::kOk) return -1;
+  s.path = dlg.path;
+  if (master) {
+    s.SetMasterColumns(dlg.columns);
+  } else {
+    s.SetEstimateColumns(dlg.columns);
+    s.category = dlg.category;
+  }
+  s.detail = dlg.detail;
+  return ReadCsvIntoClipboard(s, clipboard);
+}
+
+bool AskCsvPaste() { return MessageBox(msg::kCsvPastePrompt, Buttons::kOkCancel) == Answer::kOk; }
 
 }  // namespace dov

@@ -59,4 +59,13 @@ CsvResult ReadCsv(const CsvImportSettings& s);
 // -1 is returned. s.lineCount and s.rowCount receive the lines read and the rows.
 int ReadCsvIntoClipboard(CsvImportSettings& s, std::vector<std::string>& clipboard);
 
+// CSVﾌｧｲﾙ読込 of either grid up to the paste: the dialog (the master's five columns
+// when master), the question, the settings taken, the file read into clipboard.
+// The rows read, or -1 when the user stopped or the reading failed (nothing is
+// armed then). The caller arms its Paste with the count and then asks
+// AskCsvPaste; Cancel there disarms it again.
+int ImportCsv(bool master, CsvImportSettings& s, std::vector<std::string>& clipboard);
+// "Move the cursor and paste": true on OK.
+bool AskCsvPaste();
+
 }  // namespace dov

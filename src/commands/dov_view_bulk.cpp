@@ -9,11 +9,11 @@
 #include "commands/conversion_dialogs.h"
 #include "commands/conversions.h"
 #include "commands/row_paste.h"
-#include "commands/master_link.h"
 #include "commands/messages.h"
 #include "commands/range_select.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
+#include "master/mst_doc.h"
 #include "master/mst_file.h"
 #include "platform/cp932.h"
 #include "platform/message.h"
@@ -42,17 +42,12 @@ void CDovView::MapConversionCommands() {
 
 void CDovView::OnCsvRead() {
   if (!GetDocument()) return;
-  CTextreadDialog dlg;
-  if (dlg.DoModal() != IDOK) return;
-  if (MessageBox(msg::kCsvConfirm, Buttons::kOkCancel) != Answer::kOk) return;
-  csvImport.path = dlg.path;
-  csvImport.SetEstimateColumns(dlg.columns);
-  csvImport.category = dlg.category;
-  csvImport.detail = dlg.detail;
-  if (!ReadCsvFile()) return;
+  const int rows = ImportCsv(false, csvImport, AppGlobals.DovRowClipboard);
+  if (rows < 0) return;
+  // Every line that held text is pasted, the last one too.
   CsvPastePending = 1;
-  RangeSelect.RangeRowCount = csvImport.rowCount;
-  if (MessageBox(msg::kCsvPastePrompt, Buttons::kOkCancel) != Answer::kOk) CsvPastePending = 0;
+  RangeSelect.RangeRowCount = rows;
+  if (!AskCsvPaste()) CsvPastePending = 0;
 }
 
 bool CDovView::ReadCsvFile() { return ReadCsvIntoClipboard(csvImport, AppGlobals.DovRowClipboard) >= 0; }
@@ -78,7 +73,7 @@ void CDovView::OnTankaIrekae() {
   CDovDoc* d = GetDocument();
   if (!d) return;
   if (MessageBox(msg::kIrekaeConfirm, Buttons::kOkCancel) != Answer::kOk) return;
-  const OpenMasterRows* master = masterLink.CurrentMstRows;
+  MstDoc* master = masterGlobals.CurrentMstDoc;
   if (!master) {
     MessageBox(msg::kIrekaeNoMaster, Buttons::kOk);
     return;
@@ -88,13 +83,15 @@ void CDovView::OnTankaIrekae() {
   StoreEdits();
   if (d->CalcMode == 1) MessageBox(msg::kIrekaeCompositeMode, Buttons::kOk);
   WaitCursor wait(Host());
-  // The first master row of each key, in slot order.
+  // The master's rows as its window shows them, then the first row of each key in
+  // slot order (free slots hold no row).
+  master->StoreCategoryRows();
   std::vector<std::string> masterRows;
   std::unordered_map<std::string, size_t> firstOfKey;
-  const int count = master->MasterRowCount();
-  masterRows.reserve(static_cast<size_t>(std::max(count, 0)));
+  const int count = std::min(master->RowCount, static_cast<int>(master->Rows.size()));
   for (int i = 0; i < count; ++i) {
-    masterRows.push_back(RowRecord::Fitted(master->MasterRow(i)));
+    if (master->RowCategory[static_cast<size_t>(i)] == 0) continue;
+    masterRows.push_back(RowRecord::Fitted(master->Rows[static_cast<size_t>(i)]));
     firstOfKey.emplace(MatchKey(masterRows.back()), masterRows.size() - 1);
   }
   for (int item = 1; item <= d->itemCount; ++item) {
@@ -215,7 +212,9 @@ void CDovView::OnGoukeiInput() {
       StoreRowBuffer();
       RecalcItem();
       d->StoreItemRows();
+      const int row = d->currentRow;
       d->LoadItemRows();
+      d->currentRow = row;
     }
     TransferChained = 0;
   }
@@ -265,14 +264,21 @@ void CDovView::OnTankaNoWrite() {
   // The numbers already written: the highest, and the last prefix.
   int highest = 0;
   std::string lastPrefix;
+  // Document order: items in turn, each item's rows in slot order.
+  std::vector<std::vector<int>> slotsOfItem(static_cast<size_t>(std::max(d->itemCount, 0)) + 1);
   for (int i = 0; i < d->rowCount; ++i) {
-    if (d->SlotItems[static_cast<size_t>(i)] == 0) continue;
-    const std::string& row = d->RowSlots[i];
-    if (!Detailed(row) || !Flagged(row) || RowRecord::IsBlank(row, 19)) continue;
-    const std::string_view remark = RowRecord::Get(row, 19);
-    const std::string prefix = NumberPrefix(remark);
-    highest = std::max(highest, static_cast<int>(ReadNumber(remark.substr(std::min(prefix.size(), remark.size())))));
-    lastPrefix = prefix;
+    const int item = d->SlotItems[static_cast<size_t>(i)];
+    if (item >= 1 && item <= d->itemCount) slotsOfItem[static_cast<size_t>(item)].push_back(i);
+  }
+  for (const std::vector<int>& slots : slotsOfItem) {
+    for (int i : slots) {
+      const std::string& row = d->RowSlots[i];
+      if (!Detailed(row) || !Flagged(row) || RowRecord::IsBlank(row, 19)) continue;
+      const std::string_view remark = RowRecord::Get(row, 19);
+      const std::string prefix = NumberPrefix(remark);
+      highest = std::max(highest, static_cast<int>(ReadNumber(remark.substr(std::min(prefix.size(), remark.size())))));
+      lastPrefix = prefix;
+    }
   }
   CTankaNoDialog dlg;
   dlg.prefix = std::string(CutAtBoundary(lastPrefix, 12));
@@ -330,6 +336,7 @@ void CDovView::OnTankaNoWrite() {
   }
   RestoreCursor(1);
   d->LoadItemRows();
+  RestoreCursor(1);
   KeepCursorInItem();
   LoadRowBuffer();
   RedrawRows();

@@ -87,6 +87,7 @@ void CDovView::EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int 
   EndSelection(flag);
   RestoreCursor(4);
   d->LoadItemRows();
+  RestoreCursor(4);
   KeepCursorInItem();
   if (field != 0) currentField = field;
   LoadRowBuffer();
@@ -101,6 +102,7 @@ void CDovView::EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int 
 void CDovView::OnTankaCopy() {
   CDovDoc* d = GetDocument();
   if (!d) return;
+  SaveCursor(4);
   RangeSelection& rs = RangeSelect;
   if (!RangeCommandCall(rs, RS::kTankaCopy, msg::kRangePromptTankaCopy, *this)) {
     PlaceCaret();

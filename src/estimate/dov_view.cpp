@@ -100,8 +100,8 @@ CDovView::CDovView()
   MapInputCommands();
   MapPrintCommands();
   MapExcelCommands();
-  MapAddressCommands();
   MapConversionCommands();
+  MapAddressCommands();
   // A row or price copy left armed by an earlier grid does not carry over.
   ClearPendingOnNewGrid(RangeSelect,
                         std::array{int{RangeSelection::kGyouCopy}, int{RangeSelection::kTankaCopy},

@@ -246,23 +246,6 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // One material line copied with 行複写, kept between detail dialogs.
   std::array<std::string, 7> DetailLineClipboard;
 
-  // The bulk commands and the CSV import (src/commands/dov_view_*.cpp).
-  void MapConversionCommands();
-  void OnTankaCopy();           // 32811 単価ｺﾋﾟｰ
-  void OnGyouTankaHenkan();     // 32889 行を選択して単価変換
-  void OnSuuHenkan();           // 32821 数量変換
-  void OnBukakeBikou2Delete();  // 32881 歩掛け～備考2削除
-  void OnTekkyoBukake();        // 32865 撤去歩掛等に変換
-  void OnKaisyuuRoumu();        // 32902 改修労務費に変換
-  void OnBikou2Delete();        // 32850 備考２削除
-  void OnFukuHyouji();          // 32851 常時複合単価表示
-  void OnTankaHenkan();         // 32812 単価変換削除
-  void OnCsvRead();             // 32877 CSVﾌｧｲﾙ読込
-  bool ReadCsvFile();
-  void OnTankaIrekae();         // 32880 単価入替
-  void OnGoukeiInput();         // 32866 合計入力
-  void OnTankaNoWrite();        // 32855 内訳書に単価表NO記入
-  CsvImportSettings csvImport;
 
   // ---- Printing and the text exports (src/output/print) ----
   bool OnPreparePrinting(CPrintInfo& info) override;
@@ -325,6 +308,23 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   int printTextX = 0, printTextY = 0, printTextSize = 1;
   // Cell width and line (or character) pitch of the page being drawn.
   int printCellWidth = 1, printLinePitch = 1;
+  // The bulk commands and the CSV import (src/commands/dov_view_*.cpp).
+  void MapConversionCommands();
+  void OnTankaCopy();           // 32811 単価ｺﾋﾟｰ
+  void OnGyouTankaHenkan();     // 32889 行を選択して単価変換
+  void OnSuuHenkan();           // 32821 数量変換
+  void OnBukakeBikou2Delete();  // 32881 歩掛け～備考2削除
+  void OnTekkyoBukake();        // 32865 撤去歩掛等に変換
+  void OnKaisyuuRoumu();        // 32902 改修労務費に変換
+  void OnBikou2Delete();        // 32850 備考２削除
+  void OnFukuHyouji();          // 32851 常時複合単価表示
+  void OnTankaHenkan();         // 32812 単価変換削除
+  void OnCsvRead();             // 32877 CSVﾌｧｲﾙ読込
+  bool ReadCsvFile();
+  void OnTankaIrekae();         // 32880 単価入替
+  void OnGoukeiInput();         // 32866 合計入力
+  void OnTankaNoWrite();        // 32855 内訳書に単価表NO記入
+  CsvImportSettings csvImport;
 
   int viewIndex = -1;
   int TransferChained = 0;

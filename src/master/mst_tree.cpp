@@ -103,7 +103,7 @@ void CMstTree::ChooseCategory() {
   if (int n = ReadInt(CutAtBoundary(label, 4))) selectedCategory = n;
   if (selectedCategory > doc->MaxCategory || selectedCategory < 1) selectedCategory = 1;
   // The grid's edit buffer holds the row on screen: keep it before leaving the category.
-  if (CMstView* grid = Grid()) grid->StoreRowBuffer();
+  if (CMstView* grid = Grid()) grid->StoreCurrentEdit();
   doc->StoreCategoryRows();
   doc->TreeDirty = 0;
   doc->CurCategory = selectedCategory;

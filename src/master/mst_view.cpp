@@ -229,6 +229,13 @@ void CMstView::ClearCategoryRows() {
   if (MstDoc* d = GetDocument()) d->ClearCategoryRows();
 }
 
+void CMstView::StoreCurrentEdit() {
+  MstDoc* doc = GetDocument();
+  if (!doc || doc->CurRow < 1 || doc->CurRow > doc->CategoryRowCount) return;
+  const std::string current = doc->GetCurrentRow();
+  if (current.size() >= 8 && rowBuffer.compare(0, 8, current, 0, 8) == 0) StoreRowBuffer();
+}
+
 void CMstView::RedrawRowTexts() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
@@ -252,7 +259,7 @@ void CMstView::BuildTreeLabels() {
   if (!doc) return;
   if (Host()) Host()->BeginWaitCursor();
   const int remembered = doc->CurCategory;
-  StoreRowBuffer();
+  StoreCurrentEdit();
   doc->StoreCategoryRows();
   doc->HeadingCount = 0;
   std::fill(doc->TreeLabels.begin(), doc->TreeLabels.end(), std::string(" "));
@@ -286,7 +293,7 @@ void CMstView::BuildCategoryList() {
   if (!doc) return;
   if (Host()) Host()->BeginWaitCursor();
   const int remembered = doc->CurCategory;
-  StoreRowBuffer();
+  StoreCurrentEdit();
   doc->StoreCategoryRows();
   std::fill(doc->CategoryList.begin(), doc->CategoryList.end(), std::string(" "));
   const int last = std::min(doc->MaxCategory, MstDoc::kLabelEntries);
@@ -383,7 +390,7 @@ void CMstView::RecalcAllRows() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
   if (Host()) Host()->BeginWaitCursor();
-  StoreRowBuffer();
+  StoreCurrentEdit();
   doc->StoreCategoryRows();
   const int category = doc->CurCategory, row = doc->CurRow;
   for (int c = 1; c <= doc->MaxCategory; ++c) {
@@ -443,7 +450,7 @@ bool CMstView::EstimateOpen() {
 void CMstView::OnTransfer() {
   MstDoc* doc = GetDocument();
   if (!doc || !EstimateOpen()) return;
-  StoreRowBuffer();
+  StoreCurrentEdit();
   CDovView* view = estimateViewGlobals.CurrentDovView;
   if (view->Host()) view->Host()->SetFocus();
   doc->TransferRow();
@@ -452,7 +459,7 @@ void CMstView::OnTransfer() {
 void CMstView::OnTransferPartial() {
   MstDoc* doc = GetDocument();
   if (!doc || !EstimateOpen()) return;
-  StoreRowBuffer();
+  StoreCurrentEdit();
   doc->TransferRowPartial();
   if (CDovView* view = estimateViewGlobals.CurrentDovView; view && view->Host()) view->Host()->SetFocus();
 }

@@ -62,7 +62,7 @@ void CMstView::OnChar(unsigned char c) {
       StoreRowBuffer();
     }
   } else if (c == 9) {
-    StoreRowBuffer();
+    StoreCurrentEdit();
     if (EstimateOpen()) doc->TransferRow();
   } else if (c == 27) {
     if (!fieldGeometry.text) {
@@ -141,8 +141,10 @@ void CMstView::Enter() {
     return;
   }
   if (!fieldGeometry.text) {
+    // The cursor comes back here after the recalculation, on every number field:
+    // a slot left from an earlier field would send Enter back there for ever.
+    SaveCursor(1);
     if (currentField == 13 || currentField == 14) {
-      SaveCursor(1);
       // A price kept as a composite or summed from several materials is entered in
       // the detail.
       if (RowRecord::Get(rowBuffer, MasterFieldRoles.alwaysCompositeFlag) == "1") {
@@ -337,7 +339,7 @@ void CMstView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   MstDoc* doc = GetDocument();
   if (!doc || MstRangeSelect.SelectingIn(*this)) return;
   if (fieldGeometry.text) {
-    StoreRowBuffer();
+    StoreCurrentEdit();
     if (EstimateOpen()) doc->TransferRow();
     return;
   }

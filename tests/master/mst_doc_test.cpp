@@ -106,6 +106,21 @@ TEST_F(MstDocTest, FileRoundTripsByteForByte) {
   EXPECT_EQ(bytes.substr(4, 3), std::string("\xFF\x46\x05", 3));
 }
 
+TEST_F(MstDocTest, AFailedSaveLeavesTheOldFileAndTheModifiedMark) {
+  const std::string bytes = MasterBytes({MRow(1, 1, "A")});
+  auto doc = Open(bytes);
+  doc->CategoryRows[0].replace(16, 1, "B");
+  doc->SetModifiedFlag(true);
+  SetWriteFailureAfter(100);
+  prompter_.Expect(Answer::kOk);
+  EXPECT_FALSE(doc->OnSaveDocument(TempPath("m.MST")));
+  SetWriteFailureAfter(-1);
+  EXPECT_EQ(ReadFileBytes(TempPath("m.MST")), bytes);
+  EXPECT_TRUE(doc->IsModified());
+  ASSERT_TRUE(doc->OnSaveDocument(TempPath("m.MST")));
+  EXPECT_EQ(ReadFileBytes(TempPath("m.MST")), MasterBytes({MRow(1, 1, "B")}));
+}
+
 TEST_F(MstDocTest, FreedSlotsAreWrittenAsBlankRowsAndDroppedOnOpening) {
   auto doc = Open(MasterBytes({MRow(1, 1, "A"), MRow(1, 2, "B"), MRow(2, 1, "C")}));
   doc->CurCategory = 1;

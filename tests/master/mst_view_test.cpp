@@ -477,5 +477,51 @@ TEST_F(MstViewTest, AFactorWithoutALabourPriceSendsTheUserIntoTheDetailOnce) {
   EXPECT_EQ(doc_->CurRow, 1);
 }
 
+TEST_F(MstViewTest, AnEditBufferNotHoldingTheCurrentRowIsNeverStoredOverIt) {
+  view_->BlankRow();
+  view_->BuildTreeLabels();
+  view_->BuildCategoryList();
+  EXPECT_EQ(Field(1, 5).substr(0, 7), "conduit");
+  // Typing is stored as always.
+  host_->Type("A");
+  EXPECT_EQ(Field(1, 5).substr(0, 8), "Aconduit");
+}
+
+TEST_F(MstViewTest, MovingPastTheLastFieldOfTheLastRowMakesANewRow) {
+  host_->Press(dov::VK_DOWN);
+  host_->Press(dov::VK_DOWN);
+  ASSERT_EQ(doc_->CurRow, 3);
+  view_->SelectField(20);
+  for (int i = 0; i < 40 && doc_->CurRow == 3; ++i) host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(doc_->CurRow, 4);
+  EXPECT_EQ(doc_->CategoryRowCount, 4);
+  EXPECT_EQ(view_->currentField, 5);
+  EXPECT_EQ(Field(4, 1) + Field(4, 2), "00010004");
+  host_->Type("new");
+  doc_->StoreCategoryRows();
+  EXPECT_EQ(RowRecord::Trimmed(doc_->Rows[7], 5), "new");  // the first free slot
+}
+
+TEST_F(MstViewTest, RowInsertionAndDeletionOfTheGridCoreKeepTheSlots) {
+  host_->Press(dov::VK_DOWN);
+  ASSERT_TRUE(view_->InsertRow());
+  EXPECT_EQ(doc_->CategoryRowCount, 4);
+  EXPECT_EQ(Field(2, 1) + Field(2, 2), "00010002");
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[1], 5));
+  EXPECT_EQ(Field(3, 2), "0003");
+  EXPECT_EQ(RowRecord::Trimmed(doc_->CategoryRows[2], 5), "cable");
+  doc_->StoreCategoryRows();
+  EXPECT_EQ(doc_->RowCount, 8);
+  view_->DeleteRow();
+  view_->DeleteRow();
+  EXPECT_EQ(doc_->CategoryRowCount, 2);
+  EXPECT_EQ(RowRecord::Trimmed(doc_->CategoryRows[1], 5), "box");
+  EXPECT_EQ(Field(2, 2), "0002");
+  doc_->StoreCategoryRows();
+  doc_->LoadCategoryRows();
+  EXPECT_EQ(doc_->CategoryRowCount, 2);
+  EXPECT_EQ(doc_->RowCount, 8);  // a high-water mark
+}
+
 }  // namespace
 }  // namespace dovtest
