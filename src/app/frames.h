@@ -7,10 +7,8 @@
 #include "platform/frame.h"
 
 namespace dov {
-class CFindReplaceDialog;
-}
 
-namespace dov {
+class CFindReplaceDialog;
 
 // The main window: its menus, the two toolbars, the nine-pane status bar, the
 // placement kept in the profile.

@@ -1,8 +1,13 @@
-// What the master's row commands leave for a later Paste or Undo, beside
-// MstRangeSelect: how many rows 行複写 and 単価ｺﾋﾟｰ put into MstRowClipboard (a
-// later selection may change the range meanwhile) and the master whose rows the
-// undo snapshot holds.
+// What the master's commands keep between calls, beside MstRangeSelect: how many
+// rows 行複写 and 単価ｺﾋﾟｰ put into MstRowClipboard (a later selection may change the
+// range meanwhile), the master whose rows the undo snapshot holds, the flag of
+// その他を変換, and the master find window.
 #pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/common_dialogs.h"
 
 namespace dov {
 
@@ -19,12 +24,6 @@ struct MasterEditGlobals {
   static void Reset();
 };
 extern MasterEditGlobals masterEdit;
-
-}  // namespace dov
-
-#include "platform/common_dialogs.h"
-
-namespace dov {
 
 // The master find window: open while MstFindDialogState is 1. It belongs to the
 // main window and outlives the master windows.

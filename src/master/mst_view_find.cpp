@@ -48,21 +48,6 @@ bool KeyContains(std::string_view key, std::string_view text) {
   return false;
 }
 
-int CMainFrame::OnFindReplace(CFindReplaceDialog& dlg) {
-  if (dlg.IsTerminating()) {
-    masterFind.MstFindDialog = {};
-    masterFind.MstFindDialogState = 0;
-    return 0;
-  }
-  if (!dlg.FindNext()) return 0;
-  findText = WithoutBlanks(dlg.GetFindString());
-  // The master window may be gone while the find window stays: nothing to search.
-  CMstView* view = masterGlobals.CurrentMstView;
-  if (!view || !view->GetDocument()) return 0;
-  view->FindByName();
-  return 1;
-}
-
 void CMstView::StartFind() {
   LoadRowBuffer();
   FindHitCount = 0;
