@@ -633,6 +633,14 @@ TEST_F(MstCommandsTest, PrintedPagesHoldTheirRowsAndNumbers) {
 
 // ---------------------------------------------------------------- find
 
+TEST(MstFindKeyTest, KeysDropBlanksAndMatchWholeCharacters) {
+  EXPECT_EQ(dov::WithoutBlanks(J("電線　ケーブル ＶＶＦ")), J("電線ケーブルＶＶＦ"));
+  // "Aイ" is in the bytes of "アイ" (the second byte of ア is "A"), not in its characters.
+  EXPECT_FALSE(dov::KeyContains(J("アイ"), J("Aイ")));
+  EXPECT_TRUE(dov::KeyContains(J("ケーブルAイ"), J("Aイ")));
+  EXPECT_TRUE(dov::KeyContains(J("ア"), ""));
+}
+
 class MstFindTest : public MstCommandsTest {
  protected:
   // Opens the find window with a right-click on 品名.
