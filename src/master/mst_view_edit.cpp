@@ -305,12 +305,12 @@ void CMstView::OnGyouCopy() {
 void CMstView::PrepareRowCopy() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
-  doc->RowCategoryUndo = doc->RowCategory;
-  doc->RowCountUndo = doc->RowCount;
-  doc->CategoryRowCountUndo = doc->CategoryRowCount;
   // The working list goes into the snapshot as edited so far.
   StoreRowBuffer();
   doc->StoreCategoryRows();
+  doc->RowCategoryUndo = doc->RowCategory;
+  doc->RowCountUndo = doc->RowCount;
+  doc->CategoryRowCountUndo = doc->CategoryRowCount;
   SaveUndo();
   MstRangeSelection& rs = MstRangeSelect;
   if (rs.MoveOnPaste == 1) {
