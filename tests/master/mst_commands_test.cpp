@@ -328,6 +328,25 @@ TEST_F(MstCommandsTest, MovingEveryRowLeavesOneBlankRow) {
   ExpectNumbered();
 }
 
+TEST_F(MstCommandsTest, AFullMasterTakesNoPastedRowsAndNoNewCategory) {
+  Open(Categories({3}));
+  Selected(dov::MstRangeSelection::kGyouCopy, 1, 2);
+  dialogs_.Expect(156).Ok();
+  prompter_.Expect(Answer::kOk, "コピー・移動したい場所");
+  Command(32794);
+  // Every row slot taken.
+  std::fill(doc_->RowCategory.begin() + doc_->RowCount, doc_->RowCategory.end(), 99);
+  At(1, 1);
+  prompter_.Expect(Answer::kOk, "データ数が最大値を超えました");
+  Command(dov::ID_EDIT_PASTE);
+  EXPECT_EQ(Names(1), (NameList{"1-1", "1-2", "1-3"}));
+  prompter_.Expect(Answer::kOk, "新しい分類を追加します");
+  prompter_.Expect(Answer::kOk, "データ数が最大値を超えました");
+  Command(32870);
+  EXPECT_EQ(doc_->MaxCategory, 1);
+  EXPECT_EQ(doc_->CurCategory, 1);
+}
+
 TEST_F(MstCommandsTest, UndoInAnotherMasterIsRefusedAndUsedUp) {
   Open(Categories({3}));
   Selected(dov::MstRangeSelection::kGyouCopy, 1, 1);
@@ -584,6 +603,13 @@ TEST_F(MstCommandsTest, PrintingCountsIndexAndCategoryPagesAndEndsOnCategoryOne)
   Command(dov::ID_FILE_PRINT);
   dov::SetPrintBackend(nullptr);
   ASSERT_EQ(backend.pages.size(), 35u);
+  // Printing walked every category through the working list and changed no row.
+  for (int c : {1, 2, 3, 4, 30}) {
+    const NameList names = Names(c);
+    ASSERT_EQ(names.size(), static_cast<size_t>(c == 1 ? 1 : c == 2 ? 28 : c == 3 ? 29 : c == 4 ? 60 : 1));
+    for (size_t n = 0; n < names.size(); ++n) EXPECT_EQ(names[n], dov::Format("C%02d-%02d", c, static_cast<int>(n) + 1));
+  }
+  EXPECT_EQ(Names(7).front(), "EDITED");
   bool edited = false;
   for (const std::string& t : backend.dc.Texts()) edited = edited || t.find("EDITED") != std::string::npos;
   EXPECT_TRUE(edited);
