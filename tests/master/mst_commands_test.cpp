@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/frames.h"
+#include "address/adress_dialogs.h"
 #include "app/globals.h"
 #include "commands/range_select.h"
 #include "estimate/doc_fixture.h"
@@ -554,6 +555,17 @@ TEST_F(MstCommandsTest, LabourFactorSentLandsInField21OfTheCurrentRow) {
   dialogs_.Expect(154).Cancel();
   Command(32837);
   EXPECT_EQ(Field(1, 7, 21), " 2.500");
+}
+
+TEST_F(MstCommandsTest, HomeOpensTheAddressBookAndTakesNothingFromIt) {
+  WriteFileBytes(TempPath("相手先.adr"), "");
+  Open(Categories({2}));
+  At(1, 2, 6);
+  dialogs_.Expect(dov::adress_ids::IDD_ADRESS).Cancel();
+  Command(32779);
+  EXPECT_EQ(dialogs_.Runs(), std::vector<int>{dov::adress_ids::IDD_ADRESS});
+  EXPECT_EQ(doc_->CurRow, 2);
+  EXPECT_EQ(view_->currentField, 6);
 }
 
 TEST_F(MstCommandsTest, MasterChangeWritesTheProfileAndAsksForTheMaster) {
