@@ -3,7 +3,7 @@
 #include "app/about_dlg.h"
 #include "app/frames.h"
 #include "app/globals.h"
-#include "app/standins.h"
+#include "app/document_kinds.h"
 #include "master/mst_frame.h"
 #include "platform/command_ids.h"
 #include "platform/file_dialog.h"
@@ -49,10 +49,7 @@ std::unique_ptr<CDocTemplate> Template(int id, CDocTemplate::DocumentFactory doc
   return std::make_unique<CDocTemplate>(id, LoadString(id), std::move(doc), std::move(frame), std::move(view));
 }
 
-std::unique_ptr<CDocument> Unavailable() { return std::make_unique<UnavailableDocument>(); }
 std::unique_ptr<CFrameWnd> ChildFrame() { return std::make_unique<CChildFrame>(); }
-std::unique_ptr<CView> StandInGrid() { return std::make_unique<StandInView>(ViewKind::kWindow); }
-std::unique_ptr<CView> StandInTree() { return std::make_unique<StandInView>(ViewKind::kTree); }
 }  // namespace
 
 CDovApp::CDovApp() {
@@ -81,9 +78,9 @@ bool CDovApp::InitInstance() {
   AddDocTemplate(Template(IDR_MSTTREE, MakeMasterDocument, ChildFrame, MakeMasterTree));
   masterSplitTemplate = AddDocTemplate(
       Template(IDR_MSTSPLIT, MakeMasterDocument, [] { return std::make_unique<CMSplitFrame>(); }, {}));
-  AddDocTemplate(Template(IDR_TOTALGRID, Unavailable, ChildFrame, StandInGrid));
-  AddDocTemplate(Template(IDR_TOTALTREE, Unavailable, ChildFrame, StandInTree));
-  totalsSplitTemplate = AddDocTemplate(Template(IDR_TOTALSPLIT, Unavailable, ChildFrame, {}));
+  AddDocTemplate(Template(IDR_TOTALGRID, MakeTotalsDocument, ChildFrame, MakeTotalsGrid));
+  AddDocTemplate(Template(IDR_TOTALTREE, MakeTotalsDocument, ChildFrame, MakeTotalsTree));
+  totalsSplitTemplate = AddDocTemplate(Template(IDR_TOTALSPLIT, MakeTotalsDocument, MakeTotalsSplitFrame, {}));
 
   mainWnd_ = std::make_unique<CMainFrame>();
   SetMainFrame(mainWnd_.get());

@@ -4,7 +4,7 @@
 
 #include "app/dov_app.h"
 #include "app/globals.h"
-#include "app/standins.h"
+#include "app/document_kinds.h"
 #include "platform/command_ids.h"
 #include "platform/document.h"
 #include "platform/file_dialog.h"

@@ -111,7 +111,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void WarnConvertedPriceOnDelete();
   int fieldLeft = 0;  // the field a converted-price check started on
   // The input method: open on the text fields after 記号, closed elsewhere.
-  void SetIme();
+  void SetIme() override;
 
   // Cursor slots 1..10.
   void SaveCursor1() { SaveCursor(1); }
@@ -399,7 +399,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // The calculator on the current number field, opened by an operator key.
   void CalculatorFromKey(unsigned char op);
   // Leaves the current field sideways: store, recalculate the row, redraw it.
-  void LeaveFieldSideways();
+  void LeaveFieldSideways() override;
   // Lays out text (its first `width` characters) with separators into numberScratch
   // and widens the current field geometry.
   void PutTextWithCommas(const std::string& text);

@@ -198,54 +198,10 @@ void CDovView::OnKeyDown(int vk, int /*flags*/) {
   const bool keepRow = RangeSelect.RangeState == 2 && RangeSelect.owner == this;
   switch (vk) {
     case VK_LEFT:
-      if (fieldGeometry.text && caretColumn > 0) {
-        StepBack();
-      } else {
-        LeaveFieldSideways();
-        PrevField();
-        SetIme();
-      }
-      break;
     case VK_RIGHT:
-      if (fieldGeometry.text && fieldGeometry.x + caretColumn <= fieldGeometry.xEnd) {
-        StepForward();
-      } else {
-        LeaveFieldSideways();
-        NextField();
-        SetIme();
-      }
-      break;
     case VK_UP:
-      if (doc->currentScreenRow > 1) {
-        if (!keepRow) LeaveFieldSideways();
-        doc->currentScreenRow -= 1;
-        doc->currentRow -= 1;
-      } else if (doc->firstVisibleRow > 0) {
-        if (!keepRow) LeaveFieldSideways();
-        SaveCursor(1);
-        OneRowUp();
-      } else {
-        break;
-      }
-      SaveCursor(1);
-      LoadRowBuffer();
-      SetVScroll(rowsPerPage);
-      break;
     case VK_DOWN:
-      if (doc->currentScreenRow < rowsPerPage && doc->currentRow < doc->rowsInItem) {
-        if (!keepRow) LeaveFieldSideways();
-        doc->currentScreenRow += 1;
-        doc->currentRow += 1;
-      } else if (doc->currentScreenRow >= rowsPerPage && doc->currentRow <= doc->rowsInItem) {
-        if (!keepRow) LeaveFieldSideways();
-        SaveCursor(1);
-        if (!OneRowDown()) break;
-      } else {
-        break;
-      }
-      SaveCursor(1);
-      LoadRowBuffer();
-      SetVScroll(rowsPerPage);
+      CaretKey(vk, keepRow);
       break;
     case VK_DELETE:
       if (fieldGeometry.text) {

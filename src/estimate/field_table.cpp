@@ -60,6 +60,27 @@ constexpr ScreenColumns kMasterScreen[34] = {
     {0, 0, 0, 0, 0},       {0, 0, 0, 0, 0},       // 33, 34
 };
 
+// Totals grid: 項目/ＮＯ, 品名/規格, 積算数量, 単位, 単価, 金額, 備考 and 分類/ＮＯ.
+constexpr ScreenColumns kTotalScreen[34] = {
+    {1, 4, 1, 0, 0},       {1, 4, 1, 0, 0},       // 1 項目, 2 ＮＯ
+    {0, 0, 0, 0, 0},       {0, 0, 0, 1, 0},       // 3, 4
+    {6, 35, 1, 0, 0},      {6, 35, 1, 0, 0},      // 5 品名, 6 規格
+    {0, 0, 0, 0, 2},       {0, 0, 0, 0, 2},       // 7, 8
+    {39, 46, 1, 0, 2},     {39, 46, 1, 0, 2},     // 9, 10 積算数量
+    {48, 49, 1, 0, 0},     {48, 49, 1, 0, 0},     // 11, 12 単位
+    {54, 63, 1, 0, 3},     {54, 63, 1, 0, 3},     // 13, 14 単価
+    {0, 0, 0, 0, 3},       {0, 0, 0, 0, 3},       // 15, 16
+    {68, 79, 1, 1, 3},     {68, 79, 1, 1, 3},     // 17, 18 金額
+    {81, 110, 1, 0, 0},    {81, 110, 1, 0, 0},    // 19, 20 備考
+    {112, 115, 0, 0, 0},   {112, 115, 0, 0, 0},   // 21, 22
+    {112, 115, 0, 0, 0},   {112, 115, 0, 0, 0},   // 23, 24
+    {112, 115, 0, 0, 0},   {112, 115, 0, 0, 0},   // 25, 26
+    {112, 115, 0, 0, 0},   {112, 115, 0, 0, 0},   // 27, 28
+    {112, 115, 0, 0, 0},   {112, 115, 0, 0, 0},   // 29, 30
+    {112, 115, 0, 0, 0},   {112, 115, 0, 0, 0},   // 31, 32
+    {112, 115, 1, 1, 0},   {112, 115, 1, 0, 0},   // 33 分類, 34 ＮＯ
+};
+
 // Fields 35-104 are never shown: grid lines alternate, no caret skips, and the
 // material lines' 単価1 and 単価2 carry separators on the estimate side only.
 constexpr std::array<FieldEntry, 106> MakeEntries(const ScreenColumns (&screen)[34],
@@ -147,6 +168,7 @@ constexpr std::array<PrintEntry, 106> MakePrint() {
 constinit const EstimateFieldTable FieldTable{MakeEntries(kEstimateScreen, 3), MakePrint(),
                                               EstimateFieldRoles.hScrollEnd};
 constinit const GridFieldTable MstFieldTable{MakeEntries(kMasterScreen, 0), MasterFieldRoles.hScrollEnd};
+constinit const GridFieldTable TotalFieldTable{MakeEntries(kTotalScreen, 0), TotalFieldRoles.hScrollEnd};
 
 int GridFieldTable::HiddenPairs(HScroll scroll) const {
   if (scroll.firstField < 1 || scroll.firstField > kEntries) return 0;
@@ -189,7 +211,7 @@ bool EstimateFieldTable::Printed(int field, PrintSet set, bool printRemark2) con
 
 const std::string& ColumnTitleTemplate::Text(Line line) {
   // Converted once, on first use.
-  static const std::string kLines[4] = {
+  static const std::string kLines[5] = {
       Cp("項目ＮＯ記号    　　品　　　　　　　　　名        規　　　　　　　　　格    "
          "拾出数量拾出数量積算数量積算数量単位単　　　価単　　　価複合単価  複合単価  "
          "金　　　　額金　　　　額    備　　　　　　　　　考        備　　　　　　　　　考    "
@@ -206,8 +228,12 @@ const std::string& ColumnTitleTemplate::Text(Line line) {
          "拾出数量拾出数量積算数量積算数量単位単　　　価単　　　価複合単価  複合単価  "
          "金　　　　額金　　　　額    備　　　　　　　　　考        備　　　　　　　　　考    "
          "歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ1ｿﾉﾀ2掛率      　分類ＮＯ"),
+      Cp("項目ＮＯ　　　　　　品　　　　　　　　　名　　　　規　　　　　　　　　格　　"
+         "拾出数量拾出数量積算数量積算数量単位単　　価　単　　価　複合単価  複合単価  "
+         "金　　　額　金　　　額　　　備　　　　　　　　　考　　　　備　　　　　　　　　考　　"
+         "歩掛１歩掛２付属            補給 雑材 ｿﾉﾀ1ｿﾉﾀ2掛率      　分類ＮＯ"),
   };
-  return kLines[std::clamp(static_cast<int>(line), 0, 3)];
+  return kLines[std::clamp(static_cast<int>(line), 0, 4)];
 }
 
 std::string ColumnTitleTemplate::Cut(Line line, int offset, int width) {

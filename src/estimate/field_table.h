@@ -120,9 +120,11 @@ class EstimateFieldTable : public GridFieldTable {
   std::array<PrintEntry, 106> print_;
 };
 
-// The estimate grid's table (all columns) and the master grid's (screen columns only).
+// The estimate grid's table (all columns), the master grid's and the totals grid's
+// (screen columns only).
 extern const EstimateFieldTable FieldTable;
 extern const GridFieldTable MstFieldTable;
+extern const GridFieldTable TotalFieldTable;
 
 // The fixed title lines, 302 characters each (fields 1-34), and the column titles
 // cut from them by a field's offset and width.
@@ -132,6 +134,7 @@ struct ColumnTitleTemplate {
     PrintLine,      // printed breakdown, unit-price table exports
     MasterLine,     // master grid
     SpareLine,      // stored with the others, used by nothing
+    TotalLine,      // totals grid and printed totals
   };
   static constexpr int kLength = 302;
 
@@ -159,6 +162,7 @@ struct FieldRoles {
   int lastGridField = 34;
   int rowsPerItem = 9999;
   int classField = 33;         // 分類
+  int supplyField = 27;        // 補給: "  1.0" in a new row; 0: none
   std::array<int, 8> quantityUnitPriceFields{7, 8, 9, 10, 11, 12, 13, 14};
   std::array<int, 6> compositeAmountRemarkFields{15, 16, 17, 18, 19, 20};
   std::array<int, 14> materialPriceFields{40, 41, 48, 49, 56, 57, 64, 65, 72, 73, 80, 81, 88, 89};
@@ -188,6 +192,18 @@ inline constexpr FieldRoles MasterFieldRoles = [] {
   r.hScrollFirstField = 19;
   r.hScrollPositions = 3;
   r.hScrollEnd = 25;
+  return r;
+}();
+// The totals grid: home field 品名, categories of up to 10,000 rows, no 補給
+// default in a new row, and no sideways scrolling (every column fits).
+inline constexpr FieldRoles TotalFieldRoles = [] {
+  FieldRoles r;
+  r.homeField = 5;
+  r.hScrollFirstField = 19;
+  r.hScrollPositions = 1;
+  r.hScrollEnd = 19;
+  r.rowsPerItem = 10000;
+  r.supplyField = 0;
   return r;
 }();
 

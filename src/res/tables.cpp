@@ -241,6 +241,61 @@ Menu MasterMenu(int id, const char* tankaHenkan) {
           }};
 }
 
+// Menus 139, 142 and 143 of the totals windows.
+Menu TotalsMenu(int id) {
+  return {id,
+          {
+              {"ﾌｧｲﾙ(&F)",
+               0,
+               {{"新規作成", ID_FILE_NEW, {}},
+                {"開く", ID_FILE_OPEN, {}},
+                {"閉じる", ID_FILE_CLOSE, {}},
+                {"上書き保存", ID_FILE_SAVE, {}},
+                {"名前を付けて保存", ID_FILE_SAVE_AS, {}},
+                kSep,
+                {"印刷", ID_FILE_PRINT, {}},
+                {"印刷ﾌﾟﾚﾋﾞｭｰ", ID_FILE_PRINT_PREVIEW, {}},
+                {"ﾌﾟﾘﾝﾀの設定", ID_FILE_PRINT_SETUP, {}},
+                kSep,
+                {"積算ﾌｧｲﾙを変換", 32815, {}},
+                {"テキストファイル出力", 32808, {}},
+                kSep,
+                {kRecentFiles, ID_FILE_MRU_FILE1, {}},
+                kSep,
+                {"ｱﾌﾟﾘｹｰｼｮﾝの終了", ID_APP_EXIT, {}}}},
+              {"編集(&E)",
+               0,
+               {{"元に戻す", ID_EDIT_UNDO, {}},
+                kSep,
+                {"切り取り", ID_EDIT_CUT, {}},
+                {"ｺﾋﾟｰ", ID_EDIT_COPY, {}},
+                {"貼り付け", ID_EDIT_PASTE, {}},
+                kSep,
+                {"項目挿入", 32788, {}},
+                {"項目削除", 32789, {}},
+                {"行複写", 32794, {}},
+                {"行挿入", 32786, {}},
+                {"行削除", 32787, {}},
+                kSep,
+                {"項目移動", 32793, {}},
+                {"詳細表示", 32813, {}}}},
+              {"分類名登録", 32873, {}},
+              {"表示(&V)",
+               0,
+               {{"ﾂｰﾙ ﾊﾞｰ", ID_VIEW_TOOLBAR, {}},
+                {"ｽﾃｰﾀｽ ﾊﾞｰ", ID_VIEW_STATUS_BAR, {}},
+                {"印刷フォント指定", 32775, {}},
+                {"画面フォントサイズ指定", 32868, {}}}},
+              {"ｳｨﾝﾄﾞｳ(&W)",
+               0,
+               {{"新しいｳｨﾝﾄﾞｳを開く", ID_WINDOW_NEW, {}},
+                {"重ねて表示", ID_WINDOW_CASCADE, {}},
+                {"並べて表示", ID_WINDOW_TILE_HORZ, {}},
+                {"ｱｲｺﾝの整列", ID_WINDOW_ARRANGE, {}}}},
+              {"ﾍﾙﾌﾟ(&H)", 0, {{"ﾊﾞｰｼﾞｮﾝ情報(dov) (&A)...", ID_APP_ABOUT, {}}}},
+          }};
+}
+
 const std::map<int, Menu>& Menus() {
   static const std::map<int, Menu> menus{
       {IDR_MAINFRAME, MainMenu()},
@@ -250,6 +305,9 @@ const std::map<int, Menu>& Menus() {
       {IDR_MSTSPLIT, MasterMenu(IDR_MSTSPLIT, "単価変換削除")},
       {IDR_MSTTREE, MasterMenu(IDR_MSTTREE, "単価変換削除")},
       {IDR_MSTGRID, MasterMenu(IDR_MSTGRID, "単価変換、削除")},
+      {IDR_TOTALGRID, TotalsMenu(IDR_TOTALGRID)},
+      {IDR_TOTALSPLIT, TotalsMenu(IDR_TOTALSPLIT)},
+      {IDR_TOTALTREE, TotalsMenu(IDR_TOTALTREE)},
   };
   return menus;
 }

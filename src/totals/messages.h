@@ -37,9 +37,4 @@ inline const Message kCannotCreate{"ファイルが作成できません。"};
 inline const Message kDefaultTextName{"集計表.TXT"};
 inline const Message kRootLabel{"分類集計"};
 
-// Screen font.
-inline const Message kFontQuestion{
-    "文字表示の大きさを変更するにはＭＳゴシックのフォントサイズを選択してください。ディフォルトサイズにもどすにはいいえを選択してください\t"};
-inline const Message kFontLater{"このウィンドを終了後、画面表示が変更されます。"};
-
 }  // namespace dov::totalmsg

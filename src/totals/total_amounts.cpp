@@ -171,14 +171,16 @@ std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::st
 }
 
 void RecalcCurrentCategory(CTotalDoc& doc) {
+  const std::vector<std::string> before = doc.CategoryRows;
   TotalArithmetic calc(doc);
   calc.RecalcCategory(doc.CategoryRows, doc.rowsInCategory);
-  doc.SetModifiedFlag(true);
+  // Only a recomputation that changed a figure changes the document.
+  if (doc.CategoryRows != before) doc.SetModifiedFlag(true);
 }
 
 void RecalcAllCategories(CTotalDoc& doc) {
   doc.StoreCategoryRows();
-  const int kept = doc.currentCategory;
+  const int kept = doc.currentCategory, keptRow = doc.currentRow;
   for (int c = doc.categoryCount; c >= 1; --c) {
     doc.currentCategory = c;
     doc.LoadCategoryRows();
@@ -188,10 +190,12 @@ void RecalcAllCategories(CTotalDoc& doc) {
   doc.needsRecalc = 0;
   doc.currentCategory = kept;
   doc.LoadCategoryRows();
+  doc.currentRow = keptRow;  // the grid's cursor stays where it was
 }
 
 void RebuildCategoryNames(CTotalDoc& doc) {
   doc.namesCategory = doc.currentCategory;
+  const int keptRow = doc.currentRow;
   doc.StoreCategoryRows();
   if (doc.needsRecalc == 1) RecalcAllCategories(doc);
   std::fill(doc.CategoryNameList.begin(), doc.CategoryNameList.end(), std::string(" "));
@@ -202,6 +206,7 @@ void RebuildCategoryNames(CTotalDoc& doc) {
   }
   doc.currentCategory = doc.namesCategory;
   doc.LoadCategoryRows();
+  doc.currentRow = keptRow;  // the grid's cursor stays where it was
   doc.MakeCurrent();
 }
 

@@ -49,7 +49,7 @@ std::string TotalTextLines(const std::string& source) {
 std::string TotalTextBytes(CTotalDoc& doc) {
   doc.StoreCategoryRows();
   if (doc.needsRecalc == 1) RecalcAllCategories(doc);
-  const int kept = doc.currentCategory;
+  const int kept = doc.currentCategory, keptRow = doc.currentRow;
   std::string out;
   for (int c = 1; c <= doc.categoryCount; ++c) {
     doc.currentCategory = c;
@@ -61,6 +61,7 @@ std::string TotalTextBytes(CTotalDoc& doc) {
   }
   doc.currentCategory = kept;
   doc.LoadCategoryRows();
+  doc.currentRow = keptRow;
   return out;
 }
 
@@ -79,8 +80,7 @@ std::string DefaultTextFileName(const std::string& documentPath) {
 }
 
 bool WriteTotalText(CTotalDoc& doc, const std::string& path) {
-  const std::string text = TotalTextBytes(doc);
-  if (path.empty() || path == doc.GetPathName() || !WriteFileAtomic(path, text)) {
+  if (path.empty() || path == doc.GetPathName() || !WriteFileAtomic(path, TotalTextBytes(doc))) {
     MessageBox(totalmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
     return false;
   }

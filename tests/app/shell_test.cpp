@@ -165,7 +165,7 @@ TEST_F(ShellTest, OpenRoutesByTheLastThreeCharacters) {
   } cases[] = {
       {"a.dov", 141, nullptr},  {"b.Dov", 141, nullptr}, {"c.DOV", 141, nullptr},
       {"m.mst", 140, nullptr},
-      {"t.TtL", 0, "ドキュメントを開くことに失敗しました。"},
+      {"t.TtL", 142, nullptr},
       {"n.txt", 0, nullptr},
   };
   int tiles = 0;
@@ -282,12 +282,11 @@ TEST_F(ShellTest, MasterFileUsesTheProgramFolderWithoutWritingTheProfile) {
   EXPECT_EQ(files_.Shown().back().filter, J("MST(*.MST)|*.MST|全て(*.*)|*.*|"));
 }
 
-TEST_F(ShellTest, TotalsModeReportsThatNoTotalsDocumentCanBeMade) {
+TEST_F(ShellTest, TotalsModeOpensAnEmptyTotalsWindow) {
   Start();
-  prompter_.Expect(Answer::kOk, "空のドキュメントを作成できません。");
   EXPECT_TRUE(theApp.RouteCommand(ID_SYUUKEI_MODE));
-  EXPECT_EQ(Windows(), 0u);
-  EXPECT_EQ(host_.menu, 128);
+  ASSERT_EQ(Windows(), 1u);
+  EXPECT_EQ(Active()->MenuId(), 142);
 }
 
 TEST_F(ShellTest, CommandLineOpensAnyFileAsAnEstimateWithoutTiling) {

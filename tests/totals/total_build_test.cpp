@@ -202,5 +202,65 @@ TEST_F(TotalArithmeticTest, SubtotalLeavesOutTotalClassesAndCountsTheHeading) {
   EXPECT_EQ(dov::CategoryNameRecordOf(*doc, rows, 4).substr(64, 12), "        5000");
 }
 
+TEST_F(TotalsBuildTest, AnUnsetAmountCodeLeavesUnnumberedRowsOrdinary) {
+  std::string settings = ValidSettingsImage();
+  settings.replace(20, 4, "    ");  // 経費3 not set
+  WriteFileBytes(TempPath("設定.stt"), settings);
+  doc_ = std::make_unique<CTotalDoc>();
+  Convert({MakeRow({.item = 1, .row = 1, .name = "手元", .qty = "1", .price = "100"}),
+           MakeRow({.item = 1, .row = 2, .name = "手元", .qty = "2", .price = "300"})});
+  EXPECT_EQ(Show(*doc_, 2), (std::vector<std::string>{"分類Ｎoなし||||||", "手元|1|||100|100|", "手元|2|||300|600|",
+                                                      "　小計|||||700|"}));
+}
+
+TEST(EstimateFileParse, DamagedOrOversizedFilesAreRefused) {
+  dov::ResetProgramState();
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::string good = EstimateFileBytes({MakeRow({.name = "a"})});
+  const std::vector<Case> cases = {
+      {"negative count", std::string("\xFF\xFF\xFF\xFF", 4) + std::string(18, '\0')},
+      {"count past the data", std::string("\x09\x00\x00\x00", 4) + std::string(18, '\0')},
+      {"cut row", good.substr(0, good.size() - 1)},
+      {"cut cover", good.substr(0, 10)},
+      {"more rows than a totals document holds", EstimateFileBytes(std::vector<std::string>(30001, "x"))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::array<std::string, dov::kCoverStrings> cover;
+    std::vector<std::string> rows;
+    std::string error;
+    EXPECT_FALSE(dov::ParseEstimateFile(c.bytes, cover, rows, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(rows.empty());
+  }
+}
+
+TEST_F(TotalsBuildTest, MoreMergedRowsThanACategoryHoldsAreRefused) {
+  std::vector<std::string> rows;
+  // In 101 classes, so the merge's comparisons stay few.
+  for (int i = 0; i < 10001; ++i)
+    rows.push_back(MakeRow({.item = 1, .row = 1, .name = "r" + std::to_string(i), .qty = "1", .price = "1",
+                            .cls = 100 + i % 101}));
+  std::vector<std::string> lines;
+  prompter_.Expect(dov::Answer::kOk, "データ数が最大値を超えました");
+  EXPECT_FALSE(dov::BuildTotalLines(*doc_, rows, {}, lines));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(TotalArithmeticTest, SumsTooWideForAUnitPriceLeaveItBlank) {
+  std::string row = MakeRow({});
+  dov::TotalArithmetic::WriteSumAsPrice(row, 13, 1234567890);
+  EXPECT_EQ(RowRecord::Get(row, 13), "1234567890");
+  dov::TotalArithmetic::WriteSumAsPrice(row, 13, 12345678901.0);
+  EXPECT_TRUE(RowRecord::IsBlank(row, 13));
+  EXPECT_TRUE(dov::TotalArithmetic::WriteAmount(row, 17, 999999999999.0));
+  EXPECT_EQ(RowRecord::Get(row, 17), "999999999999");
+  EXPECT_FALSE(dov::TotalArithmetic::WriteAmount(row, 17, -100000000000.0));
+  EXPECT_TRUE(RowRecord::IsBlank(row, 17));
+}
+
 }  // namespace
 }  // namespace dovtest

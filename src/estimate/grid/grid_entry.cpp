@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "estimate/grid/grid_view.h"
+#include "estimate/messages.h"
 #include "platform/cp932.h"
+#include "platform/prompt.h"
 
 namespace dov {
 
@@ -152,6 +154,64 @@ void GridView::PutDigit() {
     LayOutNumberEntry();
     ++digitCount;
     ++priceTypedCount;
+  }
+}
+
+bool GridView::CaretKey(int vk, bool keepRow) {
+  if (!doc_) return false;
+  switch (vk) {
+    case VK_LEFT:
+      if (fieldGeometry.text && caretColumn > 0) {
+        StepBack();
+      } else {
+        LeaveFieldSideways();
+        PrevField();
+        SetIme();
+      }
+      return true;
+    case VK_RIGHT:
+      if (fieldGeometry.text && fieldGeometry.x + caretColumn <= fieldGeometry.xEnd) {
+        StepForward();
+      } else {
+        LeaveFieldSideways();
+        NextField();
+        SetIme();
+      }
+      return true;
+    case VK_UP:
+      if (doc_->CurrentScreenRow() > 1) {
+        if (!keepRow) LeaveFieldSideways();
+        doc_->CurrentScreenRow() -= 1;
+        doc_->CurrentRow() -= 1;
+      } else if (doc_->FirstVisibleRow() > 0) {
+        if (!keepRow) LeaveFieldSideways();
+        SaveCursor(1);
+        OneRowUp();
+      } else {
+        return true;
+      }
+      SaveCursor(1);
+      LoadRowBuffer();
+      SetVScroll(rowsPerPage);
+      return true;
+    case VK_DOWN:
+      if (doc_->CurrentScreenRow() < rowsPerPage && doc_->CurrentRow() < doc_->RowsInItem()) {
+        if (!keepRow) LeaveFieldSideways();
+        doc_->CurrentScreenRow() += 1;
+        doc_->CurrentRow() += 1;
+      } else if (doc_->CurrentScreenRow() >= rowsPerPage && doc_->CurrentRow() <= doc_->RowsInItem()) {
+        if (!keepRow) LeaveFieldSideways();
+        SaveCursor(1);
+        if (!OneRowDown()) return true;
+      } else {
+        return true;
+      }
+      SaveCursor(1);
+      LoadRowBuffer();
+      SetVScroll(rowsPerPage);
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -15,7 +15,6 @@
 namespace dov {
 
 namespace {
-constexpr int kSupplyField = 27;  // 補給: a new row holds "  1.0"
 constexpr std::string_view kSupplyDefault = "  1.0";
 
 bool AllBlank(std::string_view s) {
@@ -440,7 +439,8 @@ void GridView::RenumberRow() {
   rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset), 4, Format("%04d", std::clamp(doc_->CurrentItem(), 0, 9999)));
   SelectField(2);
   rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset), 4, Format("%04d", std::clamp(doc_->CurrentRow(), 0, 9999)));
-  SelectField(kSupplyField);
+  if (roles_.supplyField == 0) return;
+  SelectField(roles_.supplyField);
   if (AllBlank(FieldText())) {
     rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset), kSupplyDefault.size(), kSupplyDefault);
   }

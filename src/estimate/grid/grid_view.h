@@ -186,6 +186,11 @@ class GridView : public CView {
   void StepForward();
   // Backspace on a text field: step back, delete, redraw.
   void BackspaceChar();
+  // Left, Right, Up and Down: the caret moves within a text field, from field to
+  // field and from row to row, scrolling at the window's edges; the row it leaves
+  // goes through LeaveFieldSideways (Up and Down skip that when keepRow). False
+  // for any other key. The caller loads the geometry and shows the caret.
+  bool CaretKey(int vk, bool keepRow = false);
 
   // Members the editing code works with (named as the grid views name them).
   int cellWidth = 8;
@@ -217,6 +222,10 @@ class GridView : public CView {
  protected:
   // Hooks for the derived views.
   virtual void OnFullDrawStatus() {}
+  // Before the caret leaves a field or row by a caret key: store and recompute.
+  virtual void LeaveFieldSideways() {}
+  // The input method for the field the caret went to.
+  virtual void SetIme() {}
   // Rows that fit the window for the scrolling steps (at least 2, so a tiny
   // window never addresses screen row 0).
   int ScrollRows() const { return rowsPerPage < 2 ? 2 : rowsPerPage; }

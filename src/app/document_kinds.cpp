@@ -1,4 +1,4 @@
-#include "app/standins.h"
+#include "app/document_kinds.h"
 
 #include "estimate/dov_doc.h"
 #include "estimate/dov_tree.h"
@@ -6,20 +6,11 @@
 #include "master/mst_doc.h"
 #include "master/mst_tree.h"
 #include "master/mst_view.h"
-#include "platform/framework_messages.h"
-#include "platform/prompt.h"
+#include "totals/total_doc.h"
+#include "totals/total_tree.h"
+#include "totals/total_view.h"
 
 namespace dov {
-
-bool UnavailableDocument::OnNewDocument() {
-  MessageBox(afxmsg::kFailedToCreateDoc, Buttons::kOk, Icon::kError);
-  return false;
-}
-
-bool UnavailableDocument::OnOpenDocument(const std::string&) {
-  MessageBox(afxmsg::kFailedToOpenDoc, Buttons::kOk, Icon::kError);
-  return false;
-}
 
 std::unique_ptr<CDocument> MakeEstimateDocument() { return std::make_unique<CDovDoc>(); }
 std::unique_ptr<CView> MakeEstimateGrid() { return std::make_unique<CDovView>(); }
@@ -27,5 +18,9 @@ std::unique_ptr<CView> MakeEstimateTree() { return std::make_unique<CDovTree>();
 std::unique_ptr<CDocument> MakeMasterDocument() { return std::make_unique<MstDoc>(); }
 std::unique_ptr<CView> MakeMasterGrid() { return std::make_unique<CMstView>(); }
 std::unique_ptr<CView> MakeMasterTree() { return std::make_unique<CMstTree>(); }
+std::unique_ptr<CDocument> MakeTotalsDocument() { return std::make_unique<CTotalDoc>(); }
+std::unique_ptr<CView> MakeTotalsGrid() { return std::make_unique<CTotalView>(); }
+std::unique_ptr<CView> MakeTotalsTree() { return std::make_unique<CTotalTree>(); }
+std::unique_ptr<CFrameWnd> MakeTotalsSplitFrame() { return std::make_unique<CTSplitFrame>(); }
 
 }  // namespace dov

@@ -1,0 +1,64 @@
+// CTotalTree, the category tree beside a totals grid: the document's path (or
+// "分類集計") as its root and one child per category, labelled with the first 60
+// characters of its name record; Return or a double click shows the category in
+// the grid. CTSplitFrame holds the tree and the grid side by side.
+#pragma once
+
+#include <string>
+
+#include "platform/frame.h"
+#include "platform/tree_view.h"
+
+namespace dov {
+
+class CTotalDoc;
+class CTotalView;
+
+class CTotalTree : public CTreeView {
+ public:
+  static constexpr int kDefaultFontSize = 14;
+  static constexpr size_t kNodeTextLength = 60;
+  static constexpr Color kBackground = Rgb(211, 211, 211);
+  static constexpr Color kText = 0x781818;
+
+  CTotalTree();
+  ~CTotalTree() override;
+  CTotalTree(const CTotalTree&) = delete;
+  CTotalTree& operator=(const CTotalTree&) = delete;
+
+  CTotalDoc* GetDocument() const;
+  // The grid of this tree's window (the frame's other pane, else the document's).
+  CTotalView* Grid() const;
+
+  void PreCreateWindow(TreeStyle& style) override;
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* sender) override;
+  void OnDestroy() override;
+  int OnReturn() override;
+  void OnLButtonDblClk(Point p, int flags) override;
+  void OnPaint();
+
+  void FillTree();
+  // Deletes every item and runs the initial update again (the screen-font command).
+  void RefillTree();
+  // 分類名登録 and 積算ﾌｧｲﾙを変換, run by the grid.
+  void OnBunNameRegister();
+  void OnSekisanHenkan();
+
+  TreeNode root = 0;
+  std::string chosenText;
+  int chosenCategory = 1;
+  int fontSize = kDefaultFontSize;
+
+ private:
+  void ChooseCategory(bool resetFirstScrolledField);
+  void Unregister();
+};
+
+// A totals window: the category tree beside the grid in a static splitter.
+class CTSplitFrame : public CFrameWnd {
+ public:
+  bool OnCreateClient(CCreateContext& context) override;
+};
+
+}  // namespace dov

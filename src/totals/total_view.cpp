@@ -1,0 +1,804 @@
+#include "totals/total_view.h"
+
+#include <algorithm>
+
+#include "calc/detail_edit.h"
+#include "estimate/messages.h"
+#include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
+#include "platform/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/number.h"
+#include "platform/print.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "platform/reset.h"
+#include "totals/messages.h"
+#include "totals/total_build.h"
+#include "totals/total_dialogs.h"
+#include "totals/total_text.h"
+#include "totals/total_tree.h"
+
+namespace dov {
+
+TotalViewGlobals totalViewGlobals;
+
+void TotalViewGlobals::Reset() { totalViewGlobals = TotalViewGlobals{}; }
+
+namespace {
+const ResetRegistration kReset(&TotalViewGlobals::Reset);
+
+constexpr int kUnitField = 11;
+constexpr int kUnitBytes = 4;
+
+int CommandOfKey(int vk) {
+  switch (vk) {
+    case VK_F1: return totalcmd::kKoumokuMove;
+    case VK_F2: return totalcmd::kGyouCopy;
+    case VK_F3: return totalcmd::kGyouInsert;
+    case VK_F4: return totalcmd::kGyouDelete;
+    case VK_F5: return totalcmd::kKoumokuInsert;
+    default: return 0;
+  }
+}
+
+int ProfileFontSize() {
+  return AppProfile().GetInt("TFont_Size_Section", "TFont_Size", CTotalView::kDefaultFontSize);
+}
+
+GridStyle TotalStyle() {
+  GridStyle s;
+  s.titleText = Rgb(24, 24, 120);
+  s.rowFill = Rgb(230, 250, 255);
+  s.textBack = Rgb(230, 250, 255);
+  return s;
+}
+}  // namespace
+
+CTotalView::CTotalView() : GridView(TotalFieldTable, TotalFieldRoles, ColumnTitleTemplate::TotalLine, CTotalDoc::kCursorSlots) {
+  style = TotalStyle();
+  currentField = TotalFieldRoles.homeField;
+  BlankRow();
+  ClearCopyBuffer();
+  ClearCutBuffer();
+  totalViewGlobals.CurrentTotalView = this;
+  totalViewGlobals.openViews.push_back(this);
+  MapCommand(totalcmd::kGyouInsert, [this] { OnGyouInsert(); });
+  MapCommand(totalcmd::kGyouDelete, [this] { OnGyouDelete(); });
+  MapCommand(totalcmd::kGyouCopy, [] {});
+  MapCommand(totalcmd::kPrintFont, [] {});
+  MapCommand(totalcmd::kKoumokuMove, [this] { OnKoumokuMove(); });
+  MapCommand(totalcmd::kKoumokuInsert, [this] { OnKoumokuInsert(); });
+  MapCommand(totalcmd::kKoumokuDelete, [this] { OnKoumokuDelete(); });
+  MapCommand(totalcmd::kShousai, [this] { OnShousai(); });
+  MapCommand(totalcmd::kTextFileOut, [this] { OnTextFileOut(); });
+  MapCommand(totalcmd::kSekisanHenkan, [this] { OnSekisanHenkan(); });
+  MapCommand(totalcmd::kBunNameRegister, [this] { OnBunNameRegister(); });
+  MapCommand(totalcmd::kScreenFontSize, [this] { OnScreenFontSize(); });
+  MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+  MapCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+  MapCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+  MapCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+  MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(*this); });
+  MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(*this); });
+  MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(*this); });
+}
+
+CTotalView::~CTotalView() { Unregister(); }
+
+void CTotalView::Unregister() {
+  TotalViewGlobals& g = totalViewGlobals;
+  g.openViews.erase(std::remove(g.openViews.begin(), g.openViews.end(), this), g.openViews.end());
+  if (g.CurrentTotalView == this) g.CurrentTotalView = g.openViews.empty() ? nullptr : g.openViews.back();
+}
+
+CTotalDoc* CTotalView::GetDocument() const {
+  auto* doc = dynamic_cast<CTotalDoc*>(CView::GetDocument());
+  if (doc != GridDoc()) const_cast<CTotalView*>(this)->SetGridDoc(doc);
+  return doc;
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void CTotalView::OnCreate() {
+  GetDocument();
+  fontHeight = ProfileFontSize();
+  if (Host()) TakeFontMetrics(Host()->GetDc());
+}
+
+void CTotalView::OnInitialUpdate() {
+  GetDocument();
+  LoadRowBuffer();
+  CView::OnInitialUpdate();
+}
+
+void CTotalView::OnUpdate(CView* /*sender*/) {
+  if (!GetDocument()) return;
+  HideCaret();
+  SetFieldGeometry();
+  LoadRowBuffer();
+  if (Host()) Host()->Invalidate();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnShowWindow(bool /*show*/) {
+  if (GetDocument()) {
+    StoreRowBufferIfChanged();
+    CursorHome();
+    LoadRowBuffer();
+  }
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnSetFocus() {
+  GetDocument();
+  if (Host()) {
+    TakeFontMetrics(Host()->GetDc(), false);
+    CreateGridCaret();
+  }
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnKillFocus() {
+  if (!Host()) return;
+  Host()->HideCaret();
+  Host()->DestroyCaret();
+}
+
+void CTotalView::OnDestroy() { Unregister(); }
+
+void CTotalView::SetIme() {
+  if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > 4);
+}
+
+// ---------------------------------------------------------------- amounts
+
+void CTotalView::RecalcRow() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  CursorSlotKeeper keep(*this, 2);
+  SaveCursor(2);
+  TotalArithmetic(*doc).RecalcRow(rowBuffer);
+  StoreRowBuffer();
+  RestoreCursor(2);
+}
+
+void CTotalView::RecalcCategory() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  StoreRowBuffer();
+  RecalcCurrentCategory(*doc);
+  LoadRowBuffer();
+}
+
+void CTotalView::RebuildCategoryNames() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  if (Host()) Host()->BeginWaitCursor();
+  // Every edit reaches the working list as it is made, so the row buffer holds
+  // nothing to store here (and may be stale after the document was rebuilt).
+  dov::RebuildCategoryNames(*doc);
+  if (Host()) Host()->EndWaitCursor();
+}
+
+void CTotalView::LoadCategoryRows() {
+  if (CTotalDoc* doc = GetDocument()) doc->LoadCategoryRows();
+}
+void CTotalView::StoreCategoryRows() {
+  if (CTotalDoc* doc = GetDocument()) doc->StoreCategoryRows();
+}
+void CTotalView::ClearCategoryRows() {
+  if (CTotalDoc* doc = GetDocument()) doc->ClearCategoryRows();
+}
+
+// ---------------------------------------------------------------- typing
+
+void CTotalView::OnChar(unsigned char c) {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  if (c == 8) {
+    if (fieldGeometry.text && caretColumn > 0) {
+      BackspaceChar();
+      StoreRowBufferIfChanged();
+    }
+  } else if (c == 9) {
+  } else if (c == 27) {
+    if (!fieldGeometry.text) {
+      BlankField();
+      digitCount = 0;
+      suppressFieldDraw = 0;
+      DrawField();
+      if (doc->currentRow <= doc->rowsInCategory) StoreRowBuffer();
+    }
+  } else if (c == 13) {
+    Enter();
+  } else if (!EnsureRowExists()) {
+    // The row after the last could not be added; the message has been shown.
+  } else {
+    if (fieldGeometry.text) {
+      typedChar = c;
+      InsertChar();
+      const int column = caretColumn;
+      DrawField();
+      StoreRowBuffer();
+      SetFieldGeometry();
+      caretColumn = column;
+    } else {
+      const std::string_view field = FieldText();
+      const bool lastBlank = field.empty() || field.back() == ' ';
+      if ((c >= '0' && c <= '9') || c == '.' || (c == '-' && digitCount == 0 && lastBlank)) {
+        typedChar = c;
+        PutDigit();
+        DrawField();
+        // Typed digits reach the document at once, so a repaint never loses them.
+        StoreRowBuffer();
+      } else if (c == '+' || c == '*' || c == '/' || c == '-') {
+        CalculatorFromKey(c);
+      }
+    }
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+bool CTotalView::EnsureRowExists() {
+  CTotalDoc* doc = GetDocument();
+  if (doc->currentRow <= doc->rowsInCategory) return true;
+  // Typing on the row after the last makes it a row of the category.
+  doc->currentRow = doc->rowsInCategory + 1;
+  if (!AppendCategoryRow()) return false;
+  const int field = currentField, column = caretColumn;
+  BlankRow();
+  StampRowKey();
+  StoreRowBuffer();
+  doc->needsRecalc = 1;
+  currentField = field;
+  SetFieldGeometry();
+  caretColumn = column;
+  return true;
+}
+
+void CTotalView::Enter() {
+  // Enter on the row after the last adds it, so the caret never walks past the rows.
+  if (!EnsureRowExists()) return;
+  StoreRowBuffer();
+  if (!fieldGeometry.text) {
+    SaveCursor(1);
+    RecalcCategory();
+    RedrawRows();
+    RestoreCursor(1);
+    SetFieldGeometry();
+    LoadRowBuffer();
+    SetVScroll(rowsPerPage);
+  }
+  NextField();
+  SetIme();
+}
+
+void CTotalView::CalculatorFromKey(unsigned char op) {
+  std::string text(FieldText());
+  const size_t first = text.find_first_not_of(' ');
+  text = first == std::string::npos ? std::string() : text.substr(first);
+  CCalcDialog dlg;
+  dlg.display = text;
+  dlg.accumulator = ReadNumber(text);
+  dlg.pendingOp = static_cast<char>(op);
+  if (dlg.DoModal() != IDOK || !PutCalculatorResult(dlg.display)) return;
+  StoreRowBuffer();
+  HideCaret();
+  SaveCursor(1);
+  RecalcCategory();
+  RedrawRows();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+  NextField();
+  SetIme();
+}
+
+void CTotalView::LeaveFieldSideways() {
+  StoreRowBuffer();
+  SaveCursor(1);
+  RecalcRow();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+  RepaintRow();
+}
+
+void CTotalView::OnKeyDown(int vk, int /*flags*/) {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  IsLeadByteAtCaret();
+  if (vk == VK_HOME) {
+    if (Host()) Host()->SendCommandToParent(totalcmd::kAddress);
+    return;
+  }
+  if (const int command = CommandOfKey(vk)) {
+    if (Host()) Host()->SendCommandToParent(command);
+    return;
+  }
+  HideCaret();
+  bool caretKey = true;
+  switch (vk) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN:
+      CaretKey(vk);
+      break;
+    case VK_DELETE:
+      if (fieldGeometry.text) {
+        DeleteChar();
+      } else {
+        BlankField();
+        digitCount = 0;
+      }
+      suppressFieldDraw = 0;
+      DrawField();
+      StoreRowBufferIfChanged();
+      caretKey = false;
+      break;
+    default:
+      ShowCaret();
+      return;
+  }
+  if (caretKey) {
+    const int column = caretColumn;
+    SetFieldGeometry();
+    if (fieldGeometry.text && (vk == VK_LEFT || vk == VK_RIGHT)) caretColumn = std::min(column, fieldGeometry.width);
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnKeyUp(int vk, int /*flags*/) {
+  // The press of F6 is the accelerator's pane switch; its release deletes the category.
+  if (vk == VK_F6 && Host()) Host()->SendCommandToParent(totalcmd::kKoumokuDelete);
+}
+
+// ---------------------------------------------------------------- mouse
+
+void CTotalView::OnLButtonDown(Point p, int /*flags*/) {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  SaveCursor(1);
+  StoreRowBufferIfChanged();
+  HideCaret();
+  Hit hit;
+  if (HitCell(p, hit)) {
+    const int hitRow = hit.row, hitScreen = hit.screenRow, hitField = hit.field;
+    doc->currentRow = hitRow;
+    doc->currentScreenRow = hitScreen;
+    currentField = hitField;
+    if (hitRow > doc->rowsInCategory) {
+      doc->currentRow = doc->rowsInCategory + 1;
+      if (AppendCategoryRow()) {
+        StampBlankRow();
+        doc->needsRecalc = 1;
+        currentField = TotalFieldRoles.homeField;
+        SetFieldGeometry();
+        DrawRow();
+      } else {
+        RestoreCursor(1);
+      }
+    } else if (!Entry(hitField).text) {
+      LoadRowBuffer();
+      SetFieldGeometry();
+      RecalcCategory();
+      RedrawRows();
+    }
+    SaveCursor(1);
+  }
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+  SetVScroll(rowsPerPage);
+  SetFieldCaret();
+  ShowCaret();
+  SetIme();
+}
+
+void CTotalView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
+  CTotalDoc* doc = GetDocument();
+  if (!doc || fieldGeometry.text || doc->currentRow > doc->rowsInCategory) return;
+  CCalcDialog dlg;
+  if (dlg.DoModal() != IDOK) return;
+  HideCaret();
+  if (PutCalculatorResult(dlg.display)) {
+    StoreRowBuffer();
+    SaveCursor(1);
+    RecalcCategory();
+    RedrawRows();
+    SetVScroll(rowsPerPage);
+    RestoreCursor(1);
+    SetFieldGeometry();
+    LoadRowBuffer();
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnRButtonDown(Point /*p*/, int /*flags*/) {
+  CTotalDoc* doc = GetDocument();
+  if (!doc || doc->currentRow > doc->rowsInCategory || !fieldGeometry.text) return;
+  HideCaret();
+  if (currentField == kUnitField) {
+    CTanniDialog dlg;
+    if (dlg.DoModal() == IDOK) {
+      const FieldSlice s = RowRecord::Slice(kUnitField);
+      std::string unit(CutAtBoundary(dlg.unit, kUnitBytes));
+      unit.resize(kUnitBytes, ' ');
+      rowBuffer.replace(static_cast<size_t>(s.offset), kUnitBytes, unit);
+      StoreRowBuffer();
+      DrawRow();
+      NextField();
+    }
+  } else {
+    SaveCursor(1);
+    LoadRowBuffer();
+    EditDetail();
+    RecalcCategory();
+    RedrawRows();
+    RestoreCursor(1);
+    SetFieldGeometry();
+    LoadRowBuffer();
+    NextField();
+    SetVScroll(rowsPerPage);
+  }
+  SetFieldCaret();
+  ShowCaret();
+  SetIme();
+}
+
+// ---------------------------------------------------------------- detail
+
+bool CTotalView::EditDetail() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return false;
+  DetailContext c;
+  c.list.line = [doc](int n) {
+    return n >= 1 && n <= static_cast<int>(doc->LabourLines.size()) ? doc->LabourLines[static_cast<size_t>(n) - 1]
+                                                                      : std::string();
+  };
+  c.list.count = doc->LabourCount;
+  c.rounding = doc->CompositeRounding;
+  c.cursorSlot = 1;
+  c.clipboard = &DetailLineClipboard;
+  c.labourNos = &RowLabourNos;
+  return EditDetailOnView(*this, c);
+}
+
+void CTotalView::OnShousai() {
+  HideCaret();
+  StoreRowBuffer();
+  EditDetail();
+  DrawRow();
+  SetFieldGeometry();
+  LoadRowBuffer();
+  RedrawRows();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+// ---------------------------------------------------------------- field clipboard
+
+void CTotalView::OnEditCopy() { CopyField(); }
+
+void CTotalView::OnEditCut() {
+  HideCaret();
+  CopyField();
+  CutField();
+  BlankField();
+  StoreRowBuffer();
+  RedrawRows();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnEditPaste() {
+  HideCaret();
+  if (PasteField()) {
+    StoreRowBuffer();
+    if (!fieldGeometry.text) {
+      SaveCursor(1);
+      RecalcRow();
+      RestoreCursor(1);
+      StoreCategoryRows();
+      LoadRowBuffer();
+      SetFieldGeometry();
+    }
+  }
+  RedrawRows();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnEditUndo() {
+  HideCaret();
+  if (RestoreCutField()) StoreRowBuffer();
+  RedrawRows();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+// ---------------------------------------------------------------- rows and categories
+
+void CTotalView::OnGyouInsert() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  if (doc->currentRow > doc->rowsInCategory) return;  // the row after the last: nothing to insert before
+  InsertRow();
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+}
+
+void CTotalView::OnGyouDelete() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  DeleteRow();
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+}
+
+void CTotalView::GoHome() {
+  CursorHome();
+  currentField = TotalFieldRoles.homeField;
+  LoadRowBuffer();
+  SetFieldGeometry();
+}
+
+void CTotalView::OnKoumokuMove() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  LoadRowBuffer();
+  SaveCursor(1);
+  const int kept = doc->currentCategory;
+  RebuildCategoryNames();
+  CSyuMoveDialog dlg(doc);
+  dlg.number = 1;
+  bool moved = false;
+  if (dlg.DoModal() == IDOK) {
+    const int n = dlg.number;
+    if (n > doc->categoryCount + 1) {
+      MessageBox(totalmsg::kCategoryTooLarge, Buttons::kOk, Icon::kWarning);
+    } else {
+      if (n == doc->categoryCount + 1) doc->categoryCount += 1;
+      doc->currentCategory = n;
+      doc->LoadCategoryRows();
+      moved = true;
+    }
+  }
+  if (moved) {
+    GoHome();
+  } else {
+    doc->currentCategory = kept;
+    doc->LoadCategoryRows();
+    RestoreCursor(1);
+    LoadRowBuffer();
+    SetFieldGeometry();
+  }
+  if (Host()) {
+    Host()->SetScrollPos(ScrollBar::kVertical, 0);
+    Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
+  }
+  doc->UpdateAllViews(nullptr);
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnKoumokuInsert() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  if (MessageBox(totalmsg::kConfirmInsertCategory, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  HideCaret();
+  doc->treeRebuild = 1;
+  StoreRowBufferIfChanged();
+  doc->StoreCategoryRows();
+  doc->InsertCategory();
+  GoHome();
+  StoreRowBuffer();
+  doc->UpdateAllViews(nullptr);
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnKoumokuDelete() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  if (MessageBox(totalmsg::kConfirmDeleteCategory, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  HideCaret();
+  doc->treeRebuild = 1;
+  StoreRowBufferIfChanged();
+  doc->StoreCategoryRows();
+  doc->DeleteCategory();
+  GoHome();
+  doc->UpdateAllViews(nullptr);
+  SetFieldCaret();
+  ShowCaret();
+}
+
+// ---------------------------------------------------------------- documents commands
+
+void CTotalView::OnBunNameRegister() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  StoreRowBufferIfChanged();
+  doc->StoreCategoryRows();
+  RebuildCategoryNames();
+  doc->treeRebuild = 1;
+  GoHome();
+  doc->UpdateAllViews(nullptr);
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnSekisanHenkan() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  if (doc->CalcMode == 1) MessageBox(totalmsg::kCompositeMode, Buttons::kOk, Icon::kWarning);
+  CSyuukeiDialog dlg;
+  if (dlg.DoModal() != IDOK) return;
+  HideCaret();
+  StoreRowBufferIfChanged();
+  if (Host()) Host()->BeginWaitCursor();
+  const bool built = BuildTotalsFromEstimate(*doc, dlg.path);
+  if (Host()) Host()->EndWaitCursor();
+  if (built) {
+    GoHome();
+    doc->UpdateAllViews(nullptr);
+  } else {
+    LoadRowBuffer();
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnTextFileOut() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  CTtextDialog dlg(doc);
+  if (dlg.DoModal() != IDOK) return;
+  HideCaret();
+  SaveCursor(1);
+  StoreRowBufferIfChanged();
+  if (Host()) Host()->BeginWaitCursor();
+  WriteTotalText(*doc, dlg.name);
+  if (Host()) Host()->EndWaitCursor();
+  RestoreCursor(1);
+  LoadRowBuffer();
+  SetFieldGeometry();
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CTotalView::OnScreenFontSize() {
+  ChangeScreenFontSize("TFont_Size_Section", "TFont_Size", kDefaultFontSize);
+  if (CTotalTree* tree = FindSiblingView<CTotalTree>(*this)) tree->RefillTree();
+}
+
+// ---------------------------------------------------------------- printing
+
+int CTotalView::CountPages() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return 0;
+  int pages = 0;
+  for (int c = doc->categoryCount; c >= 1; --c) {
+    doc->currentCategory = c;
+    doc->LoadCategoryRows();
+    pages += (doc->rowsInCategory + kRowsPerPage - 1) / kRowsPerPage;
+  }
+  return pages;
+}
+
+bool CTotalView::OnPreparePrinting(CPrintInfo& info) {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return false;
+  if (Host()) Host()->BeginWaitCursor();
+  StoreRowBufferIfChanged();
+  RecalcAllCategories(*doc);
+  info.SetMaxPage(CountPages());
+  if (Host()) Host()->EndWaitCursor();
+  const bool ok = DoPreparePrinting(info);
+  if (!ok) {
+    doc->currentCategory = 1;
+    doc->LoadCategoryRows();
+    GoHome();
+    if (Host()) Host()->RedrawNow();
+  }
+  return ok;
+}
+
+void CTotalView::PrintPage(Dc& dc, int page) {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  const double pageWidth = dc.GetDeviceCaps(DeviceCap::kHorzSize) / 25.4 * dc.GetDeviceCaps(DeviceCap::kLogPixelsX);
+  FontSpec font = ScreenFont();
+  font.height = static_cast<int>(pageWidth) / 64;
+  dc.SelectFont(font);
+  const TextMetrics tm = dc.GetTextMetrics();
+  const int cw = std::max(tm.aveCharWidth, 1);
+  const int lp = static_cast<int>(tm.height * 1.6);
+  dc.SetTextColor(Rgb(0, 0, 0));
+  dc.SetBkTransparent(true);
+
+  // One line of cells and texts: line L of the page (0, 1 header; 2r, 2r + 1 row r).
+  auto drawFields = [&](int lineBase, const std::string* row) {
+    for (int f = 1; f <= TotalFieldRoles.lastGridField; ++f) {
+      const FieldEntry e = TotalFieldTable[f];
+      if (!e.visible) continue;
+      const int s = e.separatorWidth;
+      const int L = lineBase + e.gridLine;
+      dc.SetPen(Rgb(0, 0, 0), 1);
+      dc.Rectangle({(e.x - s + 5) * cw + 3, (L + 3) * lp, (e.xEnd + 7) * cw + 4, (L + 4) * lp});
+      const int y = (L + 3) * lp + static_cast<int>(0.13 * lp);
+      if (!row) {
+        dc.TextOut((e.x + 6) * cw, y, ColumnTitleTemplate::Cut(ColumnTitleTemplate::TotalLine, e.offset, e.width));
+      } else if (s > 0 && !e.text) {
+        const SeparatedNumber n = LayOutWithSeparators(RowRecord::Get(*row, f));
+        dc.TextOut(static_cast<int>((e.x - s + 5.5) * cw), y, n.text);
+      } else {
+        dc.TextOut((e.x + 6) * cw, y, RowRecord::Get(*row, f));
+      }
+    }
+    const FieldEntry left = TotalFieldTable[2], right = TotalFieldTable[34];
+    dc.SetPen(Rgb(180, 180, 180), 1);
+    dc.MoveTo((left.x + 5) * cw + 3, (lineBase + 1 + 3) * lp);
+    dc.LineTo((right.xEnd + 7) * cw + 4, (lineBase + 1 + 3) * lp);
+  };
+
+  const std::string empty = RowRecord::Blank();  // a row frame past the category's end
+  int counter = 1;
+  for (int c = 1; c <= doc->categoryCount; ++c) {
+    doc->currentCategory = c;
+    doc->LoadCategoryRows();
+    for (int first = 1; first <= doc->rowsInCategory; first += kRowsPerPage, ++counter) {
+      if (counter != page) continue;
+      drawFields(0, nullptr);
+      for (int r = 1; r <= kRowsPerPage; ++r) {
+        const int n = first + r - 1;
+        const std::string row = n <= doc->rowsInCategory ? doc->Row(n) : std::string();
+        drawFields(2 * r, n <= doc->rowsInCategory ? &row : &empty);
+      }
+    }
+  }
+  dc.SelectFont(ScreenFont());
+}
+
+void CTotalView::PrintPageNumber(Dc& dc, int page) {
+  const double pageWidth = dc.GetDeviceCaps(DeviceCap::kHorzSize) / 25.4 * dc.GetDeviceCaps(DeviceCap::kLogPixelsX);
+  FontSpec font = ScreenFont();
+  font.height = static_cast<int>(pageWidth) / 64;
+  dc.SelectFont(font);
+  const TextMetrics tm = dc.GetTextMetrics();
+  const int lp = static_cast<int>(tm.height * 1.6);
+  dc.TextOut(64 * std::max(tm.aveCharWidth, 1), static_cast<int>(lp * 57.5), Format("-%d-", page));
+}
+
+void CTotalView::OnPrint(Dc& dc, CPrintInfo& info) {
+  PrintPage(dc, info.m_nCurPage);
+  PrintPageNumber(dc, info.m_nCurPage);
+}
+
+void CTotalView::OnEndPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  doc->currentCategory = 1;
+  doc->LoadCategoryRows();
+  GoHome();
+  if (Host()) Host()->RedrawNow();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+}  // namespace dov

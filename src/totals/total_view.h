@@ -1,0 +1,128 @@
+// CTotalView, the totals grid: the shared grid editor over the totals field table
+// and its CTotalDoc, with the totals window's typing, keys, mouse, field clipboard,
+// row and category commands, the detail dialog, the conversion and text output
+// commands, printing, and its registration as CurrentTotalView.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "calc/detail_transfer.h"
+#include "estimate/grid/grid_view.h"
+#include "totals/total_amounts.h"
+#include "totals/total_doc.h"
+
+namespace dov {
+
+class CTotalView;
+class CTotalTree;
+
+// The program-wide state of the totals grids and trees.
+struct TotalViewGlobals {
+  // The most recently created totals grid (tree) still open; none when all are closed.
+  CTotalView* CurrentTotalView = nullptr;
+  CTotalTree* CurrentTotalTree = nullptr;
+  std::vector<CTotalView*> openViews;
+  std::vector<CTotalTree*> openTrees;
+
+  static void Reset();
+};
+extern TotalViewGlobals totalViewGlobals;
+
+// Command ids of the totals window.
+namespace totalcmd {
+inline constexpr int kGyouInsert = 32786, kGyouDelete = 32787, kKoumokuInsert = 32788, kKoumokuDelete = 32789,
+                     kKoumokuMove = 32793, kGyouCopy = 32794, kTextFileOut = 32808, kShousai = 32813,
+                     kSekisanHenkan = 32815, kPrintFont = 32775, kScreenFontSize = 32868, kBunNameRegister = 32873,
+                     kAddress = 32779;
+}
+
+class CTotalView : public GridView, public TotalGridLink {
+ public:
+  static constexpr int kRowsPerPage = 25;  // printed rows per page
+  static constexpr int kDefaultFontSize = 14;
+
+  CTotalView();
+  ~CTotalView() override;
+  CTotalView(const CTotalView&) = delete;
+  CTotalView& operator=(const CTotalView&) = delete;
+
+  CTotalDoc* GetDocument() const;
+
+  // Framework overrides and handlers.
+  void OnCreate() override;
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* sender) override;
+  void OnShowWindow(bool show) override;
+  void OnSetFocus() override;
+  void OnKillFocus() override;
+  void OnDestroy() override;
+  void OnChar(unsigned char c) override;
+  void OnKeyDown(int vk, int flags) override;
+  void OnKeyUp(int vk, int flags) override;
+  void OnLButtonDown(Point p, int flags) override;
+  void OnLButtonDblClk(Point p, int flags) override;
+  void OnRButtonDown(Point p, int flags) override;
+
+  // Printing: every category recomputed, each on pages of 25 rows.
+  bool OnPreparePrinting(CPrintInfo& info) override;
+  void OnPrint(Dc& dc, CPrintInfo& info) override;
+  void OnEndPrinting(Dc& dc, CPrintInfo& info) override;
+  // The pages a print takes: per category its rows in groups of 25.
+  int CountPages();
+  void PrintPage(Dc& dc, int page);
+  void PrintPageNumber(Dc& dc, int page);
+
+  // Commands.
+  void OnSekisanHenkan();
+  void OnBunNameRegister();
+  void OnTextFileOut();
+  void OnScreenFontSize();
+  void OnShousai();
+  void OnGyouInsert();
+  void OnGyouDelete();
+  void OnKoumokuMove();
+  void OnKoumokuInsert();
+  void OnKoumokuDelete();
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditPaste();
+  void OnEditUndo();
+
+  // Amounts (the row buffer and the current category).
+  void RecalcRow();
+  void RecalcCategory();
+  void RebuildCategoryNames();
+
+  // Row buffer, working list, keys and cursor slots.
+  void LoadRowBuffer() override { GridView::LoadRowBuffer(); }
+  void LoadCategoryRows();
+  void StoreCategoryRows();
+  void ClearCategoryRows();
+  bool AppendCategoryRow() { return AppendItemRow(); }
+  void StampRowKey() { RenumberRow(); }
+  void StampBlankRow() { InitRow(); }
+  void SaveCursor1() { SaveCursor(1); }
+  void RestoreCursor1() { RestoreCursor(1); }
+
+  // The detail dialog on the current row; true on OK.
+  bool EditDetail();
+  // The input method: open on text fields.
+  void SetIme() override;
+
+  MaterialValues DetailLineClipboard{};
+  std::array<int, 3> RowLabourNos{};
+
+ private:
+  void Enter();
+  // The caret's row, when it is the row after the last, added to the category.
+  bool EnsureRowExists();
+  void LeaveFieldSideways() override;
+  void CalculatorFromKey(unsigned char op);
+  // Goes to the top of the current category: row 1, field 5.
+  void GoHome();
+  void Unregister();
+};
+
+}  // namespace dov

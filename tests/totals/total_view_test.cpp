@@ -1,0 +1,294 @@
+// The totals grid and tree over a totals document on the fake hosts.
+#include "totals/total_view.h"
+
+#include <memory>
+
+#include "estimate/grid/grid_fakes.h"
+#include "estimate/row_record.h"
+#include "platform/window.h"
+#include "platform/print.h"
+#include "support/fake_print.h"
+#include "support/fake_tree_host.h"
+#include "support/fake_window_host.h"
+#include "totals/total_dialogs.h"
+#include "totals/total_doc.h"
+#include "totals/total_text.h"
+#include "totals/total_tree.h"
+#include "totals/totals_fixture.h"
+
+namespace dovtest {
+namespace {
+
+using dov::CTotalDoc;
+using dov::CTotalTree;
+using dov::CTotalView;
+using dov::RowRecord;
+
+class TotalViewTest : public TotalsTest {
+ protected:
+  // Opens a totals file of these lines in a tree and a grid, as the frame does.
+  void Open(const std::vector<std::string>& lines) {
+    WriteFileBytes(TempPath("v.TTL"), TotalFileBytes(lines));
+    doc_ = std::make_unique<CTotalDoc>();
+    tree_ = std::make_unique<CTotalTree>();
+    view_ = std::make_unique<CTotalView>();
+    doc_->AddView(tree_.get());
+    doc_->AddView(view_.get());
+    treeHost_ = std::make_unique<FakeTreeHost>(*tree_);
+    host_ = std::make_unique<FakeWindowHost>(*view_, 1200, 11 * GridCanvas::kLinePitch);
+    host_->SetDc(&canvas_);
+    host_->Create();
+    ASSERT_TRUE(doc_->OnOpenDocument(TempPath("v.TTL")));
+    doc_->SetPathName(TempPath("v.TTL"), false);
+    tree_->OnInitialUpdate();
+    view_->OnInitialUpdate();
+    dov::Dispatch([&] { view_->OnShowWindow(true); });
+    host_->GiveFocus();
+    host_->Invalidate();
+    host_->Flush();
+  }
+  void TearDown() override {
+    host_.reset();
+    treeHost_.reset();
+    view_.reset();
+    tree_.reset();
+    doc_.reset();
+    TotalsTest::TearDown();
+  }
+  std::string Row(int n) {
+    doc_->StoreCategoryRows();
+    return doc_->Row(n);
+  }
+  dov::Point At(int column, int textLine) { return {column * 8 + 2, textLine * 18 + 4}; }
+
+  GridCanvas canvas_;
+  std::unique_ptr<CTotalDoc> doc_;
+  std::unique_ptr<CTotalTree> tree_;
+  std::unique_ptr<CTotalView> view_;
+  std::unique_ptr<FakeTreeHost> treeHost_;
+  std::unique_ptr<FakeWindowHost> host_;
+};
+
+TEST_F(TotalViewTest, ShowsTitlesRowsAndAmountsWithSeparatorsInTheTotalsColumns) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "ＩＶ線", .qty = "7", .price = "100", .amount = "1234567", .cls = 30}),
+        MakeRow({.item = 1, .row = 2, .name = "　小計"})});
+  EXPECT_EQ(dov::totalViewGlobals.CurrentTotalView, view_.get());
+  EXPECT_EQ(view_->currentField, 5);
+  EXPECT_EQ(host_->caret().pos, (dov::Point{6 * 8, 2 * 18}));
+  EXPECT_EQ(canvas_.Cells(0, 1, 4), "項目");
+  EXPECT_EQ(canvas_.Cells(0, 6, 30), "　　品　　　　　　　　　名　　");
+  EXPECT_EQ(canvas_.Cells(0, 112, 4), "分類");
+  EXPECT_EQ(canvas_.Cells(2, 1, 4), "0001");
+  EXPECT_EQ(canvas_.Cells(3, 1, 4), "0001");
+  EXPECT_EQ(canvas_.Cells(2, 6, 6), "ＩＶ線");
+  EXPECT_EQ(canvas_.Cells(2, 37, 10), "         7");
+  EXPECT_EQ(canvas_.Cells(2, 65, 15), "      1,234,567");
+  EXPECT_EQ(canvas_.Cells(2, 112, 4), "0030");
+  EXPECT_EQ(dov::ColumnTitleTemplate::Text(dov::ColumnTitleTemplate::TotalLine).size(), 302u);
+}
+
+TEST_F(TotalViewTest, CaretVisitsTheTotalsFieldsAndEnterOnTheLastFieldAppendsARow) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "A"})});
+  std::vector<int> visited;
+  for (int i = 0; i < 13; ++i) {
+    visited.push_back(view_->currentField);
+    host_->Press(dov::VK_RETURN);
+  }
+  EXPECT_EQ(visited, (std::vector<int>{5, 6, 9, 10, 11, 12, 13, 14, 17, 19, 20, 33, 34}));
+  EXPECT_EQ(view_->currentField, 5);
+  EXPECT_EQ(doc_->rowsInCategory, 2);
+  EXPECT_EQ(doc_->currentRow, 2);
+  EXPECT_EQ(Row(2).substr(0, 8), "00010002");
+  EXPECT_TRUE(RowRecord::IsBlank(Row(2), 27));  // no 補給 default in a totals row
+}
+
+TEST_F(TotalViewTest, TypedQuantityRecomputesTheRowAndTheSubtotalOnEnter) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "A", .price = "100"}), MakeRow({.item = 1, .row = 2, .name = "B", .qty = "2", .price = "50"}),
+        MakeRow({.item = 1, .row = 3, .name = "　小計"})});
+  host_->Click(At(40, 2));  // 積算数量 of row 1
+  ASSERT_EQ(view_->currentField, 9);
+  host_->Type("3");
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(RowRecord::Get(Row(1), 17), "         300");
+  EXPECT_EQ(RowRecord::Get(Row(2), 17), "         100");
+  EXPECT_EQ(RowRecord::Get(Row(3), 17), "         400");
+  EXPECT_EQ(view_->currentField, 10);
+}
+
+TEST_F(TotalViewTest, ClickBelowTheLastRowAppendsOneAndMarksTheDocumentForRecalculation) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "A"})});
+  host_->Click(At(70, 4));  // 金額 cannot be clicked
+  EXPECT_EQ(doc_->rowsInCategory, 1);
+  host_->Click(At(40, 4));  // 積算数量 of the row after the last: a new row, caret on 品名
+  EXPECT_EQ(doc_->rowsInCategory, 2);
+  EXPECT_EQ(doc_->needsRecalc, 1);
+  EXPECT_EQ(view_->currentField, 5);
+  EXPECT_EQ(doc_->currentRow, 2);
+  host_->Click(At(10, 8));  // two rows below the last: nothing
+  EXPECT_EQ(doc_->rowsInCategory, 2);
+  EXPECT_EQ(doc_->currentRow, 2);
+}
+
+TEST_F(TotalViewTest, TreeShowsTheCategoriesAndReturnShowsTheChosenOne) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "分類集計"}), MakeRow({.item = 2, .row = 1, .name = "電線類", .spec = "ＩＶ"}),
+        MakeRow({.item = 2, .row = 2, .name = "ＩＶ線"})});
+  const dov::TreeNode root = treeHost_->Root();
+  EXPECT_EQ(treeHost_->GetItemText(root), TempPath("v.TTL"));
+  const std::vector<std::string> children = treeHost_->ChildTexts(root);
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(U(children[1]), "0002電線類" + std::string(24, ' ') + "ＩＶ" + std::string(22, ' '));
+  treeHost_->Select(treeHost_->Children(root)[1]);
+  treeHost_->PressReturn();
+  EXPECT_EQ(doc_->currentCategory, 2);
+  EXPECT_EQ(doc_->rowsInCategory, 2);
+  EXPECT_EQ(U(RowRecord::Trimmed(view_->rowBuffer, 5)), "電線類");
+  // The root keeps the last choice.
+  treeHost_->Select(root);
+  treeHost_->PressReturn();
+  EXPECT_EQ(doc_->currentCategory, 2);
+}
+
+TEST_F(TotalViewTest, CategoryCommandsAskFirstAndRenumber) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "一"}), MakeRow({.item = 2, .row = 1, .name = "二"})});
+  prompter_.Expect(dov::Answer::kCancel, "項目の挿入を行います");
+  view_->OnCommand(dov::totalcmd::kKoumokuInsert);
+  EXPECT_EQ(doc_->categoryCount, 2);
+  prompter_.Expect(dov::Answer::kOk, "項目の挿入を行います");
+  view_->OnCommand(dov::totalcmd::kKoumokuInsert);
+  EXPECT_EQ(doc_->categoryCount, 3);
+  EXPECT_EQ(doc_->currentCategory, 1);
+  EXPECT_TRUE(RowRecord::IsBlank(view_->rowBuffer, 5));
+  prompter_.Expect(dov::Answer::kOk, "項目の削除を行います");
+  view_->OnCommand(dov::totalcmd::kKoumokuDelete);
+  EXPECT_EQ(doc_->categoryCount, 2);
+  EXPECT_EQ(U(RowRecord::Trimmed(view_->rowBuffer, 5)), "一");
+}
+
+TEST_F(TotalViewTest, PagesAreCountedPerCategoryInGroupsOfTwentyFive) {
+  std::vector<std::string> lines;
+  for (int r = 1; r <= 30; ++r) lines.push_back(MakeRow({.item = 1, .row = r, .name = "x"}));
+  for (int r = 1; r <= 10; ++r) lines.push_back(MakeRow({.item = 2, .row = r, .name = "y"}));
+  Open(lines);
+  EXPECT_EQ(view_->CountPages(), 3);
+}
+
+TEST_F(TotalViewTest, ConversionCommandWarnsOfCompositeModeAndFillsGridAndTree) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "古い"})});
+  WriteFileBytes(TempPath("m.mst"), MasterFileBytes({MakeRow({.item = 30, .row = 1, .name = "電線類"})}));
+  profile_.WriteString("Master_Section", "Master_Dat", TempPath("m.mst"));
+  WriteFileBytes(TempPath("e.DOV"), EstimateFileBytes({MakeRow({.item = 1, .row = 1, .name = "ＩＶ線", .qty = "3",
+                                                                 .price = "100", .cls = 30})}));
+  prompter_.Expect(dov::Answer::kOk, "複合計算モード");  // the settings' CalcMode is 1
+  dialogs_.Expect(166).SetText(1221, TempPath("e.DOV")).Ok();
+  view_->OnCommand(dov::totalcmd::kSekisanHenkan);
+  EXPECT_EQ(doc_->categoryCount, 2);
+  EXPECT_EQ(doc_->currentCategory, 1);
+  EXPECT_EQ(view_->currentField, 5);
+  EXPECT_EQ(U(RowRecord::Trimmed(view_->rowBuffer, 5)), "分類集計");
+  EXPECT_EQ(treeHost_->ChildTexts(treeHost_->Root()).size(), 2u);
+  EXPECT_NE(canvas_.Line(4).find("300"), std::string::npos);
+
+  // Cancel changes nothing.
+  prompter_.Expect(dov::Answer::kOk, "複合計算モード");
+  dialogs_.Expect(166).Cancel();
+  const std::string before = doc_->FileBytes();
+  view_->OnCommand(dov::totalcmd::kSekisanHenkan);
+  EXPECT_EQ(doc_->FileBytes(), before);
+}
+
+TEST_F(TotalViewTest, TextOutputCommandProposesTheTxtNameAndWritesTheDocument) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "A", .qty = "2", .price = "10", .amount = "20"})});
+  dialogs_.Expect(173).ExpectText(1224, TempPath("v.TXT")).SetText(1224, TempPath("out.TXT")).Ok();
+  view_->OnCommand(dov::totalcmd::kTextFileOut);
+  EXPECT_EQ(ReadFileBytes(TempPath("out.TXT")), dov::TotalTextBytes(*doc_));
+  EXPECT_EQ(doc_->currentRow, 1);
+}
+
+TEST_F(TotalViewTest, RightClickOnATextFieldOpensTheRowDetail) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "A", .qty = "2", .price = "10"}), MakeRow({.item = 1, .row = 2})});
+  dialogs_.Expect(130).Ok();
+  host_->RightClick(At(10, 2));
+  EXPECT_EQ(dialogs_.Runs(), (std::vector<int>{130}));
+  // The category was recomputed afterwards and the caret moved on.
+  EXPECT_EQ(RowRecord::Get(Row(1), 17), "          20");
+  EXPECT_EQ(view_->currentField, 6);
+}
+
+TEST_F(TotalViewTest, PrintingRecomputesAndPrintsEachCategoryOnItsOwnPages) {
+  std::vector<std::string> lines;
+  for (int r = 1; r <= 30; ++r) lines.push_back(MakeRow({.item = 1, .row = r, .name = "x"}));
+  lines.push_back(MakeRow({.item = 2, .row = 1, .name = "y", .qty = "12345678", .price = "1"}));
+  for (int r = 2; r <= 10; ++r) lines.push_back(MakeRow({.item = 2, .row = r, .name = "y"}));
+  Open(lines);
+  FakePrintBackend printer;
+  dov::SetPrintBackend(&printer);
+  view_->OnCommand(dov::ID_FILE_PRINT);
+  dov::SetPrintBackend(nullptr);
+  EXPECT_EQ(printer.pages, (std::vector<int>{1, 2, 3}));
+  const std::vector<std::string> texts = printer.dc.Texts();
+  auto has = [&](const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has(" -3-"));
+  EXPECT_TRUE(has("12,345,678"));
+  // Afterwards the grid is back on category 1, row 1, field 5.
+  EXPECT_EQ(doc_->currentCategory, 1);
+  EXPECT_EQ(doc_->currentRow, 1);
+  EXPECT_EQ(view_->currentField, 5);
+}
+
+TEST_F(TotalViewTest, CategoryMoveShowsTheChosenOrANewCategoryAndRefusesBeyond) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "一"}), MakeRow({.item = 2, .row = 1, .name = "二"})});
+  dialogs_.Expect(174)
+      .Inspect([](dov::CDialog& dlg) {
+        EXPECT_EQ(dlg.ListGetCount(dov::CSyuMoveDialog::IDC_LIST), 2);
+        EXPECT_EQ(U(dlg.ListGetCell(dov::CSyuMoveDialog::IDC_LIST, 1, 1)), "二" + std::string(28, ' '));
+      })
+      .DoubleClick(dov::CSyuMoveDialog::IDC_LIST, 1);
+  view_->OnCommand(dov::totalcmd::kKoumokuMove);
+  EXPECT_EQ(doc_->currentCategory, 2);
+  EXPECT_EQ(U(RowRecord::Trimmed(view_->rowBuffer, 5)), "二");
+
+  dialogs_.Expect(174).SetText(dov::CSyuMoveDialog::IDC_NUMBER, "4").Ok();
+  prompter_.Expect(dov::Answer::kOk, "入力された数値が大きすぎます");
+  view_->OnCommand(dov::totalcmd::kKoumokuMove);
+  EXPECT_EQ(doc_->currentCategory, 2);
+
+  dialogs_.Expect(174).SetText(dov::CSyuMoveDialog::IDC_NUMBER, "3").Ok();
+  view_->OnCommand(dov::totalcmd::kKoumokuMove);
+  EXPECT_EQ(doc_->currentCategory, 3);
+  EXPECT_EQ(doc_->categoryCount, 3);
+  EXPECT_EQ(view_->rowBuffer.substr(0, 8), "00030001");
+}
+
+TEST_F(TotalViewTest, ScreenFontDefaultIsStoredAndTheTreeRefilled) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "一"})});
+  profile_.WriteInt("TFont_Size_Section", "TFont_Size", 20);
+  prompter_.Expect(dov::Answer::kNo, "フォントサイズを選択");
+  view_->OnCommand(dov::totalcmd::kScreenFontSize);
+  EXPECT_EQ(profile_.GetInt("TFont_Size_Section", "TFont_Size", 0), 14);
+  EXPECT_EQ(view_->fontHeight, 14);
+  EXPECT_EQ(treeHost_->ChildTexts(treeHost_->Root()).size(), 1u);
+}
+
+TEST_F(TotalViewTest, TypingOnTheRowAfterTheLastAddsItKeyed) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "A"})});
+  // The caret on the row after the last, as Down leaves it at the bottom of the window.
+  doc_->currentRow = 2;
+  doc_->currentScreenRow = 2;
+  view_->LoadRowBuffer();
+  view_->SetFieldGeometry();
+  host_->Type("XY");
+  EXPECT_EQ(doc_->rowsInCategory, 2);
+  EXPECT_EQ(doc_->needsRecalc, 1);
+  EXPECT_EQ(Row(2).substr(0, 8), "00010002");
+  EXPECT_EQ(RowRecord::Trimmed(Row(2), 5), "XY");
+  // Saved and loaded again, the row is there.
+  ASSERT_TRUE(doc_->OnSaveDocument(TempPath("w.TTL")));
+  CTotalDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(TempPath("w.TTL")));
+  EXPECT_EQ(again.rowsInCategory, 2);
+}
+
+}  // namespace
+}  // namespace dovtest
