@@ -480,7 +480,7 @@ void Recalculator::CalcMiscMaterial(int n) {
     if (summed) {
       // The row's composite breakdown, recomputed (unless the row is known to
       // compute to itself); its material totals enter.
-      if (Info(r).fixpoint) {
+      if (incremental && Info(r).fixpoint) {
         materialTotal[0] = Info(r).materialTotal[0];
         materialTotal[1] = Info(r).materialTotal[1];
       } else {
@@ -820,7 +820,7 @@ void Recalculator::RecalcItemPass() {
     // A row without calculators is computed from itself alone; once its own
     // computation changed nothing of its inputs (no forced flag, no dialog) and
     // showed no message, it is computed again only when its text changes.
-    if ((m & kCalculatorClasses) == 0 && info.fixpoint) {
+    if (incremental && (m & kCalculatorClasses) == 0 && info.fixpoint) {
       doc_.SetRecalcNeeded(1);
       continue;
     }

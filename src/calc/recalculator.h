@@ -46,6 +46,10 @@ class Recalculator {
   ItemCheckState state;
   // Passes the last RecalcItem needed to settle (the last one changes nothing).
   int lastPasses = 0;
+  // Whether a pass may skip work whose result it knows: rows that compute to
+  // themselves and section sums whose rows did not change. false computes every
+  // row and every sum in every pass, the reference the tests compare against.
+  bool incremental = true;
   // `RowLabourNos`: the labour NO of the row last given a composite price.
   int rowLabourNos[3]{};
 
