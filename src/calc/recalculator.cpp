@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "calc/calc_messages.h"
 #include "calc/fields.h"
@@ -104,12 +106,23 @@ bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < 1e13; }
 
 }  // namespace
 
-void Recalculator::ParseInfo(int n, bool counted) {
+std::string_view Recalculator::RecordedText(int n) const {
+  return {texts_.get() + static_cast<size_t>(n) * RowRecord::kSize, RowRecord::kSize};
+}
+
+void Recalculator::Record(int n) {
+  const std::string& row = doc_.Row(n);
+  RowInfo& i = info_[static_cast<size_t>(n)];
+  i.recorded = row.size() == RowRecord::kSize;
+  if (i.recorded) std::memcpy(texts_.get() + static_cast<size_t>(n) * RowRecord::kSize, row.data(), row.size());
+}
+
+void Recalculator::ParseInfo(int n, bool counted, bool record) {
   RowInfo& i = info_[static_cast<size_t>(n)];
   const std::string& row = doc_.Row(n);
   // Take the old amounts out of the running totals, the new ones in.
   for (int pass = 0; pass < 2; ++pass) {
-    if ((i.mask & kTotalClasses) == 0 && !i.text.empty() && (counted || pass == 1)) {
+    if ((i.mask & kTotalClasses) == 0 && i.parsed && (counted || pass == 1)) {
       for (int c = 0; c < 2; ++c) {
         double a = i.amount[c];
         int sign = pass == 0 ? -1 : 1;
@@ -123,11 +136,12 @@ void Recalculator::ParseInfo(int n, bool counted) {
     }
     if (pass == 1) break;
     // Fields whose characters did not change keep the number read before.
-    const bool known = i.text.size() == row.size();
+    const bool known = i.parsed && i.recorded && row.size() == RowRecord::kSize;
+    const std::string_view before = known ? RecordedText(n) : std::string_view();
     auto read = [&](double& v, int f) {
-      if (!known || calcfield::Get(i.text, f) != calcfield::Get(row, f)) v = Num(row, f);
+      if (!known || calcfield::Get(before, f) != calcfield::Get(row, f)) v = Num(row, f);
     };
-    if (!known || calcfield::Get(i.text, 33) != calcfield::Get(row, 33)) i.mask = classes_.OfRow(row);
+    if (!known || calcfield::Get(before, 33) != calcfield::Get(row, 33)) i.mask = classes_.OfRow(row);
     for (int c = 0; c < 2; ++c) {
       read(i.amount[c], 17 + c);
       read(i.takeOff[c], 7 + c);
@@ -140,7 +154,12 @@ void Recalculator::ParseInfo(int n, bool counted) {
     read(i.other1, 29);
     i.alwaysComposite = FlagSet(row, 99);
     i.sumMaterials = FlagSet(row, 100);
-    i.text = row;
+    if (record) {
+      Record(n);
+    } else {
+      i.recorded = false;
+    }
+    i.parsed = true;
     i.fixpoint = false;
     i.stale = false;
   }
@@ -149,14 +168,27 @@ void Recalculator::ParseInfo(int n, bool counted) {
 void Recalculator::SyncInfo() {
   const size_t size = static_cast<size_t>(doc_.RowsInItem()) + 1;
   info_.resize(size);
+  if (textRows_ < size) {
+    // One block for all recorded texts, left uninitialised: only what Record
+    // writes is ever read.
+    auto grown = std::make_unique_for_overwrite<char[]>(size * RowRecord::kSize);
+    if (textRows_ > 0) std::memcpy(grown.get(), texts_.get(), textRows_ * RowRecord::kSize);
+    texts_ = std::move(grown);
+    textRows_ = size;
+  }
   stale_.clear();
   intTotal_[0] = intTotal_[1] = absTotal_[0] = absTotal_[1] = 0;
   nonInteger_ = 0;
   for (int r = 1; r < static_cast<int>(size); ++r) {
     RowInfo& i = info_[static_cast<size_t>(r)];
     i.stale = false;
-    if (i.text != doc_.Row(r)) {
-      ParseInfo(r, false);  // its old amounts were not counted in this sync
+    const std::string& row = doc_.Row(r);
+    if (!i.parsed || !i.recorded || row.size() != RowRecord::kSize ||
+        std::memcmp(RecordedText(r).data(), row.data(), row.size()) != 0) {
+      // Its old amounts were not counted in this sync. A row never recorded is
+      // only read: most rows are written by the pass that follows, and a first
+      // copy of every row would be thrown away.
+      ParseInfo(r, false, i.parsed && i.recorded);
       i.fixpoint = false;
       continue;
     }
@@ -828,9 +860,10 @@ void Recalculator::RecalcItemPass() {
     forced_ = false;
     RecalcRowAt(r);
     if ((m & kCalculatorClasses) == 0 && !forced_ && messages == messagesShown_) {
-      Info(r);
+      Info(r);  // current now: parsed again if the row was written
       RowInfo& done = info_[static_cast<size_t>(r)];
-      if (done.text == doc_.Row(r)) {
+      if (!done.recorded) Record(r);
+      if (done.recorded) {
         done.fixpoint = true;
         done.materialTotal[0] = lastMaterialTotal_[0];
         done.materialTotal[1] = lastMaterialTotal_[1];

@@ -7,8 +7,10 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -133,7 +135,8 @@ class Recalculator {
   // What the walks over the current item read of each row, parsed once from the
   // text kept beside it and parsed again only when the row's text changes.
   struct RowInfo {
-    std::string text;
+    bool parsed = false;    // the numbers below were read from the row
+    bool recorded = false;  // texts_ holds the row as it was read
     ClassMask mask = 0;
     double amount[2]{};     // 17, 18
     double takeOff[2]{};    // 7, 8
@@ -158,7 +161,10 @@ class Recalculator {
   }
   void Invalidate() { infoValid_ = false; }
   void SyncInfo();
-  void ParseInfo(int n, bool counted = true);
+  // Reads row n again; record keeps a copy of its text to compare with later.
+  void ParseInfo(int n, bool counted = true, bool record = true);
+  void Record(int n);
+  std::string_view RecordedText(int n) const;
   // The amounts of every non-total row of the item, summed in row order.
   void ItemTotals(double total[2]);
   // The row after the last row r in [1, n] with restart(r), or 1.
@@ -167,6 +173,9 @@ class Recalculator {
 
   CalcDocument& doc_;
   std::vector<RowInfo> info_;
+  // The text of row n as last read at n * 1350, for textRows_ rows.
+  std::unique_ptr<char[]> texts_;
+  size_t textRows_ = 0;
   std::vector<int> stale_;
   bool infoValid_ = false;
   // Integer amounts of non-total rows summed exactly (while every amount is a
