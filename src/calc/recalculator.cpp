@@ -135,6 +135,7 @@ void Recalculator::ParseInfo(int n, bool counted, bool record) {
       }
     }
     if (pass == 1) break;
+    const WalkInputs walked = WalkInputsOf(i);
     // Fields whose characters did not change keep the number read before.
     const bool known = i.parsed && i.recorded && row.size() == RowRecord::kSize;
     const std::string_view before = known ? RecordedText(n) : std::string_view();
@@ -159,6 +160,8 @@ void Recalculator::ParseInfo(int n, bool counted, bool record) {
     } else {
       i.recorded = false;
     }
+    if (!i.parsed || !(WalkInputsOf(i) == walked)) i.inputs = ++clock_;
+    if (!i.parsed || i.mask != walked.mask) i.classes = i.inputs;
     i.parsed = true;
     i.fixpoint = false;
     i.stale = false;
@@ -177,6 +180,7 @@ void Recalculator::SyncInfo() {
     textRows_ = size;
   }
   stale_.clear();
+  walks_.clear();  // rows may have moved: no section sum is known
   intTotal_[0] = intTotal_[1] = absTotal_[0] = absTotal_[1] = 0;
   nonInteger_ = 0;
   for (int r = 1; r < static_cast<int>(size); ++r) {
@@ -229,6 +233,44 @@ int Recalculator::SectionStart(int n, Pred restart) {
   for (int r = n; r >= 1; --r)
     if (restart(r)) return r;
   return 0;
+}
+
+bool Recalculator::CachedWalk(int n, int kind, int start, double sum[2], bool over[2]) {
+  if (!incremental) return false;
+  Info(n);  // the parsed rows are current before the cache is looked at
+  auto found = walks_.find(WalkKey(n, kind));
+  if (found == walks_.end() || found->second.start != start) return false;
+  const Walk& walk = found->second;
+  for (int r = std::max(start, 1); r <= n; ++r) {
+    const RowInfo& info = Info(r);
+    if (info.classes > walk.clock) return false;
+    // Rows the walk passes over by their classes do not count (the walk's own
+    // row among them, which each pass writes).
+    const bool read = kind == kMiscWalk
+                          ? !Has(info.mask, EnzanClass::MiscMaterial)
+                          : !Has(info.mask, AccessoryCalc(kind + 1)) && Has(info.mask, AccessoryBase(kind + 1));
+    if (!read) continue;
+    if (info.inputs > walk.clock) return false;
+    if (kind == kMiscWalk && info.sumMaterials && !info.fixpoint) return false;
+  }
+  for (int c = 0; c < 2; ++c) {
+    sum[c] = walk.sum[c];
+    over[c] = walk.over[c];
+  }
+  return true;
+}
+
+void Recalculator::KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], unsigned clock) {
+  // Kept only when no row's inputs changed during the walk (rows it computed
+  // again): the sum then belongs to the inputs as they stand.
+  if (!incremental || clock != clock_) return;
+  Walk& walk = walks_[WalkKey(n, kind)];
+  walk.start = start;
+  walk.clock = clock;
+  for (int c = 0; c < 2; ++c) {
+    walk.sum[c] = sum[c];
+    walk.over[c] = over[c];
+  }
 }
 
 // ---- messages ----
@@ -472,11 +514,15 @@ void Recalculator::CalcAccessory(int n, int i) {
     ClassMask m = Info(r).mask;
     return !Has(m, self) && (m & kTotalClasses) != 0;
   });
-  for (int r = std::max(start, 1); r <= n; ++r) {
-    ClassMask m = Info(r).mask;
-    if (Has(m, self) || !Has(m, base)) continue;
-    const RowInfo& info = Info(r);
-    for (int c = 0; c < 2; ++c) sum[c] += TermValue(info.takeOff[c] * info.price[c] * info.accessory, r3, over[c]);
+  if (!CachedWalk(n, i - 1, start, sum, over)) {
+    const unsigned clock = clock_;
+    for (int r = std::max(start, 1); r <= n; ++r) {
+      ClassMask m = Info(r).mask;
+      if (Has(m, self) || !Has(m, base)) continue;
+      const RowInfo& info = Info(r);
+      for (int c = 0; c < 2; ++c) sum[c] += TermValue(info.takeOff[c] * info.price[c] * info.accessory, r3, over[c]);
+    }
+    KeepWalk(n, i - 1, start, sum, over, clock);
   }
   std::string row = doc_.Row(n);
   SetLastOne(row, 7);
@@ -504,31 +550,37 @@ void Recalculator::CalcMiscMaterial(int n) {
     ClassMask m = Info(r).mask;
     return !Has(m, EnzanClass::MiscMaterial) && (m & kTotalClasses) != 0;
   });
-  for (int r = std::max(start, 1); r <= n; ++r) {
-    ClassMask m = Info(r).mask;
-    if (Has(m, EnzanClass::MiscMaterial)) continue;
-    double materialTotal[2] = {0, 0};
-    bool summed = Info(r).sumMaterials;
-    if (summed) {
-      // The row's composite breakdown, recomputed (unless the row is known to
-      // compute to itself); its material totals enter.
-      if (incremental && Info(r).fixpoint) {
-        materialTotal[0] = Info(r).materialTotal[0];
-        materialTotal[1] = Info(r).materialTotal[1];
-      } else {
-        CompositeAt(r);
-        materialTotal[0] = lastMaterialTotal_[0];
-        materialTotal[1] = lastMaterialTotal_[1];
+  // A cached sum stands only while every summed row computes to itself: the walk
+  // would otherwise compute those rows again, with what that stores and says.
+  if (!CachedWalk(n, kMiscWalk, start, sum, over)) {
+    const unsigned clock = clock_;
+    for (int r = std::max(start, 1); r <= n; ++r) {
+      ClassMask m = Info(r).mask;
+      if (Has(m, EnzanClass::MiscMaterial)) continue;
+      double materialTotal[2] = {0, 0};
+      bool summed = Info(r).sumMaterials;
+      if (summed) {
+        // The row's composite breakdown, recomputed (unless the row is known to
+        // compute to itself); its material totals enter.
+        if (incremental && Info(r).fixpoint) {
+          materialTotal[0] = Info(r).materialTotal[0];
+          materialTotal[1] = Info(r).materialTotal[1];
+        } else {
+          CompositeAt(r);
+          materialTotal[0] = lastMaterialTotal_[0];
+          materialTotal[1] = lastMaterialTotal_[1];
+        }
+      }
+      const RowInfo& info = Info(r);
+      double accessory = info.accessory, misc = info.misc, supply = info.supply;
+      for (int c = 0; c < 2; ++c) {
+        double qty = info.takeOff[c], price = info.price[c];
+        double term = summed ? (materialTotal[c] * qty + price * qty * accessory) * misc
+                             : (price * supply * qty + price * qty * accessory) * misc;
+        sum[c] += TermValue(term, r3, over[c]);
       }
     }
-    const RowInfo& info = Info(r);
-    double accessory = info.accessory, misc = info.misc, supply = info.supply;
-    for (int c = 0; c < 2; ++c) {
-      double qty = info.takeOff[c], price = info.price[c];
-      double term = summed ? (materialTotal[c] * qty + price * qty * accessory) * misc
-                           : (price * supply * qty + price * qty * accessory) * misc;
-      sum[c] += TermValue(term, r3, over[c]);
-    }
+    KeepWalk(n, kMiscWalk, start, sum, over, clock);
   }
   std::string row = doc_.Row(n);
   SetLastOne(row, 7);
@@ -865,6 +917,10 @@ void Recalculator::RecalcItemPass() {
       if (!done.recorded) Record(r);
       if (done.recorded) {
         done.fixpoint = true;
+        if (done.materialTotal[0] != lastMaterialTotal_[0] || done.materialTotal[1] != lastMaterialTotal_[1] ||
+            std::signbit(done.materialTotal[0]) != std::signbit(lastMaterialTotal_[0]) ||
+            std::signbit(done.materialTotal[1]) != std::signbit(lastMaterialTotal_[1]))
+          done.inputs = ++clock_;
         done.materialTotal[0] = lastMaterialTotal_[0];
         done.materialTotal[1] = lastMaterialTotal_[1];
       }

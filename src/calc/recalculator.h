@@ -6,12 +6,14 @@
 #pragma once
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -152,7 +154,29 @@ class Recalculator {
     bool fixpoint = false;
     bool stale = false;  // the row was written since it was parsed
     double materialTotal[2]{};
+    // clock_ when a number the section walks read last changed.
+    unsigned inputs = 0;
+    unsigned classes = 0;  // clock_ when mask last changed
   };
+  // What the section walks read of a row.
+  struct WalkInputs {
+    ClassMask mask;
+    double takeOff[2], price[2], factor[2], accessory, supply, misc, other1;
+    bool alwaysComposite, sumMaterials;
+    // Compared bit for bit: a sign of zero counts as a change.
+    bool operator==(const WalkInputs& o) const {
+      return mask == o.mask && Same(takeOff[0], o.takeOff[0]) && Same(takeOff[1], o.takeOff[1]) &&
+             Same(price[0], o.price[0]) && Same(price[1], o.price[1]) && Same(factor[0], o.factor[0]) &&
+             Same(factor[1], o.factor[1]) && Same(accessory, o.accessory) && Same(supply, o.supply) &&
+             Same(misc, o.misc) && Same(other1, o.other1) && alwaysComposite == o.alwaysComposite &&
+             sumMaterials == o.sumMaterials;
+    }
+    static bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  };
+  static WalkInputs WalkInputsOf(const RowInfo& i) {
+    return {i.mask,     {i.takeOff[0], i.takeOff[1]}, {i.price[0], i.price[1]}, {i.factor[0], i.factor[1]},
+            i.accessory, i.supply, i.misc, i.other1, i.alwaysComposite, i.sumMaterials};
+  }
   const RowInfo& Info(int n) {
     if (!infoValid_) SyncInfo();
     RowInfo& i = info_[static_cast<size_t>(n)];
@@ -170,6 +194,22 @@ class Recalculator {
   // The row after the last row r in [1, n] with restart(r), or 1.
   template <typename Pred>
   int SectionStart(int n, Pred restart);
+
+  // The sums of the section walks of the accessory (kinds 0-3) and 雑材 (kind
+  // 4) rows, kept between the passes of one recalculation: a later pass takes a
+  // sum again while no row of its section changed what the walk reads.
+  static constexpr int kMiscWalk = 4;
+  struct Walk {
+    int start = 0;
+    unsigned clock = 0;  // clock_ when the sum was taken
+    double sum[2]{};
+    bool over[2]{};
+  };
+  static long long WalkKey(int n, int kind) { return static_cast<long long>(n) * 8 + kind; }
+  bool CachedWalk(int n, int kind, int start, double sum[2], bool over[2]);
+  void KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], unsigned clock);
+  std::unordered_map<long long, Walk> walks_;
+  unsigned clock_ = 0;
 
   CalcDocument& doc_;
   std::vector<RowInfo> info_;

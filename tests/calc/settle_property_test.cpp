@@ -104,7 +104,7 @@ TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
   prompter_.AllowUnexpected(true);
   doc_.labourLines = {LabourRate(1, "A", "20000", "19000"), LabourRate(2, "B", "15500", "15000")};
   maxDetails_ = 60;
-  for (unsigned seed = 1; seed <= 60; ++seed) {
+  for (unsigned seed = 1; seed <= 150; ++seed) {
     rng_.seed(seed);
     doc_.settings.calcMode = Pick(3) == 0 ? 1 : 0;
     doc_.settings.compositeRounding = 1 + Pick(3);
