@@ -101,4 +101,14 @@ CompositeBreakdown LoadBreakdown(std::string_view row, const std::vector<std::st
 void LoadBreakdownNumbers(std::string_view row, const std::vector<std::string>& labourLines, int rounding,
                           BreakdownNumbers& n, int labourNos[3], int& alwaysComposite);
 
+// The two labour unit prices of each labour-rate line, read once for the rows
+// of a whole recalculation.
+struct LabourPrices {
+  explicit LabourPrices(const std::vector<std::string>& labourLines);
+  // Entry no - 1 for the labour NO no.
+  std::vector<std::array<double, 2>> price;
+};
+void LoadBreakdownNumbers(std::string_view row, const LabourPrices& labour, int rounding, BreakdownNumbers& n,
+                          int labourNos[3], int& alwaysComposite);
+
 }  // namespace dov

@@ -91,6 +91,7 @@ void Recalculator::Prepare() {
   if (now.calcMode != settings_.calcMode || now.compositeRounding != settings_.compositeRounding ||
       now.marumeDigits != settings_.marumeDigits || now.enzanCodes != settings_.enzanCodes || labour != labour_)
     info_.clear();  // nothing known holds under other settings
+  if (labour != labour_ || labourPrices_.price.size() != labour.size()) labourPrices_ = LabourPrices(labour);
   settings_ = now;
   labour_ = labour;
   Invalidate();
@@ -120,6 +121,16 @@ void Recalculator::Record(int n) {
 void Recalculator::ParseInfo(int n, bool counted, bool record) {
   RowInfo& i = info_[static_cast<size_t>(n)];
   const std::string& row = doc_.Row(n);
+  const bool known = i.parsed && i.recorded && row.size() == RowRecord::kSize;
+  ReadInfo(i, row, known ? RecordedText(n) : std::string_view(), counted);
+  if (record) {
+    Record(n);
+  } else {
+    i.recorded = false;
+  }
+}
+
+void Recalculator::ReadInfo(RowInfo& i, std::string_view row, std::string_view before, bool counted) {
   // Take the old amounts out of the running totals, the new ones in.
   for (int pass = 0; pass < 2; ++pass) {
     if ((i.mask & kTotalClasses) == 0 && i.parsed && (counted || pass == 1)) {
@@ -137,8 +148,7 @@ void Recalculator::ParseInfo(int n, bool counted, bool record) {
     if (pass == 1) break;
     const WalkInputs walked = WalkInputsOf(i);
     // Fields whose characters did not change keep the number read before.
-    const bool known = i.parsed && i.recorded && row.size() == RowRecord::kSize;
-    const std::string_view before = known ? RecordedText(n) : std::string_view();
+    const bool known = i.parsed && before.size() == RowRecord::kSize && row.size() == RowRecord::kSize;
     auto read = [&](double& v, int f) {
       if (!known || calcfield::Get(before, f) != calcfield::Get(row, f)) v = Num(row, f);
     };
@@ -155,11 +165,6 @@ void Recalculator::ParseInfo(int n, bool counted, bool record) {
     read(i.other1, 29);
     i.alwaysComposite = FlagSet(row, 99);
     i.sumMaterials = FlagSet(row, 100);
-    if (record) {
-      Record(n);
-    } else {
-      i.recorded = false;
-    }
     if (!i.parsed || !(WalkInputsOf(i) == walked)) i.inputs = ++clock_;
     if (!i.parsed || i.mask != walked.mask) i.classes = i.inputs;
     i.parsed = true;
@@ -305,16 +310,22 @@ void Recalculator::Store(int n, const std::string& buffer) {
       touched_[touchedCount_].second = doc_.Row(n);
       ++touchedCount_;
     }
-    doc_.SetRow(n, buffer);
-    doc_.SetModified();
     if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
       RowInfo& info = info_[static_cast<size_t>(n)];
-      info.fixpoint = false;
-      if (!info.stale) {
+      const std::string& before = doc_.Row(n);
+      if (info.parsed && !info.stale && before.size() == RowRecord::kSize && buffer.size() == RowRecord::kSize) {
+        // The numbers follow the row at once, compared with the text it replaces:
+        // only the fields written are read again.
+        ReadInfo(info, buffer, before, true);
+        info.recorded = false;
+      } else if (!info.stale) {
         info.stale = true;
         stale_.push_back(n);
       }
+      info.fixpoint = false;
     }
+    doc_.SetRow(n, buffer);
+    doc_.SetModified();
   }
 }
 
@@ -348,7 +359,7 @@ void Recalculator::CompositeAt(int n) {
 void Recalculator::CompositeOn(int n, std::string& row) {
   BreakdownNumbers nums;
   int alwaysComposite = 0;
-  LoadBreakdownNumbers(row, labour_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
+  LoadBreakdownNumbers(row, labourPrices_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
   ComputeAmounts(nums);
   lastMaterialTotal_[0] = nums.materialTotal[0];
   lastMaterialTotal_[1] = nums.materialTotal[1];

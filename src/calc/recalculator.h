@@ -187,6 +187,9 @@ class Recalculator {
   void SyncInfo();
   // Reads row n again; record keeps a copy of its text to compare with later.
   void ParseInfo(int n, bool counted = true, bool record = true);
+  // Reads row into i: the fields that differ from before (all when before is
+  // empty), the running totals following when counted.
+  void ReadInfo(RowInfo& i, std::string_view row, std::string_view before, bool counted);
   void Record(int n);
   std::string_view RecordedText(int n) const;
   // The amounts of every non-total row of the item, summed in row order.
@@ -225,6 +228,7 @@ class Recalculator {
   int nonInteger_ = 0;
   CalcSettings settings_;
   std::vector<std::string> labour_;
+  LabourPrices labourPrices_{{}};
   ClassTable classes_;
   bool classesBuilt_ = false;
   bool changed_ = false;
