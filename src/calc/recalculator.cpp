@@ -163,10 +163,11 @@ void Recalculator::ReadInfo(RowInfo& i, std::string_view row, std::string_view b
     read(i.supply, 27);
     read(i.misc, 28);
     read(i.other1, 29);
-    i.alwaysComposite = FlagSet(row, 99);
-    i.sumMaterials = FlagSet(row, 100);
+    if (!known || calcfield::Get(before, 99) != calcfield::Get(row, 99)) i.alwaysComposite = FlagSet(row, 99);
+    if (!known || calcfield::Get(before, 100) != calcfield::Get(row, 100)) i.sumMaterials = FlagSet(row, 100);
     if (!i.parsed || !(WalkInputsOf(i) == walked)) i.inputs = ++clock_;
     if (!i.parsed || i.mask != walked.mask) i.classes = i.inputs;
+    if (!i.parsed || CountInputs(walked) != CountInputs(WalkInputsOf(i))) ++countChanges_;
     i.parsed = true;
     i.fixpoint = false;
     i.stale = false;
@@ -186,6 +187,7 @@ void Recalculator::SyncInfo() {
   }
   stale_.clear();
   walks_.clear();  // rows may have moved: no section sum is known
+  ++countChanges_;
   intTotal_[0] = intTotal_[1] = absTotal_[0] = absTotal_[1] = 0;
   nonInteger_ = 0;
   for (int r = 1; r < static_cast<int>(size); ++r) {
@@ -886,12 +888,17 @@ void Recalculator::RecalcItemPass() {
       need[k] = have[k] = false;
     }
   };
+  // The counts read only classes, rates and factors: while none of them changed
+  // since the last pass counted, its counts stand.
+  const bool countAgain = !incremental || !countsKept_ || countsAt_ != countChanges_;
+  const unsigned countsFrom = countChanges_;
+  bool skipped = false;
   // Rows change during the passes only through Store, which keeps the parsed
   // rows current; Prepare had them compared with the document once.
   for (int r = 1; r <= doc_.RowsInItem(); ++r) {
     const RowInfo& info = Info(r);
     const ClassMask m = info.mask;
-    if (labourMode) {
+    if (labourMode && countAgain) {
       if (Has(m, C::SaimokuTotal)) ++state.countSaimokuTotal;
       if (Has(m, C::Subtotal)) ++state.countSubtotal;
       if (Has(m, C::MiddleTotal) || Has(m, C::HyousiTotal)) ++state.countUpperTotal;
@@ -911,14 +918,17 @@ void Recalculator::RecalcItemPass() {
         if (Has(m, kChecked[k])) have[k] = true;
       if (m & kTotalClasses) closeSection();
     }
-    doc_.SetCurrentRow(r);
     // A row without calculators is computed from itself alone; once its own
     // computation changed nothing of its inputs (no forced flag, no dialog) and
     // showed no message, it is computed again only when its text changes.
+    // (Nothing reads the current row of a row passed over: the next row
+    // computed sets it, the end of the pass restores it.)
     if (incremental && (m & kCalculatorClasses) == 0 && info.fixpoint) {
-      doc_.SetRecalcNeeded(1);
+      if (!skipped) doc_.SetRecalcNeeded(1);
+      skipped = true;
       continue;
     }
+    doc_.SetCurrentRow(r);
     const int messages = messagesShown_;
     forced_ = false;
     RecalcRowAt(r);
@@ -938,7 +948,18 @@ void Recalculator::RecalcItemPass() {
     }
   }
   if (labourMode) {
-    closeSection();
+    if (countAgain) {
+      closeSection();
+      counts_ = state;
+      countsMissing_ = missing;
+      countsKept_ = countChanges_ == countsFrom;  // nothing counted changed meanwhile
+      countsAt_ = countChanges_;
+    } else {
+      const int rowsMissing = state.rowsMissing;
+      state = counts_;
+      state.rowsMissing = rowsMissing;
+      missing = countsMissing_;
+    }
     if ((state.countSaimokuTotal > 1 || state.countSubtotal > 1) && state.countUpperTotal < 1)
       Say(calcmsg::kSeveralSubtotals, 0);
     if (missing) state.rowsMissing = 1;
@@ -949,6 +970,7 @@ void Recalculator::RecalcItemPass() {
 void Recalculator::RecalcItem() {
   Prepare();
   shown_.clear();
+  countsKept_ = false;
   for (pass_ = 0; pass_ < kMaxPasses; ++pass_) {
     changed_ = false;
     shownThisPass_.clear();

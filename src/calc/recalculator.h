@@ -173,6 +173,10 @@ class Recalculator {
     }
     static bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
   };
+  // What the item checks of labour-cost mode count of a row.
+  static std::tuple<ClassMask, bool, bool, bool, bool, bool> CountInputs(const WalkInputs& w) {
+    return {w.mask, w.accessory > 0, w.misc > 0, w.factor[0] > 0, w.factor[1] > 0, w.alwaysComposite};
+  }
   static WalkInputs WalkInputsOf(const RowInfo& i) {
     return {i.mask,     {i.takeOff[0], i.takeOff[1]}, {i.price[0], i.price[1]}, {i.factor[0], i.factor[1]},
             i.accessory, i.supply, i.misc, i.other1, i.alwaysComposite, i.sumMaterials};
@@ -213,6 +217,11 @@ class Recalculator {
   void KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], unsigned clock);
   std::unordered_map<long long, Walk> walks_;
   unsigned clock_ = 0;
+  // The counts of the last pass of RecalcItem that counted, and countChanges_
+  // then; countChanges_ grows whenever something counted changes.
+  ItemCheckState counts_;
+  bool countsMissing_ = false, countsKept_ = false;
+  unsigned countsAt_ = 0, countChanges_ = 0;
 
   CalcDocument& doc_;
   std::vector<RowInfo> info_;
