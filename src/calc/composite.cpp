@@ -312,10 +312,25 @@ void LoadBreakdownNumbers(std::string_view row, const std::vector<std::string>& 
 }
 
 void LoadBreakdownNumbers(std::string_view row, const LabourPrices& labour, int rounding, BreakdownNumbers& n,
-                          int labourNos[3], int& alwaysComposite) {
+                          int labourNos[3], int& alwaysComposite, const KnownRowNumbers* known) {
   n = BreakdownNumbers{};
   n.rounding = rounding;
-  auto num = [&](int field) { return calcfield::Num(row, field); };
+  auto num = [&](int field) {
+    if (known) {
+      switch (field) {
+        case 27: return known->supply;
+        case 13: return known->price[0];
+        case 14: return known->price[1];
+        case 21: return known->factor[0];
+        case 22: return known->factor[1];
+        case 23: return known->accessory;
+        case 28: return known->misc;
+        case 29: return known->other1;
+        default: break;
+      }
+    }
+    return calcfield::Num(row, field);
+  };
   alwaysComposite = num(99) == 1 ? 1 : 0;
   n.sumMaterials = num(100) == 1 ? 1 : 0;
   bool flagged = alwaysComposite == 1 || n.sumMaterials == 1;

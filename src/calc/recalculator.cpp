@@ -150,9 +150,9 @@ void Recalculator::ReadInfo(RowInfo& i, std::string_view row, std::string_view b
     // Fields whose characters did not change keep the number read before.
     const bool known = i.parsed && before.size() == RowRecord::kSize && row.size() == RowRecord::kSize;
     auto read = [&](double& v, int f) {
-      if (!known || calcfield::Get(before, f) != calcfield::Get(row, f)) v = Num(row, f);
+      if (!known || !calcfield::SameField(before, row, f)) v = Num(row, f);
     };
-    if (!known || calcfield::Get(before, 33) != calcfield::Get(row, 33)) i.mask = classes_.OfRow(row);
+    if (!known || !calcfield::SameField(before, row, 33)) i.mask = classes_.OfRow(row);
     for (int c = 0; c < 2; ++c) {
       read(i.amount[c], 17 + c);
       read(i.takeOff[c], 7 + c);
@@ -163,8 +163,8 @@ void Recalculator::ReadInfo(RowInfo& i, std::string_view row, std::string_view b
     read(i.supply, 27);
     read(i.misc, 28);
     read(i.other1, 29);
-    if (!known || calcfield::Get(before, 99) != calcfield::Get(row, 99)) i.alwaysComposite = FlagSet(row, 99);
-    if (!known || calcfield::Get(before, 100) != calcfield::Get(row, 100)) i.sumMaterials = FlagSet(row, 100);
+    if (!known || !calcfield::SameField(before, row, 99)) i.alwaysComposite = FlagSet(row, 99);
+    if (!known || !calcfield::SameField(before, row, 100)) i.sumMaterials = FlagSet(row, 100);
     if (!i.parsed || !(WalkInputsOf(i) == walked)) i.inputs = ++clock_;
     if (!i.parsed || i.mask != walked.mask) i.classes = i.inputs;
     if (!i.parsed || CountInputs(walked) != CountInputs(WalkInputsOf(i))) ++countChanges_;
@@ -361,7 +361,19 @@ void Recalculator::CompositeAt(int n) {
 void Recalculator::CompositeOn(int n, std::string& row) {
   BreakdownNumbers nums;
   int alwaysComposite = 0;
-  LoadBreakdownNumbers(row, labourPrices_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
+  // The row is working row n as stored: while its parsed numbers are current,
+  // the breakdown takes them rather than reading the fields again.
+  KnownRowNumbers known;
+  const KnownRowNumbers* numbers = nullptr;
+  if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
+    const RowInfo& i = info_[static_cast<size_t>(n)];
+    if (i.parsed && !i.stale && row.size() == RowRecord::kSize && row == doc_.Row(n)) {
+      known = {i.supply, {i.price[0], i.price[1]}, {i.factor[0], i.factor[1]}, i.accessory, i.misc, i.other1};
+      numbers = &known;
+    }
+  }
+  LoadBreakdownNumbers(row, labourPrices_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite,
+                       numbers);
   ComputeAmounts(nums);
   lastMaterialTotal_[0] = nums.materialTotal[0];
   lastMaterialTotal_[1] = nums.materialTotal[1];

@@ -122,23 +122,34 @@ bool ScaledRound(double value, int decimals, unsigned long long& out) {
   }
 }
 
+namespace {
+
+// Writes "%.Df" of a value whose ScaledRound is n so that it ends at end; returns
+// where it starts (at most 24 characters).
+char* WriteScaled(char* end, unsigned long long n, int decimals, bool negative) {
+  char* p = end;
+  for (int k = 0; k < decimals; ++k) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (negative) *--p = '-';
+  return p;
+}
+
+}  // namespace
+
 std::string FixedText(double value, int decimals) {
   if (!std::isfinite(value)) value = 0.0;
   if (decimals < 0) decimals = 0;
   if (unsigned long long n; ScaledRound(value, decimals, n)) {
     char buf[32];
     char* end = buf + sizeof buf;
-    char* p = end;
-    for (int k = 0; k < decimals; ++k) {
-      *--p = static_cast<char>('0' + n % 10);
-      n /= 10;
-    }
-    if (decimals > 0) *--p = '.';
-    do {
-      *--p = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n != 0);
-    if (std::signbit(value)) *--p = '-';
+    char* p = WriteScaled(end, n, decimals, std::signbit(value));
     return std::string(p, end);
   }
   bool negative = std::signbit(value);
@@ -365,6 +376,17 @@ std::string FormatV(std::string_view f, const std::vector<FormatArg>& args) {
 }
 
 std::string PaddedFixed(double value, int width, int decimals) {
+  // The common case built in one piece: the blanks and the digits together.
+  if (unsigned long long n; std::isfinite(value) && decimals >= 0 && ScaledRound(value, decimals, n)) {
+    char buf[32];
+    char* end = buf + sizeof buf;
+    const char* p = WriteScaled(end, n, decimals, std::signbit(value));
+    const size_t length = static_cast<size_t>(end - p);
+    const size_t size = width > 0 && static_cast<size_t>(width) > length ? static_cast<size_t>(width) : length;
+    std::string text(size, ' ');
+    std::memcpy(text.data() + (size - length), p, length);
+    return text;
+  }
   std::string text = FixedText(value, decimals);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   return text;
