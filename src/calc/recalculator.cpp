@@ -361,13 +361,14 @@ void Recalculator::CompositeAt(int n) {
 void Recalculator::CompositeOn(int n, std::string& row) {
   BreakdownNumbers nums;
   int alwaysComposite = 0;
-  // The row is working row n as stored: while its parsed numbers are current,
-  // the breakdown takes them rather than reading the fields again.
+  // The row arrives as working row n stands (both callers copy it just before):
+  // while its parsed numbers are current, the breakdown takes them rather than
+  // reading the fields again.
   KnownRowNumbers known;
   const KnownRowNumbers* numbers = nullptr;
-  if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
+  if (incremental && infoValid_ && static_cast<size_t>(n) < info_.size()) {
     const RowInfo& i = info_[static_cast<size_t>(n)];
-    if (i.parsed && !i.stale && row.size() == RowRecord::kSize && row == doc_.Row(n)) {
+    if (i.parsed && !i.stale && row.size() == RowRecord::kSize) {
       known = {i.supply, {i.price[0], i.price[1]}, {i.factor[0], i.factor[1]}, i.accessory, i.misc, i.other1};
       numbers = &known;
     }

@@ -105,7 +105,8 @@ class Recalculator {
   void RecalcItemPass();
   void RecalcRowAt(int n);
   void CompositeAt(int n);
-  // The composite unit price of working row n computed on row, its text.
+  // The composite unit price of working row n computed on row, which arrives
+  // as a copy of working row n.
   void CompositeOn(int n, std::string& row);
   void RunCalculators(int n, ClassMask mask);
 
