@@ -4,6 +4,7 @@
 #include "app/frames.h"
 #include "app/globals.h"
 #include "app/standins.h"
+#include "master/mst_frame.h"
 #include "platform/command_ids.h"
 #include "platform/file_dialog.h"
 #include "platform/message.h"
@@ -76,9 +77,10 @@ bool CDovApp::InitInstance() {
   AddDocTemplate(Template(IDR_DOVTREE, MakeEstimateDocument, ChildFrame, MakeEstimateTree));
   estimateSplitTemplate =
       AddDocTemplate(Template(IDR_DOVSPLIT, MakeEstimateDocument, [] { return std::make_unique<CSplitFrame>(); }, {}));
-  AddDocTemplate(Template(IDR_MSTGRID, Unavailable, ChildFrame, StandInGrid));
-  AddDocTemplate(Template(IDR_MSTTREE, Unavailable, ChildFrame, StandInTree));
-  masterSplitTemplate = AddDocTemplate(Template(IDR_MSTSPLIT, Unavailable, ChildFrame, {}));
+  AddDocTemplate(Template(IDR_MSTGRID, MakeMasterDocument, ChildFrame, MakeMasterGrid));
+  AddDocTemplate(Template(IDR_MSTTREE, MakeMasterDocument, ChildFrame, MakeMasterTree));
+  masterSplitTemplate = AddDocTemplate(
+      Template(IDR_MSTSPLIT, MakeMasterDocument, [] { return std::make_unique<CMSplitFrame>(); }, {}));
   AddDocTemplate(Template(IDR_TOTALGRID, Unavailable, ChildFrame, StandInGrid));
   AddDocTemplate(Template(IDR_TOTALTREE, Unavailable, ChildFrame, StandInTree));
   totalsSplitTemplate = AddDocTemplate(Template(IDR_TOTALSPLIT, Unavailable, ChildFrame, {}));

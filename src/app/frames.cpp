@@ -1,5 +1,7 @@
 #include "app/frames.h"
 
+#include "address/adress_dialogs.h"
+
 #include "app/dov_app.h"
 #include "app/globals.h"
 #include "app/standins.h"
@@ -33,6 +35,12 @@ CMainFrame::CMainFrame() {
   SetBaseTitle(LoadString(IDR_MAINFRAME));
   MapCommand(ID_FILE_NEW_MENU, [this] { OnFileNewMenu(); });
   MapCommand(ID_MASTER_FILE_CHANGE, [this] { OnMasterFileChange(); });
+  MapCommand(ID_ADRESS, [] { OnAdress(); });
+}
+
+void CMainFrame::OnAdress() {
+  CAdressDialog dlg;
+  dlg.DoModal();
 }
 
 CMainFrame::~CMainFrame() {

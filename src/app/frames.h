@@ -27,6 +27,8 @@ class CMainFrame : public CMDIFrameWnd {
   void OnClose() override;
   void OnFileNewMenu();
   void OnMasterFileChange();
+  // 32779 when no view handles it: the address book; its result is not used.
+  static void OnAdress();
 };
 
 // Makes the window system's main window for a frame at the given rectangle.

@@ -1,6 +1,6 @@
-// The estimate's document, grid and tree for the templates, and stand-ins for the
-// classes not in the program yet: the master and totals documents (their files are
-// refused with the framework's open-failure message) and their views.
+// The estimate's and the master's documents, grids and trees for the templates,
+// and stand-ins for the classes not in the program yet: the totals document (its
+// files are refused with the framework's open-failure message) and its views.
 #pragma once
 
 #include <memory>
@@ -28,5 +28,8 @@ class UnavailableDocument : public CDocument {
 std::unique_ptr<CDocument> MakeEstimateDocument();
 std::unique_ptr<CView> MakeEstimateGrid();
 std::unique_ptr<CView> MakeEstimateTree();
+std::unique_ptr<CDocument> MakeMasterDocument();
+std::unique_ptr<CView> MakeMasterGrid();
+std::unique_ptr<CView> MakeMasterTree();
 
 }  // namespace dov

@@ -61,6 +61,9 @@ class Recalculator {
   void RecalcComposite();
   // The same for working row n.
   void RecalcCompositeAt(int n);
+  // 材料費計 (after CompositeRounding) of price column 0 or 1 of the breakdown
+  // computed last.
+  double LastMaterialTotal(int column) const { return lastMaterialTotal_[column == 0 ? 0 : 1]; }
   // `CDovView::RecalcRow`: the current row and every calculator.
   void RecalcRow();
   // `CDovView::RecalcItem`: every row of the current item, repeated until the

@@ -19,4 +19,63 @@ inline const Message kRangePromptTekkyoBukake{
 inline const Message kRangePromptKaisyuuRoumu{
     "行単位で単価を変換します。で開始行は品名、規格を左クリックして終了行も左クリックしてください"};
 
+// Row-range conversions.
+inline const Message kTankaCopyPaste{
+    "コピー・移動したい場所にカーソルを移動して張り付けを押してください。実行した場合、元に戻す操作で１回のみ元に作業前に戻ります。（別ファイルで作業していない場合）"};
+inline const Message kSuuHenkanConfirm{
+    "選択した行の数量を変換します。実行した場合、１回のみ元に作業前に戻ります。（別ファイルで作業していない場合）"};
+inline const Message kOnceUndoConfirm{"実行した場合、１回のみ元に作業前に戻ります。（別ファイルで作業していない場合）"};
+inline const Message kRemovalRateRange{"入力された数値が0.12～0.30の範囲外です。再入力してください。"};
+inline const Message kRemovalRateLength{"入力された数値が不適切です。0.10 等4文字で再入力してください。"};
+inline const Message kTekkyoConfirm{
+    "材料単価、付属品、雑材を消去して労務費を撤去・取付工に変換します。実行した場合、１回のみ元に作業前に戻ります。（別ファイルで作業していない場合）"};
+inline const Message kTekkyoNotReuse{"工種が 再使用 になっていません。再使用の工種を選択してください。"};
+// A typed kind whose last three characters give no factor.
+inline const Message kTekkyoBadKind{"工種の撤去掛率が読み取れません。工種を選択し直してください。"};
+inline const Message kCannotCreateFile{"ファイルが作成できません。"};
+// A converted quantity or price that no longer fits its field (%1: the row).
+inline const Message kConvertedTooWide{"%1 行目の変換結果が桁数を超えるので変換しません。"};
+
+// Field clearing and display flag.
+inline const Message kBukakeBikou2Confirm{"行単位でデーターの歩掛け～備考2を削除します。実行すると元には戻りません。"};
+inline const Message kBikou2DeleteConfirm{
+    "備考２と詳細の備考を消去します。実行すると元には戻りません。よろしいですか？"};
+inline const Message kNumberTooLarge{"入力された数値が大きすぎます。再入力してください。"};
+inline const Message kFunctionUnavailable{"この機能は現在使用できません。"};
+
+// Category-range conversion.
+inline const Message kTankaHenkanAsk{"分類毎に単価を変換、削除します。"};
+inline const Message kNumberTooSmall{"入力された数値が小さすぎます。再入力してください。"};
+inline const Message kFirstAfterLast{"最初の数値をあとの数値より小さく再入力してください。"};
+inline const Message kIrreversibleAsk{"実行すると元には戻りません。よろしいですか？"};
+// The master file could not be read (%1: its path).
+inline const Message kMasterUnreadable{"%1 を開けませんでした。マスターファイルを確認してください。"};
+
+// CSV import.
+inline const Message kCsvConfirm{
+    "表計算ソフト等で作成したCSVファイルを読み込みします。実行すると元には戻りません。よろしいですか？不正終了する場合がありますのでファイルを保存後に行ってください。数値のセルはコンマ表示の場合変換ができない場合がありますので、しないよう設定してください。"};
+inline const Message kCsvMissing{"ファイルが存在しません。読み込みを中止します。"};
+inline const Message kCsvTooLarge{"ＣＳＶファイルの容量が読み込みの限度を超えました。読み込みを中止します。"};
+inline const Message kCsvTooManyLines{"データ-の行数が1000を超えました。読み込みを中止します。"};
+// A quantity or price cell wider than its field (%1: the line).
+inline const Message kCsvNumberTooWide{"%1 行目の数値が桁数を超えています。読み込みを中止します。"};
+inline const Message kCsvPastePrompt{
+    "コピーしたい場所にカーソルを移動して張り付けかＣＴＲＬ＋Ｖキーを押してください。"};
+
+// Price replacement from the open master.
+inline const Message kIrekaeConfirm{
+    "材料単価を表示中のマスターファイルのものに変換します。該当なきデーター消去します。実行すると元には戻りません。よろしいですか？（処理に時間がかかる場合があります。）"};
+inline const Message kIrekaeNoMaster{
+    "マスターファイルが表示されていないので単価入替できません。変換したいマスターファイルを呼び出ししてください。"};
+inline const Message kIrekaeCompositeMode{
+    "内訳作成が複合計算モードに設定されています。このモードで作成した内訳は付属品、雑材、労務費が入力されていません。追加入力する必要があります。"};
+
+// Total, expense and tax rows.
+inline const Message kGoukeiOldMaster{"マスターファイルが旧ファイルの可能性があるので労務費等が追加入力できません。"};
+inline const Message kGoukeiNoTemplate{"マスターファイルに該当する行がないので入力できません。"};
+
+// Unit-price-table numbering.
+inline const Message kTankaNoConfirm{
+    "内訳書と単価表に印刷できるように単価表ＮＯを入れます。再配置にチェックが入っている場合はＮＯを並べ替えます。実行すると元には戻りません。よろしいですか？"};
+
 }  // namespace dov::msg

@@ -96,7 +96,12 @@ CDovView::CDovView()
   ClearCutBuffer();
   currentField = EstimateFieldRoles.homeField;
   MapDetailCommands();
+  MapSettingsCommands();
   MapInputCommands();
+  MapPrintCommands();
+  MapExcelCommands();
+  MapConversionCommands();
+  MapAddressCommands();
   // A row or price copy left armed by an earlier grid does not carry over.
   ClearPendingOnNewGrid(RangeSelect,
                         std::array{int{RangeSelection::kGyouCopy}, int{RangeSelection::kTankaCopy},

@@ -5,15 +5,18 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "calc/dov_calc_document.h"
 #include "calc/recalculator.h"
+#include "commands/csv_import.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_tree.h"
 #include "estimate/grid/grid_view.h"
+#include "output/print/print_selection.h"
 
 namespace dov {
 
@@ -96,6 +99,10 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnRegisterItemName() override;
   void RedrawRowTexts() override;
   void MapInputCommands();
+  // The address book (32779) and the envelope-layout file choice (32856).
+  void OnAdress();
+  void OnAdressPrintFile();
+  void MapAddressCommands();
   // Runs a command of the table; a row-range command chosen here takes the
   // selection over from another grid, and a selection it arms belongs to this grid.
   bool OnCommand(int id) override;
@@ -196,10 +203,128 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnRoumu();
   // 32813 詳細表示 and 32801 複合労務単価設定 into the command table.
   void MapDetailCommands();
+  // Excel output (src/output/excel/dov_view_excel.cpp): 32893 EXCEL出力 (the
+  // breakdown) and 32894 単価表EXCEL出力 (the unit-price tables).
+  void OnExcelOut();
+  void OnDaikaExcelOut();
+  void MapExcelCommands();
+  // The end of an estimate export: the cursor back from slot 10, the item
+  // reloaded, rows redrawn, scroll bar and caret set (after the wait cursor).
+  void PutBackAfterExcelOut(bool waiting);
+  // The table key of every row the last unit-price export visited, in order.
+  std::vector<std::string> CompositeTableKeys;
+
+  // Settings, labour factors and cover sheet (dov_view_settings.cpp).
+  void MapSettingsCommands();
+  void OnEnzan();
+  void OnMarume();
+  void OnFukukirisute();
+  void OnFukugou();
+  void OnRoumuMode();
+  void OnFukugouMode();
+  void OnBanRoumu();
+  void OnSeigyoRoumu();
+  void OnHaisenRoumu();
+  void OnSyoumeiRoumu();
+  void OnSonotaRoumuDelete();
+  void OnHyousi();
+  void OnHyousiForm();
+  void OnHedder();
+  void OnHyousiFile();
+  void OnHeadderFile();
+  void OnSetteiFile();
+  void OnRoumuFile();
+  void OnAdressFile();
+  void OnBanFile();
+  void OnSeigyoFile();
+  void OnHaisenFile();
+  void OnSyoumeiFile();
+  void OnMasterChange();
+  void OnHyousiChange();
   // The labour NOs of the row last passed through the detail or recomputed.
   std::array<int, 3> RowLabourNos{};
   // One material line copied with 行複写, kept between detail dialogs.
   std::array<std::string, 7> DetailLineClipboard;
+
+
+  // ---- Printing and the text exports (src/output/print) ----
+  bool OnPreparePrinting(CPrintInfo& info) override;
+  void OnBeginPrinting(Dc& dc, CPrintInfo& info) override;
+  void OnPrint(Dc& dc, CPrintInfo& info) override;
+  void OnEndPrinting(Dc& dc, CPrintInfo& info) override;
+  void OnInsatuFont();    // 32775 印刷フォント指定
+  void OnTextFileOut();   // 32808 テキストファイル出力
+  void OnDaikaTextOut();  // 32848 単価表テキストファイル出力
+  // The print commands, the print font and the text exports into the command table.
+  void MapPrintCommands();
+  // Page routines: each prints its part of page n, if any.
+  void PrintBreakdownPages(Dc& dc, int n);
+  void PrintBreakdownPagesA4(Dc& dc, int n);
+  void PrintSummaryPages(Dc& dc, int n);
+  void PrintCompositeTablePages(Dc& dc, int n);
+  void PrintPriceTableTitle(Dc& dc, int n);
+  void PrintHeaderFooter(Dc& dc, int n);
+  void PrintHeaderFooterA4(Dc& dc, int n);
+  void PrintCoverSheet(Dc& dc, int n);
+  void PrintCoverSheetA4(Dc& dc, int n);
+  void PrintPageNumber(Dc& dc, int n);
+  void PrintPageNumberText(Dc& dc);
+  // Parts of a page.
+  void PrintBreakdownRow(Dc& dc);
+  void PrintBreakdownHeader(Dc& dc);
+  void PrintBreakdownRules(Dc& dc);
+  void PrintBreakdownHeaderRules(Dc& dc);
+  void PrintBreakdownFrame(Dc& dc);
+  void PrintSummaryHeader(Dc& dc);
+  void PrintSummaryRules(Dc& dc);
+  void PrintSummaryHeaderRules(Dc& dc);
+  void PrintSummaryRow(Dc& dc);
+  void PrintCompositeSheet(Dc& dc);
+  void PrintSealBox(Dc& dc);
+  // Form texts at (printTextX, printTextY) in cells of their own font.
+  void PrintTextAt(Dc& dc);
+  void PrintUnderlinedTextAt(Dc& dc);
+  void PrintTextAtA4(Dc& dc);
+  void PrintUnderlinedTextAtA4(Dc& dc);
+  // 単価 and 複合単価 of the row buffer blanked when 拾出数量 and 積算数量 both read 1.0.
+  void BlankUnitPricesOfOne();
+  // The rows that get a composite unit-price sheet: the key of the row buffer, and
+  // whether the row (already recomputed) gets the next sheet; labourAsZero takes its
+  // 歩掛 as 0 (the text export in labour-cost mode).
+  std::string CompositeKey();
+  bool SelectForSheet(bool labourAsZero);
+  // Pages of the chosen report (the estimate as it stands).
+  int CountPrintPages();
+
+  PrintSelection printSelection;
+  std::string PrintFontFace;
+  int printPageCounter = 0;  // the page a page routine is walking through
+  int printPageCount = 0;    // pages counted for the job
+  int printPageNumber = 0;   // the page being printed
+  std::vector<std::string> CompositeKeyList;
+  int sheetLine = 1;         // the composite sheet's line counter
+  // The form text the text helpers print.
+  std::string printTextValue;
+  int printTextX = 0, printTextY = 0, printTextSize = 1;
+  // Cell width and line (or character) pitch of the page being drawn.
+  int printCellWidth = 1, printLinePitch = 1;
+  // The bulk commands and the CSV import (src/commands/dov_view_*.cpp).
+  void MapConversionCommands();
+  void OnTankaCopy();           // 32811 単価ｺﾋﾟｰ
+  void OnGyouTankaHenkan();     // 32889 行を選択して単価変換
+  void OnSuuHenkan();           // 32821 数量変換
+  void OnBukakeBikou2Delete();  // 32881 歩掛け～備考2削除
+  void OnTekkyoBukake();        // 32865 撤去歩掛等に変換
+  void OnKaisyuuRoumu();        // 32902 改修労務費に変換
+  void OnBikou2Delete();        // 32850 備考２削除
+  void OnFukuHyouji();          // 32851 常時複合単価表示
+  void OnTankaHenkan();         // 32812 単価変換削除
+  void OnCsvRead();             // 32877 CSVﾌｧｲﾙ読込
+  bool ReadCsvFile();
+  void OnTankaIrekae();         // 32880 単価入替
+  void OnGoukeiInput();         // 32866 合計入力
+  void OnTankaNoWrite();        // 32855 内訳書に単価表NO記入
+  CsvImportSettings csvImport;
 
   int viewIndex = -1;
   int TransferChained = 0;
@@ -246,9 +371,6 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void Enter();
   // The range step of a click or Enter when a selection is under way in this grid.
   bool RangeStepIfSelecting();
-  // The calculator's display into the current number field (right-aligned);
-  // false after a message when it is wider than the field.
-  bool PutCalculatorResult(const std::string& display);
   // The converted-price check: clears the conversion when the field being left is
   // 単価 and (ifTyped) the user typed into it, or (!ifTyped) did not.
   void ClearConvertedPrice(bool ifTyped);
@@ -263,6 +385,14 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void KeepCursorInItem();
   // Caret back on the current field after a command.
   void PlaceCaret();
+  // The settings commands' steps: every item recalculated from the last to the
+  // first; the cursor put back after it; the mode switch; a labour factor.
+  void RecalcItemsForSettings();
+  void RestoreCursorAfterSettings();
+  void AfterSettingsDialog(bool changed);
+  enum class ModeSwitch { kDialogCancelled, kNotConfirmed, kSwitched };
+  ModeSwitch SwitchCalcMode();
+  void CalcLabourFactor(int mode);
   // Typing on the empty line after the item's last row first makes it a row of
   // the item (numbered, with a slot); false when the item can take no more rows.
   bool EnsureRowExists();
@@ -274,6 +404,13 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // and widens the current field geometry.
   void PutTextWithCommas(const std::string& text);
 
+  // The row-range conversions' shared steps: a dialog's rows checked against the
+  // item; each row of the range changed by `change` (false: leave it unstored);
+  // the end of the command (item recalculated when asked, selection idle, cursor
+  // back on the end row).
+  bool RangeWithinItem(int start, int end);
+  void ConvertRangeRows(const std::function<void(std::string& row)>& change, bool recalcRow);
+  void EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int field = 0);
   DocAccess access_;
   CDovDoc* calcFor_ = nullptr;
   std::unique_ptr<DovCalcDocument> calcDoc_;

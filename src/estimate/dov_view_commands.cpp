@@ -152,32 +152,7 @@ void CDovView::WarnConvertedPriceOnDelete() {
 // ---------------------------------------------------------------- commands
 
 void CDovView::OnScreenFontSize() {
-  const Answer answer = MessageBox(msg::kScreenFontQuestion, Buttons::kYesNoCancel, Icon::kQuestion);
-  int size = 0;
-  if (answer == Answer::kYes) {
-    // The dialog starts from the grid's own face at the size it has now.
-    FontSpec font = ScreenFont();
-    font.height = -(fontHeight * 4 / 3);
-    if (AskFont(font)) {
-      MessageBox(msg::kScreenFontLater, Buttons::kOk);
-      size = std::abs(font.height) * 3 / 4;
-    }
-  } else if (answer == Answer::kNo) {
-    size = kDefaultFontSize;
-  }
-  if (size > 0) {
-    AppProfile().WriteInt("Font_Size_Section", "Font_Size", size);
-    fontHeight = size;
-  }
-  if (Host()) {
-    Host()->RedrawNow();
-    Host()->DestroyCaret();
-    TakeFontMetrics(Host()->GetDc());
-    CreateGridCaret();
-  }
-  SetFieldGeometry();
-  SetFieldCaret();
-  ShowCaret();
+  ChangeScreenFontSize("Font_Size_Section", "Font_Size", kDefaultFontSize);
   if (CDovTree* tree = estimateTreeGlobals.CurrentDovTree) tree->CallInitialUpdate();
 }
 

@@ -170,23 +170,6 @@ void CDovView::CalculatorFromKey(unsigned char op) {
   SetIme();
 }
 
-bool CDovView::PutCalculatorResult(const std::string& display) {
-  // The result right-aligned; one with more characters than the field is refused
-  // rather than cut.
-  std::string result = display;
-  const size_t b = result.find_first_not_of(' ');
-  result = b == std::string::npos ? std::string() : result.substr(b);
-  const size_t e = result.find_last_not_of(' ');
-  if (e != std::string::npos) result.resize(e + 1);
-  if (result.size() > static_cast<size_t>(fieldGeometry.width)) {
-    MessageBox(msg::kCalcTooWide, Buttons::kOk, Icon::kWarning);
-    return false;
-  }
-  BlankField();
-  rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset + fieldGeometry.width) - result.size(), result.size(), result);
-  return true;
-}
-
 void CDovView::LeaveFieldSideways() {
   WarnConvertedPrice();
   StoreRowBuffer();
@@ -298,26 +281,9 @@ void CDovView::OnLButtonDown(Point p, int /*flags*/) {
   WarnConvertedPrice();
   StoreRowBuffer();
   HideCaret();
-  int hitRow = 0, hitField = 0, hitScreen = 0;
-  const int savedScreen = doc->currentScreenRow;
-  for (int s = 1; s <= std::max(rowsPerPage, 1); ++s) {
-    const int row = doc->firstVisibleRow + s;
-    if (row > doc->rowsInItem + 1) break;
-    doc->currentScreenRow = s;
-    for (int f = EstimateFieldRoles.homeField; f <= EstimateFieldRoles.lastGridField; ++f) {
-      SelectField(f);
-      const FieldGeometry& g = fieldGeometry;
-      if (!g.visible || g.caretSkip) continue;
-      if (p.x >= (g.x - 1) * cellWidth && p.x <= (g.xEnd + 1) * cellWidth && p.y >= g.textLine * linePitch &&
-          p.y <= (g.textLine + 1) * linePitch) {
-        hitRow = row;
-        hitField = f;
-        hitScreen = s;
-        break;
-      }
-    }
-  }
-  doc->currentScreenRow = savedScreen;
+  Hit hit;
+  HitCell(p, hit);
+  const int hitRow = hit.row, hitField = hit.field, hitScreen = hit.screenRow;
   if (hitRow > 0) {
     doc->currentRow = hitRow;
     doc->currentScreenRow = hitScreen;

@@ -62,6 +62,19 @@ std::string FormatLabourLine(std::string_view no, std::string_view trade, std::s
 
 // ---------------------------------------------------------------------------
 
+std::string FormatBukakeRecord(std::string_view no, std::string_view name, std::string_view spec,
+                               std::string_view factor) {
+  std::string line(bukake_record::kLength, ' ');
+  std::string_view n = CutAtBoundary(no, 4);
+  std::copy(n.begin(), n.end(), line.begin() + static_cast<long>(4 - n.size()));
+  PutField(line, bukake_record::kName, name);
+  PutField(line, bukake_record::kSpec, spec);
+  PutField(line, bukake_record::kFactor, factor);
+  return line;
+}
+
+// ---------------------------------------------------------------------------
+
 DecodedSettings DecodeSettingsRecord(std::string_view image) {
   DecodedSettings d;
   for (int k = 0; k < settings_record::kCodeCount; ++k) {
@@ -109,6 +122,13 @@ const std::array<FormItemLayout, kItems>& Layout() {
   return layout;
 }
 }  // namespace header_form
+
+std::string ImageFromFile(std::string_view bytes, size_t length) {
+  std::string image(length, ' ');
+  const size_t n = std::min(bytes.size(), length);
+  image.replace(0, n, bytes.substr(0, n));
+  return image;
+}
 
 HeaderForm DecodeHeaderFormRecord(std::string_view image) {
   HeaderForm form;

@@ -56,6 +56,22 @@ std::string FormatLabourLine(std::string_view no, std::string_view trade, std::s
                              std::string_view price2);
 
 // ---------------------------------------------------------------------------
+// BukakeRecord: one line of a labour-factor table (分電盤.dat ...), "%4s %-30s
+// %-30s %-6s", 73 bytes back to back in the file.
+namespace bukake_record {
+inline constexpr int kLength = 73;
+inline constexpr FixedField kNo{0, 4};       // right-aligned
+inline constexpr FixedField kName{5, 30};    // 名称
+inline constexpr FixedField kSpec{36, 30};   // 規格
+inline constexpr FixedField kFactor{67, 6};  // 歩掛, right-aligned by the editor
+}  // namespace bukake_record
+
+// The 73-character line of its four parts (NO right-aligned, the rest left-aligned;
+// each cut to its width at a character boundary).
+std::string FormatBukakeRecord(std::string_view no, std::string_view name, std::string_view spec,
+                               std::string_view factor);
+
+// ---------------------------------------------------------------------------
 // SettingsRecord (設定.stt): 1024 bytes.
 namespace settings_record {
 inline constexpr int kLength = 1024;
@@ -146,6 +162,10 @@ struct HeaderForm {
   std::array<FormItem, header_form::kItems> items;
 };
 HeaderForm DecodeHeaderFormRecord(std::string_view image);
+
+// An image of length bytes loaded from a file's bytes: the file's first bytes
+// over blanks (a shorter file leaves the rest blank, a longer one is cut).
+std::string ImageFromFile(std::string_view bytes, size_t length);
 
 // CoverFormRecord (表紙.frm): 752 bytes.
 namespace cover_form {

@@ -1,5 +1,7 @@
 #include "master/mst_file.h"
 
+#include <algorithm>
+
 #include "estimate/row_record.h"
 #include "platform/archive.h"
 #include "platform/message.h"
@@ -14,22 +16,24 @@ std::string MasterFilePath() {
   return ProgramFolder() + kDefaultName;
 }
 
-bool ParseMstRows(const std::string& data, std::vector<std::string>& rows, bool* truncated) {
+bool ReadMstRecords(ArchiveReader& in, std::vector<std::string>& rows, bool& truncated) {
   rows.clear();
-  if (truncated) *truncated = false;
-  ArchiveReader in(data);
+  truncated = false;
   int32_t count = 0;
-  if (!in.ReadInt32(count) || count < 0) return false;
+  if (!in.ReadInt32(count)) return false;
   // A row record takes at least one byte: a count beyond the data is not a master.
-  if (static_cast<size_t>(count) > in.Remaining()) return false;
+  if (count < 0 || static_cast<size_t>(count) > in.Remaining()) {
+    in.FailFormat();
+    return false;
+  }
   std::vector<std::string> read;
   read.reserve(std::min<size_t>(static_cast<size_t>(count), kMaxMasterRows));
   std::string row;
   for (int32_t i = 0; i < count; ++i) {
-    if (!in.ReadString(row, 0xFFFF)) return false;
+    if (!in.ReadString(row, kMaxMasterRowLength)) return false;
     if (RowRecord::ItemNo(row) == 0) continue;
     if (static_cast<int>(read.size()) >= kMaxMasterRows) {
-      if (truncated) *truncated = true;
+      truncated = true;
       continue;
     }
     read.push_back(row);
@@ -38,8 +42,24 @@ bool ParseMstRows(const std::string& data, std::vector<std::string>& rows, bool*
   return true;
 }
 
+void WriteMstRecords(ArchiveWriter& out, const std::vector<std::string>& rows, int count) {
+  count = std::clamp(count, 0, static_cast<int>(rows.size()));
+  out.WriteInt32(count);
+  for (int i = 0; i < count; ++i) out.WriteString(rows[static_cast<size_t>(i)]);
+}
+
+bool ParseMstRows(const std::string& data, std::vector<std::string>& rows, bool* truncated) {
+  ArchiveReader in(data);
+  bool cut = false;
+  const bool ok = ReadMstRecords(in, rows, cut);
+  if (truncated) *truncated = ok && cut;
+  if (!ok) rows.clear();
+  return ok;
+}
+
 bool ReadMstRows(const std::string& path, std::vector<std::string>& rows, bool* truncated) {
   rows.clear();
+  if (truncated) *truncated = false;
   std::string data;
   if (!ReadWholeFile(path, data)) return false;
   return ParseMstRows(data, rows, truncated);

@@ -1,6 +1,6 @@
-// The master file (*.mst) read directly from disk: a 32-bit row count, then the
-// rows as archive strings. Readers outside the master window (the generated rows
-// of the estimate, conversions) use this, each into a buffer of its own.
+// The master file (*.mst): a 32-bit row count, then the rows as archive strings.
+// The master document and the readers outside the master window (the generated
+// rows of the estimate, conversions) all read it through ReadMstRecords.
 #pragma once
 
 #include <string>
@@ -8,12 +8,26 @@
 
 namespace dov {
 
+class ArchiveReader;
+class ArchiveWriter;
+
 // Most rows a master holds.
 inline constexpr int kMaxMasterRows = 30000;
+// Longest row record accepted; a longer one is not a master file.
+inline constexpr size_t kMaxMasterRowLength = 0xFFFF;
 
 // The master file the program works with: the profile's Master_Section/Master_Dat,
 // else "ﾏｽﾀｰ.mst" in the program folder. Every reader and the master window use it.
 std::string MasterFilePath();
+
+// Reads the count and the row records, keeping in file order those whose
+// characters 0-3 read a category other than 0, at most kMaxMasterRows of them
+// (truncated then tells that further rows were dropped). False, with the reader
+// failed (end of file, or the format message for a negative count, a count the
+// data cannot hold or an overlong record), when the data is no master file.
+bool ReadMstRecords(ArchiveReader& in, std::vector<std::string>& rows, bool& truncated);
+// Writes the count and the rows.
+void WriteMstRecords(ArchiveWriter& out, const std::vector<std::string>& rows, int count);
 
 // Reads the master's rows in file order, dropping records of category 0 and
 // keeping at most kMaxMasterRows. False when the file cannot be read or is not a

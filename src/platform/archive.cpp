@@ -134,6 +134,24 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return ok;
 }
 
+bool ReadWritableFile(const std::string& path, std::string& out) {
+  out.clear();
+  FILE* f = std::fopen(NativePath(path).c_str(), "r+b");
+  if (!f) return false;
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+bool CreateEmptyFile(const std::string& path) {
+  FILE* f = std::fopen(NativePath(path).c_str(), "wbx");
+  if (!f) return false;
+  return std::fclose(f) == 0;
+}
+
 namespace {
 long long g_failAfter = -1;
 }

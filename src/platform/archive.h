@@ -67,6 +67,15 @@ std::string NativePath(const std::string& path);
 // Reads a whole file into out; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 
+// Reads a whole file that can be opened for reading and writing; false when it
+// is missing, read-only or unreadable (the settings files' "open, else offer to
+// create").
+bool ReadWritableFile(const std::string& path, std::string& out);
+
+// Creates path as an empty file; false when it already exists (nothing is
+// truncated) or cannot be made.
+bool CreateEmptyFile(const std::string& path);
+
 // Writes data to path through a temporary file in the same folder that is flushed
 // and renamed over the target, so a failure leaves the old file as it was.
 bool WriteFileAtomic(const std::string& path, std::string_view data);

@@ -30,6 +30,10 @@ struct FontSpec {
   int height = 14;   // device units; negative = character height as in the framework
   int weight = 400;  // 400 normal, 700 bold
   bool underline = false;
+  // Direction of the text's baseline in tenths of a degree, counter-clockwise
+  // (1800: upside down, running leftwards). A face written "@" + name is the
+  // vertical form of the font: each character turned a quarter left of the baseline.
+  int escapement = 0;
   bool operator==(const FontSpec&) const = default;
 };
 
@@ -52,6 +56,8 @@ class Dc {
   // Draws CP932 text with its top-left at (x, y), one cell per byte.
   virtual void TextOut(int x, int y, std::string_view text) = 0;
   virtual void SetPen(Color c, int width = 1) = 0;
+  // A dotted pen (a solid one where the device has no dots); SetPen makes it solid again.
+  virtual void SetDottedPen(Color c, int width = 1) { SetPen(c, width); }
   virtual void MoveTo(int x, int y) = 0;
   virtual void LineTo(int x, int y) = 0;
   virtual void FillRect(const Rect& r, Color c) = 0;

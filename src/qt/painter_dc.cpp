@@ -40,7 +40,10 @@ void InstallFontSubstitutions() {
 QColor ToQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 QFont MakeFont(const FontSpec& spec) {
-  QString face = spec.face.empty() ? QStringLiteral("IPAGothic") : QString::fromStdString(ToUtf8(spec.face));
+  // "@" + face is the vertical form of face; TextOut turns its characters.
+  std::string_view name = spec.face;
+  if (!name.empty() && name.front() == '@') name.remove_prefix(1);
+  QString face = name.empty() ? QStringLiteral("IPAGothic") : QString::fromStdString(ToUtf8(name));
   QFont font(face);
   font.setStyleHint(QFont::TypeWriter);
   font.setWeight(spec.weight >= 600 ? QFont::Bold : QFont::Normal);
@@ -115,6 +118,38 @@ void PainterDc::TextOut(int x, int y, std::string_view text) {
   ApplyFont();
   QPainter& p = Painter();
   if (!p.isActive()) return;
+  const bool vertical = !font_.face.empty() && font_.face.front() == '@';
+  if (font_.escapement % 3600 == 0 && !vertical) {
+    DrawCells(x, y, text);
+    return;
+  }
+  // The baseline turned by the escapement (counter-clockwise) about the reference point.
+  p.save();
+  p.translate(x, y);
+  p.rotate(-font_.escapement / 10.0);
+  if (!vertical) {
+    DrawCells(0, 0, text);
+  } else {
+    // A vertical font turns each character a quarter left of the baseline, in its cell.
+    int cell = std::max(1, metrics_.aveCharWidth);
+    int col = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      size_t len = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+      int w = static_cast<int>(len) * cell;
+      p.save();
+      p.translate(col * cell + w / 2.0, metrics_.height / 2.0);
+      p.rotate(-90);
+      DrawCells(-w / 2, -metrics_.height / 2, text.substr(i, len));
+      p.restore();
+      col += static_cast<int>(len);
+      i += len - 1;
+    }
+  }
+  p.restore();
+}
+
+void PainterDc::DrawCells(int x, int y, std::string_view text) {
+  QPainter& p = Painter();
   int cell = std::max(1, metrics_.aveCharWidth);
   // Count cells first so that the background is one rectangle.
   if (!transparent_) {
@@ -175,6 +210,12 @@ int PainterDc::Advance(QChar c) {
 void PainterDc::SetPen(Color c, int width) {
   penColor_ = c;
   penWidth_ = width <= 0 ? 1 : width;
+  penDotted_ = false;
+}
+
+void PainterDc::SetDottedPen(Color c, int width) {
+  SetPen(c, width);
+  penDotted_ = true;
 }
 
 void PainterDc::LineTo(int x, int y) {
@@ -183,6 +224,7 @@ void PainterDc::LineTo(int x, int y) {
     QPen pen(ToQColor(penColor_));
     pen.setWidth(penWidth_);
     pen.setCapStyle(Qt::FlatCap);
+    if (penDotted_) pen.setStyle(Qt::DotLine);
     p.setPen(pen);
     p.drawLine(pos_.x, pos_.y, x, y);
   }

@@ -47,6 +47,7 @@ class PainterDc : public Dc {
   void SetBkTransparent(bool transparent) override { transparent_ = transparent; }
   void TextOut(int x, int y, std::string_view text) override;
   void SetPen(Color c, int width = 1) override;
+  void SetDottedPen(Color c, int width = 1) override;
   void MoveTo(int x, int y) override { pos_ = {x, y}; }
   void LineTo(int x, int y) override;
   void FillRect(const Rect& r, Color c) override;
@@ -56,6 +57,8 @@ class PainterDc : public Dc {
 
  private:
   void ApplyFont();
+  // Text from (x, y) in the painter's current frame, cell by cell.
+  void DrawCells(int x, int y, std::string_view text);
   // The font's own advance of c in device pixels (cached per font).
   int Advance(QChar c);
   QPaintDevice* device_;
@@ -70,6 +73,7 @@ class PainterDc : public Dc {
   bool transparent_ = false;
   Color penColor_ = 0;
   int penWidth_ = 1;
+  bool penDotted_ = false;
   Point pos_;
   std::map<DeviceCap, int> capOverrides_;
   std::unordered_map<char16_t, int> advances_;

@@ -108,10 +108,19 @@ void TemplateDialog::Build() {
       case ControlKind::kEdit: {
         if (c.style & kStyleMultiline) {
           auto* e = new QPlainTextEdit(this);
+          // A box one line high (no vertical scroll style) scrolls only with the caret.
+          if (!(c.style & kStyleVScroll)) {
+            e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            e->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            e->setLineWrapMode(QPlainTextEdit::NoWrap);
+            e->document()->setDocumentMargin(1);
+          }
+          // The model keeps the framework's line ends: Enter is CR LF, two bytes.
           connect(e, &QPlainTextEdit::textChanged, this, [this, id, e] {
             if (syncing_ || !model_ || closing_) return;
-            model_->UserSetText(id, Cp932(e->toPlainText()));
-            if (Cp932(e->toPlainText()) != model_->GetDlgItemText(id)) Sync(id);
+            const std::string typed = Cp932(e->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+            model_->UserSetText(id, typed);
+            if (typed != model_->GetDlgItemText(id)) Sync(id);
             FlushPending();
           });
           w = e;
@@ -299,6 +308,7 @@ void TemplateDialog::Sync(int id) {
     if (e->text() != text) e->setText(text);
     e->setReadOnly(s->readOnly);
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (e->toPlainText() != text) e->setPlainText(text);
     e->setReadOnly(s->readOnly);
   } else if (auto* b = qobject_cast<QCheckBox*>(w)) {

@@ -16,4 +16,37 @@ inline const Message kRestartToApply{
     "変更を有効にするにはマスターファイル、編集中ファイルを上書き保存してプログラムを再起動してください。"};
 inline const Message kListFull{"職種は100行まで登録できます。これ以上は追加できません。"};
 
+// Every settings file write.
+inline const Message kCannotCreate{"ファイルが作成できません。"};
+// The settings dialogs work on the current estimate; without one they store nothing.
+inline const Message kNoEstimateForSettings{"内訳作成ウィンドウが開かれていないため設定できません。"};
+
+// 演算分類の設定.
+inline const Message kPadded{"４桁未満のため%1に変更しました。"};
+
+// The calculation-mode switch.
+inline const Message kCannotUndo{"実行すると元には戻りません。"};
+inline const Message kToComposite{
+    "内訳作成が複合単価計算モードに設定されました。このモードで作成した内訳は付属品、雑材、労務費は必要ありませんので削除します。"};
+inline const Message kToLabour{
+    "内訳作成が労務費計上モードに設定されました。このモードで作成した内訳は付属品、雑材、労務費を入力する必要があります。マスターファイルの計算分類の２行目を追加入力します。内訳書の計が細目計・小計分類の場合有効です。"};
+inline const Message kAlreadyLabour{"労務費計上積算モードに設定されています。"};
+inline const Message kAlreadyComposite{"複合単価積算モード設定されています。"};
+
+// The labour-factor tables and commands.
+inline const Message kTableMissing{"%1ファイルが存在しません。新しくファイルを作成しますか？"};
+inline const Message kFactorNotSent{
+    "歩掛けが正常に送れませんでした。再入力して歩掛追加ボタンを押して歩掛修正に歩掛けを表示して送ってください。"};
+inline const Message kNoMiscRate{"雑材に数値がありません。入力してください。"};
+inline const Message kDeleteOtherRates{"その他労務費掛け率を消去します。実行すると元には戻りません。よろしいですか？"};
+
+// 表紙作成.
+inline const Message kNoEstimateForCover{
+    "最後に開いた内訳作成ウィンドウを破棄したため表紙が作成できません。現在編集中のウィンドウを保存して再呼び出ししてください。"};
+
+// The settings-file choices and switches.
+inline const Message kCreateChosenFile{"%1ファイルが存在しません。新しくファイルを作成しますか？"};
+inline const Message kChooseAnother{"%1ファイルが存在しません。他のファイルを選択してください。"};
+inline const Message kSwitchCoverForm{"%1ファイルに一時的に変更します。アプリケーション終了時には元に戻ります。"};
+
 }  // namespace dov::settingsmsg

@@ -30,6 +30,9 @@ std::string EstimateImage() {
   return image + row;
 }
 
+// A master file of one category with one row.
+std::string MasterImage() { return std::string("\x01\x00\x00\x00\xFF\x46\x05", 7) + "00010001" + std::string(1342, ' '); }
+
 class ShellTest : public dovtest::DocTest {
  protected:
   void SetUp() override {
@@ -157,24 +160,26 @@ TEST_F(ShellTest, OpenRoutesByTheLastThreeCharacters) {
   Start();
   struct Case {
     const char* name;
-    bool estimate;        // opens an estimate in a split frame
+    int menu;             // the menu of the split frame it opens in (0: none)
     const char* message;  // else this message, or none
   } cases[] = {
-      {"a.dov", true, nullptr},  {"b.Dov", true, nullptr}, {"c.DOV", true, nullptr},
-      {"m.mst", false, "ドキュメントを開くことに失敗しました。"},
-      {"t.TtL", false, "ドキュメントを開くことに失敗しました。"},
-      {"n.txt", false, nullptr},
+      {"a.dov", 141, nullptr},  {"b.Dov", 141, nullptr}, {"c.DOV", 141, nullptr},
+      {"m.mst", 140, nullptr},
+      {"t.TtL", 0, "ドキュメントを開くことに失敗しました。"},
+      {"n.txt", 0, nullptr},
   };
   int tiles = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     size_t before = Windows();
-    files_.Answer(File(c.name));
+    std::string path = File(c.name);
+    if (c.menu == 140) dovtest::WriteFileBytes(path, MasterImage());
+    files_.Answer(path);
     if (c.message) prompter_.Expect(Answer::kOk, c.message);
     EXPECT_TRUE(theApp.RouteCommand(ID_FILE_OPEN));
-    EXPECT_EQ(Windows(), before + (c.estimate ? 1 : 0));
-    if (c.estimate) {
-      EXPECT_EQ(Active()->MenuId(), 141);
+    EXPECT_EQ(Windows(), before + (c.menu ? 1 : 0));
+    if (c.menu) {
+      EXPECT_EQ(Active()->MenuId(), c.menu);
     }
     EXPECT_EQ(host_.tiles, ++tiles);
   }
@@ -267,9 +272,11 @@ TEST_F(ShellTest, MasterFileUsesTheProgramFolderWithoutWritingTheProfile) {
   EXPECT_TRUE(theApp.RouteCommand(ID_MASTER_FILE_CHANGE));
   EXPECT_FALSE(profile_.Has("Master_Section", "Master_Dat"));
   std::string chosen = File("other.mst");
+  dovtest::WriteFileBytes(chosen, MasterImage());
   files_.Answer(chosen);
-  prompter_.Expect(Answer::kOk, "ドキュメントを開くことに失敗しました。");
   EXPECT_TRUE(theApp.RouteCommand(ID_MASTER_FILE_CHANGE));
+  EXPECT_EQ(Windows(), 1u);
+  EXPECT_EQ(Active()->MenuId(), 140);
   EXPECT_EQ(profile_.GetString("Master_Section", "Master_Dat", ""), chosen);
   EXPECT_EQ(theApp.masterPath, chosen);
   EXPECT_EQ(files_.Shown().back().filter, J("MST(*.MST)|*.MST|全て(*.*)|*.*|"));

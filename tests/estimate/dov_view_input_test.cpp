@@ -331,13 +331,14 @@ TEST_F(DovViewInputTest, RowCopyTakesItsRangeFromTheGrid) {
   EXPECT_EQ(Sel().RangeState, 0);
 }
 
-TEST_F(DovViewInputTest, ACompletedRangeWithoutAHandlerLeavesNothingHalfSelected) {
+TEST_F(DovViewInputTest, ACompletedRangeReentersItsCommandAndItsCancelEndsTheSelection) {
   Fill(3);
   auto& sel = dov::RangeSelect;
   prompter_.Expect(dov::Answer::kOk, "行単位で数量を変換します");
   EXPECT_FALSE(dov::RangeCommandCall(sel, RangeSelection::kSuuHenkan, dov::msg::kRangePromptSuuHenkan, *view_));
   host_->Click(At(5, 1));
-  host_->Click(At(5, 2));  // 数量変換 is not in this grid's table
+  dialogs_.Expect(172).Cancel();  // 数量変換's dialog, re-entered by the end row
+  host_->Click(At(5, 2));
   EXPECT_EQ(sel.RangeState, 0);
   EXPECT_EQ(sel.PendingCommand, (std::array<int, 7>{}));
 }

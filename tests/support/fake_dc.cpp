@@ -192,7 +192,8 @@ dov::Color CanvasDc::BkColorAt(int col, int line) const {
 void RecordingDc::SelectFont(const dov::FontSpec& font) {
   font_ = font;
   calls_.push_back("font " + U(font.face) + " " + std::to_string(font.height) + " " + std::to_string(font.weight) +
-                   (font.underline ? " underline" : ""));
+                   (font.underline ? " underline" : "") +
+                   (font.escapement ? " esc " + std::to_string(font.escapement) : ""));
 }
 
 dov::TextMetrics RecordingDc::GetTextMetrics() {
@@ -213,6 +214,10 @@ void RecordingDc::TextOut(int x, int y, std::string_view text) {
 
 void RecordingDc::SetPen(dov::Color c, int width) {
   calls_.push_back("pen " + ColorText(c) + " " + std::to_string(width));
+}
+
+void RecordingDc::SetDottedPen(dov::Color c, int width) {
+  calls_.push_back("pen " + ColorText(c) + " " + std::to_string(width) + " dotted");
 }
 
 void RecordingDc::MoveTo(int x, int y) { calls_.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }

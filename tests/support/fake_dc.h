@@ -83,6 +83,7 @@ class RecordingDc : public dov::Dc {
   void SetBkTransparent(bool transparent) override;
   void TextOut(int x, int y, std::string_view text) override;
   void SetPen(dov::Color c, int width = 1) override;
+  void SetDottedPen(dov::Color c, int width = 1) override;
   void MoveTo(int x, int y) override;
   void LineTo(int x, int y) override;
   void FillRect(const dov::Rect& r, dov::Color c) override;

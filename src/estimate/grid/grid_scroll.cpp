@@ -103,14 +103,14 @@ void GridView::OnVScroll(int code, int pos) {
       break;
     case SB_PAGEUP:
       HideCaret();
-      for (int i = 0; i < 3; ++i) {
+      for (int i = 0; i < pageScrollSteps; ++i) {
         SaveCursor(1);
         OneRowUp();
       }
       break;
     case SB_PAGEDOWN:
       HideCaret();
-      for (int i = 0; i < 3; ++i) {
+      for (int i = 0; i < pageScrollSteps; ++i) {
         SaveCursor(1);
         OneRowDown();
       }

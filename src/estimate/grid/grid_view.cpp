@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "estimate/messages.h"
+#include <cstdlib>
+
+#include "platform/common_dialogs.h"
 #include "platform/cp932.h"
+#include "platform/profile.h"
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
@@ -95,6 +99,35 @@ void GridView::CreateGridCaret() {
   Host()->CreateCaret(2, charHeight);
 }
 
+void GridView::ChangeScreenFontSize(const char* section, const char* entry, int defaultSize) {
+  const Answer answer = MessageBox(msg::kScreenFontQuestion, Buttons::kYesNoCancel, Icon::kQuestion);
+  int size = 0;
+  if (answer == Answer::kYes) {
+    // The dialog starts from the grid's own face at the size it has now.
+    FontSpec font = ScreenFont();
+    font.height = -(fontHeight * 4 / 3);
+    if (AskFont(font)) {
+      MessageBox(msg::kScreenFontLater, Buttons::kOk);
+      size = std::abs(font.height) * 3 / 4;
+    }
+  } else if (answer == Answer::kNo) {
+    size = defaultSize;
+  }
+  if (size > 0) {
+    AppProfile().WriteInt(section, entry, size);
+    fontHeight = size;
+  }
+  if (Host()) {
+    Host()->RedrawNow();
+    Host()->DestroyCaret();
+    TakeFontMetrics(Host()->GetDc());
+    CreateGridCaret();
+  }
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
 void GridView::ShowCaret() {
   if (Host()) Host()->ShowCaret();
 }
@@ -182,6 +215,33 @@ void GridView::GetRowClass() {
   rowClass = 0;
   SelectField(classField);
   rowClass = ReadInt(FieldText());
+}
+
+bool GridView::HitCell(Point p, Hit& hit) {
+  if (!doc_) return false;
+  hit = {};
+  const int savedField = currentField;
+  const int savedScreen = doc_->CurrentScreenRow();
+  // The last cell hit wins: a click on the border between two rows takes the lower.
+  for (int s = 1; s <= std::max(rowsPerPage, 1); ++s) {
+    const int row = doc_->FirstVisibleRow() + s;
+    if (row > doc_->RowsInItem() + 1) break;
+    doc_->CurrentScreenRow() = s;
+    for (int f = roles_.homeField; f <= roles_.lastGridField; ++f) {
+      SelectField(f);
+      const FieldGeometry& g = fieldGeometry;
+      if (!g.visible || g.caretSkip) continue;
+      if (p.x >= (g.x - 1) * cellWidth && p.x <= (g.xEnd + 1) * cellWidth && p.y >= g.textLine * linePitch &&
+          p.y <= (g.textLine + 1) * linePitch) {
+        hit = {row, f, s};
+        break;
+      }
+    }
+  }
+  doc_->CurrentScreenRow() = savedScreen;
+  currentField = savedField;
+  SetFieldGeometry();
+  return hit.row > 0;
 }
 
 // ---------------------------------------------------------------- row buffer
@@ -284,6 +344,23 @@ void GridView::PutNumberWithCommas() {
   fieldGeometry.offset = start;
   fieldGeometry.width = static_cast<int>(n.text.size());
   fieldGeometry.x -= n.extra;
+}
+
+bool GridView::PutCalculatorResult(const std::string& display) {
+  // The result right-aligned; one with more characters than the field is refused
+  // rather than cut.
+  std::string result = display;
+  const size_t b = result.find_first_not_of(' ');
+  result = b == std::string::npos ? std::string() : result.substr(b);
+  const size_t e = result.find_last_not_of(' ');
+  if (e != std::string::npos) result.resize(e + 1);
+  if (result.size() > static_cast<size_t>(fieldGeometry.width)) {
+    MessageBox(msg::kCalcTooWide, Buttons::kOk, Icon::kWarning);
+    return false;
+  }
+  BlankField();
+  rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset + fieldGeometry.width) - result.size(), result.size(), result);
+  return true;
 }
 
 // ---------------------------------------------------------------- cursor slots

@@ -89,6 +89,9 @@ class GridView : public CView {
   void TakeFontMetrics(Dc& dc, bool withLinePitch = true);
   void SetFieldCaret();
   void CreateGridCaret();
+  // 画面フォントサイズ指定: Yes picks a size in the font dialog, No the default;
+  // the size goes to the profile entry and the grid takes it at once.
+  void ChangeScreenFontSize(const char* section, const char* entry, int defaultSize);
 
   // --- field geometry and navigation
   void SetFieldGeometry();
@@ -115,6 +118,9 @@ class GridView : public CView {
   void ClearCopyBuffer();
   void ClearCutBuffer();
   void PutNumberWithCommas();
+  // The calculator's display into the current number field (right-aligned);
+  // false after a message when it is wider than the field.
+  bool PutCalculatorResult(const std::string& display);
   // The current field's characters in the row buffer.
   std::string_view FieldText() const;
 
@@ -147,7 +153,18 @@ class GridView : public CView {
   // Reloads and repaints every visible row (the screen rows of the item).
   void RedrawRows();
 
+  // --- hit test
+  // The field (from the home field to the last grid field, visible and not
+  // caret-skip) under a click, on a row of the item or the empty line after it:
+  // its row, field and screen row. False when no cell is hit; the cursor is kept.
+  struct Hit {
+    int row = 0, field = 0, screenRow = 0;
+  };
+  bool HitCell(Point p, Hit& hit);
+
   // --- scrolling
+  // Rows one page step of the scroll bar moves.
+  int pageScrollSteps = 3;
   void ScrollRowUp();
   void ScrollRowDown();
   bool OneRowDown();

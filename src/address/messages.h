@@ -1,0 +1,13 @@
+// The texts of the address book and envelope printing, in one catalogue.
+#pragma once
+
+#include "platform/message.h"
+
+namespace dov::msg {
+
+// Appended to a path: the file is missing, create it?
+inline const Message kAdressNoFile{"ファイルが存在しません。新しくファイルを作成しますか？"};
+inline const Message kAdressCannotCreate{"ファイルが作成できません。"};
+inline const Message kAdressNothingThere{"その位置には変更するものがありません。"};
+
+}  // namespace dov::msg

@@ -1,0 +1,158 @@
+#include "commands/conversions.h"
+
+#include "estimate/row_record.h"
+#include "platform/message.h"
+#include "platform/number.h"
+
+namespace dov {
+
+namespace {
+// Price, kept first-entered price and remark of material lines 2 to 7.
+constexpr int kLineTriples[6][3] = {{48, 43, 50}, {56, 51, 58}, {64, 59, 66},
+                                    {72, 67, 74}, {80, 75, 82}, {88, 83, 90}};
+constexpr int kPriceFields[] = {13, 14, 40, 41, 48, 49, 56, 57, 64, 65, 72, 73, 80, 81, 88, 89};
+constexpr int kMaterialRemarks[] = {42, 50, 58, 66, 74, 82, 90};
+
+bool WriteFactor(std::string& row, int field, double v, int rounding) {
+  if (!LabourFactorFits(v)) return false;
+  RowRecord::SetRaw(row, field, LabourFactorText(v, rounding));
+  return true;
+}
+}  // namespace
+
+std::string LabourFactorText(double v, int compositeRounding) {
+  const bool r3 = compositeRounding == 3;
+  std::string text;
+  if (v > 100) {
+    text = r3 ? Format("%6.2f", v) : Format("%7.3f", v);
+  } else if (v >= 10) {
+    text = r3 ? Format("%6.3f", v) : Format("%7.4f", v);
+  } else {
+    text = r3 ? Format("%6.4f", v) : Format("%7.5f", v);
+  }
+  return text.substr(0, 6);
+}
+
+bool LabourFactorFits(double v) { return v > -10000 && v < 999999.5; }
+
+bool WriteConvertedPrice(std::string& row, int field, double v) {
+  if (!FitsWidth(v, 12, 1)) return false;
+  RowRecord::SetRaw(row, field, UnitPriceText10(v));
+  return true;
+}
+
+bool RowFlagged(const std::string& row) { return RowRecord::Number(row, 99) == 1 || RowRecord::Number(row, 100) == 1; }
+
+void ConvertRowPrice(std::string& row, double factor, const std::string& remark,
+                     const std::function<void(int field)>& tooWide) {
+  RowRecord::SetText(row, 20, remark);
+  if (factor != 1) RowRecord::SetRaw(row, 31, Format("%1.4f", factor).substr(0, 6));
+  const bool flagged = RowFlagged(row);
+  auto convert = [&](int p, int k) {
+    const double v = RowRecord::Number(row, k) * factor;
+    if (v != 0 && !WriteConvertedPrice(row, p, v)) tooWide(p);
+  };
+  // The first unit price: the row's own, or material line 1's when flagged.
+  {
+    const int p = flagged ? 40 : 13, k = 35;
+    if (factor != 0 && RowRecord::Number(row, k) == 0) {
+      RowRecord::SetRaw(row, k, RowRecord::Get(row, p));
+    } else if (factor == 1 && RowRecord::Number(row, k) != 0) {
+      RowRecord::SetRaw(row, p, RowRecord::Get(row, k));
+      RowRecord::BlankField(row, k);
+      RowRecord::BlankField(row, 31);
+    }
+    if (factor != 1 && RowRecord::Number(row, k) != 0) convert(p, k);
+    if (RowRecord::Number(row, p) != 0) RowRecord::SetText(row, 42, remark);
+  }
+  for (const auto& t : kLineTriples) {
+    const int p = t[0], k = t[1], r = t[2];
+    if (factor != 1 && RowRecord::Number(row, k) == 0) {
+      if (flagged) RowRecord::SetRaw(row, k, RowRecord::Get(row, p));
+    } else if (factor == 1 && RowRecord::Number(row, k) != 0) {
+      if (flagged) {
+        RowRecord::SetRaw(row, p, RowRecord::Get(row, k));
+        RowRecord::BlankField(row, k);
+        RowRecord::BlankField(row, 31);
+      }
+    }
+    if (factor != 1 && RowRecord::Number(row, k) != 0 && flagged) convert(p, k);
+    if (RowRecord::Number(row, p) != 0) RowRecord::SetText(row, r, remark);
+  }
+}
+
+bool ConvertRowRenovation(std::string& row, double factor, const std::string& remark, int rounding) {
+  const double f100 = RowRecord::Number(row, 100), f99 = RowRecord::Number(row, 99);
+  const int factors[] = {21, 22, 98};
+  bool any = false;
+  for (int f : factors) any = any || RowRecord::Number(row, f) != 0;
+  if (any) {
+    if (f100 != 1 && f99 != 1) RowRecord::SetRaw(row, 42, RowRecord::Get(row, 20));
+    RowRecord::SetText(row, 20, remark);
+    row[static_cast<size_t>(RowRecord::Slice(100).offset)] = '2';
+  }
+  bool fits = true;
+  for (int f : factors) {
+    const double v = RowRecord::Number(row, f);
+    if (v == 0 || v * factor == 0) continue;
+    if (!WriteFactor(row, f, v * factor, rounding)) fits = false;
+  }
+  return fits;
+}
+
+bool RemovalWork::SetKind(const std::string& text) {
+  kind = text;
+  kindRate = text.size() >= 3 ? text.substr(text.size() - 3) : std::string();
+  kindFactor = ReadNumber(kindRate);
+  static const std::string kReuse = Cp("再使用");
+  reuse = text.size() >= 16 + kReuse.size() && text.compare(16, kReuse.size(), kReuse) == 0;
+  return kindFactor > 0;
+}
+
+bool RemovalWork::Apply(std::string& row) const {
+  RowRecord::BlankField(row, 23);
+  RowRecord::BlankField(row, 28);
+  for (int f : kPriceFields) RowRecord::BlankField(row, f);
+  RowRecord::BlankField(row, 19);
+  RowRecord::BlankField(row, 20);
+  for (int f : kMaterialRemarks) RowRecord::BlankField(row, f);
+  std::string t;
+  if (reuseOnly) {
+    t = Cp("再使用");
+  } else if (withFitting) {
+    t = Cp("撤去(再使用)+再取付");
+  } else {
+    t = reuse ? Cp("撤去(再使用)") : Cp("撤去");
+  }
+  if (remark1) RowRecord::SetText(row, 19, t);
+  if (remark2) RowRecord::SetText(row, 20, t);
+  if (!reuseOnly)
+    for (int f : {29, 30})
+      if (RowRecord::Number(row, f) != 0) RowRecord::SetRaw(row, f, rate);
+  if (RowRecord::Number(row, 100) == 0 && RowRecord::Number(row, 99) == 0) RowRecord::SetRaw(row, 27, "  1.0");
+  static const std::string kBukake = Cp("歩掛"), kNin = Cp("人"), kFit = Cp("人x(1+撤去掛率"),
+                           kPlain = Cp("人x 撤去掛率");
+  bool fits = true;
+  const int pairs[3][2] = {{21, 101}, {22, 102}, {98, 103}};
+  for (const auto& p : pairs) {
+    const double v = RowRecord::Number(row, p[0]);
+    if (v == 0) continue;
+    const std::string w(RowRecord::Get(row, p[0]));
+    std::string remark;
+    double scaled = 0;
+    if (withFitting && !reuseOnly) {
+      remark = kBukake + w + kFit + kindRate + ")";
+      scaled = v * (1 + kindFactor);
+    } else if (reuseOnly) {
+      remark = kBukake + w + kNin;
+    } else {
+      remark = kBukake + w + kPlain + kindRate;
+      scaled = v * kindFactor;
+    }
+    RowRecord::SetText(row, p[1], remark);
+    if (scaled != 0 && !WriteFactor(row, p[0], scaled, rounding)) fits = false;
+  }
+  return fits;
+}
+
+}  // namespace dov

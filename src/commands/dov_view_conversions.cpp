@@ -1,0 +1,472 @@
+// The estimate grid's row-range conversions (単価ｺﾋﾟｰ, 数量変換, 行を選択して単価変換,
+// 改修労務費に変換, 撤去歩掛等に変換, 歩掛け～備考2削除) and its field-clearing
+// commands (備考２削除, 常時複合単価表示). The range commands are called twice: the
+// first call arms the row-range selection, the grid calls again once the end row
+// is taken, and that call opens the dialog and rewrites the rows.
+#include <algorithm>
+
+#include "app/globals.h"
+#include "commands/conversion_dialogs.h"
+#include "commands/conversions.h"
+#include "commands/messages.h"
+#include "commands/range_select.h"
+#include "estimate/dov_view.h"
+#include "estimate/messages.h"
+#include "estimate/row_record.h"
+#include "platform/message.h"
+#include "platform/number.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+namespace {
+
+using RS = RangeSelection;
+
+// The selection is over and the command's flag is down.
+void EndSelection(int flag) {
+  RangeSelect.RangeState = 0;
+  RangeSelect.owner = nullptr;
+  RangeSelect.PendingCommand[static_cast<size_t>(flag)] = 0;
+}
+
+// The remark fields of the seven material lines.
+constexpr int kMaterialRemarks[] = {42, 50, 58, 66, 74, 82, 90};
+
+// The first reported conversion that did not fit its field.
+struct WideReport {
+  int row = 0;
+  void Note(int r) {
+    if (row == 0) row = r;
+  }
+  void Show() const {
+    if (row != 0) MessageBox(FormatMessage(msg::kConvertedTooWide, {std::to_string(row)}), Buttons::kOk);
+  }
+};
+
+}  // namespace
+
+// The wait cursor for the scope of a long operation.
+WaitCursor::WaitCursor(WindowHost* host) : host_(host) {
+  if (host_) host_->BeginWaitCursor();
+}
+WaitCursor::~WaitCursor() {
+  if (host_) host_->EndWaitCursor();
+}
+
+// ---------------------------------------------------------------- shared steps
+
+bool CDovView::RangeWithinItem(int start, int end) {
+  CDovDoc* d = GetDocument();
+  if (!d || start > end || end <= d->rowsInItem) return true;
+  MessageBox(msg::kRangePastItem, Buttons::kOk, Icon::kWarning);
+  return false;
+}
+
+void CDovView::ConvertRangeRows(const std::function<void(std::string& row)>& change, bool recalcRow) {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  const int last = std::min(RangeSelect.RangeEndRow, d->rowsInItem);
+  for (int r = std::max(RangeSelect.RangeStartRow, 1); r <= last; ++r) {
+    d->currentRow = r;
+    LoadRowBuffer();
+    change(rowBuffer);
+    StoreRowBuffer();
+    if (recalcRow) RecalcRow();
+  }
+}
+
+void CDovView::EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int field) {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  if (recalcItem) {
+    LoadRowBuffer();
+    RecalcItem();
+    d->StoreItemRows();
+  }
+  EndSelection(flag);
+  RestoreCursor(4);
+  d->LoadItemRows();
+  RestoreCursor(4);
+  KeepCursorInItem();
+  if (field != 0) currentField = field;
+  LoadRowBuffer();
+  HideCaret();
+  RedrawRows();
+  if (resetScroll) SetVScroll(rowsPerPage);
+  PlaceCaret();
+}
+
+// ---------------------------------------------------------------- 単価ｺﾋﾟｰ
+
+void CDovView::OnTankaCopy() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  SaveCursor(4);
+  RangeSelection& rs = RangeSelect;
+  if (!RangeCommandCall(rs, RS::kTankaCopy, msg::kRangePromptTankaCopy, *this)) {
+    PlaceCaret();
+    return;
+  }
+  CTankaCopyDialog dlg;
+  dlg.startRow = rs.RangeStartRow;
+  dlg.endRow = rs.RangeEndRow;
+  if (dlg.DoModal() != IDOK || !RangeWithinItem(dlg.startRow, dlg.endRow)) {
+    HideCaret();
+    EndSelection(RS::kTankaCopy);
+    RestoreCursor(4);
+  } else {
+    rs.RangeStartRow = dlg.startRow;
+    rs.RangeEndRow = dlg.endRow;
+    tankaCopyRemarks = dlg.copyRemarks;
+    rs.RangeState = 0;
+    rs.owner = nullptr;
+    StoreEdits();
+    std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
+    std::fill(clip.begin(), clip.end(), std::string());
+    for (int r = rs.RangeStartRow; r <= rs.RangeEndRow && r <= d->rowsInItem; ++r)
+      clip[static_cast<size_t>(r - rs.RangeStartRow)] = RowRecord::Fitted(d->WorkingRows[r - 1]);
+    if (MessageBox(msg::kTankaCopyPaste, Buttons::kOkCancel) != Answer::kOk) {
+      EndSelection(RS::kTankaCopy);
+      RestoreCursor(4);
+    }
+    HideCaret();
+    RestoreCursor(4);
+    SaveUndo();
+    rs.UndoAvailable = 1;
+  }
+  RestoreCursor(4);
+  KeepCursorInItem();
+  LoadRowBuffer();
+  HideCaret();
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+  PlaceCaret();
+}
+
+// ---------------------------------------------------------------- 数量変換
+
+void CDovView::OnSuuHenkan() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  SaveCursor(4);
+  RangeSelection& rs = RangeSelect;
+  const int flag = RS::kSuuHenkan;
+  if (!RangeCommandCall(rs, flag, msg::kRangePromptSuuHenkan, *this)) {
+    PlaceCaret();
+    return;
+  }
+  CSuuHenkanDialog dlg;
+  dlg.startRow = rs.RangeStartRow;
+  dlg.endRow = rs.RangeEndRow;
+  if (dlg.DoModal() != IDOK || !RangeWithinItem(dlg.startRow, dlg.endRow)) {
+    RestoreCursor(4);
+    EndRangeCommand(flag, true, true);
+    return;
+  }
+  rs.RangeStartRow = dlg.startRow;
+  rs.RangeEndRow = dlg.endRow;
+  if (MessageBox(msg::kSuuHenkanConfirm, Buttons::kOkCancel) != Answer::kOk) {
+    RestoreCursor(4);
+    EndRangeCommand(flag, true, true);
+    return;
+  }
+  rs.RangeState = 0;
+  SaveUndo();
+  rs.UndoAvailable = 1;
+  WaitCursor wait(Host());
+  const double factor = dlg.factor;
+  WideReport wide;
+  ConvertRangeRows(
+      [&](std::string& row) {
+        for (int f : {7, 8}) {
+          const double v = RowRecord::Number(row, f) * factor;
+          if (v == 0) continue;
+          // The quantity's 8 characters hold the product cut to its whole part.
+          if (!FitsWidth(v, 10, 1)) {
+            wide.Note(d->currentRow);
+            continue;
+          }
+          RowRecord::SetRaw(row, f, CutFixed(v, 10, 1, 8));
+        }
+      },
+      true);
+  wide.Show();
+  EndRangeCommand(flag, true, true);
+}
+
+// ---------------------------------------------------------------- 行を選択して単価変換
+
+void CDovView::OnGyouTankaHenkan() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  SaveCursor(4);
+  RangeSelection& rs = RangeSelect;
+  const int flag = RS::kGyouTankaHenkan;
+  if (!RangeCommandCall(rs, flag, msg::kRangePromptGyouTankaHenkan, *this)) {
+    RestoreCursor(4);
+    PlaceCaret();
+    return;
+  }
+  CGyouTankaHenkanDialog dlg;
+  dlg.startRow = rs.RangeStartRow;
+  dlg.endRow = rs.RangeEndRow;
+  dlg.remark = Cp("見積価格ｘ");
+  if (dlg.DoModal() != IDOK || !RangeWithinItem(dlg.startRow, dlg.endRow)) {
+    RestoreCursor(4);
+    EndRangeCommand(flag, true, false);
+    return;
+  }
+  rs.RangeStartRow = dlg.startRow;
+  rs.RangeEndRow = dlg.endRow;
+  std::string& scratch = AppGlobals.ConversionScratch;
+  scratch = dlg.remark;
+  if (MessageBox(msg::kOnceUndoConfirm, Buttons::kOkCancel) != Answer::kOk) {
+    RestoreCursor(4);
+    EndRangeCommand(flag, true, false);
+    return;
+  }
+  rs.RangeState = 0;
+  SaveUndo();
+  rs.UndoAvailable = 1;
+  WaitCursor wait(Host());
+  const double factor = dlg.factor;
+  scratch += Format("%1.4f", factor);
+  WideReport wide;
+  ConvertRangeRows(
+      [&](std::string& row) {
+        const int r = d->currentRow;
+        ConvertRowPrice(row, factor, scratch, [&](int) { wide.Note(r); });
+        // The material subtotal of a flagged row becomes its unit price.
+        if (!RowFlagged(row)) return;
+        rowBuffer = row;
+        RecalcComposite();
+        row = rowBuffer;
+        const double materials = Calc() ? Calc()->LastMaterialTotal(0) : 0;
+        if (materials != 0 && !WriteConvertedPrice(row, 13, materials)) wide.Note(r);
+      },
+      false);
+  wide.Show();
+  EndRangeCommand(flag, true, false);
+}
+
+// ---------------------------------------------------------------- 改修労務費に変換
+
+void CDovView::OnKaisyuuRoumu() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  SaveCursor(4);
+  RangeSelection& rs = RangeSelect;
+  const int flag = RS::kKaisyuuRoumu;
+  if (!RangeCommandCall(rs, flag, msg::kRangePromptKaisyuuRoumu, *this)) {
+    RestoreCursor(4);
+    PlaceCaret();
+    return;
+  }
+  CKaisyuuRoumuDialog dlg;
+  dlg.startRow = rs.RangeStartRow;
+  dlg.endRow = rs.RangeEndRow;
+  dlg.remark = Cp("改修歩掛けｘ");
+  if (dlg.DoModal() != IDOK || !RangeWithinItem(dlg.startRow, dlg.endRow)) {
+    RestoreCursor(4);
+    EndRangeCommand(flag, true, false, 3);
+    return;
+  }
+  rs.RangeStartRow = dlg.startRow;
+  rs.RangeEndRow = dlg.endRow;
+  std::string& scratch = AppGlobals.ConversionScratch;
+  scratch = dlg.remark;
+  if (MessageBox(msg::kOnceUndoConfirm, Buttons::kOkCancel) != Answer::kOk) {
+    RestoreCursor(4);
+    EndRangeCommand(flag, true, false, 3);
+    return;
+  }
+  rs.RangeState = 0;
+  SaveUndo();
+  rs.UndoAvailable = 1;
+  WaitCursor wait(Host());
+  const double factor = dlg.factor;
+  scratch += Format("%1.2f", factor);
+  const int rounding = d->CompositeRounding;
+  WideReport wide;
+  ConvertRangeRows(
+      [&](std::string& row) {
+        if (!ConvertRowRenovation(row, factor, scratch, rounding)) wide.Note(d->currentRow);
+      },
+      true);
+  wide.Show();
+  EndRangeCommand(flag, true, false, 3);
+}
+
+// ---------------------------------------------------------------- 撤去歩掛等に変換
+
+void CDovView::OnTekkyoBukake() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  SaveCursor(4);
+  RangeSelection& rs = RangeSelect;
+  const int flag = RS::kTekkyoBukake;
+  if (!RangeCommandCall(rs, flag, msg::kRangePromptTekkyoBukake, *this)) {
+    PlaceCaret();
+    return;
+  }
+  CTekkyoBukakeDialog dlg;
+  dlg.startRow = rs.RangeStartRow;
+  dlg.endRow = rs.RangeEndRow;
+  const bool ok = dlg.DoModal() == IDOK;
+  HideCaret();
+  if (!ok) {
+    RestoreCursor(4);
+    EndRangeCommand(flag, false, false);
+    return;
+  }
+  rs.RangeStartRow = dlg.startRow;
+  rs.RangeEndRow = dlg.endRow;
+  const std::string rate = dlg.removalRate;
+  const double rateValue = ReadNumber(rate);
+  RemovalWork work;
+  const bool kindOk = work.SetKind(dlg.kind);
+  bool go = false;
+  if (rateValue < 0.12 || rateValue > 0.30) {
+    MessageBox(msg::kRemovalRateRange, Buttons::kOk);
+  } else if (rate.size() != 4) {
+    MessageBox(msg::kRemovalRateLength, Buttons::kOk);
+  } else if (!kindOk) {
+    MessageBox(msg::kTekkyoBadKind, Buttons::kOk);
+  } else if (!RangeWithinItem(dlg.startRow, dlg.endRow)) {
+  } else if (MessageBox(msg::kTekkyoConfirm, Buttons::kOkCancel) == Answer::kOk) {
+    go = true;
+  }
+  if (!go) {
+    RestoreCursor(4);
+    EndRangeCommand(flag, true, true);
+    return;
+  }
+  rs.RangeState = 0;
+  RestoreCursor(4);
+  SaveUndo();
+  rs.UndoAvailable = 1;
+  WaitCursor wait(Host());
+  work.rate = rate;
+  work.remark1 = dlg.remark1 != 0;
+  work.remark2 = dlg.remark2 != 0;
+  work.withFitting = dlg.withFitting != 0;
+  work.reuseOnly = dlg.reuseOnly != 0;
+  work.rounding = d->CompositeRounding;
+  d->StoreItemRows();
+  // 撤去(再使用)+取付 needs a reuse kind: refused before any row is touched.
+  if (work.withFitting && !work.reuseOnly && !work.reuse) {
+    MessageBox(msg::kTekkyoNotReuse, Buttons::kOk);
+  } else {
+    WideReport wide;
+    ConvertRangeRows(
+        [&](std::string& row) {
+          if (!work.Apply(row)) wide.Note(d->currentRow);
+        },
+        true);
+    wide.Show();
+  }
+  EndRangeCommand(flag, true, true);
+}
+
+// ---------------------------------------------------------------- 歩掛け～備考2削除
+
+void CDovView::OnBukakeBikou2Delete() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  SaveCursor(4);
+  RangeSelection& rs = RangeSelect;
+  const int flag = RS::kBukakeBikou2Delete;
+  if (!RangeCommandCall(rs, flag, msg::kRangePromptBukakeBikou2Delete, *this)) {
+    PlaceCaret();
+    return;
+  }
+  CRoumu_bikou2delDialog dlg;
+  dlg.startRow = rs.RangeStartRow;
+  dlg.endRow = rs.RangeEndRow;
+  if (dlg.DoModal() != IDOK || !RangeWithinItem(dlg.startRow, dlg.endRow)) {
+    RestoreCursor(4);
+    EndRangeCommand(flag, false, false);
+    return;
+  }
+  rs.RangeStartRow = dlg.startRow;
+  rs.RangeEndRow = dlg.endRow;
+  if (MessageBox(msg::kBukakeBikou2Confirm, Buttons::kOkCancel) != Answer::kOk) {
+    RestoreCursor(4);
+    EndRangeCommand(flag, true, false);
+    return;
+  }
+  rs.RangeState = 0;
+  StoreEdits();
+  WaitCursor wait(Host());
+  ConvertRangeRows(
+      [](std::string& row) {
+        for (int f : {21, 22, 29, 30, 23, 28, 20, 42, 50, 58, 66, 74, 82, 90, 101, 102, 103})
+          RowRecord::BlankField(row, f);
+        RowRecord::SetRaw(row, 27, "  1.0");
+      },
+      true);
+  EndRangeCommand(flag, true, false);
+}
+
+// ---------------------------------------------------------------- 備考２削除
+
+void CDovView::OnBikou2Delete() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  SaveCursor(1);
+  if (MessageBox(msg::kBikou2DeleteConfirm, Buttons::kOkCancel) != Answer::kOk) {
+    PlaceCaret();
+    return;
+  }
+  StoreEdits();
+  WaitCursor wait(Host());
+  for (int item = d->itemCount; item >= 1; --item) {
+    d->currentItem = item;
+    d->LoadItemRows();
+    for (int r = 1; r <= d->rowsInItem; ++r) {
+      d->currentRow = r;
+      LoadRowBuffer();
+      for (int f : {20, 42, 50, 58, 66, 74, 82, 90, 101, 102, 103}) RowRecord::BlankField(rowBuffer, f);
+      StoreRowBuffer();
+      RecalcRow();
+    }
+    RecalcItem();
+    d->StoreItemRows();
+  }
+  RestoreCursor(1);
+  d->LoadItemRows();
+  RestoreCursor(1);
+  KeepCursorInItem();
+  LoadRowBuffer();
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+  PlaceCaret();
+}
+
+// ---------------------------------------------------------------- 常時複合単価表示
+
+void CDovView::OnFukuHyouji() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  SaveCursor(1);
+  RangeSelection& rs = RangeSelect;
+  rs.RangeStartRow = rs.RangeEndRow = d->currentRow;
+  CFukuHyoujiDialog dlg;
+  dlg.startRow = dlg.endRow = d->currentRow;
+  if (dlg.DoModal() == IDOK) {
+    rs.RangeStartRow = dlg.startRow;
+    rs.RangeEndRow = dlg.endRow;
+    MessageBox(dlg.endRow > d->rowsInItem ? msg::kNumberTooLarge : msg::kFunctionUnavailable, Buttons::kOk);
+  }
+  RestoreCursor(1);
+  PlaceCaret();
+}
+
+}  // namespace dov

@@ -1,0 +1,333 @@
+// The estimate grid's commands of the settings dialogs, the labour-factor
+// calculations, the cover sheet and the file choices: each runs its dialog and
+// then, where the settings changed how rows compute, recalculates every item.
+#include <algorithm>
+
+#include "app/globals.h"
+#include "estimate/dov_view.h"
+#include "estimate/row_record.h"
+#include "platform/frame.h"
+#include "platform/message.h"
+#include "platform/number.h"
+#include "platform/prompt.h"
+#include "settings/ban_roumu_dialog.h"
+#include "settings/enzan_dialog.h"
+#include "settings/file_choice_dialogs.h"
+#include "settings/form_dialogs.h"
+#include "settings/hyousi_dialog.h"
+#include "settings/option_dialogs.h"
+#include "settings/settings_messages.h"
+
+namespace dov {
+
+namespace {
+
+constexpr int kFactorField = 21;  // 歩掛１
+constexpr int kMiscField = 28;    // 雑材
+constexpr int kOther1Field = 29;  // ｿﾉﾀ1
+constexpr int kOther2Field = 30;  // ｿﾉﾀ2
+constexpr int kMasterFileOpen = 32796;
+
+// The mode panes as command 32805 writes them: labour mode blanks the labour
+// file and rounding panes.
+void WriteModePanes(const CDovDoc& doc) {
+  if (!MainStatusBar) return;
+  StatusPaneTexts t = StatusPanesFor(doc);
+  if (doc.CalcMode != 1) {
+    std::string blank21, blank11;
+    for (int i = 0; i < 21; ++i) blank21 += Cp("　");
+    for (int i = 0; i < 11; ++i) blank11 += Cp("　");
+    t.labour = blank21;
+    t.rounding = blank11;
+  }
+  const std::pair<int, const std::string*> panes[] = {{59146, &t.labour}, {59144, &t.mode}, {59145, &t.rounding}};
+  for (const auto& [id, text] : panes) {
+    const int index = MainStatusBar->CommandToIndex(id);
+    if (index >= 0 && !text->empty()) MainStatusBar->SetPaneText(index, *text);
+  }
+}
+
+}  // namespace
+
+void CDovView::MapSettingsCommands() {
+  MapCommand(32802, [this] { OnEnzan(); });
+  MapCommand(32803, [this] { OnMarume(); });
+  MapCommand(32804, [this] { OnFukukirisute(); });
+  MapCommand(32805, [this] { OnFukugou(); });
+  MapCommand(32857, [this] { OnRoumuMode(); });
+  MapCommand(32858, [this] { OnFukugouMode(); });
+  MapCommand(32837, [this] { OnBanRoumu(); });
+  MapCommand(32839, [this] { OnSeigyoRoumu(); });
+  MapCommand(32840, [this] { OnHaisenRoumu(); });
+  MapCommand(32859, [this] { OnSyoumeiRoumu(); });
+  MapCommand(32841, [this] { OnSonotaRoumuDelete(); });
+  MapCommand(32774, [this] { OnHyousi(); });
+  MapCommand(32809, [this] { OnHyousiForm(); });
+  MapCommand(32810, [this] { OnHedder(); });
+  MapCommand(32817, [this] { OnHyousiFile(); });
+  MapCommand(32818, [this] { OnHeadderFile(); });
+  MapCommand(32819, [this] { OnSetteiFile(); });
+  MapCommand(32820, [this] { OnRoumuFile(); });
+  MapCommand(32842, [this] { OnAdressFile(); });
+  MapCommand(32843, [this] { OnBanFile(); });
+  MapCommand(32844, [this] { OnSeigyoFile(); });
+  MapCommand(32845, [this] { OnHaisenFile(); });
+  MapCommand(32860, [this] { OnSyoumeiFile(); });
+  MapCommand(32852, [this] { OnMasterChange(); });
+  MapCommand(32854, [this] { OnHyousiChange(); });
+}
+
+// ---------------------------------------------------------------- shared steps
+
+void CDovView::RecalcItemsForSettings() {
+  Recalculator* calc = Calc();
+  if (!calc) return;
+  // Every item from the last to the first; each item's recalculation repeats
+  // until its figures settle, so one run serves the commands that ask for two.
+  calc->RecalcEveryItem();
+}
+
+void CDovView::RestoreCursorAfterSettings() {
+  RestoreCursor1();
+  LoadItemRows();
+  RestoreCursor1();
+  KeepCursorInItem();
+  LoadRowBuffer();
+}
+
+// Steps 3 to 6 of the rounding and code commands once their dialog closed.
+void CDovView::AfterSettingsDialog(bool changed) {
+  CDovDoc* doc = GetDocument();
+  if (changed && doc) {
+    HideCaret();
+    SaveCursor1();
+    StoreEdits();
+    doc->DecodeSettings();
+    RecalcItemsForSettings();
+    RestoreCursorAfterSettings();
+    RedrawRows();
+  }
+  if (doc) SetVScroll(doc->rowsInItem);
+  PlaceCaret();
+}
+
+// ---------------------------------------------------------------- settings record
+
+void CDovView::OnEnzan() {
+  HideCaret();
+  SaveCursor1();
+  CEnzanDialog dlg;
+  AfterSettingsDialog(dlg.DoModal() == IDOK);
+}
+
+void CDovView::OnMarume() {
+  HideCaret();
+  CmarumeDialog dlg;
+  AfterSettingsDialog(dlg.DoModal() == IDOK);
+}
+
+void CDovView::OnFukukirisute() {
+  HideCaret();
+  CfukukirisuteDialog dlg;
+  AfterSettingsDialog(dlg.DoModal() == IDOK);
+}
+
+CDovView::ModeSwitch CDovView::SwitchCalcMode() {
+  CDovDoc* doc = GetDocument();
+  HideCaret();
+  const bool wasComposite = doc->CalcMode == 1;
+  CfukugouDialog dlg;
+  if (dlg.DoModal() != IDOK) return ModeSwitch::kDialogCancelled;
+  if (MessageBox(settingsmsg::kCannotUndo, Buttons::kOkCancel, Icon::kWarning) != Answer::kOk)
+    return ModeSwitch::kNotConfirmed;
+  SaveCursor1();
+  StoreEdits();
+  doc->DecodeSettings();
+  Recalculator* calc = Calc();
+  calc->state.rowsMissing = 0;
+  const bool composite = doc->CalcMode == 1;
+  if (!dlg.KeepRows && composite && !wasComposite) {
+    MessageBox(settingsmsg::kToComposite, Buttons::kOk, Icon::kInformation);
+    calc->RemoveGeneratedRows();
+  } else if (!dlg.KeepRows && !composite && wasComposite) {
+    MessageBox(settingsmsg::kToLabour, Buttons::kOk, Icon::kInformation);
+    calc->RemoveGeneratedRows();
+    calc->InsertTemplateRows();
+  }
+  RecalcItemsForSettings();
+  RestoreCursorAfterSettings();
+  return ModeSwitch::kSwitched;
+}
+
+void CDovView::OnFukugou() {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  if (SwitchCalcMode() != ModeSwitch::kDialogCancelled) {
+    RedrawRows();
+    WriteModePanes(*doc);
+  }
+  PlaceCaret();
+}
+
+void CDovView::OnRoumuMode() {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  if (doc->CalcMode == 0) {
+    MessageBox(settingsmsg::kAlreadyLabour, Buttons::kOk, Icon::kInformation);
+    return;
+  }
+  if (SwitchCalcMode() != ModeSwitch::kDialogCancelled) SetFieldGeometry();
+  if (Recalculator* calc = Calc()) calc->WarnMissingCompositeRows();
+  RedrawRows();
+  PlaceCaret();
+}
+
+void CDovView::OnFukugouMode() {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  if (doc->CalcMode != 0) {
+    MessageBox(settingsmsg::kAlreadyComposite, Buttons::kOk, Icon::kInformation);
+    return;
+  }
+  if (SwitchCalcMode() != ModeSwitch::kDialogCancelled) SetFieldGeometry();
+  if (Recalculator* calc = Calc()) calc->WarnMissingCompositeRows();
+  RedrawRows();
+  PlaceCaret();
+}
+
+// ---------------------------------------------------------------- labour factors
+
+void CDovView::CalcLabourFactor(int mode) {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  SaveCursor1();
+  CBanRoumuDialog dlg;
+  dlg.BukakeMode = mode;
+  const int result = dlg.DoModal();
+  if (result == IDOK || result == IDCANCEL) return;
+  if (dlg.BukakeSyusei == 0) MessageBox(settingsmsg::kFactorNotSent, Buttons::kOk, Icon::kWarning);
+  // The line after the item's last row becomes a row of the item first.
+  if (!EnsureRowExists()) return;
+  const std::string factor = Format("%6.3f", dlg.BukakeSyusei).substr(0, 6);
+  rowBuffer.resize(kRowLength, ' ');
+  RowRecord::SetText(rowBuffer, kFactorField, factor);
+  if (RowRecord::Number(rowBuffer, kMiscField) == 0) MessageBox(settingsmsg::kNoMiscRate, Buttons::kOk, Icon::kWarning);
+  StoreRowBuffer();
+  RestoreCursor1();
+  SetFieldGeometry();
+  RedrawRows();
+}
+
+void CDovView::OnBanRoumu() { CalcLabourFactor(1); }
+void CDovView::OnSeigyoRoumu() { CalcLabourFactor(2); }
+void CDovView::OnHaisenRoumu() { CalcLabourFactor(3); }
+void CDovView::OnSyoumeiRoumu() { CalcLabourFactor(4); }
+
+void CDovView::OnSonotaRoumuDelete() {
+  CDovDoc* doc = GetDocument();
+  Recalculator* calc = Calc();
+  if (!doc || !calc) return;
+  SaveCursor1();
+  if (MessageBox(settingsmsg::kDeleteOtherRates, Buttons::kOkCancel, Icon::kWarning) != Answer::kOk) return;
+  if (Host()) Host()->BeginWaitCursor();
+  StoreEdits();
+  for (int item = doc->itemCount; item >= 1; --item) {
+    doc->currentItem = item;
+    doc->LoadItemRows();
+    for (int r = 1; r <= doc->rowsInItem; ++r) {
+      doc->currentRow = r;
+      LoadRowBuffer();
+      rowBuffer.resize(kRowLength, ' ');
+      RowRecord::BlankField(rowBuffer, kOther1Field);
+      RowRecord::BlankField(rowBuffer, kOther2Field);
+      RecalcRow();
+      StoreRowBuffer();
+    }
+    calc->RecalcItem();
+    doc->StoreItemRows();
+  }
+  RestoreCursorAfterSettings();
+  SetFieldGeometry();
+  RedrawRows();
+  if (Host()) Host()->EndWaitCursor();
+}
+
+// ---------------------------------------------------------------- cover sheet and forms
+
+void CDovView::OnHyousi() {
+  RecalcItem();
+  FormatTotalWithCommas();
+  CHyousiDialog dlg;
+  dlg.DoModal();
+}
+
+void CDovView::OnHyousiForm() {
+  CFormDialog dlg;
+  dlg.DoModal();
+}
+
+void CDovView::OnHedder() {
+  CHedderDialog dlg;
+  dlg.DoModal();
+}
+
+// ---------------------------------------------------------------- file choices
+// (32856, the envelope layout's, is among the address commands.)
+
+void CDovView::OnHyousiFile() {
+  CHyousifileDialog dlg;
+  dlg.DoModal();
+}
+void CDovView::OnHeadderFile() {
+  CHeadderfileDialog dlg;
+  dlg.DoModal();
+}
+void CDovView::OnSetteiFile() {
+  CSetteiDialog dlg;
+  dlg.DoModal();
+}
+void CDovView::OnAdressFile() {
+  CAdressFileDialog dlg;
+  dlg.DoModal();
+}
+void CDovView::OnBanFile() {
+  CBanFileDialog dlg;
+  dlg.DoModal();
+}
+void CDovView::OnSeigyoFile() {
+  CSeigyoFileDialog dlg;
+  dlg.DoModal();
+}
+void CDovView::OnHaisenFile() {
+  CHaisenFileDialog dlg;
+  dlg.DoModal();
+}
+void CDovView::OnSyoumeiFile() {
+  CSyoumeiFileDialog dlg;
+  dlg.DoModal();
+}
+
+void CDovView::OnRoumuFile() {
+  HideCaret();
+  CRoumufileDialog dlg;
+  if (dlg.DoModal() == IDOK && GetDocument()) {
+    SaveCursor1();
+    StoreEdits();
+    RecalcItemsForSettings();
+    RestoreCursorAfterSettings();
+    RedrawRows();
+  }
+  PlaceCaret();
+}
+
+void CDovView::OnMasterChange() {
+  if (!ChooseMasterFile()) return;
+  if (Host()) Host()->SendCommandToParent(kMasterFileOpen);
+}
+
+void CDovView::OnHyousiChange() {
+  CHyousichangeDialog dlg;
+  dlg.DoModal();
+}
+
+}  // namespace dov

@@ -1,0 +1,386 @@
+#include "master/mst_doc.h"
+
+#include <algorithm>
+
+#include "calc/detail_transfer.h"
+#include "estimate/dov_doc.h"
+#include "estimate/dov_view.h"
+#include "estimate/row_record.h"
+#include "estimate/settings_records.h"
+#include "master/mst_file.h"
+#include "master/mst_messages.h"
+#include "platform/archive.h"
+#include "platform/number.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "platform/reset.h"
+
+namespace dov {
+
+MasterGlobals masterGlobals;
+
+void MasterGlobals::Reset() { masterGlobals = MasterGlobals{}; }
+
+namespace {
+const ResetRegistration kResetMaster(&MasterGlobals::Reset);
+
+constexpr std::string_view kSupplyDefault = "  1.0";
+
+// Characters 0-3 of a row as a category number (blanks: 0).
+int CategoryOf(std::string_view row) { return RowRecord::ItemNo(row); }
+
+// The labour-rate list of a master for the detail dialog.
+LabourListRef LabourListOfMaster(const MstDoc& doc) {
+  const MstDoc* d = &doc;
+  return {[d](int n) { return d->LabourLines[static_cast<size_t>(n - 1)]; }, d->LabourCount};
+}
+}  // namespace
+
+// ---------------------------------------------------------------- construction
+
+MstDoc::MstDoc() {
+  masterGlobals.CurrentMstDoc = this;
+  // The detail dialog's trade picker falls back to the open master's list.
+  CurrentDetailLabourSource().masterList = [] {
+    const MstDoc* doc = masterGlobals.CurrentMstDoc;
+    return doc ? LabourListOfMaster(*doc) : LabourListRef{};
+  };
+  ClearRows();
+  RowCount = 1;
+  CurCategory = 1;
+  CurRow = 1;
+  CategoryRowCount = 1;
+  LabourCount = 0;
+  RebuildRowIndex();
+  LoadCategoryRows();
+  ReadLabourAndSettings();
+}
+
+MstDoc::~MstDoc() {
+  if (masterGlobals.CurrentMstDoc == this) masterGlobals.CurrentMstDoc = nullptr;
+}
+
+void MstDoc::ReadLabourAndSettings() {
+  LabourPath = AppProfile().GetString("Roumu_Section", "Roumu_File", "");
+  if (LabourPath.empty()) LabourPath = ProgramFolder() + Cp("労務単価.rab");
+  std::string data;
+  if (!ReadWholeFile(LabourPath, data)) {
+    MessageBox(mstmsg::kNoLabourList, Buttons::kOk, Icon::kWarning);
+    return;
+  }
+  std::fill(LabourLines.begin(), LabourLines.end(), std::string());
+  // 45-byte records back to back; a short last record is taken as it stands.
+  for (size_t at = 0; at < data.size() && LabourCount < kMaxLabourLines; at += kLabourRecordLength) {
+    LabourLines[static_cast<size_t>(LabourCount++)] =
+        LabourLineFromRecord(std::string_view(data).substr(at, kLabourRecordLength));
+  }
+  SettingsPath = AppProfile().GetString("Settei_Section", "Settei_File", "");
+  if (SettingsPath.empty()) SettingsPath = ProgramFolder() + Cp("設定.stt");
+  if (!ReadWholeFile(SettingsPath, data)) {
+    SettingsPath.clear();
+    MessageBox(mstmsg::kNoSettings, Buttons::kOk, Icon::kWarning);
+    return;
+  }
+  SettingsImage.assign(kSettingsLength, ' ');
+  SettingsImage.replace(0, std::min<size_t>(data.size(), kSettingsLength), data, 0,
+                        std::min<size_t>(data.size(), kSettingsLength));
+  DecodeSettings();
+}
+
+void MstDoc::DecodeSettings() {
+  SettingsImage.resize(kSettingsLength, ' ');
+  for (int k = 0; k < 25; ++k) enzanCodes[static_cast<size_t>(k)] = ReadInt(std::string_view(SettingsImage).substr(static_cast<size_t>(4 * k), 4));
+  auto digit = [&](size_t at) { return ReadInt(std::string_view(SettingsImage).substr(at, 1)); };
+  MarumeDigits = digit(120);
+  CalcMode = digit(121);
+  CompositeRounding = digit(122);
+}
+
+bool MstDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
+
+void MstDoc::OnCloseDocument() {
+  masterGlobals.CurrentMstDoc = nullptr;
+  CDocument::OnCloseDocument();
+}
+
+MstGridLink* MstDoc::Grid() const {
+  for (CView* v : Views())
+    if (auto* g = dynamic_cast<MstGridLink*>(v)) return g;
+  return nullptr;
+}
+
+void MstDoc::MakeCurrent() { masterGlobals.CurrentMstDoc = this; }
+
+// ---------------------------------------------------------------- rows
+
+std::string MstDoc::BlankRowText() const {
+  std::string row(kRowLength, ' ');
+  row.replace(0, 4, Format("%04d", std::clamp(CurCategory, 0, 9999)));
+  row.replace(4, 4, Format("%04d", std::clamp(CurRow, 0, 9999)));
+  row.replace(kSupplyOffset, kSupplyDefault.size(), kSupplyDefault);
+  return row;
+}
+
+void MstDoc::InitEmptyMaster() {
+  RowBuffer = BlankRowText();
+  Rows[0] = RowBuffer;
+}
+
+void MstDoc::MakeBlankRow() {
+  RowBuffer = BlankRowText();
+  CategoryRows[0] = RowBuffer;
+}
+
+void MstDoc::StampRowKey() {
+  RowBuffer.resize(kRowLength, ' ');
+  RowBuffer.replace(0, 4, Format("%04d", std::clamp(CurCategory, 0, 9999)));
+  RowBuffer.replace(4, 4, Format("%04d", std::clamp(CurRow, 0, 9999)));
+}
+
+void MstDoc::BlankRowBuffer() {
+  RowBuffer.resize(kRowLength, ' ');
+  std::fill(RowBuffer.begin(), RowBuffer.begin() + kRowLength - 1, ' ');
+}
+
+void MstDoc::ClearCategoryRows() { std::fill(CategoryRows.begin(), CategoryRows.end(), std::string(" ")); }
+void MstDoc::ClearRows() { std::fill(Rows.begin(), Rows.end(), std::string(" ")); }
+void MstDoc::ClearUndo() { std::fill(UndoRows.begin(), UndoRows.end(), std::string(" ")); }
+
+void MstDoc::RebuildRowIndex() {
+  MaxCategory = 0;
+  std::fill(RowCategory.begin(), RowCategory.end(), 0);
+  int n = RowCount;
+  RowCount = 0;
+  if (n > kMaxRows) {
+    n = kMaxRows;
+    MessageBox(mstmsg::kRowsTruncated, Buttons::kOk, Icon::kWarning);
+  }
+  for (int i = 0; i < n; ++i) {
+    const int c = CategoryOf(Rows[static_cast<size_t>(i)]);
+    RowCategory[static_cast<size_t>(i)] = c;
+    ++RowCount;
+    MaxCategory = std::max(MaxCategory, c);
+  }
+  if (RowCategory[0] == 0 && MaxCategory == 0) {
+    MaxCategory = 1;
+    RowCategory[0] = 1;
+    CurRow = 1;
+    InitEmptyMaster();
+    RowCount = std::max(RowCount, 1);
+  }
+}
+
+void MstDoc::LoadCategoryRows() {
+  CategoryRowCount = 0;
+  CurRow = 1;
+  ClearCategoryRows();
+  // A category of more than 10,000 rows is loaded in part; the rest stay in their
+  // slots untouched by the next store.
+  for (int i = 0; i < RowCount && CategoryRowCount < kMaxCategoryRows; ++i) {
+    if (RowCategory[static_cast<size_t>(i)] != CurCategory) continue;
+    const std::string& row = Rows[static_cast<size_t>(i)];
+    std::string& entry = CategoryRows[static_cast<size_t>(CategoryRowCount++)];
+    if (row.size() == 1) {
+      // A slot claimed for an empty category and not yet written: its blank row.
+      const int keep = CurRow;
+      CurRow = CategoryRowCount;
+      entry = BlankRowText();
+      CurRow = keep;
+    } else {
+      entry = row;
+    }
+  }
+  if (CategoryRowCount == 0) {
+    CategoryRowCount = 1;
+    CurRow = 1;
+    MakeBlankRow();
+    AllocRowSlot();
+  }
+}
+
+void MstDoc::StoreCategoryRows() {
+  int k = 0;
+  for (int i = 0; i < RowCount && k < kMaxCategoryRows; ++i) {
+    if (RowCategory[static_cast<size_t>(i)] != CurCategory) continue;
+    std::string& slot = Rows[static_cast<size_t>(i)];
+    slot = CategoryRows[static_cast<size_t>(k++)];
+    if (CategoryOf(slot) == 0) RowCategory[static_cast<size_t>(i)] = 0;
+  }
+}
+
+void MstDoc::CollectFirstRows() {
+  CategoryRowCount = 0;
+  CurRow = 1;
+  ClearCategoryRows();
+  const int last = std::min(MaxCategory, kMaxCategoryRows);
+  for (int c = 1; c <= last; ++c) {
+    for (int i = 0; i < RowCount; ++i) {
+      if (RowCategory[static_cast<size_t>(i)] == c && RowRecord::RowNo(Rows[static_cast<size_t>(i)]) == 1)
+        CategoryRows[static_cast<size_t>(c - 1)] = Rows[static_cast<size_t>(i)];
+    }
+    ++CategoryRowCount;
+  }
+}
+
+bool MstDoc::AllocRowSlot() {
+  for (int i = 0; i < kMaxRows; ++i) {
+    if (RowCategory[static_cast<size_t>(i)] != 0) continue;
+    RowCategory[static_cast<size_t>(i)] = CurCategory;
+    RowCount = std::max(RowCount, i + 1);
+    return true;
+  }
+  MessageBox(mstmsg::kRowsFull, Buttons::kOk, Icon::kWarning);
+  return false;
+}
+
+std::string MstDoc::GetCurrentRow() const {
+  if (CurRow < 1 || CurRow > kMaxCategoryRows) return std::string(" ");
+  return CategoryRows[static_cast<size_t>(CurRow - 1)];
+}
+
+void MstDoc::PutCurrentRow(const std::string& text) {
+  if (CurRow < 1 || CurRow > kMaxCategoryRows) return;
+  CategoryRows[static_cast<size_t>(CurRow - 1)] = text;
+  SetModifiedFlag(true);
+}
+
+void MstDoc::Restamp(std::string& row, int category, int n) {
+  if (row.size() < 8) row.resize(8, ' ');
+  row.replace(0, 4, Format("%04d", std::clamp(category, 0, 9999)));
+  row.replace(4, 4, Format("%04d", std::clamp(n, 0, 9999)));
+}
+
+void MstDoc::InsertCategory() {
+  const int s = CurCategory;
+  for (int c = MaxCategory; c >= s; --c) {
+    CurCategory = c;
+    LoadCategoryRows();
+    for (int n = 1; n <= CategoryRowCount; ++n) Restamp(CategoryRows[static_cast<size_t>(n - 1)], c + 1, n);
+    StoreCategoryRows();
+  }
+  RebuildRowIndex();
+  CurCategory = s;
+  LoadCategoryRows();
+  StoreCategoryRows();
+}
+
+void MstDoc::DeleteCategory() {
+  const int s = CurCategory;
+  LoadCategoryRows();
+  for (int n = 0; n < CategoryRowCount; ++n) {
+    std::string& row = CategoryRows[static_cast<size_t>(n)];
+    row.assign(row.size(), ' ');
+  }
+  StoreCategoryRows();
+  RebuildRowIndex();
+  if (MaxCategory > 1) {
+    for (int c = s + 1; c <= MaxCategory; ++c) {
+      CurCategory = c;
+      LoadCategoryRows();
+      for (int n = 1; n <= CategoryRowCount; ++n) Restamp(CategoryRows[static_cast<size_t>(n - 1)], c - 1, n);
+      StoreCategoryRows();
+    }
+  }
+  CurCategory = s;
+  RebuildRowIndex();
+  if (MaxCategory < s) CurCategory = std::max(s - 1, 1);
+  LoadCategoryRows();
+}
+
+void MstDoc::SaveUndo() {
+  ClearUndo();
+  UndoRows = Rows;
+}
+
+void MstDoc::RestoreUndo() { Rows = UndoRows; }
+
+// ---------------------------------------------------------------- file
+
+void MstDoc::ShiftOldFields() {
+  for (int i = 0; i < RowCount; ++i) {
+    std::string& row = Rows[static_cast<size_t>(i)];
+    if (row.size() < 302) continue;
+    if ((row[292] == ' ' && row[296] == ' ') || row[301] != ' ') continue;
+    for (int k = 286; k >= 282; --k) row[static_cast<size_t>(k + 1)] = row[static_cast<size_t>(k)];
+    row[282] = ' ';
+    for (int k = 299; k >= 292; --k) row[static_cast<size_t>(k + 2)] = row[static_cast<size_t>(k)];
+    row[292] = ' ';
+    row[293] = ' ';
+  }
+}
+
+void MstDoc::PadRowsToWidth() {
+  for (int i = 0; i < RowCount; ++i) Rows[static_cast<size_t>(i)].resize(kRowLength, ' ');
+}
+
+void MstDoc::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    StoreCategoryRows();
+    for (int i = 0; i < RowCount; ++i) {
+      std::string& row = Rows[static_cast<size_t>(i)];
+      if (row.size() < static_cast<size_t>(kRowLength)) row.resize(kRowLength, ' ');
+    }
+    RebuildRowIndex();
+    WriteMstRecords(ar.Writer(), Rows, RowCount);
+    return;
+  }
+  // The whole file is read before anything of the document changes, so a damaged
+  // file leaves the document as it was.
+  std::vector<std::string> read;
+  bool truncated = false;
+  if (!ReadMstRecords(ar.Reader(), read, truncated)) return;
+  ClearRows();
+  RowCount = 0;
+  for (std::string& row : read) Rows[static_cast<size_t>(RowCount++)] = std::move(row);
+  if (truncated) MessageBox(mstmsg::kRowsTruncated, Buttons::kOk, Icon::kWarning);
+  if (Rows[0].size() == static_cast<size_t>(kRowLength)) {
+    ShiftOldFields();
+  } else if (MessageBox(mstmsg::kOldLayout, Buttons::kOkCancel, Icon::kWarning) == Answer::kOk &&
+             MessageBox(mstmsg::kNoUndoConversion, Buttons::kOkCancel, Icon::kWarning) == Answer::kOk) {
+    PadRowsToWidth();
+  }
+  RebuildRowIndex();
+  CurCategory = 1;
+  LoadCategoryRows();
+  ScrollOffset = 0;
+  ScreenRow = 1;
+  if (MstGridLink* grid = Grid()) {
+    grid->LoadRowBuffer();
+    grid->RecalcRow();
+  }
+  UpdateAllViews(nullptr);
+}
+
+// ---------------------------------------------------------------- transfer
+
+std::string MstDoc::TransferText() const {
+  if (CurRow < 1 || CurRow > CategoryRowCount) return {};
+  std::string row = CategoryRows[static_cast<size_t>(CurRow - 1)];
+  if (CategoryOf(row) == 0) return {};
+  row.resize(kRowLength, ' ');
+  return row;
+}
+
+bool MstDoc::TransferRow() {
+  CDovDoc* doc = estimateGlobals.CurrentDovDoc;
+  CDovView* view = estimateViewGlobals.CurrentDovView;
+  if (!doc || !view) return false;
+  if (view->Host()) view->Host()->SetFocus();
+  std::string row = TransferText();
+  if (row.empty()) return true;  // the blank line after the category's rows: nothing to hand over
+  doc->MasterRowText = std::move(row);
+  doc->InsertMasterRow();
+  return true;
+}
+
+bool MstDoc::TransferRowPartial() {
+  CDovDoc* doc = estimateGlobals.CurrentDovDoc;
+  if (!doc || !estimateViewGlobals.CurrentDovView) return false;
+  std::string row = TransferText();
+  if (row.empty()) return true;
+  doc->MasterRowText = std::move(row);
+  doc->MergeMasterRow();
+  return true;
+}
+
+}  // namespace dov

@@ -1,0 +1,151 @@
+// MstDoc, the master price book: up to 30,000 rows in numbered categories. The
+// master grid edits one category at a time through the working list
+// CategoryRows; the document moves rows between the row store and that list,
+// keeps a one-level undo copy of the rows, and reads its own labour-rate list and
+// settings record, with which master rows compute their composite unit prices.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/document.h"
+
+namespace dov {
+
+class MstDoc;
+class CMstView;
+class CMstTree;
+
+// What the master document asks of its grid (CMstView implements it).
+class MstGridLink {
+ public:
+  virtual ~MstGridLink() = default;
+  virtual void LoadRowBuffer() = 0;
+  virtual void RecalcRow() = 0;
+  virtual void StoreRowBuffer() = 0;
+};
+
+// The program-wide master pointers.
+struct MasterGlobals {
+  // The master created or labelled last; none after any master closed.
+  MstDoc* CurrentMstDoc = nullptr;
+  // The master grid and tree constructed last; none once they are gone.
+  CMstView* CurrentMstView = nullptr;
+  CMstTree* CurrentMstTree = nullptr;
+
+  static void Reset();
+};
+extern MasterGlobals masterGlobals;
+
+class MstDoc : public CDocument {
+ public:
+  static constexpr int kMaxRows = 30000;
+  static constexpr int kMaxCategoryRows = 10000;
+  static constexpr int kRowLength = 1350;
+  static constexpr int kSupplyOffset = 264;
+  static constexpr int kLabourRecordLength = 45;
+  static constexpr int kSettingsLength = 1024;
+  static constexpr int kMaxLabourLines = 100;
+  static constexpr int kLabelEntries = 1000;
+  static constexpr int kCursorSlots = 7;
+
+  MstDoc();
+  ~MstDoc() override;
+  MstDoc(const MstDoc&) = delete;
+  MstDoc& operator=(const MstDoc&) = delete;
+
+  // Framework overrides.
+  void Serialize(CArchive& ar) override;
+  bool OnNewDocument() override;
+  void OnCloseDocument() override;
+
+  // The grid of this document, or none.
+  MstGridLink* Grid() const;
+
+  void DecodeSettings();
+  void RebuildRowIndex();
+  void LoadCategoryRows();
+  void StoreCategoryRows();
+  void CollectFirstRows();
+  // Claims the first free slot for CurCategory; false (after the message) when
+  // every slot is in use.
+  bool AllocRowSlot();
+  std::string GetCurrentRow() const;
+  void PutCurrentRow(const std::string& text);
+  void InsertCategory();
+  void DeleteCategory();
+  void SaveUndo();
+  void RestoreUndo();
+  void ClearCategoryRows();
+  void ClearRows();
+  void ClearUndo();
+  void InitEmptyMaster();
+  void MakeBlankRow();
+  void StampRowKey();
+  void BlankRowBuffer();
+  void MakeCurrent();
+  // The load-time conversions of older master files.
+  void ShiftOldFields();
+  void PadRowsToWidth();
+  // Hand the current row to the current estimate (insert, or merge its reference
+  // and rate fields). False when there is no current estimate.
+  bool TransferRow();
+  bool TransferRowPartial();
+  // The current row as handed over, 1350 characters; empty when the cursor is on
+  // the blank line after the category's rows (nothing is handed over then).
+  std::string TransferText() const;
+
+  // A blank row of the current category and row (補給 "  1.0").
+  std::string BlankRowText() const;
+
+  std::vector<int> RowCategory = std::vector<int>(kMaxRows, 0);
+  std::vector<int> RowCategoryUndo = std::vector<int>(kMaxRows, 0);
+  int categoryScratch = 0;
+  std::string RowBuffer = std::string(kRowLength, ' ');
+  std::vector<std::string> Rows = std::vector<std::string>(kMaxRows, " ");
+  std::vector<std::string> CategoryRows = std::vector<std::string>(kMaxCategoryRows, " ");
+  std::vector<std::string> UndoRows = std::vector<std::string>(kMaxRows, " ");
+  std::string SettingsPath;
+  std::string LabourPath;
+  std::string MasterName;
+  std::string CopySourcePath;
+  int RowCount = 1;
+  int RowCountUndo = 0;
+  int RangeFrom = 0, RangeTo = 0;
+  int CurCategory = 1;
+  int labelCategory = 1;  // category restored after the label builds
+  int MaxCategory = 1;
+  int CategoryRowCount = 1;
+  int CategoryRowCountUndo = 0;
+  int CurRow = 1;
+  int ScreenRow = 1;
+  int ScrollOffset = 0;
+  int FirstScrollField = 19;
+  int HScrollPos = 0;
+  int LabourCount = 0;
+  std::vector<std::string> LabourLines = std::vector<std::string>(kMaxLabourLines);
+  std::string SettingsImage = std::string(kSettingsLength, ' ');
+  std::vector<std::string> TreeLabels = std::vector<std::string>(kLabelEntries, " ");
+  std::vector<std::string> CategoryList = std::vector<std::string>(kLabelEntries, " ");
+  std::string SelectRootText;
+  int HeadingCount = 0;
+  // The EnzanCodeSet in the order of the settings record's columns 0, 4, ... 96.
+  std::array<int, 25> enzanCodes{};
+  int MarumeDigits = 0;
+  int CompositeRounding = 0;
+  int CalcMode = 0;
+  int TreeDirty = 0;
+
+  // The operation-class codes the master itself uses.
+  int HyousiTotalCode() const { return enzanCodes[7]; }
+  int MiddleTotalCode() const { return enzanCodes[8]; }
+  int SubtotalCode() const { return enzanCodes[9]; }
+
+ private:
+  void ReadLabourAndSettings();
+  // Writes the key of category c, row n over characters 0-7 of row.
+  static void Restamp(std::string& row, int category, int n);
+};
+
+}  // namespace dov

@@ -1,0 +1,57 @@
+// CMstTree, the master's category tree beside the grid: the file as root, the
+// categories under it, grouped under the headings that row 1's 備考１ names.
+// Return or a double click shows the chosen category in the grid.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "master/mst_doc.h"
+#include "platform/tree_view.h"
+
+namespace dov {
+
+class CMstTree : public CTreeView {
+ public:
+  static constexpr int kCmdNewBun = 32870;        // 新分類追加
+  static constexpr int kCmdBunNameEntry = 32873;  // 分類名登録
+  static constexpr int kDefaultFontSize = 14;
+  static constexpr int kHeadingLength = 30;
+  static constexpr Color kBackground = Rgb(211, 211, 211);
+  static constexpr Color kText = Rgb(0, 123, 67);
+
+  CMstTree();
+  ~CMstTree() override;
+  CMstTree(const CMstTree&) = delete;
+  CMstTree& operator=(const CMstTree&) = delete;
+
+  MstDoc* GetDocument() const;
+  // The grid of the same document.
+  CMstView* Grid() const;
+
+  void PreCreateWindow(TreeStyle& style) override;
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* sender) override;
+  void OnDestroy() override;
+  int OnReturn() override;
+  void OnLButtonDblClk(Point p, int flags) override;
+  // Forwarded to the grid (its category commands).
+  void OnNewBun();
+  void OnBunNameEntry();
+  void OnPaint();
+
+  void FillTree();
+  // Empties the tree and runs the initial update again (the screen-font command).
+  void RefillTree();
+
+  // The item of each label: entry 0 the root, entry i + 1 that of TreeLabels[i].
+  std::vector<TreeNode> items;
+  std::string label;
+  int selectedCategory = 1;
+  int fontSize = kDefaultFontSize;
+
+ private:
+  void ChooseCategory();
+};
+
+}  // namespace dov

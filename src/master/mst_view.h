@@ -1,0 +1,146 @@
+// CMstView, the master grid: the shared grid editor over MstFieldTable and the
+// master document's working list of the current category, with the master's
+// window life, input, row recalculation, detail and transfer into the estimate.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <memory>
+
+#include "calc/detail_transfer.h"
+#include "calc/recalculator.h"
+#include "estimate/grid/grid_view.h"
+#include "master/mst_calc_document.h"
+#include "master/mst_doc.h"
+
+namespace dov {
+
+class CMstView : public GridView, public MstGridLink {
+ public:
+  static constexpr int kDefaultFontSize = 14;
+  static constexpr int kRowsPerPrintPage = 28;
+
+  CMstView();
+  ~CMstView() override;
+  CMstView(const CMstView&) = delete;
+  CMstView& operator=(const CMstView&) = delete;
+
+  MstDoc* GetDocument() const;
+
+  // Framework overrides and handlers.
+  void Serialize(CArchive& ar);
+  void OnCreate() override;
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* sender) override;
+  void OnShowWindow(bool show) override;
+  void OnSetFocus() override;
+  void OnKillFocus() override;
+  void OnDestroy() override;
+  void OnChar(unsigned char c) override;
+  void OnKeyDown(int vk, int flags) override;
+  // F6 released: 項目削除.
+  void OnKeyUp(int vk, int flags) override;
+  void OnLButtonDown(Point p, int flags) override;
+  void OnLButtonDblClk(Point p, int flags) override;
+  void OnRButtonDown(Point p, int flags) override;
+
+  // Row and category forwarders.
+  void LoadRowBuffer() override { GridView::LoadRowBuffer(); }
+  void StoreRowBuffer() override { GridView::StoreRowBuffer(); }
+  bool AppendCategoryRow() { return AppendItemRow(); }
+  void LoadCategoryRows();
+  void StoreCategoryRows();
+  void CollectFirstRows();
+  void SaveUndo();
+  void RestoreUndo();
+  void ClearCategoryRows();
+  // The screen rows again: with their frames, or their texts only.
+  void RedrawRowTexts();
+  void GoNextField() { NextField(); }
+  void GoPrevField() { PrevField(); }
+
+  // The label lists of the tree and of the category-range dialog.
+  void BuildTreeLabels();
+  void BuildCategoryList();
+
+  // The calculation engine over this view's document.
+  Recalculator* Calc();
+  // Composite unit price of the edit buffer's row on the calculation's engine
+  // (cursor slot 4); the row is stored.
+  void RecalcComposite();
+  // RecalcComposite, then the quantity fields blanked and the row stored (slot 3).
+  void RecalcRow() override;
+  // Every row of every category, as after a change of the labour-rate list.
+  void RecalcAllRows();
+  // The current row through the detail dialog; on OK recomputed and stored.
+  void EditDetail();
+  // 32813 詳細表示.
+  void OnShousai();
+  // 32800 転送 and 32878 部分転送.
+  void OnTransfer();
+  void OnTransferPartial();
+  // 32868 画面フォントサイズ指定 and 32775 印刷フォント指定 (the master's printout
+  // keeps its own font).
+  void OnScreenFontSize();
+  void OnPrintFont();
+  // Printing one master row at the row slot MstDoc::ScreenRow, the title line,
+  // and their cell frames.
+  void PrintRow(Dc& dc);
+  void PrintHeader(Dc& dc);
+  void PrintRules(Dc& dc);
+  void PrintRules2(Dc& dc);
+  // The printed 備考１ of a row: its trades and labour prices (RowLabourNos).
+  std::string LabourRemark() const;
+  // The input method: open on the text fields after 記号, closed elsewhere.
+  void SetIme();
+
+  int FontSize = kDefaultFontSize;
+  int FindHitCount = 0, FindCategory = 1, FindRow = 1;
+  int CsvPastePending = 0;
+  std::array<int, 3> RowLabourNos{};
+  MaterialValues DetailLineClipboard;
+
+ protected:
+  void OnFullDrawStatus() override;
+
+ private:
+  class DocAccess : public GridDocAccess {
+   public:
+    explicit DocAccess(CMstView& view) : view_(view) {}
+    int& CurrentRow() override { return Doc() ? Doc()->CurRow : spare_[0]; }
+    int& RowsInItem() override { return Doc() ? Doc()->CategoryRowCount : spare_[1]; }
+    int& FirstVisibleRow() override { return Doc() ? Doc()->ScrollOffset : spare_[2]; }
+    int& CurrentScreenRow() override { return Doc() ? Doc()->ScreenRow : spare_[3]; }
+    int& CurrentItem() override { return Doc() ? Doc()->CurCategory : spare_[4]; }
+    int& HScrollColumns() override { return Doc() ? Doc()->HScrollPos : spare_[5]; }
+    int& HScrollFirstField() override { return Doc() ? Doc()->FirstScrollField : spare_[6]; }
+    std::string Row(int n) override;
+    void PutRow(int n, const std::string& text) override;
+    bool AllocRowSlot() override;
+
+   private:
+    MstDoc* Doc() const { return view_.GetDocument(); }
+    CMstView& view_;
+    std::array<int, 7> spare_{1, 1, 0, 1, 1, 0, 19};
+  };
+
+  struct DetailContext MakeDetailContext(int slot);
+  // Store, recalculate the row, put the cursor back (the master's "leave the row").
+  void LeaveRow();
+  void Enter();
+  // Whether a transfer may go to an estimate; the message when not.
+  bool EstimateOpen();
+  // The calculator on the current number field: its result into the field.
+  bool RunCalculator(unsigned char op, bool withOperator);
+  void PrintFrames(Dc& dc, bool title);
+  // A click or Enter while a row-range command waits for its rows.
+  bool RangeStepIfSelecting();
+
+  DocAccess access_;
+  MstDoc* calcFor_ = nullptr;
+  std::unique_ptr<MstCalcDocument> calcDoc_;
+  std::unique_ptr<Recalculator> calc_;
+};
+
+}  // namespace dov

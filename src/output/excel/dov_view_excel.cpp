@@ -1,0 +1,121 @@
+// The estimate grid's Excel exports: the breakdown (32893) and the composite
+// unit-price tables (32894), each from its options dialog to the view put back.
+#include <algorithm>
+
+#include "estimate/dov_view.h"
+#include "output/excel/breakdown_export.h"
+#include "output/excel/excel_dialogs.h"
+#include "output/excel/unit_price_export.h"
+#include "platform/prompt.h"
+#include "res/resource.h"
+
+namespace dov {
+
+void CDovView::MapExcelCommands() {
+  MapCommand(ID_EXCEL_OUTPUT, [this] { OnExcelOut(); });
+  MapCommand(ID_PRICE_TABLE_EXCEL_OUTPUT, [this] { OnDaikaExcelOut(); });
+}
+
+
+void CDovView::PutBackAfterExcelOut(bool waiting) {
+  if (waiting && Host()) Host()->EndWaitCursor();
+  RestoreCursor10();
+  LoadItemRows();
+  RestoreCursor10();
+  LoadRowBuffer();
+  SetFieldGeometry();
+  RedrawRows();
+  if (Host()) {
+    Host()->SetScrollRange(ScrollBar::kVertical, 0, std::max(rowsPerPage, 0));
+    Host()->SetScrollPos(ScrollBar::kVertical, GetDocument() ? GetDocument()->currentRow : 0);
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
+void CDovView::OnExcelOut() {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  ExcelDialog dlg;
+  if (dlg.DoModal() != IDOK) return;
+  HideCaret();
+  SaveCursor10();
+  bool waiting = false;
+  if (doc->recalcNeeded == 1) {
+    if (Host()) Host()->BeginWaitCursor();
+    waiting = true;
+    StoreRowBuffer();
+    StoreItemRows();
+    for (doc->currentItem = doc->itemCount; doc->currentItem >= 1; --doc->currentItem) {
+      LoadItemRows();
+      RecalcItem();
+      StoreItemRows();
+    }
+    doc->recalcNeeded = 0;
+  }
+  BreakdownOptions options;
+  options.twoLineSpacing = dlg.m_TwoLine != 0;
+  options.remark1 = dlg.m_Remark1 != 0;
+  options.labourAsPersons = dlg.m_LabourPersons != 0;
+  options.withCover = dlg.m_Cover != 0;
+  options.orientation = dlg.m_Orientation == 1 ? 1 : 0;
+  const std::string path = dlg.m_Path;
+
+  ExcelSession s;
+  ProgressHandle progress;
+  try {
+    if (s.Connect()) {
+      s.OpenWorkbook();
+      WriteBreakdownWorkbook(s, *this, options, progress);
+      s.SaveAndQuit(path, true);
+    }
+  } catch (const COleDispatchException& e) {
+    progress.Close();
+    s.Abandon();
+    if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
+  }
+  PutBackAfterExcelOut(waiting);
+}
+
+void CDovView::OnDaikaExcelOut() {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  CDaikaExcelDialog dlg;
+  if (dlg.DoModal() != IDOK) return;
+  HideCaret();
+  SaveCursor10();
+  const std::string path = dlg.m_Path;
+  ExcelSession s;
+  s.sheetRow = 2;
+  ProgressHandle progress;
+  bool waiting = false;
+  try {
+    if (s.Connect()) {
+      progress = ShowProgressWindow();
+      s.OpenWorkbook();
+      BeginUnitPriceSheet(s);
+      if (Host()) Host()->BeginWaitCursor();
+      waiting = true;
+      StoreRowBuffer();
+      StoreItemRows();
+      if (doc->recalcNeeded == 1) {
+        for (doc->currentItem = doc->itemCount; doc->currentItem >= 1; --doc->currentItem) {
+          LoadItemRows();
+          RecalcItem();
+          StoreItemRows();
+        }
+        doc->recalcNeeded = 0;
+      }
+      WriteUnitPriceSheet(s, *this, CompositeTableKeys, progress);
+      s.SaveAndQuit(path, false);
+    }
+  } catch (const COleDispatchException& e) {
+    s.Abandon();
+    progress.Close();
+    if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
+  }
+  progress.Close();
+  PutBackAfterExcelOut(waiting);
+}
+
+}  // namespace dov

@@ -1,0 +1,179 @@
+#include "output/excel/excel_dialogs.h"
+
+#include "estimate/dov_doc.h"
+#include "output/excel/excel_messages.h"
+#include "platform/cp932.h"
+#include "platform/file_dialog.h"
+#include "platform/profile.h"
+
+namespace dov {
+
+using namespace excel_ids;
+
+namespace {
+
+void AddButtons(std::vector<DialogControl>& c, int x, int okY, int cancelY, int browseX, int browseY) {
+  c.push_back({IDOK, ControlKind::kDefaultButton, "OK", {x, okY, 41, 14}, 0});
+  c.push_back({IDCANCEL, ControlKind::kButton, excelmsg::kCancelButton.Text(), {x, cancelY, 41, 14}, 0});
+  c.push_back({kBrowse, ControlKind::kButton, excelmsg::kBrowse.Text(), {browseX, browseY, 39, 13}, 0});
+}
+
+const DialogTemplate& BreakdownTemplate() {
+  static const DialogTemplate t = [] {
+    DialogTemplate d;
+    d.resourceId = 209;
+    d.caption = excelmsg::kBreakdownCaption.Text();
+    d.fontFace = Cp("ＭＳ ゴシック");
+    d.fontPoints = 10;
+    d.cx = 243;
+    d.cy = 108;
+    auto& c = d.controls;
+    c.push_back({kLabourPersons, ControlKind::kCheck, excelmsg::kLabourPersons.Text(), {19, 6, 100, 10}, 0});
+    c.push_back({kTwoLine, ControlKind::kCheck, excelmsg::kTwoLine.Text(), {19, 22, 72, 10}, 0});
+    c.push_back({kRemark1, ControlKind::kCheck, excelmsg::kRemark1.Text(), {97, 22, 64, 10}, 0});
+    c.push_back({kCover, ControlKind::kCheck, excelmsg::kCover.Text(), {19, 39, 56, 10}, 0});
+    c.push_back({IDC_STATIC, ControlKind::kStatic, excelmsg::kOrientation.Text(), {19, 58, 45, 8}, 0});
+    c.push_back({IDC_STATIC, ControlKind::kGroup, {}, {67, 50, 67, 19}, 0});
+    c.push_back({kLandscape, ControlKind::kRadio, excelmsg::kLandscape.Text(), {72, 57, 24, 10}, kStyleGroupStart});
+    c.push_back({kPortrait, ControlKind::kRadio, excelmsg::kPortrait.Text(), {103, 57, 24, 10}, 0});
+    c.push_back({IDC_STATIC, ControlKind::kStatic, excelmsg::kOutputFile.Text(), {19, 75, 60, 8}, 0});
+    c.push_back({kPath, ControlKind::kEdit, {}, {17, 89, 195, 12}, 0});
+    AddButtons(c, 195, 6, 24, 197, 53);
+    return d;
+  }();
+  return t;
+}
+
+DialogTemplate PathTemplate(int id, const Message& caption, bool withCheck) {
+  DialogTemplate d;
+  d.resourceId = id;
+  d.caption = caption.Text();
+  d.fontFace = Cp("ＭＳ ゴシック");
+  d.fontPoints = 10;
+  d.cx = 227;
+  d.cy = 74;
+  auto& c = d.controls;
+  if (withCheck) c.push_back({kDaikaTwoLine, ControlKind::kCheck, excelmsg::kTwoLine.Text(), {19, 28, 72, 10}, 0});
+  c.push_back({IDC_STATIC, ControlKind::kStatic, excelmsg::kOutputFile.Text(), {19, 46, 60, 8}, 0});
+  c.push_back({kPath, ControlKind::kEdit, {}, {17, 55, 195, 12}, 0});
+  AddButtons(c, 179, 7, 24, 181, withCheck ? 41 : 42);
+  return d;
+}
+
+const DialogTemplate& UnitPriceTemplate() {
+  static const DialogTemplate t = PathTemplate(210, excelmsg::kUnitPriceCaption, true);
+  return t;
+}
+
+const DialogTemplate& TotalsTemplate() {
+  static const DialogTemplate t = PathTemplate(211, excelmsg::kTotalsCaption, false);
+  return t;
+}
+
+void ExchangePath(CDataExchange& dx, std::string& path) {
+  DDX_Text(dx, kPath, path);
+  DDV_MaxChars(dx, path, kMaxPath);
+}
+
+const std::string& EstimatePath() {
+  static const std::string kNone;
+  CDovDoc* doc = estimateGlobals.CurrentDovDoc;
+  return doc ? doc->GetPathName() : kNone;
+}
+
+}  // namespace
+
+std::string ProposedWorkbookPath(const std::string& documentPath, const std::string& extension,
+                                 const std::string& fallbackName) {
+  if (documentPath.empty()) return fallbackName.empty() ? std::string() : ProgramFolder() + fallbackName;
+  std::string out;
+  // Scanned from the start, so a second byte of a double-byte character never
+  // begins a match; the last "\" and "." found are where the name and its
+  // extension begin.
+  size_t nameStart = 0, dot = std::string::npos;
+  for (size_t i = 0; i < documentPath.size();) {
+    if (documentPath.compare(i, extension.size(), extension) == 0) {
+      out += "XLSX";
+      i += extension.size();
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(documentPath[i]);
+    const size_t len = IsLeadByte(c) && i + 1 < documentPath.size() ? 2 : 1;
+    if (c == '\\' || c == '/') nameStart = out.size() + 1;
+    if (c == '.') dot = out.size();
+    out.append(documentPath, i, len);
+    i += len;
+  }
+  // Without the extension to replace, the proposal would be the document itself,
+  // which a workbook must never overwrite: its extension becomes .XLSX instead.
+  if (out == documentPath) {
+    if (dot != std::string::npos && dot >= nameStart) out.resize(dot);
+    out += ".XLSX";
+  }
+  return out;
+}
+
+void BrowseWorkbookPath(CDialog& dlg, std::string& path) {
+  FileDialogSpec spec;
+  spec.open = false;
+  spec.initialName = path;
+  spec.defaultExt = "XLSX";
+  spec.filter = excelmsg::kXlsxFilter.Text();
+  spec.hideReadOnly = true;
+  spec.overwritePrompt = true;
+  std::string chosen;
+  if (!RunFileDialog(spec, chosen)) return;
+  path = chosen;
+  dlg.SetDlgItemText(kPath, path);
+}
+
+ExcelDialog::ExcelDialog() : CDialog(BreakdownTemplate()) {
+  OnNotify(kBrowse, Notify::kClicked, &ExcelDialog::OnBrowse);
+  OnNotify(kTwoLine, Notify::kClicked, &ExcelDialog::OnTwoLineCheck);
+  OnNotify(kLabourPersons, Notify::kClicked, &ExcelDialog::OnRoumuCheck);
+  OnNotify(kCover, Notify::kClicked, &ExcelDialog::OnHyousiCheck);
+}
+
+void ExcelDialog::DoDataExchange(CDataExchange& dx) {
+  DDX_Check(dx, kTwoLine, m_TwoLine);
+  ExchangePath(dx, m_Path);
+  DDX_Check(dx, kRemark1, m_Remark1);
+  DDX_Check(dx, kLabourPersons, m_LabourPersons);
+  DDX_Check(dx, kCover, m_Cover);
+  DDX_Radio(dx, kLandscape, m_Orientation);
+}
+
+void ExcelDialog::OnShowWindow(bool show) {
+  if (!show) return;
+  m_Path = ProposedWorkbookPath(EstimatePath(), "DOV", excelmsg::kBreakdownDefault.Text());
+  UpdateData(false);
+}
+
+CDaikaExcelDialog::CDaikaExcelDialog() : CDialog(UnitPriceTemplate()) {
+  OnNotify(kBrowse, Notify::kClicked, &CDaikaExcelDialog::OnBrowse);
+}
+
+void CDaikaExcelDialog::DoDataExchange(CDataExchange& dx) {
+  ExchangePath(dx, m_Path);
+  DDX_Check(dx, kDaikaTwoLine, m_TwoLine);
+}
+
+void CDaikaExcelDialog::OnShowWindow(bool show) {
+  if (!show) return;
+  m_Path = ProposedWorkbookPath(EstimatePath(), "DOV", std::string());
+  UpdateData(false);
+}
+
+CTExcelDialog::CTExcelDialog(std::string documentPath) : CDialog(TotalsTemplate()), documentPath_(std::move(documentPath)) {
+  OnNotify(kBrowse, Notify::kClicked, &CTExcelDialog::OnBrowse);
+}
+
+void CTExcelDialog::DoDataExchange(CDataExchange& dx) { ExchangePath(dx, m_Path); }
+
+void CTExcelDialog::OnShowWindow(bool show) {
+  if (!show) return;
+  m_Path = ProposedWorkbookPath(documentPath_, "TTL", excelmsg::kTotalsDefault.Text());
+  UpdateData(false);
+}
+
+}  // namespace dov

@@ -1,0 +1,79 @@
+// The options dialogs of the three Excel exports: output path and layout options.
+// Each export constructs a new one, so every export starts from the defaults.
+#pragma once
+
+#include <string>
+
+#include "platform/dialog.h"
+
+namespace dov {
+
+namespace excel_ids {
+constexpr int kTwoLine = 1220;
+constexpr int kPath = 1224;
+constexpr int kBrowse = 1222;
+constexpr int kRemark1 = 1165;
+constexpr int kLabourPersons = 1030;
+constexpr int kCover = 1321;
+constexpr int kLandscape = 1344;
+constexpr int kPortrait = 1345;
+constexpr int kDaikaTwoLine = 1248;
+constexpr int kMaxPath = 256;
+}  // namespace excel_ids
+
+// The path proposed for a document's workbook: every "DOV" (or "TTL") of the
+// document's path replaced by "XLSX"; for an unsaved document the program folder
+// and fallbackName (empty fallbackName: nothing).
+std::string ProposedWorkbookPath(const std::string& documentPath, const std::string& extension,
+                                 const std::string& fallbackName);
+
+// 参照: the save-as dialog for a workbook; on OK the path field and edit take the choice.
+void BrowseWorkbookPath(CDialog& dlg, std::string& path);
+
+// 内訳書EXCEL出力 (resource 209).
+class ExcelDialog : public CDialog {
+ public:
+  ExcelDialog();
+  void DoDataExchange(CDataExchange& dx) override;
+  void OnShowWindow(bool show) override;
+  void OnBrowse() { BrowseWorkbookPath(*this, m_Path); }
+  void OnTwoLineCheck() { m_TwoLine = IsDlgButtonChecked(excel_ids::kTwoLine); }
+  void OnRoumuCheck() { m_LabourPersons = IsDlgButtonChecked(excel_ids::kLabourPersons); }
+  void OnHyousiCheck() { m_Cover = IsDlgButtonChecked(excel_ids::kCover); }
+
+  int m_TwoLine = 0;
+  std::string m_Path;
+  int m_Remark1 = 1;
+  int m_LabourPersons = 0;
+  int m_Cover = 0;
+  int m_Orientation = 0;  // 0 横, 1 縦
+};
+
+// 単価表EXCEL出力 (resource 210).
+class CDaikaExcelDialog : public CDialog {
+ public:
+  CDaikaExcelDialog();
+  void DoDataExchange(CDataExchange& dx) override;
+  void OnShowWindow(bool show) override;
+  void OnBrowse() { BrowseWorkbookPath(*this, m_Path); }
+
+  std::string m_Path;
+  int m_TwoLine = 0;
+};
+
+// 集計表EXCEL出力 (resource 211).
+class CTExcelDialog : public CDialog {
+ public:
+  // documentPath: the path of the totals document the export writes.
+  explicit CTExcelDialog(std::string documentPath = {});
+  void DoDataExchange(CDataExchange& dx) override;
+  void OnShowWindow(bool show) override;
+  void OnBrowse() { BrowseWorkbookPath(*this, m_Path); }
+
+  std::string m_Path;
+
+ private:
+  std::string documentPath_;
+};
+
+}  // namespace dov

@@ -1,0 +1,187 @@
+#include "output/excel/unit_price_export.h"
+
+#include <cstdlib>
+#include <unordered_set>
+
+#include "calc/composite.h"
+#include "estimate/dov_view.h"
+#include "estimate/row_record.h"
+#include "platform/message.h"
+#include "platform/number.h"
+
+namespace dov {
+
+namespace {
+
+int FlagOf(const std::string& row, size_t at) {
+  std::string text = Chars(row, at, 1);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return std::atoi(text.c_str());
+}
+
+// One table line: texts B, C, E, H and numbers D, F, G.
+struct TableLine {
+  std::string b, c;
+  double d = 0;
+  std::string e;
+  double f = 0, g = 0;
+  std::string h;
+};
+
+void WriteTableLine(ExcelSession& s, const TableLine& l) {
+  const int r = s.sheetRow;
+  s.TextCell('A', r, std::string(), {.rowHeight = 25, .frame = true});
+  s.TextCell('B', r, l.b, {.frame = true});
+  s.TextCell('C', r, l.c, {.frame = true});
+  s.NumberCell('D', r, l.d, {.frame = true}, "#,##0.####");
+  s.TextCell('E', r, l.e, {.frame = true, .centred = true});
+  s.NumberCell('F', r, l.f, {.frame = true});
+  s.NumberCell('G', r, l.g, {.frame = true});
+  s.TextCell('H', r, l.h, {.frame = true});
+  s.sheetRow += 1;
+}
+
+void WriteFillerLine(ExcelSession& s) {
+  const int r = s.sheetRow;
+  s.EmptyCell('A', r, {.rowHeight = 25, .frame = true});
+  s.EmptyCell('B', r, {.frame = true});
+  s.EmptyCell('C', r, {.frame = true});
+  s.EmptyCell('D', r, {.frame = true, .numberFormat = "#,###"});
+  s.EmptyCell('E', r, {.frame = true, .centred = true});
+  s.EmptyCell('F', r, {.frame = true, .numberFormat = "#,###"});
+  s.EmptyCell('G', r, {.frame = true, .numberFormat = "#,###"});
+  s.EmptyCell('H', r, {.frame = true});
+  s.sheetRow += 1;
+}
+
+// The table of the row in the view's row buffer.
+void WriteTable(ExcelSession& s, const CDovDoc& doc, const std::string& row, const std::vector<std::string>& labour,
+                int alwaysComposite, int sumMaterials, const double factor[3]) {
+  BreakdownNumbers n;
+  int labourNos[3] = {0, 0, 0};
+  int always = 0;
+  LoadBreakdownNumbers(row, labour, doc.CompositeRounding, n, labourNos, always);
+  ComputeAmounts(n);
+  const int rounding = doc.CompositeRounding;
+  auto amount = [&](double v) { return TableAmount(v, rounding); };
+  const bool composite = doc.CalcMode == 1;
+  const bool gate1 = composite || sumMaterials == 0 || alwaysComposite != 0;
+  const bool gate2 = composite || alwaysComposite != 0;
+  const std::string shiki = Cp("式");
+
+  WriteTableLine(s, {Chars(row, 16, 30), Chars(row, 46, 30), 0, {}, 0, 0, Chars(row, 176, 30)});
+  for (size_t k = 0; k < 7; ++k) {
+    const size_t base = 317 + 129 * k;
+    const std::string name = Chars(row, base, 30);
+    if (name.find_first_not_of(' ') == std::string::npos) continue;
+    WriteTableLine(s, {name, Chars(row, base + 30, 30), ReadNumber(Chars(row, base + 60, 5)), Chars(row, base + 65, 4),
+                       ReadNumber(Chars(row, base + 69, 10)), amount(n.materialAmount[k][0]),
+                       Chars(row, base + 89, 30)});
+  }
+  if (n.accessoryAmount[0] != 0)
+    WriteTableLine(s, {Cp("付　　属　　品"), RateText(Cp("(管)x"), ReadNumber(Chars(row, 248, 4)), "%2.0f", 2, 8), 1,
+                       shiki, 0, amount(n.accessoryAmount[0]), {}});
+  if (gate1 && n.miscAmount[0] != 0)
+    WriteTableLine(s, {Cp("雑　　材　　料"), RateText(Cp("(材)x"), ReadNumber(Chars(row, 269, 5)), "%1.1f", 3, 9), 1,
+                       shiki, 0, amount(n.miscAmount[0]), {}});
+  static constexpr size_t kRemarkAt[3] = {1244, 1274, 1304};
+  for (int j = 0; j < 3; ++j) {
+    const int no = labourNos[j];
+    if (!gate1 || no == 0 || factor[j] == 0) continue;
+    // A NO that selects no line of the list gives no trade and no price.
+    const bool listed = no >= 1 && no <= static_cast<int>(labour.size());
+    const std::string line = listed ? labour[static_cast<size_t>(no - 1)] : std::string();
+    WriteTableLine(s, {Cp("労　　務　　費"), Chars(line, 3, 12), factor[j], Cp("人"),
+                       listed ? ReadNumber(Chars(line, 16, 10)) : 0.0, amount(n.labourAmount[j][0]),
+                       Chars(row, kRemarkAt[j], 30)});
+  }
+  if (gate1 && n.other1Amount[0] != 0)
+    WriteTableLine(s, {Cp("そ　　の　　他"), RateText(Cp("(労)x"), ReadNumber(Chars(row, 274, 4)), "%2.0f", 2, 8), 1,
+                       shiki, 0, amount(n.other1Amount[0]), {}});
+  if (gate1 && n.other2Amount[0] != 0)
+    WriteTableLine(s, {Cp("そ　　の　　他"), RateText(Cp("(材+雑+労)x"), ReadNumber(Chars(row, 278, 4)), "%2.0f", 2, 14),
+                       1, shiki, 0, amount(n.other2Amount[0]), {}});
+  if (n.paintingAmount[0] != 0)
+    WriteTableLine(s, {Cp("塗　　装　　費"), {}, 1, shiki, 0, amount(n.paintingAmount[0]), {}});
+  if (gate2) {
+    WriteTableLine(s, {Cp("　　　計　　　"), {}, 0, {}, 0, amount(n.costTotal[0]), {}});
+    WriteTableLine(s, {Cp("複　合　単　価"), {}, 0, {}, 0, amount(ReadNumber(Chars(row, 132, 10))), {}});
+    WriteTableLine(s, {});
+  }
+}
+
+}  // namespace
+
+std::string CompositeTableKey(const std::string& row) {
+  std::string key = Chars(row, 0, 45);
+  key.replace(0, 8, 8, ' ');
+  return key + Chars(row, 46, 30) + Chars(row, 132, 10) + Chars(row, 176, 30) + Chars(row, 206, 30);
+}
+
+std::string RateText(const std::string& prefix, double rate, const char* format, size_t digits, size_t width) {
+  std::string text = prefix + Format(format, rate * 100).substr(0, digits) + "%";
+  return text.substr(0, width);
+}
+
+double TableAmount(double value, int compositeRounding) {
+  if (value == 0) return 0;
+  const std::string text =
+      compositeRounding == 3 ? Format("%13.2f", value).substr(0, 13) : Format("%12.f", value).substr(0, 12);
+  return ReadNumber(text);
+}
+
+void BeginUnitPriceSheet(ExcelSession& s) {
+  s.AddSheet(Cp("代価表"));
+  s.BeginPageSetup(1);
+  s.page.put_PrintTitleRows("$1:$1");
+  s.page.put_CenterHeader(Cp("&20単　価　表"));
+  s.page.put_CenterFooter(Cp("&P ページ"));
+  s.page.put_TopMargin(80);
+  s.page.put_BottomMargin(60);
+  s.page.put_LeftMargin(60);
+  s.page.put_RightMargin(48);
+  static const char* const kTitles[8] = {"項目", "品         名", "規          格", "数 量 ",
+                                         "単位", "単  価",        "金     額",      "備          考"};
+  static constexpr double kWidths[8] = {6, 30, 30, 10, 4, 15, 15, 30};
+  for (int c = 0; c < 8; ++c) s.HeaderCell(static_cast<char>('A' + c), 1, Cp(kTitles[c]), kWidths[c], 25);
+}
+
+void WriteUnitPriceSheet(ExcelSession& s, CDovView& view, std::vector<std::string>& keys, ProgressHandle& progress) {
+  CDovDoc& doc = *view.GetDocument();
+  std::vector<std::string> labour;
+  for (int i = 0; i < doc.labourCount; ++i) labour.push_back(doc.labourLines[i]);
+  keys.clear();
+  std::unordered_set<std::string> seen;
+  progress.Call([&](CProgressDlg& p) { p.SetProgressRange(doc.itemCount); });
+  for (int item = 1; item <= doc.itemCount; ++item) {
+    doc.currentItem = item;
+    view.LoadItemRows();
+    progress.Call([&](CProgressDlg& p) { p.SetProgressPos(item); });
+    const int rows = doc.rowsInItem;
+    for (int r = 1; r <= rows; ++r) {
+      doc.currentRow = r;
+      view.LoadRowBuffer();
+      view.RecalcComposite();
+      view.StoreRowBuffer();
+      view.SyncDetailFields();
+      view.LoadRowBuffer();
+      // The row's recalculation may have opened its detail and moved the cursor.
+      doc.currentItem = item;
+      doc.currentRow = r;
+      const std::string row = view.rowBuffer;
+      const int always = FlagOf(row, 1242);
+      const int sum = FlagOf(row, 1243);
+      double factor[3] = {ReadNumber(Chars(row, 236, 6)), ReadNumber(Chars(row, 242, 6)), ReadNumber(Chars(row, 1236, 6))};
+      std::string key = CompositeTableKey(row);
+      const bool duplicate = !seen.insert(key).second;
+      keys.push_back(std::move(key));
+      if (duplicate) continue;
+      if (doc.CalcMode != 1) factor[0] = factor[1] = factor[2] = 0;
+      if (always != 0 || sum != 0 || factor[0] != 0 || factor[1] != 0 || factor[2] != 0)
+        WriteTable(s, doc, row, labour, always, sum, factor);
+    }
+  }
+  while ((s.sheetRow - 1) % 50 != 1) WriteFillerLine(s);
+}
+
+}  // namespace dov

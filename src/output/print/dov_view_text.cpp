@@ -1,0 +1,323 @@
+// The two text exports of the estimate grid: the breakdown (テキストファイル出力)
+// and the unit-price tables (単価表テキストファイル出力). Both write CP932 lines of
+// TAB-separated columns ended by CR LF, built whole and saved atomically.
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "estimate/dov_view.h"
+#include "estimate/row_record.h"
+#include "output/print/composite_sheet.h"
+#include "output/print/print_dialogs.h"
+#include "output/print/print_messages.h"
+#include "platform/archive.h"
+#include "platform/number.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+namespace {
+
+std::string TrimRight(std::string_view s) {
+  const size_t end = s.find_last_not_of(' ');
+  return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
+}
+bool AllBlank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+std::string F(std::string_view row, int field) { return std::string(RowRecord::Get(row, field)); }
+
+std::string Join(std::initializer_list<std::string> columns) {
+  std::string line;
+  bool first = true;
+  for (const std::string& c : columns) {
+    if (!first) line += '\t';
+    line += c;
+    first = false;
+  }
+  return line;
+}
+
+// Why a path cannot take the export: it is empty, names a folder, its folder does
+// not exist, or it is the open estimate's own file.
+enum class PathFault { kNone, kCannotCreate, kIsEstimate };
+PathFault CheckOutputPath(const std::string& path, const CDovDoc* doc) {
+  namespace fs = std::filesystem;
+  if (path.empty()) return PathFault::kCannotCreate;
+  std::error_code ec;
+  const fs::path p(path);
+  if (fs::is_directory(p, ec)) return PathFault::kCannotCreate;
+  const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
+  if (!fs::is_directory(parent, ec)) return PathFault::kCannotCreate;
+  for (const CDovDoc* d : {doc, static_cast<const CDovDoc*>(estimateGlobals.CurrentDovDoc)}) {
+    if (!d || d->GetPathName().empty()) continue;
+    if (d->GetPathName() == path || fs::equivalent(p, fs::path(d->GetPathName()), ec)) return PathFault::kIsEstimate;
+  }
+  return PathFault::kNone;
+}
+
+// A worked calculation of the full-content line: factor x [(1+ソノタ1)x] quantity = result.
+std::string FactorCalculation(std::string_view row, int factorField) {
+  const double factor = RowRecord::Number(row, factorField);
+  if (factor == 0) return {};
+  const double other = RowRecord::Number(row, 29), takeOff = RowRecord::Number(row, 7);
+  std::string t = F(row, factorField) + "x";
+  if (other != 0) t += "(1+" + F(row, 29) + ")x";
+  t += F(row, 7) + "=";
+  return t + Format("%10.6f", factor * (1 + other) * takeOff);
+}
+
+std::string Cut10(double value) { return Format("%12.1f", value).substr(0, 10); }
+
+std::string AccessoryCalculation(std::string_view row) {
+  const double rate = RowRecord::Number(row, 23);
+  if (rate == 0) return {};
+  const double result = RowRecord::Number(row, 9) * RowRecord::Number(row, 13) * rate;
+  return F(row, 23) + "x" + F(row, 9) + "x" + F(row, 13) + "=" + Cut10(result);
+}
+
+std::string MiscCalculation(std::string_view row) {
+  const double misc = RowRecord::Number(row, 28);
+  if (misc == 0) return {};
+  const double accessory = RowRecord::Number(row, 23);
+  std::string t = F(row, 28) + "x";
+  if (accessory != 0) t += "(1+" + F(row, 23) + ")x";
+  const double result = RowRecord::Number(row, 13) * RowRecord::Number(row, 9) * (1 + accessory) * misc;
+  return t + F(row, 13) + "x" + F(row, 9) + "=" + Cut10(result);
+}
+
+}  // namespace
+
+// The breakdown's ordinary line of a row (already adjusted).
+std::string BreakdownTextLine(std::string_view row, bool compositeMode, bool remarks1) {
+  const std::string quantity = TrimRight(RowRecord::Get(row, 9));
+  const std::string amount = F(row, 17);
+  std::string price = F(row, compositeMode ? 15 : 13);
+  if (AllBlank(price) && ReadInt(quantity) == 1) price = amount;
+  return Join({F(row, 3), TrimRight(RowRecord::Get(row, 5)), TrimRight(RowRecord::Get(row, 6)), quantity,
+               F(row, 11) + F(row, 12), price, amount, TrimRight(RowRecord::Get(row, remarks1 ? 19 : 20))});
+}
+
+// The full-content form's title line and its line of a row.
+std::string FullContentTitle() {
+  auto t = [](int f) { return ColumnTitleTemplate::ScreenTitle(f); };
+  return Join({t(3), t(5), t(6), t(7), t(9), t(11) + t(12), t(13), t(17), t(19), t(20), t(21), t(22), t(23), t(27),
+               t(28), Cp("ｿﾉ他"), t(31), Cp("歩掛１ｘその他ｘ拾い数量"), Cp("歩掛２ｘその他ｘ拾い数量"),
+               Cp("付　属　品　計"), Cp("雑　材　料　計")});
+}
+
+std::string FullContentLine(std::string_view row) {
+  const bool flagged = ReadInt(TrimRight(RowRecord::Get(row, 99))) == 1 || ReadInt(TrimRight(RowRecord::Get(row, 100))) == 1;
+  std::string line;
+  for (const std::string& c :
+       {F(row, 3), F(row, 5), F(row, 6), F(row, 7), F(row, 9), F(row, 11) + F(row, 12), F(row, 13), F(row, 17),
+        F(row, 19), F(row, 20), F(row, 21), F(row, 22), F(row, 23), flagged ? std::string("  1.0") : F(row, 27),
+        F(row, 28), F(row, 29), F(row, 31), FactorCalculation(row, 21), FactorCalculation(row, 22),
+        AccessoryCalculation(row), MiscCalculation(row)})
+    line += c + "\t";
+  return line;
+}
+
+// The title line of the unit-price table export.
+std::string PriceTableTitle() {
+  auto cut = [](int f, int width) {
+    return ColumnTitleTemplate::Cut(ColumnTitleTemplate::PrintLine, FieldTable[f].offset, width);
+  };
+  return Join({std::string(), TrimRight(cut(5, 30)), TrimRight(cut(6, 30)), cut(7, 8), cut(11, 4), cut(13, 10),
+               cut(17, 12), cut(19, 30)});
+}
+
+// The lines of one unit-price table for the export, each with its line end.
+std::string PriceTableText(std::string_view row, const std::vector<std::string>& labourLines, int rounding,
+                           bool compositeMode, bool twoLines) {
+  const bool always = RowRecord::Int(row, 99) != 0, sum = RowRecord::Int(row, 100) != 0;
+  std::string out;
+  auto end = [&](bool doubled) { out += doubled && twoLines ? "\r\n\r\n" : "\r\n"; };
+  for (const SheetLine& l : CompositeSheetLines(row, labourLines, rounding)) {
+    using K = SheetLine;
+    if (!compositeMode) {
+      if (l.kind == K::kLabour) continue;
+      if (sum && !always && (l.kind == K::kMisc || l.kind == K::kOther1 || l.kind == K::kOther2)) continue;
+      if (!always && (l.kind == K::kTotal || l.kind == K::kComposite)) continue;
+    }
+    const std::string e;
+    switch (l.kind) {
+      case K::kHeader:
+        out += Join({e, l.name, l.spec, e, e, e, e, l.remark});
+        break;
+      case K::kMaterial:
+      case K::kLabour:
+        out += Join({e, l.name, l.spec, l.quantity, l.unit.substr(0, l.kind == K::kLabour ? 2 : l.unit.size()), l.price,
+                     l.amount, l.remark});
+        break;
+      case K::kTotal:
+      case K::kComposite:
+        out += Join({e, l.name, e, e, e, e, l.amount, e}) + "\t";
+        break;
+      default:
+        out += Join({e, l.name, l.spec, l.quantity, l.unit.substr(0, 2), e, l.amount, e}) + "\t";
+        break;
+    }
+    end(l.kind != K::kComposite);
+  }
+  if (compositeMode || always) end(false);  // the separator line
+  return out;
+}
+
+namespace {
+
+// Recalculates every item, last to first, when the estimate is marked for it.
+void RecalcIfMarked(CDovView& v, CDovDoc& d) {
+  if (d.recalcNeeded != 1) return;
+  for (int item = d.itemCount; item >= 1; --item) {
+    d.currentItem = item;
+    v.LoadItemRows();
+    d.currentRow = 1;
+    v.LoadRowBuffer();
+    v.RecalcItem();
+    v.StoreItemRows();
+  }
+  d.recalcNeeded = 0;
+}
+
+// Writes the export; false after the message when the path cannot take it.
+bool SaveExport(const std::string& path, const std::string& text) {
+  if (WriteFileAtomic(path, text)) return true;
+  MessageBox(msg::kCannotCreateFile.Text(), Buttons::kOk);
+  return false;
+}
+
+bool PathUsable(const std::string& path, const CDovDoc* doc) {
+  switch (CheckOutputPath(path, doc)) {
+    case PathFault::kNone: return true;
+    case PathFault::kCannotCreate: MessageBox(msg::kCannotCreateFile.Text(), Buttons::kOk); return false;
+    case PathFault::kIsEstimate: MessageBox(msg::kExportOverEstimate.Text(), Buttons::kOk); return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- breakdown text
+
+void CDovView::OnTextFileOut() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  CTextDialog dlg;
+  if (dlg.DoModal() != IDOK) return;
+  HideCaret();
+  SaveCursor1();
+  if (!PathUsable(dlg.path, d)) {
+    ShowCaret();
+    return;
+  }
+  if (Host()) Host()->BeginWaitCursor();
+  StoreRowBuffer();
+  StoreItemRows();
+  RecalcIfMarked(*this, *d);
+  const std::string lineEnd = dlg.doubleSpacing ? "\r\n\r\n" : "\r\n";
+  std::string out;
+  const std::vector<int> counts = ItemRowCounts(*d);
+  auto eachRow = [&](auto&& write) {
+    for (int item = 1; item <= d->itemCount; ++item) {
+      if (counts[static_cast<size_t>(item)] == 0) continue;
+      d->currentItem = item;
+      LoadItemRows();
+      for (int r = 1; r <= d->rowsInItem; ++r) {
+        d->currentRow = r;
+        LoadRowBuffer();
+        rowBuffer.resize(kRowLength, ' ');
+        if (RowRecord::ItemNo(rowBuffer) != item) continue;  // the blank row of an empty item
+        write();
+      }
+    }
+  };
+  if (!dlg.fullContent) {
+    eachRow([&] {
+      if (!dlg.labourAsPersons) {
+        const int cls = RowRecord::Int(rowBuffer, 33);
+        if (d->EnzanCodeSet.Is(Labour1, cls) || d->EnzanCodeSet.Is(Labour2, cls)) {
+          RowRecord::BlankField(rowBuffer, 9);
+          const FieldSlice q = RowRecord::Slice(9);
+          rowBuffer[static_cast<size_t>(q.offset + q.width - 1)] = '1';
+          RowRecord::BlankField(rowBuffer, 13);
+          rowBuffer.replace(static_cast<size_t>(RowRecord::Slice(11).offset), 2, Cp("式"));
+        }
+      }
+      BlankUnitPricesOfOne();
+      out += BreakdownTextLine(rowBuffer, d->CalcMode == 1, dlg.remarks1 != 0) + lineEnd;
+    });
+  } else if (d->CalcMode == 1) {
+    MessageBox(msg::kFullContentInComposite.Text(), Buttons::kOk);
+  } else {
+    if (d->MarumeDigits != 0) MessageBox(msg::kSetMarumeZero.Text(), Buttons::kOk);
+    out += FullContentTitle() + lineEnd;
+    eachRow([&] { out += FullContentLine(rowBuffer) + lineEnd; });
+  }
+  SaveExport(dlg.path, out);
+  if (Host()) Host()->EndWaitCursor();
+  RestoreCursor1();
+  LoadItemRows();
+  LoadRowBuffer();
+  RedrawRows();
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+// ---------------------------------------------------------------- unit-price tables
+
+void CDovView::OnDaikaTextOut() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  HideCaret();
+  CDaikaTextDialog dlg;
+  if (dlg.DoModal() != IDOK) {
+    ShowCaret();
+    return;
+  }
+  HideCaret();
+  SaveCursor1();
+  if (!PathUsable(dlg.path, d)) {
+    RestoreCursor1();
+    ShowCaret();
+    return;
+  }
+  if (Host()) Host()->BeginWaitCursor();
+  StoreRowBuffer();
+  StoreItemRows();
+  RecalcIfMarked(*this, *d);
+  std::string out = PriceTableTitle() + (dlg.twoLines ? "\r\n\r\n" : "\r\n");
+  std::vector<std::string> labour;
+  for (int i = 0; i < d->labourCount && i < d->labourLines.Capacity(); ++i) labour.push_back(d->labourLines[i]);
+  const bool compositeMode = d->CalcMode == 1;
+  CompositeKeyList.clear();
+  const std::vector<int> counts = ItemRowCounts(*d);
+  for (int item = 1; item <= d->itemCount; ++item) {
+    if (counts[static_cast<size_t>(item)] == 0) continue;
+    d->currentItem = item;
+    LoadItemRows();
+    for (int r = 1; r <= d->rowsInItem; ++r) {
+      d->currentRow = r;
+      LoadRowBuffer();
+      rowBuffer.resize(kRowLength, ' ');
+      if (RowRecord::ItemNo(rowBuffer) != item) continue;
+      RecalcComposite();
+      StoreRowBuffer();
+      SyncDetailFields();
+      LoadRowBuffer();
+      if (!SelectForSheet(!compositeMode)) continue;
+      out += PriceTableText(rowBuffer, labour, d->CompositeRounding, compositeMode, dlg.twoLines != 0);
+    }
+  }
+  SaveExport(dlg.path, out);
+  if (Host()) Host()->EndWaitCursor();
+  // Back to where the grid stood before the export.
+  RestoreCursor1();
+  LoadItemRows();
+  LoadRowBuffer();
+  RedrawRows();
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+}  // namespace dov

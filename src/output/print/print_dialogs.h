@@ -1,0 +1,85 @@
+// The dialogs of printing and the text exports: the print selection (印刷設定), the
+// breakdown text export (内訳書テキストファイル出力) and the unit-price table text
+// export (単価表テキストファイル出力).
+#pragma once
+
+#include <string>
+
+#include "platform/dialog.h"
+
+namespace dov {
+
+namespace print_dialog_ids {
+enum : int {
+  IDD_INSATU = 134,
+  IDD_TEXT = 160,
+  IDD_DAIKA_TEXT = 178,
+  // 印刷設定
+  IDC_UCHIWAKE = 1129,       // 内訳書印刷
+  IDC_HYOUSHI_UCHIWAKE = 1021,  // 表紙付内訳書印刷
+  IDC_SOUKATSU = 1022,       // 総括表印刷
+  IDC_FUKUGOU = 1023,        // 複合単価表印刷
+  IDC_A4 = 1027,             // A4縦内訳書
+  IDC_HYOUSHI = 1228,        // 表紙印刷
+  IDC_A4_HYOUSHI = 1254,     // A4縦表紙付内訳書印刷
+  IDC_KANENUKI = 1024,       // 金抜き印刷する
+  IDC_BIKOU2 = 1025,         // 備考2を印刷
+  IDC_NO_PAGE = 1029,        // ページＮＯを付けない
+  IDC_ROUMU_NIN = 1030,      // 労務費を人で表示 / 労務費を人数で出力
+  // text exports
+  IDC_PATH = 1224,
+  IDC_DOUBLE_SPACING = 1220,
+  IDC_BIKOU1 = 1165,
+  IDC_FULL_CONTENT = 1321,
+  IDC_DAIKA_DOUBLE = 1248,
+};
+}  // namespace print_dialog_ids
+
+const DialogTemplate& InsatuDialogTemplate();
+const DialogTemplate& TextDialogTemplate();
+const DialogTemplate& DaikaTextDialogTemplate();
+
+// 印刷設定: seven report kinds, exactly one ticked, and four options.
+class CInsatuDialog : public CDialog {
+ public:
+  CInsatuDialog();
+  void DoDataExchange(CDataExchange& dx) override;
+  // A kind box clicked: it is ticked, the other kinds cleared.
+  void OnKindSelect(int id);
+
+  int uchiwake = 1, hyoushiUchiwake = 0, soukatsu = 0, fukugou = 0, a4 = 0, hyoushi = 0, a4Hyoushi = 0;
+  int kanenuki = 0, bikou2 = 0, noPage = 0, roumuNin = 0;
+};
+
+// The estimate's path with every upper-case "DOV" replaced by "TXT".
+std::string ReplaceDovWithTxt(std::string path);
+
+// 内訳書テキストファイル出力.
+class CTextDialog : public CDialog {
+ public:
+  CTextDialog();
+  void DoDataExchange(CDataExchange& dx) override;
+  // The proposed path: the current estimate's with "DOV" made "TXT", or 内訳書.TXT
+  // in the program's folder for an estimate never saved.
+  void OnShowWindow(bool show) override;
+
+  std::string path;
+  int doubleSpacing = 0;
+  int remarks1 = 1;
+  int labourAsPersons = 0;
+  int fullContent = 0;
+};
+
+// 単価表テキストファイル出力.
+class CDaikaTextDialog : public CDialog {
+ public:
+  CDaikaTextDialog();
+  void DoDataExchange(CDataExchange& dx) override;
+  void OnShowWindow(bool show) override;
+
+  std::string path;
+  int twoLines = 0;
+  std::string documentPath;
+};
+
+}  // namespace dov

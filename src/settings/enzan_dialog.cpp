@@ -1,0 +1,134 @@
+#include "settings/enzan_dialog.h"
+
+#include <algorithm>
+
+#include "estimate/dov_doc.h"
+#include "platform/message.h"
+#include "platform/prompt.h"
+#include "settings/settings_messages.h"
+
+namespace dov {
+
+using enzan_ids::kCodeEdit;
+
+namespace {
+
+struct CodePlace {
+  const char* label;  // UTF-8; empty: no label
+  bool right;         // right column
+  int row;            // 1-based, from the top
+};
+
+// Label and place of code k.
+constexpr CodePlace kPlaces[settings_record::kCodeCount] = {
+    {"大項目", false, 1},        {"中項目", false, 2},        {"小項目", false, 3},
+    {"経費1", false, 6},         {"経費2", false, 7},         {"経費3(手入力)", false, 8},
+    {"", false, 5},              {"表紙計", false, 9},        {"中計", false, 10},
+    {"小計", false, 11},         {"項目内計", false, 13},     {"細目", false, 4},
+    {"消費税", true, 13},        {"付属品計算1", true, 1},    {"付属品被計算1", true, 2},
+    {"付属品計算2", true, 3},    {"付属品被計算2", true, 4},  {"付属品計算3", true, 5},
+    {"付属品被計算3", true, 6},  {"付属品計算4", true, 7},    {"付属品被計算4", true, 8},
+    {"雑材", true, 9},           {"労務費1", true, 10},       {"労務費2", true, 11},
+    {"労務費3", true, 12},       {"細目計", false, 12},
+};
+
+// The edits in tab order, as indexes of their codes.
+constexpr int kTabOrder[settings_record::kCodeCount] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  13, 14, 15,
+                                                        16, 17, 18, 19, 20, 21, 22, 10, 12, 25, 23, 24, 11};
+
+DialogTemplate BuildTemplate() {
+  DialogTemplate t;
+  t.resourceId = settings_dialog_ids::kEnzan;
+  t.caption = Cp("演算分類の設定");
+  t.fontFace = Cp("ＭＳ ゴシック");
+  t.fontPoints = 10;
+  t.cx = 283;
+  t.cy = 223;
+  auto& c = t.controls;
+  c.push_back({IDOK, ControlKind::kDefaultButton, "OK", {228, 7, 48, 14}, 0});
+  c.push_back({IDCANCEL, ControlKind::kButton, Cp("ｷｬﾝｾﾙ"), {228, 24, 48, 14}, 0});
+  for (int k : kTabOrder) {
+    const CodePlace& p = kPlaces[k];
+    const int x = p.right ? 112 : 8;
+    const int y = 8 + (p.row - 1) * 16;
+    if (*p.label) c.push_back({IDC_STATIC, ControlKind::kStatic, Cp(p.label), {x, y + 2, 64, 9}, 0});
+    c.push_back({kCodeEdit[static_cast<size_t>(k)], ControlKind::kEdit, {}, {x + 66, y, 24, 12},
+                 kStyleNumber | kStyleRight});
+  }
+  return t;
+}
+
+}  // namespace
+
+const DialogTemplate& EnzanDialogTemplate() {
+  static const DialogTemplate t = BuildTemplate();
+  return t;
+}
+
+CEnzanDialog::CEnzanDialog() : CSettingsDialog(EnzanDialogTemplate()) {
+  for (int k = 0; k < settings_record::kCodeCount; ++k)
+    OnNotify(kCodeEdit[static_cast<size_t>(k)], Notify::kKillFocus, [this, k] { OnKillFocusCode(k); });
+}
+
+void CEnzanDialog::DoDataExchange(CDataExchange& dx) {
+  for (size_t k = 0; k < Codes.size(); ++k) {
+    DDX_Text(dx, kCodeEdit[k], Codes[k]);
+    DDV_MaxChars(dx, Codes[k], 4);
+  }
+}
+
+void CEnzanDialog::OnShowWindow(bool show) {
+  CDialog::OnShowWindow(show);
+  if (!TakeRecord()) return;
+  SplitEnzanCodes();
+  GotoDlgCtrl(kCodeEdit[0]);
+}
+
+void CEnzanDialog::SplitEnzanCodes() {
+  for (int k = 0; k < settings_record::kCodeCount; ++k)
+    Codes[static_cast<size_t>(k)].assign(FieldBytes(record_, EnzanCodes::Field(k)));
+  Rest.assign(FieldBytes(record_, {4 * settings_record::kCodeCount, kRestLength}));
+  Rest.resize(kRestLength, ' ');
+  UpdateData(false);
+}
+
+void CEnzanDialog::JoinEnzanCodes() {
+  UpdateData(true);
+  record_.clear();
+  for (const std::string& code : Codes) record_ += code;
+  record_ += Rest;
+  if (CDovDoc* doc = SettingsDocument()) {
+    std::string& image = SettingsImage(*doc);
+    // The record and its terminator; a code the user left short cannot shift the
+    // rest, since OK pads every code first.
+    const size_t n = std::min(record_.size(), image.size() - 1);
+    image.replace(0, n, record_, 0, n);
+    image[n] = '\0';
+  }
+}
+
+void CEnzanDialog::OnKillFocusCode(int k) {
+  if (Ended()) return;
+  UpdateData(true);
+  std::string& code = Codes[static_cast<size_t>(k)];
+  if (code.size() >= 4) return;
+  code.insert(0, 4 - code.size(), '0');
+  UpdateData(false);
+  MessageBox(FormatMessage(settingsmsg::kPadded, {code}), Buttons::kOk, Icon::kInformation);
+}
+
+void CEnzanDialog::OnOK() {
+  CDovDoc* doc = SettingsDocument();
+  if (!doc) {
+    MessageBox(settingsmsg::kNoEstimateForSettings, Buttons::kOk, Icon::kWarning);
+    EndDialog(IDCANCEL);
+    return;
+  }
+  for (int k = 0; k < settings_record::kCodeCount; ++k) OnKillFocusCode(k);
+  JoinEnzanCodes();
+  doc->DecodeSettings();
+  if (!WriteSettingsFile(*doc)) return;
+  EndDialog(IDOK);
+}
+
+}  // namespace dov

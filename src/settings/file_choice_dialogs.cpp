@@ -1,0 +1,190 @@
+#include "settings/file_choice_dialogs.h"
+
+#include <map>
+
+#include "estimate/dov_doc.h"
+#include "estimate/settings_records.h"
+#include "platform/archive.h"
+#include "platform/file_dialog.h"
+#include "platform/message.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "settings/roumu_dialog.h"
+#include "settings/settings_messages.h"
+
+namespace dov {
+
+namespace file_choices {
+using K = FileChoiceSpec::Kind;
+const FileChoiceSpec kBan{175, "分配電盤ﾌｧｲﾙ切り替え", 1245, "分配電盤ﾌｧｲﾙを選択", 84, profile_files::kBanRoumu, "DAT", K::kProfileOnly};
+const FileChoiceSpec kSeigyo{176, "制御盤ﾌｧｲﾙ切り替え", 1246, "制御盤ﾌｧｲﾙを選択", 84, profile_files::kSeigyoRoumu, "DAT", K::kProfileOnly};
+const FileChoiceSpec kHaisen{177, "配線器具ﾌｧｲﾙ切り替え", 1247, "配線器具ﾌｧｲﾙを選択", 84, profile_files::kHaisenRoumu, "DAT", K::kProfileOnly};
+const FileChoiceSpec kSyoumei{197, "照明器具ﾌｧｲﾙ切り替え", 1311, "照明器具ﾌｧｲﾙを選択", 84, profile_files::kSyoumeiRoumu, "DAT", K::kProfileOnly};
+const FileChoiceSpec kAdress{174, "住所ﾌｧｲﾙ切り替え", 1244, "住所ﾌｧｲﾙを選択", 84, profile_files::kAdress, "ADR", K::kProfileOnly};
+const FileChoiceSpec kAdressPrint{187, "宛先印刷設定ﾌｧｲﾙ切り替え", 1260, "相手先印刷設定ﾌｧｲﾙを選択", 103, profile_files::kAdressPrint, "APS", K::kProfileOnly};
+const FileChoiceSpec kRoumu{171, "労務ﾌｧｲﾙ切り替え", 1225, "労務ﾌｧｲﾙを選択", 84, profile_files::kRoumu, "RAB", K::kLabourList};
+const FileChoiceSpec kSettei{170, "設定ﾌｧｲﾙ切り替え", 1226, "設定ﾌｧｲﾙを選択", 84, profile_files::kSettei, "STT", K::kSettings};
+const FileChoiceSpec kHeadder{169, "ﾍｯﾀﾞｰﾌｧｲﾙ切り替え", 1223, "ﾍｯﾀﾞｰﾌｧｲﾙを選択", 84, profile_files::kHeadder, "HDR", K::kHeaderForm};
+const FileChoiceSpec kHyousi{167, "表紙ﾌｧｲﾙ切り替え", 1021, "表紙ﾌｧｲﾙを選択", 84, profile_files::kHyousi, "FRM", K::kCoverForm};
+const FileChoiceSpec kHyousiChange{182, "表紙ﾌｧｲﾙ一時切り替え", 1252, "表紙ﾌｧｲﾙを選択", 84, profile_files::kHyousi, "FRM", K::kTemporaryCover};
+}  // namespace file_choices
+
+namespace {
+
+constexpr int kMaxPath = 120;
+
+DialogTemplate BuildTemplate(const FileChoiceSpec& spec) {
+  DialogTemplate t;
+  t.resourceId = spec.resourceId;
+  t.caption = Cp(spec.caption);
+  t.fontFace = Cp("ＭＳ ゴシック");
+  t.fontPoints = 10;
+  t.cx = 227;
+  t.cy = 74;
+  auto& c = t.controls;
+  c.push_back({IDOK, ControlKind::kDefaultButton, "OK", {179, 7, 41, 14}, 0});
+  c.push_back({IDCANCEL, ControlKind::kButton, Cp("ｷｬﾝｾﾙ"), {179, 24, 41, 14}, 0});
+  c.push_back({spec.pathId, ControlKind::kEdit, {}, {19, 52, 195, 13}, 0});
+  c.push_back({IDC_STATIC, ControlKind::kStatic, Cp(spec.label), {19, 40, spec.labelWidth, 8}, 0});
+  c.push_back({kBrowseButton, ControlKind::kButton, Cp("参照"), {7, 7, 40, 13}, 0});
+  return t;
+}
+
+// The document's recorded path of a document member.
+std::string* RecordedPath(CDovDoc& doc, FileChoiceSpec::Kind kind) {
+  switch (kind) {
+    case FileChoiceSpec::kLabourList: return &doc.labourListPath;
+    case FileChoiceSpec::kSettings: return &doc.settingsPath;
+    case FileChoiceSpec::kHeaderForm: return &doc.headerFormPath;
+    case FileChoiceSpec::kCoverForm:
+    case FileChoiceSpec::kTemporaryCover: return &doc.coverFormPath;
+    default: return nullptr;
+  }
+}
+
+bool RunChoiceFileDialog(const std::string& ext, std::string& path) {
+  FileDialogSpec f;
+  f.open = true;
+  f.initialName = "*." + ext;
+  f.defaultExt = ext;
+  f.filter = ext + "(*." + ext + ")|*." + ext + "|" + Cp("全て") + "(*.*)|*.*|";
+  return RunFileDialog(f, path);
+}
+
+}  // namespace
+
+const DialogTemplate& FileChoiceTemplate(const FileChoiceSpec& spec) {
+  static std::map<int, DialogTemplate> templates;
+  auto it = templates.find(spec.resourceId);
+  if (it == templates.end()) it = templates.emplace(spec.resourceId, BuildTemplate(spec)).first;
+  return it->second;
+}
+
+CFileChoiceDialog::CFileChoiceDialog(const FileChoiceSpec& spec) : CDialog(FileChoiceTemplate(spec)), spec_(spec) {
+  OnNotify(kBrowseButton, Notify::kClicked, &CFileChoiceDialog::OnBrowse);
+}
+
+void CFileChoiceDialog::DoDataExchange(CDataExchange& dx) {
+  DDX_Text(dx, spec_.pathId, Path);
+  DDV_MaxChars(dx, Path, kMaxPath);
+}
+
+void CFileChoiceDialog::OnShowWindow(bool show) {
+  CDialog::OnShowWindow(show);
+  if (spec_.kind == FileChoiceSpec::kProfileOnly) {
+    Path = ProfilePath(spec_.file);
+  } else {
+    CDovDoc* doc = SettingsDocument();
+    std::string* recorded = doc ? RecordedPath(*doc, spec_.kind) : nullptr;
+    Path = recorded ? *recorded : std::string();
+  }
+  UpdateData(false);
+}
+
+void CFileChoiceDialog::OnBrowse() {
+  // The box shows the path again (what was typed there is never used).
+  UpdateData(false);
+  if (spec_.kind != FileChoiceSpec::kProfileOnly && !SettingsDocument()) {
+    MessageBox(settingsmsg::kNoEstimateForSettings, Buttons::kOk, Icon::kWarning);
+    return;
+  }
+  std::string chosen;
+  if (!RunChoiceFileDialog(spec_.extension, chosen)) return;
+  Path = chosen;
+  UpdateData(false);
+  switch (spec_.kind) {
+    case FileChoiceSpec::kProfileOnly:
+      AppProfile().WriteString(spec_.file.section, spec_.file.entry, chosen);
+      break;
+    case FileChoiceSpec::kTemporaryCover:
+      SwitchCoverForm(chosen);
+      break;
+    default:
+      if (LoadIntoDocument(chosen)) AppProfile().WriteString(spec_.file.section, spec_.file.entry, chosen);
+      break;
+  }
+}
+
+bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
+  CDovDoc* doc = SettingsDocument();
+  if (!doc) return false;
+  std::string bytes;
+  if (!ReadWritableFile(path, bytes)) {
+    if (MessageBox(FormatMessage(settingsmsg::kCreateChosenFile, {path}), Buttons::kYesNo, Icon::kQuestion) !=
+        Answer::kYes)
+      return false;
+    // An existing file that cannot be written is not replaced by an empty one.
+    if (!CreateEmptyFile(path)) {
+      MessageBox(settingsmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
+      return false;
+    }
+    bytes.clear();
+  }
+  switch (spec_.kind) {
+    case FileChoiceSpec::kLabourList: {
+      const std::vector<std::string> lines = LabourFileLines(bytes);
+      doc->labourLines.Clear();
+      doc->labourCount = static_cast<int>(lines.size());
+      for (size_t i = 0; i < lines.size(); ++i) doc->labourLines.Set(static_cast<int>(i), lines[i]);
+      break;
+    }
+    case FileChoiceSpec::kSettings:
+      doc->settingsImage = ImageFromFile(bytes, settings_record::kLength);
+      doc->DecodeSettings();
+      break;
+    case FileChoiceSpec::kHeaderForm:
+      doc->headerFormImage = ImageFromFile(bytes, header_form::kLength);
+      doc->DecodeHeaderForm();
+      break;
+    default:
+      doc->coverFormImage = ImageFromFile(bytes, cover_form::kLength);
+      doc->DecodeCoverForm();
+      break;
+  }
+  *RecordedPath(*doc, spec_.kind) = path;
+  return true;
+}
+
+void CFileChoiceDialog::SwitchCoverForm(const std::string& path) {
+  CDovDoc* doc = SettingsDocument();
+  std::string bytes;
+  if (!ReadWritableFile(path, bytes)) {
+    MessageBox(FormatMessage(settingsmsg::kChooseAnother, {path}), Buttons::kOk, Icon::kWarning);
+    return;
+  }
+  if (MessageBox(FormatMessage(settingsmsg::kSwitchCoverForm, {path}), Buttons::kOkCancel, Icon::kQuestion) !=
+      Answer::kOk)
+    return;
+  doc->coverFormImage = ImageFromFile(bytes, cover_form::kLength);
+  doc->DecodeCoverForm();
+  doc->coverFormPath = path;
+}
+
+bool ChooseMasterFile() {
+  std::string chosen;
+  if (!RunChoiceFileDialog("MST", chosen)) return false;
+  AppProfile().WriteString("Master_Section", "Master_Dat", chosen);
+  return true;
+}
+
+}  // namespace dov

@@ -1,0 +1,72 @@
+// What the settings dialogs share: the current estimate whose settings they edit,
+// the write of its settings file, and the option dialogs' base (a copy of the
+// settings record, one character changed, the file written).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/dialog.h"
+
+namespace dov {
+
+class CDovDoc;
+
+// The current estimate document (CurrentDovDoc), or none.
+CDovDoc* SettingsDocument();
+
+// The document's settings image, completed with blanks to its 1024 characters
+// (a document whose settings file was missing holds none).
+std::string& SettingsImage(CDovDoc& doc);
+
+// Writes bytes to path atomically; false after "ファイルが作成できません。".
+bool WriteSettingsBytes(const std::string& path, std::string_view bytes);
+// The settings image (1024 characters) into the document's settings file.
+bool WriteSettingsFile(CDovDoc& doc);
+
+// A file the profile names: its section and entry, and the default file name
+// beside the program (UTF-8 here; paths are CP932 inside).
+struct ProfileFile {
+  const char* section;
+  const char* entry;
+  const char* defaultName;
+};
+namespace profile_files {
+inline constexpr ProfileFile kBanRoumu{"BanRoumu_Section", "BanRoumu_Data", "分電盤.dat"};
+inline constexpr ProfileFile kSeigyoRoumu{"SeigyoRoumu_Section", "SeigyoRoumu_Data", "制御盤.dat"};
+inline constexpr ProfileFile kHaisenRoumu{"HaisenRoumu_Section", "HaisenRoumu_Data", "配線器具.dat"};
+inline constexpr ProfileFile kSyoumeiRoumu{"SyoumeiRoumu_Section", "SyoumeiRoumu_Data", "照明器具.dat"};
+inline constexpr ProfileFile kAdress{"Adress_Section", "Adress_Data", "相手先.adr"};
+inline constexpr ProfileFile kAdressPrint{"AdressPrint_Section", "AdressPrint_Set", "宛先印刷設定.aps"};
+inline constexpr ProfileFile kRoumu{"Roumu_Section", "Roumu_File", "労務単価.rab"};
+inline constexpr ProfileFile kSettei{"Settei_Section", "Settei_File", "設定.stt"};
+inline constexpr ProfileFile kHeadder{"Headder_Section", "Headder_Form", "ヘッダー.hdr"};
+inline constexpr ProfileFile kHyousi{"Hyousi_Section", "Hyousi_Form", "表紙.frm"};
+}  // namespace profile_files
+
+// The path the profile names, else the program folder and the default name.
+std::string ProfilePath(const ProfileFile& file);
+
+// A dialog over the current estimate's settings record.
+class CSettingsDialog : public CDialog {
+ protected:
+  explicit CSettingsDialog(const DialogTemplate& tmpl) : CDialog(tmpl) {}
+  // The record copy from the current estimate's image, as text up to its first
+  // zero byte. Without an estimate: the message, the dialog ends with Cancel and
+  // false.
+  bool TakeRecord();
+  // The option write: c (when not zero) at column of the current estimate's image,
+  // the copy taken again, the settings file written, the dialog ended with OK. A
+  // failed write leaves the dialog open after its message.
+  void WriteOption(int column, char c);
+
+  std::string record_;
+};
+
+// Dialog resource ids of this module's dialogs.
+namespace settings_dialog_ids {
+inline constexpr int kEnzan = 141, kMarume = 157, kFukukirisute = 158, kFukugou = 140;
+inline constexpr int kBanRoumu = 154, kHyousi = 131, kForm = 163, kHedder = 145, kHyousiChange = 182;
+}  // namespace settings_dialog_ids
+
+}  // namespace dov

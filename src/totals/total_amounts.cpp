@@ -1,0 +1,208 @@
+#include "totals/total_amounts.h"
+
+#include <algorithm>
+
+#include "estimate/row_record.h"
+#include "platform/number.h"
+#include "platform/prompt.h"
+#include "totals/messages.h"
+#include "totals/total_doc.h"
+
+namespace dov {
+
+using namespace totalfield;
+
+namespace {
+int Width(int field) { return RowRecord::Slice(field).width; }
+
+void Put(std::string& row, int field, std::string_view text) { RowRecord::SetRaw(row, field, text); }
+
+// A value too wide for its field shows as asterisks rather than as other digits.
+void PutOverflow(std::string& row, int field) { Put(row, field, std::string(static_cast<size_t>(Width(field)), '*')); }
+
+void SetQuantityOne(std::string& row, int field) {
+  const FieldSlice s = RowRecord::Slice(field);
+  row.resize(RowRecord::kSize, ' ');
+  row[static_cast<size_t>(s.offset + s.width - 1)] = '1';
+}
+}  // namespace
+
+bool TotalArithmetic::WriteAmount(std::string& row, int field, double value) {
+  if (value == 0) {
+    RowRecord::BlankField(row, field);
+    return true;
+  }
+  if (!FitsWidth(value, 14, 1)) {
+    RowRecord::BlankField(row, field);
+    return false;
+  }
+  Put(row, field, AmountText12(value));
+  return true;
+}
+
+void TotalArithmetic::WriteSumAsPrice(std::string& row, int field, double value) {
+  // An amount of 11 or 12 digits does not fit a unit price: the field stays blank.
+  if (value == 0 || !FitsWidth(value, 12, 1)) {
+    RowRecord::BlankField(row, field);
+    return;
+  }
+  Put(row, field, UnitPriceText10(value));
+}
+
+void TotalArithmetic::WriteCheckedAmount(std::string& row, int field, double value, bool sum) {
+  if (!WriteAmount(row, field, value))
+    MessageBox(sum ? totalmsg::kAmountTooLongSum : totalmsg::kAmountTooLongRow, Buttons::kOk, Icon::kWarning);
+}
+
+void TotalArithmetic::WriteMergedQuantity(std::string& row, int field, double value) {
+  const int w = Width(field);
+  if (value == 0) {
+    RowRecord::BlankField(row, field);
+    return;
+  }
+  if (!FitsWidth(value, w + 2, 1)) {
+    PutOverflow(row, field);
+    return;
+  }
+  // The whole number first; two decimals when it does not read back as the sum.
+  std::string whole = Format("%12.1f", value);
+  Put(row, field, whole.substr(static_cast<size_t>(10 - w), static_cast<size_t>(w)));
+  if (RowRecord::Number(row, field) == value) return;
+  if (!FitsWidth(value, w + 1, 3)) return;
+  std::string cents = Format("%12.3f", value);
+  Put(row, field, cents.substr(static_cast<size_t>(11 - w), static_cast<size_t>(w)));
+}
+
+void TotalArithmetic::StartMergeRow(std::string& row) {
+  RowRecord::Fit(row);
+  const double qu = RowRecord::Number(row, kQtyUpper), ql = RowRecord::Number(row, kQtyLower);
+  upperKeptPrice = RowRecord::Number(row, kPriceUpper);
+  lowerKeptPrice = RowRecord::Number(row, kPriceLower);
+  WriteCheckedAmount(row, kAmountUpper, qu * upperKeptPrice, false);
+  WriteCheckedAmount(row, kAmountLower, ql * lowerKeptPrice, false);
+}
+
+void TotalArithmetic::StartSpecialMergeRow(std::string& row) {
+  RowRecord::Fit(row);
+  WriteSumAsPrice(row, kPriceUpper, RowRecord::Number(row, kAmountUpper));
+  WriteSumAsPrice(row, kPriceLower, RowRecord::Number(row, kAmountLower));
+  upperKeptPrice = lowerKeptPrice = 0;
+}
+
+void TotalArithmetic::MergeRow(std::string& row, std::string_view candidate) {
+  RowRecord::Fit(row);
+  WriteMergedQuantity(row, kQtyUpper, RowRecord::Number(row, kQtyUpper) + RowRecord::Number(candidate, kQtyUpper));
+  WriteMergedQuantity(row, kQtyLower, RowRecord::Number(row, kQtyLower) + RowRecord::Number(candidate, kQtyLower));
+  WriteCheckedAmount(row, kAmountUpper, RowRecord::Number(row, kQtyUpper) * upperKeptPrice, true);
+  WriteCheckedAmount(row, kAmountLower, RowRecord::Number(row, kQtyLower) * lowerKeptPrice, true);
+}
+
+void TotalArithmetic::MergeSpecialRow(std::string& row, std::string_view candidate) {
+  RowRecord::Fit(row);
+  const double au = RowRecord::Number(row, kAmountUpper) + RowRecord::Number(candidate, kAmountUpper);
+  const double al = RowRecord::Number(row, kAmountLower) + RowRecord::Number(candidate, kAmountLower);
+  SetQuantityOne(row, kQtyUpper);
+  SetQuantityOne(row, kQtyLower);
+  WriteSumAsPrice(row, kPriceUpper, au);
+  WriteSumAsPrice(row, kPriceLower, al);
+  WriteCheckedAmount(row, kAmountUpper, au, true);
+  WriteCheckedAmount(row, kAmountLower, al, true);
+}
+
+void TotalArithmetic::RecalcRow(std::string& row) {
+  RowRecord::Fit(row);
+  const double qu = RowRecord::Number(row, kQtyUpper), ql = RowRecord::Number(row, kQtyLower);
+  const double pu = RowRecord::Number(row, kPriceUpper), pl = RowRecord::Number(row, kPriceLower);
+  // A whole quantity is written back in its whole form; a fraction (a merged 2.50)
+  // keeps its text, so the amount never changes from one recomputation to the next.
+  for (int f : {kQtyUpper, kQtyLower}) {
+    const double q = f == kQtyUpper ? qu : ql;
+    if (q == 0) {
+      RowRecord::BlankField(row, f);
+    } else if (q == static_cast<double>(static_cast<long long>(q)) && FitsWidth(q, Width(f), 0)) {
+      std::string whole = Whole12(q);
+      Put(row, f, whole.substr(whole.size() - static_cast<size_t>(Width(f))));
+    }
+  }
+  WriteCheckedAmount(row, kAmountUpper, qu * pu, false);
+  WriteCheckedAmount(row, kAmountLower, ql * pl, false);
+}
+
+void TotalArithmetic::CalcSubtotalRow(std::vector<std::string>& rows, int count, int target) {
+  upperSum = lowerSum = 0;
+  for (int r = 1; r <= count - 1 && r <= static_cast<int>(rows.size()); ++r) {
+    const std::string& row = rows[static_cast<size_t>(r) - 1];
+    if (doc_.IsTotalClass(RowRecord::Int(row, kClass))) continue;
+    upperSum += RowRecord::Number(row, kAmountUpper);
+    lowerSum += RowRecord::Number(row, kAmountLower);
+  }
+  if (target < 1) return;
+  if (static_cast<size_t>(target) > rows.size()) rows.resize(static_cast<size_t>(target), RowRecord::Blank());
+  std::string& t = rows[static_cast<size_t>(target) - 1];
+  RowRecord::Fit(t);
+  WriteCheckedAmount(t, kAmountUpper, upperSum, true);
+  WriteCheckedAmount(t, kAmountLower, lowerSum, true);
+}
+
+void TotalArithmetic::RecalcCategory(std::vector<std::string>& rows, int count) {
+  if (count < 1) return;
+  if (static_cast<size_t>(count) > rows.size()) rows.resize(static_cast<size_t>(count), RowRecord::Blank());
+  for (int r = 1; r <= count - 1; ++r) RecalcRow(rows[static_cast<size_t>(r) - 1]);
+  CalcSubtotalRow(rows, count, count);
+}
+
+std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::string>& rows, int count) {
+  std::string rec(CTotalDoc::kNameRecordLength, ' ');
+  if (rows.empty() || count < 1) return rec;
+  const std::string& first = rows[0];
+  const std::string* source = &first;
+  for (int r = 1; r <= count && r <= static_cast<int>(rows.size()); ++r) {
+    const std::string& row = rows[static_cast<size_t>(r) - 1];
+    if (doc.IsTotalClass(RowRecord::Int(row, kClass))) source = &row;
+  }
+  auto put = [&](size_t at, std::string_view text) { rec.replace(at, text.size(), text); };
+  put(0, RowRecord::Get(first, kCategory));
+  put(4, RowRecord::Get(first, kName));
+  put(34, RowRecord::Get(first, kSpec));
+  put(64, RowRecord::Get(*source, kAmountUpper));
+  put(76, RowRecord::Get(*source, kAmountLower));
+  put(88, RowRecord::Get(first, kClass));
+  return rec;
+}
+
+void RecalcCurrentCategory(CTotalDoc& doc) {
+  TotalArithmetic calc(doc);
+  calc.RecalcCategory(doc.CategoryRows, doc.rowsInCategory);
+  doc.SetModifiedFlag(true);
+}
+
+void RecalcAllCategories(CTotalDoc& doc) {
+  doc.StoreCategoryRows();
+  const int kept = doc.currentCategory;
+  for (int c = doc.categoryCount; c >= 1; --c) {
+    doc.currentCategory = c;
+    doc.LoadCategoryRows();
+    RecalcCurrentCategory(doc);
+    doc.StoreCategoryRows();
+  }
+  doc.needsRecalc = 0;
+  doc.currentCategory = kept;
+  doc.LoadCategoryRows();
+}
+
+void RebuildCategoryNames(CTotalDoc& doc) {
+  doc.namesCategory = doc.currentCategory;
+  doc.StoreCategoryRows();
+  if (doc.needsRecalc == 1) RecalcAllCategories(doc);
+  std::fill(doc.CategoryNameList.begin(), doc.CategoryNameList.end(), std::string(" "));
+  for (int c = 1; c <= doc.categoryCount && c <= CTotalDoc::kNameEntries; ++c) {
+    doc.currentCategory = c;
+    doc.LoadCategoryRows();
+    doc.CategoryNameList[static_cast<size_t>(c) - 1] = CategoryNameRecordOf(doc, doc.CategoryRows, doc.rowsInCategory);
+  }
+  doc.currentCategory = doc.namesCategory;
+  doc.LoadCategoryRows();
+  doc.MakeCurrent();
+}
+
+}  // namespace dov

@@ -1,0 +1,362 @@
+#include "totals/total_doc.h"
+
+#include <algorithm>
+
+#include "estimate/messages.h"
+#include "estimate/row_record.h"
+#include "platform/archive.h"
+#include "platform/number.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "platform/reset.h"
+#include "totals/messages.h"
+
+namespace dov {
+
+TotalDocGlobals totalDocGlobals;
+
+void TotalDocGlobals::Reset() { totalDocGlobals = TotalDocGlobals(); }
+
+namespace {
+const ResetRegistration kReset(&TotalDocGlobals::Reset);
+
+const std::string& FreeLine() {
+  static const std::string kFree = " ";
+  return kFree;
+}
+
+// The category number of a line: characters 0-3 read as a number; 0 when none.
+int LineCategory(std::string_view line) {
+  int n = ReadInt(line.substr(0, std::min<size_t>(4, line.size())));
+  return n > 0 ? n : 0;
+}
+
+std::string KeyedBlankRow(int category, int row) {
+  std::string r = RowRecord::Blank();
+  RowRecord::SetItemNo(r, category);
+  RowRecord::SetRowNo(r, row);
+  return r;
+}
+}  // namespace
+
+CTotalDoc::CTotalDoc()
+    : CategoryIndex(kLineSlots, 0), CategoryNameList(kNameEntries), FieldBuffer(30, ' ') {
+  totalDocGlobals.CurrentTotalDoc = this;
+  ClearLines();
+  lineCount = 1;
+  currentCategory = 1;
+  currentRow = 1;
+  rowsInCategory = 1;
+  IndexCategories();
+  LoadCategoryRows();
+  LoadSettingsFiles();
+}
+
+CTotalDoc::~CTotalDoc() {
+  if (totalDocGlobals.CurrentTotalDoc == this) totalDocGlobals.CurrentTotalDoc = nullptr;
+}
+
+// ---------------------------------------------------------------- settings
+
+void CTotalDoc::LoadSettingsFiles() {
+  LabourLines.clear();
+  LabourCount = 0;
+  labourListPath = AppProfile().GetString("Roumu_Section", "Roumu_File", labourListPath);
+  if (labourListPath.empty()) labourListPath = ProgramFolder() + Cp("労務単価.rab");
+  std::string data;
+  if (!ReadWholeFile(labourListPath, data)) {
+    MessageBox(msg::kNoLabourList, Buttons::kOk, Icon::kWarning);
+    return;
+  }
+  // At most the 100 records the list holds.
+  for (size_t at = 0; at < data.size() && LabourCount < labour_line::kMaxLines; at += labour_line::kRecordLength) {
+    LabourLines.push_back(LabourLineFromRecord(std::string_view(data).substr(at, labour_line::kRecordLength)));
+    ++LabourCount;
+  }
+  settingsPath = AppProfile().GetString("Settei_Section", "Settei_File", settingsPath);
+  if (settingsPath.empty()) settingsPath = ProgramFolder() + Cp("設定.stt");
+  if (!ReadWholeFile(settingsPath, data)) {
+    MessageBox(msg::kNoSettings, Buttons::kOk, Icon::kWarning);
+    return;
+  }
+  SettingsImage.assign(settings_record::kLength, ' ');
+  SettingsImage.replace(0, std::min(data.size(), SettingsImage.size()), data, 0,
+                        std::min(data.size(), SettingsImage.size()));
+  DecodeSettings();
+}
+
+void CTotalDoc::DecodeSettings() {
+  DecodedSettings d = DecodeSettingsRecord(SettingsImage);
+  EnzanCodeSet = d.codes;
+  MarumeDigits = d.marumeDigits;
+  CalcMode = d.calcMode;
+  CompositeRounding = d.compositeRounding;
+}
+
+bool CTotalDoc::IsDroppedClass(int c) const {
+  for (EnzanClass k : {MajorHeading, MiddleHeading, MinorHeading, SaimokuHeading, ItemInnerTotal, SaimokuTotal,
+                       Subtotal, MiddleTotal, HyousiTotal})
+    if (EnzanCodeSet.Is(k, c)) return true;
+  return false;
+}
+
+bool CTotalDoc::IsAmountMergedClass(int c) const {
+  for (EnzanClass k : {Expense1, Expense2, ManualExpense, MiscMaterial, AccessoryCalc1, AccessoryCalc2,
+                       AccessoryCalc3, AccessoryCalc4, ConsumptionTax})
+    if (EnzanCodeSet.Is(k, c)) return true;
+  return false;
+}
+
+bool CTotalDoc::IsTotalClass(int c) const {
+  for (EnzanClass k : {HyousiTotal, MiddleTotal, Subtotal, SaimokuTotal, ItemInnerTotal})
+    if (EnzanCodeSet.Is(k, c)) return true;
+  return false;
+}
+
+// ---------------------------------------------------------------- lines
+
+const std::string& CTotalDoc::Line(int i) const {
+  if (i < 0 || static_cast<size_t>(i) >= lines_.size()) return FreeLine();
+  return lines_[static_cast<size_t>(i)];
+}
+
+void CTotalDoc::SetLine(int i, std::string text) {
+  if (i < 0 || i >= kLineSlots) return;
+  if (static_cast<size_t>(i) >= lines_.size()) lines_.resize(static_cast<size_t>(i) + 1, FreeLine());
+  lines_[static_cast<size_t>(i)] = std::move(text);
+}
+
+void CTotalDoc::ClearLines() { lines_.clear(); }
+
+void CTotalDoc::ClearCategoryRows() { CategoryRows.clear(); }
+
+std::string CTotalDoc::GetLine() const { return Line(currentRow); }
+
+void CTotalDoc::IndexCategories(bool claimFreeFirst) {
+  categoryCount = 1;
+  std::fill(CategoryIndex.begin(), CategoryIndex.end(), 0);
+  bool unnumbered = false;
+  const int n = std::min(lineCount, kLineSlots);
+  for (int i = 0; i < n; ++i) {
+    int c = LineCategory(Line(i));
+    CategoryIndex[static_cast<size_t>(i)] = c;
+    if (c > categoryCount) {
+      if (c == kUnnumbered) {
+        unnumbered = true;
+      } else {
+        categoryCount = c;
+      }
+    }
+  }
+  if (unnumbered) ++categoryCount;
+  if (claimFreeFirst && CategoryIndex[0] == 0) {
+    // A free first slot becomes the blank first row of category 1.
+    CategoryIndex[0] = 1;
+    SetLine(0, KeyedBlankRow(1, 1));
+    if (lineCount < 1) lineCount = 1;
+  }
+}
+
+void CTotalDoc::LoadCategoryRows() {
+  rowsInCategory = 0;
+  currentRow = 1;
+  ClearCategoryRows();
+  const int n = std::min(lineCount, kLineSlots);
+  for (int i = 0; i < n && rowsInCategory < kCategoryRows; ++i) {
+    if (CategoryIndex[static_cast<size_t>(i)] != currentCategory) continue;
+    CategoryRows.push_back(RowRecord::Fitted(Line(i)));
+    ++rowsInCategory;
+  }
+  if (rowsInCategory == 0) {
+    rowsInCategory = 1;
+    CategoryRows.push_back(KeyedBlankRow(currentCategory, 1));
+    if (AllocRowSlot()) {
+      // The claimed slot holds the row at once, so the slot is never a keyless line.
+      for (int i = 0; i < kLineSlots; ++i) {
+        if (CategoryIndex[static_cast<size_t>(i)] == currentCategory) {
+          SetLine(i, CategoryRows[0]);
+          break;
+        }
+      }
+    }
+  }
+}
+
+void CTotalDoc::StoreCategoryRows() {
+  size_t j = 0;
+  const int n = std::min(lineCount, kLineSlots);
+  for (int i = 0; i < n && j < CategoryRows.size(); ++i) {
+    if (CategoryIndex[static_cast<size_t>(i)] != currentCategory) continue;
+    const std::string& row = CategoryRows[j++];
+    // An unchanged line keeps its bytes (a short line stays short).
+    if (RowRecord::Fitted(Line(i)) != row) SetLine(i, row);
+    if (LineCategory(row) == 0) CategoryIndex[static_cast<size_t>(i)] = 0;
+  }
+}
+
+bool CTotalDoc::AllocRowSlot() {
+  for (int i = 0; i < kLineSlots; ++i) {
+    if (CategoryIndex[static_cast<size_t>(i)] != 0) continue;
+    CategoryIndex[static_cast<size_t>(i)] = currentCategory;
+    // A freed slot is reused in place; only a slot past the end adds a line.
+    if (i >= lineCount) lineCount = i + 1;
+    return true;
+  }
+  MessageBox(totalmsg::kLinesFull, Buttons::kOk, Icon::kWarning);
+  return false;
+}
+
+std::string CTotalDoc::GetCategoryRow() const {
+  if (currentRow < 1 || static_cast<size_t>(currentRow) > CategoryRows.size()) return RowRecord::Blank();
+  return CategoryRows[static_cast<size_t>(currentRow) - 1];
+}
+
+void CTotalDoc::PutCategoryRow(const std::string& text) { PutRow(currentRow, text); }
+
+std::string CTotalDoc::Row(int n) {
+  if (n < 1 || static_cast<size_t>(n) > CategoryRows.size()) return RowRecord::Blank();
+  return CategoryRows[static_cast<size_t>(n) - 1];
+}
+
+void CTotalDoc::PutRow(int n, const std::string& text) {
+  if (n < 1 || n > kCategoryRows) return;
+  if (static_cast<size_t>(n) > CategoryRows.size()) CategoryRows.resize(static_cast<size_t>(n), RowRecord::Blank());
+  CategoryRows[static_cast<size_t>(n) - 1] = RowRecord::Fitted(text);
+  SetModifiedFlag(true);
+}
+
+void CTotalDoc::RekeyCategoryRows(int category) {
+  for (size_t r = 0; r < CategoryRows.size() && r < static_cast<size_t>(rowsInCategory); ++r) {
+    RowRecord::SetItemNo(CategoryRows[r], category);
+    RowRecord::SetRowNo(CategoryRows[r], static_cast<int>(r) + 1);
+  }
+  StoreCategoryRows();
+}
+
+void CTotalDoc::InsertCategory() {
+  savedCategory = currentCategory;
+  for (int c = categoryCount; c >= savedCategory; --c) {
+    currentCategory = c;
+    LoadCategoryRows();
+    RekeyCategoryRows(c + 1);
+  }
+  IndexCategories(false);
+  currentCategory = savedCategory;
+  LoadCategoryRows();
+  StoreCategoryRows();
+  SetModifiedFlag(true);
+}
+
+void CTotalDoc::DeleteCategory() {
+  savedCategory = currentCategory;
+  LoadCategoryRows();
+  for (std::string& r : CategoryRows) r = RowRecord::Blank();
+  StoreCategoryRows();
+  IndexCategories(false);
+  if (categoryCount > 1) {
+    const int last = categoryCount;
+    for (int c = savedCategory + 1; c <= last; ++c) {
+      currentCategory = c;
+      LoadCategoryRows();
+      RekeyCategoryRows(c - 1);
+    }
+  }
+  currentCategory = savedCategory;
+  IndexCategories(false);
+  if (categoryCount < currentCategory) currentCategory = std::max(1, currentCategory - 1);
+  LoadCategoryRows();
+  SetModifiedFlag(true);
+}
+
+void CTotalDoc::FormatCategoryField() {
+  FieldBuffer.assign(30, ' ');
+  if (FieldRecord < 0 || FieldRecord >= kNameEntries) return;
+  const std::string& rec = CategoryNameList[static_cast<size_t>(FieldRecord)];
+  if (FieldStart < 0 || static_cast<size_t>(FieldStart) >= rec.size()) return;
+  std::string part = rec.substr(static_cast<size_t>(FieldStart), static_cast<size_t>(std::clamp(FieldLength, 0, 30)));
+  FieldBuffer.replace(0, part.size(), part);
+}
+
+void CTotalDoc::ReplaceLines(std::vector<std::string> lines) {
+  if (lines.size() > static_cast<size_t>(kLineSlots)) lines.resize(kLineSlots);
+  lines_ = std::move(lines);
+  lineCount = std::max<int>(1, static_cast<int>(lines_.size()));
+  currentCategory = 1;
+  IndexCategories();
+  LoadCategoryRows();
+  firstVisibleRow = 0;
+  currentScreenRow = 1;
+  SetModifiedFlag(true);
+}
+
+void CTotalDoc::MakeCurrent() { totalDocGlobals.CurrentTotalDoc = this; }
+
+TotalGridLink* CTotalDoc::Grid() const {
+  for (CView* v : Views())
+    if (auto* g = dynamic_cast<TotalGridLink*>(v)) return g;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------- file
+
+std::string CTotalDoc::FileBytes() {
+  ArchiveWriter w;
+  CArchive ar(w);
+  Serialize(ar);
+  return w.Take();
+}
+
+void CTotalDoc::Serialize(CArchive& ar) {
+  if (ar.IsStoring()) {
+    StoreCategoryRows();
+    ArchiveWriter& w = ar.Writer();
+    w.WriteInt32(lineCount);
+    for (int i = 0; i < lineCount; ++i) w.WriteString(Line(i));
+    return;
+  }
+  ArchiveReader& r = ar.Reader();
+  int32_t n = 0;
+  if (!r.ReadInt32(n)) return;
+  // A line takes at least one byte; a count beyond the slots or the data is foreign.
+  if (n < 0 || n > kLineSlots || static_cast<size_t>(n) > r.Remaining()) {
+    r.FailFormat();
+    return;
+  }
+  std::vector<std::string> read;
+  read.reserve(static_cast<size_t>(n));
+  std::string line;
+  for (int32_t i = 0; i < n; ++i) {
+    if (!r.ReadString(line, 0xFFFF)) return;
+    read.push_back(std::move(line));
+    line = std::string();
+  }
+  lines_ = std::move(read);
+  lineCount = n;
+  currentCategory = 1;
+  currentRow = 1;
+  IndexCategories();
+  LoadCategoryRows();
+  firstVisibleRow = 0;
+  currentScreenRow = 1;
+  if (TotalGridLink* g = Grid()) g->LoadRowBuffer();
+}
+
+bool CTotalDoc::OnNewDocument() {
+  if (!CDocument::OnNewDocument()) return false;
+  totalDocGlobals.CurrentTotalDoc = this;
+  ClearLines();
+  lineCount = 1;
+  currentCategory = 1;
+  currentRow = 1;
+  IndexCategories();
+  LoadCategoryRows();
+  if (TotalGridLink* g = Grid()) g->LoadRowBuffer();
+  return true;
+}
+
+void CTotalDoc::OnCloseDocument() {
+  CDocument::OnCloseDocument();
+  totalDocGlobals.CurrentTotalDoc = nullptr;
+}
+
+}  // namespace dov

@@ -1,0 +1,145 @@
+// CTotalDoc, the totals document: every line of one totals table in numbered
+// categories (分類), the working list of the category the grid shows, the category
+// names the tree shows, the labour-rate list and settings codes it was made with,
+// and the totals file (*.TTL): a 32-bit line count and the lines as archive strings.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "estimate/grid/grid_access.h"
+#include "estimate/settings_records.h"
+#include "platform/document.h"
+
+namespace dov {
+
+class CTotalDoc;
+class CTotalView;
+
+// The program-wide state of the totals documents.
+struct TotalDocGlobals {
+  // The totals document last made current; none after any totals document closes.
+  CTotalDoc* CurrentTotalDoc = nullptr;
+
+  static void Reset();
+};
+extern TotalDocGlobals totalDocGlobals;
+
+// What a totals document needs of the grid of its own window.
+class TotalGridLink {
+ public:
+  virtual ~TotalGridLink() = default;
+  virtual void LoadRowBuffer() = 0;
+};
+
+class CTotalDoc : public CDocument, public GridDocAccess {
+ public:
+  static constexpr int kLineSlots = 30000;
+  static constexpr int kCategoryRows = 10000;
+  static constexpr int kNameEntries = 1000;
+  static constexpr int kNameRecordLength = 92;
+  static constexpr int kCursorSlots = 6;
+  static constexpr int kUnnumbered = 999;  // lines of the category without a number
+
+  CTotalDoc();
+  ~CTotalDoc() override;
+  CTotalDoc(const CTotalDoc&) = delete;
+  CTotalDoc& operator=(const CTotalDoc&) = delete;
+
+  // --- framework steps
+  bool OnNewDocument() override;
+  void OnCloseDocument() override;
+  void Serialize(CArchive& ar) override;
+  void MakeCurrent();
+
+  // --- settings
+  void DecodeSettings();
+  // Operation classes of a row's 分類ＮＯ (an unset code matches nothing).
+  bool IsDroppedClass(int rowClass) const;
+  bool IsAmountMergedClass(int rowClass) const;
+  bool IsTotalClass(int rowClass) const;
+
+  // --- lines and categories
+  // claimFreeFirst: a free slot 0 becomes the blank first row of category 1 (as a
+  // file is loaded); the category commands renumber without it.
+  void IndexCategories(bool claimFreeFirst = true);
+  void LoadCategoryRows();
+  void StoreCategoryRows();
+  void ClearCategoryRows();
+  void ClearLines();
+  // The first free slot for the current category; false (after a message) when full.
+  bool AllocRowSlot() override;
+  std::string GetCategoryRow() const;
+  void PutCategoryRow(const std::string& text);
+  // Line slot currentRow (an absolute index).
+  std::string GetLine() const;
+  void InsertCategory();
+  void DeleteCategory();
+  // 30 blanks, then FieldLength characters from FieldStart of name entry FieldRecord.
+  void FormatCategoryField();
+
+  // Replaces every line by `lines` (slots 0 upward) and shows category 1.
+  void ReplaceLines(std::vector<std::string> lines);
+  // The whole document as the totals file's bytes (the working list stored first).
+  std::string FileBytes();
+
+  // --- GridDocAccess
+  int& CurrentRow() override { return currentRow; }
+  int& RowsInItem() override { return rowsInCategory; }
+  int& FirstVisibleRow() override { return firstVisibleRow; }
+  int& CurrentScreenRow() override { return currentScreenRow; }
+  int& CurrentItem() override { return currentCategory; }
+  int& HScrollColumns() override { return hScrollColumns; }
+  int& HScrollFirstField() override { return hScrollFirstField; }
+  std::string Row(int n) override;
+  void PutRow(int n, const std::string& text) override;
+
+  // Line slot i as stored ("" past the lines in use read as a free line " ").
+  const std::string& Line(int i) const;
+  int LineCount() const { return lineCount; }
+  // The grid of this document's window, if any.
+  TotalGridLink* Grid() const;
+
+  // --- data
+  std::vector<int> CategoryIndex;               // kLineSlots entries; 0: free
+  std::vector<std::string> CategoryRows;        // the working list (grows as used)
+  std::array<std::string, 25> TotalStringTable;
+  std::vector<std::string> CategoryNameList;    // kNameEntries records
+  std::vector<std::string> LabourLines;         // up to 100 labour-rate lines
+  int LabourCount = 0;
+  std::string SettingsImage;
+  std::string labourListPath;
+  std::string settingsPath;
+  EnzanCodes EnzanCodeSet;
+  int MarumeDigits = 0;
+  int CalcMode = 0;
+  int CompositeRounding = 0;
+
+  std::string FieldBuffer;
+  int FieldRecord = 0, FieldStart = 0, FieldLength = 0;
+
+  int lineCount = 1;
+  int currentCategory = 1;
+  int savedCategory = 1;
+  int namesCategory = 1;
+  int categoryCount = 1;
+  int rowsInCategory = 1;
+  int currentRow = 1;
+  int hScrollFirstField = 19;
+  int hScrollColumns = 0;
+  int firstVisibleRow = 0;
+  int currentScreenRow = 1;
+  int needsRecalc = 0;
+  int treeRebuild = 0;
+
+ private:
+  void LoadSettingsFiles();
+  void SetLine(int i, std::string text);
+  // Writes the current category's rows into its slots (rekeyed to `category`).
+  void RekeyCategoryRows(int category);
+
+  std::vector<std::string> lines_;  // TotalLineStore, slots 0 .. lineCount-1
+};
+
+}  // namespace dov

@@ -1,0 +1,727 @@
+// The estimate grid's bulk commands on a small item: each command's work on
+// hand-checked rows, its refusals, and Undo where the command takes a snapshot.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "app/globals.h"
+#include "commands/conversion_dialogs.h"
+#include "commands/conversions.h"
+#include "commands/range_select.h"
+#include "estimate/doc_fixture.h"
+#include "estimate/dov_view.h"
+#include "estimate/grid/grid_fakes.h"
+#include "estimate/row_record.h"
+#include "master/mst_doc.h"
+#include "platform/archive.h"
+#include "platform/profile.h"
+#include "support/fake_window_host.h"
+#include "support/text.h"
+
+namespace dovtest {
+namespace {
+
+using dov::Answer;
+using dov::CDovDoc;
+using dov::CDovView;
+using dov::RangeSelection;
+using dov::RowRecord;
+using namespace dov::conversion_ids;
+
+dov::RangeSelection& Sel() { return dov::RangeSelect; }
+
+struct OpenGrid {
+  std::unique_ptr<CDovDoc> doc;
+  std::unique_ptr<CDovView> view;
+  std::unique_ptr<FakeWindowHost> host;
+  GridCanvas canvas;
+
+  OpenGrid() {
+    doc = std::make_unique<CDovDoc>();
+    EXPECT_TRUE(doc->OnNewDocument());
+    view = std::make_unique<CDovView>();
+    doc->AddView(view.get());
+    host = std::make_unique<FakeWindowHost>(*view, 1500, 11 * GridCanvas::kLinePitch);
+    host->SetDc(&canvas);
+    host->Create();
+    view->OnInitialUpdate();
+    dov::Dispatch([&] { view->OnShowWindow(true); });
+    host->GiveFocus();
+    host->Invalidate();
+    host->Flush();
+  }
+  ~OpenGrid() {
+    host.reset();
+    if (view) view->OnDestroy();
+    view.reset();
+    doc.reset();
+  }
+};
+
+// A master row of category c, row n, with 品名 name.
+std::string MasterRow(int c, int n, const std::string& name) {
+  std::string row = RowRecord::Blank();
+  RowRecord::SetItemNo(row, c);
+  RowRecord::SetRowNo(row, n);
+  RowRecord::SetText(row, 5, J(name));
+  return row;
+}
+
+void WriteMaster(const std::string& path, const std::vector<std::string>& rows) {
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  WriteFileBytes(path, w.Data());
+}
+
+class BulkTest : public DocTest {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    grid_ = std::make_unique<OpenGrid>();
+    doc_ = grid_->doc.get();
+    view_ = grid_->view.get();
+  }
+  void TearDown() override {
+    grid_.reset();
+    DocTest::TearDown();
+  }
+  void Fill(int n, const std::string& prefix = "r") {
+    for (int r = 1; r <= n; ++r) AppendRow(*doc_, prefix + std::to_string(r));
+    At(1);
+  }
+  void At(int r, int field = 5) {
+    doc_->currentRow = r;
+    doc_->firstVisibleRow = 0;
+    doc_->currentScreenRow = r;
+    view_->SelectField(field);
+    view_->LoadRowBuffer();
+  }
+  // Field `field` of row r of the current item (text in UTF-8 for text fields).
+  void Set(int r, int field, const std::string& utf8) {
+    std::string row = doc_->WorkingRows[r - 1];
+    if (RowRecord::Slice(field).text) {
+      RowRecord::SetText(row, field, J(utf8));
+    } else {
+      RowRecord::SetRight(row, field, utf8);
+    }
+    doc_->WorkingRows.Set(r - 1, row);
+    doc_->StoreItemRows();
+    if (doc_->currentRow == r) view_->LoadRowBuffer();
+  }
+  std::string F(int r, int field) { return std::string(RowRecord::Get(doc_->WorkingRows[r - 1], field)); }
+  std::string T(int r, int field) { return U(std::string(RowRecord::Trimmed(doc_->WorkingRows[r - 1], field))); }
+  std::vector<std::string> Rows() {
+    doc_->StoreItemRows();
+    std::vector<std::string> rows;
+    for (int r = 1; r <= doc_->rowsInItem; ++r) rows.push_back(doc_->WorkingRows[r - 1]);
+    return rows;
+  }
+  // A range command through both calls: the prompt, rows start..end taken (the
+  // cursor on the end row, as the range step leaves it), then the second call.
+  // `script` queues what the second call shows.
+  void Range(void (CDovView::*command)(), const char* prompt, int start, int end, const std::function<void()>& script) {
+    prompter_.Expect(Answer::kOk, prompt);
+    (view_->*command)();
+    ASSERT_EQ(Sel().RangeState, 1);
+    At(end);
+    view_->SaveCursor4();
+    Sel().RangeStartRow = start;
+    Sel().RangeEndRow = end;
+    Sel().RangeState = 2;
+    script();
+    (view_->*command)();
+  }
+  void ExpectIdle() {
+    EXPECT_EQ(Sel().RangeState, 0);
+    EXPECT_EQ(Sel().PendingCommand, (std::array<int, 7>{}));
+  }
+
+  std::unique_ptr<OpenGrid> grid_;
+  CDovDoc* doc_ = nullptr;
+  CDovView* view_ = nullptr;
+};
+
+// ---------------------------------------------------------------- 数量変換
+
+TEST_F(BulkTest, QuantityConversionCutsToWholeUnitsAndUndoes) {
+  Fill(3);
+  Set(1, 7, "3");
+  Set(2, 7, "10");
+  Set(3, 7, "5");
+  const std::vector<std::string> before = Rows();
+  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
+    dialogs_.Expect(IDD_SUU_HENKAN).ExpectText(IDC_START, "1").ExpectText(IDC_END, "2").SetText(IDC_FACTOR, "1.5").Ok();
+    prompter_.Expect(Answer::kOk, "選択した行の数量を変換します");
+  });
+  EXPECT_EQ(F(1, 7), "       4");  // 4.5 cut to its whole part
+  EXPECT_EQ(F(2, 7), "      15");
+  EXPECT_EQ(F(3, 7), "       5");
+  EXPECT_EQ(doc_->currentRow, 2);
+  ExpectIdle();
+  EXPECT_EQ(Sel().UndoAvailable, 1);
+  view_->OnEditUndo();
+  EXPECT_EQ(Rows(), before);
+
+  // Factor 0 leaves the quantities; a product too wide for the field is refused.
+  Set(2, 7, "99999999");
+  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
+    dialogs_.Expect(IDD_SUU_HENKAN).SetText(IDC_FACTOR, "0").Ok();
+    prompter_.Expect(Answer::kOk, "選択した行の数量を変換します");
+  });
+  EXPECT_EQ(F(1, 7), "       3");
+  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
+    dialogs_.Expect(IDD_SUU_HENKAN).SetText(IDC_FACTOR, "2").Ok();
+    prompter_.Expect(Answer::kOk, "選択した行の数量を変換します");
+    prompter_.Expect(Answer::kOk, "2 行目の変換結果が桁数を超える");
+  });
+  EXPECT_EQ(F(1, 7), "       6");
+  EXPECT_EQ(F(2, 7), "99999999");
+}
+
+TEST_F(BulkTest, RangeCommandRefusalsChangeNoRow) {
+  Fill(3);
+  Set(1, 7, "3");
+  const std::vector<std::string> before = Rows();
+  // Cancel in the dialog, at the confirmation, and an end past the item.
+  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
+    dialogs_.Expect(IDD_SUU_HENKAN).Cancel();
+  });
+  ExpectIdle();
+  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
+    dialogs_.Expect(IDD_SUU_HENKAN).SetText(IDC_FACTOR, "2").Ok();
+    prompter_.Expect(Answer::kCancel, "選択した行の数量を変換します");
+  });
+  ExpectIdle();
+  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
+    dialogs_.Expect(IDD_SUU_HENKAN).SetText(IDC_END, "4").SetText(IDC_FACTOR, "2").Ok();
+    prompter_.Expect(Answer::kOk, "終了行が項目の行数を超えています");
+  });
+  ExpectIdle();
+  EXPECT_EQ(F(1, 7), "       3");
+  EXPECT_EQ(Sel().UndoAvailable, 0);
+  // An end before the start works on no row (the snapshot is still taken).
+  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
+    dialogs_.Expect(IDD_SUU_HENKAN).SetText(IDC_START, "2").SetText(IDC_END, "1").SetText(IDC_FACTOR, "2").Ok();
+    prompter_.Expect(Answer::kOk, "選択した行の数量を変換します");
+  });
+  ExpectIdle();
+  EXPECT_EQ(F(1, 7), "       3");
+  EXPECT_EQ(Sel().UndoAvailable, 1);
+  view_->OnEditUndo();
+  // Cancel at the prompt: no selection.
+  prompter_.Expect(Answer::kCancel, "行単位で数量を変換します");
+  view_->OnSuuHenkan();
+  ExpectIdle();
+  EXPECT_EQ(T(1, 5), "r1");
+  EXPECT_EQ(Rows().size(), before.size());
+}
+
+// ---------------------------------------------------------------- 行を選択して単価変換
+
+TEST_F(BulkTest, PriceConversionConvertsFromTheKeptPriceAndFactorOneRestores) {
+  Fill(2);
+  Set(1, 13, "1000");
+  auto run = [&](const char* factor) {
+    Range(&CDovView::OnGyouTankaHenkan, "行単位で単価を変換します", 1, 2, [&] {
+      dialogs_.Expect(IDD_GYOU_TANKA).ExpectText(IDC_REMARK, "見積価格ｘ").SetText(IDC_FACTOR, factor).Ok();
+      prompter_.Expect(Answer::kOk, "実行した場合、１回のみ元に作業前に戻ります");
+    });
+    ExpectIdle();
+  };
+  const std::vector<std::string> before = Rows();
+  run("1.1");
+  EXPECT_EQ(F(1, 13), "      1100");
+  EXPECT_EQ(F(1, 35), "      1000");
+  EXPECT_EQ(F(1, 31), "1.1000");
+  EXPECT_EQ(T(1, 20), "見積価格ｘ1.1000");
+  EXPECT_EQ(T(1, 42), "見積価格ｘ1.1000");
+  // A row without a price: remark and factor only.
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[1], 13));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[1], 35));
+  EXPECT_EQ(T(2, 20), "見積価格ｘ1.1000");
+  EXPECT_EQ(F(2, 31), "1.1000");
+  run("1.2");
+  EXPECT_EQ(F(1, 13), "      1200");  // from the kept 1000, not from 1100
+  EXPECT_EQ(F(1, 35), "      1000");
+  run("1");
+  EXPECT_EQ(F(1, 13), "      1000");
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 35));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 31));
+  EXPECT_EQ(dov::AppGlobals.ConversionScratch, J("見積価格ｘ1.0000"));
+  // Undo goes back to before the last run only.
+  Set(1, 13, "1000");
+  run("1.5");
+  view_->OnEditUndo();
+  EXPECT_EQ(F(1, 13), "      1000");
+  (void)before;
+}
+
+TEST_F(BulkTest, PriceConversionOfAFlaggedRowConvertsItsMaterialLines) {
+  Fill(1);
+  Set(1, 100, "1");
+  Set(1, 36, "m1");
+  Set(1, 38, "1");
+  Set(1, 40, "100");
+  Set(1, 44, "m2");
+  Set(1, 46, "2");
+  Set(1, 48, "200");
+  Range(&CDovView::OnGyouTankaHenkan, "行単位で単価を変換します", 1, 1, [&] {
+    dialogs_.Expect(IDD_GYOU_TANKA).SetText(IDC_FACTOR, "2").Ok();
+    prompter_.Expect(Answer::kOk, "実行した場合、１回のみ元に作業前に戻ります");
+  });
+  EXPECT_EQ(F(1, 40), "       200");
+  EXPECT_EQ(F(1, 35), "       100");
+  EXPECT_EQ(F(1, 48), "       400");
+  EXPECT_EQ(F(1, 43), "       200");
+  EXPECT_EQ(T(1, 50), "見積価格ｘ2.0000");
+  EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[0], 13), 1000);  // the material subtotal: 200 + 2 x 400
+}
+
+// ---------------------------------------------------------------- labour conversions
+
+TEST_F(BulkTest, RenovationScalesLabourFactorsAndNotesTheFactor) {
+  Fill(2);
+  Set(1, 21, "0.25");
+  Set(1, 93, "1");
+  Set(1, 20, "old");
+  Set(2, 20, "keep");
+  Range(&CDovView::OnKaisyuuRoumu, "行単位で単価を変換します", 1, 2, [&] {
+    dialogs_.Expect(IDD_KAISYUU).ExpectText(IDC_FACTOR, "1.2").ExpectText(IDC_REMARK, "改修歩掛けｘ").Ok();
+    prompter_.Expect(Answer::kOk, "実行した場合、１回のみ元に作業前に戻ります");
+  });
+  EXPECT_EQ(F(1, 21), "0.3000");
+  EXPECT_EQ(T(1, 20), "改修歩掛けｘ1.20");
+  EXPECT_EQ(T(1, 42), "old");
+  EXPECT_EQ(F(1, 100), "2");
+  EXPECT_EQ(T(2, 20), "keep");  // no labour factor: unchanged
+  EXPECT_EQ(view_->currentField, 3);
+  ExpectIdle();
+  view_->OnEditUndo();
+  EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[0], 21), 0.25);
+}
+
+TEST(LabourFactorText, DependsOnSizeAndRounding) {
+  EXPECT_EQ(dov::LabourFactorText(1.234567, 1), "1.2345");
+  EXPECT_EQ(dov::LabourFactorText(1.234567, 3), "1.2346");
+  EXPECT_EQ(dov::LabourFactorText(10, 1), "10.000");
+  EXPECT_EQ(dov::LabourFactorText(10, 3), "10.000");
+  EXPECT_EQ(dov::LabourFactorText(100, 1), "100.00");
+  EXPECT_EQ(dov::LabourFactorText(100, 3), "100.00");
+  EXPECT_EQ(dov::LabourFactorText(0.3, 1), "0.3000");
+}
+
+TEST_F(BulkTest, RemovalConversionClearsPricesAndScalesFactors) {
+  Fill(2);
+  Set(1, 13, "1000");
+  Set(1, 21, "0.250");
+  Set(1, 93, "1");
+  Set(1, 23, "5");
+  Set(1, 29, "3");
+  Set(1, 19, "x");
+  Set(1, 42, "y");
+  const std::vector<std::string> before = Rows();
+  Range(&CDovView::OnTekkyoBukake, "行単位で労務費を撤去・再使用", 1, 2, [&] {
+    dialogs_.Expect(IDD_TEKKYO).SetText(IDC_REMOVAL_RATE, "0.20").Ok();
+    prompter_.Expect(Answer::kOk, "材料単価、付属品、雑材を消去して");
+  });
+  EXPECT_EQ(F(1, 21), "0.0500");
+  EXPECT_EQ(T(1, 101), "歩掛 0.250人x 撤去掛率0.2");
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 13));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 23));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 19));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 42));
+  EXPECT_EQ(T(1, 20), "撤去");
+  EXPECT_EQ(F(1, 29), "0.20");
+  EXPECT_EQ(F(1, 27), "  1.0");
+  EXPECT_EQ(doc_->settingsImage.substr(123, 4), "0.20");
+  EXPECT_EQ(ReadFileBytes(doc_->settingsPath).substr(123, 4), "0.20");
+  ExpectIdle();
+  view_->OnEditUndo();
+  EXPECT_EQ(Rows(), before);
+
+  // With 撤去(再使用)+取付 and a reuse kind.
+  Range(&CDovView::OnTekkyoBukake, "行単位で労務費を撤去・再使用", 1, 1, [&] {
+    dialogs_.Expect(IDD_TEKKYO)
+        .Click(IDC_WITH_FITTING)  // a click puts back what the dialog last read...
+        .SetText(IDC_KIND, U(dov::TekkyoKindTable()[6]))  // ...so the kind comes after
+        .SetText(IDC_REMOVAL_RATE, "0.20")
+        .Ok();
+    prompter_.Expect(Answer::kOk, "材料単価、付属品、雑材を消去して");
+  });
+  EXPECT_EQ(F(1, 21), "0.3500");
+  EXPECT_EQ(T(1, 101), "歩掛 0.250人x(1+撤去掛率0.4)");
+  EXPECT_EQ(T(1, 20), "撤去(再使用)+再取付");
+  view_->OnEditUndo();
+}
+
+TEST_F(BulkTest, RemovalConversionRefusals) {
+  Fill(1);
+  Set(1, 21, "0.250");
+  Set(1, 93, "1");
+  const std::vector<std::string> before = Rows();
+  struct Case {
+    const char* rate;
+    bool fitting;
+    const char* message;
+  } cases[] = {{"0.50", false, "0.12～0.30の範囲外です"},
+               {"0.2", false, "0.10 等4文字で再入力してください"},
+               {"0.20", true, "工種が 再使用 になっていません"}};
+  for (const Case& c : cases) {
+    Range(&CDovView::OnTekkyoBukake, "行単位で労務費を撤去・再使用", 1, 1, [&] {
+      auto& script = dialogs_.Expect(IDD_TEKKYO);
+      if (c.fitting) script.Click(IDC_WITH_FITTING);
+      script.SetText(IDC_REMOVAL_RATE, c.rate).Ok();
+      if (c.fitting) prompter_.Expect(Answer::kOk, "材料単価、付属品、雑材を消去して");
+      prompter_.Expect(Answer::kOk, c.message);
+    });
+    ExpectIdle();
+    EXPECT_EQ(F(1, 21), RowRecord::Get(before[0], 21)) << c.message;
+  }
+  // The rate was saved at each OK, the refused ones too.
+  EXPECT_EQ(doc_->settingsImage.substr(123, 4), "0.20");
+}
+
+// ---------------------------------------------------------------- field clearing
+
+TEST_F(BulkTest, LabourToRemarkClearingResetsSupply) {
+  Fill(2);
+  Set(1, 27, "1.5");
+  Set(1, 21, "0.2");
+  Set(1, 93, "1");
+  Set(1, 98, "0.3");
+  Set(1, 95, "1");
+  Set(1, 20, "r");
+  Set(1, 101, "lr");
+  Set(2, 27, "");
+  Range(&CDovView::OnBukakeBikou2Delete, "行単位でデーターの歩掛け～備考2を削除します", 1, 2, [&] {
+    dialogs_.Expect(IDD_BIKOU2DEL).ExpectText(IDC_ROW_FROM, "1").Ok();
+    prompter_.Expect(Answer::kOk, "実行すると元には戻りません。");
+  });
+  EXPECT_EQ(F(1, 27), "  1.0");
+  EXPECT_EQ(F(2, 27), "  1.0");
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 21));
+  EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[0], 98), 0.3);
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 20));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 101));
+  EXPECT_EQ(Sel().UndoAvailable, 0);
+  ExpectIdle();
+}
+
+TEST_F(BulkTest, Remark2DeletionClearsEveryItemAndKeepsTheCurrentOne) {
+  Fill(2, "a");
+  Set(1, 20, "x");
+  Set(2, 42, "y");
+  doc_->currentItem = 2;
+  doc_->itemCount = 2;
+  doc_->LoadItemRows();
+  Fill(1, "b");
+  Set(1, 20, "z");
+  Set(1, 101, "w");
+  Set(1, 19, "keep");
+  prompter_.Expect(Answer::kCancel, "備考２と詳細の備考を消去します");
+  view_->OnBikou2Delete();
+  EXPECT_EQ(T(1, 20), "z");
+  prompter_.Expect(Answer::kOk, "備考２と詳細の備考を消去します");
+  view_->OnBikou2Delete();
+  EXPECT_EQ(doc_->currentItem, 2);
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 20));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 101));
+  EXPECT_EQ(T(1, 19), "keep");
+  doc_->currentItem = 1;
+  doc_->LoadItemRows();
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 20));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[1], 42));
+}
+
+TEST_F(BulkTest, AlwaysCompositeDisplayOnlyReports) {
+  Fill(2);
+  const std::vector<std::string> before = Rows();
+  dialogs_.Expect(IDD_FUKU_HYOUJI).ExpectText(IDC_START, "1").Ok();
+  prompter_.Expect(Answer::kOk, "この機能は現在使用できません");
+  view_->OnFukuHyouji();
+  dialogs_.Expect(IDD_FUKU_HYOUJI).SetText(IDC_END, "3").Ok();
+  prompter_.Expect(Answer::kOk, "入力された数値が大きすぎます");
+  view_->OnFukuHyouji();
+  EXPECT_EQ(Sel().RangeEndRow, 3);
+  EXPECT_EQ(Rows(), before);
+}
+
+// ---------------------------------------------------------------- 単価ｺﾋﾟｰ
+
+TEST_F(BulkTest, PriceCopyPastesPricesOntoLaterRowsAndUndoes) {
+  Fill(4);
+  Set(1, 13, "100");
+  Set(2, 13, "200");
+  Set(2, 20, "two");
+  Set(3, 13, "300");
+  const std::vector<std::string> before = Rows();
+  Range(&CDovView::OnTankaCopy, "行単位でデーターをコピーします", 1, 2, [&] {
+    dialogs_.Expect(IDD_TANKA_COPY).Ok();
+    prompter_.Expect(Answer::kOk, "コピー・移動したい場所にカーソルを移動して");
+  });
+  EXPECT_EQ(Sel().PendingCommand[RangeSelection::kTankaCopy], 1);
+  EXPECT_EQ(RowRecord::Trimmed(dov::AppGlobals.DovRowClipboard[1], 5), "r2");
+  EXPECT_EQ(dov::AppGlobals.DovRowClipboard[2], "");
+  At(3);
+  view_->OnEditPaste();
+  EXPECT_EQ(F(3, 13), "       100");
+  EXPECT_EQ(F(4, 13), "       200");
+  EXPECT_EQ(T(4, 20), "two");
+  EXPECT_EQ(T(4, 5), "r4");
+  ExpectIdle();
+  view_->OnEditUndo();
+  EXPECT_EQ(Rows(), before);
+}
+
+// ---------------------------------------------------------------- CSV import
+
+TEST_F(BulkTest, CsvImportArmsThePasteAndUndoes) {
+  Fill(2);
+  const std::vector<std::string> before = Rows();
+  WriteFileBytes(TempPath("in.csv"), "c1,s,2,m,300,note\r\nc2,t,\"1,000\",m,50,\r\n");
+  dialogs_.Expect(IDD_TEXTREAD)
+      .ExpectText(1015, "01")
+      .ExpectText(1020, "06")
+      .SetText(IDC_PATH, TempPath("in.csv"))
+      .SetText(IDC_CATEGORY, "7")
+      .Ok();
+  prompter_.Expect(Answer::kOk, "表計算ソフト等で作成したCSVファイルを読み込みします");
+  prompter_.Expect(Answer::kOk, "コピーしたい場所にカーソルを移動して");
+  view_->OnCsvRead();
+  EXPECT_EQ(view_->CsvPastePending, 1);
+  EXPECT_EQ(Sel().RangeRowCount, 2);  // every line of the file
+  At(2);
+  view_->OnEditPaste();
+  std::vector<std::string> names;
+  for (int r = 1; r <= doc_->rowsInItem; ++r) names.push_back(T(r, 5));
+  EXPECT_EQ(names, (std::vector<std::string>{"r1", "c1", "c2", "r2"}));
+  EXPECT_EQ(F(3, 7), "    1000");
+  EXPECT_EQ(F(2, 33), "   7");
+  EXPECT_EQ(T(2, 36), "c1");  // the detail flag starts ticked
+  view_->OnEditUndo();
+  EXPECT_EQ(Rows(), before);
+
+  // A missing file: the message, nothing armed.
+  dialogs_.Expect(IDD_TEXTREAD).SetText(IDC_PATH, TempPath("none.csv")).Ok();
+  prompter_.Expect(Answer::kOk, "表計算ソフト等で作成したCSVファイルを読み込みします");
+  prompter_.Expect(Answer::kOk, "ファイルが存在しません。読み込みを中止します。");
+  view_->OnCsvRead();
+  EXPECT_EQ(view_->CsvPastePending, 0);
+  // Cancel at the last prompt: the rows wait in the clipboard, nothing is armed.
+  dialogs_.Expect(IDD_TEXTREAD).SetText(IDC_PATH, TempPath("in.csv")).Ok();
+  prompter_.Expect(Answer::kOk, "表計算ソフト等で作成したCSVファイルを読み込みします");
+  prompter_.Expect(Answer::kCancel, "コピーしたい場所にカーソルを移動して");
+  view_->OnCsvRead();
+  EXPECT_EQ(view_->CsvPastePending, 0);
+  EXPECT_EQ(RowRecord::Trimmed(dov::AppGlobals.DovRowClipboard[0], 5), "c1");
+}
+
+// ---------------------------------------------------------------- 単価入替
+
+TEST_F(BulkTest, PriceReplacementTakesTheFirstMatchingMasterRow) {
+  Fill(3);
+  Set(1, 13, "100");
+  Set(2, 13, "100");
+  Set(2, 29, "3");
+  Set(2, 19, "gone");
+  std::string m1 = MasterRow(1, 1, "r1");
+  RowRecord::SetRight(m1, 13, "500");
+  RowRecord::SetRight(m1, 29, "2");
+  RowRecord::SetText(m1, 20, "from master");
+  std::string m2 = m1;
+  RowRecord::SetRight(m2, 13, "999");  // the same key later: not used
+  std::string m3 = MasterRow(2, 1, "r2");
+  RowRecord::SetText(m3, 36, "other");  // differs in a material line name
+
+  prompter_.Expect(Answer::kOk, "材料単価を表示中のマスターファイルのものに変換します");
+  prompter_.Expect(Answer::kOk, "マスターファイルが表示されていないので単価入替できません");
+  view_->OnTankaIrekae();
+  EXPECT_EQ(F(1, 13), "       100");
+  dov::MstDoc master;  // the open master
+  const std::string rows[] = {m1, m2, m3};
+  for (size_t i = 0; i < 3; ++i) master.Rows[i] = rows[i];
+  master.RowCount = 3;
+  master.RebuildRowIndex();
+  master.CurCategory = 1;
+  master.LoadCategoryRows();
+  prompter_.Expect(Answer::kCancel, "材料単価を表示中のマスターファイルのものに変換します");
+  view_->OnTankaIrekae();
+  EXPECT_EQ(F(1, 13), "       100");
+  prompter_.Expect(Answer::kOk, "材料単価を表示中のマスターファイルのものに変換します");
+  prompter_.Expect(Answer::kOk, "複合計算モードに設定されています");
+  view_->OnTankaIrekae();
+  EXPECT_EQ(F(1, 13), "       500");
+  EXPECT_EQ(F(1, 29), "   2");
+  EXPECT_EQ(T(1, 20), "from master");
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[1], 13));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[1], 19));
+  EXPECT_EQ(F(2, 29), "   3");  // kept without a match
+}
+
+// ---------------------------------------------------------------- 合計入力
+
+class GoukeiTest : public BulkTest {
+ protected:
+  void SetUp() override {
+    BulkTest::SetUp();
+    std::string expense = MasterRow(4, 2, "諸経費");
+    RowRecord::SetText(expense, 11, J("式"));
+    RowRecord::SetRight(expense, 31, "10.0");
+    masterPath_ = TempPath("m.mst");
+    WriteMaster(masterPath_, {MasterRow(4, 1, "head"), expense});
+    dov::AppProfile().WriteString("Master_Section", "Master_Dat", masterPath_);
+    Fill(2);
+    At(2);
+  }
+  std::string masterPath_;
+};
+
+TEST_F(GoukeiTest, TotalAndExpenseRowsAreInsertedAtTheCursor) {
+  dialogs_.Expect(IDD_GOUKEI).ExpectText(IDC_SHOU_LABEL, "　　計　　").Ok();
+  view_->OnGoukeiInput();
+  ASSERT_EQ(doc_->rowsInItem, 3);
+  EXPECT_EQ(F(2, 33), "0010");  // the 小計 code
+  EXPECT_EQ(F(2, 34), "9999");
+  EXPECT_EQ(T(2, 5), "　　計　　");
+  EXPECT_EQ(T(3, 5), "r2");
+
+  dialogs_.Expect(IDD_GOUKEI).ExpectText(IDC_EXPENSE_NAME, "諸経費").ExpectText(IDC_EXPENSE_RATE, "  10.0").Click(IDC_EXPENSE_OK);
+  At(1);
+  view_->OnGoukeiInput();
+  ASSERT_EQ(doc_->rowsInItem, 4);
+  EXPECT_EQ(F(1, 33), "0004");
+  EXPECT_EQ(F(1, 34), "0002");
+  EXPECT_EQ(T(1, 5), "諸経費");
+  EXPECT_EQ(F(1, 31), "  10.0");
+  EXPECT_EQ(T(1, 11), "式");
+
+  // A label longer than 10 bytes gives its first 10; Cancel inserts nothing.
+  dialogs_.Expect(IDD_GOUKEI).SetText(IDC_SOU_LABEL, "総合計金額欄").Click(IDC_SOU_OK);
+  view_->OnGoukeiInput();
+  EXPECT_EQ(T(1, 5), "総合計金額");
+  EXPECT_EQ(F(1, 33), "0008");
+  dialogs_.Expect(IDD_GOUKEI).Cancel();
+  view_->OnGoukeiInput();
+  EXPECT_EQ(doc_->rowsInItem, 5);
+  // No tax template in this master: reported, nothing inserted.
+  dialogs_.Expect(IDD_GOUKEI).Click(IDC_TAX_OK);
+  prompter_.Expect(Answer::kOk, "マスターファイルに該当する行がないので");
+  view_->OnGoukeiInput();
+  EXPECT_EQ(doc_->rowsInItem, 5);
+}
+
+TEST_F(GoukeiTest, AnOldMasterLeavesTheExpenseLineEmpty) {
+  WriteMaster(masterPath_, {std::string(1200, ' ').replace(0, 8, "00040002")});
+  prompter_.Expect(Answer::kOk, "旧ファイルの可能性がある");
+  dialogs_.Expect(IDD_GOUKEI).ExpectText(IDC_EXPENSE_NAME, "").Cancel();
+  view_->OnGoukeiInput();
+  EXPECT_EQ(doc_->rowsInItem, 2);
+}
+
+// ---------------------------------------------------------------- 単価表NO
+
+TEST_F(BulkTest, UnitPriceTableNumbersAreSharedByEqualRows) {
+  Fill(4);
+  for (int r : {1, 2, 3}) {
+    Set(r, 21, r == 2 ? "0.2" : "0.1");
+    Set(r, 93, "1");
+  }
+  Set(2, 5, "b");
+  Set(3, 5, "r1");  // the same table key as row 1
+  Set(4, 5, "r1");  // not flagged, and its composite price differs: no number
+  dialogs_.Expect(IDD_TANKA_NO).ExpectText(IDC_PREFIX, "").SetText(IDC_PREFIX, "単価表-").Ok();
+  prompter_.Expect(Answer::kOk, "単価表ＮＯを入れます");
+  view_->OnTankaNoWrite();
+  EXPECT_EQ(T(1, 19), "単価表-1");
+  EXPECT_EQ(T(2, 19), "単価表-2");
+  EXPECT_EQ(T(3, 19), "単価表-1");
+  EXPECT_EQ(T(4, 19), "");
+  // A later run continues after the highest number with the prefix found.
+  AppendRow(*doc_, "c");
+  Set(5, 98, "0.5");
+  Set(5, 95, "1");
+  dialogs_.Expect(IDD_TANKA_NO).ExpectText(IDC_PREFIX, "単価表-").Ok();
+  prompter_.Expect(Answer::kOk, "単価表ＮＯを入れます");
+  view_->OnTankaNoWrite();
+  EXPECT_EQ(T(5, 19), "単価表-3");
+  // Renumbering from 1; Cancel at the question changes nothing.
+  Set(1, 19, "単価表-9");
+  dialogs_.Expect(IDD_TANKA_NO).Check(IDC_RENUMBER).Ok();
+  prompter_.Expect(Answer::kCancel, "単価表ＮＯを入れます");
+  view_->OnTankaNoWrite();
+  EXPECT_EQ(T(1, 19), "単価表-9");
+  dialogs_.Expect(IDD_TANKA_NO).Check(IDC_RENUMBER).Ok();
+  prompter_.Expect(Answer::kOk, "単価表ＮＯを入れます");
+  view_->OnTankaNoWrite();
+  EXPECT_EQ(T(1, 19), "単価表-1");
+  EXPECT_EQ(T(2, 19), "単価表-2");
+  EXPECT_EQ(T(5, 19), "単価表-3");
+}
+
+// ---------------------------------------------------------------- 単価変換削除
+
+class TankaHenkanTest : public BulkTest {
+ protected:
+  void SetUp() override {
+    BulkTest::SetUp();
+    const std::string path = TempPath("cat.mst");
+    WriteMaster(path, {MasterRow(5, 1, "five"), MasterRow(6, 1, "six"), MasterRow(8, 1, "eight")});
+    dov::AppProfile().WriteString("Master_Section", "Master_Dat", path);
+    Fill(2);
+    Set(1, 33, "6");
+    Set(1, 13, "1000");
+    Set(1, 40, "500");
+    Set(2, 13, "1000");  // 分類 0: never converted
+    doc_->itemCount = 2;
+    doc_->currentItem = 2;
+    doc_->LoadItemRows();
+    Fill(1, "b");
+    Set(1, 33, "5");
+    Set(1, 13, "300");
+    doc_->currentItem = 1;
+    doc_->LoadItemRows();
+    At(1);
+  }
+  // Tree handles: 1 the root, then the categories 5, 6, 8.
+  void Run(int firstHandle, int lastHandle, const char* factor, bool all, const char* refusal = nullptr) {
+    prompter_.Expect(Answer::kOk, "分類毎に単価を変換、削除します");
+    dialogs_.Expect(IDD_BUN_SERECT).DoubleClick(IDC_CATEGORY_TREE, firstHandle).DoubleClick(IDC_CATEGORY_TREE, lastHandle).Ok();
+    auto& d = dialogs_.Expect(IDD_TANKA_HENKAN).SetText(IDC_FACTOR, factor);
+    if (all) d.Check(IDC_TANKA_ALL);
+    d.Ok();
+    prompter_.Expect(Answer::kOk, refusal ? refusal : "実行すると元には戻りません。よろしいですか");
+    view_->OnTankaHenkan();
+    EXPECT_EQ(Sel().TankaHenkanActive, 0);
+  }
+};
+
+TEST_F(TankaHenkanTest, ConvertsThePricesOfTheChosenCategories) {
+  Run(3, 3, "1.08", false);  // category 6 in item 1
+  EXPECT_EQ(F(1, 13), "      1080");
+  EXPECT_EQ(F(1, 40), "       540");
+  EXPECT_EQ(F(2, 13), "      1000");
+  EXPECT_EQ(doc_->currentItem, 1);
+  Run(2, 4, "0", true);  // categories 5 to 8, every item: deleted
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 13));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 40));
+  EXPECT_EQ(F(2, 13), "      1000");
+  doc_->currentItem = 2;
+  doc_->LoadItemRows();
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 13));
+}
+
+TEST_F(TankaHenkanTest, ARangeBackwardsOrAMissingMasterChangesNothing) {
+  Run(4, 2, "2", true, "最初の数値をあとの数値より小さく再入力してください");
+  EXPECT_EQ(F(1, 13), "      1000");
+  dov::AppProfile().WriteString("Master_Section", "Master_Dat", TempPath("none.mst"));
+  prompter_.Expect(Answer::kOk, "分類毎に単価を変換、削除します");
+  prompter_.Expect(Answer::kOk, "を開けませんでした");
+  view_->OnTankaHenkan();
+  EXPECT_EQ(F(1, 13), "      1000");
+  EXPECT_EQ(doc_->rowsInItem, 2);
+}
+
+}  // namespace
+}  // namespace dovtest

@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "estimate/doc_fixture.h"
+#include "estimate/row_record.h"
+#include "master/mst_doc.h"
+#include "master/mst_file.h"
+#include "platform/archive.h"
+#include "platform/number.h"
+
+using namespace dov;
+using namespace dovtest;
+
+namespace {
+
+std::string MRow(int category, int rowNo, const std::string& name = "", size_t length = 1350) {
+  std::string r(length, ' ');
+  r.replace(0, 8, Format("%04d", category) + Format("%04d", rowNo));
+  if (!name.empty()) r.replace(16, name.size(), name);
+  return r;
+}
+
+std::string MasterBytes(const std::vector<std::string>& rows) {
+  ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  return w.Take();
+}
+
+class MstDocTest : public DocTest {
+ protected:
+  std::unique_ptr<MstDoc> Open(const std::string& bytes, bool* ok = nullptr) {
+    WriteFileBytes(TempPath("m.MST"), bytes);
+    auto doc = std::make_unique<MstDoc>();
+    const bool opened = doc->OnOpenDocument(TempPath("m.MST"));
+    if (ok) *ok = opened;
+    return doc;
+  }
+  // The 品名 of the rows of category c.
+  static std::vector<std::string> Names(MstDoc& doc, int c) {
+    doc.StoreCategoryRows();
+    doc.CurCategory = c;
+    doc.LoadCategoryRows();
+    std::vector<std::string> names;
+    for (int n = 0; n < doc.CategoryRowCount; ++n)
+      names.emplace_back(RowRecord::Trimmed(doc.CategoryRows[static_cast<size_t>(n)], 5));
+    return names;
+  }
+};
+
+TEST_F(MstDocTest, NewMasterHoldsOneBlankRowOfCategoryOne) {
+  MstDoc doc;
+  EXPECT_EQ(masterGlobals.CurrentMstDoc, &doc);
+  EXPECT_EQ(doc.RowCount, 1);
+  EXPECT_EQ(doc.MaxCategory, 1);
+  EXPECT_EQ(doc.CategoryRowCount, 1);
+  const std::string& row = doc.CategoryRows[0];
+  ASSERT_EQ(row.size(), 1350u);
+  EXPECT_EQ(row.substr(0, 8), "00010001");
+  EXPECT_EQ(row.substr(264, 5), "  1.0");
+  EXPECT_EQ(row.find_first_not_of(' ', 8), 266u);
+  EXPECT_EQ(row.find_first_not_of(' ', 269), std::string::npos);
+  EXPECT_EQ(doc.Rows[0], row);
+  EXPECT_EQ(doc.LabourCount, 1);
+  EXPECT_EQ(doc.CalcMode, 1);
+  EXPECT_EQ(doc.CompositeRounding, 3);
+  EXPECT_EQ(doc.SubtotalCode(), 10);
+  doc.OnCloseDocument();
+  EXPECT_EQ(masterGlobals.CurrentMstDoc, nullptr);
+}
+
+TEST_F(MstDocTest, LabourListAndSettingsAreReadAsRecordsAndColumns) {
+  std::string labour;
+  for (int i = 0; i < 3; ++i) labour += LabourRecordFromLine(Format("%2d", i + 1) + " TRADE");
+  WriteFileBytes(TempPath("労務単価.rab"), labour);
+  std::string settings(40, ' ');
+  settings.replace(36, 4, "  12");
+  WriteFileBytes(TempPath("設定.stt"), settings);  // short: the rest reads blank
+  MstDoc doc;
+  EXPECT_EQ(doc.LabourCount, 3);
+  EXPECT_EQ(doc.LabourLines[2], " 3 TRADE");
+  EXPECT_EQ(doc.SubtotalCode(), 12);
+  EXPECT_EQ(doc.CalcMode, 0);
+  EXPECT_EQ(doc.CompositeRounding, 0);
+}
+
+TEST_F(MstDocTest, MissingLabourListStopsBeforeTheSettings) {
+  std::remove(TempPath("労務単価.rab").c_str());
+  prompter_.Expect(Answer::kOk, "労務単価.rab");
+  MstDoc doc;
+  EXPECT_EQ(doc.LabourCount, 0);
+  EXPECT_EQ(doc.CalcMode, 0);
+  EXPECT_TRUE(doc.SettingsPath.empty());
+}
+
+TEST_F(MstDocTest, FileRoundTripsByteForByte) {
+  std::vector<std::string> rows = {MRow(1, 1, "A"), MRow(2, 1, "B"), MRow(1, 2, "C"), MRow(3, 1, J("ケーブル"))};
+  const std::string bytes = MasterBytes(rows);
+  auto doc = Open(bytes);
+  EXPECT_EQ(doc->MaxCategory, 3);
+  EXPECT_EQ(Names(*doc, 1), (std::vector<std::string>{"A", "C"}));
+  ASSERT_TRUE(doc->OnSaveDocument(TempPath("out.MST")));
+  EXPECT_EQ(ReadFileBytes(TempPath("out.MST")), bytes);
+  // The record of a current row: 0xFF, 0x46 0x05 and the 1350 characters.
+  EXPECT_EQ(bytes.substr(4, 3), std::string("\xFF\x46\x05", 3));
+}
+
+TEST_F(MstDocTest, FreedSlotsAreWrittenAsBlankRowsAndDroppedOnOpening) {
+  auto doc = Open(MasterBytes({MRow(1, 1, "A"), MRow(1, 2, "B"), MRow(2, 1, "C")}));
+  doc->CurCategory = 1;
+  doc->LoadCategoryRows();
+  doc->CategoryRows[1].assign(1350, ' ');  // the grid blanks a deleted row
+  doc->StoreCategoryRows();
+  EXPECT_EQ(doc->RowCategory[1], 0);
+  EXPECT_EQ(doc->RowCount, 3);
+  ASSERT_TRUE(doc->OnSaveDocument(TempPath("out.MST")));
+  EXPECT_EQ(ReadFileBytes(TempPath("out.MST")), MasterBytes({MRow(1, 1, "A"), std::string(1350, ' '), MRow(2, 1, "C")}));
+  auto again = Open(ReadFileBytes(TempPath("out.MST")));
+  EXPECT_EQ(again->RowCount, 2);
+  EXPECT_EQ(Names(*again, 2), std::vector<std::string>{"C"});
+}
+
+TEST_F(MstDocTest, DamagedFilesAreRefusedWithTheFrameworksMessage) {
+  const std::string good = MasterBytes({MRow(1, 1, "A"), MRow(1, 2, "B")});
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"truncated", good.substr(0, good.size() - 10), "末尾以降"},
+      {"negative count", std::string("\xFF\xFF\xFF\xFF", 4), "予期しないファイル形式"},
+      {"count beyond the data", MasterBytes({MRow(1, 1)}).replace(0, 4, std::string("\x10\x27\x00\x00", 4)),
+       "予期しないファイル形式"},
+      {"empty", std::string(), "末尾以降"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter_.Expect(Answer::kOk, c.message);
+    bool ok = true;
+    auto doc = Open(c.bytes, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(prompter_.Pending(), 0u);
+  }
+}
+
+TEST_F(MstDocTest, EmptyFileAsksForTheConversionAndEndsWithOneBlankRow) {
+  for (Answer first : {Answer::kOk, Answer::kCancel}) {
+    prompter_.Expect(first, "旧duzedavadaのマスター");
+    if (first == Answer::kOk) prompter_.Expect(Answer::kOk, "実行すると元には戻りません");
+    bool ok = false;
+    auto doc = Open(MasterBytes({}), &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(doc->MaxCategory, 1);
+    EXPECT_EQ(doc->CategoryRowCount, 1);
+    EXPECT_EQ(doc->CategoryRows[0].substr(0, 8), "00010001");
+  }
+}
+
+TEST_F(MstDocTest, OldShortRowsArePaddedOnlyAfterBothConfirmations) {
+  const std::string bytes = MasterBytes({std::string(2, ' ') + MRow(1, 1, "X", 1298), MRow(1, 2, "Y", 1300)});
+  // The first record has category 0 and is dropped; the second decides the layout.
+  prompter_.Expect(Answer::kOk, "旧duzedavada");
+  prompter_.Expect(Answer::kOk, "元には戻りません");
+  auto doc = Open(bytes);
+  EXPECT_EQ(doc->Rows[0].size(), 1350u);
+  EXPECT_EQ(RowRecord::RowNo(doc->Rows[0]), 2);
+
+  prompter_.Expect(Answer::kOk, "旧duzedavada");
+  prompter_.Expect(Answer::kCancel, "元には戻りません");
+  auto kept = Open(bytes);
+  EXPECT_EQ(kept->Rows[0].size(), 1300u);
+  ASSERT_TRUE(kept->OnSaveDocument(TempPath("out.MST")));
+  EXPECT_EQ(ReadFileBytes(TempPath("out.MST")), MasterBytes({MRow(1, 2, "Y", 1300) + std::string(50, ' ')}));
+}
+
+TEST_F(MstDocTest, OldReferenceColumnsMoveIntoTheCurrentLayout) {
+  std::string old = MRow(1, 1, "A");
+  old.replace(282, 5, "1.250");
+  old.replace(292, 8, "00120003");
+  std::string current = MRow(1, 2, "B");
+  current.replace(292, 10, "ab00120003");  // character 301 is not blank: unchanged
+  auto doc = Open(MasterBytes({old, current}));
+  const std::string& moved = doc->Rows[0];
+  EXPECT_EQ(moved.substr(282, 6), " 1.250");
+  EXPECT_EQ(moved.substr(292, 10), "  00120003");
+  EXPECT_EQ(doc->Rows[1], current);
+}
+
+TEST_F(MstDocTest, RowsBeyondTheLimitAreDroppedWithOneMessage) {
+  std::vector<std::string> rows(kMaxMasterRows + 2, MRow(1, 1, "", 1350));
+  prompter_.Expect(Answer::kOk, "途中までしか読み込みできません");
+  auto doc = Open(MasterBytes(rows));
+  EXPECT_EQ(doc->RowCount, kMaxMasterRows);
+  EXPECT_EQ(prompter_.Pending(), 0u);
+}
+
+TEST_F(MstDocTest, EmptyCategoryLoadsABlankRowWithAClaimedSlot) {
+  auto doc = Open(MasterBytes({MRow(1, 1, "A"), MRow(3, 1, "C")}));
+  doc->CurCategory = 2;
+  doc->LoadCategoryRows();
+  EXPECT_EQ(doc->CategoryRowCount, 1);
+  EXPECT_EQ(doc->CategoryRows[0].substr(0, 8), "00020001");
+  EXPECT_EQ(doc->RowCategory[2], 2);
+  EXPECT_EQ(doc->RowCount, 3);
+  doc->StoreCategoryRows();
+  EXPECT_EQ(doc->Rows[2].substr(0, 8), "00020001");
+}
+
+TEST_F(MstDocTest, InsertAndDeleteCategoryRenumberTheFollowingOnes) {
+  std::vector<std::string> rows;
+  for (int c = 1; c <= 5; ++c) rows.push_back(MRow(c, 1, "C" + std::to_string(c)));
+  rows.push_back(MRow(4, 1, "D"));
+  auto doc = Open(MasterBytes(rows));
+  doc->CurCategory = 3;
+  doc->InsertCategory();
+  EXPECT_EQ(doc->MaxCategory, 6);
+  EXPECT_EQ(Names(*doc, 3), std::vector<std::string>{""});
+  EXPECT_EQ(Names(*doc, 5), (std::vector<std::string>{"C4", "D"}));
+  EXPECT_EQ(doc->CategoryRows[1].substr(0, 8), "00050002");
+  EXPECT_EQ(Names(*doc, 6), std::vector<std::string>{"C5"});
+
+  doc->CurCategory = 6;
+  doc->DeleteCategory();
+  EXPECT_EQ(doc->CurCategory, 5);
+  EXPECT_EQ(doc->MaxCategory, 5);
+  doc->CurCategory = 1;
+  doc->DeleteCategory();
+  EXPECT_EQ(Names(*doc, 1), std::vector<std::string>{"C2"});
+  EXPECT_EQ(Names(*doc, 3), std::vector<std::string>{"C3"});
+  EXPECT_EQ(Names(*doc, 4), (std::vector<std::string>{"C4", "D"}));
+}
+
+TEST_F(MstDocTest, DeletingTheOnlyCategoryLeavesOneBlankRow) {
+  auto doc = Open(MasterBytes({MRow(1, 1, "A"), MRow(1, 2, "B")}));
+  doc->DeleteCategory();
+  EXPECT_EQ(doc->CurCategory, 1);
+  EXPECT_EQ(doc->MaxCategory, 1);
+  EXPECT_EQ(doc->CategoryRowCount, 1);
+  EXPECT_EQ(doc->CategoryRows[0].substr(0, 8), "00010001");
+}
+
+TEST_F(MstDocTest, CollectFirstRowsLeavesABlankForACategoryWithoutRowOne) {
+  auto doc = Open(MasterBytes({MRow(1, 1, "A"), MRow(2, 2, "B"), MRow(3, 1, "C")}));
+  doc->CollectFirstRows();
+  EXPECT_EQ(doc->CategoryRowCount, 3);
+  EXPECT_EQ(RowRecord::Trimmed(doc->CategoryRows[0], 5), "A");
+  EXPECT_EQ(doc->CategoryRows[1], " ");
+  EXPECT_EQ(RowRecord::Trimmed(doc->CategoryRows[2], 5), "C");
+}
+
+TEST_F(MstDocTest, AFullStoreRefusesANewSlot) {
+  MstDoc doc;
+  std::fill(doc.RowCategory.begin(), doc.RowCategory.end(), 1);
+  doc.RowCount = MstDoc::kMaxRows;
+  prompter_.Expect(Answer::kOk, "データ数が最大値を超えました");
+  EXPECT_FALSE(doc.AllocRowSlot());
+  EXPECT_EQ(doc.RowCount, MstDoc::kMaxRows);
+}
+
+}  // namespace

@@ -1,0 +1,481 @@
+// The master grid and tree on the fake hosts: drawing, caret, typing, the row
+// recalculation, the category tree and the transfer into the current estimate.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "calc/detail_dialog.h"
+#include "estimate/doc_fixture.h"
+#include "estimate/dov_view.h"
+#include "estimate/grid/grid_fakes.h"
+#include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
+#include "master/mst_doc.h"
+#include "master/mst_file.h"
+#include "master/mst_tree.h"
+#include "master/mst_view.h"
+#include "settings/roumu_dialog.h"
+#include "platform/archive.h"
+#include "platform/number.h"
+#include "support/fake_tree_host.h"
+#include "support/fake_window_host.h"
+
+namespace dovtest {
+namespace {
+
+using dov::CMstTree;
+using dov::CMstView;
+using dov::MstDoc;
+using dov::RowRecord;
+
+constexpr int kDetailDialog = 130;
+
+std::string MRow(int category, int rowNo, const std::string& name) {
+  std::string r = RowRecord::Blank();
+  r.replace(0, 8, dov::Format("%04d", category) + dov::Format("%04d", rowNo));
+  RowRecord::SetText(r, 5, name);
+  RowRecord::SetRight(r, 27, "1.0");
+  return r;
+}
+
+std::string MasterBytes(const std::vector<std::string>& rows) {
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  return w.Take();
+}
+
+class MstViewTest : public DocTest {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    std::string priced = MRow(1, 2, "cable");
+    RowRecord::SetRight(priced, 13, "1200");
+    RowRecord::SetRight(priced, 17, "98765");  // 金額: not shown in the master
+    RowRecord::SetRight(priced, 7, "3");       // a quantity the recalculation drops
+    std::string heading = MRow(2, 1, "lamps");
+    RowRecord::SetText(heading, 19, "LIGHTING");
+    Open({MRow(1, 1, "conduit"), priced, MRow(1, 3, "box"), heading, MRow(2, 2, "lamp A"), MRow(2, 3, "lamp B"),
+          MRow(3, 1, "fixtures")});
+  }
+  void Open(const std::vector<std::string>& rows) {
+    WriteFileBytes(TempPath("m.MST"), MasterBytes(rows));
+    doc_ = std::make_unique<MstDoc>();
+    tree_ = std::make_unique<CMstTree>();
+    view_ = std::make_unique<CMstView>();
+    doc_->AddView(tree_.get());
+    doc_->AddView(view_.get());
+    treeHost_ = std::make_unique<FakeTreeHost>(*tree_);
+    host_ = std::make_unique<FakeWindowHost>(*view_, 1500, 11 * GridCanvas::kLinePitch);
+    host_->SetDc(&canvas_);
+    host_->Create();
+    ASSERT_TRUE(doc_->OnOpenDocument(TempPath("m.MST")));
+    doc_->SetPathName(TempPath("m.MST"), false);
+    tree_->OnInitialUpdate();
+    view_->OnInitialUpdate();
+    dov::Dispatch([&] { view_->OnShowWindow(true); });
+    host_->GiveFocus();
+    host_->Invalidate();
+    host_->Flush();
+  }
+  void TearDown() override {
+    estHost_.reset();
+    estView_.reset();
+    est_.reset();
+    treeHost_.reset();
+    host_.reset();
+    view_.reset();
+    tree_.reset();
+    doc_.reset();
+    DocTest::TearDown();
+  }
+  // An estimate open beside the master (the current estimate).
+  void OpenEstimate() {
+    est_ = std::make_unique<dov::CDovDoc>();
+    ASSERT_TRUE(est_->OnNewDocument());
+    estView_ = std::make_unique<dov::CDovView>();
+    est_->AddView(estView_.get());
+    estHost_ = std::make_unique<FakeWindowHost>(*estView_, 1500, 11 * GridCanvas::kLinePitch);
+    estHost_->SetDc(&estCanvas_);
+    estHost_->Create();
+    estView_->OnInitialUpdate();
+    dov::Dispatch([&] { estView_->OnShowWindow(true); });
+    estHost_->Flush();
+    host_->GiveFocus();
+  }
+  dov::Point At(int field, int screenRow) {
+    const int keepScreen = doc_->ScreenRow, keepField = view_->currentField;
+    doc_->ScreenRow = screenRow;
+    view_->SelectField(field);
+    const dov::Point p{(view_->fieldGeometry.x + 1) * GridCanvas::kCellWidth,
+                       view_->fieldGeometry.textLine * GridCanvas::kLinePitch + 5};
+    doc_->ScreenRow = keepScreen;
+    view_->SelectField(keepField);
+    return p;
+  }
+  std::string Field(int row, int field) { return std::string(RowRecord::Get(doc_->CategoryRows[row - 1], field)); }
+
+  GridCanvas canvas_, estCanvas_;
+  std::unique_ptr<MstDoc> doc_;
+  std::unique_ptr<CMstTree> tree_;
+  std::unique_ptr<CMstView> view_;
+  std::unique_ptr<FakeTreeHost> treeHost_;
+  std::unique_ptr<FakeWindowHost> host_;
+  std::unique_ptr<dov::CDovDoc> est_;
+  std::unique_ptr<dov::CDovView> estView_;
+  std::unique_ptr<FakeWindowHost> estHost_;
+};
+
+TEST_F(MstViewTest, ShowsTheCategoryInTheMasterColumnsWithTheCaretOnTheName) {
+  EXPECT_EQ(dov::masterGlobals.CurrentMstView, view_.get());
+  const std::string screen = canvas_.Text();
+  EXPECT_NE(screen.find("conduit"), std::string::npos);
+  EXPECT_NE(screen.find("cable"), std::string::npos);
+  EXPECT_EQ(screen.find("lamp"), std::string::npos);   // another category
+  EXPECT_EQ(screen.find("98765"), std::string::npos);  // 金額 is not a master column
+  // Fields 1 and 2 show the category and row number on the row's upper line.
+  EXPECT_NE(canvas_.Line(2).find("0001"), std::string::npos);
+  EXPECT_NE(canvas_.Line(0).find("品"), std::string::npos);  // the master's title line
+  EXPECT_EQ(view_->currentField, 5);
+  view_->SelectField(5);
+  EXPECT_EQ(host_->caret().pos, (dov::Point{view_->fieldGeometry.x * GridCanvas::kCellWidth, 2 * GridCanvas::kLinePitch}));
+}
+
+TEST_F(MstViewTest, TypingGoesIntoTheWorkingListAtEveryKeystroke) {
+  host_->Type("New ");
+  EXPECT_EQ(Field(1, 5).substr(0, 11), "New conduit");
+  EXPECT_TRUE(doc_->IsModified());
+  EXPECT_EQ(host_->caret().pos.x, (view_->fieldGeometry.x + 4) * GridCanvas::kCellWidth);
+  host_->Press(dov::VK_LEFT);
+  host_->Press(dov::VK_BACK);
+  EXPECT_EQ(Field(1, 5).substr(0, 10), "Ne conduit");
+}
+
+TEST_F(MstViewTest, EnterOnAPriceRecalculatesTheRowAndDropsItsQuantities) {
+  host_->Press(dov::VK_DOWN);
+  EXPECT_EQ(doc_->CurRow, 2);
+  view_->SelectField(13);
+  host_->Type("2500");
+  EXPECT_EQ(Field(2, 13), "      2500");
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(Field(2, 15), "      2500");  // the composite unit price
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[1], 7));
+  EXPECT_EQ(doc_->CurRow, 2);
+  EXPECT_GT(view_->currentField, 13);
+}
+
+TEST_F(MstViewTest, EnterOnAnAlwaysCompositePriceSendsTheUserIntoTheDetail) {
+  std::string row = doc_->CategoryRows[0];
+  RowRecord::SetText(row, 99, "1");
+  doc_->CategoryRows[0] = row;
+  view_->LoadRowBuffer();
+  view_->SelectField(13);
+  prompter_.Expect(dov::Answer::kOk, "常時複合単価表示になっています");
+  dialogs_.Expect(kDetailDialog).Cancel();
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(prompter_.Pending(), 0u);
+  EXPECT_EQ(view_->currentField, 14);
+}
+
+TEST_F(MstViewTest, NumberFieldsTakeDigitsMinusAndEscape) {
+  view_->SelectField(14);
+  host_->Type("-12");
+  EXPECT_EQ(Field(1, 14), "       -12");
+  host_->Press(dov::VK_ESCAPE);
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[0], 14));
+  host_->Type("x");  // ignored on a number field
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[0], 14));
+}
+
+TEST_F(MstViewTest, AClickBelowTheLastRowMakesANewRowOnTheName) {
+  host_->Click(At(6, 4));
+  EXPECT_EQ(doc_->CategoryRowCount, 4);
+  EXPECT_EQ(doc_->CurRow, 4);
+  EXPECT_EQ(view_->currentField, 5);
+  EXPECT_EQ(Field(4, 1) + Field(4, 2), "00010004");
+  EXPECT_EQ(Field(4, 27), "  1.0");
+  // Further down nothing is hit.
+  host_->Click(At(6, 7));
+  EXPECT_EQ(doc_->CurRow, 4);
+  EXPECT_EQ(doc_->CategoryRowCount, 4);
+  doc_->StoreCategoryRows();
+  ASSERT_TRUE(doc_->OnSaveDocument(TempPath("out.MST")));
+  std::vector<std::string> rows;
+  ASSERT_TRUE(dov::ReadMstRows(TempPath("out.MST"), rows));
+  EXPECT_EQ(rows.size(), 8u);
+}
+
+TEST_F(MstViewTest, DownStopsOnTheLastRowOfAShortCategory) {
+  host_->Press(dov::VK_DOWN);
+  host_->Press(dov::VK_DOWN);
+  host_->Press(dov::VK_DOWN);
+  EXPECT_EQ(doc_->CurRow, 3);
+  EXPECT_EQ(doc_->ScreenRow, 3);
+  host_->Press(dov::VK_UP);
+  EXPECT_EQ(doc_->CurRow, 2);
+}
+
+TEST_F(MstViewTest, TreeGroupsCategoriesUnderHeadingsAndShowsTheChosenOne) {
+  const dov::TreeNode root = treeHost_->Root();
+  const std::vector<std::string> top = treeHost_->ChildTexts(root);
+  ASSERT_EQ(top.size(), 2u);
+  EXPECT_EQ(top[0].substr(0, 4), "0001");
+  EXPECT_EQ(top[1].substr(0, 8), "LIGHTING");
+  EXPECT_EQ(top[1].size(), 30u);
+  const dov::TreeNode heading = treeHost_->Children(root)[1];
+  ASSERT_EQ(treeHost_->ChildTexts(heading).size(), 2u);
+  EXPECT_EQ(treeHost_->ChildTexts(heading)[0].substr(0, 4), "0002");
+  EXPECT_EQ(treeHost_->ChildTexts(heading)[1].substr(0, 4), "0003");
+  EXPECT_EQ(doc_->HeadingCount, 1);
+  treeHost_->Select(treeHost_->Children(heading)[0]);
+  treeHost_->PressReturn();
+  EXPECT_EQ(doc_->CurCategory, 2);
+  EXPECT_EQ(doc_->CategoryRowCount, 3);
+  EXPECT_NE(canvas_.Text().find("lamp B"), std::string::npos);
+  // The root keeps the choice made before.
+  treeHost_->Select(root);
+  treeHost_->PressReturn();
+  EXPECT_EQ(doc_->CurCategory, 2);
+}
+
+TEST_F(MstViewTest, CategoryListTakesTheAmountsOfTheSubtotalCategorysLastRow) {
+  // The default settings give 小計 the code 10.
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 3; ++r) {
+    std::string row = MRow(10, r, "s");
+    RowRecord::SetRight(row, 17, std::to_string(r * 100));
+    rows.push_back(row);
+  }
+  std::string one = MRow(1, 1, "one");
+  RowRecord::SetRight(one, 17, "7");
+  rows.push_back(one);
+  rows.push_back(MRow(1, 2, "two"));
+  TearDown();
+  DocTest::SetUp();
+  Open(rows);
+  view_->BuildCategoryList();
+  EXPECT_EQ(doc_->CategoryList[9].size(), 92u);
+  EXPECT_EQ(doc_->CategoryList[9].substr(68, 12), "         300");
+  EXPECT_EQ(doc_->CategoryList[0].substr(68, 12), "           7");
+  // An empty category between them shows its blank row 1.
+  EXPECT_EQ(doc_->CategoryList[1].substr(0, 4), "0002");
+  EXPECT_EQ(doc_->CategoryList[10], " ");
+}
+
+TEST_F(MstViewTest, TransferWithoutAnEstimateShowsTheNoWindowMessage) {
+  prompter_.Expect(dov::Answer::kOk, "内訳作成用ウィンドウがないか");
+  host_->Press(dov::VK_TAB);
+  prompter_.Expect(dov::Answer::kOk, "内訳作成用ウィンドウがないか");
+  view_->OnCommand(32878);
+  prompter_.Expect(dov::Answer::kOk, "内訳作成用ウィンドウがないか");
+  host_->DoubleClick(At(5, 1));
+  EXPECT_EQ(prompter_.Pending(), 0u);
+  EXPECT_FALSE(doc_->IsModified());
+}
+
+TEST_F(MstViewTest, TabTransfersTheRowIntoTheCurrentEstimate) {
+  OpenEstimate();
+  treeHost_->Select(treeHost_->Children(treeHost_->Children(treeHost_->Root())[1])[0]);
+  treeHost_->PressReturn();
+  host_->Press(dov::VK_DOWN);
+  host_->Press(dov::VK_DOWN);
+  ASSERT_EQ(doc_->CurRow, 3);
+  host_->Press(dov::VK_TAB);
+  EXPECT_TRUE(estHost_->HasFocus());
+  const int rows = est_->rowsInItem;
+  ASSERT_GE(rows, 1);
+  std::string inserted;
+  for (int r = 0; r < rows; ++r)
+    if (RowRecord::Trimmed(est_->WorkingRows[r], 5) == "lamp B") inserted = est_->WorkingRows[r];
+  ASSERT_FALSE(inserted.empty());
+  EXPECT_EQ(RowRecord::Get(inserted, 33), "0002");
+  EXPECT_EQ(RowRecord::Get(inserted, 34), "0003");
+  EXPECT_EQ(inserted.substr(0, 4), "0001");
+  EXPECT_FALSE(doc_->IsModified());
+  // A second transfer after the master is clicked again adds another row.
+  host_->GiveFocus();
+  host_->Press(dov::VK_TAB);
+  EXPECT_EQ(est_->rowsInItem, rows + 1);
+  // The blank line after the category's rows hands nothing over.
+  doc_->CurRow = doc_->CategoryRowCount + 1;
+  view_->OnCommand(32800);
+  EXPECT_EQ(est_->rowsInItem, rows + 1);
+}
+
+TEST_F(MstViewTest, PartialTransferMergesIntoTheEstimatesRowAndOpensItsDetail) {
+  OpenEstimate();
+  const int rows = est_->rowsInItem;
+  dialogs_.Expect(kDetailDialog).Cancel();
+  view_->OnCommand(32878);
+  EXPECT_EQ(est_->rowsInItem, rows);
+  EXPECT_EQ(RowRecord::Get(est_->WorkingRows[0], 33), "0001");
+  EXPECT_EQ(RowRecord::Get(est_->WorkingRows[0], 34), "0001");
+  EXPECT_TRUE(estHost_->HasFocus());
+}
+
+TEST_F(MstViewTest, DestroyingTheGridStoresTheMastersPathInTheProfile) {
+  dov::Dispatch([&] { view_->OnDestroy(); });
+  EXPECT_EQ(profile_.GetString("Master_Section", "Master_Dat", ""), TempPath("m.MST"));
+  host_.reset();
+  treeHost_.reset();
+  view_.reset();
+  EXPECT_EQ(dov::masterGlobals.CurrentMstView, nullptr);
+}
+
+TEST_F(MstViewTest, DownAtTheBottomScrollsOntoTheBlankLineAfterTheCategory) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 8; ++r) rows.push_back(MRow(1, r, "row" + std::to_string(r)));
+  TearDown();
+  DocTest::SetUp();
+  Open(rows);
+  ASSERT_EQ(view_->rowsPerPage, 5);
+  for (int i = 0; i < 10; ++i) host_->Press(dov::VK_DOWN);
+  EXPECT_EQ(doc_->CurRow, 9);
+  EXPECT_EQ(doc_->ScrollOffset, 4);
+  EXPECT_EQ(doc_->ScreenRow, 5);
+  EXPECT_EQ(doc_->CategoryRowCount, 8);
+  // The wheel scrolls one row per turn and keeps the cursor on its screen row.
+  host_->Wheel(120);
+  host_->Wheel(120);
+  EXPECT_EQ(doc_->ScrollOffset, 2);
+  EXPECT_EQ(doc_->CurRow, 7);
+  EXPECT_EQ(doc_->ScreenRow, 5);
+  EXPECT_NE(canvas_.Text().find("row3"), std::string::npos);
+}
+
+TEST_F(MstViewTest, SidewaysScrollHidesTheRemarkColumnsFirst) {
+  view_->SelectField(19);
+  const int remarkX = view_->fieldGeometry.x;
+  EXPECT_TRUE(view_->fieldGeometry.visible);
+  host_->Scroll(dov::ScrollBar::kHorizontal, dov::SB_LINEDOWN);
+  EXPECT_EQ(doc_->HScrollPos, 1);
+  view_->SelectField(19);
+  EXPECT_FALSE(view_->fieldGeometry.visible);
+  view_->SelectField(21);
+  EXPECT_LE(view_->fieldGeometry.x, remarkX + 1);
+  host_->Scroll(dov::ScrollBar::kHorizontal, dov::SB_LINEDOWN);
+  host_->Scroll(dov::ScrollBar::kHorizontal, dov::SB_LINEDOWN);
+  EXPECT_EQ(doc_->HScrollPos, 2);
+}
+
+TEST_F(MstViewTest, ScreenFontSizeGoesToTheMastersProfileEntryAndRefillsTheTree) {
+  const int clears = treeHost_->clears();
+  prompter_.Expect(dov::Answer::kNo, "文字表示の大きさを変更するには");
+  view_->OnCommand(32868);
+  EXPECT_EQ(profile_.GetInt("MFont_Size_Section", "MFont_Size", 0), 14);
+  EXPECT_FALSE(profile_.Has("Font_Size_Section", "Font_Size"));
+  EXPECT_GT(treeHost_->clears(), clears);
+  prompter_.Expect(dov::Answer::kYes);
+  commonDialogs_.ExpectFont("");
+  profile_.WriteInt("MFont_Size_Section", "MFont_Size", 11);
+  view_->OnCommand(32868);
+  EXPECT_EQ(profile_.GetInt("MFont_Size_Section", "MFont_Size", 0), 11);
+}
+
+TEST_F(MstViewTest, StoringTheLabourListRecalculatesEveryMasterRow) {
+  // On opening only row 1 of category 1 was recalculated.
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[1], 15));
+  ASSERT_TRUE(dov::CurrentLabourListHooks().recalcMaster);
+  EXPECT_TRUE(dov::CurrentLabourListHooks().recalcMaster());
+  EXPECT_EQ(Field(2, 15), "      1200");
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[1], 7));
+  doc_->OnCloseDocument();
+  EXPECT_FALSE(dov::CurrentLabourListHooks().recalcMaster());
+}
+
+TEST_F(MstViewTest, TheDetailsTradePickerFallsBackToTheMastersList) {
+  const dov::LabourListRef list = dov::CurrentDetailLabourSource().Current();
+  ASSERT_TRUE(list.Valid());
+  EXPECT_EQ(list.count, 1);
+  EXPECT_EQ(list.LineInUse(1).substr(0, 2), " 1");
+}
+
+TEST_F(MstViewTest, APrintedRowShowsItsTradesAndLabourPricesInTheRemark) {
+  doc_->LabourLines[0] = dov::FormatLabourLine(" 1", J("電工"), "     18000", "     20000");
+  doc_->LabourLines[1] = dov::FormatLabourLine(" 2", J("配管工"), "     15500", "     16000");
+  doc_->LabourLines[2] = dov::FormatLabourLine(" 3", J("土工"), "      9000", "      9500");
+  doc_->LabourCount = 3;
+  std::string row = doc_->CategoryRows[0];
+  RowRecord::SetRight(row, 93, "1");
+  RowRecord::SetRight(row, 94, "2");
+  doc_->CategoryRows[0] = row;
+  view_->LoadRowBuffer();
+  GridCanvas paper;
+  view_->PrintRules2(paper);
+  view_->PrintHeader(paper);
+  view_->PrintRules(paper);
+  view_->PrintRow(paper);
+  EXPECT_NE(paper.Text().find("電工18,000 配管工15,500"), std::string::npos);
+  EXPECT_NE(paper.Line(5).find("conduit"), std::string::npos);  // row slot 1: text line 2, printed 3 lower
+  EXPECT_NE(paper.Line(3).find("品"), std::string::npos);
+  RowRecord::SetRight(row, 95, "3");
+  doc_->CategoryRows[0] = row;
+  view_->LoadRowBuffer();
+  view_->PrintRow(paper);
+  EXPECT_EQ(view_->LabourRemark(), J("電18,000 配15,500 土 9,000 "));
+  EXPECT_EQ(view_->currentField, 5);
+}
+
+TEST_F(MstViewTest, TheCalculatorFillsANumberFieldAndRecalculatesTheRow) {
+  dialogs_.Expect(dov::small_dialog_ids::IDD_CALC).SetText(1000, "40").Ok();
+  host_->DoubleClick(At(13, 1));
+  EXPECT_EQ(Field(1, 13), "        40");
+  EXPECT_EQ(Field(1, 15), "        40");
+  EXPECT_EQ(view_->currentField, 13);
+  // A result wider than the field is refused rather than cut.
+  view_->SelectField(21);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_CALC).SetText(1000, "1234567").Ok();
+  prompter_.Expect(dov::Answer::kOk, "計算結果の桁数が欄の幅を越えています");
+  host_->DoubleClick(At(21, 1));
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[0], 21));
+  // An operator typed into a field holding a number opens the calculator with it.
+  view_->SelectField(13);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_CALC)
+      .Inspect([](dov::CDialog& d) { EXPECT_EQ(static_cast<dov::CCalcDialog&>(d).pendingOp, '*'); })
+      .SetText(1000, "80")
+      .Ok();
+  host_->Type("*");
+  EXPECT_EQ(Field(1, 13), "      3200");  // 40 * 80
+  EXPECT_EQ(Field(1, 15), "      3200");
+  EXPECT_EQ(view_->currentField, 14);
+}
+
+TEST_F(MstViewTest, TheRightButtonOpensTheUnitPickerOrTheDetail) {
+  view_->SelectField(11);
+  dialogs_.Expect(dov::small_dialog_ids::IDD_TANNI).SetText(dov::small_dialog_ids::IDC_UNIT, "式").Ok();
+  host_->RightClick(At(20, 1));  // acts on the current field
+  EXPECT_EQ(U(Field(1, 11)), "式");
+  EXPECT_NE(view_->currentField, 11);
+  // On a number field the detail: its price goes back into the row, recomputed.
+  view_->SelectField(14);
+  dialogs_.Expect(kDetailDialog).SetText(dov::detail_ids::kMatPrice1[0], "1500").Ok();
+  host_->RightClick(At(14, 1));
+  EXPECT_EQ(Field(1, 15), "      1500");
+  EXPECT_TRUE(doc_->IsModified());
+  // On a text field with nothing pending no dialog opens.
+  view_->SelectField(5);
+  host_->RightClick(At(5, 1));
+}
+
+TEST_F(MstViewTest, FunctionKeysSendTheirCommandsToTheFrame) {
+  for (int vk : {dov::VK_F1, dov::VK_F2, dov::VK_F3, dov::VK_F4, dov::VK_F5, dov::VK_HOME}) host_->Press(vk);
+  dov::Dispatch([&] { view_->OnKeyUp(dov::VK_F6, 0); });
+  EXPECT_EQ(host_->commandsToParent(), (std::vector<int>{32793, 32794, 32786, 32787, 32788, 32779, 32789}));
+}
+
+TEST_F(MstViewTest, AFactorWithoutALabourPriceSendsTheUserIntoTheDetailOnce) {
+  std::string row = doc_->CategoryRows[0];
+  RowRecord::SetRight(row, 21, "1.0");
+  RowRecord::SetRight(row, 93, "1");
+  doc_->CategoryRows[0] = row;
+  doc_->LabourLines[0] = dov::FormatLabourLine(" 1", J("電工"), "", "");
+  view_->LoadRowBuffer();
+  prompter_.Expect(dov::Answer::kOk, "労務単価1が入力されていません");
+  dialogs_.Expect(kDetailDialog).Cancel();
+  view_->RecalcRow();
+  EXPECT_EQ(prompter_.Pending(), 0u);
+  EXPECT_EQ(doc_->CurRow, 1);
+}
+
+}  // namespace
+}  // namespace dovtest

@@ -1,0 +1,106 @@
+// The options dialogs of the Excel exports: proposed paths, defaults, 参照 and
+// the path's length limit.
+#include <gtest/gtest.h>
+
+#include "estimate/doc_fixture.h"
+#include "output/excel/excel_dialogs.h"
+#include "platform/file_dialog.h"
+#include "platform/profile.h"
+
+namespace dovtest {
+namespace {
+
+using namespace dov;
+using namespace dov::excel_ids;
+
+// Answers the save-as dialog with a path (UTF-8) and records what it was asked.
+class OneFileAnswer : public FileDialogRunner {
+ public:
+  explicit OneFileAnswer(std::string utf8) : answer_(std::move(utf8)) { SetFileDialogRunner(this); }
+  ~OneFileAnswer() override { SetFileDialogRunner(nullptr); }
+  bool Run(const FileDialogSpec& s, std::string& path) override {
+    spec = s;
+    path = J(answer_);
+    return true;
+  }
+  FileDialogSpec spec;
+
+ private:
+  std::string answer_;
+};
+
+TEST(ProposedWorkbookPath, ReplacesTheExtensionEverywhereAndNeverProposesTheDocument) {
+  EXPECT_EQ(ProposedWorkbookPath("C:\\WORK\\A.DOV", "DOV", J("内訳書.XLSX")), "C:\\WORK\\A.XLSX");
+  EXPECT_EQ(ProposedWorkbookPath("C:\\DOVDATA\\A.DOV", "DOV", ""), "C:\\XLSXDATA\\A.XLSX");
+  EXPECT_EQ(ProposedWorkbookPath("C:\\WORK\\A.TTL", "TTL", ""), "C:\\WORK\\A.XLSX");
+  EXPECT_EQ(ProposedWorkbookPath("", "DOV", J("内訳書.XLSX")), ProgramFolder() + J("内訳書.XLSX"));
+  EXPECT_EQ(ProposedWorkbookPath("", "DOV", ""), "");
+  // A lower-case extension holds no "DOV": the workbook is not proposed over the estimate.
+  EXPECT_EQ(ProposedWorkbookPath("C:\\work.d\\a.dov", "DOV", ""), "C:\\work.d\\a.XLSX");
+  EXPECT_EQ(ProposedWorkbookPath("C:\\work\\a", "DOV", ""), "C:\\work\\a.XLSX");
+  // "表" is 0x95 0x5C: its second byte is no folder separator, and no match starts inside it.
+  EXPECT_EQ(ProposedWorkbookPath(J("C:\\表DOV\\見積.DOV"), "DOV", ""), J("C:\\表XLSX\\見積.XLSX"));
+}
+
+class ExcelDialogTest : public DocTest {};
+
+TEST_F(ExcelDialogTest, BreakdownDialogStartsFromTheDefaultsAndBrowseKeepsTheBoxes) {
+  CDovDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  doc.SetPathName(TempPath("A.DOV"), false);
+  const std::string proposed = TempPath("A.XLSX");
+  OneFileAnswer answer("C:\\OUT\\B.XLSX");
+  dialogs_.Expect(209)
+      .ExpectText(kPath, proposed)
+      .Inspect([](CDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(kRemark1), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(kLandscape), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(kTwoLine), 0);
+        EXPECT_EQ(d.IsDlgButtonChecked(kCover), 0);
+        EXPECT_EQ(d.IsDlgButtonChecked(kLabourPersons), 0);
+      })
+      .Click(kRemark1)
+      .Click(kPortrait)
+      .Click(kCover)
+      .Click(kBrowse)
+      .ExpectText(kPath, "C:\\OUT\\B.XLSX")
+      .Inspect([](CDialog& d) {
+        EXPECT_EQ(d.IsDlgButtonChecked(kRemark1), 0);
+        EXPECT_EQ(d.IsDlgButtonChecked(kPortrait), 1);
+        EXPECT_EQ(d.IsDlgButtonChecked(kCover), 1);
+      })
+      .Ok();
+  ExcelDialog dlg;
+  ASSERT_EQ(dlg.DoModal(), IDOK);
+  EXPECT_EQ(answer.spec.defaultExt, "XLSX");
+  EXPECT_FALSE(answer.spec.open);
+  EXPECT_TRUE(answer.spec.overwritePrompt);
+  EXPECT_EQ(answer.spec.filter, "EXCEL2007(*.XLSX)|*.XLSX||");
+  EXPECT_EQ(answer.spec.initialName, proposed);
+  EXPECT_EQ(dlg.m_Path, "C:\\OUT\\B.XLSX");
+  EXPECT_EQ(dlg.m_Remark1, 0);
+  EXPECT_EQ(dlg.m_Orientation, 1);
+  EXPECT_EQ(dlg.m_Cover, 1);
+}
+
+TEST_F(ExcelDialogTest, UnsavedEstimateProposalsAndThePathLimit) {
+  CDovDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  dialogs_.Expect(209).ExpectText(kPath, U(ProgramFolder()) + "内訳書.XLSX").Cancel();
+  ExcelDialog breakdown;
+  EXPECT_EQ(breakdown.DoModal(), IDCANCEL);
+  dialogs_.Expect(210)
+      .ExpectText(kPath, "")
+      .SetText(kPath, std::string(300, 'a'))
+      .Inspect([](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(kPath).size(), 256u); })
+      .Ok();
+  CDaikaExcelDialog daika;
+  ASSERT_EQ(daika.DoModal(), IDOK);
+  EXPECT_EQ(daika.m_Path, std::string(256, 'a'));
+  dialogs_.Expect(211).ExpectText(kPath, U(ProgramFolder()) + "集計表.XLSX").Cancel();
+  CTExcelDialog totals;
+  EXPECT_EQ(totals.DoModal(), IDCANCEL);
+}
+
+}  // namespace
+}  // namespace dovtest

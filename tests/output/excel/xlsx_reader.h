@@ -1,0 +1,56 @@
+// Reads a saved workbook back through python3 + openpyxl (read_xlsx.py beside this
+// file): every fact as key -> value (keys described in the script).
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace dovtest {
+
+using WorkbookFacts = std::map<std::string, std::string>;
+
+inline WorkbookFacts ReadWorkbook(const std::string& path) {
+  std::string here = __FILE__;
+  const std::string script = here.substr(0, here.find_last_of('/')) + "/read_xlsx.py";
+  // Debian's python3 carries python3-openpyxl; another python3 first on PATH may not.
+  FILE* probe = std::fopen("/usr/bin/python3", "rb");
+  const std::string python = probe ? "/usr/bin/python3" : "python3";
+  if (probe) std::fclose(probe);
+  const std::string command = python + " '" + script + "' '" + path + "' 2>&1";
+  WorkbookFacts facts;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) {
+    ADD_FAILURE() << "cannot run " << command;
+    return facts;
+  }
+  std::string all;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) all.append(buf, n);
+  const int status = pclose(pipe);
+  if (status != 0) {
+    ADD_FAILURE() << "reading " << path << " failed: " << all;
+    return facts;
+  }
+  size_t pos = 0;
+  while (pos < all.size()) {
+    size_t end = all.find('\n', pos);
+    if (end == std::string::npos) end = all.size();
+    const std::string line = all.substr(pos, end - pos);
+    const size_t tab = line.find('\t');
+    if (tab != std::string::npos) facts[line.substr(0, tab)] = line.substr(tab + 1);
+    pos = end + 1;
+  }
+  return facts;
+}
+
+// The fact or "<none>".
+inline std::string Fact(const WorkbookFacts& f, const std::string& key) {
+  auto it = f.find(key);
+  return it == f.end() ? "<none>" : it->second;
+}
+
+}  // namespace dovtest

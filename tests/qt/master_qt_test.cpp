@@ -1,0 +1,144 @@
+// The master window on Qt: the master file opened by the master-file command in
+// the running program shows its category tree beside the master grid, and typing
+// into the grid reaches the master's working list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "estimate/row_record.h"
+#include "estimate/settings_records.h"
+#include "master/mst_doc.h"
+#include "master/mst_view.h"
+#include "platform/archive.h"
+#include "platform/cp932.h"
+#include "platform/message.h"
+#include "platform/number.h"
+#include "platform/profile.h"
+#include "platform/reset.h"
+#include "qt/main_window.h"
+#include "qt/qt_platform.h"
+#include "qt/shell.h"
+#include "qt/view_widget.h"
+#include "qt_support.h"
+#include "res/resource.h"
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string MasterRow(int category, int row, const std::string& name, const std::string& price) {
+  std::string r = dov::RowRecord::Blank();
+  r.replace(0, 8, dov::Format("%04d", category) + dov::Format("%04d", row));
+  dov::RowRecord::SetText(r, 5, name);
+  dov::RowRecord::SetText(r, 6, dov::Cp("CV 5.5sq"));
+  dov::RowRecord::SetText(r, 11, "m");
+  dov::RowRecord::SetRight(r, 13, price);
+  dov::RowRecord::SetRight(r, 27, "1.0");
+  return r;
+}
+
+class MasterWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    dov::ResetProgramState();
+    dov::qt::InstallQtPlatform();
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path().toStdString());
+    const std::string folder = dir_.path().toStdString();
+    std::string settings(1024, ' ');
+    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
+    settings.replace(120, 3, "013");
+    WriteFile(folder + "/労務単価.rab",
+              dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", dov::Cp("電工"), "     18000", "     20000")));
+    WriteFile(folder + "/設定.stt", settings);
+    WriteFile(folder + "/ヘッダー.hdr", std::string(256, ' '));
+    WriteFile(folder + "/表紙.frm", std::string(752, ' '));
+    // The master the command opens by default: ﾏｽﾀｰ.mst beside the program.
+    std::string heading = MasterRow(2, 1, dov::Cp("照明器具"), "");
+    dov::RowRecord::SetText(heading, 19, dov::Cp("照明"));
+    std::vector<std::string> rows = {MasterRow(1, 1, dov::Cp("ケーブル"), "1200"),
+                                     MasterRow(1, 2, dov::Cp("電線管"), "350"), heading,
+                                     MasterRow(2, 2, dov::Cp("ダウンライト"), "8800")};
+    dov::ArchiveWriter w;
+    w.WriteInt32(static_cast<int32_t>(rows.size()));
+    for (const std::string& r : rows) w.WriteString(r);
+    WriteFile(folder + "/ﾏｽﾀｰ.mst", w.Take());
+
+    shell_ = std::make_unique<dov::qt::QtShell>(false);
+    dov::SetProgramFolder(dov::FromUtf8(folder));
+    ASSERT_TRUE(shell_->Start({}));
+    window_ = shell_->Window();
+    ASSERT_NE(window_, nullptr);
+    window_->show();
+  }
+  void TearDown() override {
+    shell_.reset();
+    dov::ResetProgramState();
+    dov::qt::InstallQtPlatform();
+    std::filesystem::current_path(oldDir_);
+  }
+  void Key(QWidget* w, int key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+    QApplication::processEvents();
+  }
+
+  QTemporaryDir dir_;
+  std::filesystem::path oldDir_;
+  std::unique_ptr<dov::qt::QtShell> shell_;
+  dov::qt::MainWindow* window_ = nullptr;
+};
+
+TEST_F(MasterWindowTest, TheMasterFileCommandOpensTreeAndGrid) {
+  window_->Execute(dov::ID_MASTER_FILE_OPEN);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+  auto* splitter = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList().front()->widget());
+  ASSERT_NE(splitter, nullptr);
+  ASSERT_EQ(splitter->count(), 2);
+  auto* tree = qobject_cast<QTreeWidget*>(splitter->widget(0));
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* root = tree->topLevelItem(0);
+  ASSERT_EQ(root->childCount(), 2);  // category 1 and the heading 照明
+  EXPECT_TRUE(root->child(0)->text(0).contains(QString::fromUtf8("ケーブル")));
+  EXPECT_TRUE(root->child(1)->text(0).startsWith(QString::fromUtf8("照明")));
+  ASSERT_EQ(root->child(1)->childCount(), 1);
+
+  auto* grid = qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1));
+  ASSERT_NE(grid, nullptr);
+  auto* view = dynamic_cast<dov::CMstView*>(grid->View());
+  ASSERT_NE(view, nullptr);
+  dov::MstDoc* doc = view->GetDocument();
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(dov::masterGlobals.CurrentMstDoc, doc);
+  EXPECT_EQ(doc->CategoryRowCount, 2);
+  EXPECT_EQ(view->currentField, 5);
+  EXPECT_TRUE(grid->CaretDrawn());
+
+  // Typing on the name goes into the working list at once.
+  grid->setFocus();
+  QApplication::processEvents();
+  Key(grid, Qt::Key_X, "X");
+  EXPECT_EQ(dov::RowRecord::Get(doc->CategoryRows[0], 5).substr(0, 1), "X");
+  EXPECT_TRUE(doc->IsModified());
+  EXPECT_EQ(window_->MenuId(), 140);
+  EXPECT_TRUE(window_->grab().save(QString::fromStdString(dovqttest::OutputPath("master_window.png"))));
+}
+
+}  // namespace

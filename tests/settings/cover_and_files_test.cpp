@@ -1,0 +1,265 @@
+// The cover-sheet data dialog, the two form editors (their records byte for byte)
+// and the settings-file choices with the temporary cover-form and master switches.
+#include <gtest/gtest.h>
+
+#include "estimate/settings_records.h"
+#include "platform/archive.h"
+#include "settings/file_choice_dialogs.h"
+#include "settings/form_dialogs.h"
+#include "settings/hyousi_dialog.h"
+#include "settings/settings_fixture.h"
+#include "support/fake_frame_host.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dovtest {
+namespace {
+
+using dov::Answer;
+using dov::CDialog;
+using namespace dov::hyousi_ids;
+
+class CoverTest : public SettingsViewTest {
+ protected:
+  void SetUp() override {
+    SettingsViewTest::SetUp();
+    dov::CoverToday() = [] { return dov::CalendarDate{2027, 12, 31}; };
+  }
+};
+
+TEST(CoverDates, EraYearMonthAndDay) {
+  using A = std::array<std::string, 3>;
+  EXPECT_EQ(dov::CoverDateTexts({2027, 12, 31}), (A{"9", "12", "31"}));
+  EXPECT_EQ(dov::CoverDateTexts({2028, 1, 1}), (A{"10", " 1", " 1"}));
+  EXPECT_EQ(dov::CoverDateTexts({2024, 6, 9}), (A{"6", " 6", " 9"}));
+}
+
+TEST_F(CoverTest, EmptyDatesAreFilledAndStoredOnOkOnly) {
+  doc_->SetModifiedFlag(false);
+  dialogs_.Expect(131)
+      .ExpectText(kEdit[dov::kCoverMadeYear], "9")
+      .ExpectText(kEdit[dov::kCoverSentDay], "31")
+      .ExpectText(kEdit[dov::kCoverGrandTotal], "-")
+      .Cancel();
+  EXPECT_TRUE(Command(32774));
+  EXPECT_EQ(doc_->CoverData[dov::kCoverMadeYear], "");
+  EXPECT_FALSE(doc_->IsModified());
+
+  // A date with one part filled is left as it is.
+  doc_->CoverData[dov::kCoverSentMonth] = "3";
+  doc_->grandTotal = "       12000";
+  dialogs_.Expect(131)
+      .Inspect([](CDialog& d) { EXPECT_EQ(d.GetFocusId(), kEdit[dov::kCoverName1]); })
+      .ExpectText(kEdit[dov::kCoverSentYear], "")
+      .ExpectText(kEdit[dov::kCoverSentMonth], "3")
+      .SetText(kEdit[dov::kCoverName1], "電気設備工事")
+      .Ok();
+  EXPECT_TRUE(Command(32774));
+  EXPECT_EQ(doc_->CoverData[dov::kCoverName1], J("電気設備工事"));
+  EXPECT_EQ(doc_->CoverData[dov::kCoverMadeYear], "9");
+  EXPECT_EQ(doc_->CoverData[dov::kCoverMadeMonth], "12");
+  EXPECT_EQ(doc_->CoverData[dov::kCoverSentYear], "");
+  EXPECT_TRUE(doc_->IsModified());
+}
+
+TEST_F(CoverTest, TheAmountShowsTheTotalWithCommasAndIsNeverStored) {
+  doc_->grandTotal = "       12000";
+  view_->FormatTotalWithCommas();
+  dov::CHyousiDialog dlg;
+  dialogs_.Expect(131).ExpectText(kEdit[dov::kCoverGrandTotal], "12,000-").Ok();
+  dlg.DoModal();
+  EXPECT_EQ(doc_->grandTotal, "       12000");
+}
+
+TEST_F(CoverTest, AddressBookSendsTheRecipient) {
+  dov::CoverAddressBook() = [](std::string& recipient) {
+    recipient = J("株式会社テスト");
+    return kAddressSend;
+  };
+  dialogs_.Expect(131).SetText(kEdit[dov::kCoverRemarks], "typed").Click(kAddressCall)
+      .ExpectText(kEdit[dov::kCoverRecipient], "株式会社テスト")
+      .ExpectText(kEdit[dov::kCoverRemarks], "typed")
+      .Ok();
+  dov::CHyousiDialog dlg;
+  dlg.DoModal();
+  EXPECT_EQ(doc_->CoverData[dov::kCoverRecipient], J("株式会社テスト"));
+}
+
+// ---- form editors
+
+TEST_F(CoverTest, CoverFormRoundTripsByteExact) {
+  std::string image(752, ' ');
+  dov::PutField(image, {0, 12}, J("御見積書"));
+  dov::PutField(image, {13, 3}, "10");
+  dov::PutField(image, {682, 4}, J("令和"));
+  dov::PutField(image, {749, 3}, " 5");  // a leading blank stays
+  doc_->coverFormImage = image;
+  dialogs_.Expect(163)
+      .Inspect([](CDialog& d) { EXPECT_EQ(d.GetFocusId(), 1153); })
+      .ExpectText(1153, "御見積書")
+      .ExpectText(1214, "令和")
+      .ExpectText(1066, " 5")
+      .ExpectText(1168, "")
+      .SetText(1215, "No.  ")  // trailing blanks go
+      .Ok();
+  EXPECT_TRUE(Command(32809));
+  dov::PutField(image, {708, 8}, "No.");
+  EXPECT_EQ(ReadFileBytes(TempPath(J("表紙.frm"))), image);
+  EXPECT_EQ(doc_->coverFormImage, image);
+  EXPECT_EQ(doc_->coverForm.items[dov::cover_form::Heading].x, 10);
+  EXPECT_EQ(doc_->coverForm.items[dov::cover_form::SealBox].size, 5);
+}
+
+TEST_F(CoverTest, HeaderFormKeepsTheHiddenPageTextAndTheTail) {
+  std::string image(256, ' ');
+  dov::PutField(image, {158, 30}, "page  ");
+  dov::PutField(image, {43, 16}, J("見積内訳書八文字"));
+  image.replace(244, 12, "ABCDEFGHIJKL");
+  image[30] = '\0';  // fields beyond a zero byte read empty
+  doc_->headerFormImage = image;
+  dialogs_.Expect(145)
+      .Inspect([](CDialog& d) {
+        EXPECT_FALSE(d.IsItemVisible(1146));
+        EXPECT_EQ(d.GetFocusId(), 1142);
+      })
+      .ExpectText(1143, "")
+      .SetText(1143, "見積内訳書八文字です")  // 16 bytes at most
+      .ExpectText(1143, "見積内訳書八文字")
+      .SetText(1210, "12")
+      .Ok();
+  EXPECT_TRUE(Command(32810));
+  std::string expected(256, ' ');
+  dov::PutField(expected, {43, 16}, J("見積内訳書八文字"));
+  dov::PutField(expected, {39, 3}, "12");
+  expected[243] = '\0';
+  expected.replace(244, 12, "ABCDEFGHIJKL");
+  // The page text stood beyond the zero byte: it reads empty and is written so.
+  EXPECT_EQ(ReadFileBytes(TempPath(J("ヘッダー.hdr"))), expected);
+  EXPECT_EQ(doc_->headerForm.items[dov::header_form::HeaderLeft].size, 12);
+}
+
+TEST_F(CoverTest, FormWriteFailureKeepsTheDialogOpen) {
+  doc_->headerFormPath = TempPath("no-such-folder/h.hdr");
+  dialogs_.Expect(145).SetText(1142, "x").Ok().Cancel();
+  prompter_.Expect(Answer::kOk, "ファイルが作成できません。");
+  EXPECT_TRUE(Command(32810));
+  EXPECT_EQ(doc_->headerForm.items[0].text.substr(0, 1), "x");
+}
+
+// ---- file choices
+
+class FileChoiceTest : public CoverTest {
+ protected:
+  ScriptedFileDialog files_;
+};
+
+TEST_F(FileChoiceTest, ProfileOnlyChoiceWritesTheProfileAtOnce) {
+  dialogs_.Expect(175)
+      .ExpectText(1245, U(dov::ProgramFolder()) + "分電盤.dat")
+      .Click(dov::kBrowseButton)
+      .ExpectText(1245, "/x/盤.dat")
+      .Cancel();
+  files_.Answer(J("/x/盤.dat"));
+  EXPECT_TRUE(Command(32843));
+  EXPECT_EQ(profile_.GetString("BanRoumu_Section", "BanRoumu_Data", ""), J("/x/盤.dat"));
+  ASSERT_EQ(files_.Shown().size(), 1u);
+  EXPECT_EQ(files_.Shown()[0].filter, J("DAT(*.DAT)|*.DAT|全て(*.*)|*.*|"));
+  EXPECT_EQ(files_.Shown()[0].initialName, "*.DAT");
+}
+
+TEST_F(FileChoiceTest, MissingSettingsFileCreatedOnYesLeavesABlankImage) {
+  const std::string chosen = TempPath("new.stt");
+  files_.Answer(chosen);
+  files_.Answer(chosen);
+  dialogs_.Expect(170)
+      .Click(dov::kBrowseButton)
+      .Click(dov::kBrowseButton)
+      .Ok();
+  prompter_.Expect(Answer::kNo, "new.sttファイルが存在しません。新しくファイルを作成しますか？");
+  prompter_.Expect(Answer::kYes, "new.stt");
+  prompter_.Expect(Answer::kOk, "計算が出来ない可能性があります。");
+  const int modeBefore = doc_->CalcMode;
+  EXPECT_TRUE(Command(32819));
+  std::string bytes = "x";
+  EXPECT_TRUE(dov::ReadWholeFile(chosen, bytes));
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(doc_->settingsImage, std::string(1024, ' '));
+  EXPECT_EQ(doc_->settingsPath, chosen);
+  EXPECT_EQ(profile_.GetString("Settei_Section", "Settei_File", ""), chosen);
+  EXPECT_NE(doc_->CalcMode, modeBefore);
+}
+
+TEST_F(FileChoiceTest, LabourListChoiceReloadsAndRecalculates) {
+  std::string lines = dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", "A", "     10000", "     10000")) +
+                      dov::LabourRecordFromLine(dov::FormatLabourLine(" 2", "B", "     20000", "     20000"));
+  WriteFileBytes(TempPath("two.rab"), lines);
+  files_.Answer(TempPath("two.rab"));
+  dialogs_.Expect(171).ExpectText(1225, U(TempPath(J("労務単価.rab")))).Click(dov::kBrowseButton).Ok();
+  EXPECT_TRUE(Command(32820));
+  EXPECT_EQ(doc_->labourCount, 2);
+  EXPECT_EQ(doc_->labourLines[1].substr(0, 4), " 2 B");
+  EXPECT_EQ(doc_->labourListPath, TempPath("two.rab"));
+
+  // A path over 120 characters chosen with 参照 takes effect; OK is then
+  // refused, and ｷｬﾝｾﾙ closes without a recalculation.
+  const std::string longPath = TempPath(std::string(120, 'a') + ".rab");
+  WriteFileBytes(longPath, lines.substr(0, 45));
+  files_.Answer(longPath);
+  dialogs_.Expect(171).Click(dov::kBrowseButton).Ok().Cancel();
+  prompter_.Expect(Answer::kOk, "120 文字以内で入力してください。");
+  EXPECT_TRUE(Command(32820));
+  EXPECT_EQ(doc_->labourCount, 1);
+  EXPECT_EQ(doc_->labourListPath, longPath);
+}
+
+TEST_F(FileChoiceTest, AnExistingFileThatCannotBeOpenedIsNeverReplaced) {
+  // A name that exists but opens for no writing (here a folder holding a file).
+  const std::string path = TempPath("held.hdr");
+  ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+  WriteFileBytes(path + "/inside", "keep");
+  files_.Answer(path);
+  dialogs_.Expect(169).Click(dov::kBrowseButton).Cancel();
+  prompter_.Expect(Answer::kYes, "held.hdrファイルが存在しません。");
+  prompter_.Expect(Answer::kOk, "ファイルが作成できません。");
+  const std::string before = doc_->headerFormPath;
+  EXPECT_TRUE(Command(32818));
+  EXPECT_EQ(ReadFileBytes(path + "/inside"), "keep");
+  EXPECT_EQ(doc_->headerFormPath, before);
+  EXPECT_FALSE(profile_.Has("Headder_Section", "Headder_Form"));
+}
+
+TEST_F(FileChoiceTest, TemporaryCoverSwitchLeavesTheProfile) {
+  WriteFileBytes(TempPath("short.frm"), J("臨時表紙"));
+  files_.Answer(TempPath("missing.frm"));
+  files_.Answer(TempPath("short.frm"));
+  files_.Answer(TempPath("short.frm"));
+  dialogs_.Expect(182)
+      .ExpectText(1252, U(TempPath(J("表紙.frm"))))
+      .Click(dov::kBrowseButton)
+      .Click(dov::kBrowseButton)
+      .Click(dov::kBrowseButton)
+      .Cancel();
+  prompter_.Expect(Answer::kOk, "missing.frmファイルが存在しません。他のファイルを選択してください。");
+  prompter_.Expect(Answer::kCancel, "short.frmファイルに一時的に変更します。アプリケーション終了時には元に戻ります。");
+  prompter_.Expect(Answer::kOk, "short.frmファイルに一時的に変更します。");
+  EXPECT_TRUE(Command(32854));
+  std::string expected = J("臨時表紙") + std::string(752 - 8, ' ');
+  EXPECT_EQ(doc_->coverFormImage, expected);
+  EXPECT_EQ(doc_->coverFormPath, TempPath("short.frm"));
+  EXPECT_FALSE(profile_.Has("Hyousi_Section", "Hyousi_Form"));
+}
+
+TEST_F(FileChoiceTest, MasterSwitchWritesTheProfileAndAsksForTheMaster) {
+  files_.Answer("");
+  EXPECT_TRUE(Command(32852));
+  EXPECT_TRUE(host_->commandsToParent().empty());
+  files_.Answer("/m/B.MST");
+  EXPECT_TRUE(Command(32852));
+  EXPECT_EQ(profile_.GetString("Master_Section", "Master_Dat", ""), "/m/B.MST");
+  EXPECT_EQ(host_->commandsToParent(), std::vector<int>{32796});
+  EXPECT_EQ(files_.Shown()[1].defaultExt, "MST");
+}
+
+}  // namespace
+}  // namespace dovtest

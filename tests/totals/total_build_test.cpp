@@ -1,0 +1,206 @@
+#include "totals/total_build.h"
+
+#include <memory>
+
+#include "estimate/row_record.h"
+#include "platform/profile.h"
+#include "totals/total_amounts.h"
+#include "totals/total_doc.h"
+#include "totals/total_text.h"
+#include "totals/totals_fixture.h"
+
+namespace dovtest {
+namespace {
+
+using dov::CTotalDoc;
+using dov::RowRecord;
+
+// One category's rows as "品名|qty|qtyLower|unit|price|amount|class" (trimmed).
+std::vector<std::string> Show(CTotalDoc& doc, int c) {
+  doc.StoreCategoryRows();
+  doc.currentCategory = c;
+  doc.LoadCategoryRows();
+  std::vector<std::string> out;
+  for (int r = 1; r <= doc.rowsInCategory; ++r) {
+    const std::string row = doc.Row(r);
+    EXPECT_EQ(RowRecord::ItemNo(row), c);
+    EXPECT_EQ(RowRecord::RowNo(row), r);
+    std::string s = U(RowRecord::Trimmed(row, 5));
+    for (int f : {9, 10, 11, 13, 17, 33}) {
+      std::string_view v = RowRecord::Get(row, f);
+      size_t b = v.find_first_not_of(' ');
+      s += "|" + (b == std::string_view::npos ? std::string() : U(v.substr(b, v.find_last_not_of(' ') - b + 1)));
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+class TotalsBuildTest : public TotalsTest {
+ protected:
+  void SetUp() override {
+    TotalsTest::SetUp();
+    const std::vector<std::string> master = {
+        MakeRow({.item = 4, .row = 1, .name = "諸経費", .spec = "経費"}),
+        MakeRow({.item = 30, .row = 1, .name = "電線類", .spec = "ＩＶ"}),
+        MakeRow({.item = 30, .row = 2, .name = "ＩＶ線", .spec = "2.0"}),
+        MakeRow({.item = 22, .row = 1, .name = "雑材料"}),
+    };
+    WriteFileBytes(TempPath("m.mst"), MasterFileBytes(master));
+    profile_.WriteString("Master_Section", "Master_Dat", TempPath("m.mst"));
+    doc_ = std::make_unique<CTotalDoc>();
+  }
+
+  void Convert(const std::vector<std::string>& rows) {
+    WriteFileBytes(TempPath("e.DOV"), EstimateFileBytes(rows));
+    ASSERT_TRUE(dov::BuildTotalsFromEstimate(*doc_, TempPath("e.DOV")));
+  }
+
+  std::unique_ptr<CTotalDoc> doc_;
+};
+
+TEST_F(TotalsBuildTest, EqualRowsMergeAndCategoriesFollowTheClassOrder) {
+  Convert({
+      MakeRow({.item = 1, .row = 1, .name = "大項目", .qty = "1", .price = "999", .cls = 1}),  // dropped
+      MakeRow({.item = 1, .row = 2, .name = "ＩＶ線", .spec = "2.0", .qty = "3", .price = "100", .cls = 30}),
+      MakeRow({.item = 1, .row = 3, .name = "雑材", .qty = "1", .price = "1200", .amount = "1200", .cls = 22}),
+      MakeRow({.item = 1, .row = 4, .name = "ＩＶ線", .spec = "2.0", .qty = "4", .price = "100", .cls = 30}),
+      MakeRow({.item = 1, .row = 5, .name = "ＩＶ線", .spec = "2.0", .qty = "1", .price = "120", .cls = 30}),
+      MakeRow({.item = 0, .row = 6, .name = "空き", .qty = "9", .price = "9", .cls = 30}),  // a free row
+      MakeRow({.item = 2, .row = 1, .name = "手入力品", .qty = "2", .price = "50"}),
+      MakeRow({.item = 2, .row = 2, .name = "雑材", .qty = "1", .price = "700", .amount = "800", .cls = 22}),
+      MakeRow({.item = 2, .row = 3, .name = "諸経費", .qty = "1", .price = "5000", .amount = "5000", .cls = 4}),
+      MakeRow({.item = 2, .row = 4, .name = "小計", .amount = "99999", .cls = 10}),  // dropped
+      MakeRow({.item = 2, .row = 5, .name = " ＩＶ線", .spec = "2.0", .qty = "1", .price = "100", .cls = 30}),
+  });
+  EXPECT_EQ(doc_->categoryCount, 5);
+  EXPECT_EQ(Show(*doc_, 2), (std::vector<std::string>{
+                               "諸経費||||||0004",
+                               "諸経費|1|||5000|5000|0004",
+                               "　小計|||||5000|",
+                           }));
+  EXPECT_EQ(Show(*doc_, 4), (std::vector<std::string>{
+                               "電線類||||||0030",
+                               "ＩＶ線|7|||100|700|0030",
+                               "ＩＶ線|1|||120|120|0030",
+                               " ＩＶ線|1|||100|100|0030",  // a leading blank: not equal
+                               "　小計|||||920|",
+                           }));
+  EXPECT_EQ(Show(*doc_, 3), (std::vector<std::string>{
+                               "雑材料||||||0022",
+                               "雑材|1|1||2000|2000|0022",
+                               "　小計|||||2000|",
+                           }));
+  EXPECT_EQ(Show(*doc_, 5), (std::vector<std::string>{
+                               "分類Ｎoなし||||||",
+                               "手入力品|2|||50|100|",
+                               "　小計|||||100|",
+                           }));
+  EXPECT_EQ(Show(*doc_, 1), (std::vector<std::string>{
+                               "分類集計||||||",
+                               "諸経費|1|1|式|5000|5000|0004",
+                               "雑材料|1|1|式|2000|2000|0022",
+                               "電線類|1|1|式|920|920|0030",
+                               "分類ＮＯなし|1|1|式|100|100|",
+                               "　計|||||8020|",
+                           }));
+  // The names the tree shows: number, 品名, 規格 of row 1.
+  EXPECT_EQ(U(doc_->CategoryNameList[2].substr(0, 8)), "0003雑材");
+  EXPECT_EQ(doc_->currentCategory, 1);
+  EXPECT_EQ(doc_->treeRebuild, 1);
+}
+
+TEST_F(TotalsBuildTest, AnEstimateWithoutKeptRowsGivesCategoryOneAlone) {
+  Convert({MakeRow({.item = 1, .row = 1, .name = "大項目", .cls = 1})});
+  EXPECT_EQ(doc_->categoryCount, 1);
+  EXPECT_EQ(Show(*doc_, 1), (std::vector<std::string>{"分類集計||||||", "||||||", "　計||||||"}));
+}
+
+TEST_F(TotalsBuildTest, MissingFilesLeaveTheDocumentUnchanged) {
+  const std::string before = doc_->FileBytes();
+  prompter_.Expect(dov::Answer::kOk, "積算ファイル");
+  EXPECT_FALSE(dov::BuildTotalsFromEstimate(*doc_, TempPath("none.DOV")));
+  WriteFileBytes(TempPath("bad.DOV"), std::string("\x05\x00\x00\x00", 4));
+  prompter_.Expect(dov::Answer::kOk, "");
+  EXPECT_FALSE(dov::BuildTotalsFromEstimate(*doc_, TempPath("bad.DOV")));
+  profile_.WriteString("Master_Section", "Master_Dat", TempPath("none.mst"));
+  prompter_.Expect(dov::Answer::kOk, "マスターファイル");
+  EXPECT_FALSE(dov::BuildTotalsFromEstimate(*doc_, TempPath("e.DOV")));
+  EXPECT_EQ(doc_->FileBytes(), before);
+}
+
+TEST_F(TotalsBuildTest, SumsBeyondTwelveDigitsAreReportedAndLeftBlank) {
+  // Each row fits (999,999,999,000); their sum does not, in the subtotal and the summary.
+  prompter_.Expect(dov::Answer::kOk, "金額が12桁を越ています");
+  prompter_.Expect(dov::Answer::kOk, "金額が12桁を越ています");
+  Convert({
+      MakeRow({.item = 1, .row = 1, .name = "高額", .qty = "1000", .price = "999999999", .cls = 30}),
+      MakeRow({.item = 1, .row = 2, .name = "高額２", .qty = "1000", .price = "999999999", .cls = 30}),
+  });
+  EXPECT_EQ(Show(*doc_, 2).back(), "　小計||||||");  // category of class 30
+  EXPECT_EQ(Show(*doc_, 1)[1], "電線類|1|1|式|||0030");
+}
+
+class TotalArithmeticTest : public TotalsTest {
+ protected:
+  void SetUp() override {
+    TotalsTest::SetUp();
+    doc = std::make_unique<CTotalDoc>();
+  }
+  std::unique_ptr<CTotalDoc> doc;
+};
+
+TEST_F(TotalArithmeticTest, MergedQuantitiesShowTwoDecimalsWhenTheWholeNumberIsNotTheSum) {
+  struct Case {
+    const char* a;
+    const char* b;
+    const char* qty;     // field 9 after the merge
+    const char* amount;  // field 17
+  };
+  const Case cases[] = {
+      {"3", "4", "       7", "         700"},
+      {"1.2", "1.3", "    2.50", "         250"},
+      {"0.1", "0.2", "    0.30", "          30"},
+      {"1", "-1", "        ", "            "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.qty);
+    std::string row = MakeRow({.qty = c.a, .price = "100"});
+    dov::TotalArithmetic calc(*doc);
+    calc.StartMergeRow(row);
+    calc.MergeRow(row, MakeRow({.qty = c.b, .price = "100"}));
+    EXPECT_EQ(RowRecord::Get(row, 9), c.qty);
+    EXPECT_EQ(RowRecord::Get(row, 17), c.amount);
+    // A recomputation keeps a fractional quantity and its amount.
+    calc.RecalcRow(row);
+    EXPECT_EQ(RowRecord::Get(row, 9), c.qty);
+    EXPECT_EQ(RowRecord::Get(row, 17), c.amount);
+  }
+}
+
+TEST_F(TotalArithmeticTest, AmountsDropTheirFractionAfterRounding) {
+  dov::TotalArithmetic calc(*doc);
+  for (auto [price, shown] : {std::pair{"123.95", "         124"}, std::pair{"123.94", "         123"}}) {
+    std::string row = MakeRow({.qty = "1", .price = price});
+    calc.RecalcRow(row);
+    EXPECT_EQ(RowRecord::Get(row, 17), shown);
+  }
+  std::string big = MakeRow({.qty = "10000", .price = "999999999"});
+  prompter_.Expect(dov::Answer::kOk, "金額が12桁を越しました");
+  calc.RecalcRow(big);
+  EXPECT_TRUE(RowRecord::IsBlank(big, 17));
+}
+
+TEST_F(TotalArithmeticTest, SubtotalLeavesOutTotalClassesAndCountsTheHeading) {
+  std::vector<std::string> rows = {MakeRow({.name = "見出", .amount = "10", .cls = 30}),
+                                   MakeRow({.amount = "100", .cls = 30}), MakeRow({.amount = "5000", .cls = 10}),
+                                   MakeRow({.name = "小計"})};
+  dov::TotalArithmetic calc(*doc);
+  calc.CalcSubtotalRow(rows, 4, 4);
+  EXPECT_EQ(RowRecord::Get(rows[3], 17), "         110");
+  // The category's name record takes its amounts from the last total-class row.
+  EXPECT_EQ(dov::CategoryNameRecordOf(*doc, rows, 4).substr(64, 12), "        5000");
+}
+
+}  // namespace
+}  // namespace dovtest
