@@ -352,7 +352,7 @@ void Recalculator::RecalcCompositeAt(int n) {
 }
 
 void Recalculator::CompositeAt(int n) {
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   RowRecord::Fit(row);
   CompositeOn(n, row);
   Store(n, row);
@@ -550,7 +550,7 @@ void Recalculator::CalcAccessory(int n, int i) {
     }
     KeepWalk(n, i - 1, start, sum, over, clock);
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   SetLastOne(row, 7);
   SetLastOne(row, 9);
   for (int c = 0; c < 2; ++c) {
@@ -608,7 +608,7 @@ void Recalculator::CalcMiscMaterial(int n) {
     }
     KeepWalk(n, kMiscWalk, start, sum, over, clock);
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   SetLastOne(row, 7);
   SetLastOne(row, 9);
   bool noRate = Num(row, 31) == 0;
@@ -633,7 +633,7 @@ void Recalculator::RoundMiscMaterial(int n) {
   if (d < 1 || d > 3) return;
   double total[2];
   ItemTotals(total);
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   const unsigned long long unit = static_cast<unsigned long long>(kPow10[d]);
   for (int c = 0; c < 2; ++c) {
     double& s = miscSum_[c];
@@ -664,7 +664,7 @@ void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
     total[0] += info.takeOff[0] * factor;
     total[1] += info.takeOff[1] * factor;
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   for (int c = 0; c < 2; ++c) {
     double f = total[c];
     const int takeOff = 7 + c, estimate = 9 + c;
@@ -702,7 +702,7 @@ void Recalculator::CalcExpense(int n, EnzanClass cls) {
     sum[0] += info.amount[0];
     sum[1] += info.amount[1];
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   SetLastOne(row, 7);
   SetLastOne(row, 9);
   double rate = Num(row, 31);
@@ -723,7 +723,7 @@ void Recalculator::CalcExpense(int n, EnzanClass cls) {
 void Recalculator::RoundExpense(int n) {
   const int d = settings_.marumeDigits;
   if (d < 1 || d > 3) return;
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   const unsigned long long unit = static_cast<unsigned long long>(kPow10[d]);
   for (int c = 0; c < 2; ++c) {
     double& a = expense_[c];
@@ -745,7 +745,7 @@ void Recalculator::RoundExpense(int n) {
 }
 
 void Recalculator::CalcManualExpense(int n) {
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   for (int c = 0; c < 2; ++c) {
     double qty = Num(row, 7 + c), price = Num(row, 13 + c);
     double amount = qty == 0 ? price : qty * price;
@@ -768,7 +768,7 @@ void Recalculator::CalcConsumptionTax(int n) {
     sum[0] += info.amount[0];
     sum[1] += info.amount[1];
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   double rate = Num(row, 31);
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
@@ -793,7 +793,7 @@ void Recalculator::CalcTotal(int n, EnzanClass cls) {
     sum[0] += info.amount[0];
     sum[1] += info.amount[1];
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
       calcfield::Blank(row, 17 + c);
@@ -807,7 +807,7 @@ void Recalculator::CalcTotal(int n, EnzanClass cls) {
 void Recalculator::CalcHyousiTotal(int n) {
   double sum[2];
   ItemTotals(sum);
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
       calcfield::Blank(row, 17 + c);
@@ -822,7 +822,7 @@ void Recalculator::CalcHyousiTotal(int n) {
 }
 
 void Recalculator::CalcHeading(int n, EnzanClass cls, const Message& duplicate) {
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   std::string symbol(RowRecord::Get(row, 3));
   double sum[2] = {0, 0};
   int matches = 0;

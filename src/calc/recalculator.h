@@ -125,6 +125,13 @@ class Recalculator {
   void CalcHyousiTotal(int n);
   void CalcHeading(int n, EnzanClass cls, const Message& duplicate);
 
+  // A copy of working row n to compute on, in a buffer kept between calls (the
+  // calculators and the composite price of one row use it in turn, never
+  // together), so that no row is allocated per calculation.
+  std::string& WorkRow(int n) {
+    work_ = doc_.Row(n);
+    return work_;
+  }
   // Stores buffer as working row n, noting whether it changed.
   void Store(int n, const std::string& buffer);
   // Writes an amount in the calculators' format or blanks the field after the
@@ -259,7 +266,7 @@ class Recalculator {
   double miscSum_[2]{}, expense_[2]{};
   // The material totals of the breakdown CompositeAt computed last.
   double lastMaterialTotal_[2]{};
-  std::string buf_;
+  std::string buf_, work_;
 };
 
 }  // namespace dov
