@@ -105,24 +105,80 @@ constexpr double kExactLimit = 9007199254740992.0;  // 2^53
 // so that 10,000 of them cannot overflow.
 bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < 1e13; }
 
+// What the record of a row keeps: its number fields, in runs of adjacent bytes.
+// Text fields (names, specs, units, remarks) are never read by the calculation
+// and pass through a row's computation untouched, so a row whose number fields
+// are as recorded computes as it did, whatever its texts; leaving them out keeps
+// a record at about a third of the row, which counts when 10,000 rows are
+// recorded in one recalculation.
+struct RecordLayout {
+  struct Run {
+    size_t from, size, at;  // row offset, length, record offset
+  };
+  std::vector<Run> runs;
+  std::array<size_t, 106> at{};  // record offset of each number field
+  size_t size = 0;
+};
+
+const RecordLayout& Layout() {
+  static const RecordLayout layout = [] {
+    RecordLayout l;
+    std::array<bool, RowRecord::kSize> kept{};
+    for (int f = 1; f <= 105; ++f) {
+      FieldSlice s = RowRecord::Slice(f);
+      for (int b = 0; b < s.width && !s.text; ++b) kept[static_cast<size_t>(s.offset + b)] = true;
+    }
+    for (size_t b = 0; b < RowRecord::kSize;) {
+      size_t e = b;
+      while (e < RowRecord::kSize && kept[e]) ++e;
+      if (e > b) {
+        l.runs.push_back({b, e - b, l.size});
+        l.size += e - b;
+      }
+      b = e + 1;
+    }
+    for (int f = 1; f <= 105; ++f) {
+      FieldSlice s = RowRecord::Slice(f);
+      if (s.text || s.width <= 0) continue;
+      for (const auto& run : l.runs)
+        if (static_cast<size_t>(s.offset) >= run.from && static_cast<size_t>(s.offset) < run.from + run.size)
+          l.at[static_cast<size_t>(f)] = run.at + (static_cast<size_t>(s.offset) - run.from);
+    }
+    return l;
+  }();
+  return layout;
+}
+
 }  // namespace
 
-std::string_view Recalculator::RecordedText(int n) const {
-  return {texts_.get() + static_cast<size_t>(n) * RowRecord::kSize, RowRecord::kSize};
+const char* Recalculator::RecordOf(int n) const { return texts_.get() + static_cast<size_t>(n) * Layout().size; }
+
+bool Recalculator::MatchesRecord(int n, std::string_view row) const {
+  const char* record = RecordOf(n);
+  for (const auto& run : Layout().runs)
+    if (std::memcmp(record + run.at, row.data() + run.from, run.size) != 0) return false;
+  return true;
 }
 
 void Recalculator::Record(int n) {
   const std::string& row = doc_.Row(n);
   RowInfo& i = info_[static_cast<size_t>(n)];
   i.recorded = row.size() == RowRecord::kSize;
-  if (i.recorded) std::memcpy(texts_.get() + static_cast<size_t>(n) * RowRecord::kSize, row.data(), row.size());
+  if (!i.recorded) return;
+  char* record = texts_.get() + static_cast<size_t>(n) * Layout().size;
+  for (const auto& run : Layout().runs) std::memcpy(record + run.at, row.data() + run.from, run.size);
 }
 
 void Recalculator::ParseInfo(int n, bool counted, bool record) {
   RowInfo& i = info_[static_cast<size_t>(n)];
   const std::string& row = doc_.Row(n);
   const bool known = i.parsed && i.recorded && row.size() == RowRecord::kSize;
-  ReadInfo(i, row, known ? RecordedText(n) : std::string_view(), counted);
+  const char* recorded = known ? RecordOf(n) : nullptr;
+  ReadInfo(i, row, known, counted, [&](int f) {
+    const FieldSlice& s = calcfield::Slices()[static_cast<size_t>(f)];
+    return std::memcmp(recorded + Layout().at[static_cast<size_t>(f)], row.data() + s.offset,
+                       static_cast<size_t>(s.width)) == 0;
+  });
   if (record) {
     Record(n);
   } else {
@@ -130,7 +186,8 @@ void Recalculator::ParseInfo(int n, bool counted, bool record) {
   }
 }
 
-void Recalculator::ReadInfo(RowInfo& i, std::string_view row, std::string_view before, bool counted) {
+template <typename Same>
+void Recalculator::ReadInfo(RowInfo& i, std::string_view row, bool known, bool counted, Same same) {
   // Take the old amounts out of the running totals, the new ones in.
   for (int pass = 0; pass < 2; ++pass) {
     if ((i.mask & kTotalClasses) == 0 && i.parsed && (counted || pass == 1)) {
@@ -148,11 +205,11 @@ void Recalculator::ReadInfo(RowInfo& i, std::string_view row, std::string_view b
     if (pass == 1) break;
     const WalkInputs walked = WalkInputsOf(i);
     // Fields whose characters did not change keep the number read before.
-    const bool known = i.parsed && before.size() == RowRecord::kSize && row.size() == RowRecord::kSize;
+    known = known && i.parsed;
     auto read = [&](double& v, int f) {
-      if (!known || !calcfield::SameField(before, row, f)) v = Num(row, f);
+      if (!known || !same(f)) v = Num(row, f);
     };
-    if (!known || !calcfield::SameField(before, row, 33)) i.mask = classes_.OfRow(row);
+    if (!known || !same(33)) i.mask = classes_.OfRow(row);
     for (int c = 0; c < 2; ++c) {
       read(i.amount[c], 17 + c);
       read(i.takeOff[c], 7 + c);
@@ -163,8 +220,8 @@ void Recalculator::ReadInfo(RowInfo& i, std::string_view row, std::string_view b
     read(i.supply, 27);
     read(i.misc, 28);
     read(i.other1, 29);
-    if (!known || !calcfield::SameField(before, row, 99)) i.alwaysComposite = FlagSet(row, 99);
-    if (!known || !calcfield::SameField(before, row, 100)) i.sumMaterials = FlagSet(row, 100);
+    if (!known || !same(99)) i.alwaysComposite = FlagSet(row, 99);
+    if (!known || !same(100)) i.sumMaterials = FlagSet(row, 100);
     if (!i.parsed || !(WalkInputsOf(i) == walked)) i.inputs = ++clock_;
     if (!i.parsed || i.mask != walked.mask) i.classes = i.inputs;
     if (!i.parsed || CountInputs(walked) != CountInputs(WalkInputsOf(i))) ++countChanges_;
@@ -178,10 +235,10 @@ void Recalculator::SyncInfo() {
   const size_t size = static_cast<size_t>(doc_.RowsInItem()) + 1;
   info_.resize(size);
   if (textRows_ < size) {
-    // One block for all recorded texts, left uninitialised: only what Record
-    // writes is ever read.
-    auto grown = std::make_unique_for_overwrite<char[]>(size * RowRecord::kSize);
-    if (textRows_ > 0) std::memcpy(grown.get(), texts_.get(), textRows_ * RowRecord::kSize);
+    // One block for all records, left uninitialised: only what Record writes is
+    // ever read.
+    auto grown = std::make_unique_for_overwrite<char[]>(size * Layout().size);
+    if (textRows_ > 0) std::memcpy(grown.get(), texts_.get(), textRows_ * Layout().size);
     texts_ = std::move(grown);
     textRows_ = size;
   }
@@ -194,8 +251,7 @@ void Recalculator::SyncInfo() {
     RowInfo& i = info_[static_cast<size_t>(r)];
     i.stale = false;
     const std::string& row = doc_.Row(r);
-    if (!i.parsed || !i.recorded || row.size() != RowRecord::kSize ||
-        std::memcmp(RecordedText(r).data(), row.data(), row.size()) != 0) {
+    if (!i.parsed || !i.recorded || row.size() != RowRecord::kSize || !MatchesRecord(r, row)) {
       // Its old amounts were not counted in this sync. A row never recorded is
       // only read: most rows are written by the pass that follows, and a first
       // copy of every row would be thrown away.
@@ -318,7 +374,7 @@ void Recalculator::Store(int n, const std::string& buffer) {
       if (info.parsed && !info.stale && before.size() == RowRecord::kSize && buffer.size() == RowRecord::kSize) {
         // The numbers follow the row at once, compared with the text it replaces:
         // only the fields written are read again.
-        ReadInfo(info, buffer, before, true);
+        ReadInfo(info, buffer, true, true, [&](int f) { return calcfield::SameField(before, buffer, f); });
         info.recorded = false;
       } else if (!info.stale) {
         info.stale = true;

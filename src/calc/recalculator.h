@@ -149,7 +149,7 @@ class Recalculator {
   // text kept beside it and parsed again only when the row's text changes.
   struct RowInfo {
     bool parsed = false;    // the numbers below were read from the row
-    bool recorded = false;  // texts_ holds the row as it was read
+    bool recorded = false;  // texts_ holds the row's number fields as read
     ClassMask mask = 0;
     double amount[2]{};     // 17, 18
     double takeOff[2]{};    // 7, 8
@@ -202,11 +202,14 @@ class Recalculator {
   void SyncInfo();
   // Reads row n again; record keeps a copy of its text to compare with later.
   void ParseInfo(int n, bool counted = true, bool record = true);
-  // Reads row into i: the fields that differ from before (all when before is
-  // empty), the running totals following when counted.
-  void ReadInfo(RowInfo& i, std::string_view row, std::string_view before, bool counted);
+  // Reads row into i: when known, only the fields for which same(field) says
+  // they changed since i was read; the running totals follow when counted.
+  template <typename Same>
+  void ReadInfo(RowInfo& i, std::string_view row, bool known, bool counted, Same same);
   void Record(int n);
-  std::string_view RecordedText(int n) const;
+  // The record of row n (its number fields), and whether row matches it.
+  const char* RecordOf(int n) const;
+  bool MatchesRecord(int n, std::string_view row) const;
   // The amounts of every non-total row of the item, summed in row order.
   void ItemTotals(double total[2]);
   // The row after the last row r in [1, n] with restart(r), or 1.
@@ -236,7 +239,7 @@ class Recalculator {
 
   CalcDocument& doc_;
   std::vector<RowInfo> info_;
-  // The text of row n as last read at n * 1350, for textRows_ rows.
+  // The record of row n as last read, for textRows_ rows.
   std::unique_ptr<char[]> texts_;
   size_t textRows_ = 0;
   std::vector<int> stale_;

@@ -99,7 +99,8 @@ TEST_F(SettleProperty, SecondWholeRecalculationChangesNothing) {
 // The passes skip rows that compute to themselves and section sums whose rows did
 // not change; computing everything in every pass must give the same bytes and the
 // same messages in the same order: for a whole-document pass, then Enter on an
-// edited row of one item, with the engine kept as the view keeps it.
+// edited row of one item (and a renamed one), with the engine kept as the view
+// keeps it.
 TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
   prompter_.AllowUnexpected(true);
   doc_.labourLines = {LabourRate(1, "A", "20000", "19000"), LabourRate(2, "B", "15500", "15000")};
@@ -135,6 +136,10 @@ TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
       std::string row = doc_.Row(n);
       RowRecord::SetRight(row, 7, FixedText(1 + editSeed % 40, 1));
       doc_.SetRow(n, row);
+      // A name changed on another row: texts enter no figure.
+      std::string named = doc_.Row(1 + (editSeed / 7) % rows);
+      RowRecord::SetRaw(named, 5, "NAME" + std::to_string(editSeed));
+      doc_.SetRow(1 + (editSeed / 7) % rows, named);
       doc_.SetCurrentRow(n);
       calc.RecalcItem();
       out.passes = calc.lastPasses;
