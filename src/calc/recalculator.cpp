@@ -151,7 +151,7 @@ const RecordLayout& Layout() {
 
 }  // namespace
 
-const char* Recalculator::RecordOf(int n) const { return texts_.get() + static_cast<size_t>(n) * Layout().size; }
+const char* Recalculator::RecordOf(int n) const { return records_.get() + static_cast<size_t>(n) * Layout().size; }
 
 bool Recalculator::MatchesRecord(int n, std::string_view row) const {
   const char* record = RecordOf(n);
@@ -165,7 +165,7 @@ void Recalculator::Record(int n) {
   RowInfo& i = info_[static_cast<size_t>(n)];
   i.recorded = row.size() == RowRecord::kSize;
   if (!i.recorded) return;
-  char* record = texts_.get() + static_cast<size_t>(n) * Layout().size;
+  char* record = records_.get() + static_cast<size_t>(n) * Layout().size;
   for (const auto& run : Layout().runs) std::memcpy(record + run.at, row.data() + run.from, run.size);
 }
 
@@ -234,13 +234,13 @@ void Recalculator::ReadInfo(RowInfo& i, std::string_view row, bool known, bool c
 void Recalculator::SyncInfo() {
   const size_t size = static_cast<size_t>(doc_.RowsInItem()) + 1;
   info_.resize(size);
-  if (textRows_ < size) {
+  if (recordRows_ < size) {
     // One block for all records, left uninitialised: only what Record writes is
     // ever read.
     auto grown = std::make_unique_for_overwrite<char[]>(size * Layout().size);
-    if (textRows_ > 0) std::memcpy(grown.get(), texts_.get(), textRows_ * Layout().size);
-    texts_ = std::move(grown);
-    textRows_ = size;
+    if (recordRows_ > 0) std::memcpy(grown.get(), records_.get(), recordRows_ * Layout().size);
+    records_ = std::move(grown);
+    recordRows_ = size;
   }
   stale_.clear();
   walks_.clear();  // rows may have moved: no section sum is known
@@ -323,7 +323,7 @@ bool Recalculator::CachedWalk(int n, int kind, int start, double sum[2], bool ov
   return true;
 }
 
-void Recalculator::KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], unsigned clock) {
+void Recalculator::KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], uint64_t clock) {
   // Kept only when no row's inputs changed during the walk (rows it computed
   // again): the sum then belongs to the inputs as they stand.
   if (!incremental || clock != clock_) return;
@@ -597,7 +597,7 @@ void Recalculator::CalcAccessory(int n, int i) {
     return !Has(m, self) && (m & kTotalClasses) != 0;
   });
   if (!CachedWalk(n, i - 1, start, sum, over)) {
-    const unsigned clock = clock_;
+    const uint64_t clock = clock_;
     for (int r = std::max(start, 1); r <= n; ++r) {
       ClassMask m = Info(r).mask;
       if (Has(m, self) || !Has(m, base)) continue;
@@ -635,7 +635,7 @@ void Recalculator::CalcMiscMaterial(int n) {
   // A cached sum stands only while every summed row computes to itself: the walk
   // would otherwise compute those rows again, with what that stores and says.
   if (!CachedWalk(n, kMiscWalk, start, sum, over)) {
-    const unsigned clock = clock_;
+    const uint64_t clock = clock_;
     for (int r = std::max(start, 1); r <= n; ++r) {
       ClassMask m = Info(r).mask;
       if (Has(m, EnzanClass::MiscMaterial)) continue;
@@ -960,7 +960,7 @@ void Recalculator::RecalcItemPass() {
   // The counts read only classes, rates and factors: while none of them changed
   // since the last pass counted, its counts stand.
   const bool countAgain = !incremental || !countsKept_ || countsAt_ != countChanges_;
-  const unsigned countsFrom = countChanges_;
+  const uint64_t countsFrom = countChanges_;
   bool skipped = false;
   // Rows change during the passes only through Store, which keeps the parsed
   // rows current; Prepare had them compared with the document once.

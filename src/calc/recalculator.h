@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -145,11 +146,12 @@ class Recalculator {
   bool ReadTemplates(std::array<std::string, 8>& templates);
   void InsertTemplates(const std::array<std::string, 8>& templates);
 
-  // What the walks over the current item read of each row, parsed once from the
-  // text kept beside it and parsed again only when the row's text changes.
+  // What the walks over the current item read of each row, parsed once and
+  // parsed again only when the row's number fields change (compared with the
+  // record kept of them).
   struct RowInfo {
     bool parsed = false;    // the numbers below were read from the row
-    bool recorded = false;  // texts_ holds the row's number fields as read
+    bool recorded = false;  // records_ holds the row's number fields as read
     ClassMask mask = 0;
     double amount[2]{};     // 17, 18
     double takeOff[2]{};    // 7, 8
@@ -166,8 +168,8 @@ class Recalculator {
     bool stale = false;  // the row was written since it was parsed
     double materialTotal[2]{};
     // clock_ when a number the section walks read last changed.
-    unsigned inputs = 0;
-    unsigned classes = 0;  // clock_ when mask last changed
+    uint64_t inputs = 0;
+    uint64_t classes = 0;  // clock_ when mask last changed
   };
   // What the section walks read of a row.
   struct WalkInputs {
@@ -200,7 +202,8 @@ class Recalculator {
   }
   void Invalidate() { infoValid_ = false; }
   void SyncInfo();
-  // Reads row n again; record keeps a copy of its text to compare with later.
+  // Reads row n again; record keeps a copy of its number fields to compare with
+  // later.
   void ParseInfo(int n, bool counted = true, bool record = true);
   // Reads row into i: when known, only the fields for which same(field) says
   // they changed since i was read; the running totals follow when counted.
@@ -222,26 +225,27 @@ class Recalculator {
   static constexpr int kMiscWalk = 4;
   struct Walk {
     int start = 0;
-    unsigned clock = 0;  // clock_ when the sum was taken
+    uint64_t clock = 0;  // clock_ when the sum was taken
     double sum[2]{};
     bool over[2]{};
   };
   static long long WalkKey(int n, int kind) { return static_cast<long long>(n) * 8 + kind; }
   bool CachedWalk(int n, int kind, int start, double sum[2], bool over[2]);
-  void KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], unsigned clock);
+  void KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], uint64_t clock);
   std::unordered_map<long long, Walk> walks_;
-  unsigned clock_ = 0;
+  // Counts every change of a row's parsed numbers (64 bits: it never wraps).
+  uint64_t clock_ = 0;
   // The counts of the last pass of RecalcItem that counted, and countChanges_
   // then; countChanges_ grows whenever something counted changes.
   ItemCheckState counts_;
   bool countsMissing_ = false, countsKept_ = false;
-  unsigned countsAt_ = 0, countChanges_ = 0;
+  uint64_t countsAt_ = 0, countChanges_ = 0;
 
   CalcDocument& doc_;
   std::vector<RowInfo> info_;
-  // The record of row n as last read, for textRows_ rows.
-  std::unique_ptr<char[]> texts_;
-  size_t textRows_ = 0;
+  // The record of row n as last read, for recordRows_ rows.
+  std::unique_ptr<char[]> records_;
+  size_t recordRows_ = 0;
   std::vector<int> stale_;
   bool infoValid_ = false;
   // Integer amounts of non-total rows summed exactly (while every amount is a
