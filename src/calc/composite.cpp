@@ -40,6 +40,9 @@ bool LabourLineOf(const std::vector<std::string>& lines, int no, std::string_vie
 
 double BreakdownAmountValue(double value, int rounding, bool& overflow) {
   if (value == 0) return value;
+  // A whole number of at most nine digits reads back as itself under every
+  // rounding (most amounts are whole: quantities times whole unit prices).
+  if (std::fabs(value) < 1e9 && value == std::trunc(value)) return value;
   int decimals = rounding == 3 ? 2 : 1;
   int width = rounding == 3 ? 13 : 12;
   unsigned long long n = 0;
@@ -294,11 +297,40 @@ CompositeBreakdown LoadBreakdown(std::string_view row, const std::vector<std::st
   return b;
 }
 
+LabourPrices::LabourPrices(const std::vector<std::string>& labourLines) {
+  price.resize(labourLines.size());
+  for (size_t k = 0; k < labourLines.size(); ++k) {
+    std::string_view trade, p1, p2;
+    LabourLineOf(labourLines, static_cast<int>(k) + 1, trade, p1, p2);
+    price[k] = {ReadNumber(p1), ReadNumber(p2)};
+  }
+}
+
 void LoadBreakdownNumbers(std::string_view row, const std::vector<std::string>& labourLines, int rounding,
                           BreakdownNumbers& n, int labourNos[3], int& alwaysComposite) {
+  LoadBreakdownNumbers(row, LabourPrices(labourLines), rounding, n, labourNos, alwaysComposite);
+}
+
+void LoadBreakdownNumbers(std::string_view row, const LabourPrices& labour, int rounding, BreakdownNumbers& n,
+                          int labourNos[3], int& alwaysComposite, const KnownRowNumbers* known) {
   n = BreakdownNumbers{};
   n.rounding = rounding;
-  auto num = [&](int field) { return calcfield::Num(row, field); };
+  auto num = [&](int field) {
+    if (known) {
+      switch (field) {
+        case 27: return known->supply;
+        case 13: return known->price[0];
+        case 14: return known->price[1];
+        case 21: return known->factor[0];
+        case 22: return known->factor[1];
+        case 23: return known->accessory;
+        case 28: return known->misc;
+        case 29: return known->other1;
+        default: break;
+      }
+    }
+    return calcfield::Num(row, field);
+  };
   alwaysComposite = num(99) == 1 ? 1 : 0;
   n.sumMaterials = num(100) == 1 ? 1 : 0;
   bool flagged = alwaysComposite == 1 || n.sumMaterials == 1;
@@ -325,10 +357,9 @@ void LoadBreakdownNumbers(std::string_view row, const std::vector<std::string>& 
   for (int j = 0; j < 3; ++j) {
     labourNos[j] = calcfield::Int(row, kNo[j]);
     n.factor[j] = num(kFactor[j]);
-    std::string_view trade, p1, p2;
-    if (LabourLineOf(labourLines, labourNos[j], trade, p1, p2)) {
-      n.labourPrice[j][0] = ReadNumber(p1);
-      n.labourPrice[j][1] = ReadNumber(p2);
+    if (labourNos[j] >= 1 && labourNos[j] <= static_cast<int>(labour.price.size())) {
+      n.labourPrice[j][0] = labour.price[static_cast<size_t>(labourNos[j] - 1)][0];
+      n.labourPrice[j][1] = labour.price[static_cast<size_t>(labourNos[j] - 1)][1];
     }
   }
 }

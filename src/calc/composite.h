@@ -101,4 +101,23 @@ CompositeBreakdown LoadBreakdown(std::string_view row, const std::vector<std::st
 void LoadBreakdownNumbers(std::string_view row, const std::vector<std::string>& labourLines, int rounding,
                           BreakdownNumbers& n, int labourNos[3], int& alwaysComposite);
 
+// The two labour unit prices of each labour-rate line, read once for the rows
+// of a whole recalculation.
+struct LabourPrices {
+  explicit LabourPrices(const std::vector<std::string>& labourLines);
+  // Entry no - 1 for the labour NO no.
+  std::vector<std::array<double, 2>> price;
+};
+// Numbers of a row its caller has read already (each as ReadNumber reads its field).
+struct KnownRowNumbers {
+  double supply;       // 27
+  double price[2];     // 13, 14
+  double factor[2];    // 21, 22
+  double accessory;    // 23
+  double misc;         // 28
+  double other1;       // 29
+};
+void LoadBreakdownNumbers(std::string_view row, const LabourPrices& labour, int rounding, BreakdownNumbers& n,
+                          int labourNos[3], int& alwaysComposite, const KnownRowNumbers* known = nullptr);
+
 }  // namespace dov

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -26,6 +27,24 @@ inline std::string_view Get(std::string_view row, int f) {
   const FieldSlice& s = Slices()[static_cast<size_t>(f)];
   if (row.size() < RowRecord::kSize) return RowRecord::Get(row, f);
   return row.substr(static_cast<size_t>(s.offset), static_cast<size_t>(s.width));
+}
+
+// Whether field f holds the same characters in two rows of 1350 bytes. Fields
+// are short: two overlapping eight-byte words cover any up to 16 characters
+// without a call to memcmp.
+inline bool SameField(std::string_view a, std::string_view b, int f) {
+  const FieldSlice& s = Slices()[static_cast<size_t>(f)];
+  if (a.size() < RowRecord::kSize || b.size() < RowRecord::kSize) return Get(a, f) == Get(b, f);
+  const char* x = a.data() + s.offset;
+  const char* y = b.data() + s.offset;
+  const size_t width = static_cast<size_t>(s.width);
+  if (width < 8 || width > 16) return std::memcmp(x, y, width) == 0;
+  uint64_t x0, y0, x1, y1;
+  std::memcpy(&x0, x, 8);
+  std::memcpy(&y0, y, 8);
+  std::memcpy(&x1, x + width - 8, 8);
+  std::memcpy(&y1, y + width - 8, 8);
+  return x0 == y0 && x1 == y1;
 }
 
 // A number field read like atof (blank reads 0).

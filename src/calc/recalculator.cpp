@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <memory>
 
 #include "calc/calc_messages.h"
 #include "calc/fields.h"
@@ -89,6 +91,7 @@ void Recalculator::Prepare() {
   if (now.calcMode != settings_.calcMode || now.compositeRounding != settings_.compositeRounding ||
       now.marumeDigits != settings_.marumeDigits || now.enzanCodes != settings_.enzanCodes || labour != labour_)
     info_.clear();  // nothing known holds under other settings
+  if (labour != labour_ || labourPrices_.price.size() != labour.size()) labourPrices_ = LabourPrices(labour);
   settings_ = now;
   labour_ = labour;
   Invalidate();
@@ -102,14 +105,92 @@ constexpr double kExactLimit = 9007199254740992.0;  // 2^53
 // so that 10,000 of them cannot overflow.
 bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < 1e13; }
 
+// What the record of a row keeps: its number fields, in runs of adjacent bytes.
+// Text fields (names, specs, units, remarks) are never read by the calculation
+// and pass through a row's computation untouched, so a row whose number fields
+// are as recorded computes as it did, whatever its texts; leaving them out keeps
+// a record at about a third of the row, which counts when 10,000 rows are
+// recorded in one recalculation.
+struct RecordLayout {
+  struct Run {
+    size_t from, size, at;  // row offset, length, record offset
+  };
+  std::vector<Run> runs;
+  std::array<size_t, 106> at{};  // record offset of each number field
+  size_t size = 0;
+};
+
+const RecordLayout& Layout() {
+  static const RecordLayout layout = [] {
+    RecordLayout l;
+    std::array<bool, RowRecord::kSize> kept{};
+    for (int f = 1; f <= 105; ++f) {
+      FieldSlice s = RowRecord::Slice(f);
+      for (int b = 0; b < s.width && !s.text; ++b) kept[static_cast<size_t>(s.offset + b)] = true;
+    }
+    for (size_t b = 0; b < RowRecord::kSize;) {
+      size_t e = b;
+      while (e < RowRecord::kSize && kept[e]) ++e;
+      if (e > b) {
+        l.runs.push_back({b, e - b, l.size});
+        l.size += e - b;
+      }
+      b = e + 1;
+    }
+    for (int f = 1; f <= 105; ++f) {
+      FieldSlice s = RowRecord::Slice(f);
+      if (s.text || s.width <= 0) continue;
+      for (const auto& run : l.runs)
+        if (static_cast<size_t>(s.offset) >= run.from && static_cast<size_t>(s.offset) < run.from + run.size)
+          l.at[static_cast<size_t>(f)] = run.at + (static_cast<size_t>(s.offset) - run.from);
+    }
+    return l;
+  }();
+  return layout;
+}
+
 }  // namespace
 
-void Recalculator::ParseInfo(int n, bool counted) {
+const char* Recalculator::RecordOf(int n) const { return records_.get() + static_cast<size_t>(n) * Layout().size; }
+
+bool Recalculator::MatchesRecord(int n, std::string_view row) const {
+  const char* record = RecordOf(n);
+  for (const auto& run : Layout().runs)
+    if (std::memcmp(record + run.at, row.data() + run.from, run.size) != 0) return false;
+  return true;
+}
+
+void Recalculator::Record(int n) {
+  const std::string& row = doc_.Row(n);
+  RowInfo& i = info_[static_cast<size_t>(n)];
+  i.recorded = row.size() == RowRecord::kSize;
+  if (!i.recorded) return;
+  char* record = records_.get() + static_cast<size_t>(n) * Layout().size;
+  for (const auto& run : Layout().runs) std::memcpy(record + run.at, row.data() + run.from, run.size);
+}
+
+void Recalculator::ParseInfo(int n, bool counted, bool record) {
   RowInfo& i = info_[static_cast<size_t>(n)];
   const std::string& row = doc_.Row(n);
+  const bool known = i.parsed && i.recorded && row.size() == RowRecord::kSize;
+  const char* recorded = known ? RecordOf(n) : nullptr;
+  ReadInfo(i, row, known, counted, [&](int f) {
+    const FieldSlice& s = calcfield::Slices()[static_cast<size_t>(f)];
+    return std::memcmp(recorded + Layout().at[static_cast<size_t>(f)], row.data() + s.offset,
+                       static_cast<size_t>(s.width)) == 0;
+  });
+  if (record) {
+    Record(n);
+  } else {
+    i.recorded = false;
+  }
+}
+
+template <typename Same>
+void Recalculator::ReadInfo(RowInfo& i, std::string_view row, bool known, bool counted, Same same) {
   // Take the old amounts out of the running totals, the new ones in.
   for (int pass = 0; pass < 2; ++pass) {
-    if ((i.mask & kTotalClasses) == 0 && !i.text.empty() && (counted || pass == 1)) {
+    if ((i.mask & kTotalClasses) == 0 && i.parsed && (counted || pass == 1)) {
       for (int c = 0; c < 2; ++c) {
         double a = i.amount[c];
         int sign = pass == 0 ? -1 : 1;
@@ -122,12 +203,13 @@ void Recalculator::ParseInfo(int n, bool counted) {
       }
     }
     if (pass == 1) break;
+    const WalkInputs walked = WalkInputsOf(i);
     // Fields whose characters did not change keep the number read before.
-    const bool known = i.text.size() == row.size();
+    known = known && i.parsed;
     auto read = [&](double& v, int f) {
-      if (!known || calcfield::Get(i.text, f) != calcfield::Get(row, f)) v = Num(row, f);
+      if (!known || !same(f)) v = Num(row, f);
     };
-    if (!known || calcfield::Get(i.text, 33) != calcfield::Get(row, 33)) i.mask = classes_.OfRow(row);
+    if (!known || !same(33)) i.mask = classes_.OfRow(row);
     for (int c = 0; c < 2; ++c) {
       read(i.amount[c], 17 + c);
       read(i.takeOff[c], 7 + c);
@@ -138,9 +220,12 @@ void Recalculator::ParseInfo(int n, bool counted) {
     read(i.supply, 27);
     read(i.misc, 28);
     read(i.other1, 29);
-    i.alwaysComposite = FlagSet(row, 99);
-    i.sumMaterials = FlagSet(row, 100);
-    i.text = row;
+    if (!known || !same(99)) i.alwaysComposite = FlagSet(row, 99);
+    if (!known || !same(100)) i.sumMaterials = FlagSet(row, 100);
+    if (!i.parsed || !(WalkInputsOf(i) == walked)) i.inputs = ++clock_;
+    if (!i.parsed || i.mask != walked.mask) i.classes = i.inputs;
+    if (!i.parsed || CountInputs(walked) != CountInputs(WalkInputsOf(i))) ++countChanges_;
+    i.parsed = true;
     i.fixpoint = false;
     i.stale = false;
   }
@@ -149,14 +234,28 @@ void Recalculator::ParseInfo(int n, bool counted) {
 void Recalculator::SyncInfo() {
   const size_t size = static_cast<size_t>(doc_.RowsInItem()) + 1;
   info_.resize(size);
+  if (recordRows_ < size) {
+    // One block for all records, left uninitialised: only what Record writes is
+    // ever read.
+    auto grown = std::make_unique_for_overwrite<char[]>(size * Layout().size);
+    if (recordRows_ > 0) std::memcpy(grown.get(), records_.get(), recordRows_ * Layout().size);
+    records_ = std::move(grown);
+    recordRows_ = size;
+  }
   stale_.clear();
+  walks_.clear();  // rows may have moved: no section sum is known
+  ++countChanges_;
   intTotal_[0] = intTotal_[1] = absTotal_[0] = absTotal_[1] = 0;
   nonInteger_ = 0;
   for (int r = 1; r < static_cast<int>(size); ++r) {
     RowInfo& i = info_[static_cast<size_t>(r)];
     i.stale = false;
-    if (i.text != doc_.Row(r)) {
-      ParseInfo(r, false);  // its old amounts were not counted in this sync
+    const std::string& row = doc_.Row(r);
+    if (!i.parsed || !i.recorded || row.size() != RowRecord::kSize || !MatchesRecord(r, row)) {
+      // Its old amounts were not counted in this sync. A row never recorded is
+      // only read: most rows are written by the pass that follows, and a first
+      // copy of every row would be thrown away.
+      ParseInfo(r, false, i.parsed && i.recorded);
       i.fixpoint = false;
       continue;
     }
@@ -199,6 +298,44 @@ int Recalculator::SectionStart(int n, Pred restart) {
   return 0;
 }
 
+bool Recalculator::CachedWalk(int n, int kind, int start, double sum[2], bool over[2]) {
+  if (!incremental) return false;
+  Info(n);  // the parsed rows are current before the cache is looked at
+  auto found = walks_.find(WalkKey(n, kind));
+  if (found == walks_.end() || found->second.start != start) return false;
+  const Walk& walk = found->second;
+  for (int r = std::max(start, 1); r <= n; ++r) {
+    const RowInfo& info = Info(r);
+    if (info.classes > walk.clock) return false;
+    // Rows the walk passes over by their classes do not count (the walk's own
+    // row among them, which each pass writes).
+    const bool read = kind == kMiscWalk
+                          ? !Has(info.mask, EnzanClass::MiscMaterial)
+                          : !Has(info.mask, AccessoryCalc(kind + 1)) && Has(info.mask, AccessoryBase(kind + 1));
+    if (!read) continue;
+    if (info.inputs > walk.clock) return false;
+    if (kind == kMiscWalk && info.sumMaterials && !info.fixpoint) return false;
+  }
+  for (int c = 0; c < 2; ++c) {
+    sum[c] = walk.sum[c];
+    over[c] = walk.over[c];
+  }
+  return true;
+}
+
+void Recalculator::KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], uint64_t clock) {
+  // Kept only when no row's inputs changed during the walk (rows it computed
+  // again): the sum then belongs to the inputs as they stand.
+  if (!incremental || clock != clock_) return;
+  Walk& walk = walks_[WalkKey(n, kind)];
+  walk.start = start;
+  walk.clock = clock;
+  for (int c = 0; c < 2; ++c) {
+    walk.sum[c] = sum[c];
+    walk.over[c] = over[c];
+  }
+}
+
 // ---- messages ----
 
 void Recalculator::SayText(const std::string& text, const void* key, int row) {
@@ -231,16 +368,22 @@ void Recalculator::Store(int n, const std::string& buffer) {
       touched_[touchedCount_].second = doc_.Row(n);
       ++touchedCount_;
     }
-    doc_.SetRow(n, buffer);
-    doc_.SetModified();
     if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
       RowInfo& info = info_[static_cast<size_t>(n)];
-      info.fixpoint = false;
-      if (!info.stale) {
+      const std::string& before = doc_.Row(n);
+      if (info.parsed && !info.stale && before.size() == RowRecord::kSize && buffer.size() == RowRecord::kSize) {
+        // The numbers follow the row at once, compared with the text it replaces:
+        // only the fields written are read again.
+        ReadInfo(info, buffer, true, true, [&](int f) { return calcfield::SameField(before, buffer, f); });
+        info.recorded = false;
+      } else if (!info.stale) {
         info.stale = true;
         stale_.push_back(n);
       }
+      info.fixpoint = false;
     }
+    doc_.SetRow(n, buffer);
+    doc_.SetModified();
   }
 }
 
@@ -265,7 +408,7 @@ void Recalculator::RecalcCompositeAt(int n) {
 }
 
 void Recalculator::CompositeAt(int n) {
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   RowRecord::Fit(row);
   CompositeOn(n, row);
   Store(n, row);
@@ -274,7 +417,20 @@ void Recalculator::CompositeAt(int n) {
 void Recalculator::CompositeOn(int n, std::string& row) {
   BreakdownNumbers nums;
   int alwaysComposite = 0;
-  LoadBreakdownNumbers(row, labour_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
+  // The row arrives as working row n stands (both callers copy it just before):
+  // while its parsed numbers are current, the breakdown takes them rather than
+  // reading the fields again.
+  KnownRowNumbers known;
+  const KnownRowNumbers* numbers = nullptr;
+  if (incremental && infoValid_ && static_cast<size_t>(n) < info_.size()) {
+    const RowInfo& i = info_[static_cast<size_t>(n)];
+    if (i.parsed && !i.stale && row.size() == RowRecord::kSize) {
+      known = {i.supply, {i.price[0], i.price[1]}, {i.factor[0], i.factor[1]}, i.accessory, i.misc, i.other1};
+      numbers = &known;
+    }
+  }
+  LoadBreakdownNumbers(row, labourPrices_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite,
+                       numbers);
   ComputeAmounts(nums);
   lastMaterialTotal_[0] = nums.materialTotal[0];
   lastMaterialTotal_[1] = nums.materialTotal[1];
@@ -440,13 +596,17 @@ void Recalculator::CalcAccessory(int n, int i) {
     ClassMask m = Info(r).mask;
     return !Has(m, self) && (m & kTotalClasses) != 0;
   });
-  for (int r = std::max(start, 1); r <= n; ++r) {
-    ClassMask m = Info(r).mask;
-    if (Has(m, self) || !Has(m, base)) continue;
-    const RowInfo& info = Info(r);
-    for (int c = 0; c < 2; ++c) sum[c] += TermValue(info.takeOff[c] * info.price[c] * info.accessory, r3, over[c]);
+  if (!CachedWalk(n, i - 1, start, sum, over)) {
+    const uint64_t clock = clock_;
+    for (int r = std::max(start, 1); r <= n; ++r) {
+      ClassMask m = Info(r).mask;
+      if (Has(m, self) || !Has(m, base)) continue;
+      const RowInfo& info = Info(r);
+      for (int c = 0; c < 2; ++c) sum[c] += TermValue(info.takeOff[c] * info.price[c] * info.accessory, r3, over[c]);
+    }
+    KeepWalk(n, i - 1, start, sum, over, clock);
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   SetLastOne(row, 7);
   SetLastOne(row, 9);
   for (int c = 0; c < 2; ++c) {
@@ -472,33 +632,39 @@ void Recalculator::CalcMiscMaterial(int n) {
     ClassMask m = Info(r).mask;
     return !Has(m, EnzanClass::MiscMaterial) && (m & kTotalClasses) != 0;
   });
-  for (int r = std::max(start, 1); r <= n; ++r) {
-    ClassMask m = Info(r).mask;
-    if (Has(m, EnzanClass::MiscMaterial)) continue;
-    double materialTotal[2] = {0, 0};
-    bool summed = Info(r).sumMaterials;
-    if (summed) {
-      // The row's composite breakdown, recomputed (unless the row is known to
-      // compute to itself); its material totals enter.
-      if (Info(r).fixpoint) {
-        materialTotal[0] = Info(r).materialTotal[0];
-        materialTotal[1] = Info(r).materialTotal[1];
-      } else {
-        CompositeAt(r);
-        materialTotal[0] = lastMaterialTotal_[0];
-        materialTotal[1] = lastMaterialTotal_[1];
+  // A cached sum stands only while every summed row computes to itself: the walk
+  // would otherwise compute those rows again, with what that stores and says.
+  if (!CachedWalk(n, kMiscWalk, start, sum, over)) {
+    const uint64_t clock = clock_;
+    for (int r = std::max(start, 1); r <= n; ++r) {
+      ClassMask m = Info(r).mask;
+      if (Has(m, EnzanClass::MiscMaterial)) continue;
+      double materialTotal[2] = {0, 0};
+      bool summed = Info(r).sumMaterials;
+      if (summed) {
+        // The row's composite breakdown, recomputed (unless the row is known to
+        // compute to itself); its material totals enter.
+        if (incremental && Info(r).fixpoint) {
+          materialTotal[0] = Info(r).materialTotal[0];
+          materialTotal[1] = Info(r).materialTotal[1];
+        } else {
+          CompositeAt(r);
+          materialTotal[0] = lastMaterialTotal_[0];
+          materialTotal[1] = lastMaterialTotal_[1];
+        }
+      }
+      const RowInfo& info = Info(r);
+      double accessory = info.accessory, misc = info.misc, supply = info.supply;
+      for (int c = 0; c < 2; ++c) {
+        double qty = info.takeOff[c], price = info.price[c];
+        double term = summed ? (materialTotal[c] * qty + price * qty * accessory) * misc
+                             : (price * supply * qty + price * qty * accessory) * misc;
+        sum[c] += TermValue(term, r3, over[c]);
       }
     }
-    const RowInfo& info = Info(r);
-    double accessory = info.accessory, misc = info.misc, supply = info.supply;
-    for (int c = 0; c < 2; ++c) {
-      double qty = info.takeOff[c], price = info.price[c];
-      double term = summed ? (materialTotal[c] * qty + price * qty * accessory) * misc
-                           : (price * supply * qty + price * qty * accessory) * misc;
-      sum[c] += TermValue(term, r3, over[c]);
-    }
+    KeepWalk(n, kMiscWalk, start, sum, over, clock);
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   SetLastOne(row, 7);
   SetLastOne(row, 9);
   bool noRate = Num(row, 31) == 0;
@@ -523,7 +689,7 @@ void Recalculator::RoundMiscMaterial(int n) {
   if (d < 1 || d > 3) return;
   double total[2];
   ItemTotals(total);
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   const unsigned long long unit = static_cast<unsigned long long>(kPow10[d]);
   for (int c = 0; c < 2; ++c) {
     double& s = miscSum_[c];
@@ -554,7 +720,7 @@ void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
     total[0] += info.takeOff[0] * factor;
     total[1] += info.takeOff[1] * factor;
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   for (int c = 0; c < 2; ++c) {
     double f = total[c];
     const int takeOff = 7 + c, estimate = 9 + c;
@@ -592,7 +758,7 @@ void Recalculator::CalcExpense(int n, EnzanClass cls) {
     sum[0] += info.amount[0];
     sum[1] += info.amount[1];
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   SetLastOne(row, 7);
   SetLastOne(row, 9);
   double rate = Num(row, 31);
@@ -613,7 +779,7 @@ void Recalculator::CalcExpense(int n, EnzanClass cls) {
 void Recalculator::RoundExpense(int n) {
   const int d = settings_.marumeDigits;
   if (d < 1 || d > 3) return;
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   const unsigned long long unit = static_cast<unsigned long long>(kPow10[d]);
   for (int c = 0; c < 2; ++c) {
     double& a = expense_[c];
@@ -635,7 +801,7 @@ void Recalculator::RoundExpense(int n) {
 }
 
 void Recalculator::CalcManualExpense(int n) {
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   for (int c = 0; c < 2; ++c) {
     double qty = Num(row, 7 + c), price = Num(row, 13 + c);
     double amount = qty == 0 ? price : qty * price;
@@ -658,7 +824,7 @@ void Recalculator::CalcConsumptionTax(int n) {
     sum[0] += info.amount[0];
     sum[1] += info.amount[1];
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   double rate = Num(row, 31);
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
@@ -683,7 +849,7 @@ void Recalculator::CalcTotal(int n, EnzanClass cls) {
     sum[0] += info.amount[0];
     sum[1] += info.amount[1];
   }
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
       calcfield::Blank(row, 17 + c);
@@ -697,7 +863,7 @@ void Recalculator::CalcTotal(int n, EnzanClass cls) {
 void Recalculator::CalcHyousiTotal(int n) {
   double sum[2];
   ItemTotals(sum);
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   for (int c = 0; c < 2; ++c) {
     if (sum[c] == 0) {
       calcfield::Blank(row, 17 + c);
@@ -712,7 +878,7 @@ void Recalculator::CalcHyousiTotal(int n) {
 }
 
 void Recalculator::CalcHeading(int n, EnzanClass cls, const Message& duplicate) {
-  std::string row = doc_.Row(n);
+  std::string& row = WorkRow(n);
   std::string symbol(RowRecord::Get(row, 3));
   double sum[2] = {0, 0};
   int matches = 0;
@@ -791,12 +957,17 @@ void Recalculator::RecalcItemPass() {
       need[k] = have[k] = false;
     }
   };
+  // The counts read only classes, rates and factors: while none of them changed
+  // since the last pass counted, its counts stand.
+  const bool countAgain = !incremental || !countsKept_ || countsAt_ != countChanges_;
+  const uint64_t countsFrom = countChanges_;
+  bool skipped = false;
   // Rows change during the passes only through Store, which keeps the parsed
   // rows current; Prepare had them compared with the document once.
   for (int r = 1; r <= doc_.RowsInItem(); ++r) {
     const RowInfo& info = Info(r);
     const ClassMask m = info.mask;
-    if (labourMode) {
+    if (labourMode && countAgain) {
       if (Has(m, C::SaimokuTotal)) ++state.countSaimokuTotal;
       if (Has(m, C::Subtotal)) ++state.countSubtotal;
       if (Has(m, C::MiddleTotal) || Has(m, C::HyousiTotal)) ++state.countUpperTotal;
@@ -816,29 +987,48 @@ void Recalculator::RecalcItemPass() {
         if (Has(m, kChecked[k])) have[k] = true;
       if (m & kTotalClasses) closeSection();
     }
-    doc_.SetCurrentRow(r);
     // A row without calculators is computed from itself alone; once its own
     // computation changed nothing of its inputs (no forced flag, no dialog) and
     // showed no message, it is computed again only when its text changes.
-    if ((m & kCalculatorClasses) == 0 && info.fixpoint) {
-      doc_.SetRecalcNeeded(1);
+    // (Nothing reads the current row of a row passed over: the next row
+    // computed sets it, the end of the pass restores it.)
+    if (incremental && (m & kCalculatorClasses) == 0 && info.fixpoint) {
+      if (!skipped) doc_.SetRecalcNeeded(1);
+      skipped = true;
       continue;
     }
+    doc_.SetCurrentRow(r);
     const int messages = messagesShown_;
     forced_ = false;
     RecalcRowAt(r);
     if ((m & kCalculatorClasses) == 0 && !forced_ && messages == messagesShown_) {
-      Info(r);
+      Info(r);  // current now: parsed again if the row was written
       RowInfo& done = info_[static_cast<size_t>(r)];
-      if (done.text == doc_.Row(r)) {
+      if (!done.recorded) Record(r);
+      if (done.recorded) {
         done.fixpoint = true;
+        if (done.materialTotal[0] != lastMaterialTotal_[0] || done.materialTotal[1] != lastMaterialTotal_[1] ||
+            std::signbit(done.materialTotal[0]) != std::signbit(lastMaterialTotal_[0]) ||
+            std::signbit(done.materialTotal[1]) != std::signbit(lastMaterialTotal_[1]))
+          done.inputs = ++clock_;
         done.materialTotal[0] = lastMaterialTotal_[0];
         done.materialTotal[1] = lastMaterialTotal_[1];
       }
     }
   }
   if (labourMode) {
-    closeSection();
+    if (countAgain) {
+      closeSection();
+      counts_ = state;
+      countsMissing_ = missing;
+      countsKept_ = countChanges_ == countsFrom;  // nothing counted changed meanwhile
+      countsAt_ = countChanges_;
+    } else {
+      const int rowsMissing = state.rowsMissing;
+      state = counts_;
+      state.rowsMissing = rowsMissing;
+      missing = countsMissing_;
+    }
     if ((state.countSaimokuTotal > 1 || state.countSubtotal > 1) && state.countUpperTotal < 1)
       Say(calcmsg::kSeveralSubtotals, 0);
     if (missing) state.rowsMissing = 1;
@@ -849,6 +1039,7 @@ void Recalculator::RecalcItemPass() {
 void Recalculator::RecalcItem() {
   Prepare();
   shown_.clear();
+  countsKept_ = false;
   for (pass_ = 0; pass_ < kMaxPasses; ++pass_) {
     changed_ = false;
     shownThisPass_.clear();

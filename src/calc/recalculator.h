@@ -6,10 +6,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -46,6 +51,10 @@ class Recalculator {
   ItemCheckState state;
   // Passes the last RecalcItem needed to settle (the last one changes nothing).
   int lastPasses = 0;
+  // Whether a pass may skip work whose result it knows: rows that compute to
+  // themselves and section sums whose rows did not change. false computes every
+  // row and every sum in every pass, the reference the tests compare against.
+  bool incremental = true;
   // `RowLabourNos`: the labour NO of the row last given a composite price.
   int rowLabourNos[3]{};
 
@@ -100,7 +109,8 @@ class Recalculator {
   void RecalcItemPass();
   void RecalcRowAt(int n);
   void CompositeAt(int n);
-  // The composite unit price of working row n computed on row, its text.
+  // The composite unit price of working row n computed on row, which arrives
+  // as a copy of working row n.
   void CompositeOn(int n, std::string& row);
   void RunCalculators(int n, ClassMask mask);
 
@@ -116,6 +126,13 @@ class Recalculator {
   void CalcHyousiTotal(int n);
   void CalcHeading(int n, EnzanClass cls, const Message& duplicate);
 
+  // A copy of working row n to compute on, in a buffer kept between calls (the
+  // calculators and the composite price of one row use it in turn, never
+  // together), so that no row is allocated per calculation.
+  std::string& WorkRow(int n) {
+    work_ = doc_.Row(n);
+    return work_;
+  }
   // Stores buffer as working row n, noting whether it changed.
   void Store(int n, const std::string& buffer);
   // Writes an amount in the calculators' format or blanks the field after the
@@ -129,10 +146,12 @@ class Recalculator {
   bool ReadTemplates(std::array<std::string, 8>& templates);
   void InsertTemplates(const std::array<std::string, 8>& templates);
 
-  // What the walks over the current item read of each row, parsed once from the
-  // text kept beside it and parsed again only when the row's text changes.
+  // What the walks over the current item read of each row, parsed once and
+  // parsed again only when the row's number fields change (compared with the
+  // record kept of them).
   struct RowInfo {
-    std::string text;
+    bool parsed = false;    // the numbers below were read from the row
+    bool recorded = false;  // records_ holds the row's number fields as read
     ClassMask mask = 0;
     double amount[2]{};     // 17, 18
     double takeOff[2]{};    // 7, 8
@@ -148,7 +167,33 @@ class Recalculator {
     bool fixpoint = false;
     bool stale = false;  // the row was written since it was parsed
     double materialTotal[2]{};
+    // clock_ when a number the section walks read last changed.
+    uint64_t inputs = 0;
+    uint64_t classes = 0;  // clock_ when mask last changed
   };
+  // What the section walks read of a row.
+  struct WalkInputs {
+    ClassMask mask;
+    double takeOff[2], price[2], factor[2], accessory, supply, misc, other1;
+    bool alwaysComposite, sumMaterials;
+    // Compared bit for bit: a sign of zero counts as a change.
+    bool operator==(const WalkInputs& o) const {
+      return mask == o.mask && Same(takeOff[0], o.takeOff[0]) && Same(takeOff[1], o.takeOff[1]) &&
+             Same(price[0], o.price[0]) && Same(price[1], o.price[1]) && Same(factor[0], o.factor[0]) &&
+             Same(factor[1], o.factor[1]) && Same(accessory, o.accessory) && Same(supply, o.supply) &&
+             Same(misc, o.misc) && Same(other1, o.other1) && alwaysComposite == o.alwaysComposite &&
+             sumMaterials == o.sumMaterials;
+    }
+    static bool Same(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+  };
+  // What the item checks of labour-cost mode count of a row.
+  static std::tuple<ClassMask, bool, bool, bool, bool, bool> CountInputs(const WalkInputs& w) {
+    return {w.mask, w.accessory > 0, w.misc > 0, w.factor[0] > 0, w.factor[1] > 0, w.alwaysComposite};
+  }
+  static WalkInputs WalkInputsOf(const RowInfo& i) {
+    return {i.mask,     {i.takeOff[0], i.takeOff[1]}, {i.price[0], i.price[1]}, {i.factor[0], i.factor[1]},
+            i.accessory, i.supply, i.misc, i.other1, i.alwaysComposite, i.sumMaterials};
+  }
   const RowInfo& Info(int n) {
     if (!infoValid_) SyncInfo();
     RowInfo& i = info_[static_cast<size_t>(n)];
@@ -157,15 +202,50 @@ class Recalculator {
   }
   void Invalidate() { infoValid_ = false; }
   void SyncInfo();
-  void ParseInfo(int n, bool counted = true);
+  // Reads row n again; record keeps a copy of its number fields to compare with
+  // later.
+  void ParseInfo(int n, bool counted = true, bool record = true);
+  // Reads row into i: when known, only the fields for which same(field) says
+  // they changed since i was read; the running totals follow when counted.
+  template <typename Same>
+  void ReadInfo(RowInfo& i, std::string_view row, bool known, bool counted, Same same);
+  void Record(int n);
+  // The record of row n (its number fields), and whether row matches it.
+  const char* RecordOf(int n) const;
+  bool MatchesRecord(int n, std::string_view row) const;
   // The amounts of every non-total row of the item, summed in row order.
   void ItemTotals(double total[2]);
   // The row after the last row r in [1, n] with restart(r), or 1.
   template <typename Pred>
   int SectionStart(int n, Pred restart);
 
+  // The sums of the section walks of the accessory (kinds 0-3) and 雑材 (kind
+  // 4) rows, kept between the passes of one recalculation: a later pass takes a
+  // sum again while no row of its section changed what the walk reads.
+  static constexpr int kMiscWalk = 4;
+  struct Walk {
+    int start = 0;
+    uint64_t clock = 0;  // clock_ when the sum was taken
+    double sum[2]{};
+    bool over[2]{};
+  };
+  static long long WalkKey(int n, int kind) { return static_cast<long long>(n) * 8 + kind; }
+  bool CachedWalk(int n, int kind, int start, double sum[2], bool over[2]);
+  void KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], uint64_t clock);
+  std::unordered_map<long long, Walk> walks_;
+  // Counts every change of a row's parsed numbers (64 bits: it never wraps).
+  uint64_t clock_ = 0;
+  // The counts of the last pass of RecalcItem that counted, and countChanges_
+  // then; countChanges_ grows whenever something counted changes.
+  ItemCheckState counts_;
+  bool countsMissing_ = false, countsKept_ = false;
+  uint64_t countsAt_ = 0, countChanges_ = 0;
+
   CalcDocument& doc_;
   std::vector<RowInfo> info_;
+  // The record of row n as last read, for recordRows_ rows.
+  std::unique_ptr<char[]> records_;
+  size_t recordRows_ = 0;
   std::vector<int> stale_;
   bool infoValid_ = false;
   // Integer amounts of non-total rows summed exactly (while every amount is a
@@ -175,6 +255,7 @@ class Recalculator {
   int nonInteger_ = 0;
   CalcSettings settings_;
   std::vector<std::string> labour_;
+  LabourPrices labourPrices_{{}};
   ClassTable classes_;
   bool classesBuilt_ = false;
   bool changed_ = false;
@@ -192,7 +273,7 @@ class Recalculator {
   double miscSum_[2]{}, expense_[2]{};
   // The material totals of the breakdown CompositeAt computed last.
   double lastMaterialTotal_[2]{};
-  std::string buf_;
+  std::string buf_, work_;
 };
 
 }  // namespace dov

@@ -1,5 +1,6 @@
 #include "platform/number.h"
 
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -16,21 +17,46 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
+namespace {
+
+// The digits of t[start, end) with an exponent or more than 15 digits, as
+// from_chars reads them.
+[[gnu::noinline]] double ReadLongNumber(std::string_view t, size_t start, size_t end, bool negative) {
+  double value = 0.0;
+  auto r = std::from_chars(t.data() + start, t.data() + end, value, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // Too large reads as the largest finite value, too small as zero: never inf.
+    size_t e = t.find_first_of("eE", start);
+    bool tiny = e != std::string_view::npos && e < end && t.substr(e + 1, 1) == "-";
+    value = tiny ? 0.0 : DBL_MAX;
+  } else if (r.ec != std::errc()) {
+    value = 0.0;
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 double ReadNumber(std::string_view t) {
   size_t i = 0;
   const size_t size = t.size();
-  // Fields are blank-padded: skip blanks eight at a time first.
+  // Fields are blank-padded: skip blanks eight at a time first, then up to the
+  // first byte of the word that is not a blank (the words are little-endian).
   static constexpr uint64_t kBlanks = 0x2020202020202020ULL;
+  static_assert(std::endian::native == std::endian::little);
   while (i + 8 <= size) {
     uint64_t w;
     std::memcpy(&w, t.data() + i, 8);
-    if (w != kBlanks) break;
+    if (uint64_t other = w ^ kBlanks; other != 0) {
+      i += static_cast<size_t>(std::countr_zero(other)) / 8;
+      break;
+    }
     i += 8;
   }
   while (i < size && IsBlank(t[i])) ++i;
   if (i == size) return 0.0;
   bool negative = false;
-  if (i < size && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  if (t[i] == '+' || t[i] == '-') negative = t[i++] == '-';
   const size_t start = i;
   // One scan gathers the digits; up to 15 of them without an exponent give an
   // exact integer, and one correctly rounded division by an exact power of ten
@@ -56,20 +82,11 @@ double ReadNumber(std::string_view t) {
   if (end == i && digits <= 15) {
     static constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double v = static_cast<double>(m) / kPow10[fraction];
+    double v = static_cast<double>(m);
+    if (fraction > 0) v /= kPow10[fraction];
     return negative ? -v : v;
   }
-  double value = 0.0;
-  auto r = std::from_chars(t.data() + start, t.data() + end, value, std::chars_format::general);
-  if (r.ec == std::errc::result_out_of_range) {
-    // Too large reads as the largest finite value, too small as zero: never inf.
-    size_t e = t.find_first_of("eE", start);
-    bool tiny = e != std::string_view::npos && e < end && t.substr(e + 1, 1) == "-";
-    value = tiny ? 0.0 : DBL_MAX;
-  } else if (r.ec != std::errc()) {
-    value = 0.0;
-  }
-  return negative ? -value : value;
+  return ReadLongNumber(t, start, end, negative);
 }
 
 int ReadInt(std::string_view t) {
@@ -105,23 +122,34 @@ bool ScaledRound(double value, int decimals, unsigned long long& out) {
   }
 }
 
+namespace {
+
+// Writes "%.Df" of a value whose ScaledRound is n so that it ends at end; returns
+// where it starts (at most 24 characters).
+char* WriteScaled(char* end, unsigned long long n, int decimals, bool negative) {
+  char* p = end;
+  for (int k = 0; k < decimals; ++k) {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  if (decimals > 0) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n != 0);
+  if (negative) *--p = '-';
+  return p;
+}
+
+}  // namespace
+
 std::string FixedText(double value, int decimals) {
   if (!std::isfinite(value)) value = 0.0;
   if (decimals < 0) decimals = 0;
   if (unsigned long long n; ScaledRound(value, decimals, n)) {
     char buf[32];
     char* end = buf + sizeof buf;
-    char* p = end;
-    for (int k = 0; k < decimals; ++k) {
-      *--p = static_cast<char>('0' + n % 10);
-      n /= 10;
-    }
-    if (decimals > 0) *--p = '.';
-    do {
-      *--p = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n != 0);
-    if (std::signbit(value)) *--p = '-';
+    char* p = WriteScaled(end, n, decimals, std::signbit(value));
     return std::string(p, end);
   }
   bool negative = std::signbit(value);
@@ -348,6 +376,17 @@ std::string FormatV(std::string_view f, const std::vector<FormatArg>& args) {
 }
 
 std::string PaddedFixed(double value, int width, int decimals) {
+  // The common case built in one piece: the blanks and the digits together.
+  if (unsigned long long n; std::isfinite(value) && decimals >= 0 && ScaledRound(value, decimals, n)) {
+    char buf[32];
+    char* end = buf + sizeof buf;
+    const char* p = WriteScaled(end, n, decimals, std::signbit(value));
+    const size_t length = static_cast<size_t>(end - p);
+    const size_t size = width > 0 && static_cast<size_t>(width) > length ? static_cast<size_t>(width) : length;
+    std::string text(size, ' ');
+    std::memcpy(text.data() + (size - length), p, length);
+    return text;
+  }
   std::string text = FixedText(value, decimals);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   return text;

@@ -16,6 +16,7 @@ namespace {
 class SettleProperty : public CalcTest {
  protected:
   std::mt19937 rng_;
+  int maxDetails_ = 20;  // an item has 5 to 4 + maxDetails_ rows after its heading
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
   std::string Number(int max, int decimals = 0) {
     double v = Pick(max * 100 + 1) / 100.0;
@@ -41,7 +42,7 @@ class SettleProperty : public CalcTest {
     // A heading naming this item, which earlier items may point at.
     rows.push_back(Row().Cls(kHeadings[item % 4]).Set(3, std::to_string(item)));
     if (Pick(2) == 0) rows.push_back(Row().Cls(C::HyousiTotal));
-    int n = 5 + Pick(20);
+    int n = 5 + Pick(maxDetails_);
     for (int k = 0; k < n; ++k) {
       int kind = Pick(20);
       if (kind < 11) {
@@ -92,6 +93,77 @@ TEST_F(SettleProperty, SecondWholeRecalculationChangesNothing) {
     for (size_t i = 0; i < first.size(); ++i)
       for (size_t r = 0; r < first[i].size(); ++r)
         ASSERT_EQ(U(doc_.items[i][r]), U(first[i][r])) << "seed " << seed << " item " << i + 1 << " row " << r + 1;
+  }
+}
+
+// The passes skip rows that compute to themselves and section sums whose rows did
+// not change; computing everything in every pass must give the same bytes and the
+// same messages in the same order: for a whole-document pass, then Enter on an
+// edited row of one item (and a renamed one), with the engine kept as the view
+// keeps it.
+TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
+  prompter_.AllowUnexpected(true);
+  doc_.labourLines = {LabourRate(1, "A", "20000", "19000"), LabourRate(2, "B", "15500", "15000")};
+  maxDetails_ = 60;
+  for (unsigned seed = 1; seed <= 150; ++seed) {
+    rng_.seed(seed);
+    doc_.settings.calcMode = Pick(3) == 0 ? 1 : 0;
+    doc_.settings.compositeRounding = 1 + Pick(3);
+    doc_.settings.marumeDigits = Pick(5) == 0 ? 0 : 1 + Pick(3);
+    int items = 1 + Pick(4);
+    std::vector<std::vector<Row>> all;
+    for (int i = 1; i <= items; ++i) all.push_back(Item(i, items));
+    const int editItem = 1 + Pick(items);
+    const int editSeed = Pick(1000);
+
+    struct Outcome {
+      std::vector<std::vector<std::string>> afterAll, afterEnter, afterSecondAll;
+      std::vector<std::string> messages;
+      int passes = 0;
+    };
+    auto run = [&](bool incremental) {
+      Outcome out;
+      SetItems(all);
+      prompter_.Reset();
+      prompter_.AllowUnexpected(true);
+      Recalculator calc(doc_);
+      calc.incremental = incremental;
+      calc.RecalcEveryItem();
+      out.afterAll = doc_.items;
+      doc_.LoadItem(editItem);
+      const int rows = doc_.RowsInItem();
+      const int n = 1 + editSeed % rows;
+      std::string row = doc_.Row(n);
+      RowRecord::SetRight(row, 7, FixedText(1 + editSeed % 40, 1));
+      doc_.SetRow(n, row);
+      // A name changed on another row: texts enter no figure.
+      std::string named = doc_.Row(1 + (editSeed / 7) % rows);
+      RowRecord::SetRaw(named, 5, "NAME" + std::to_string(editSeed));
+      doc_.SetRow(1 + (editSeed / 7) % rows, named);
+      doc_.SetCurrentRow(n);
+      calc.RecalcItem();
+      out.passes = calc.lastPasses;
+      doc_.StoreItemRows();
+      out.afterEnter = doc_.items;
+      calc.RecalcEveryItem();
+      out.afterSecondAll = doc_.items;
+      out.messages = prompter_.Shown();
+      return out;
+    };
+    Outcome fast = run(true), reference = run(false);
+    ASSERT_EQ(fast.passes, reference.passes) << "seed " << seed;
+    ASSERT_EQ(fast.messages, reference.messages) << "seed " << seed;
+    auto same = [&](const auto& a, const auto& b, const char* stage) {
+      ASSERT_EQ(a.size(), b.size()) << stage << " seed " << seed;
+      for (size_t i = 0; i < a.size(); ++i) {
+        ASSERT_EQ(a[i].size(), b[i].size()) << stage << " seed " << seed << " item " << i + 1;
+        for (size_t r = 0; r < a[i].size(); ++r)
+          ASSERT_EQ(U(a[i][r]), U(b[i][r])) << stage << " seed " << seed << " item " << i + 1 << " row " << r + 1;
+      }
+    };
+    same(fast.afterAll, reference.afterAll, "whole document");
+    same(fast.afterEnter, reference.afterEnter, "Enter");
+    same(fast.afterSecondAll, reference.afterSecondAll, "second whole document");
   }
 }
 
