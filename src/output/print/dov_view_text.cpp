@@ -185,6 +185,37 @@ bool SaveExport(const std::string& path, const std::string& text) {
   return false;
 }
 
+// Each row of each item with rows, loaded into the row buffer, in order.
+template <class Write>
+void EachItemRow(CDovView& v, CDovDoc& d, Write&& write) {
+  const std::vector<int> counts = ItemRowCounts(d);
+  for (int item = 1; item <= d.itemCount; ++item) {
+    if (counts[static_cast<size_t>(item)] == 0) continue;
+    d.currentItem = item;
+    v.LoadItemRows();
+    for (int r = 1; r <= d.rowsInItem; ++r) {
+      d.currentRow = r;
+      v.LoadRowBuffer();
+      v.rowBuffer.resize(CDovView::kRowLength, ' ');
+      if (RowRecord::ItemNo(v.rowBuffer) != item) continue;  // the blank row of an empty item
+      write();
+    }
+  }
+}
+
+// The export written, then the grid back where it stood before it (the caller
+// shows the caret).
+void FinishExport(CDovView& v, const std::string& path, const std::string& text) {
+  SaveExport(path, text);
+  if (v.Host()) v.Host()->EndWaitCursor();
+  v.RestoreCursor1();
+  v.LoadItemRows();
+  v.LoadRowBuffer();
+  v.RedrawRows();
+  v.SetFieldGeometry();
+  v.SetFieldCaret();
+}
+
 bool PathUsable(const std::string& path, const CDovDoc* doc) {
   switch (CheckOutputPath(path, doc)) {
     case PathFault::kNone: return true;
@@ -215,33 +246,9 @@ void CDovView::OnTextFileOut() {
   RecalcIfMarked(*this, *d);
   const std::string lineEnd = dlg.doubleSpacing ? "\r\n\r\n" : "\r\n";
   std::string out;
-  const std::vector<int> counts = ItemRowCounts(*d);
-  auto eachRow = [&](auto&& write) {
-    for (int item = 1; item <= d->itemCount; ++item) {
-      if (counts[static_cast<size_t>(item)] == 0) continue;
-      d->currentItem = item;
-      LoadItemRows();
-      for (int r = 1; r <= d->rowsInItem; ++r) {
-        d->currentRow = r;
-        LoadRowBuffer();
-        rowBuffer.resize(kRowLength, ' ');
-        if (RowRecord::ItemNo(rowBuffer) != item) continue;  // the blank row of an empty item
-        write();
-      }
-    }
-  };
   if (!dlg.fullContent) {
-    eachRow([&] {
-      if (!dlg.labourAsPersons) {
-        const int cls = RowRecord::Int(rowBuffer, 33);
-        if (d->EnzanCodeSet.Is(Labour1, cls) || d->EnzanCodeSet.Is(Labour2, cls)) {
-          RowRecord::BlankField(rowBuffer, 9);
-          const FieldSlice q = RowRecord::Slice(9);
-          rowBuffer[static_cast<size_t>(q.offset + q.width - 1)] = '1';
-          RowRecord::BlankField(rowBuffer, 13);
-          rowBuffer.replace(static_cast<size_t>(RowRecord::Slice(11).offset), 2, Cp("式"));
-        }
-      }
+    EachItemRow(*this, *d, [&] {
+      if (!dlg.labourAsPersons) ShowLabourAsOneLot(rowBuffer, *d);
       BlankUnitPricesOfOne();
       out += BreakdownTextLine(rowBuffer, d->CalcMode == 1, dlg.remarks1 != 0) + lineEnd;
     });
@@ -250,16 +257,9 @@ void CDovView::OnTextFileOut() {
   } else {
     if (d->MarumeDigits != 0) MessageBox(msg::kSetMarumeZero.Text(), Buttons::kOk);
     out += FullContentTitle() + lineEnd;
-    eachRow([&] { out += FullContentLine(rowBuffer) + lineEnd; });
+    EachItemRow(*this, *d, [&] { out += FullContentLine(rowBuffer) + lineEnd; });
   }
-  SaveExport(dlg.path, out);
-  if (Host()) Host()->EndWaitCursor();
-  RestoreCursor1();
-  LoadItemRows();
-  LoadRowBuffer();
-  RedrawRows();
-  SetFieldGeometry();
-  SetFieldCaret();
+  FinishExport(*this, dlg.path, out);
   ShowCaret();
 }
 
@@ -290,33 +290,15 @@ void CDovView::OnDaikaTextOut() {
   for (int i = 0; i < d->labourCount && i < d->labourLines.Capacity(); ++i) labour.push_back(d->labourLines[i]);
   const bool compositeMode = d->CalcMode == 1;
   CompositeKeyList.clear();
-  const std::vector<int> counts = ItemRowCounts(*d);
-  for (int item = 1; item <= d->itemCount; ++item) {
-    if (counts[static_cast<size_t>(item)] == 0) continue;
-    d->currentItem = item;
-    LoadItemRows();
-    for (int r = 1; r <= d->rowsInItem; ++r) {
-      d->currentRow = r;
-      LoadRowBuffer();
-      rowBuffer.resize(kRowLength, ' ');
-      if (RowRecord::ItemNo(rowBuffer) != item) continue;
-      RecalcComposite();
-      StoreRowBuffer();
-      SyncDetailFields();
-      LoadRowBuffer();
-      if (!SelectForSheet(!compositeMode)) continue;
-      out += PriceTableText(rowBuffer, labour, d->CompositeRounding, compositeMode, dlg.twoLines != 0);
-    }
-  }
-  SaveExport(dlg.path, out);
-  if (Host()) Host()->EndWaitCursor();
-  // Back to where the grid stood before the export.
-  RestoreCursor1();
-  LoadItemRows();
-  LoadRowBuffer();
-  RedrawRows();
-  SetFieldGeometry();
-  SetFieldCaret();
+  EachItemRow(*this, *d, [&] {
+    RecalcComposite();
+    StoreRowBuffer();
+    SyncDetailFields();
+    LoadRowBuffer();
+    if (!SelectForSheet(!compositeMode)) return;
+    out += PriceTableText(rowBuffer, labour, d->CompositeRounding, compositeMode, dlg.twoLines != 0);
+  });
+  FinishExport(*this, dlg.path, out);
   ShowCaret();
 }
 
