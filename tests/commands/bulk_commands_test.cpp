@@ -16,6 +16,7 @@
 #include "master/mst_doc.h"
 #include "platform/archive.h"
 #include "platform/profile.h"
+#include "support/estimate_view_fixture.h"
 #include "support/fake_window_host.h"
 #include "support/text.h"
 
@@ -30,34 +31,6 @@ using dov::RowRecord;
 using namespace dov::conversion_ids;
 
 dov::RangeSelection& Sel() { return dov::RangeSelect; }
-
-struct OpenGrid {
-  std::unique_ptr<CDovDoc> doc;
-  std::unique_ptr<CDovView> view;
-  std::unique_ptr<FakeWindowHost> host;
-  GridCanvas canvas;
-
-  OpenGrid() {
-    doc = std::make_unique<CDovDoc>();
-    EXPECT_TRUE(doc->OnNewDocument());
-    view = std::make_unique<CDovView>();
-    doc->AddView(view.get());
-    host = std::make_unique<FakeWindowHost>(*view, 1500, 11 * GridCanvas::kLinePitch);
-    host->SetDc(&canvas);
-    host->Create();
-    view->OnInitialUpdate();
-    dov::Dispatch([&] { view->OnShowWindow(true); });
-    host->GiveFocus();
-    host->Invalidate();
-    host->Flush();
-  }
-  ~OpenGrid() {
-    host.reset();
-    if (view) view->OnDestroy();
-    view.reset();
-    doc.reset();
-  }
-};
 
 // A master row of category c, row n, with 品名 name.
 std::string MasterRow(int c, int n, const std::string& name) {

@@ -14,6 +14,7 @@
 #include "estimate/small_dialogs.h"
 #include "platform/message.h"
 #include "platform/number.h"
+#include "support/estimate_view_fixture.h"
 #include "support/fake_window_host.h"
 
 namespace dovtest {
@@ -27,35 +28,6 @@ using dov::RowRecord;
 using namespace dov::small_dialog_ids;
 
 dov::RangeSelection& Sel() { return dov::RangeSelect; }
-
-// A grid open over a document, as the frame opens it.
-struct OpenGrid {
-  std::unique_ptr<CDovDoc> doc;
-  std::unique_ptr<CDovView> view;
-  std::unique_ptr<FakeWindowHost> host;
-  GridCanvas canvas;
-
-  OpenGrid() {
-    doc = std::make_unique<CDovDoc>();
-    EXPECT_TRUE(doc->OnNewDocument());
-    view = std::make_unique<CDovView>();
-    doc->AddView(view.get());
-    host = std::make_unique<FakeWindowHost>(*view, 1500, 11 * GridCanvas::kLinePitch);
-    host->SetDc(&canvas);
-    host->Create();
-    view->OnInitialUpdate();
-    dov::Dispatch([&] { view->OnShowWindow(true); });
-    host->GiveFocus();
-    host->Invalidate();  // the first full draw
-    host->Flush();
-  }
-  ~OpenGrid() {
-    host.reset();
-    if (view) view->OnDestroy();
-    view.reset();
-    doc.reset();
-  }
-};
 
 // Everything Undo must give back.
 struct DocState {

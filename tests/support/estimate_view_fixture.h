@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "estimate/doc_fixture.h"
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_fakes.h"
@@ -14,6 +16,41 @@
 #include "support/fake_window_host.h"
 
 namespace dovtest {
+
+// A new estimate and its grid view on a fake host, opened as the frame opens it:
+// shown and given the focus; `invalidate` draws it once in full.
+inline void OpenEstimateView(std::unique_ptr<dov::CDovDoc>& doc, std::unique_ptr<dov::CDovView>& view,
+                             std::unique_ptr<FakeWindowHost>& host, GridCanvas& canvas, bool invalidate) {
+  doc = std::make_unique<dov::CDovDoc>();
+  ASSERT_TRUE(doc->OnNewDocument());
+  view = std::make_unique<dov::CDovView>();
+  doc->AddView(view.get());
+  host = std::make_unique<FakeWindowHost>(*view, 1500, 11 * GridCanvas::kLinePitch);
+  host->SetDc(&canvas);
+  host->Create();
+  view->OnInitialUpdate();
+  dov::Dispatch([&] { view->OnShowWindow(true); });
+  host->GiveFocus();
+  if (invalidate) host->Invalidate();
+  host->Flush();
+}
+
+// A grid open over a new document, drawn once, for tests that keep it in a local;
+// its end closes the view as the frame does.
+struct OpenGrid {
+  std::unique_ptr<dov::CDovDoc> doc;
+  std::unique_ptr<dov::CDovView> view;
+  std::unique_ptr<FakeWindowHost> host;
+  GridCanvas canvas;
+
+  OpenGrid() { OpenEstimateView(doc, view, host, canvas, true); }
+  ~OpenGrid() {
+    host.reset();
+    if (view) view->OnDestroy();
+    view.reset();
+    doc.reset();
+  }
+};
 
 class EstimateViewTest : public DocTest {
  protected:
@@ -28,21 +65,8 @@ class EstimateViewTest : public DocTest {
     DocTest::TearDown();
   }
 
-  // A new document and its view, shown with the focus; `invalidate` paints it once.
-  void OpenView(bool invalidate = false) {
-    doc_ = std::make_unique<dov::CDovDoc>();
-    ASSERT_TRUE(doc_->OnNewDocument());
-    view_ = std::make_unique<dov::CDovView>();
-    doc_->AddView(view_.get());
-    host_ = std::make_unique<FakeWindowHost>(*view_, 1500, 11 * GridCanvas::kLinePitch);
-    host_->SetDc(&canvas_);
-    host_->Create();
-    view_->OnInitialUpdate();
-    dov::Dispatch([&] { view_->OnShowWindow(true); });
-    host_->GiveFocus();
-    if (invalidate) host_->Invalidate();
-    host_->Flush();
-  }
+  // A new document and its view (see OpenEstimateView).
+  void OpenView(bool invalidate = false) { OpenEstimateView(doc_, view_, host_, canvas_, invalidate); }
 
   // Replaces the document's rows (item k = items[k - 1], each row numbered in
   // place) and loads item 1 into the view.
