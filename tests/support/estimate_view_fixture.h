@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/range_select.h"
 #include "estimate/doc_fixture.h"
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_fakes.h"
@@ -50,6 +51,48 @@ struct OpenGrid {
     view.reset();
     doc.reset();
   }
+};
+
+// A test over an OpenGrid: rows filled by name, the cursor put on a row, a row
+// range taken as the range selection takes it.
+class OpenGridTest : public DocTest {
+ protected:
+  void SetUp() override {
+    DocTest::SetUp();
+    grid_ = std::make_unique<OpenGrid>();
+    doc_ = grid_->doc.get();
+    view_ = grid_->view.get();
+  }
+  void TearDown() override {
+    grid_.reset();
+    DocTest::TearDown();
+  }
+  // The current item gets rows named prefix1..prefixN.
+  void Fill(int n, const std::string& prefix = "r") {
+    for (int r = 1; r <= n; ++r) AppendRow(*doc_, prefix + std::to_string(r));
+    At(1);
+  }
+  // The cursor on row r (screen row r of an unscrolled grid), its row loaded.
+  void At(int r, int field = 5) {
+    doc_->currentRow = r;
+    doc_->firstVisibleRow = 0;
+    doc_->currentScreenRow = r;
+    view_->SelectField(field);
+    view_->LoadRowBuffer();
+  }
+  // Rows start..end taken after a range command's first call: the cursor on the
+  // end row (cursor slot 4 on it), the selection waiting for the second call.
+  void TakeRows(int start, int end) {
+    At(end);
+    view_->SaveCursor4();
+    dov::RangeSelect.RangeStartRow = start;
+    dov::RangeSelect.RangeEndRow = end;
+    dov::RangeSelect.RangeState = 2;
+  }
+
+  std::unique_ptr<OpenGrid> grid_;
+  dov::CDovDoc* doc_ = nullptr;
+  dov::CDovView* view_ = nullptr;
 };
 
 class EstimateViewTest : public DocTest {
