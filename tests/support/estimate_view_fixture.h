@@ -18,22 +18,28 @@
 
 namespace dovtest {
 
-// A new estimate and its grid view on a fake host, opened as the frame opens it:
-// shown and given the focus; `invalidate` draws it once in full.
+// A grid view of doc on a new fake host drawing on canvas, opened as the frame
+// opens it: shown and given the focus; `invalidate` draws it once in full.
+inline void ShowOnFakeHost(dov::CDovDoc& doc, dov::CDovView& view, std::unique_ptr<FakeWindowHost>& host,
+                           GridCanvas& canvas, bool invalidate) {
+  doc.AddView(&view);
+  host = std::make_unique<FakeWindowHost>(view, 1500, 11 * GridCanvas::kLinePitch);
+  host->SetDc(&canvas);
+  host->Create();
+  view.OnInitialUpdate();
+  dov::Dispatch([&] { view.OnShowWindow(true); });
+  host->GiveFocus();
+  if (invalidate) host->Invalidate();
+  host->Flush();
+}
+
+// A new estimate and its grid view on a fake host (see ShowOnFakeHost).
 inline void OpenEstimateView(std::unique_ptr<dov::CDovDoc>& doc, std::unique_ptr<dov::CDovView>& view,
                              std::unique_ptr<FakeWindowHost>& host, GridCanvas& canvas, bool invalidate) {
   doc = std::make_unique<dov::CDovDoc>();
   ASSERT_TRUE(doc->OnNewDocument());
   view = std::make_unique<dov::CDovView>();
-  doc->AddView(view.get());
-  host = std::make_unique<FakeWindowHost>(*view, 1500, 11 * GridCanvas::kLinePitch);
-  host->SetDc(&canvas);
-  host->Create();
-  view->OnInitialUpdate();
-  dov::Dispatch([&] { view->OnShowWindow(true); });
-  host->GiveFocus();
-  if (invalidate) host->Invalidate();
-  host->Flush();
+  ShowOnFakeHost(*doc, *view, host, canvas, invalidate);
 }
 
 // A grid open over a new document, drawn once, for tests that keep it in a local;
