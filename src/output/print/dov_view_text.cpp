@@ -178,6 +178,15 @@ void RecalcIfMarked(CDovView& v, CDovDoc& d) {
   d.recalcNeeded = 0;
 }
 
+// The wait cursor up, the grid's edits stored and the estimate recalculated when
+// marked: the rows as the export reads them.
+void BeginExport(CDovView& v, CDovDoc& d) {
+  if (v.Host()) v.Host()->BeginWaitCursor();
+  v.StoreRowBuffer();
+  v.StoreItemRows();
+  RecalcIfMarked(v, d);
+}
+
 // Writes the export; false after the message when the path cannot take it.
 bool SaveExport(const std::string& path, const std::string& text) {
   if (WriteFileAtomic(path, text)) return true;
@@ -240,10 +249,7 @@ void CDovView::OnTextFileOut() {
     ShowCaret();
     return;
   }
-  if (Host()) Host()->BeginWaitCursor();
-  StoreRowBuffer();
-  StoreItemRows();
-  RecalcIfMarked(*this, *d);
+  BeginExport(*this, *d);
   const std::string lineEnd = dlg.doubleSpacing ? "\r\n\r\n" : "\r\n";
   std::string out;
   if (!dlg.fullContent) {
@@ -281,10 +287,7 @@ void CDovView::OnDaikaTextOut() {
     ShowCaret();
     return;
   }
-  if (Host()) Host()->BeginWaitCursor();
-  StoreRowBuffer();
-  StoreItemRows();
-  RecalcIfMarked(*this, *d);
+  BeginExport(*this, *d);
   std::string out = PriceTableTitle() + (dlg.twoLines ? "\r\n\r\n" : "\r\n");
   std::vector<std::string> labour;
   for (int i = 0; i < d->labourCount && i < d->labourLines.Capacity(); ++i) labour.push_back(d->labourLines[i]);
