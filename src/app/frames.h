@@ -8,6 +8,8 @@
 
 namespace dov {
 
+class CFindReplaceDialog;
+
 // The main window: its menus, the two toolbars, the nine-pane status bar, the
 // placement kept in the profile.
 class CMainFrame : public CMDIFrameWnd {
@@ -17,6 +19,9 @@ class CMainFrame : public CMDIFrameWnd {
 
   // The text of the last master search.
   std::string findText;
+  // The find window's Find Next and closing: Find Next searches the master grid
+  // (1), anything else 0.
+  int OnFindReplace(CFindReplaceDialog& dlg);
 
   // Window rectangle from profile section General.
   void PreCreateWindow(Rect& rect);

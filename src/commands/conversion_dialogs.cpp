@@ -302,9 +302,21 @@ void CTekkyoBukakeDialog::OnOK() {
 
 // ---------------------------------------------------------------- category range
 
-CBunSerectDialog::CBunSerectDialog() : CDialog(BunSerectTemplate()) {
+CBunSerectDialog::CBunSerectDialog() : CBunSerectDialog(BunSerectTemplate()) {}
+
+CBunSerectDialog::CBunSerectDialog(const DialogTemplate& t) : CDialog(t) {
   OnNotify(IDC_CATEGORY_TREE, Notify::kDblClk, &CBunSerectDialog::OnTreeDblClk);
 }
+
+CMbunSerectDialog::CMbunSerectDialog()
+    : CBunSerectDialog([]() -> const DialogTemplate& {
+        static const DialogTemplate t = [] {
+          DialogTemplate c = BunSerectTemplate();
+          c.resourceId = kResourceId;
+          return c;
+        }();
+        return t;
+      }()) {}
 
 void CBunSerectDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Text(dx, IDC_START, typedFirst);

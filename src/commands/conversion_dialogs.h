@@ -158,9 +158,19 @@ class CBunSerectDialog : public CDialog {
   int first = 1, last = 1;            // as the double clicks left them
   int typedFirst = 1, typedLast = 1;  // the two fields (checked, not used)
 
+ protected:
+  explicit CBunSerectDialog(const DialogTemplate& t);
+
  private:
   void OnTreeDblClk();
   int clicks_ = 0;
+};
+
+// The master's category range (dialog 207): the same tree and double clicks.
+class CMbunSerectDialog : public CBunSerectDialog {
+ public:
+  static constexpr int kResourceId = 207;
+  CMbunSerectDialog();
 };
 
 class CTankaHenkanDialog : public CDialog {

@@ -1,4 +1,5 @@
 #include "commands/conversions.h"
+#include "commands/row_paste.h"
 
 #include "estimate/row_record.h"
 #include "platform/message.h"
@@ -10,7 +11,6 @@ namespace {
 // Price, kept first-entered price and remark of material lines 2 to 7.
 constexpr int kLineTriples[6][3] = {{48, 43, 50}, {56, 51, 58}, {64, 59, 66},
                                     {72, 67, 74}, {80, 75, 82}, {88, 83, 90}};
-constexpr int kPriceFields[] = {13, 14, 40, 41, 48, 49, 56, 57, 64, 65, 72, 73, 80, 81, 88, 89};
 constexpr int kMaterialRemarks[] = {42, 50, 58, 66, 74, 82, 90};
 
 bool WriteFactor(std::string& row, int field, double v, int rounding) {
@@ -112,7 +112,7 @@ bool RemovalWork::SetKind(const std::string& text) {
 bool RemovalWork::Apply(std::string& row) const {
   RowRecord::BlankField(row, 23);
   RowRecord::BlankField(row, 28);
-  for (int f : kPriceFields) RowRecord::BlankField(row, f);
+  for (int f : kPriceFieldSet) RowRecord::BlankField(row, f);
   RowRecord::BlankField(row, 19);
   RowRecord::BlankField(row, 20);
   for (int f : kMaterialRemarks) RowRecord::BlankField(row, f);

@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "commands/conversion_dialogs.h"
 #include "commands/conversions.h"
+#include "commands/row_paste.h"
 #include "commands/messages.h"
 #include "commands/range_select.h"
 #include "estimate/dov_view.h"
@@ -20,10 +21,6 @@
 #include "platform/prompt.h"
 
 namespace dov {
-
-namespace {
-constexpr int kPriceFields[] = {13, 14, 40, 41, 48, 49, 56, 57, 64, 65, 72, 73, 80, 81, 88, 89};
-}  // namespace
 
 void CDovView::MapConversionCommands() {
   MapCommand(32811, [this] { OnTankaCopy(); });
@@ -426,7 +423,7 @@ void CDovView::OnTankaHenkan() {
           LoadRowBuffer();
           const int c = RowRecord::Int(rowBuffer, 33);
           if (c == 0 || c < first || c > last) continue;
-          for (int f : kPriceFields) {
+          for (int f : kPriceFieldSet) {
             const double v = RowRecord::Number(rowBuffer, f) * factor;
             if (v == 0) {
               RowRecord::BlankField(rowBuffer, f);

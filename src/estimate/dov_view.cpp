@@ -333,6 +333,11 @@ Recalculator* CDovView::Calc() {
     calcDoc_ = std::make_unique<DovCalcDocument>(*d);
     calc_ = std::make_unique<Recalculator>(*calcDoc_);
     calc_->editDetail = [this](int row) { EditDetailOfRow(row); };
+    calc_->waitCursor = [this](bool on) {
+      if (!Host()) return;
+      if (on) Host()->BeginWaitCursor();
+      else Host()->EndWaitCursor();
+    };
     calcFor_ = d;
   }
   return calc_.get();

@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "commands/range_select.h"
+#include "commands/row_paste.h"
 #include "estimate/dov_view.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
@@ -22,10 +23,6 @@ namespace {
 const ResetRegistration kResetEdit(&EstimateEditGlobals::Reset);
 
 constexpr int kInputUnitPriceField = 35;
-// The fields a unit-price paste copies, and the remarks it copies on request.
-constexpr int kPriceFieldSet[] = {13, 14, 40, 41, 48, 49, 56, 57, 64, 65, 72, 73, 80, 81, 88, 89};
-constexpr int kRemarkFieldSet[] = {20, 42, 50, 58, 66, 74, 82, 90};
-
 // Clipboard entry j as a 1350-byte row.
 std::string ClipboardRow(int j) {
   const std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
@@ -201,14 +198,7 @@ void CDovView::OnEditPaste() {
       if (eg.copiedRowsReady) {
         SaveCursor(1);
         rs.RangeRowCount = eg.copiedRowCount;
-        for (int j = 0; j < rs.RangeRowCount; ++j) {
-          if (!InsertRow()) break;
-          rowBuffer = ClipboardRow(j);
-          RenumberRow();
-          StoreRowBuffer();
-          RecalcRow();
-          d->currentRow += 1;
-        }
+        InsertRowsAtCursor(*this, AppGlobals.DovRowClipboard, rs.RangeRowCount, [this] { RecalcRow(); });
         d->StoreItemRows();
         d->recalcNeeded = 1;
         RedrawRows();
@@ -224,10 +214,7 @@ void CDovView::OnEditPaste() {
       rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
       for (int j = 0; j < rs.RangeRowCount && d->currentRow <= d->rowsInItem; ++j) {
         LoadRowBuffer();
-        const std::string source = ClipboardRow(j);
-        for (int f : kPriceFieldSet) RowRecord::SetRaw(rowBuffer, f, RowRecord::Get(source, f));
-        if (tankaCopyRemarks == 1)
-          for (int f : kRemarkFieldSet) RowRecord::SetRaw(rowBuffer, f, RowRecord::Get(source, f));
+        CopyPriceFields(rowBuffer, ClipboardRow(j), tankaCopyRemarks == 1);
         StoreRowBuffer();
         RecalcRow();
         d->currentRow += 1;
@@ -242,13 +229,7 @@ void CDovView::OnEditPaste() {
       SaveCursor(4);
       SaveUndo();
       SaveCursor(1);
-      for (int j = 0; j < rs.RangeRowCount; ++j) {
-        if (!InsertRow()) break;
-        rowBuffer = ClipboardRow(j);
-        RenumberRow();
-        StoreRowBuffer();
-        d->currentRow += 1;
-      }
+      InsertRowsAtCursor(*this, AppGlobals.DovRowClipboard, rs.RangeRowCount, nullptr);
       d->StoreItemRows();
       d->recalcNeeded = 1;
       RestoreCursor(1);

@@ -109,6 +109,7 @@ CMstView::CMstView()
   MapCommand(kCmdShousai, [this] { OnShousai(); });
   MapCommand(kCmdScreenFontSize, [this] { OnScreenFontSize(); });
   MapCommand(kCmdPrintFont, [this] { OnPrintFont(); });
+  RegisterMasterCommands();
   // Storing the labour-rate list recalculates the open master's rows.
   CurrentLabourListHooks().recalcMaster = [] {
     MstDoc* doc = masterGlobals.CurrentMstDoc;

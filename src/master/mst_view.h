@@ -10,6 +10,7 @@
 
 #include "calc/detail_transfer.h"
 #include "calc/recalculator.h"
+#include "commands/csv_import.h"
 #include "estimate/grid/grid_view.h"
 #include "master/mst_calc_document.h"
 #include "master/mst_doc.h"
@@ -98,6 +99,61 @@ class CMstView : public GridView, public MstGridLink {
   // The input method: open on the text fields after 記号, closed elsewhere.
   void SetIme();
 
+  // ---- The master's commands (mst_view_edit.cpp, mst_view_bulk.cpp,
+  // mst_view_pages.cpp, mst_view_find.cpp), put into the command table at once.
+  void RegisterMasterCommands();
+  // Rows and categories.
+  void OnGyouInsert();
+  void OnGyouDelete();
+  void OnKoumokuInsert();
+  void OnKoumokuDelete();
+  void OnKoumokuMove();
+  void OnGyouCopy();
+  void OnNewBun();
+  void OnBunNameEntry();
+  // Edit menu and the row undo of 行複写.
+  void OnEditCopy();
+  void OnEditCut();
+  void OnEditUndo();
+  void OnEditPaste();
+  void PrepareRowCopy();
+  // Row-range and remark commands, CSV import.
+  void OnTankaCopy();
+  void OnGyouTankaHenkan();
+  void OnBikou2Delete();
+  void OnBikou2DeleteAll();
+  void OnCsvRead();
+  bool ReadCsvFile();
+  // Category-range conversions.
+  void OnTankaHenkan();
+  void OnSonotaHenkan();
+  // Labour factors, the master file switch and the address book.
+  void OnBanRoumu() { RunLabourFactor(1); }
+  void OnSeigyoRoumu() { RunLabourFactor(2); }
+  void OnHaisenRoumu() { RunLabourFactor(3); }
+  void OnSyoumeiRoumu() { RunLabourFactor(4); }
+  void RunLabourFactor(int mode);
+  void OnMasterChange();
+  void OnAdress();
+  // Printing: the index pages, then each category's rows, 28 a page.
+  bool OnPreparePrinting(CPrintInfo& info) override;
+  void OnPrint(Dc& dc, CPrintInfo& info) override;
+  void OnEndPrinting(Dc& dc, CPrintInfo& info) override;
+  void PrintPage(Dc& dc, int page);
+  void PrintPageNumber(Dc& dc, int page);
+  // Find: the right-click that opens the find window, and Find Next.
+  void StartFind();
+  void FindByName();
+  // The cursor on the top of the category (no sideways scroll, row 1, 品名).
+  void CursorToCategoryTop();
+
+  double ConversionFactor = 1.0;
+  std::string SonotaRate1, SonotaRate2;
+  std::string FindText;
+  CsvImportSettings csvImport;
+  int printPageWanted = 0, printIndexPage = 0, printPageCounter = 0;
+  std::string pageNumberText;
+
   int FontSize = kDefaultFontSize;
   int FindHitCount = 0, FindCategory = 1, FindRow = 1;
   int CsvPastePending = 0;
@@ -139,6 +195,11 @@ class CMstView : public GridView, public MstGridLink {
   void PrintFrames(Dc& dc, bool title);
   // A click or Enter while a row-range command waits for its rows.
   bool RangeStepIfSelecting();
+
+  // The print font selected on dc with the grid's metrics taken from it.
+  void SelectPrintFont(Dc& dc);
+  void PrintPart(Dc& dc, int part);
+  void FinishCommand();
 
   DocAccess access_;
   MstDoc* calcFor_ = nullptr;

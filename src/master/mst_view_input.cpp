@@ -380,9 +380,11 @@ void CMstView::OnRButtonDown(Point /*p*/, int /*flags*/) {
   const bool pending = MstRangeSelect.PendingCommand[MstRangeSelection::kGyouCopy] ||
                        MstRangeSelect.PendingCommand[MstRangeSelection::kTankaCopy] ||
                        MstRangeSelect.PendingCommand[MstRangeSelection::kGyouTankaHenkan];
-  // A text field with nothing pending starts the master find, which comes with
-  // the find commands.
-  if (fieldGeometry.text && !pending) return;
+  // A text field with nothing pending opens the master find.
+  if (fieldGeometry.text && !pending) {
+    StartFind();
+    return;
+  }
   HideCaret();
   SaveCursor(1);
   StoreRowBuffer();

@@ -1,5 +1,6 @@
 #include "res/tables.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/command_ids.h"
@@ -16,6 +17,14 @@ namespace {
 
 const MenuItem kSep{nullptr, 0, {}};
 const char kRecentFiles[] = "最新のﾌｧｲﾙ";
+
+// The totals windows that hold a grid also export to Excel, after the text output.
+Menu WithTotalsExcelOutput(Menu menu) {
+  std::vector<MenuItem>& file = menu.items[0].items;
+  const auto text = std::find_if(file.begin(), file.end(), [](const MenuItem& m) { return m.id == 32808; });
+  if (text != file.end()) file.insert(text + 1, {"EXCEL出力", ID_EXCEL_OUTPUT, {}});
+  return menu;
+}
 
 Menu MainMenu() {
   return {IDR_MAINFRAME,
@@ -232,8 +241,8 @@ const std::map<int, Menu>& Menus() {
       {IDR_MSTSPLIT, MasterMenu(IDR_MSTSPLIT, "単価変換削除")},
       {IDR_MSTTREE, MasterMenu(IDR_MSTTREE, "単価変換削除")},
       {IDR_MSTGRID, MasterMenu(IDR_MSTGRID, "単価変換、削除")},
-      {IDR_TOTALGRID, TotalsMenu(IDR_TOTALGRID)},
-      {IDR_TOTALSPLIT, TotalsMenu(IDR_TOTALSPLIT)},
+      {IDR_TOTALGRID, WithTotalsExcelOutput(TotalsMenu(IDR_TOTALGRID))},
+      {IDR_TOTALSPLIT, WithTotalsExcelOutput(TotalsMenu(IDR_TOTALSPLIT))},
       {IDR_TOTALTREE, TotalsMenu(IDR_TOTALTREE)},
   };
   return menus;

@@ -72,6 +72,7 @@ CTotalView::CTotalView() : GridView(TotalFieldTable, TotalFieldRoles, ColumnTitl
   MapCommand(totalcmd::kKoumokuDelete, [this] { OnKoumokuDelete(); });
   MapCommand(totalcmd::kShousai, [this] { OnShousai(); });
   MapCommand(totalcmd::kTextFileOut, [this] { OnTextFileOut(); });
+  MapCommand(totalcmd::kExcelOut, [this] { OnExcelOut(); });
   MapCommand(totalcmd::kSekisanHenkan, [this] { OnSekisanHenkan(); });
   MapCommand(totalcmd::kBunNameRegister, [this] { OnBunNameRegister(); });
   MapCommand(totalcmd::kScreenFontSize, [this] { OnScreenFontSize(); });

@@ -35,7 +35,7 @@ namespace totalcmd {
 inline constexpr int kGyouInsert = 32786, kGyouDelete = 32787, kKoumokuInsert = 32788, kKoumokuDelete = 32789,
                      kKoumokuMove = 32793, kGyouCopy = 32794, kTextFileOut = 32808, kShousai = 32813,
                      kSekisanHenkan = 32815, kPrintFont = 32775, kScreenFontSize = 32868, kBunNameRegister = 32873,
-                     kAddress = 32779;
+                     kAddress = 32779, kExcelOut = 32893;
 }
 
 class CTotalView : public GridView, public TotalGridLink {
@@ -78,6 +78,8 @@ class CTotalView : public GridView, public TotalGridLink {
   void OnSekisanHenkan();
   void OnBunNameRegister();
   void OnTextFileOut();
+  // 32893 EXCEL出力 (src/output/excel/total_view_excel.cpp).
+  void OnExcelOut();
   void OnScreenFontSize();
   void OnShousai();
   void OnGyouInsert();

@@ -1,0 +1,447 @@
+// The master grid's bulk commands: 単価ｺﾋﾟｰ and 行を選択して単価変換 over a row range,
+// 備考２削除 and 備考２一括削除, CSVﾌｧｲﾙ読込, the category-range conversions 単価変換削除
+// and その他を変換, the labour-factor commands, ﾏｽﾀｰﾌｧｲﾙ切替 and the address book.
+#include <algorithm>
+
+#include "address/adress_dialogs.h"
+#include "app/globals.h"
+#include "commands/conversion_dialogs.h"
+#include "commands/conversions.h"
+#include "commands/messages.h"
+#include "commands/range_select.h"
+#include "commands/row_paste.h"
+#include "estimate/row_record.h"
+#include "master/mst_dialogs.h"
+#include "master/mst_edit.h"
+#include "master/mst_messages.h"
+#include "master/mst_view.h"
+#include "platform/file_dialog.h"
+#include "platform/number.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "settings/ban_roumu_dialog.h"
+
+namespace dov {
+
+namespace {
+using RS = MstRangeSelection;
+constexpr int kCmdMasterOpen = 32796;
+constexpr int kLabourFactorField = 21;
+
+std::vector<std::string>& Clipboard() {
+  std::vector<std::string>& clip = AppGlobals.MstRowClipboard;
+  if (clip.size() < static_cast<size_t>(kRowClipboardSize)) clip.resize(kRowClipboardSize);
+  return clip;
+}
+
+std::string MasterProfilePath() { return AppProfile().GetString("Master_Section", "Master_Dat", "master.mst"); }
+
+// Reports the first row whose converted price did not fit (its price kept).
+void ReportTooWide(int row) {
+  if (row > 0) MessageBox(FormatMessage(msg::kConvertedTooWide, {std::to_string(row)}), Buttons::kOk, Icon::kWarning);
+}
+}  // namespace
+
+// ---------------------------------------------------------------- 単価ｺﾋﾟｰ
+
+void CMstView::OnTankaCopy() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  MstRangeSelection& rs = MstRangeSelect;
+  if (!RangeCommandCall(rs, RS::kTankaCopy, msg::kRangePromptTankaCopy, *this)) {
+    FinishCommand();
+    return;
+  }
+  CTankaCopyDialog dlg;
+  dlg.startRow = rs.RangeStartRow;
+  dlg.endRow = rs.RangeEndRow;
+  if (dlg.DoModal() != IDOK) {
+    HideCaret();
+    rs.RangeState = 0;
+    rs.owner = nullptr;
+    rs.PendingCommand[RS::kTankaCopy] = 0;
+  } else {
+    rs.RangeStartRow = dlg.startRow;
+    rs.RangeEndRow = std::min(dlg.endRow, doc->CategoryRowCount);
+    rs.CopyRemark2 = dlg.copyRemarks;
+    rs.RangeState = 0;
+    rs.owner = nullptr;
+    StoreRowBuffer();
+    std::vector<std::string>& clip = Clipboard();
+    std::fill(clip.begin(), clip.end(), std::string());
+    int k = 0;
+    for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r)
+      clip[static_cast<size_t>(k++)] = RowRecord::Fitted(doc->CategoryRows[static_cast<size_t>(r - 1)]);
+    masterEdit.priceRowCount = k;
+    if (MessageBox(mstmsg::kPriceCopyPastePrompt, Buttons::kOkCancel) != Answer::kOk) {
+      rs.RangeState = 0;
+      rs.PendingCommand[RS::kTankaCopy] = 0;
+      RestoreCursor(5);
+    }
+    HideCaret();
+  }
+  RestoreCursor(5);
+  doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
+  LoadRowBuffer();
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+  FinishCommand();
+}
+
+// ---------------------------------------------------------------- 行を選択して単価変換
+
+void CMstView::OnGyouTankaHenkan() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  MstRangeSelection& rs = MstRangeSelect;
+  if (!RangeCommandCall(rs, RS::kGyouTankaHenkan, msg::kRangePromptGyouTankaHenkan, *this)) {
+    if (rs.PendingCommand[RS::kGyouTankaHenkan] == 0) {
+      StoreRowBuffer();
+      doc->StoreCategoryRows();
+    }
+    FinishCommand();
+    return;
+  }
+  auto endSelection = [&] {
+    rs.RangeState = 0;
+    rs.owner = nullptr;
+    rs.PendingCommand[RS::kGyouTankaHenkan] = 0;
+  };
+  CGyouTankaHenkanDialog dlg;
+  dlg.startRow = rs.RangeStartRow;
+  dlg.endRow = rs.RangeEndRow;
+  if (dlg.DoModal() != IDOK) {
+    endSelection();
+    RestoreCursor(5);
+  } else {
+    rs.RangeStartRow = dlg.startRow;
+    rs.RangeEndRow = dlg.endRow;
+    ConversionFactor = dlg.factor;
+    if (MessageBox(mstmsg::kGyouTankaHenkanConfirm, Buttons::kOkCancel) != Answer::kOk) {
+      endSelection();
+      RestoreCursor(5);
+    } else {
+      rs.RangeState = 0;
+      WaitCursor wait(Host());
+      StoreRowBuffer();
+      int tooWide = 0;
+      const int last = std::min(rs.RangeEndRow, doc->CategoryRowCount);
+      for (int r = rs.RangeStartRow; r <= last; ++r) {
+        doc->CurRow = r;
+        LoadRowBuffer();
+        if (!ScalePriceFields(rowBuffer, ConversionFactor) && tooWide == 0) tooWide = r;
+        RecalcRow();
+        StoreRowBuffer();
+      }
+      doc->StoreCategoryRows();
+      endSelection();
+      ReportTooWide(tooWide);
+    }
+  }
+  HideCaret();
+  RestoreCursor(5);
+  doc->StoreCategoryRows();
+  doc->LoadCategoryRows();
+  RestoreCursor(1);
+  doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
+  LoadRowBuffer();
+  currentField = MasterFieldRoles.homeField;
+  SetFieldGeometry();
+  RedrawRows();
+  FinishCommand();
+}
+
+// ---------------------------------------------------------------- 備考２削除
+
+namespace {
+// Blanks the remarks of every row of the working list, through the edit buffer.
+void BlankRemarksOfCategory(CMstView& v, MstDoc& doc) {
+  for (int r = 1; r <= doc.CategoryRowCount; ++r) {
+    doc.CurRow = r;
+    v.LoadRowBuffer();
+    BlankRemarkFields(v.rowBuffer);
+    v.StoreRowBuffer();
+  }
+  doc.StoreCategoryRows();
+}
+
+// The end of both remark commands: back on the cursor of slot 1.
+void ReturnToSlot1(CMstView& v, MstDoc& doc) {
+  v.RestoreCursor(1);
+  doc.StoreCategoryRows();
+  doc.LoadCategoryRows();
+  v.RestoreCursor(1);
+  doc.CurRow = std::clamp(doc.CurRow, 1, doc.CategoryRowCount + 1);
+  v.LoadRowBuffer();
+  v.SetFieldGeometry();
+  v.RedrawRows();
+}
+}  // namespace
+
+void CMstView::OnBikou2Delete() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  StoreRowBuffer();
+  SaveCursor(1);
+  if (MessageBox(mstmsg::kBikou2DeleteConfirm, Buttons::kOkCancel) == Answer::kOk) {
+    WaitCursor wait(Host());
+    BlankRemarksOfCategory(*this, *doc);
+  }
+  ReturnToSlot1(*this, *doc);
+  SetVScroll(rowsPerPage);
+  FinishCommand();
+}
+
+void CMstView::OnBikou2DeleteAll() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  StoreRowBuffer();
+  SaveCursor(1);
+  if (MessageBox(mstmsg::kBikou2DeleteAllConfirm, Buttons::kOkCancel) != Answer::kOk) {
+    FinishCommand();
+    return;
+  }
+  {
+    WaitCursor wait(Host());
+    doc->StoreCategoryRows();
+    for (doc->CurCategory = doc->MaxCategory; doc->CurCategory >= 1; --doc->CurCategory) {
+      doc->LoadCategoryRows();
+      BlankRemarksOfCategory(*this, *doc);
+    }
+    doc->CurCategory = 1;
+    RestoreCursor(1);
+    doc->LoadCategoryRows();
+  }
+  ReturnToSlot1(*this, *doc);
+  SetVScroll(rowsPerPage);
+  FinishCommand();
+}
+
+// ---------------------------------------------------------------- CSVﾌｧｲﾙ読込
+
+void CMstView::OnCsvRead() {
+  if (!GetDocument()) return;
+  CMtextreadDialog dlg;
+  if (dlg.DoModal() != IDOK) return;
+  if (MessageBox(msg::kCsvConfirm, Buttons::kOkCancel) != Answer::kOk) return;
+  csvImport = CsvImportSettings{};
+  csvImport.path = dlg.path;
+  csvImport.SetMasterColumns(dlg.columns);
+  csvImport.detail = dlg.detail;
+  CsvPastePending = 1;
+  if (!ReadCsvFile()) {
+    CsvPastePending = 0;
+    return;
+  }
+  // The rows the reading produced (a line count less the last, empty line).
+  MstRangeSelect.RangeRowCount = csvImport.rowCount;
+  if (MessageBox(msg::kCsvPastePrompt, Buttons::kOkCancel) != Answer::kOk) CsvPastePending = 0;
+}
+
+bool CMstView::ReadCsvFile() { return ReadCsvIntoClipboard(csvImport, Clipboard()) >= 0; }
+
+// ---------------------------------------------------------------- category ranges
+
+namespace {
+// Runs the category-range dialog over the master's categories; false unless OK.
+bool PickCategoryRange(CMstView& v, MstDoc& doc) {
+  doc.SelectRootText = MasterProfilePath();
+  v.BuildCategoryList();
+  CMbunSerectDialog dlg;
+  dlg.rootText = doc.SelectRootText;
+  const int lines = std::min(doc.MaxCategory, MstDoc::kLabelEntries);
+  dlg.labels.assign(doc.CategoryList.begin(), doc.CategoryList.begin() + lines);
+  if (dlg.DoModal() != IDOK) return false;
+  doc.RangeFrom = dlg.first;
+  doc.RangeTo = dlg.last;
+  return true;
+}
+
+// The range checks of both conversions; false (after the message) when refused.
+bool RangeAccepted(const MstDoc& doc) {
+  if (doc.RangeFrom < 1 || doc.RangeTo < 1) {
+    MessageBox(msg::kNumberTooSmall, Buttons::kOk);
+    return false;
+  }
+  if (doc.RangeTo < doc.RangeFrom) {
+    MessageBox(msg::kFirstAfterLast, Buttons::kOk);
+    return false;
+  }
+  return true;
+}
+
+// Runs convert on every row of the range's categories whose class lies in the
+// range, then recalculates and stores it.
+template <typename Convert>
+void ConvertCategoryRange(CMstView& v, MstDoc& doc, Convert convert) {
+  v.StoreRowBuffer();
+  doc.StoreCategoryRows();
+  const int last = std::min(doc.RangeTo, doc.MaxCategory);
+  for (int c = doc.RangeFrom; c <= last; ++c) {
+    doc.CurCategory = c;
+    doc.LoadCategoryRows();
+    for (int r = 1; r <= doc.CategoryRowCount; ++r) {
+      doc.CurRow = r;
+      v.LoadRowBuffer();
+      v.GetRowClass();
+      if (v.rowClass == 0 || v.rowClass < doc.RangeFrom || v.rowClass > doc.RangeTo) continue;
+      convert(v.rowBuffer, c, r);
+      v.RecalcRow();
+      v.StoreRowBuffer();
+    }
+    doc.StoreCategoryRows();
+  }
+}
+}  // namespace
+
+void CMstView::OnTankaHenkan() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  StoreRowBuffer();
+  SaveCursor(5);
+  const int field = currentField;
+  bool picked = false;
+  if (MessageBox(msg::kTankaHenkanAsk, Buttons::kOkCancel) == Answer::kOk) picked = PickCategoryRange(*this, *doc);
+  if (!picked) {
+    doc->RangeFrom = doc->RangeTo = 1;
+    RestoreCursor(5);
+    SetFieldGeometry();
+  }
+  MstRangeSelection& rs = MstRangeSelect;
+  rs.MstTankaHenkanActive = 1;
+  CMtankaHenkanDialog dlg;
+  dlg.first = doc->RangeFrom;
+  dlg.last = doc->RangeTo;
+  dlg.factor = 1.0;
+  if (dlg.DoModal() == IDOK) {
+    ConversionFactor = dlg.factor;
+    if (!RangeAccepted(*doc)) {
+      rs.MstTankaHenkanActive = 0;
+    } else if (MessageBox(msg::kIrreversibleAsk, Buttons::kOkCancel) != Answer::kOk) {
+      rs.MstTankaHenkanActive = 0;
+    }
+    if (rs.MstTankaHenkanActive == 1) {
+      WaitCursor wait(Host());
+      int tooWide = 0;
+      ConvertCategoryRange(*this, *doc, [&](std::string& row, int, int r) {
+        if (!ScalePriceFields(row, ConversionFactor) && tooWide == 0) tooWide = r;
+      });
+      ReportTooWide(tooWide);
+    }
+  }
+  RestoreCursor(5);
+  doc->LoadCategoryRows();
+  RestoreCursor(5);
+  doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
+  LoadRowBuffer();
+  currentField = field;
+  SetFieldGeometry();
+  RedrawRows();
+  FinishCommand();
+  rs.MstTankaHenkanActive = 0;
+}
+
+void CMstView::OnSonotaHenkan() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  StoreRowBuffer();
+  SaveCursor(5);
+  int& active = masterEdit.MstSonotaHenkanActive;
+  active = 0;
+  if (MessageBox(mstmsg::kSonotaHenkanAsk, Buttons::kOkCancel) != Answer::kOk) {
+    doc->RangeFrom = doc->RangeTo = 1;
+  } else {
+    active = 1;
+    if (!PickCategoryRange(*this, *doc)) {
+      doc->RangeFrom = doc->RangeTo = 1;
+      active = 0;
+    }
+    RestoreCursor(5);
+    doc->LoadCategoryRows();
+    RestoreCursor(5);
+  }
+  if (active == 1) {
+    CMsonotahenkanDialog dlg;
+    dlg.first = doc->RangeFrom;
+    dlg.last = doc->RangeTo;
+    if (dlg.DoModal() != IDOK) {
+      active = 0;
+    } else {
+      SonotaRate1 = dlg.rate1;
+      SonotaRate2 = dlg.rate2;
+      if (!RangeAccepted(*doc)) active = 0;
+      if (MessageBox(msg::kIrreversibleAsk, Buttons::kOkCancel) != Answer::kOk) active = 0;
+    }
+  }
+  if (active == 1) {
+    WaitCursor wait(Host());
+    ConvertCategoryRange(*this, *doc, [&](std::string& row, int, int) {
+      const bool none = RowRecord::Number(row, 21) == 0 && RowRecord::Number(row, 22) == 0 && RowRecord::Number(row, 28) == 0;
+      const std::pair<int, const std::string*> rates[] = {{29, &SonotaRate1}, {30, &SonotaRate2}};
+      for (const auto& [field, rate] : rates) {
+        // A rate is written from the field's start; the rest of the field is blank.
+        if (rate->empty()) {
+          RowRecord::BlankField(row, field);
+        } else if (!none) {
+          RowRecord::SetText(row, field, *rate);
+        }
+      }
+    });
+  }
+  active = 0;
+  RestoreCursor(5);
+  doc->LoadCategoryRows();
+  RestoreCursor(5);
+  doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
+  LoadRowBuffer();
+  RedrawRows();
+  FinishCommand();
+  SetVScroll(rowsPerPage);
+}
+
+// ---------------------------------------------------------------- settings commands
+
+void CMstView::RunLabourFactor(int mode) {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  SaveCursor(1);
+  CBanRoumuDialog dlg;
+  dlg.BukakeMode = mode;
+  if (dlg.DoModal() != ban_ids::kSend) return;
+  // The empty line after the category's rows is no row to write into.
+  if (doc->CurRow > doc->CategoryRowCount) return;
+  const std::string text = Format("%6.3f", dlg.BukakeSyusei);
+  RestoreCursor(1);
+  currentField = kLabourFactorField;
+  SetFieldGeometry();
+  RowRecord::SetRaw(rowBuffer, kLabourFactorField, std::string_view(text).substr(0, 6));
+  StoreRowBuffer();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  RedrawRows();
+}
+
+void CMstView::OnMasterChange() {
+  FileDialogSpec spec;
+  spec.open = true;
+  spec.defaultExt = "MST";
+  spec.initialName = "*.MST";
+  spec.filter = Cp("MST(*.MST)|*.MST|全て(*.*)|*.*|");
+  spec.hideReadOnly = true;
+  std::string path;
+  if (!RunFileDialog(spec, path)) return;
+  AppProfile().WriteString("Master_Section", "Master_Dat", path);
+  if (Host()) Host()->SendCommandToParent(kCmdMasterOpen);
+}
+
+void CMstView::OnAdress() {
+  CAdressDialog dlg;
+  dlg.DoModal();
+}
+
+}  // namespace dov

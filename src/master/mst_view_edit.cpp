@@ -1,0 +1,446 @@
+// The master grid's row and category commands (行挿入, 行削除, 項目挿入, 項目削除,
+// 項目移動, 新分類追加, 分類名登録, 行複写) and its Edit menu: the current field's
+// copy, cut and paste, Paste of copied rows, copied prices and imported rows from
+// MstRowClipboard, and the one-level row undo of 行複写.
+#include <algorithm>
+
+#include "app/globals.h"
+#include "commands/messages.h"
+#include "commands/range_select.h"
+#include "commands/row_paste.h"
+#include "estimate/messages.h"
+#include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
+#include "master/mst_dialogs.h"
+#include "master/mst_edit.h"
+#include "master/mst_messages.h"
+#include "master/mst_view.h"
+#include "platform/command_ids.h"
+#include "platform/prompt.h"
+#include "platform/reset.h"
+
+namespace dov {
+
+MasterEditGlobals masterEdit;
+void MasterEditGlobals::Reset() { masterEdit = MasterEditGlobals{}; }
+
+namespace {
+const ResetRegistration kResetMasterEdit(&MasterEditGlobals::Reset);
+
+std::vector<std::string>& Clipboard() {
+  std::vector<std::string>& clip = AppGlobals.MstRowClipboard;
+  if (clip.size() < static_cast<size_t>(kRowClipboardSize)) clip.resize(kRowClipboardSize);
+  return clip;
+}
+
+void EmptyClipboard() {
+  std::vector<std::string>& clip = Clipboard();
+  std::fill(clip.begin(), clip.end(), std::string());
+}
+}  // namespace
+
+void CMstView::RegisterMasterCommands() {
+  MapCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+  MapCommand(ID_EDIT_CUT, [this] { OnEditCut(); });
+  MapCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+  MapCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+  MapCommand(32786, [this] { OnGyouInsert(); });
+  MapCommand(32787, [this] { OnGyouDelete(); });
+  MapCommand(32788, [this] { OnKoumokuInsert(); });
+  MapCommand(32789, [this] { OnKoumokuDelete(); });
+  MapCommand(32793, [this] { OnKoumokuMove(); });
+  MapCommand(32794, [this] { OnGyouCopy(); });
+  MapCommand(32870, [this] { OnNewBun(); });
+  MapCommand(32873, [this] { OnBunNameEntry(); });
+  MapCommand(32811, [this] { OnTankaCopy(); });
+  MapCommand(32889, [this] { OnGyouTankaHenkan(); });
+  MapCommand(32850, [this] { OnBikou2Delete(); });
+  MapCommand(32875, [this] { OnBikou2DeleteAll(); });
+  MapCommand(32879, [this] { OnCsvRead(); });
+  MapCommand(32812, [this] { OnTankaHenkan(); });
+  MapCommand(32876, [this] { OnSonotaHenkan(); });
+  MapCommand(32837, [this] { OnBanRoumu(); });
+  MapCommand(32839, [this] { OnSeigyoRoumu(); });
+  MapCommand(32840, [this] { OnHaisenRoumu(); });
+  MapCommand(32859, [this] { OnSyoumeiRoumu(); });
+  MapCommand(32852, [this] { OnMasterChange(); });
+  MapCommand(32779, [this] { OnAdress(); });
+  MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(*this); });
+  MapCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(*this); });
+  MapCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(*this); });
+}
+
+void CMstView::CursorToCategoryTop() { CursorHome(); }
+
+void CMstView::FinishCommand() {
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
+
+// ---------------------------------------------------------------- rows
+
+void CMstView::OnGyouInsert() {
+  if (!GetDocument()) return;
+  HideCaret();
+  SaveCursor(5);
+  InsertRow();
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+  FinishCommand();
+}
+
+void CMstView::OnGyouDelete() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  SaveCursor(5);
+  // The empty line after the rows is no row: nothing to delete there.
+  if (doc->CurRow <= doc->CategoryRowCount) DeleteRow();
+  LoadRowBuffer();
+  RedrawRows();
+  SetVScroll(rowsPerPage);
+  FinishCommand();
+}
+
+// ---------------------------------------------------------------- categories
+
+namespace {
+// After a change of the category structure: top of the (reloaded) category, all
+// views updated.
+void AfterCategoryChange(CMstView& v, MstDoc& doc, bool repaintNow) {
+  v.CursorToCategoryTop();
+  v.LoadRowBuffer();
+  v.SetFieldGeometry();
+  if (repaintNow && v.Host()) {
+    v.Host()->Invalidate();
+    v.Host()->RedrawNow();
+  }
+  doc.UpdateAllViews(nullptr);
+}
+}  // namespace
+
+void CMstView::OnKoumokuInsert() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  if (MessageBox(mstmsg::kInsertCategory, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  HideCaret();
+  doc->TreeDirty = 1;
+  StoreRowBuffer();
+  doc->StoreCategoryRows();
+  doc->InsertCategory();
+  AfterCategoryChange(*this, *doc, true);
+  FinishCommand();
+}
+
+void CMstView::OnKoumokuDelete() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  if (MessageBox(mstmsg::kDeleteCategory, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  HideCaret();
+  doc->TreeDirty = 1;
+  StoreRowBuffer();
+  doc->StoreCategoryRows();
+  doc->DeleteCategory();
+  AfterCategoryChange(*this, *doc, false);
+  FinishCommand();
+}
+
+namespace {
+// A new category after the last, when a row slot is left for its first row.
+bool CanAddCategory(const MstDoc& doc) {
+  if (doc.MaxCategory < MstDoc::kLabelEntries - 1 &&
+      std::count(doc.RowCategory.begin(), doc.RowCategory.end(), 0) > 0)
+    return true;
+  MessageBox(mstmsg::kRowsFull, Buttons::kOk, Icon::kWarning);
+  return false;
+}
+}  // namespace
+
+void CMstView::OnKoumokuMove() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  LoadRowBuffer();
+  SaveCursor(1);
+  BuildTreeLabels();
+  CBunMoveDialog dlg;
+  dlg.rootText = doc->MasterName;
+  dlg.maxCategory = doc->MaxCategory;
+  const int lines = std::min(doc->MaxCategory + doc->HeadingCount, MstDoc::kLabelEntries);
+  dlg.labels.assign(doc->TreeLabels.begin(), doc->TreeLabels.begin() + lines);
+  bool moved = false;
+  if (dlg.DoModal() == IDOK) {
+    const int n = dlg.number;
+    if (n > doc->MaxCategory + 1) {
+      MessageBox(msg::kNumberTooLarge, Buttons::kOk, Icon::kWarning);
+    } else if (n == doc->MaxCategory + 1) {
+      if (CanAddCategory(*doc) &&
+          MessageBox(mstmsg::kAddCategory, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
+        doc->CurCategory = n;
+        doc->MaxCategory = n;
+        doc->LoadCategoryRows();
+        doc->StoreCategoryRows();
+        doc->TreeDirty = 1;
+        moved = true;
+      }
+    } else {
+      doc->CurCategory = n;
+      doc->LoadCategoryRows();
+      moved = true;
+    }
+  }
+  if (moved) {
+    CursorToCategoryTop();
+  } else {
+    // Back to the category and cursor the command started from.
+    RestoreCursor(1);
+    doc->LoadCategoryRows();
+    RestoreCursor(1);
+  }
+  LoadRowBuffer();
+  SetFieldGeometry();
+  if (Host()) {
+    Host()->SetScrollPos(ScrollBar::kVertical, 0);
+    Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
+  }
+  doc->UpdateAllViews(nullptr);
+  FinishCommand();
+}
+
+void CMstView::OnNewBun() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  if (MessageBox(mstmsg::kAddCategory, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  if (!CanAddCategory(*doc)) return;
+  HideCaret();
+  StoreRowBuffer();
+  doc->StoreCategoryRows();
+  doc->MaxCategory += 1;
+  doc->CurCategory = doc->MaxCategory;
+  doc->LoadCategoryRows();
+  doc->CurRow = 1;
+  LoadRowBuffer();
+  doc->StoreCategoryRows();
+  BuildTreeLabels();
+  doc->TreeDirty = 1;
+  AfterCategoryChange(*this, *doc, false);
+  FinishCommand();
+}
+
+void CMstView::OnBunNameEntry() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  StoreRowBuffer();
+  doc->StoreCategoryRows();
+  BuildTreeLabels();
+  doc->TreeDirty = 1;
+  AfterCategoryChange(*this, *doc, false);
+  FinishCommand();
+}
+
+// ---------------------------------------------------------------- 行複写
+
+void CMstView::OnGyouCopy() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  MstRangeSelection& rs = MstRangeSelect;
+  int& flag = rs.PendingCommand[MstRangeSelection::kGyouCopy];
+  SaveCursor(5);
+  masterEdit.copiedRowsReady = false;
+  if (!RangeCommandCall(rs, MstRangeSelection::kGyouCopy, msg::kRangePromptTankaCopy, *this)) {
+    FinishCommand();
+    return;
+  }
+  CCopyDialog dlg;
+  dlg.startRow = rs.RangeStartRow;
+  dlg.endRow = rs.RangeEndRow;
+  if (dlg.DoModal() != IDOK) {
+    HideCaret();
+    rs.Drop();
+    RestoreCursor(5);
+    RedrawRows();
+    RestoreCursor(5);
+    LoadRowBuffer();
+    FinishCommand();
+    return;
+  }
+  rs.RangeStartRow = dlg.startRow;
+  rs.RangeEndRow = dlg.endRow;
+  rs.MoveOnPaste = dlg.moveRows;
+  rs.RangeState = 0;
+  rs.owner = nullptr;
+  StoreRowBuffer();
+  EmptyClipboard();
+  std::vector<std::string>& clip = Clipboard();
+  int k = 0;
+  for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r, ++k)
+    clip[static_cast<size_t>(k)] = r <= doc->CategoryRowCount ? RowRecord::Fitted(doc->CategoryRows[static_cast<size_t>(r - 1)])
+                                                              : RowRecord::Blank();
+  // The count goes with the rows: a later selection does not change what is pasted.
+  masterEdit.copiedRowCount = k;
+  if (MessageBox(mstmsg::kRowCopyPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
+    rs.RangeState = 0;
+    rs.MoveOnPaste = 0;
+    flag = 0;
+    RestoreCursor(5);
+    LoadRowBuffer();
+    FinishCommand();
+    return;
+  }
+  HideCaret();
+  RestoreCursor(5);
+  PrepareRowCopy();
+  rs.UndoAvailable = 1;
+  masterEdit.copiedRowsReady = true;
+  doc->StoreCategoryRows();
+  RedrawRows();
+  RestoreCursor(5);
+  doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
+  LoadRowBuffer();
+  FinishCommand();
+}
+
+void CMstView::PrepareRowCopy() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  // The working list goes into the snapshot as edited so far.
+  StoreRowBuffer();
+  doc->StoreCategoryRows();
+  doc->RowCategoryUndo = doc->RowCategory;
+  doc->RowCountUndo = doc->RowCount;
+  doc->CategoryRowCountUndo = doc->CategoryRowCount;
+  SaveUndo();
+  MstRangeSelection& rs = MstRangeSelect;
+  if (rs.MoveOnPaste == 1) {
+    const int last = std::min(rs.RangeEndRow, doc->CategoryRowCount);
+    const int deletions = rs.RangeStartRow <= doc->CategoryRowCount ? last - rs.RangeStartRow + 1 : 0;
+    for (int i = 0; i < deletions; ++i) {
+      doc->CurRow = rs.RangeStartRow;
+      DeleteRow();
+    }
+    doc->StoreCategoryRows();
+    rs.MoveOnPaste = 0;
+  }
+  doc->MasterName = doc->GetPathName();
+  doc->CopySourcePath = doc->MasterName;
+  masterEdit.undoOwner = doc;
+  LoadRowBuffer();
+}
+
+// ---------------------------------------------------------------- Edit menu
+
+void CMstView::OnEditCopy() { CopyField(); }
+
+void CMstView::OnEditCut() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  CopyField();
+  CutField();
+  BlankField();
+  if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
+  RedrawRows();
+  FinishCommand();
+}
+
+void CMstView::OnEditUndo() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  doc->MasterName = doc->GetPathName();
+  MstRangeSelection& rs = MstRangeSelect;
+  if (rs.UndoAvailable == 1) {
+    // The snapshot belongs to the master it was taken in (a document of its own).
+    if (doc == masterEdit.undoOwner && doc->RowCountUndo > 0 && doc->MasterName == doc->CopySourcePath) {
+      doc->RowCategory = doc->RowCategoryUndo;
+      doc->RowCount = doc->RowCountUndo;
+      doc->CategoryRowCount = doc->CategoryRowCountUndo;
+      RestoreUndo();
+      doc->RebuildRowIndex();
+      RestoreCursor(5);
+      doc->LoadCategoryRows();
+      doc->StoreCategoryRows();
+      RestoreCursor(5);
+      doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
+      LoadRowBuffer();
+      doc->SetModifiedFlag(true);
+    } else {
+      MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
+    }
+    rs.UndoAvailable = 0;
+  } else if (doc->CurRow <= doc->CategoryRowCount && RestoreCutField()) {
+    StoreRowBuffer();
+  }
+  if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
+  RedrawRows();
+  FinishCommand();
+}
+
+void CMstView::OnEditPaste() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  MstRangeSelection& rs = MstRangeSelect;
+  int& rowCopy = rs.PendingCommand[MstRangeSelection::kGyouCopy];
+  int& priceCopy = rs.PendingCommand[MstRangeSelection::kTankaCopy];
+  bool keepRowCopy = false;
+  const bool rowMode = rowCopy == 1 || priceCopy == 1 || rs.MstTankaHenkanActive == 1 || CsvPastePending == 1;
+  if (rowMode) StoreRowBuffer();
+  if (rowCopy == 1) {
+    if (masterEdit.copiedRowsReady) {
+      SaveCursor(1);
+      doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
+      rs.RangeRowCount = masterEdit.copiedRowCount;
+      InsertRowsAtCursor(*this, Clipboard(), rs.RangeRowCount, [this] { RecalcRow(); });
+      doc->StoreCategoryRows();
+      RedrawRows();
+      RestoreCursor(1);
+      SetFieldGeometry();
+      LoadRowBuffer();
+    } else {
+      // The rows are not chosen yet: the selection under way stays as it is.
+      keepRowCopy = rs.RangeState != 0;
+    }
+  } else if (priceCopy == 1) {
+    SaveCursor(1);
+    const std::vector<std::string>& clip = Clipboard();
+    const int count = masterEdit.priceRowCount;
+    for (int k = 0; k < count && doc->CurRow <= doc->CategoryRowCount; ++k) {
+      LoadRowBuffer();
+      CopyPriceFields(rowBuffer, RowRecord::Fitted(clip[static_cast<size_t>(k)]), rs.CopyRemark2 == 1);
+      RecalcRow();
+      StoreRowBuffer();
+      doc->CurRow += 1;
+    }
+    doc->StoreCategoryRows();
+    RedrawRows();
+    RestoreCursor(1);
+    LoadRowBuffer();
+    SetFieldGeometry();
+  } else if (CsvPastePending == 1) {
+    SaveCursor(1);
+    doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
+    InsertRowsAtCursor(*this, Clipboard(), rs.RangeRowCount, nullptr);
+    doc->StoreCategoryRows();
+    RestoreCursor(1);
+    LoadRowBuffer();
+    SetFieldGeometry();
+  } else if (!rowMode) {
+    const std::string_view head =
+        std::string_view(fieldCopyBuffer).substr(0, static_cast<size_t>(std::max(fieldGeometry.width, 0)));
+    const bool blank = head.find_first_not_of(' ') == std::string_view::npos;
+    if (!blank && doc->CurRow <= doc->CategoryRowCount && PasteField()) StoreRowBuffer();
+  }
+  if (!keepRowCopy) {
+    rowCopy = 0;
+    masterEdit.copiedRowsReady = false;
+  }
+  priceCopy = 0;
+  CsvPastePending = 0;
+  RedrawRows();
+  FinishCommand();
+}
+
+}  // namespace dov
