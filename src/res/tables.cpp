@@ -1,6 +1,5 @@
 #include "res/tables.h"
 
-#include <algorithm>
 #include <map>
 
 #include "platform/command_ids.h"
@@ -17,14 +16,6 @@ namespace {
 
 const MenuItem kSep{nullptr, 0, {}};
 const char kRecentFiles[] = "最新のﾌｧｲﾙ";
-
-// The totals windows that hold a grid also export to Excel, after the text output.
-Menu WithTotalsExcelOutput(Menu menu) {
-  std::vector<MenuItem>& file = menu.items[0].items;
-  const auto text = std::find_if(file.begin(), file.end(), [](const MenuItem& m) { return m.id == 32808; });
-  if (text != file.end()) file.insert(text + 1, {"EXCEL出力", ID_EXCEL_OUTPUT, {}});
-  return menu;
-}
 
 Menu MainMenu() {
   return {IDR_MAINFRAME,
@@ -221,12 +212,15 @@ Menu MasterMenu(int id, const char* tankaHenkan) {
       });
 }
 
-// Menus 139, 142 and 143 of the totals windows.
-Menu TotalsMenu(int id) {
+// Menus 139, 142 and 143 of the totals windows; those that hold a grid also
+// export to Excel.
+Menu TotalsMenu(int id, bool excel) {
+  std::vector<MenuItem> file{{"積算ﾌｧｲﾙを変換", 32815, {}}, {"テキストファイル出力", 32808, {}}};
+  if (excel) file.push_back({"EXCEL出力", ID_EXCEL_OUTPUT, {}});
   return DocumentMenu(
       id,
       {
-          DocumentFileMenu({{"積算ﾌｧｲﾙを変換", 32815, {}}, {"テキストファイル出力", 32808, {}}}),
+          DocumentFileMenu(std::move(file)),
           DocumentEditMenu({}),
           {"分類名登録", 32873, {}},
       });
@@ -241,9 +235,9 @@ const std::map<int, Menu>& Menus() {
       {IDR_MSTSPLIT, MasterMenu(IDR_MSTSPLIT, "単価変換削除")},
       {IDR_MSTTREE, MasterMenu(IDR_MSTTREE, "単価変換削除")},
       {IDR_MSTGRID, MasterMenu(IDR_MSTGRID, "単価変換、削除")},
-      {IDR_TOTALGRID, WithTotalsExcelOutput(TotalsMenu(IDR_TOTALGRID))},
-      {IDR_TOTALSPLIT, WithTotalsExcelOutput(TotalsMenu(IDR_TOTALSPLIT))},
-      {IDR_TOTALTREE, TotalsMenu(IDR_TOTALTREE)},
+      {IDR_TOTALGRID, TotalsMenu(IDR_TOTALGRID, true)},
+      {IDR_TOTALSPLIT, TotalsMenu(IDR_TOTALSPLIT, true)},
+      {IDR_TOTALTREE, TotalsMenu(IDR_TOTALTREE, false)},
   };
   return menus;
 }
