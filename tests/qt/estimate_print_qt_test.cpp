@@ -46,8 +46,6 @@ std::string RunCommand(const std::string& command) {
   return out;
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 TEST(EstimatePrintQtTest, TheBreakdownPrintsToPdf) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -58,14 +56,7 @@ TEST(EstimatePrintQtTest, TheBreakdownPrintsToPdf) {
   const auto oldDir = std::filesystem::current_path();
   std::filesystem::current_path(dir.path().toStdString());
   const std::string folder = dir.path().toStdString();
-  std::string settings(1024, ' ');
-  for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
-  settings.replace(120, 3, "013");
-  WriteFile(folder + "/労務単価.rab",
-            dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", dov::Cp("電工"), "     18000", "     20000")));
-  WriteFile(folder + "/設定.stt", settings);
-  WriteFile(folder + "/ヘッダー.hdr", std::string(256, ' '));
-  WriteFile(folder + "/表紙.frm", std::string(752, ' '));
+  dovqttest::WriteDefaultProgramFiles(folder);
   dov::SetProgramFolder(dov::FromUtf8(folder));
 
   ConfirmingRunner runner;

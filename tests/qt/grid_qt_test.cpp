@@ -39,10 +39,6 @@
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -64,14 +60,7 @@ class EstimateWindowTest : public ::testing::Test {
     oldDir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path().toStdString());
     const std::string folder = dir_.path().toStdString();
-    std::string settings(1024, ' ');
-    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
-    settings.replace(120, 3, "013");
-    WriteFile(folder + "/労務単価.rab",
-              dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", dov::Cp("電工"), "     18000", "     20000")));
-    WriteFile(folder + "/設定.stt", settings);
-    WriteFile(folder + "/ヘッダー.hdr", std::string(256, ' '));
-    WriteFile(folder + "/表紙.frm", std::string(752, ' '));
+    dovqttest::WriteDefaultProgramFiles(folder);
 
     shell_ = std::make_unique<dov::qt::QtShell>(false);
     dov::SetProgramFolder(dov::FromUtf8(folder));
