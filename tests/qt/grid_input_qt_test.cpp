@@ -42,16 +42,11 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-class GridInputQtTest : public ::testing::Test {
+class GridInputQtTest : public dovqttest::QtProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path().toStdString());
+    QtProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     const std::string folder = dir_.path().toStdString();
     dovqttest::WriteDefaultProgramFiles(folder);
     shell_ = std::make_unique<dov::qt::QtShell>(false);
@@ -71,12 +66,6 @@ class GridInputQtTest : public ::testing::Test {
     ASSERT_NE(view_, nullptr);
     doc_ = view_->GetDocument();
     ASSERT_NE(doc_, nullptr);
-  }
-  void TearDown() override {
-    shell_.reset();
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    std::filesystem::current_path(oldDir_);
   }
   void Key(int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -117,9 +106,6 @@ class GridInputQtTest : public ::testing::Test {
     ASSERT_EQ(view_->currentField, field);
   }
 
-  QTemporaryDir dir_;
-  std::filesystem::path oldDir_;
-  std::unique_ptr<dov::qt::QtShell> shell_;
   dov::qt::MainWindow* window_ = nullptr;
   dov::qt::ViewWidget* grid_ = nullptr;
   dov::CDovView* view_ = nullptr;

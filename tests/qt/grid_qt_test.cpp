@@ -48,17 +48,11 @@ std::string ReadFile(const std::string& path) {
 
 // A new estimate opened in the running program: the shell's 新規作成 makes a split
 // frame of tree and grid.
-class EstimateWindowTest : public ::testing::Test {
+class EstimateWindowTest : public dovqttest::QtProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    // Never-saved estimates leave their backup in the current folder.
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path().toStdString());
+    QtProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     const std::string folder = dir_.path().toStdString();
     dovqttest::WriteDefaultProgramFiles(folder);
 
@@ -81,12 +75,6 @@ class EstimateWindowTest : public ::testing::Test {
     doc_ = view_->GetDocument();
     ASSERT_NE(doc_, nullptr);
   }
-  void TearDown() override {
-    shell_.reset();
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();  // the backends the reset took away, for the other tests
-    std::filesystem::current_path(oldDir_);
-  }
   void Key(int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(grid_, &press);
@@ -98,9 +86,6 @@ class EstimateWindowTest : public ::testing::Test {
     for (QChar c : text) Key(c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0, QString(c));
   }
 
-  QTemporaryDir dir_;
-  std::filesystem::path oldDir_;
-  std::unique_ptr<dov::qt::QtShell> shell_;
   dov::qt::MainWindow* window_ = nullptr;
   dov::qt::ViewWidget* grid_ = nullptr;
   dov::CDovView* view_ = nullptr;
