@@ -36,16 +36,6 @@ class ConfirmingRunner : public dov::DialogRunner {
   void ShowModeless(dov::CDialog& dlg) override { dlg.RunInit(); }
 };
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
-  return out;
-}
-
 TEST(EstimatePrintQtTest, TheBreakdownPrintsToPdf) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -99,7 +89,7 @@ TEST(EstimatePrintQtTest, TheBreakdownPrintsToPdf) {
   dov::ResetProgramState();
   dov::qt::InstallQtPlatform();
 
-  const std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+  const std::string text = dovqttest::RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
   EXPECT_NE(text.find("項目"), std::string::npos) << text;
   EXPECT_NE(text.find("ケーブル1"), std::string::npos) << text;
   EXPECT_NE(text.find("18,000"), std::string::npos) << "12 x 1,500 with separators\n" << text;

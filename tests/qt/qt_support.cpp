@@ -1,8 +1,10 @@
 #include "qt_support.h"
 
 #include <QDir>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 #include "estimate/settings_records.h"
 #include "platform/message.h"
@@ -15,6 +17,16 @@ std::string OutputPath(const std::string& name) {
   QString dir = out && *out ? QString::fromLocal8Bit(out) : QDir::tempPath();
   QDir().mkpath(dir);
   return (dir + "/" + QString::fromStdString(name)).toStdString();
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+  if (!pipe) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
+  return out;
 }
 
 void WriteDefaultProgramFiles(const std::string& folder) {

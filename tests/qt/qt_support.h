@@ -19,6 +19,9 @@ namespace dovqttest {
 // A path for an output file of the tests ($DOV_TEST_OUT, else the temporary folder).
 std::string OutputPath(const std::string& name);
 
+// What a shell command writes to its standard output (pdftotext reading a PDF back).
+std::string RunCommand(const std::string& command);
+
 // The files beside a new installation of the program, written into folder (a
 // UTF-8 path): the labour list, the settings (codes 0001..0026), the header and
 // the cover form.
