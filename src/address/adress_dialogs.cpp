@@ -4,6 +4,7 @@
 
 #include "address/envelope_print.h"
 #include "address/messages.h"
+#include "platform/dialog_layout.h"
 #include "platform/archive.h"
 #include "platform/message.h"
 #include "platform/prompt.h"
@@ -14,22 +15,9 @@ using namespace adress_ids;
 
 namespace {
 
-DialogControl Ctl(int id, ControlKind kind, std::string_view utf8, DluRect r, uint32_t style = 0) {
-  return {id, kind, Cp(utf8), r, style};
-}
-DialogControl Label(std::string_view utf8, DluRect r) { return Ctl(IDC_STATIC, ControlKind::kStatic, utf8, r); }
-
-DialogTemplate Make(int id, std::string_view caption, int cx, int cy, std::vector<DialogControl> controls) {
-  DialogTemplate t;
-  t.resourceId = id;
-  t.caption = Cp(caption);
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 9;
-  t.cx = cx;
-  t.cy = cy;
-  t.controls = std::move(controls);
-  return t;
-}
+using dlg::Ctl;
+using dlg::Label;
+using dlg::Make;
 
 constexpr uint32_t kFieldStyle = kStyleMultiline | kStyleWantReturn;
 

@@ -1,6 +1,7 @@
 #include "calc/detail_dialog.h"
 
 #include "calc/calc_messages.h"
+#include "platform/dialog_layout.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
 #include "settings/roumu_dialog.h"
@@ -18,13 +19,7 @@ constexpr int kPitch = 16;
 constexpr int kButtonH = 14;
 
 DialogTemplate BuildTemplate() {
-  DialogTemplate t;
-  t.resourceId = 130;
-  t.caption = Cp("詳細");
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 9;
-  t.cx = 891;
-  t.cy = 360;
+  DialogTemplate t = dlg::GothicTemplate(130, Cp("詳細"), 9, 891, 360);
   auto& c = t.controls;
   auto label = [&](const char* utf8, int x, int y, int w, uint32_t style = 0) {
     c.push_back({IDC_STATIC, ControlKind::kStatic, Cp(utf8), {x, y, w, kLabelH}, style});

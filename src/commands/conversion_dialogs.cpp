@@ -2,6 +2,7 @@
 
 #include "commands/messages.h"
 #include "estimate/dov_doc.h"
+#include "platform/dialog_layout.h"
 #include "platform/archive.h"
 #include "platform/file_dialog.h"
 #include "platform/message.h"
@@ -15,22 +16,9 @@ using namespace conversion_ids;
 namespace {
 using K = ControlKind;
 
-DialogControl Ctl(int id, ControlKind kind, std::string_view utf8, DluRect r, uint32_t style = 0) {
-  return {id, kind, Cp(utf8), r, style};
-}
-DialogControl Label(std::string_view utf8, DluRect r) { return Ctl(IDC_STATIC, K::kStatic, utf8, r); }
-
-DialogTemplate Make(int id, std::string_view caption, int cx, int cy, std::vector<DialogControl> controls) {
-  DialogTemplate t;
-  t.resourceId = id;
-  t.caption = Cp(caption);
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 9;
-  t.cx = cx;
-  t.cy = cy;
-  t.controls = std::move(controls);
-  return t;
-}
+using dlg::Ctl;
+using dlg::Label;
+using dlg::Make;
 
 // The start and end rows with their labels, OK and Cancel, after the given texts.
 std::vector<DialogControl> RangeControls(std::vector<DialogControl> head, int startId = IDC_START,

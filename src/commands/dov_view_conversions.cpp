@@ -4,6 +4,7 @@
 // first call arms the row-range selection, the grid calls again once the end row
 // is taken, and that call opens the dialog and rewrites the rows.
 #include <algorithm>
+#include <functional>
 
 #include "app/globals.h"
 #include "commands/conversion_dialogs.h"
@@ -43,6 +44,23 @@ struct WideReport {
     if (row != 0) MessageBox(FormatMessage(msg::kConvertedTooWide, {std::to_string(row)}), Buttons::kOk);
   }
 };
+
+// How the dialog and the confirmation of a range command ended.
+enum class RangeOutcome { kCancelled, kDeclined, kGo };
+
+// The range command's dialog, its range kept within the item and taken into the
+// selection (then `taken`), and the confirmation.
+RangeOutcome TakeRange(RowRangeDialog& dlg, const std::function<bool(int, int)>& withinItem, const Message& confirm,
+                    const std::function<void()>& taken = {}) {
+  RangeSelection& rs = RangeSelect;
+  if (dlg.DoModal() != IDOK || !withinItem(dlg.startRow, dlg.endRow)) return RangeOutcome::kCancelled;
+  rs.RangeStartRow = dlg.startRow;
+  rs.RangeEndRow = dlg.endRow;
+  if (taken) taken();
+  if (MessageBox(confirm, Buttons::kOkCancel) != Answer::kOk) return RangeOutcome::kDeclined;
+  rs.RangeState = 0;
+  return RangeOutcome::kGo;
+}
 
 }  // namespace
 
@@ -160,19 +178,12 @@ void CDovView::OnSuuHenkan() {
   CSuuHenkanDialog dlg;
   dlg.startRow = rs.RangeStartRow;
   dlg.endRow = rs.RangeEndRow;
-  if (dlg.DoModal() != IDOK || !RangeWithinItem(dlg.startRow, dlg.endRow)) {
+  const auto within = [this](int start, int end) { return RangeWithinItem(start, end); };
+  if (TakeRange(dlg, within, msg::kSuuHenkanConfirm) != RangeOutcome::kGo) {
     RestoreCursor(4);
     EndRangeCommand(flag, true, true);
     return;
   }
-  rs.RangeStartRow = dlg.startRow;
-  rs.RangeEndRow = dlg.endRow;
-  if (MessageBox(msg::kSuuHenkanConfirm, Buttons::kOkCancel) != Answer::kOk) {
-    RestoreCursor(4);
-    EndRangeCommand(flag, true, true);
-    return;
-  }
-  rs.RangeState = 0;
   SaveUndo();
   rs.UndoAvailable = 1;
   WaitCursor wait(Host());
@@ -213,22 +224,14 @@ void CDovView::OnGyouTankaHenkan() {
   CGyouTankaHenkanDialog dlg;
   dlg.startRow = rs.RangeStartRow;
   dlg.endRow = rs.RangeEndRow;
+  const auto within = [this](int start, int end) { return RangeWithinItem(start, end); };
   dlg.remark = Cp("見積価格ｘ");
-  if (dlg.DoModal() != IDOK || !RangeWithinItem(dlg.startRow, dlg.endRow)) {
-    RestoreCursor(4);
-    EndRangeCommand(flag, true, false);
-    return;
-  }
-  rs.RangeStartRow = dlg.startRow;
-  rs.RangeEndRow = dlg.endRow;
   std::string& scratch = AppGlobals.ConversionScratch;
-  scratch = dlg.remark;
-  if (MessageBox(msg::kOnceUndoConfirm, Buttons::kOkCancel) != Answer::kOk) {
+  if (TakeRange(dlg, within, msg::kOnceUndoConfirm, [&] { scratch = dlg.remark; }) != RangeOutcome::kGo) {
     RestoreCursor(4);
     EndRangeCommand(flag, true, false);
     return;
   }
-  rs.RangeState = 0;
   SaveUndo();
   rs.UndoAvailable = 1;
   WaitCursor wait(Host());
@@ -269,22 +272,14 @@ void CDovView::OnKaisyuuRoumu() {
   CKaisyuuRoumuDialog dlg;
   dlg.startRow = rs.RangeStartRow;
   dlg.endRow = rs.RangeEndRow;
+  const auto within = [this](int start, int end) { return RangeWithinItem(start, end); };
   dlg.remark = Cp("改修歩掛けｘ");
-  if (dlg.DoModal() != IDOK || !RangeWithinItem(dlg.startRow, dlg.endRow)) {
-    RestoreCursor(4);
-    EndRangeCommand(flag, true, false, 3);
-    return;
-  }
-  rs.RangeStartRow = dlg.startRow;
-  rs.RangeEndRow = dlg.endRow;
   std::string& scratch = AppGlobals.ConversionScratch;
-  scratch = dlg.remark;
-  if (MessageBox(msg::kOnceUndoConfirm, Buttons::kOkCancel) != Answer::kOk) {
+  if (TakeRange(dlg, within, msg::kOnceUndoConfirm, [&] { scratch = dlg.remark; }) != RangeOutcome::kGo) {
     RestoreCursor(4);
     EndRangeCommand(flag, true, false, 3);
     return;
   }
-  rs.RangeState = 0;
   SaveUndo();
   rs.UndoAvailable = 1;
   WaitCursor wait(Host());
@@ -388,19 +383,14 @@ void CDovView::OnBukakeBikou2Delete() {
   CRoumu_bikou2delDialog dlg;
   dlg.startRow = rs.RangeStartRow;
   dlg.endRow = rs.RangeEndRow;
-  if (dlg.DoModal() != IDOK || !RangeWithinItem(dlg.startRow, dlg.endRow)) {
+  const auto within = [this](int start, int end) { return RangeWithinItem(start, end); };
+  const RangeOutcome step = TakeRange(dlg, within, msg::kBukakeBikou2Confirm);
+  if (step != RangeOutcome::kGo) {
     RestoreCursor(4);
-    EndRangeCommand(flag, false, false);
+    // A declined confirmation recalculates the item; a cancelled dialog does not.
+    EndRangeCommand(flag, step == RangeOutcome::kDeclined, false);
     return;
   }
-  rs.RangeStartRow = dlg.startRow;
-  rs.RangeEndRow = dlg.endRow;
-  if (MessageBox(msg::kBukakeBikou2Confirm, Buttons::kOkCancel) != Answer::kOk) {
-    RestoreCursor(4);
-    EndRangeCommand(flag, true, false);
-    return;
-  }
-  rs.RangeState = 0;
   StoreEdits();
   WaitCursor wait(Host());
   ConvertRangeRows(

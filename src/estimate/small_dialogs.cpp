@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "estimate/dov_doc.h"
+#include "platform/dialog_layout.h"
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/window.h"
@@ -12,23 +13,9 @@ namespace dov {
 using namespace small_dialog_ids;
 
 namespace {
-const char* const kFace = "ＭＳ ゴシック";
 
-DialogControl Ctl(int id, ControlKind kind, std::string_view utf8, DluRect r, uint32_t style = 0) {
-  return {id, kind, Cp(utf8), r, style};
-}
-
-DialogTemplate Make(int id, std::string_view caption, int cx, int cy, std::vector<DialogControl> controls) {
-  DialogTemplate t;
-  t.resourceId = id;
-  t.caption = Cp(caption);
-  t.fontFace = Cp(kFace);
-  t.fontPoints = 9;
-  t.cx = cx;
-  t.cy = cy;
-  t.controls = std::move(controls);
-  return t;
-}
+using dlg::Ctl;
+using dlg::Make;
 
 // Numeric-keypad operator keys.
 constexpr int VK_MULTIPLY = 0x6A, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D, VK_DIVIDE = 0x6F;

@@ -122,9 +122,12 @@ bool ArchiveReader::ReadString(std::string& s, size_t maxLength) {
 
 std::string NativePath(const std::string& path) { return ToUtf8(path); }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+namespace {
+
+// The whole file opened in `mode` (a read mode) into out.
+bool ReadFileOpenedAs(const std::string& path, const char* mode, std::string& out) {
   out.clear();
-  FILE* f = std::fopen(NativePath(path).c_str(), "rb");
+  FILE* f = std::fopen(NativePath(path).c_str(), mode);
   if (!f) return false;
   char buf[65536];
   size_t n;
@@ -134,17 +137,11 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return ok;
 }
 
-bool ReadWritableFile(const std::string& path, std::string& out) {
-  out.clear();
-  FILE* f = std::fopen(NativePath(path).c_str(), "r+b");
-  if (!f) return false;
-  char buf[65536];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::string& out) { return ReadFileOpenedAs(path, "rb", out); }
+
+bool ReadWritableFile(const std::string& path, std::string& out) { return ReadFileOpenedAs(path, "r+b", out); }
 
 bool CreateEmptyFile(const std::string& path) {
   FILE* f = std::fopen(NativePath(path).c_str(), "wbx");

@@ -1,6 +1,5 @@
 #include "res/tables.h"
 
-#include <algorithm>
 #include <map>
 
 #include "platform/command_ids.h"
@@ -17,14 +16,6 @@ namespace {
 
 const MenuItem kSep{nullptr, 0, {}};
 const char kRecentFiles[] = "最新のﾌｧｲﾙ";
-
-// The totals windows that hold a grid also export to Excel, after the text output.
-Menu WithTotalsExcelOutput(Menu menu) {
-  std::vector<MenuItem>& file = menu.items[0].items;
-  const auto text = std::find_if(file.begin(), file.end(), [](const MenuItem& m) { return m.id == 32808; });
-  if (text != file.end()) file.insert(text + 1, {"EXCEL出力", ID_EXCEL_OUTPUT, {}});
-  return menu;
-}
 
 Menu MainMenu() {
   return {IDR_MAINFRAME,
@@ -59,8 +50,9 @@ Menu MainMenu() {
           }};
 }
 
-// Menu 141; 130 drops the two EXCEL items, 129 also sends 32809 from 表紙作成.
-Menu EstimateMenu(int id, bool excel, int coverCommand) {
+// The document windows' ﾌｧｲﾙ menu: the common opening and close around each
+// window's own items.
+MenuItem DocumentFileMenu(std::vector<MenuItem> own) {
   std::vector<MenuItem> file{{"新規作成", ID_FILE_NEW, {}},
                              {"開く", ID_FILE_OPEN, {}},
                              {"閉じる", ID_FILE_CLOSE, {}},
@@ -70,8 +62,58 @@ Menu EstimateMenu(int id, bool excel, int coverCommand) {
                              {"印刷", ID_FILE_PRINT, {}},
                              {"印刷ﾌﾟﾚﾋﾞｭｰ", ID_FILE_PRINT_PREVIEW, {}},
                              {"ﾌﾟﾘﾝﾀの設定", ID_FILE_PRINT_SETUP, {}},
+                             kSep};
+  file.insert(file.end(), own.begin(), own.end());
+  file.insert(file.end(), {kSep, {kRecentFiles, ID_FILE_MRU_FILE1, {}}, kSep, {"ｱﾌﾟﾘｹｰｼｮﾝの終了", ID_APP_EXIT, {}}});
+  return {"ﾌｧｲﾙ(&F)", 0, std::move(file)};
+}
+
+// The document windows' 編集 menu: clipboard and row editing, then each
+// window's own items.
+MenuItem DocumentEditMenu(std::vector<MenuItem> own) {
+  std::vector<MenuItem> edit{{"元に戻す", ID_EDIT_UNDO, {}},
                              kSep,
-                             {"CSVﾌｧｲﾙ読込", 32877, {}},
+                             {"切り取り", ID_EDIT_CUT, {}},
+                             {"ｺﾋﾟｰ", ID_EDIT_COPY, {}},
+                             {"貼り付け", ID_EDIT_PASTE, {}},
+                             kSep,
+                             {"項目挿入", 32788, {}},
+                             {"項目削除", 32789, {}},
+                             {"行複写", 32794, {}},
+                             {"行挿入", 32786, {}},
+                             {"行削除", 32787, {}},
+                             kSep,
+                             {"項目移動", 32793, {}},
+                             {"詳細表示", 32813, {}}};
+  edit.insert(edit.end(), own.begin(), own.end());
+  return {"編集(&E)", 0, std::move(edit)};
+}
+
+// The 表示, ｳｨﾝﾄﾞｳ and ﾍﾙﾌﾟ menus every document window ends with.
+void AppendDocumentTail(std::vector<MenuItem>& bar) {
+  bar.push_back({"表示(&V)",
+                 0,
+                 {{"ﾂｰﾙ ﾊﾞｰ", ID_VIEW_TOOLBAR, {}},
+                  {"ｽﾃｰﾀｽ ﾊﾞｰ", ID_VIEW_STATUS_BAR, {}},
+                  {"印刷フォント指定", 32775, {}},
+                  {"画面フォントサイズ指定", 32868, {}}}});
+  bar.push_back({"ｳｨﾝﾄﾞｳ(&W)",
+                 0,
+                 {{"新しいｳｨﾝﾄﾞｳを開く", ID_WINDOW_NEW, {}},
+                  {"重ねて表示", ID_WINDOW_CASCADE, {}},
+                  {"並べて表示", ID_WINDOW_TILE_HORZ, {}},
+                  {"ｱｲｺﾝの整列", ID_WINDOW_ARRANGE, {}}}});
+  bar.push_back({"ﾍﾙﾌﾟ(&H)", 0, {{"ﾊﾞｰｼﾞｮﾝ情報(dov) (&A)...", ID_APP_ABOUT, {}}}});
+}
+
+Menu DocumentMenu(int id, std::vector<MenuItem> bar) {
+  AppendDocumentTail(bar);
+  return {id, std::move(bar)};
+}
+
+// Menu 141; 130 drops the two EXCEL items, 129 also sends 32809 from 表紙作成.
+Menu EstimateMenu(int id, bool excel, int coverCommand) {
+  std::vector<MenuItem> file{{"CSVﾌｧｲﾙ読込", 32877, {}},
                              {"単価入替", 32880, {}},
                              kSep,
                              {"テキストファイル出力", 32808, {}}};
@@ -79,230 +121,109 @@ Menu EstimateMenu(int id, bool excel, int coverCommand) {
   file.push_back({"単価表テキストファイル出力", 32848, {}});
   if (excel) file.push_back({"単価表EXCEL出力", ID_PRICE_TABLE_EXCEL_OUTPUT, {}});
   file.push_back({"送信", ID_FILE_SEND_MAIL, {}});
-  file.push_back(kSep);
-  file.push_back({kRecentFiles, ID_FILE_MRU_FILE1, {}});
-  file.push_back(kSep);
-  file.push_back({"ｱﾌﾟﾘｹｰｼｮﾝの終了", ID_APP_EXIT, {}});
 
-  return {id,
-          {
-              {"ﾌｧｲﾙ(&F)", 0, file},
-              {"編集(&E)",
-               0,
-               {{"元に戻す", ID_EDIT_UNDO, {}},
-                kSep,
-                {"切り取り", ID_EDIT_CUT, {}},
-                {"ｺﾋﾟｰ", ID_EDIT_COPY, {}},
-                {"貼り付け", ID_EDIT_PASTE, {}},
-                kSep,
-                {"項目挿入", 32788, {}},
-                {"項目削除", 32789, {}},
-                {"行複写", 32794, {}},
-                {"行挿入", 32786, {}},
-                {"行削除", 32787, {}},
-                kSep,
-                {"項目移動", 32793, {}},
-                {"詳細表示", 32813, {}},
-                {"細・項目作成", 32847, {}},
-                {"合計入力", 32866, {}}}},
-              {"メニュー",
-               0,
-               {{"相手先登録、印刷", ID_ADRESS, {}},
-                kSep,
-                {"集計呼出", ID_SYUUKEI_MODE, {}},
-                kSep,
-                {"行を選択して単価変換", 32889, {}},
-                {"単価ｺﾋﾟｰ", 32811, {}},
-                {"数量変換", 32821, {}},
-                {"撤去歩掛等に変換", 32865, {}},
-                kSep,
-                {"歩掛け～備考2削除", 32881, {}},
-                {"その他労務費削除", 32841, {}},
-                {"備考２削除", 32850, {}},
-                {"常時複合単価表示", 32851, {}},
-                kSep,
-                {"内訳書に単価表NO記入", 32855, {}},
-                kSep,
-                {"労務費計上様式に変更", 32857, {}},
-                {"複合単価様式に変更", 32858, {}},
-                kSep,
-                {"盤労務費計算", 32837, {}},
-                {"制御盤労務計算", 32839, {}},
-                {"配線器具労務計算", 32840, {}},
-                {"照明器具労務計算", 32859, {}},
-                {"改修労務費に変換", 32902, {}}}},
-              {"新項目追加", 32871, {}},
-              {"項目名登録", 32872, {}},
-              {"ﾏｽﾀｰﾌｧｲﾙ", 0, {{"ﾏｽﾀｰﾌｧｲﾙ呼出", ID_MASTER_FILE_OPEN, {}}, {"ﾏｽﾀｰﾌｧｲﾙ切替", ID_MASTER_FILE_CHANGE, {}}}},
-              {"表紙", 0, {{"表紙作成", coverCommand, {}}, {"表紙ﾌｫｰﾑ切替", 32854, {}}}},
-              {"設定",
-               0,
-               {{"演算分類設定", 32802, {}},
-                kSep,
-                {"桁の丸め", 32803, {}},
-                {"複合単価丸め設定", 32804, {}},
-                {"複合労務単価設定", 32801, {}},
-                kSep,
-                {"複合単価か労務費計上して積算を選択", 32805, {}},
-                kSep,
-                {"表紙ﾌｫｰﾑ設定", ID_COVER_FORM_SETTING, {}},
-                {"ﾍｯﾀｰ設定", 32810, {}},
-                kSep,
-                {"表紙ﾌｫｰﾑﾌｧｲﾙ選択", 32817, {}},
-                {"ﾍｯﾀﾞｰﾌｧｲﾙ選択", 32818, {}},
-                {"設定ﾌｧｲﾙ選択", 32819, {}},
-                {"労務単価ﾌｧｲﾙ選択", 32820, {}},
-                {"相手先ﾌｧｲﾙ選択", 32842, {}},
-                {"盤労務ﾌｧｲﾙ選択", 32843, {}},
-                {"制御労務ﾌｧｲﾙ選択", 32844, {}},
-                {"配線労務ﾌｧｲﾙ選択", 32845, {}},
-                {"照明労務ﾌｧｲﾙ選択", 32860, {}},
-                {"宛先印刷設定ﾌｧｲﾙ選択", 32856, {}}}},
-              {"表示(&V)",
-               0,
-               {{"ﾂｰﾙ ﾊﾞｰ", ID_VIEW_TOOLBAR, {}},
-                {"ｽﾃｰﾀｽ ﾊﾞｰ", ID_VIEW_STATUS_BAR, {}},
-                {"印刷フォント指定", 32775, {}},
-                {"画面フォントサイズ指定", 32868, {}}}},
-              {"ｳｨﾝﾄﾞｳ(&W)",
-               0,
-               {{"新しいｳｨﾝﾄﾞｳを開く", ID_WINDOW_NEW, {}},
-                {"重ねて表示", ID_WINDOW_CASCADE, {}},
-                {"並べて表示", ID_WINDOW_TILE_HORZ, {}},
-                {"ｱｲｺﾝの整列", ID_WINDOW_ARRANGE, {}}}},
-              {"ﾍﾙﾌﾟ(&H)", 0, {{"ﾊﾞｰｼﾞｮﾝ情報(dov) (&A)...", ID_APP_ABOUT, {}}}},
-          }};
+  return DocumentMenu(
+      id,
+      {
+          DocumentFileMenu(std::move(file)),
+          DocumentEditMenu({{"細・項目作成", 32847, {}}, {"合計入力", 32866, {}}}),
+          {"メニュー",
+           0,
+           {{"相手先登録、印刷", ID_ADRESS, {}},
+            kSep,
+            {"集計呼出", ID_SYUUKEI_MODE, {}},
+            kSep,
+            {"行を選択して単価変換", 32889, {}},
+            {"単価ｺﾋﾟｰ", 32811, {}},
+            {"数量変換", 32821, {}},
+            {"撤去歩掛等に変換", 32865, {}},
+            kSep,
+            {"歩掛け～備考2削除", 32881, {}},
+            {"その他労務費削除", 32841, {}},
+            {"備考２削除", 32850, {}},
+            {"常時複合単価表示", 32851, {}},
+            kSep,
+            {"内訳書に単価表NO記入", 32855, {}},
+            kSep,
+            {"労務費計上様式に変更", 32857, {}},
+            {"複合単価様式に変更", 32858, {}},
+            kSep,
+            {"盤労務費計算", 32837, {}},
+            {"制御盤労務計算", 32839, {}},
+            {"配線器具労務計算", 32840, {}},
+            {"照明器具労務計算", 32859, {}},
+            {"改修労務費に変換", 32902, {}}}},
+          {"新項目追加", 32871, {}},
+          {"項目名登録", 32872, {}},
+          {"ﾏｽﾀｰﾌｧｲﾙ", 0, {{"ﾏｽﾀｰﾌｧｲﾙ呼出", ID_MASTER_FILE_OPEN, {}}, {"ﾏｽﾀｰﾌｧｲﾙ切替", ID_MASTER_FILE_CHANGE, {}}}},
+          {"表紙", 0, {{"表紙作成", coverCommand, {}}, {"表紙ﾌｫｰﾑ切替", 32854, {}}}},
+          {"設定",
+           0,
+           {{"演算分類設定", 32802, {}},
+            kSep,
+            {"桁の丸め", 32803, {}},
+            {"複合単価丸め設定", 32804, {}},
+            {"複合労務単価設定", 32801, {}},
+            kSep,
+            {"複合単価か労務費計上して積算を選択", 32805, {}},
+            kSep,
+            {"表紙ﾌｫｰﾑ設定", ID_COVER_FORM_SETTING, {}},
+            {"ﾍｯﾀｰ設定", 32810, {}},
+            kSep,
+            {"表紙ﾌｫｰﾑﾌｧｲﾙ選択", 32817, {}},
+            {"ﾍｯﾀﾞｰﾌｧｲﾙ選択", 32818, {}},
+            {"設定ﾌｧｲﾙ選択", 32819, {}},
+            {"労務単価ﾌｧｲﾙ選択", 32820, {}},
+            {"相手先ﾌｧｲﾙ選択", 32842, {}},
+            {"盤労務ﾌｧｲﾙ選択", 32843, {}},
+            {"制御労務ﾌｧｲﾙ選択", 32844, {}},
+            {"配線労務ﾌｧｲﾙ選択", 32845, {}},
+            {"照明労務ﾌｧｲﾙ選択", 32860, {}},
+            {"宛先印刷設定ﾌｧｲﾙ選択", 32856, {}}}},
+      });
 }
 
 // Menus 140 (master split frame), 137 (tree alone) and 138 (grid alone, whose
 // 単価変換削除 reads 単価変換、削除): the master window's own commands.
 Menu MasterMenu(int id, const char* tankaHenkan) {
-  return {id,
-          {
-              {"ﾌｧｲﾙ(&F)",
-               0,
-               {{"新規作成", ID_FILE_NEW, {}},
-                {"開く", ID_FILE_OPEN, {}},
-                {"閉じる", ID_FILE_CLOSE, {}},
-                {"上書き保存", ID_FILE_SAVE, {}},
-                {"名前を付けて保存", ID_FILE_SAVE_AS, {}},
-                kSep,
-                {"印刷", ID_FILE_PRINT, {}},
-                {"印刷ﾌﾟﾚﾋﾞｭｰ", ID_FILE_PRINT_PREVIEW, {}},
-                {"ﾌﾟﾘﾝﾀの設定", ID_FILE_PRINT_SETUP, {}},
-                kSep,
-                {"CSVﾌｧｲﾙ読込", 32879, {}},
-                {"送信", ID_FILE_SEND_MAIL, {}},
-                kSep,
-                {kRecentFiles, ID_FILE_MRU_FILE1, {}},
-                kSep,
-                {"ｱﾌﾟﾘｹｰｼｮﾝの終了", ID_APP_EXIT, {}}}},
-              {"編集(&E)",
-               0,
-               {{"元に戻す", ID_EDIT_UNDO, {}},
-                kSep,
-                {"切り取り", ID_EDIT_CUT, {}},
-                {"ｺﾋﾟｰ", ID_EDIT_COPY, {}},
-                {"貼り付け", ID_EDIT_PASTE, {}},
-                kSep,
-                {"項目挿入", 32788, {}},
-                {"項目削除", 32789, {}},
-                {"行複写", 32794, {}},
-                {"行挿入", 32786, {}},
-                {"行削除", 32787, {}},
-                kSep,
-                {"項目移動", 32793, {}},
-                {"詳細表示", 32813, {}},
-                kSep,
-                {"転送", 32800, {}},
-                {"部分転送", 32878, {}}}},
-              {"メニュー",
-               0,
-               {{tankaHenkan, 32812, {}},
-                {"その他を変換", 32876, {}},
-                kSep,
-                {"行を選択して単価変換", 32889, {}},
-                {"単価ｺﾋﾟｰ", 32811, {}},
-                kSep,
-                {"備考２削除", 32850, {}},
-                {"備考２一括削除", 32875, {}},
-                kSep,
-                {"盤労務費計算", 32837, {}},
-                {"制御盤労務計算", 32839, {}},
-                {"配線器具労務計算", 32840, {}},
-                {"照明器具労務計算", 32859, {}}}},
-              {"新分類追加", 32870, {}},
-              {"分類名登録", 32873, {}},
-              {"ﾏｽﾀｰﾌｧｲﾙ切替", ID_MASTER_FILE_CHANGE, {}},
-              {"表示(&V)",
-               0,
-               {{"ﾂｰﾙ ﾊﾞｰ", ID_VIEW_TOOLBAR, {}},
-                {"ｽﾃｰﾀｽ ﾊﾞｰ", ID_VIEW_STATUS_BAR, {}},
-                {"印刷フォント指定", 32775, {}},
-                {"画面フォントサイズ指定", 32868, {}}}},
-              {"ｳｨﾝﾄﾞｳ(&W)",
-               0,
-               {{"新しいｳｨﾝﾄﾞｳを開く", ID_WINDOW_NEW, {}},
-                {"重ねて表示", ID_WINDOW_CASCADE, {}},
-                {"並べて表示", ID_WINDOW_TILE_HORZ, {}},
-                {"ｱｲｺﾝの整列", ID_WINDOW_ARRANGE, {}}}},
-              {"ﾍﾙﾌﾟ(&H)", 0, {{"ﾊﾞｰｼﾞｮﾝ情報(dov) (&A)...", ID_APP_ABOUT, {}}}},
-          }};
+  return DocumentMenu(
+      id,
+      {
+          DocumentFileMenu({{"CSVﾌｧｲﾙ読込", 32879, {}}, {"送信", ID_FILE_SEND_MAIL, {}}}),
+          DocumentEditMenu({kSep, {"転送", 32800, {}}, {"部分転送", 32878, {}}}),
+          {"メニュー",
+           0,
+           {{tankaHenkan, 32812, {}},
+            {"その他を変換", 32876, {}},
+            kSep,
+            {"行を選択して単価変換", 32889, {}},
+            {"単価ｺﾋﾟｰ", 32811, {}},
+            kSep,
+            {"備考２削除", 32850, {}},
+            {"備考２一括削除", 32875, {}},
+            kSep,
+            {"盤労務費計算", 32837, {}},
+            {"制御盤労務計算", 32839, {}},
+            {"配線器具労務計算", 32840, {}},
+            {"照明器具労務計算", 32859, {}}}},
+          {"新分類追加", 32870, {}},
+          {"分類名登録", 32873, {}},
+          {"ﾏｽﾀｰﾌｧｲﾙ切替", ID_MASTER_FILE_CHANGE, {}},
+      });
 }
 
-// Menus 139, 142 and 143 of the totals windows.
-Menu TotalsMenu(int id) {
-  return {id,
-          {
-              {"ﾌｧｲﾙ(&F)",
-               0,
-               {{"新規作成", ID_FILE_NEW, {}},
-                {"開く", ID_FILE_OPEN, {}},
-                {"閉じる", ID_FILE_CLOSE, {}},
-                {"上書き保存", ID_FILE_SAVE, {}},
-                {"名前を付けて保存", ID_FILE_SAVE_AS, {}},
-                kSep,
-                {"印刷", ID_FILE_PRINT, {}},
-                {"印刷ﾌﾟﾚﾋﾞｭｰ", ID_FILE_PRINT_PREVIEW, {}},
-                {"ﾌﾟﾘﾝﾀの設定", ID_FILE_PRINT_SETUP, {}},
-                kSep,
-                {"積算ﾌｧｲﾙを変換", 32815, {}},
-                {"テキストファイル出力", 32808, {}},
-                kSep,
-                {kRecentFiles, ID_FILE_MRU_FILE1, {}},
-                kSep,
-                {"ｱﾌﾟﾘｹｰｼｮﾝの終了", ID_APP_EXIT, {}}}},
-              {"編集(&E)",
-               0,
-               {{"元に戻す", ID_EDIT_UNDO, {}},
-                kSep,
-                {"切り取り", ID_EDIT_CUT, {}},
-                {"ｺﾋﾟｰ", ID_EDIT_COPY, {}},
-                {"貼り付け", ID_EDIT_PASTE, {}},
-                kSep,
-                {"項目挿入", 32788, {}},
-                {"項目削除", 32789, {}},
-                {"行複写", 32794, {}},
-                {"行挿入", 32786, {}},
-                {"行削除", 32787, {}},
-                kSep,
-                {"項目移動", 32793, {}},
-                {"詳細表示", 32813, {}}}},
-              {"分類名登録", 32873, {}},
-              {"表示(&V)",
-               0,
-               {{"ﾂｰﾙ ﾊﾞｰ", ID_VIEW_TOOLBAR, {}},
-                {"ｽﾃｰﾀｽ ﾊﾞｰ", ID_VIEW_STATUS_BAR, {}},
-                {"印刷フォント指定", 32775, {}},
-                {"画面フォントサイズ指定", 32868, {}}}},
-              {"ｳｨﾝﾄﾞｳ(&W)",
-               0,
-               {{"新しいｳｨﾝﾄﾞｳを開く", ID_WINDOW_NEW, {}},
-                {"重ねて表示", ID_WINDOW_CASCADE, {}},
-                {"並べて表示", ID_WINDOW_TILE_HORZ, {}},
-                {"ｱｲｺﾝの整列", ID_WINDOW_ARRANGE, {}}}},
-              {"ﾍﾙﾌﾟ(&H)", 0, {{"ﾊﾞｰｼﾞｮﾝ情報(dov) (&A)...", ID_APP_ABOUT, {}}}},
-          }};
+// Menus 139, 142 and 143 of the totals windows; those that hold a grid also
+// export to Excel.
+Menu TotalsMenu(int id, bool excel) {
+  std::vector<MenuItem> file{{"積算ﾌｧｲﾙを変換", 32815, {}}, {"テキストファイル出力", 32808, {}}};
+  if (excel) file.push_back({"EXCEL出力", ID_EXCEL_OUTPUT, {}});
+  return DocumentMenu(
+      id,
+      {
+          DocumentFileMenu(std::move(file)),
+          DocumentEditMenu({}),
+          {"分類名登録", 32873, {}},
+      });
 }
 
 const std::map<int, Menu>& Menus() {
@@ -314,9 +235,9 @@ const std::map<int, Menu>& Menus() {
       {IDR_MSTSPLIT, MasterMenu(IDR_MSTSPLIT, "単価変換削除")},
       {IDR_MSTTREE, MasterMenu(IDR_MSTTREE, "単価変換削除")},
       {IDR_MSTGRID, MasterMenu(IDR_MSTGRID, "単価変換、削除")},
-      {IDR_TOTALGRID, WithTotalsExcelOutput(TotalsMenu(IDR_TOTALGRID))},
-      {IDR_TOTALSPLIT, WithTotalsExcelOutput(TotalsMenu(IDR_TOTALSPLIT))},
-      {IDR_TOTALTREE, TotalsMenu(IDR_TOTALTREE)},
+      {IDR_TOTALGRID, TotalsMenu(IDR_TOTALGRID, true)},
+      {IDR_TOTALSPLIT, TotalsMenu(IDR_TOTALSPLIT, true)},
+      {IDR_TOTALTREE, TotalsMenu(IDR_TOTALTREE, false)},
   };
   return menus;
 }

@@ -1,6 +1,7 @@
 #include "settings/ban_roumu_dialog.h"
 
 #include "estimate/settings_records.h"
+#include "platform/dialog_layout.h"
 #include "platform/archive.h"
 #include "platform/message.h"
 #include "platform/number.h"
@@ -22,13 +23,7 @@ std::string& LastNoText() {
 const ResetRegistration kResetNo([] { LastNoText().clear(); });
 
 DialogTemplate BuildTemplate() {
-  DialogTemplate t;
-  t.resourceId = settings_dialog_ids::kBanRoumu;
-  t.caption = Cp("歩掛計算");
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 10;
-  t.cx = 352;
-  t.cy = 262;
+  DialogTemplate t = dlg::GothicTemplate(settings_dialog_ids::kBanRoumu, Cp("歩掛計算"), 10, 352, 262);
   auto& c = t.controls;
   auto label = [&](const char* utf8, int x, int y, int w) {
     c.push_back({IDC_STATIC, ControlKind::kStatic, Cp(utf8), {x, y, w, 9}, 0});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "estimate/dov_doc.h"
+#include "platform/dialog_layout.h"
 #include "platform/message.h"
 #include "platform/prompt.h"
 #include "settings/settings_messages.h"
@@ -37,13 +38,7 @@ constexpr int kTabOrder[settings_record::kCodeCount] = {0,  1,  2,  3,  4,  5,  
                                                         16, 17, 18, 19, 20, 21, 22, 10, 12, 25, 23, 24, 11};
 
 DialogTemplate BuildTemplate() {
-  DialogTemplate t;
-  t.resourceId = settings_dialog_ids::kEnzan;
-  t.caption = Cp("演算分類の設定");
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 10;
-  t.cx = 283;
-  t.cy = 223;
+  DialogTemplate t = dlg::GothicTemplate(settings_dialog_ids::kEnzan, Cp("演算分類の設定"), 10, 283, 223);
   auto& c = t.controls;
   c.push_back({IDOK, ControlKind::kDefaultButton, "OK", {228, 7, 48, 14}, 0});
   c.push_back({IDCANCEL, ControlKind::kButton, Cp("ｷｬﾝｾﾙ"), {228, 24, 48, 14}, 0});

@@ -4,6 +4,7 @@
 
 #include "estimate/dov_doc.h"
 #include "estimate/settings_records.h"
+#include "platform/dialog_layout.h"
 #include "platform/archive.h"
 #include "platform/file_dialog.h"
 #include "platform/message.h"
@@ -34,13 +35,7 @@ namespace {
 constexpr int kMaxPath = 120;
 
 DialogTemplate BuildTemplate(const FileChoiceSpec& spec) {
-  DialogTemplate t;
-  t.resourceId = spec.resourceId;
-  t.caption = Cp(spec.caption);
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 10;
-  t.cx = 227;
-  t.cy = 74;
+  DialogTemplate t = dlg::GothicTemplate(spec.resourceId, Cp(spec.caption), 10, 227, 74);
   auto& c = t.controls;
   c.push_back({IDOK, ControlKind::kDefaultButton, "OK", {179, 7, 41, 14}, 0});
   c.push_back({IDCANCEL, ControlKind::kButton, Cp("ｷｬﾝｾﾙ"), {179, 24, 41, 14}, 0});

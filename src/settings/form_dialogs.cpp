@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "estimate/dov_doc.h"
+#include "platform/dialog_layout.h"
 #include "platform/message.h"
 #include "platform/prompt.h"
 #include "settings/settings_messages.h"
@@ -51,14 +52,7 @@ std::vector<FormFieldControl> Controls(const std::array<FormItemLayout, N>& layo
 }
 
 DialogTemplate Base(int id, const char* caption, int cx, int cy) {
-  DialogTemplate t;
-  t.resourceId = id;
-  t.caption = Cp(caption);
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 10;
-  t.cx = cx;
-  t.cy = cy;
-  return t;
+  return dlg::GothicTemplate(id, Cp(caption), 10, cx, cy);
 }
 
 // One row: label, text edit (when the item has one) and the three number edits.

@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "address/adress_dialogs.h"
+#include "platform/dialog_layout.h"
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
@@ -32,13 +33,7 @@ const ResetRegistration kResetHooks([] {
 });
 
 DialogTemplate BuildTemplate() {
-  DialogTemplate t;
-  t.resourceId = settings_dialog_ids::kHyousi;
-  t.caption = Cp("表紙作成");
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 10;
-  t.cx = 334;
-  t.cy = 207;
+  DialogTemplate t = dlg::GothicTemplate(settings_dialog_ids::kHyousi, Cp("表紙作成"), 10, 334, 207);
   auto& c = t.controls;
   auto row = [](int r) { return 8 + 16 * r; };
   auto label = [&](const char* utf8, int x, int y, int w) {

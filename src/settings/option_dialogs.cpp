@@ -1,6 +1,7 @@
 #include "settings/option_dialogs.h"
 
 #include "estimate/settings_records.h"
+#include "platform/dialog_layout.h"
 #include "platform/message.h"
 
 namespace dov {
@@ -10,14 +11,7 @@ using namespace option_ids;
 namespace {
 
 DialogTemplate Base(int id, const char* caption, int cx, int cy) {
-  DialogTemplate t;
-  t.resourceId = id;
-  t.caption = Cp(caption);
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 10;
-  t.cx = cx;
-  t.cy = cy;
-  return t;
+  return dlg::GothicTemplate(id, Cp(caption), 10, cx, cy);
 }
 
 void AddOkCancel(DialogTemplate& t, int x, int w) {

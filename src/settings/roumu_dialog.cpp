@@ -6,6 +6,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/settings_records.h"
+#include "platform/dialog_layout.h"
 #include "platform/archive.h"
 #include "platform/message.h"
 #include "platform/number.h"
@@ -20,13 +21,7 @@ using namespace roumu_ids;
 namespace {
 
 DialogTemplate BuildTemplate() {
-  DialogTemplate t;
-  t.resourceId = 143;
-  t.caption = Cp("複合単価労務費設定");
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 10;
-  t.cx = 262;
-  t.cy = 214;
+  DialogTemplate t = dlg::GothicTemplate(143, Cp("複合単価労務費設定"), 10, 262, 214);
   auto& c = t.controls;
   auto label = [&](const std::string& text, int x, int y, int w) {
     c.push_back({IDC_STATIC, ControlKind::kStatic, text, {x, y, w, 9}, 0});

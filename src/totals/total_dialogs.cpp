@@ -1,5 +1,6 @@
 #include "totals/total_dialogs.h"
 
+#include "platform/dialog_layout.h"
 #include "platform/file_dialog.h"
 #include "platform/message.h"
 #include "platform/prompt.h"
@@ -10,24 +11,10 @@
 namespace dov {
 
 namespace {
-constexpr const char* kFace = "ＭＳ ゴシック";
 constexpr int IDD_SYUUKEI = 166, IDD_TTEXT = 173, IDD_SYUMOVE = 174;
 
-DialogControl Ctl(int id, ControlKind kind, std::string_view utf8, DluRect r, uint32_t style = 0) {
-  return {id, kind, Cp(utf8), r, style};
-}
-
-DialogTemplate Make(int id, std::string_view caption, int cx, int cy, std::vector<DialogControl> controls) {
-  DialogTemplate t;
-  t.resourceId = id;
-  t.caption = Cp(caption);
-  t.fontFace = Cp(kFace);
-  t.fontPoints = 9;
-  t.cx = cx;
-  t.cy = cy;
-  t.controls = std::move(controls);
-  return t;
-}
+using dlg::Ctl;
+using dlg::Make;
 
 const DialogTemplate& SyuukeiTemplate() {
   using K = ControlKind;

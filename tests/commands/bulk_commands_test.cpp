@@ -16,6 +16,7 @@
 #include "master/mst_doc.h"
 #include "platform/archive.h"
 #include "platform/profile.h"
+#include "support/estimate_view_fixture.h"
 #include "support/fake_window_host.h"
 #include "support/text.h"
 
@@ -30,34 +31,6 @@ using dov::RowRecord;
 using namespace dov::conversion_ids;
 
 dov::RangeSelection& Sel() { return dov::RangeSelect; }
-
-struct OpenGrid {
-  std::unique_ptr<CDovDoc> doc;
-  std::unique_ptr<CDovView> view;
-  std::unique_ptr<FakeWindowHost> host;
-  GridCanvas canvas;
-
-  OpenGrid() {
-    doc = std::make_unique<CDovDoc>();
-    EXPECT_TRUE(doc->OnNewDocument());
-    view = std::make_unique<CDovView>();
-    doc->AddView(view.get());
-    host = std::make_unique<FakeWindowHost>(*view, 1500, 11 * GridCanvas::kLinePitch);
-    host->SetDc(&canvas);
-    host->Create();
-    view->OnInitialUpdate();
-    dov::Dispatch([&] { view->OnShowWindow(true); });
-    host->GiveFocus();
-    host->Invalidate();
-    host->Flush();
-  }
-  ~OpenGrid() {
-    host.reset();
-    if (view) view->OnDestroy();
-    view.reset();
-    doc.reset();
-  }
-};
 
 // A master row of category c, row n, with 品名 name.
 std::string MasterRow(int c, int n, const std::string& name) {
@@ -75,29 +48,8 @@ void WriteMaster(const std::string& path, const std::vector<std::string>& rows) 
   WriteFileBytes(path, w.Data());
 }
 
-class BulkTest : public DocTest {
+class BulkTest : public OpenGridTest {
  protected:
-  void SetUp() override {
-    DocTest::SetUp();
-    grid_ = std::make_unique<OpenGrid>();
-    doc_ = grid_->doc.get();
-    view_ = grid_->view.get();
-  }
-  void TearDown() override {
-    grid_.reset();
-    DocTest::TearDown();
-  }
-  void Fill(int n, const std::string& prefix = "r") {
-    for (int r = 1; r <= n; ++r) AppendRow(*doc_, prefix + std::to_string(r));
-    At(1);
-  }
-  void At(int r, int field = 5) {
-    doc_->currentRow = r;
-    doc_->firstVisibleRow = 0;
-    doc_->currentScreenRow = r;
-    view_->SelectField(field);
-    view_->LoadRowBuffer();
-  }
   // Field `field` of row r of the current item (text in UTF-8 for text fields).
   void Set(int r, int field, const std::string& utf8) {
     std::string row = doc_->WorkingRows[r - 1];
@@ -122,25 +74,18 @@ class BulkTest : public DocTest {
   // cursor on the end row, as the range step leaves it), then the second call.
   // `script` queues what the second call shows.
   void Range(void (CDovView::*command)(), const char* prompt, int start, int end, const std::function<void()>& script) {
+    CDovView& view = *view_;
     prompter_.Expect(Answer::kOk, prompt);
-    (view_->*command)();
+    (view.*command)();
     ASSERT_EQ(Sel().RangeState, 1);
-    At(end);
-    view_->SaveCursor4();
-    Sel().RangeStartRow = start;
-    Sel().RangeEndRow = end;
-    Sel().RangeState = 2;
+    TakeRows(start, end);
     script();
-    (view_->*command)();
+    (view.*command)();
   }
   void ExpectIdle() {
     EXPECT_EQ(Sel().RangeState, 0);
     EXPECT_EQ(Sel().PendingCommand, (std::array<int, 7>{}));
   }
-
-  std::unique_ptr<OpenGrid> grid_;
-  CDovDoc* doc_ = nullptr;
-  CDovView* view_ = nullptr;
 };
 
 // ---------------------------------------------------------------- 数量変換

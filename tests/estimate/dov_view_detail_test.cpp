@@ -10,6 +10,7 @@
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
+#include "support/estimate_view_fixture.h"
 #include "support/fake_window_host.h"
 
 namespace dovtest {
@@ -20,28 +21,8 @@ using dov::CDovDoc;
 using dov::CDovView;
 using dov::RowRecord;
 
-class DovViewDetailTest : public DocTest {
+class DovViewDetailTest : public EstimateViewTest {
  protected:
-  void SetUp() override {
-    DocTest::SetUp();
-    doc_ = std::make_unique<CDovDoc>();
-    ASSERT_TRUE(doc_->OnNewDocument());
-    view_ = std::make_unique<CDovView>();
-    doc_->AddView(view_.get());
-    host_ = std::make_unique<FakeWindowHost>(*view_, 1500, 11 * GridCanvas::kLinePitch);
-    host_->SetDc(&canvas_);
-    host_->Create();
-    view_->OnInitialUpdate();
-    dov::Dispatch([&] { view_->OnShowWindow(true); });
-    host_->GiveFocus();
-    host_->Flush();
-  }
-  void TearDown() override {
-    host_.reset();
-    view_.reset();
-    doc_.reset();
-    DocTest::TearDown();
-  }
   // Puts row as the current row (its item and row number set) and loads it.
   void SetRow(std::string row) {
     row.replace(0, 8, "00010001");
@@ -67,11 +48,6 @@ class DovViewDetailTest : public DocTest {
     RowRecord::SetText(row, 36, J("ケーブル"));
     return row;
   }
-
-  GridCanvas canvas_;
-  std::unique_ptr<CDovDoc> doc_;
-  std::unique_ptr<CDovView> view_;
-  std::unique_ptr<FakeWindowHost> host_;
 };
 
 TEST_F(DovViewDetailTest, ConfirmedUnchangedLeavesTheRowByteIdentical) {

@@ -14,6 +14,7 @@
 #include "estimate/small_dialogs.h"
 #include "platform/message.h"
 #include "platform/number.h"
+#include "support/estimate_view_fixture.h"
 #include "support/fake_window_host.h"
 
 namespace dovtest {
@@ -28,35 +29,6 @@ using namespace dov::small_dialog_ids;
 
 dov::RangeSelection& Sel() { return dov::RangeSelect; }
 
-// A grid open over a document, as the frame opens it.
-struct OpenGrid {
-  std::unique_ptr<CDovDoc> doc;
-  std::unique_ptr<CDovView> view;
-  std::unique_ptr<FakeWindowHost> host;
-  GridCanvas canvas;
-
-  OpenGrid() {
-    doc = std::make_unique<CDovDoc>();
-    EXPECT_TRUE(doc->OnNewDocument());
-    view = std::make_unique<CDovView>();
-    doc->AddView(view.get());
-    host = std::make_unique<FakeWindowHost>(*view, 1500, 11 * GridCanvas::kLinePitch);
-    host->SetDc(&canvas);
-    host->Create();
-    view->OnInitialUpdate();
-    dov::Dispatch([&] { view->OnShowWindow(true); });
-    host->GiveFocus();
-    host->Invalidate();  // the first full draw
-    host->Flush();
-  }
-  ~OpenGrid() {
-    host.reset();
-    if (view) view->OnDestroy();
-    view.reset();
-    doc.reset();
-  }
-};
-
 // Everything Undo must give back.
 struct DocState {
   std::vector<std::string> slots;
@@ -65,23 +37,8 @@ struct DocState {
   bool operator==(const DocState&) const = default;
 };
 
-class EditTest : public DocTest {
+class EditTest : public OpenGridTest {
  protected:
-  void SetUp() override {
-    DocTest::SetUp();
-    grid_ = std::make_unique<OpenGrid>();
-    doc_ = grid_->doc.get();
-    view_ = grid_->view.get();
-  }
-  void TearDown() override {
-    grid_.reset();
-    DocTest::TearDown();
-  }
-  // The current item gets rows named prefix1..prefixN.
-  void Fill(int n, const std::string& prefix = "r") {
-    for (int r = 1; r <= n; ++r) AppendRow(*doc_, prefix + std::to_string(r));
-    At(1);
-  }
   // Items 1..names.size(), item k with rows named names[k-1]+"1".. ; item 1 current.
   void FillItems(const std::vector<std::string>& prefixes, int rowsEach) {
     for (size_t k = 0; k < prefixes.size(); ++k) {
@@ -93,14 +50,6 @@ class EditTest : public DocTest {
     doc_->currentItem = 1;
     doc_->LoadItemRows();
     At(1);
-  }
-  // The cursor on row r (screen row r of an unscrolled grid), its row loaded.
-  void At(int r, int field = 5) {
-    doc_->currentRow = r;
-    doc_->firstVisibleRow = 0;
-    doc_->currentScreenRow = r;
-    view_->SelectField(field);
-    view_->LoadRowBuffer();
   }
   std::vector<std::string> Names() { return Names(doc_->currentItem); }
   std::vector<std::string> Names(int item) {
@@ -148,19 +97,11 @@ class EditTest : public DocTest {
     prompter_.Expect(Answer::kOk, "行単位でデーターをコピー・移動します");
     view_->OnGyouCopy();
     ASSERT_EQ(Sel().RangeState, 1);
-    At(end);
-    view_->SaveCursor4();
-    Sel().RangeStartRow = start;
-    Sel().RangeEndRow = end;
-    Sel().RangeState = 2;
+    TakeRows(start, end);
     dialogs_.Expect(IDD_COPY).Check(IDC_MOVE_ROWS, move ? 1 : 0).Ok();
     prompter_.Expect(pasteAnswer, "張り付けを押してください");
     view_->OnGyouCopy();
   }
-
-  std::unique_ptr<OpenGrid> grid_;
-  CDovDoc* doc_ = nullptr;
-  CDovView* view_ = nullptr;
 };
 
 // ---------------------------------------------------------------- fields

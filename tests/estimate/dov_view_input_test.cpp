@@ -14,6 +14,7 @@
 #include "estimate/small_dialogs.h"
 #include "platform/frame.h"
 #include "support/fake_tree_host.h"
+#include "support/estimate_view_fixture.h"
 #include "support/fake_window_host.h"
 
 namespace dovtest {
@@ -60,15 +61,7 @@ class DovViewInputTest : public DocTest {
   }
   std::unique_ptr<RangeGrid> Open(std::unique_ptr<FakeWindowHost>& host, GridCanvas& canvas) {
     auto view = std::make_unique<RangeGrid>();
-    doc_->AddView(view.get());
-    host = std::make_unique<FakeWindowHost>(*view, 1500, 11 * GridCanvas::kLinePitch);
-    host->SetDc(&canvas);
-    host->Create();
-    view->OnInitialUpdate();
-    dov::Dispatch([&] { view->OnShowWindow(true); });
-    host->GiveFocus();
-    host->Invalidate();
-    host->Flush();
+    ShowOnFakeHost(*doc_, *view, host, canvas, true);
     return view;
   }
   void Fill(int n) {

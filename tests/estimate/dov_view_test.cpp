@@ -9,6 +9,7 @@
 #include "estimate/doc_fixture.h"
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
+#include "support/estimate_view_fixture.h"
 #include "support/fake_window_host.h"
 
 namespace dovtest {
@@ -37,15 +38,7 @@ class DovViewTest : public DocTest {
   // Creates, shows and focuses a grid over the document as the frame does.
   void Open(std::unique_ptr<CDovView>& view, std::unique_ptr<FakeWindowHost>& host, GridCanvas& canvas) {
     view = std::make_unique<CDovView>();
-    doc_->AddView(view.get());
-    host = std::make_unique<FakeWindowHost>(*view, 1500, 11 * GridCanvas::kLinePitch);
-    host->SetDc(&canvas);
-    host->Create();
-    view->OnInitialUpdate();
-    dov::Dispatch([&] { view->OnShowWindow(true); });
-    host->GiveFocus();
-    host->Invalidate();  // the first full draw
-    host->Flush();
+    ShowOnFakeHost(*doc_, *view, host, canvas, true);
   }
   CDovView* OpenAnother() {
     views_.emplace_back();

@@ -27,16 +27,6 @@ namespace {
 using dov::Cp;
 using namespace dov::adress_ids;
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
-  return out;
-}
-
 void WriteFile(const QString& path, const std::string& bytes) {
   std::ofstream f(path.toStdString(), std::ios::binary);
   f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -166,7 +156,7 @@ TEST_F(AddressQtTest, EnvelopeToPdf) {
   dlg.UserClick(IDC_EP_PRINT_ADRESS);
   dov::SetPrintBackend(nullptr);
 
-  const std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+  const std::string text = dovqttest::RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
   EXPECT_NE(text.find("山田電気商会様"), std::string::npos) << text;
   EXPECT_NE(text.find("横浜市中区山下町1-1"), std::string::npos) << text;
   EXPECT_NE(text.find("2 3 1 - 0 0 2 3"), std::string::npos) << text;
@@ -177,7 +167,7 @@ TEST_F(AddressQtTest, EnvelopeToPdf) {
     EXPECT_NE(at, std::string::npos) << c << "\n" << text;
   }
   EXPECT_EQ(text.find("ルボ電設"), std::string::npos) << "the sender side is not on this page";
-  RunCommand("pdftoppm -r 40 -png -singlefile '" + pdf + "' '" + dovqttest::OutputPath("envelope_recipient") + "'");
+  dovqttest::RunCommand("pdftoppm -r 40 -png -singlefile '" + pdf + "' '" + dovqttest::OutputPath("envelope_recipient") + "'");
 }
 
 }  // namespace

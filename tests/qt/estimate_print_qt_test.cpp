@@ -36,18 +36,6 @@ class ConfirmingRunner : public dov::DialogRunner {
   void ShowModeless(dov::CDialog& dlg) override { dlg.RunInit(); }
 };
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
-  return out;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 TEST(EstimatePrintQtTest, TheBreakdownPrintsToPdf) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -58,14 +46,7 @@ TEST(EstimatePrintQtTest, TheBreakdownPrintsToPdf) {
   const auto oldDir = std::filesystem::current_path();
   std::filesystem::current_path(dir.path().toStdString());
   const std::string folder = dir.path().toStdString();
-  std::string settings(1024, ' ');
-  for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
-  settings.replace(120, 3, "013");
-  WriteFile(folder + "/労務単価.rab",
-            dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", dov::Cp("電工"), "     18000", "     20000")));
-  WriteFile(folder + "/設定.stt", settings);
-  WriteFile(folder + "/ヘッダー.hdr", std::string(256, ' '));
-  WriteFile(folder + "/表紙.frm", std::string(752, ' '));
+  dovqttest::WriteDefaultProgramFiles(folder);
   dov::SetProgramFolder(dov::FromUtf8(folder));
 
   ConfirmingRunner runner;
@@ -108,7 +89,7 @@ TEST(EstimatePrintQtTest, TheBreakdownPrintsToPdf) {
   dov::ResetProgramState();
   dov::qt::InstallQtPlatform();
 
-  const std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+  const std::string text = dovqttest::RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
   EXPECT_NE(text.find("項目"), std::string::npos) << text;
   EXPECT_NE(text.find("ケーブル1"), std::string::npos) << text;
   EXPECT_NE(text.find("18,000"), std::string::npos) << "12 x 1,500 with separators\n" << text;

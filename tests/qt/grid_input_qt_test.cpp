@@ -35,8 +35,6 @@
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -44,25 +42,13 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-class GridInputQtTest : public ::testing::Test {
+class GridInputQtTest : public dovqttest::QtProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path().toStdString());
+    QtProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     const std::string folder = dir_.path().toStdString();
-    std::string settings(1024, ' ');
-    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
-    settings.replace(120, 3, "013");
-    WriteFile(folder + "/労務単価.rab",
-              dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", dov::Cp("電工"), "     18000", "     20000")));
-    WriteFile(folder + "/設定.stt", settings);
-    WriteFile(folder + "/ヘッダー.hdr", std::string(256, ' '));
-    WriteFile(folder + "/表紙.frm", std::string(752, ' '));
+    dovqttest::WriteDefaultProgramFiles(folder);
     shell_ = std::make_unique<dov::qt::QtShell>(false);
     dov::SetProgramFolder(dov::FromUtf8(folder));
     ASSERT_TRUE(shell_->Start({}));
@@ -80,12 +66,6 @@ class GridInputQtTest : public ::testing::Test {
     ASSERT_NE(view_, nullptr);
     doc_ = view_->GetDocument();
     ASSERT_NE(doc_, nullptr);
-  }
-  void TearDown() override {
-    shell_.reset();
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    std::filesystem::current_path(oldDir_);
   }
   void Key(int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -126,9 +106,6 @@ class GridInputQtTest : public ::testing::Test {
     ASSERT_EQ(view_->currentField, field);
   }
 
-  QTemporaryDir dir_;
-  std::filesystem::path oldDir_;
-  std::unique_ptr<dov::qt::QtShell> shell_;
   dov::qt::MainWindow* window_ = nullptr;
   dov::qt::ViewWidget* grid_ = nullptr;
   dov::CDovView* view_ = nullptr;

@@ -39,10 +39,6 @@
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
@@ -52,26 +48,13 @@ std::string ReadFile(const std::string& path) {
 
 // A new estimate opened in the running program: the shell's 新規作成 makes a split
 // frame of tree and grid.
-class EstimateWindowTest : public ::testing::Test {
+class EstimateWindowTest : public dovqttest::QtProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    // Never-saved estimates leave their backup in the current folder.
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path().toStdString());
+    QtProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     const std::string folder = dir_.path().toStdString();
-    std::string settings(1024, ' ');
-    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
-    settings.replace(120, 3, "013");
-    WriteFile(folder + "/労務単価.rab",
-              dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", dov::Cp("電工"), "     18000", "     20000")));
-    WriteFile(folder + "/設定.stt", settings);
-    WriteFile(folder + "/ヘッダー.hdr", std::string(256, ' '));
-    WriteFile(folder + "/表紙.frm", std::string(752, ' '));
+    dovqttest::WriteDefaultProgramFiles(folder);
 
     shell_ = std::make_unique<dov::qt::QtShell>(false);
     dov::SetProgramFolder(dov::FromUtf8(folder));
@@ -92,12 +75,6 @@ class EstimateWindowTest : public ::testing::Test {
     doc_ = view_->GetDocument();
     ASSERT_NE(doc_, nullptr);
   }
-  void TearDown() override {
-    shell_.reset();
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();  // the backends the reset took away, for the other tests
-    std::filesystem::current_path(oldDir_);
-  }
   void Key(int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(grid_, &press);
@@ -109,9 +86,6 @@ class EstimateWindowTest : public ::testing::Test {
     for (QChar c : text) Key(c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0, QString(c));
   }
 
-  QTemporaryDir dir_;
-  std::filesystem::path oldDir_;
-  std::unique_ptr<dov::qt::QtShell> shell_;
   dov::qt::MainWindow* window_ = nullptr;
   dov::qt::ViewWidget* grid_ = nullptr;
   dov::CDovView* view_ = nullptr;

@@ -47,25 +47,13 @@ std::string MasterRow(int category, int row, const std::string& name, const std:
   return r;
 }
 
-class MasterWindowTest : public ::testing::Test {
+class MasterWindowTest : public dovqttest::QtProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path().toStdString());
+    QtProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     const std::string folder = dir_.path().toStdString();
-    std::string settings(1024, ' ');
-    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
-    settings.replace(120, 3, "013");
-    WriteFile(folder + "/労務単価.rab",
-              dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", dov::Cp("電工"), "     18000", "     20000")));
-    WriteFile(folder + "/設定.stt", settings);
-    WriteFile(folder + "/ヘッダー.hdr", std::string(256, ' '));
-    WriteFile(folder + "/表紙.frm", std::string(752, ' '));
+    dovqttest::WriteDefaultProgramFiles(folder);
     // The master the command opens by default: ﾏｽﾀｰ.mst beside the program.
     std::string heading = MasterRow(2, 1, dov::Cp("照明器具"), "");
     dov::RowRecord::SetText(heading, 19, dov::Cp("照明"));
@@ -84,12 +72,6 @@ class MasterWindowTest : public ::testing::Test {
     ASSERT_NE(window_, nullptr);
     window_->show();
   }
-  void TearDown() override {
-    shell_.reset();
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    std::filesystem::current_path(oldDir_);
-  }
   void Key(QWidget* w, int key, const QString& text) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QApplication::sendEvent(w, &press);
@@ -98,9 +80,6 @@ class MasterWindowTest : public ::testing::Test {
     QApplication::processEvents();
   }
 
-  QTemporaryDir dir_;
-  std::filesystem::path oldDir_;
-  std::unique_ptr<dov::qt::QtShell> shell_;
   dov::qt::MainWindow* window_ = nullptr;
 };
 

@@ -35,16 +35,6 @@ class PagesView : public dov::CView {
   int pageWidth = 0;
 };
 
-std::string RunCommand(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  if (!pipe) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, pipe.get())) > 0) out.append(buf, n);
-  return out;
-}
-
 TEST(QtPrintTest, DirectPrintToPdfReadsBack) {
   dov::qt::QtPrintBackend backend;
   std::string pdf = dovqttest::OutputPath("print_two_pages.pdf");
@@ -58,7 +48,7 @@ TEST(QtPrintTest, DirectPrintToPdfReadsBack) {
 
   EXPECT_TRUE(view.printing);
   EXPECT_GT(view.pageWidth, 3000) << "a high-resolution printer's width in device pixels";
-  std::string text = RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+  std::string text = dovqttest::RunCommand("pdftotext -layout '" + pdf + "' - 2>/dev/null");
   EXPECT_NE(text.find("見積 ページ 1"), std::string::npos) << text;
   EXPECT_NE(text.find("見積 ページ 2"), std::string::npos) << text;
   EXPECT_NE(text.find('\f'), std::string::npos) << "two pages";

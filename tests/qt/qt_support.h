@@ -1,12 +1,56 @@
 // Helpers of the Qt tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
+#include <filesystem>
+#include <memory>
 #include <string>
+
+#include "platform/reset.h"
+#include "qt/qt_platform.h"
+#include "qt/shell.h"
 
 namespace dovqttest {
 
 // A path for an output file of the tests ($DOV_TEST_OUT, else the temporary folder).
 std::string OutputPath(const std::string& name);
+
+// What a shell command writes to its standard output (pdftotext reading a PDF back).
+std::string RunCommand(const std::string& command);
+
+// The files beside a new installation of the program, written into folder (a
+// UTF-8 path): the labour list, the settings (codes 0001..0026), the header and
+// the cover form.
+void WriteDefaultProgramFiles(const std::string& folder);
+
+// The running program in a temporary folder of its own: its settings kept there,
+// the current folder moved into it (never-saved estimates leave their backup in
+// the current folder), the program state fresh before and after.
+class QtProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+    dov::ResetProgramState();
+    dov::qt::InstallQtPlatform();
+    oldDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_.path().toStdString());
+  }
+  void TearDown() override {
+    shell_.reset();
+    dov::ResetProgramState();
+    dov::qt::InstallQtPlatform();  // the backends the reset took away, for the other tests
+    std::filesystem::current_path(oldDir_);
+  }
+
+  QTemporaryDir dir_;
+  std::filesystem::path oldDir_;
+  std::unique_ptr<dov::qt::QtShell> shell_;
+};
 
 }  // namespace dovqttest

@@ -52,16 +52,11 @@ std::string Row(int item, int row, const char* name, const char* spec, const cha
   return r;
 }
 
-class TotalsWindowTest : public ::testing::Test {
+class TotalsWindowTest : public dovqttest::QtProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path().toStdString());
+    QtProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     folder_ = dir_.path().toStdString();
     std::string settings(1024, ' ');
     for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
@@ -80,22 +75,13 @@ class TotalsWindowTest : public ::testing::Test {
     window_->resize(1400, 700);
     window_->show();
   }
-  void TearDown() override {
-    shell_.reset();
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    std::filesystem::current_path(oldDir_);
-  }
   // The splitter of the active window: tree and grid.
   QSplitter* ActiveSplitter() {
     QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
     return sub ? qobject_cast<QSplitter*>(sub->widget()) : nullptr;
   }
 
-  QTemporaryDir dir_;
-  std::filesystem::path oldDir_;
   std::string folder_;
-  std::unique_ptr<dov::qt::QtShell> shell_;
   dov::qt::MainWindow* window_ = nullptr;
 };
 

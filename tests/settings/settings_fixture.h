@@ -6,37 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "estimate/doc_fixture.h"
-#include "estimate/dov_view.h"
-#include "estimate/grid/grid_fakes.h"
-#include "estimate/row_record.h"
-#include "platform/window.h"
-#include "support/fake_window_host.h"
+#include "support/estimate_view_fixture.h"
 
 namespace dovtest {
 
-class SettingsViewTest : public DocTest {
+class SettingsViewTest : public EstimateViewTest {
  protected:
-  void SetUp() override {
-    DocTest::SetUp();
-    doc_ = std::make_unique<dov::CDovDoc>();
-    ASSERT_TRUE(doc_->OnNewDocument());
-    view_ = std::make_unique<dov::CDovView>();
-    doc_->AddView(view_.get());
-    host_ = std::make_unique<FakeWindowHost>(*view_, 1500, 11 * GridCanvas::kLinePitch);
-    host_->SetDc(&canvas_);
-    host_->Create();
-    view_->OnInitialUpdate();
-    dov::Dispatch([&] { view_->OnShowWindow(true); });
-    host_->GiveFocus();
-    host_->Flush();
-  }
-  void TearDown() override {
-    host_.reset();
-    view_.reset();
-    doc_.reset();
-    DocTest::TearDown();
-  }
   bool Command(int id) {
     bool handled = false;
     dov::Dispatch([&] { handled = view_->OnCommand(id); });
@@ -46,20 +21,7 @@ class SettingsViewTest : public DocTest {
 
   // Replaces the document's rows: items of rows, each row numbered in place.
   void SetRows(const std::vector<std::vector<std::string>>& items) {
-    doc_->ClearRows();
-    int slot = 0;
-    for (size_t i = 0; i < items.size(); ++i)
-      for (size_t r = 0; r < items[i].size(); ++r) {
-        std::string t = items[i][r];
-        dov::RowRecord::SetItemNo(t, static_cast<int>(i + 1));
-        dov::RowRecord::SetRowNo(t, static_cast<int>(r + 1));
-        doc_->RowSlots.Set(slot++, t);
-      }
-    doc_->rowCount = slot;
-    doc_->RebuildRowIndex();
-    doc_->currentItem = 1;
-    doc_->currentRow = 1;
-    doc_->LoadItemRows();
+    LayItems(items);
     view_->LoadRowBuffer();
   }
   // 品名 of the rows of item.
@@ -82,10 +44,6 @@ class SettingsViewTest : public DocTest {
     return row;
   }
 
-  GridCanvas canvas_;
-  std::unique_ptr<dov::CDovDoc> doc_;
-  std::unique_ptr<dov::CDovView> view_;
-  std::unique_ptr<FakeWindowHost> host_;
 };
 
 }  // namespace dovtest

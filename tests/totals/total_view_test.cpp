@@ -14,6 +14,7 @@
 #include "totals/total_doc.h"
 #include "totals/total_text.h"
 #include "totals/total_tree.h"
+#include "support/totals_view_fixture.h"
 #include "totals/totals_fixture.h"
 
 namespace dovtest {
@@ -24,49 +25,13 @@ using dov::CTotalTree;
 using dov::CTotalView;
 using dov::RowRecord;
 
-class TotalViewTest : public TotalsTest {
+class TotalViewTest : public TotalsViewTest {
  protected:
-  // Opens a totals file of these lines in a tree and a grid, as the frame does.
-  void Open(const std::vector<std::string>& lines) {
-    WriteFileBytes(TempPath("v.TTL"), TotalFileBytes(lines));
-    doc_ = std::make_unique<CTotalDoc>();
-    tree_ = std::make_unique<CTotalTree>();
-    view_ = std::make_unique<CTotalView>();
-    doc_->AddView(tree_.get());
-    doc_->AddView(view_.get());
-    treeHost_ = std::make_unique<FakeTreeHost>(*tree_);
-    host_ = std::make_unique<FakeWindowHost>(*view_, 1200, 11 * GridCanvas::kLinePitch);
-    host_->SetDc(&canvas_);
-    host_->Create();
-    ASSERT_TRUE(doc_->OnOpenDocument(TempPath("v.TTL")));
-    doc_->SetPathName(TempPath("v.TTL"), false);
-    tree_->OnInitialUpdate();
-    view_->OnInitialUpdate();
-    dov::Dispatch([&] { view_->OnShowWindow(true); });
-    host_->GiveFocus();
-    host_->Invalidate();
-    host_->Flush();
-  }
-  void TearDown() override {
-    host_.reset();
-    treeHost_.reset();
-    view_.reset();
-    tree_.reset();
-    doc_.reset();
-    TotalsTest::TearDown();
-  }
   std::string Row(int n) {
     doc_->StoreCategoryRows();
     return doc_->Row(n);
   }
   dov::Point At(int column, int textLine) { return {column * 8 + 2, textLine * 18 + 4}; }
-
-  GridCanvas canvas_;
-  std::unique_ptr<CTotalDoc> doc_;
-  std::unique_ptr<CTotalTree> tree_;
-  std::unique_ptr<CTotalView> view_;
-  std::unique_ptr<FakeTreeHost> treeHost_;
-  std::unique_ptr<FakeWindowHost> host_;
 };
 
 TEST_F(TotalViewTest, ShowsTitlesRowsAndAmountsWithSeparatorsInTheTotalsColumns) {

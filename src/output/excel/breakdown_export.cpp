@@ -22,6 +22,21 @@ void WriteTitleRow(ExcelSession& s, int row) {
   for (int c = 0; c < 8; ++c) s.HeaderCell(kColumns[c], row, Cp(kTitlesUtf8[c]), kWidths[c], 25);
 }
 
+// The framed boxes of a two-row line at sheet row r, one per column; the number
+// columns 数量, 単価 and 金額 get the given formats.
+void FramePair(ExcelSession& s, int r, const char* quantity, const char* price, const char* amount) {
+  for (int c = 0; c < 8; ++c) {
+    const char col = kColumns[c];
+    CellStyle st{.frame = true};
+    if (col == 'A') st.rowHeight = 13;
+    if (col == 'A' || col == 'E') st.centred = true;
+    if (col == 'D') st.numberFormat = quantity;
+    if (col == 'F') st.numberFormat = price;
+    if (col == 'G') st.numberFormat = amount;
+    s.FrameRange(col, r, col, r + 1, st);
+  }
+}
+
 // One line at the running sheet row in the chosen layout; the row advances.
 void WriteLine(ExcelSession& s, const BreakdownLine& line, bool twoLine) {
   const int r = s.sheetRow;
@@ -39,16 +54,7 @@ void WriteLine(ExcelSession& s, const BreakdownLine& line, bool twoLine) {
     s.sheetRow += 1;
     return;
   }
-  for (int c = 0; c < 8; ++c) {
-    const char col = kColumns[c];
-    CellStyle st{.frame = true};
-    if (col == 'A') st.rowHeight = 13;
-    if (col == 'A' || col == 'E') st.centred = true;
-    if (col == 'D') st.numberFormat = FormatByValue(quantity);
-    if (col == 'F') st.numberFormat = FormatByValue(price);
-    if (col == 'G') st.numberFormat = FormatByValue(amount);
-    s.FrameRange(col, r, col, r + 1, st);
-  }
+  FramePair(s, r, FormatByValue(quantity), FormatByValue(price), FormatByValue(amount));
   const int v = r + 1;
   s.TextCell('A', v, line.code, {.rowHeight = 13, .centred = true});
   s.TextCell('B', v, line.name);
@@ -76,14 +82,7 @@ void WriteEmptyLine(ExcelSession& s, bool twoLine) {
     s.sheetRow += 1;
     return;
   }
-  for (int c = 0; c < 8; ++c) {
-    const char col = kColumns[c];
-    CellStyle st{.frame = true};
-    if (col == 'A') st.rowHeight = 13;
-    if (col == 'A' || col == 'E') st.centred = true;
-    if (col == 'D' || col == 'F' || col == 'G') st.numberFormat = "#,###";
-    s.FrameRange(col, r, col, r + 1, st);
-  }
+  FramePair(s, r, "#,###", "#,###", "#,###");
   s.sheetRow += 2;
 }
 

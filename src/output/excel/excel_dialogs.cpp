@@ -2,6 +2,7 @@
 
 #include "estimate/dov_doc.h"
 #include "output/excel/excel_messages.h"
+#include "platform/dialog_layout.h"
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
@@ -20,13 +21,7 @@ void AddButtons(std::vector<DialogControl>& c, int x, int okY, int cancelY, int 
 
 const DialogTemplate& BreakdownTemplate() {
   static const DialogTemplate t = [] {
-    DialogTemplate d;
-    d.resourceId = 209;
-    d.caption = excelmsg::kBreakdownCaption.Text();
-    d.fontFace = Cp("ＭＳ ゴシック");
-    d.fontPoints = 10;
-    d.cx = 243;
-    d.cy = 108;
+    DialogTemplate d = dlg::GothicTemplate(209, excelmsg::kBreakdownCaption.Text(), 10, 243, 108);
     auto& c = d.controls;
     c.push_back({kLabourPersons, ControlKind::kCheck, excelmsg::kLabourPersons.Text(), {19, 6, 100, 10}, 0});
     c.push_back({kTwoLine, ControlKind::kCheck, excelmsg::kTwoLine.Text(), {19, 22, 72, 10}, 0});
@@ -45,13 +40,7 @@ const DialogTemplate& BreakdownTemplate() {
 }
 
 DialogTemplate PathTemplate(int id, const Message& caption, bool withCheck) {
-  DialogTemplate d;
-  d.resourceId = id;
-  d.caption = caption.Text();
-  d.fontFace = Cp("ＭＳ ゴシック");
-  d.fontPoints = 10;
-  d.cx = 227;
-  d.cy = 74;
+  DialogTemplate d = dlg::GothicTemplate(id, caption.Text(), 10, 227, 74);
   auto& c = d.controls;
   if (withCheck) c.push_back({kDaikaTwoLine, ControlKind::kCheck, excelmsg::kTwoLine.Text(), {19, 28, 72, 10}, 0});
   c.push_back({IDC_STATIC, ControlKind::kStatic, excelmsg::kOutputFile.Text(), {19, 46, 60, 8}, 0});

@@ -102,16 +102,7 @@ void ExcelSession::SaveAndQuit(const std::string& path, bool closeWorkbooks) {
   app.put_UserControl(true);
   if (closeWorkbooks) books.Close();
   app.Quit();
-  border.ReleaseDispatch();
-  borders.ReleaseDispatch();
-  font.ReleaseDispatch();
-  range.ReleaseDispatch();
-  page.ReleaseDispatch();
-  sheet.ReleaseDispatch();
-  sheets.ReleaseDispatch();
-  book.ReleaseDispatch();
-  books.ReleaseDispatch();
-  app.ReleaseDispatch();
+  ReleaseAll();
 }
 
 void ExcelSession::Abandon() {
@@ -120,6 +111,10 @@ void ExcelSession::Abandon() {
     if (app.m_lpDispatch) app.Quit();
   } catch (const COleDispatchException&) {
   }
+  ReleaseAll();
+}
+
+void ExcelSession::ReleaseAll() {
   border.ReleaseDispatch();
   borders.ReleaseDispatch();
   font.ReleaseDispatch();

@@ -101,6 +101,8 @@ class ExcelSession {
   int sheetRow = 1;
 
  private:
+  // Every wrapper released, the application last.
+  void ReleaseAll();
   void SelectCell(char col, int row);
   void Apply(const CellStyle& style);
 };

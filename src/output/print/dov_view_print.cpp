@@ -32,6 +32,16 @@ std::vector<int> ItemRowCounts(const CDovDoc& d) {
   return counts;
 }
 
+void ShowLabourAsOneLot(std::string& row, const CDovDoc& d) {
+  const int cls = RowRecord::Int(row, 33);
+  if (!d.EnzanCodeSet.Is(Labour1, cls) && !d.EnzanCodeSet.Is(Labour2, cls)) return;
+  RowRecord::BlankField(row, 9);
+  const FieldSlice q = RowRecord::Slice(9);
+  row[static_cast<size_t>(q.offset + q.width - 1)] = '1';
+  RowRecord::BlankField(row, 13);
+  row.replace(static_cast<size_t>(RowRecord::Slice(11).offset), 2, Cp("式"));
+}
+
 void PrintGlobals::Reset() { printGlobals = PrintGlobals{}; }
 namespace {
 const ResetRegistration kResetPrint{[] { PrintGlobals::Reset(); }};
@@ -371,17 +381,7 @@ void CDovView::PrintBreakdownPagesA4(Dc& dc, int n) { BreakdownPages(*this, dc, 
 void CDovView::PrintBreakdownRow(Dc& dc) {
   const CDovDoc* d = GetDocument();
   rowBuffer.resize(kRowLength, ' ');
-  if (!printSelection.labourAsPersons && d) {
-    const int cls = RowRecord::Int(rowBuffer, 33);
-    if (d->EnzanCodeSet.Is(Labour1, cls) || d->EnzanCodeSet.Is(Labour2, cls)) {
-      RowRecord::BlankField(rowBuffer, 9);
-      const FieldSlice q = RowRecord::Slice(9);
-      rowBuffer[static_cast<size_t>(q.offset + q.width - 1)] = '1';
-      RowRecord::BlankField(rowBuffer, 13);
-      const FieldSlice u = RowRecord::Slice(11);
-      rowBuffer.replace(static_cast<size_t>(u.offset), 2, Cp("式"));
-    }
-  }
+  if (!printSelection.labourAsPersons && d) ShowLabourAsOneLot(rowBuffer, *d);
   BlankUnitPricesOfOne();
   const int field = currentField;
   for (int f = 1; f <= 34; ++f) {

@@ -178,11 +178,51 @@ void RecalcIfMarked(CDovView& v, CDovDoc& d) {
   d.recalcNeeded = 0;
 }
 
+// The wait cursor up, the grid's edits stored and the estimate recalculated when
+// marked: the rows as the export reads them.
+void BeginExport(CDovView& v, CDovDoc& d) {
+  if (v.Host()) v.Host()->BeginWaitCursor();
+  v.StoreRowBuffer();
+  v.StoreItemRows();
+  RecalcIfMarked(v, d);
+}
+
 // Writes the export; false after the message when the path cannot take it.
 bool SaveExport(const std::string& path, const std::string& text) {
   if (WriteFileAtomic(path, text)) return true;
   MessageBox(msg::kCannotCreateFile.Text(), Buttons::kOk);
   return false;
+}
+
+// Each row of each item with rows, loaded into the row buffer, in order.
+template <class Write>
+void EachItemRow(CDovView& v, CDovDoc& d, Write&& write) {
+  const std::vector<int> counts = ItemRowCounts(d);
+  for (int item = 1; item <= d.itemCount; ++item) {
+    if (counts[static_cast<size_t>(item)] == 0) continue;
+    d.currentItem = item;
+    v.LoadItemRows();
+    for (int r = 1; r <= d.rowsInItem; ++r) {
+      d.currentRow = r;
+      v.LoadRowBuffer();
+      v.rowBuffer.resize(CDovView::kRowLength, ' ');
+      if (RowRecord::ItemNo(v.rowBuffer) != item) continue;  // the blank row of an empty item
+      write();
+    }
+  }
+}
+
+// The export written, then the grid back where it stood before it (the caller
+// shows the caret).
+void FinishExport(CDovView& v, const std::string& path, const std::string& text) {
+  SaveExport(path, text);
+  if (v.Host()) v.Host()->EndWaitCursor();
+  v.RestoreCursor1();
+  v.LoadItemRows();
+  v.LoadRowBuffer();
+  v.RedrawRows();
+  v.SetFieldGeometry();
+  v.SetFieldCaret();
 }
 
 bool PathUsable(const std::string& path, const CDovDoc* doc) {
@@ -209,39 +249,12 @@ void CDovView::OnTextFileOut() {
     ShowCaret();
     return;
   }
-  if (Host()) Host()->BeginWaitCursor();
-  StoreRowBuffer();
-  StoreItemRows();
-  RecalcIfMarked(*this, *d);
+  BeginExport(*this, *d);
   const std::string lineEnd = dlg.doubleSpacing ? "\r\n\r\n" : "\r\n";
   std::string out;
-  const std::vector<int> counts = ItemRowCounts(*d);
-  auto eachRow = [&](auto&& write) {
-    for (int item = 1; item <= d->itemCount; ++item) {
-      if (counts[static_cast<size_t>(item)] == 0) continue;
-      d->currentItem = item;
-      LoadItemRows();
-      for (int r = 1; r <= d->rowsInItem; ++r) {
-        d->currentRow = r;
-        LoadRowBuffer();
-        rowBuffer.resize(kRowLength, ' ');
-        if (RowRecord::ItemNo(rowBuffer) != item) continue;  // the blank row of an empty item
-        write();
-      }
-    }
-  };
   if (!dlg.fullContent) {
-    eachRow([&] {
-      if (!dlg.labourAsPersons) {
-        const int cls = RowRecord::Int(rowBuffer, 33);
-        if (d->EnzanCodeSet.Is(Labour1, cls) || d->EnzanCodeSet.Is(Labour2, cls)) {
-          RowRecord::BlankField(rowBuffer, 9);
-          const FieldSlice q = RowRecord::Slice(9);
-          rowBuffer[static_cast<size_t>(q.offset + q.width - 1)] = '1';
-          RowRecord::BlankField(rowBuffer, 13);
-          rowBuffer.replace(static_cast<size_t>(RowRecord::Slice(11).offset), 2, Cp("式"));
-        }
-      }
+    EachItemRow(*this, *d, [&] {
+      if (!dlg.labourAsPersons) ShowLabourAsOneLot(rowBuffer, *d);
       BlankUnitPricesOfOne();
       out += BreakdownTextLine(rowBuffer, d->CalcMode == 1, dlg.remarks1 != 0) + lineEnd;
     });
@@ -250,16 +263,9 @@ void CDovView::OnTextFileOut() {
   } else {
     if (d->MarumeDigits != 0) MessageBox(msg::kSetMarumeZero.Text(), Buttons::kOk);
     out += FullContentTitle() + lineEnd;
-    eachRow([&] { out += FullContentLine(rowBuffer) + lineEnd; });
+    EachItemRow(*this, *d, [&] { out += FullContentLine(rowBuffer) + lineEnd; });
   }
-  SaveExport(dlg.path, out);
-  if (Host()) Host()->EndWaitCursor();
-  RestoreCursor1();
-  LoadItemRows();
-  LoadRowBuffer();
-  RedrawRows();
-  SetFieldGeometry();
-  SetFieldCaret();
+  FinishExport(*this, dlg.path, out);
   ShowCaret();
 }
 
@@ -281,42 +287,21 @@ void CDovView::OnDaikaTextOut() {
     ShowCaret();
     return;
   }
-  if (Host()) Host()->BeginWaitCursor();
-  StoreRowBuffer();
-  StoreItemRows();
-  RecalcIfMarked(*this, *d);
+  BeginExport(*this, *d);
   std::string out = PriceTableTitle() + (dlg.twoLines ? "\r\n\r\n" : "\r\n");
   std::vector<std::string> labour;
   for (int i = 0; i < d->labourCount && i < d->labourLines.Capacity(); ++i) labour.push_back(d->labourLines[i]);
   const bool compositeMode = d->CalcMode == 1;
   CompositeKeyList.clear();
-  const std::vector<int> counts = ItemRowCounts(*d);
-  for (int item = 1; item <= d->itemCount; ++item) {
-    if (counts[static_cast<size_t>(item)] == 0) continue;
-    d->currentItem = item;
-    LoadItemRows();
-    for (int r = 1; r <= d->rowsInItem; ++r) {
-      d->currentRow = r;
-      LoadRowBuffer();
-      rowBuffer.resize(kRowLength, ' ');
-      if (RowRecord::ItemNo(rowBuffer) != item) continue;
-      RecalcComposite();
-      StoreRowBuffer();
-      SyncDetailFields();
-      LoadRowBuffer();
-      if (!SelectForSheet(!compositeMode)) continue;
-      out += PriceTableText(rowBuffer, labour, d->CompositeRounding, compositeMode, dlg.twoLines != 0);
-    }
-  }
-  SaveExport(dlg.path, out);
-  if (Host()) Host()->EndWaitCursor();
-  // Back to where the grid stood before the export.
-  RestoreCursor1();
-  LoadItemRows();
-  LoadRowBuffer();
-  RedrawRows();
-  SetFieldGeometry();
-  SetFieldCaret();
+  EachItemRow(*this, *d, [&] {
+    RecalcComposite();
+    StoreRowBuffer();
+    SyncDetailFields();
+    LoadRowBuffer();
+    if (!SelectForSheet(!compositeMode)) return;
+    out += PriceTableText(rowBuffer, labour, d->CompositeRounding, compositeMode, dlg.twoLines != 0);
+  });
+  FinishExport(*this, dlg.path, out);
   ShowCaret();
 }
 

@@ -1,6 +1,7 @@
 #include "output/print/print_dialogs.h"
 
 #include "estimate/dov_doc.h"
+#include "platform/dialog_layout.h"
 #include "platform/message.h"
 #include "platform/profile.h"
 
@@ -10,21 +11,8 @@ using namespace print_dialog_ids;
 
 namespace {
 
-DialogControl Ctl(int id, ControlKind kind, std::string_view utf8, DluRect r, uint32_t style = 0) {
-  return {id, kind, Cp(utf8), r, style};
-}
-
-DialogTemplate Make(int id, std::string_view caption, int cx, int cy, std::vector<DialogControl> controls) {
-  DialogTemplate t;
-  t.resourceId = id;
-  t.caption = Cp(caption);
-  t.fontFace = Cp("ＭＳ ゴシック");
-  t.fontPoints = 9;
-  t.cx = cx;
-  t.cy = cy;
-  t.controls = std::move(controls);
-  return t;
-}
+using dlg::Ctl;
+using dlg::Make;
 
 constexpr int kKinds[] = {IDC_HYOUSHI_UCHIWAKE, IDC_SOUKATSU, IDC_FUKUGOU, IDC_UCHIWAKE, IDC_HYOUSHI, IDC_A4, IDC_A4_HYOUSHI};
 

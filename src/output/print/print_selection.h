@@ -41,5 +41,8 @@ class CDovDoc;
 // The rows of every item 1..itemCount (index = item), counted from the row slots,
 // so that the walks over the estimate pass by items without rows.
 std::vector<int> ItemRowCounts(const CDovDoc& d);
+// A labour row of a breakdown that does not show persons: quantity 1, unit 式 and
+// no unit price. Other rows stay as they are.
+void ShowLabourAsOneLot(std::string& row, const CDovDoc& d);
 
 }  // namespace dov

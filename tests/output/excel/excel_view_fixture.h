@@ -6,39 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "estimate/doc_fixture.h"
-#include "estimate/dov_view.h"
-#include "estimate/grid/grid_fakes.h"
-#include "estimate/row_record.h"
 #include "platform/number.h"
-#include "platform/window.h"
-#include "support/fake_window_host.h"
+#include "support/estimate_view_fixture.h"
 
 namespace dovtest {
 
-class ExcelViewTest : public DocTest {
+class ExcelViewTest : public EstimateViewTest {
  protected:
-  void SetUp() override {
-    DocTest::SetUp();
-    doc_ = std::make_unique<dov::CDovDoc>();
-    ASSERT_TRUE(doc_->OnNewDocument());
-    view_ = std::make_unique<dov::CDovView>();
-    doc_->AddView(view_.get());
-    host_ = std::make_unique<FakeWindowHost>(*view_, 1500, 11 * GridCanvas::kLinePitch);
-    host_->SetDc(&canvas_);
-    host_->Create();
-    view_->OnInitialUpdate();
-    dov::Dispatch([&] { view_->OnShowWindow(true); });
-    host_->GiveFocus();
-    host_->Flush();
-  }
-  void TearDown() override {
-    host_.reset();
-    view_.reset();
-    doc_.reset();
-    DocTest::TearDown();
-  }
-
   // A row of `item`: the fields given as (field, text); numbers right-aligned.
   struct F {
     int field;
@@ -56,20 +30,7 @@ class ExcelViewTest : public DocTest {
   }
   // Lays the items' rows into the document (item k = items[k - 1]) and loads item 1.
   void SetItems(const std::vector<std::vector<std::string>>& items) {
-    doc_->ClearRows();
-    int slot = 0;
-    for (size_t k = 0; k < items.size(); ++k)
-      for (size_t r = 0; r < items[k].size(); ++r) {
-        std::string row = items[k][r];
-        dov::RowRecord::SetItemNo(row, static_cast<int>(k) + 1);
-        dov::RowRecord::SetRowNo(row, static_cast<int>(r) + 1);
-        doc_->RowSlots.Set(slot++, row);
-      }
-    doc_->rowCount = slot;
-    doc_->RebuildRowIndex();
-    doc_->currentItem = 1;
-    doc_->LoadItemRows();
-    doc_->currentRow = 1;
+    LayItems(items);
     doc_->recalcNeeded = 0;
     view_->LoadRowBuffer();
   }
@@ -78,10 +39,6 @@ class ExcelViewTest : public DocTest {
   }
   std::string Code(dov::EnzanClass c) const { return dov::Format("%d", doc_->EnzanCodeSet[c]); }
 
-  GridCanvas canvas_;
-  std::unique_ptr<dov::CDovDoc> doc_;
-  std::unique_ptr<dov::CDovView> view_;
-  std::unique_ptr<FakeWindowHost> host_;
 };
 
 }  // namespace dovtest

@@ -17,6 +17,7 @@
 #include "totals/total_doc.h"
 #include "totals/total_tree.h"
 #include "totals/total_view.h"
+#include "support/totals_view_fixture.h"
 #include "totals/totals_fixture.h"
 
 namespace dovtest {
@@ -24,44 +25,7 @@ namespace {
 
 using namespace dov;
 
-class TotalViewExcelTest : public TotalsTest {
- protected:
-  void Open(const std::vector<std::string>& lines) {
-    WriteFileBytes(TempPath("v.TTL"), TotalFileBytes(lines));
-    doc_ = std::make_unique<CTotalDoc>();
-    tree_ = std::make_unique<CTotalTree>();
-    view_ = std::make_unique<CTotalView>();
-    doc_->AddView(tree_.get());
-    doc_->AddView(view_.get());
-    treeHost_ = std::make_unique<FakeTreeHost>(*tree_);
-    host_ = std::make_unique<FakeWindowHost>(*view_, 1200, 11 * GridCanvas::kLinePitch);
-    host_->SetDc(&canvas_);
-    host_->Create();
-    ASSERT_TRUE(doc_->OnOpenDocument(TempPath("v.TTL")));
-    doc_->SetPathName(TempPath("v.TTL"), false);
-    tree_->OnInitialUpdate();
-    view_->OnInitialUpdate();
-    Dispatch([&] { view_->OnShowWindow(true); });
-    host_->GiveFocus();
-    host_->Invalidate();
-    host_->Flush();
-  }
-  void TearDown() override {
-    host_.reset();
-    treeHost_.reset();
-    view_.reset();
-    tree_.reset();
-    doc_.reset();
-    TotalsTest::TearDown();
-  }
-
-  GridCanvas canvas_;
-  std::unique_ptr<CTotalDoc> doc_;
-  std::unique_ptr<CTotalTree> tree_;
-  std::unique_ptr<CTotalView> view_;
-  std::unique_ptr<FakeTreeHost> treeHost_;
-  std::unique_ptr<FakeWindowHost> host_;
-};
+using TotalViewExcelTest = TotalsViewTest;
 
 std::string At(const std::string& cell) { return "内訳書!" + cell; }
 

@@ -7,18 +7,7 @@ namespace dovtest {
 void PrintTest::SetUp() {
   DocTest::SetUp();
   dov::SetPrintBackend(&backend_);
-  doc_ = std::make_unique<dov::CDovDoc>();
-  ASSERT_TRUE(doc_->OnNewDocument());
-  view_ = std::make_unique<dov::CDovView>();
-  doc_->AddView(view_.get());
-  host_ = std::make_unique<FakeWindowHost>(*view_, 1500, 11 * GridCanvas::kLinePitch);
-  host_->SetDc(&canvas_);
-  host_->Create();
-  view_->OnInitialUpdate();
-  dov::Dispatch([&] { view_->OnShowWindow(true); });
-  host_->GiveFocus();
-  host_->Invalidate();
-  host_->Flush();
+  OpenView(true);
 }
 
 void PrintTest::TearDown() {
@@ -26,7 +15,7 @@ void PrintTest::TearDown() {
   view_.reset();
   doc_.reset();
   dov::SetPrintBackend(nullptr);
-  DocTest::TearDown();
+  EstimateViewTest::TearDown();
 }
 
 void PrintTest::AddRow(int item, const std::function<void(std::string&)>& edit) {

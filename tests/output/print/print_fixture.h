@@ -6,16 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "estimate/doc_fixture.h"
-#include "estimate/dov_view.h"
-#include "estimate/grid/grid_fakes.h"
-#include "estimate/row_record.h"
+#include "support/estimate_view_fixture.h"
 #include "support/fake_print.h"
-#include "support/fake_window_host.h"
 
 namespace dovtest {
 
-class PrintTest : public DocTest {
+class PrintTest : public EstimateViewTest {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -30,11 +26,7 @@ class PrintTest : public DocTest {
   // Row r of item as stored.
   std::string RowOf(int item, int r);
 
-  GridCanvas canvas_;
   FakePrintBackend backend_;
-  std::unique_ptr<dov::CDovDoc> doc_;
-  std::unique_ptr<dov::CDovView> view_;
-  std::unique_ptr<FakeWindowHost> host_;
 };
 
 }  // namespace dovtest
