@@ -22,7 +22,7 @@ namespace dov {
 
 class CDovView;
 
-// The grids' part of estimateGlobals under its earlier name.
+// estimateGlobals under the name the grid tests know it by.
 extern EstimateGlobals& estimateViewGlobals;
 
 // The status-bar panes the full repaint writes: calculation mode, composite

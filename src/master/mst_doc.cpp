@@ -363,7 +363,7 @@ std::string MstDoc::TransferText() const {
 
 bool MstDoc::TransferRow() {
   CDovDoc* doc = estimateGlobals.CurrentDovDoc;
-  CDovView* view = estimateViewGlobals.CurrentDovView;
+  CDovView* view = estimateGlobals.CurrentDovView;
   if (!doc || !view) return false;
   if (view->Host()) view->Host()->SetFocus();
   std::string row = TransferText();
@@ -375,7 +375,7 @@ bool MstDoc::TransferRow() {
 
 bool MstDoc::TransferRowPartial() {
   CDovDoc* doc = estimateGlobals.CurrentDovDoc;
-  if (!doc || !estimateViewGlobals.CurrentDovView) return false;
+  if (!doc || !estimateGlobals.CurrentDovView) return false;
   std::string row = TransferText();
   if (row.empty()) return true;
   doc->MasterRowText = std::move(row);

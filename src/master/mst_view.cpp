@@ -419,7 +419,7 @@ void CMstView::OnShousai() {
 // ---------------------------------------------------------------- transfer
 
 bool CMstView::EstimateOpen() {
-  if (estimateGlobals.CurrentDovDoc && estimateViewGlobals.CurrentDovView) return true;
+  if (estimateGlobals.CurrentDovDoc && estimateGlobals.CurrentDovView) return true;
   MessageBox(mstmsg::kNoEstimateWindow, Buttons::kOk, Icon::kWarning);
   return false;
 }
@@ -428,7 +428,7 @@ void CMstView::OnTransfer() {
   MstDoc* doc = GetDocument();
   if (!doc || !EstimateOpen()) return;
   StoreCurrentEdit();
-  CDovView* view = estimateViewGlobals.CurrentDovView;
+  CDovView* view = estimateGlobals.CurrentDovView;
   if (view->Host()) view->Host()->SetFocus();
   doc->TransferRow();
 }
@@ -438,7 +438,7 @@ void CMstView::OnTransferPartial() {
   if (!doc || !EstimateOpen()) return;
   StoreCurrentEdit();
   doc->TransferRowPartial();
-  if (CDovView* view = estimateViewGlobals.CurrentDovView; view && view->Host()) view->Host()->SetFocus();
+  if (CDovView* view = estimateGlobals.CurrentDovView; view && view->Host()) view->Host()->SetFocus();
 }
 
 }  // namespace dov
