@@ -57,11 +57,7 @@ void CDovView::Enter() {
     SaveCursor(1);
     PriceOnlyInDetail();
     EnterOnRow();
-    RecalcItem();
-    RedrawRows();
-    RestoreCursor(1);
-    SetFieldGeometry();
-    LoadRowBuffer();
+    RecalcAndReturn();
     SetVScroll(rowsPerPage);
   }
   NextField();

@@ -53,11 +53,7 @@ void CMstView::Enter() {
     PriceOnlyInDetail();
     EnterOnRow();
     LoadRowBuffer();
-    RecalcRow();
-    RedrawRows();
-    RestoreCursor(1);
-    SetFieldGeometry();
-    LoadRowBuffer();
+    RecalcAndReturn();
   }
   SaveCursor(1);
   RepaintRow();

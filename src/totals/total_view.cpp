@@ -180,11 +180,7 @@ void CTotalView::Enter() {
   StoreRowBuffer();
   if (!fieldGeometry.text) {
     SaveCursor(1);
-    RecalcCategory();
-    RedrawRows();
-    RestoreCursor(1);
-    SetFieldGeometry();
-    LoadRowBuffer();
+    RecalcAndReturn();
     SetVScroll(rowsPerPage);
   }
   NextField();
@@ -196,11 +192,7 @@ void CTotalView::CalculatorFromKey(unsigned char op) {
   StoreRowBuffer();
   HideCaret();
   SaveCursor(1);
-  RecalcCategory();
-  RedrawRows();
-  RestoreCursor(1);
-  SetFieldGeometry();
-  LoadRowBuffer();
+  RecalcAndReturn();
   NextField();
   SetIme();
 }
@@ -257,11 +249,7 @@ void CTotalView::OnRButtonDown(Point /*p*/, int /*flags*/) {
     SaveCursor(1);
     LoadRowBuffer();
     EditDetail();
-    RecalcCategory();
-    RedrawRows();
-    RestoreCursor(1);
-    SetFieldGeometry();
-    LoadRowBuffer();
+    RecalcAndReturn();
     NextField();
     SetVScroll(rowsPerPage);
   }

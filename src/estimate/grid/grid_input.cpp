@@ -204,6 +204,14 @@ void GridView::CalculatorFromKey(unsigned char op) {
   SetIme();
 }
 
+void GridView::RecalcAndReturn() {
+  RecalcAfterEdit();
+  RedrawRows();
+  RestoreCursor(1);
+  SetFieldGeometry();
+  LoadRowBuffer();
+}
+
 void GridView::StoreAndRecalc() {
   StoreRowBuffer();
   FieldTyped();
@@ -221,11 +229,7 @@ void GridView::DetailOnRow() {
   SaveCursor(1);
   StoreRowBuffer();
   EditCurrentDetail();
-  RecalcAfterEdit();
-  RedrawRows();
-  RestoreCursor(1);
-  SetFieldGeometry();
-  LoadRowBuffer();
+  RecalcAndReturn();
   NextField();
   SetVScroll(rowsPerPage);
   SetFieldCaret();

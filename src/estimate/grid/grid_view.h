@@ -232,6 +232,8 @@ class GridView : public CView {
   // Enter on a number field: the cursor's row from the screen; the empty line
   // after the item becomes a row of it (when it cannot, the last row is current).
   void EnterOnRow();
+  // The view's recalculation, every row repainted, the cursor back from slot 1.
+  void RecalcAndReturn();
   // A number the calculator put into the current field: stored, recalculated,
   // every row repainted, the cursor back on the field.
   void StoreAndRecalc();
