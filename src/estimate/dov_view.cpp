@@ -13,8 +13,6 @@
 
 namespace dov {
 
-EstimateGlobals& estimateViewGlobals = estimateGlobals;
-
 namespace {
 constexpr int kPaneMode = 59144;
 constexpr int kPaneRounding = 59145;

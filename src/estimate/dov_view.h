@@ -22,9 +22,6 @@ namespace dov {
 
 class CDovView;
 
-// estimateGlobals under the name the grid tests know it by.
-extern EstimateGlobals& estimateViewGlobals;
-
 // The status-bar panes the full repaint writes: calculation mode, composite
 // rounding and labour-rate file. An empty text leaves its pane unchanged.
 struct StatusPaneTexts {

@@ -14,8 +14,6 @@ inline const Message kOldLayout{
 inline const Message kNoUndoConversion{"実行すると元には戻りません。"};
 inline const Message kNoEstimateWindow{
     "内訳作成用ウィンドウがないか最終のウィンドウを破棄したため転送できません。現在編集中のウィンドウを保存して再呼び出ししてください。"};
-inline const Message kEnterInDetailComposite{"常時複合単価表示になっています。詳細で入力してください。"};
-inline const Message kEnterInDetailMaterials{"複数の材料が登録されています。詳細で入力してください。"};
 inline const Message kCategoryRowsFull{"１項目の行数が最大値を超えました。これ以上は入力できません。"};
 
 inline const Message kPrintFontFixedWidth{

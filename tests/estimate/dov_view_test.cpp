@@ -86,7 +86,7 @@ TEST_F(DovViewTest, OpensWithTheBackupTimerFontMetricsAndTheCaretAtHome) {
   EXPECT_TRUE(host_->CaretVisible());
   EXPECT_EQ(host_->caret().height, 14);
   EXPECT_EQ(host_->caret().pos, (dov::Point{6 * 8, 2 * 18}));
-  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, view_.get());
+  EXPECT_EQ(dov::estimateGlobals.CurrentDovView, view_.get());
   EXPECT_EQ(canvas_.Cells(2, 1, 4), "0001");
   EXPECT_EQ(canvas_.Cells(0, 1, 4), "項目");
 }
@@ -121,22 +121,22 @@ TEST_F(DovViewTest, ShowingAgainPutsTheWholeCursorHomeAndEmptiesTheFieldBuffers)
 TEST_F(DovViewTest, CurrentViewPassesToTheNextOpenGridWhenOneCloses) {
   CDovView* second = OpenAnother();
   CDovView* third = OpenAnother();
-  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, third);
+  EXPECT_EQ(dov::estimateGlobals.CurrentDovView, third);
   EXPECT_EQ(second->viewIndex, 1);
   third->OnDestroy();
-  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, second);
+  EXPECT_EQ(dov::estimateGlobals.CurrentDovView, second);
   view_->OnDestroy();
-  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, second);
+  EXPECT_EQ(dov::estimateGlobals.CurrentDovView, second);
   second->OnDestroy();
-  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, nullptr);
+  EXPECT_EQ(dov::estimateGlobals.CurrentDovView, nullptr);
   EXPECT_EQ(OpenAnother()->viewIndex, 3);  // entries are never reused
 }
 
 TEST_F(DovViewTest, DestroyingEntryZeroMakesEntryOneCurrent) {
   CDovView* second = OpenAnother();
-  dov::estimateViewGlobals.CurrentDovView = view_.get();
+  dov::estimateGlobals.CurrentDovView = view_.get();
   view_->OnDestroy();
-  EXPECT_EQ(dov::estimateViewGlobals.CurrentDovView, second);
+  EXPECT_EQ(dov::estimateGlobals.CurrentDovView, second);
 }
 
 TEST_F(DovViewTest, InsertionAndDeletionKeepRowsNumberedAndSlotsConsistent) {
