@@ -41,13 +41,11 @@ struct EstimateTreeGlobals {
 };
 extern EstimateTreeGlobals estimateTreeGlobals;
 
-class CDovTree : public CTreeView {
+class CDovTree : public CChooserTree {
  public:
   static constexpr int kCmdAddNewItem = 32871;        // 新項目追加
   static constexpr int kCmdRegisterItemName = 32872;  // 項目名登録
-  static constexpr int kDefaultFontSize = 14;
   static constexpr size_t kNodeTextLength = 60;
-  static constexpr Color kBackground = Rgb(211, 211, 211);
   static constexpr Color kText = Rgb(0, 0, 205);
 
   CDovTree();
@@ -61,27 +59,28 @@ class CDovTree : public CTreeView {
   DovTreeGridLink* Grid() const;
 
   void PreCreateWindow(TreeStyle& style) override;
-  void OnInitialUpdate() override;
-  void OnUpdate(CView* sender) override;
   void OnDestroy() override;
 
   int OnReturn() override;
   void OnLButtonDblClk(Point p, int flags) override;
   void OnAddNewItem();
   void OnRegisterItemName();
-  // The screen font of the profile: the control's own at the default size, else
-  // the grid's face at that height; blue on grey either way.
-  void OnPaint();
 
   // Fills the tree from the document: the root, one child per item.
-  void BuildTree();
+  void BuildTree() { FillNodes(); }
   // Runs the initial update again (the screen-font command).
   void CallInitialUpdate() { OnInitialUpdate(); }
 
   TreeNode root = 0;
   std::string chosenText;
   int chosenItem = 1;
-  int fontSize = kDefaultFontSize;
+
+ protected:
+  int* RebuildFlag() const override;
+  bool RebuildLabels() override;
+  TreeNode InsertNodes(CTreeCtrl& tree) override;
+  // The root opens once more and the grid refills the tree with fresh totals.
+  void AfterInitialFill() override;
 
  private:
   // Steps 1-5 of choosing an item, shared by Return and double click.

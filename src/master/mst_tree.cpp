@@ -3,17 +3,17 @@
 #include <algorithm>
 
 #include "master/mst_view.h"
-#include "platform/cp932.h"
-#include "platform/number.h"
 #include "platform/profile.h"
 
 namespace dov {
 
 namespace {
-int ProfileFontSize() { return AppProfile().GetInt("MFont_Size_Section", "MFont_Size", CMstTree::kDefaultFontSize); }
+// One tree to a master window: only this one refills, and an update without a
+// rebuild leaves the font as it is.
+const ChooserTreeTraits kTraits{"MFont_Size_Section", "MFont_Size", CMstTree::kText, false, false};
 }  // namespace
 
-CMstTree::CMstTree() {
+CMstTree::CMstTree() : CChooserTree(kTraits) {
   masterGlobals.CurrentMstTree = this;
   MapCommand(kCmdNewBun, [this] { OnNewBun(); });
   MapCommand(kCmdBunNameEntry, [this] { OnBunNameEntry(); });
@@ -36,72 +36,42 @@ void CMstTree::PreCreateWindow(TreeStyle& style) {
   style.showSelectionAlways = true;
 }
 
-void CMstTree::FillTree() {
+int* CMstTree::RebuildFlag() const {
   MstDoc* doc = GetDocument();
-  if (!doc) return;
+  return doc ? &doc->TreeDirty : nullptr;
+}
+
+bool CMstTree::RebuildLabels() {
+  if (!GetDocument()) return false;
   if (CMstView* grid = Grid()) grid->BuildTreeLabels();
-  CTreeCtrl tree = GetTreeCtrl();
-  fontSize = ProfileFontSize();
-  if (fontSize == kDefaultFontSize) tree.SetTextColor(kText);
+  return true;
+}
+
+TreeNode CMstTree::InsertNodes(CTreeCtrl& tree) {
+  MstDoc* doc = GetDocument();
   doc->MasterName = AppProfile().GetString("Master_Section", "Master_Dat", "");
   items.assign(1, tree.InsertItem(doc->MasterName, kTreeTop));
   const TreeNode root = items[0];
   size_t heading = 0;  // the item entry taking the following categories (0: the root)
-  int sinceHeading = 0;
   const int count = std::min(doc->MaxCategory + doc->HeadingCount, static_cast<int>(doc->TreeLabels.size()));
   for (int i = 0; i < count; ++i) {
     label = doc->TreeLabels[static_cast<size_t>(i)];
     if (label.size() == static_cast<size_t>(kHeadingLength)) {
       heading = static_cast<size_t>(i + 1);
-      sinceHeading = 0;
       items.push_back(tree.InsertItem(label, root));
     } else {
       items.push_back(tree.InsertItem(label, items[heading]));
-      ++sinceHeading;
     }
   }
-  tree.Expand(root, TreeExpand::kExpand);
-  OnPaint();
-}
-
-void CMstTree::OnPaint() {
-  fontSize = ProfileFontSize();
-  CTreeCtrl tree = GetTreeCtrl();
-  // Other sizes are drawn in the grid's face at that height, green on grey.
-  tree.SetFontHeight(fontSize == kDefaultFontSize ? 0 : fontSize);
-  tree.SetTextColor(kText);
-}
-
-void CMstTree::OnInitialUpdate() {
-  CTreeCtrl tree = GetTreeCtrl();
-  tree.SetBkColor(kBackground);
-  tree.ShowScrollBars();
-  FillTree();
-  if (MstDoc* doc = GetDocument()) doc->TreeDirty = 0;
-}
-
-void CMstTree::OnUpdate(CView* /*sender*/) {
-  GetTreeCtrl().SetBkColor(kBackground);
-  MstDoc* doc = GetDocument();
-  if (!doc || doc->TreeDirty != 1) return;
-  GetTreeCtrl().DeleteAllItems();
-  FillTree();
-  doc->TreeDirty = 0;
-}
-
-void CMstTree::RefillTree() {
-  GetTreeCtrl().DeleteAllItems();
-  OnInitialUpdate();
+  return root;
 }
 
 void CMstTree::ChooseCategory() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
-  CTreeCtrl tree = GetTreeCtrl();
-  label = tree.GetItemText(tree.GetSelectedItem());
+  label = SelectedText();
   // Category labels begin with the number; the root and headings keep the last choice.
-  if (int n = ReadInt(CutAtBoundary(label, 4))) selectedCategory = n;
-  if (selectedCategory > doc->MaxCategory || selectedCategory < 1) selectedCategory = 1;
+  selectedCategory = ChosenNumber(label, selectedCategory, doc->MaxCategory);
   // The grid's edit buffer holds the row on screen: keep it before leaving the category.
   if (CMstView* grid = Grid()) grid->StoreCurrentEdit();
   doc->StoreCategoryRows();
@@ -121,17 +91,13 @@ int CMstTree::OnReturn() {
     grid->LoadRowBuffer();
     grid->RedrawRowTexts();
   }
-  CTreeCtrl tree = GetTreeCtrl();
-  tree.SetScrollPos(ScrollBar::kHorizontal, 0);
-  tree.SetScrollPos(ScrollBar::kVertical, 0);
+  ResetScroll();
   return 0;
 }
 
 void CMstTree::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   ChooseCategory();
-  CTreeCtrl tree = GetTreeCtrl();
-  tree.SetScrollPos(ScrollBar::kHorizontal, 0);
-  tree.SetScrollPos(ScrollBar::kVertical, 0);
+  ResetScroll();
   if (MstDoc* doc = GetDocument()) doc->UpdateAllViews(nullptr);
 }
 

@@ -11,13 +11,11 @@
 
 namespace dov {
 
-class CMstTree : public CTreeView {
+class CMstTree : public CChooserTree {
  public:
   static constexpr int kCmdNewBun = 32870;        // 新分類追加
   static constexpr int kCmdBunNameEntry = 32873;  // 分類名登録
-  static constexpr int kDefaultFontSize = 14;
   static constexpr int kHeadingLength = 30;
-  static constexpr Color kBackground = Rgb(211, 211, 211);
   static constexpr Color kText = Rgb(0, 123, 67);
 
   CMstTree();
@@ -30,25 +28,24 @@ class CMstTree : public CTreeView {
   CMstView* Grid() const;
 
   void PreCreateWindow(TreeStyle& style) override;
-  void OnInitialUpdate() override;
-  void OnUpdate(CView* sender) override;
   void OnDestroy() override;
   int OnReturn() override;
   void OnLButtonDblClk(Point p, int flags) override;
   // Forwarded to the grid (its category commands).
   void OnNewBun();
   void OnBunNameEntry();
-  void OnPaint();
 
-  void FillTree();
-  // Empties the tree and runs the initial update again (the screen-font command).
-  void RefillTree();
+  void FillTree() { FillNodes(); }
 
   // The item of each label: entry 0 the root, entry i + 1 that of TreeLabels[i].
   std::vector<TreeNode> items;
   std::string label;
   int selectedCategory = 1;
-  int fontSize = kDefaultFontSize;
+
+ protected:
+  int* RebuildFlag() const override;
+  bool RebuildLabels() override;
+  TreeNode InsertNodes(CTreeCtrl& tree) override;
 
  private:
   void ChooseCategory();

@@ -1,5 +1,10 @@
 #include "platform/tree_view.h"
 
+#include <typeinfo>
+
+#include "platform/cp932.h"
+#include "platform/number.h"
+#include "platform/profile.h"
 #include "platform/window.h"
 
 namespace dov {
@@ -43,6 +48,84 @@ TreeStyle CTreeView::CreationStyle() {
   TreeStyle style;
   PreCreateWindow(style);
   return style;
+}
+
+// ---------------------------------------------------------------- chooser trees
+
+int CChooserTree::ProfileFontSize() const {
+  return AppProfile().GetInt(traits_.fontSection, traits_.fontKey, kDefaultFontSize);
+}
+
+void CChooserTree::FillNodes() {
+  if (!RebuildLabels()) return;
+  CTreeCtrl tree = GetTreeCtrl();
+  fontSize = ProfileFontSize();
+  if (fontSize == kDefaultFontSize) tree.SetTextColor(traits_.text);
+  const TreeNode root = InsertNodes(tree);
+  tree.Expand(root, TreeExpand::kExpand);
+  OnPaint();
+}
+
+void CChooserTree::OnPaint() {
+  fontSize = ProfileFontSize();
+  CTreeCtrl tree = GetTreeCtrl();
+  tree.SetFontHeight(fontSize == kDefaultFontSize ? 0 : fontSize);
+  tree.SetTextColor(traits_.text);
+}
+
+void CChooserTree::OnInitialUpdate() {
+  CTreeCtrl tree = GetTreeCtrl();
+  tree.SetBkColor(kBackground);
+  tree.ShowScrollBars();
+  FillNodes();
+  AfterInitialFill();
+  if (int* flag = RebuildFlag()) *flag = 0;
+}
+
+void CChooserTree::OnUpdate(CView* /*sender*/) {
+  GetTreeCtrl().SetBkColor(kBackground);
+  int* flag = RebuildFlag();
+  if (!flag) return;
+  if (*flag == 1) {
+    if (traits_.refillEveryTree) {
+      // Every tree of the document refills before the flag is cleared, so a second
+      // window of the same document shows the same nodes.
+      for (CView* v : CView::GetDocument()->Views()) {
+        auto* t = dynamic_cast<CChooserTree*>(v);
+        if (!t || typeid(*t) != typeid(*this)) continue;
+        t->GetTreeCtrl().DeleteAllItems();
+        t->FillNodes();
+      }
+    } else {
+      GetTreeCtrl().DeleteAllItems();
+      FillNodes();
+    }
+    *flag = 0;
+  } else if (traits_.repaintOnUpdate) {
+    OnPaint();
+  }
+}
+
+void CChooserTree::RefillTree() {
+  GetTreeCtrl().DeleteAllItems();
+  OnInitialUpdate();
+}
+
+std::string CChooserTree::SelectedText() const {
+  CTreeCtrl tree = GetTreeCtrl();
+  return tree.GetItemText(tree.GetSelectedItem());
+}
+
+int CChooserTree::ChosenNumber(const std::string& text, int last, int count) {
+  int chosen = last;
+  if (int n = ReadInt(CutAtBoundary(text, 4))) chosen = n;
+  return chosen > count || chosen < 1 ? 1 : chosen;
+}
+
+void CChooserTree::ResetScroll() {
+  CTreeCtrl tree = GetTreeCtrl();
+  tree.SetScrollPos(ScrollBar::kHorizontal, 0);
+  tree.SetScrollPos(ScrollBar::kVertical, 0);
 }
 
 }  // namespace dov

@@ -5,8 +5,10 @@
 // mouse, looked up again because the handler may have refilled the tree.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/dc.h"
 #include "platform/document.h"
@@ -130,6 +132,75 @@ class CTreeView : public CView {
   friend class TreeHost;
   TreeHost* treeHost_ = nullptr;
 };
+
+// What sets one chooser tree apart from the others.
+struct ChooserTreeTraits {
+  // The profile entry of the tree's screen font size.
+  const char* fontSection;
+  const char* fontKey;
+  Color text;
+  // On a rebuild every tree of this kind in the document refills, not just this one.
+  bool refillEveryTree;
+  // Without a rebuild an update redraws the screen font and colour.
+  bool repaintOnUpdate;
+};
+
+// A tree beside a grid from which the user chooses the rows to show (an item, a
+// category): grey, in its own colour and the screen font of the profile, refilled
+// when its document marks it for rebuilding.
+class CChooserTree : public CTreeView {
+ public:
+  static constexpr int kDefaultFontSize = 14;
+  static constexpr Color kBackground = Rgb(211, 211, 211);
+
+  explicit CChooserTree(const ChooserTreeTraits& traits) : traits_(traits) {}
+
+  void OnInitialUpdate() override;
+  void OnUpdate(CView* sender) override;
+  // The screen font of the profile: the control's own at the default size, else
+  // the grid's face at that height; in the tree's colour either way.
+  void OnPaint();
+  // Empties the tree and runs the initial update again (the screen-font command).
+  void RefillTree();
+
+  int fontSize = kDefaultFontSize;
+
+ protected:
+  // Rebuilds the labels, inserts the nodes, opens the root and draws in the font.
+  void FillNodes();
+  // The document's rebuild flag (1: refill); none without a document.
+  virtual int* RebuildFlag() const = 0;
+  // Rebuilds the labels from the document; false without one.
+  virtual bool RebuildLabels() = 0;
+  // Inserts every node; returns the root.
+  virtual TreeNode InsertNodes(CTreeCtrl& tree) = 0;
+  // Runs after the first fill, before the rebuild flag is cleared.
+  virtual void AfterInitialFill() {}
+
+  // The text of the selected node ("" for none).
+  std::string SelectedText() const;
+  // The number a chosen line begins with, else the last choice; 1 outside 1..count.
+  static int ChosenNumber(const std::string& text, int last, int count);
+  // Both scroll bars back to the start.
+  void ResetScroll();
+
+ private:
+  int ProfileFontSize() const;
+  ChooserTreeTraits traits_;
+};
+
+// The current-tree hand-over: the most recently created tree still open is the
+// current one, so a closed tree is never reached again.
+template <class T>
+void OpenTree(T* tree, T*& current, std::vector<T*>& open) {
+  current = tree;
+  open.push_back(tree);
+}
+template <class T>
+void CloseTree(T* tree, T*& current, std::vector<T*>& open) {
+  open.erase(std::remove(open.begin(), open.end(), tree), open.end());
+  if (current == tree) current = open.empty() ? nullptr : open.back();
+}
 
 // The view a view works with beside it: the other pane of its frame, else the
 // first other view of that kind in its document, else none.

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "platform/cp932.h"
-#include "platform/number.h"
-#include "platform/profile.h"
 #include "totals/messages.h"
 #include "totals/total_amounts.h"
 #include "totals/total_doc.h"
@@ -13,14 +11,11 @@
 namespace dov {
 
 namespace {
-int ProfileFontSize() {
-  return AppProfile().GetInt("TFont_Size_Section", "TFont_Size", CTotalTree::kDefaultFontSize);
-}
+const ChooserTreeTraits kTraits{"TFont_Size_Section", "TFont_Size", CTotalTree::kText, true, true};
 }  // namespace
 
-CTotalTree::CTotalTree() {
-  totalViewGlobals.CurrentTotalTree = this;
-  totalViewGlobals.openTrees.push_back(this);
+CTotalTree::CTotalTree() : CChooserTree(kTraits) {
+  OpenTree(this, totalViewGlobals.CurrentTotalTree, totalViewGlobals.openTrees);
   MapCommand(totalcmd::kBunNameRegister, [this] { OnBunNameRegister(); });
   MapCommand(totalcmd::kSekisanHenkan, [this] { OnSekisanHenkan(); });
 }
@@ -28,9 +23,7 @@ CTotalTree::CTotalTree() {
 CTotalTree::~CTotalTree() { Unregister(); }
 
 void CTotalTree::Unregister() {
-  TotalViewGlobals& g = totalViewGlobals;
-  g.openTrees.erase(std::remove(g.openTrees.begin(), g.openTrees.end(), this), g.openTrees.end());
-  if (g.CurrentTotalTree == this) g.CurrentTotalTree = g.openTrees.empty() ? nullptr : g.openTrees.back();
+  CloseTree(this, totalViewGlobals.CurrentTotalTree, totalViewGlobals.openTrees);
 }
 
 void CTotalTree::OnDestroy() { Unregister(); }
@@ -46,17 +39,24 @@ void CTotalTree::PreCreateWindow(TreeStyle& style) {
   style.showSelectionAlways = true;
 }
 
-void CTotalTree::FillTree() {
+int* CTotalTree::RebuildFlag() const {
   CTotalDoc* doc = GetDocument();
-  if (!doc) return;
+  return doc ? &doc->treeRebuild : nullptr;
+}
+
+bool CTotalTree::RebuildLabels() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return false;
   if (CTotalView* grid = Grid()) {
     grid->RebuildCategoryNames();
   } else {
     RebuildCategoryNames(*doc);
   }
-  CTreeCtrl tree = GetTreeCtrl();
-  fontSize = ProfileFontSize();
-  if (fontSize == kDefaultFontSize) tree.SetTextColor(kText);
+  return true;
+}
+
+TreeNode CTotalTree::InsertNodes(CTreeCtrl& tree) {
+  CTotalDoc* doc = GetDocument();
   const std::string& path = doc->GetPathName();
   doc->TotalStringTable[5] = path.empty() ? totalmsg::kRootLabel.Text() : path;
   root = tree.InsertItem(doc->TotalStringTable[5], kTreeTop);
@@ -65,56 +65,15 @@ void CTotalTree::FillTree() {
     const std::string& rec = doc->CategoryNameList[static_cast<size_t>(c) - 1];
     tree.InsertItem(std::string(CutAtBoundary(rec, kNodeTextLength)), root);
   }
-  tree.Expand(root, TreeExpand::kExpand);
-  OnPaint();
-}
-
-void CTotalTree::OnPaint() {
-  fontSize = ProfileFontSize();
-  CTreeCtrl tree = GetTreeCtrl();
-  tree.SetFontHeight(fontSize == kDefaultFontSize ? 0 : fontSize);
-  tree.SetTextColor(kText);
-}
-
-void CTotalTree::OnInitialUpdate() {
-  CTreeCtrl tree = GetTreeCtrl();
-  tree.SetBkColor(kBackground);
-  tree.ShowScrollBars();
-  FillTree();
-  if (CTotalDoc* doc = GetDocument()) doc->treeRebuild = 0;
-}
-
-void CTotalTree::RefillTree() {
-  GetTreeCtrl().DeleteAllItems();
-  OnInitialUpdate();
-}
-
-void CTotalTree::OnUpdate(CView* /*sender*/) {
-  GetTreeCtrl().SetBkColor(kBackground);
-  CTotalDoc* doc = GetDocument();
-  if (!doc) return;
-  if (doc->treeRebuild == 1) {
-    // Every tree of the document refills before the flag is cleared.
-    for (CView* v : doc->Views()) {
-      auto* t = dynamic_cast<CTotalTree*>(v);
-      if (!t) continue;
-      t->GetTreeCtrl().DeleteAllItems();
-      t->FillTree();
-    }
-    doc->treeRebuild = 0;
-  } else {
-    OnPaint();
-  }
+  return root;
 }
 
 void CTotalTree::ChooseCategory(bool resetFirstScrolledField) {
   CTotalDoc* doc = GetDocument();
   if (!doc) return;
-  CTreeCtrl tree = GetTreeCtrl();
-  chosenText = tree.GetItemText(tree.GetSelectedItem());
+  chosenText = SelectedText();
   // Category lines begin with the number; the root keeps the last choice.
-  if (int n = ReadInt(CutAtBoundary(chosenText, 4))) chosenCategory = n;
-  if (chosenCategory > doc->categoryCount || chosenCategory < 1) chosenCategory = 1;
+  chosenCategory = ChosenNumber(chosenText, chosenCategory, doc->categoryCount);
   CTotalView* grid = Grid();
   if (grid) grid->StoreRowBufferIfChanged();
   doc->StoreCategoryRows();
@@ -132,9 +91,7 @@ void CTotalTree::ChooseCategory(bool resetFirstScrolledField) {
 int CTotalTree::OnReturn() {
   ChooseCategory(true);
   if (CTotalView* grid = Grid()) grid->RedrawRows();
-  CTreeCtrl tree = GetTreeCtrl();
-  tree.SetScrollPos(ScrollBar::kHorizontal, 0);
-  tree.SetScrollPos(ScrollBar::kVertical, 0);
+  ResetScroll();
   return 1;
 }
 

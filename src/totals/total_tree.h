@@ -14,11 +14,9 @@ namespace dov {
 class CTotalDoc;
 class CTotalView;
 
-class CTotalTree : public CTreeView {
+class CTotalTree : public CChooserTree {
  public:
-  static constexpr int kDefaultFontSize = 14;
   static constexpr size_t kNodeTextLength = 60;
-  static constexpr Color kBackground = Rgb(211, 211, 211);
   static constexpr Color kText = 0x781818;
 
   CTotalTree();
@@ -31,16 +29,11 @@ class CTotalTree : public CTreeView {
   CTotalView* Grid() const;
 
   void PreCreateWindow(TreeStyle& style) override;
-  void OnInitialUpdate() override;
-  void OnUpdate(CView* sender) override;
   void OnDestroy() override;
   int OnReturn() override;
   void OnLButtonDblClk(Point p, int flags) override;
-  void OnPaint();
 
-  void FillTree();
-  // Deletes every item and runs the initial update again (the screen-font command).
-  void RefillTree();
+  void FillTree() { FillNodes(); }
   // 分類名登録 and 積算ﾌｧｲﾙを変換, run by the grid.
   void OnBunNameRegister();
   void OnSekisanHenkan();
@@ -48,7 +41,11 @@ class CTotalTree : public CTreeView {
   TreeNode root = 0;
   std::string chosenText;
   int chosenCategory = 1;
-  int fontSize = kDefaultFontSize;
+
+ protected:
+  int* RebuildFlag() const override;
+  bool RebuildLabels() override;
+  TreeNode InsertNodes(CTreeCtrl& tree) override;
 
  private:
   void ChooseCategory(bool resetFirstScrolledField);
