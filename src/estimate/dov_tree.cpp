@@ -40,10 +40,7 @@ CDovDoc* CDovTree::GetDocument() const { return dynamic_cast<CDovDoc*>(CView::Ge
 DovTreeGridLink* CDovTree::Grid() const { return FindSiblingView<DovTreeGridLink>(*this); }
 
 void CDovTree::PreCreateWindow(TreeStyle& style) {
-  style.hasButtons = true;
-  style.hasLines = true;
-  style.linesAtRoot = true;
-  style.showSelectionAlways = true;
+  CChooserTree::PreCreateWindow(style);
   style.nonEvenHeight = true;
 }
 

@@ -50,14 +50,13 @@ class CDovTree : public CChooserTree {
 
   CDovTree();
   ~CDovTree() override;
-  CDovTree(const CDovTree&) = delete;
-  CDovTree& operator=(const CDovTree&) = delete;
 
   CDovDoc* GetDocument() const;
   // The grid of the same document: the frame's other pane, else the document's
   // first grid; none in a document without one.
   DovTreeGridLink* Grid() const;
 
+  // Lines of uneven height besides the chooser tree's styles.
   void PreCreateWindow(TreeStyle& style) override;
   void OnDestroy() override;
 

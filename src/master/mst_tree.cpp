@@ -29,13 +29,6 @@ MstDoc* CMstTree::GetDocument() const { return dynamic_cast<MstDoc*>(CView::GetD
 
 CMstView* CMstTree::Grid() const { return FindSiblingView<CMstView>(*this); }
 
-void CMstTree::PreCreateWindow(TreeStyle& style) {
-  style.hasButtons = true;
-  style.hasLines = true;
-  style.linesAtRoot = true;
-  style.showSelectionAlways = true;
-}
-
 int* CMstTree::RebuildFlag() const {
   MstDoc* doc = GetDocument();
   return doc ? &doc->TreeDirty : nullptr;

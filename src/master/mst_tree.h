@@ -20,14 +20,11 @@ class CMstTree : public CChooserTree {
 
   CMstTree();
   ~CMstTree() override;
-  CMstTree(const CMstTree&) = delete;
-  CMstTree& operator=(const CMstTree&) = delete;
 
   MstDoc* GetDocument() const;
   // The grid of the same document.
   CMstView* Grid() const;
 
-  void PreCreateWindow(TreeStyle& style) override;
   void OnDestroy() override;
   int OnReturn() override;
   void OnLButtonDblClk(Point p, int flags) override;

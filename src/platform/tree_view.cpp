@@ -56,6 +56,13 @@ int CChooserTree::ProfileFontSize() const {
   return AppProfile().GetInt(traits_.fontSection, traits_.fontKey, kDefaultFontSize);
 }
 
+void CChooserTree::PreCreateWindow(TreeStyle& style) {
+  style.hasButtons = true;
+  style.hasLines = true;
+  style.linesAtRoot = true;
+  style.showSelectionAlways = true;
+}
+
 void CChooserTree::FillNodes() {
   if (!RebuildLabels()) return;
   CTreeCtrl tree = GetTreeCtrl();

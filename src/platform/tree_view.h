@@ -154,7 +154,11 @@ class CChooserTree : public CTreeView {
   static constexpr Color kBackground = Rgb(211, 211, 211);
 
   explicit CChooserTree(const ChooserTreeTraits& traits) : traits_(traits) {}
+  CChooserTree(const CChooserTree&) = delete;
+  CChooserTree& operator=(const CChooserTree&) = delete;
 
+  // Buttons and lines from the root, the selection shown always.
+  void PreCreateWindow(TreeStyle& style) override;
   void OnInitialUpdate() override;
   void OnUpdate(CView* sender) override;
   // The screen font of the profile: the control's own at the default size, else

@@ -32,13 +32,6 @@ CTotalDoc* CTotalTree::GetDocument() const { return dynamic_cast<CTotalDoc*>(CVi
 
 CTotalView* CTotalTree::Grid() const { return FindSiblingView<CTotalView>(*this); }
 
-void CTotalTree::PreCreateWindow(TreeStyle& style) {
-  style.hasButtons = true;
-  style.hasLines = true;
-  style.linesAtRoot = true;
-  style.showSelectionAlways = true;
-}
-
 int* CTotalTree::RebuildFlag() const {
   CTotalDoc* doc = GetDocument();
   return doc ? &doc->treeRebuild : nullptr;

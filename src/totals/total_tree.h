@@ -21,14 +21,11 @@ class CTotalTree : public CChooserTree {
 
   CTotalTree();
   ~CTotalTree() override;
-  CTotalTree(const CTotalTree&) = delete;
-  CTotalTree& operator=(const CTotalTree&) = delete;
 
   CTotalDoc* GetDocument() const;
   // The grid of this tree's window (the frame's other pane, else the document's).
   CTotalView* Grid() const;
 
-  void PreCreateWindow(TreeStyle& style) override;
   void OnDestroy() override;
   int OnReturn() override;
   void OnLButtonDblClk(Point p, int flags) override;
