@@ -18,7 +18,9 @@ const ResetRegistration kResetTrees(&EstimateTreeGlobals::Reset);
 // The root of an estimate that has no file yet.
 const Message kNewEstimateRoot{"新規内訳書"};
 
-const ChooserTreeTraits kTraits{"Font_Size_Section", "Font_Size", CDovTree::kText, true, true};
+const ChooserTreeTraits kTraits{"Font_Size_Section", "Font_Size", CDovTree::kText,
+                                 /*refillEveryTree=*/true, /*repaintOnUpdate=*/true,
+                                 /*returnResult=*/0, /*resetScrollOnDoubleClick=*/true};
 }  // namespace
 
 CDovTree::CDovTree() : CChooserTree(kTraits) {
@@ -93,18 +95,8 @@ void CDovTree::ChooseItem() {
   doc->currentScreenRow = 1;
 }
 
-int CDovTree::OnReturn() {
-  ChooseItem();
+void CDovTree::ShowChosen() {
   if (DovTreeGridLink* grid = Grid()) grid->RedrawRowTexts();
-  ResetScroll();
-  return 0;
-}
-
-void CDovTree::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
-  ChooseItem();
-  ResetScroll();
-  if (CDovDoc* doc = GetDocument()) doc->UpdateAllViews(nullptr);
-  // The control then expands or collapses the node under the mouse (TreeHost).
 }
 
 // ---------------------------------------------------------------- commands

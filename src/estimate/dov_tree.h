@@ -60,8 +60,6 @@ class CDovTree : public CChooserTree {
   void PreCreateWindow(TreeStyle& style) override;
   void OnDestroy() override;
 
-  int OnReturn() override;
-  void OnLButtonDblClk(Point p, int flags) override;
   void OnAddNewItem();
   void OnRegisterItemName();
 
@@ -80,6 +78,8 @@ class CDovTree : public CChooserTree {
   TreeNode InsertNodes(CTreeCtrl& tree) override;
   // The root opens once more and the grid refills the tree with fresh totals.
   void AfterInitialFill() override;
+  void Choose(bool /*byReturn*/) override { ChooseItem(); }
+  void ShowChosen() override;
 
  private:
   // Steps 1-5 of choosing an item, shared by Return and double click.

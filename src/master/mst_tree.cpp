@@ -10,7 +10,9 @@ namespace dov {
 namespace {
 // One tree to a master window: only this one refills, and an update without a
 // rebuild leaves the font as it is.
-const ChooserTreeTraits kTraits{"MFont_Size_Section", "MFont_Size", CMstTree::kText, false, false};
+const ChooserTreeTraits kTraits{"MFont_Size_Section", "MFont_Size", CMstTree::kText,
+                                 /*refillEveryTree=*/false, /*repaintOnUpdate=*/false,
+                                 /*returnResult=*/0, /*resetScrollOnDoubleClick=*/true};
 }  // namespace
 
 CMstTree::CMstTree() : CChooserTree(kTraits) {
@@ -78,20 +80,11 @@ void CMstTree::ChooseCategory() {
   doc->ScreenRow = 1;
 }
 
-int CMstTree::OnReturn() {
-  ChooseCategory();
+void CMstTree::ShowChosen() {
   if (CMstView* grid = Grid()) {
     grid->LoadRowBuffer();
     grid->RedrawRowTexts();
   }
-  ResetScroll();
-  return 0;
-}
-
-void CMstTree::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
-  ChooseCategory();
-  ResetScroll();
-  if (MstDoc* doc = GetDocument()) doc->UpdateAllViews(nullptr);
 }
 
 void CMstTree::OnNewBun() {

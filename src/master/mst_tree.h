@@ -26,8 +26,6 @@ class CMstTree : public CChooserTree {
   CMstView* Grid() const;
 
   void OnDestroy() override;
-  int OnReturn() override;
-  void OnLButtonDblClk(Point p, int flags) override;
   // Forwarded to the grid (its category commands).
   void OnNewBun();
   void OnBunNameEntry();
@@ -43,6 +41,9 @@ class CMstTree : public CChooserTree {
   int* RebuildFlag() const override;
   bool RebuildLabels() override;
   TreeNode InsertNodes(CTreeCtrl& tree) override;
+  void Choose(bool /*byReturn*/) override { ChooseCategory(); }
+  // The grid takes the chosen category's first row into its edit buffer.
+  void ShowChosen() override;
 
  private:
   void ChooseCategory();

@@ -118,6 +118,20 @@ void CChooserTree::RefillTree() {
   OnInitialUpdate();
 }
 
+int CChooserTree::OnReturn() {
+  Choose(true);
+  ShowChosen();
+  ResetScroll();
+  return traits_.returnResult;
+}
+
+void CChooserTree::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
+  Choose(false);
+  if (traits_.resetScrollOnDoubleClick) ResetScroll();
+  if (CDocument* doc = CView::GetDocument()) doc->UpdateAllViews(nullptr);
+  // The control then expands or collapses the node under the mouse (TreeHost).
+}
+
 std::string CChooserTree::SelectedText() const {
   CTreeCtrl tree = GetTreeCtrl();
   return tree.GetItemText(tree.GetSelectedItem());

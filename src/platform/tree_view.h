@@ -143,6 +143,10 @@ struct ChooserTreeTraits {
   bool refillEveryTree;
   // Without a rebuild an update redraws the screen font and colour.
   bool repaintOnUpdate;
+  // What Return hands back to the control.
+  int returnResult;
+  // A double click, like Return, scrolls the tree back to the start.
+  bool resetScrollOnDoubleClick;
 };
 
 // A tree beside a grid from which the user chooses the rows to show (an item, a
@@ -166,6 +170,10 @@ class CChooserTree : public CTreeView {
   void OnPaint();
   // Empties the tree and runs the initial update again (the screen-font command).
   void RefillTree();
+  // Return shows the chosen node's rows in the grid; a double click shows them
+  // through the update of all views.
+  int OnReturn() override;
+  void OnLButtonDblClk(Point p, int flags) override;
 
   int fontSize = kDefaultFontSize;
 
@@ -180,6 +188,10 @@ class CChooserTree : public CTreeView {
   virtual TreeNode InsertNodes(CTreeCtrl& tree) = 0;
   // Runs after the first fill, before the rebuild flag is cleared.
   virtual void AfterInitialFill() {}
+  // Makes the selected node's rows the document's current ones.
+  virtual void Choose(bool byReturn) = 0;
+  // After a choice by Return: the grid redraws the chosen rows.
+  virtual void ShowChosen() = 0;
 
   // The text of the selected node ("" for none).
   std::string SelectedText() const;

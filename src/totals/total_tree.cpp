@@ -11,7 +11,9 @@
 namespace dov {
 
 namespace {
-const ChooserTreeTraits kTraits{"TFont_Size_Section", "TFont_Size", CTotalTree::kText, true, true};
+const ChooserTreeTraits kTraits{"TFont_Size_Section", "TFont_Size", CTotalTree::kText,
+                                 /*refillEveryTree=*/true, /*repaintOnUpdate=*/true,
+                                 /*returnResult=*/1, /*resetScrollOnDoubleClick=*/false};
 }  // namespace
 
 CTotalTree::CTotalTree() : CChooserTree(kTraits) {
@@ -81,16 +83,8 @@ void CTotalTree::ChooseCategory(bool resetFirstScrolledField) {
   if (grid) grid->LoadRowBuffer();
 }
 
-int CTotalTree::OnReturn() {
-  ChooseCategory(true);
+void CTotalTree::ShowChosen() {
   if (CTotalView* grid = Grid()) grid->RedrawRows();
-  ResetScroll();
-  return 1;
-}
-
-void CTotalTree::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
-  ChooseCategory(false);
-  if (CTotalDoc* doc = GetDocument()) doc->UpdateAllViews(nullptr);
 }
 
 void CTotalTree::OnBunNameRegister() {

@@ -27,8 +27,6 @@ class CTotalTree : public CChooserTree {
   CTotalView* Grid() const;
 
   void OnDestroy() override;
-  int OnReturn() override;
-  void OnLButtonDblClk(Point p, int flags) override;
 
   void FillTree() { FillNodes(); }
   // 分類名登録 and 積算ﾌｧｲﾙを変換, run by the grid.
@@ -43,6 +41,9 @@ class CTotalTree : public CChooserTree {
   int* RebuildFlag() const override;
   bool RebuildLabels() override;
   TreeNode InsertNodes(CTreeCtrl& tree) override;
+  // Return also takes the grid back to its first scrolled field.
+  void Choose(bool byReturn) override { ChooseCategory(byReturn); }
+  void ShowChosen() override;
 
  private:
   void ChooseCategory(bool resetFirstScrolledField);
