@@ -53,10 +53,8 @@ int* CDovTree::RebuildFlag() const {
   return doc ? &doc->treeRebuild : nullptr;
 }
 
-bool CDovTree::RebuildLabels() {
-  if (!GetDocument()) return false;
+void CDovTree::RebuildLabels() {
   if (DovTreeGridLink* grid = Grid()) grid->BuildItemTotals();
-  return true;
 }
 
 TreeNode CDovTree::InsertNodes(CTreeCtrl& tree) {

@@ -74,7 +74,7 @@ class CDovTree : public CChooserTree {
 
  protected:
   int* RebuildFlag() const override;
-  bool RebuildLabels() override;
+  void RebuildLabels() override;
   TreeNode InsertNodes(CTreeCtrl& tree) override;
   // The root opens once more and the grid refills the tree with fresh totals.
   void AfterInitialFill() override;

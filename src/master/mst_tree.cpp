@@ -36,10 +36,8 @@ int* CMstTree::RebuildFlag() const {
   return doc ? &doc->TreeDirty : nullptr;
 }
 
-bool CMstTree::RebuildLabels() {
-  if (!GetDocument()) return false;
+void CMstTree::RebuildLabels() {
   if (CMstView* grid = Grid()) grid->BuildTreeLabels();
-  return true;
 }
 
 TreeNode CMstTree::InsertNodes(CTreeCtrl& tree) {

@@ -39,7 +39,7 @@ class CMstTree : public CChooserTree {
 
  protected:
   int* RebuildFlag() const override;
-  bool RebuildLabels() override;
+  void RebuildLabels() override;
   TreeNode InsertNodes(CTreeCtrl& tree) override;
   void Choose(bool /*byReturn*/) override { ChooseCategory(); }
   // The grid takes the chosen category's first row into its edit buffer.

@@ -64,7 +64,8 @@ void CChooserTree::PreCreateWindow(TreeStyle& style) {
 }
 
 void CChooserTree::FillNodes() {
-  if (!RebuildLabels()) return;
+  if (!RebuildFlag()) return;  // no document
+  RebuildLabels();
   CTreeCtrl tree = GetTreeCtrl();
   fontSize = ProfileFontSize();
   if (fontSize == kDefaultFontSize) tree.SetTextColor(traits_.text);

@@ -1,5 +1,5 @@
-// Tree views: the estimate, master and totals trees are plain views over a
-// TreeHost, the window system's tree control (a QTreeWidget, or the test fake).
+// Tree views: the estimate, master and totals trees are chooser trees, views over
+// a TreeHost, the window system's tree control (a QTreeWidget, or the test fake).
 // The host delivers Return and double clicks to the view; selection changes reach
 // no handler. After a double-click handler the host toggles the node under the
 // mouse, looked up again because the handler may have refilled the tree.
@@ -182,8 +182,8 @@ class CChooserTree : public CTreeView {
   void FillNodes();
   // The document's rebuild flag (1: refill); none without a document.
   virtual int* RebuildFlag() const = 0;
-  // Rebuilds the labels from the document; false without one.
-  virtual bool RebuildLabels() = 0;
+  // Rebuilds the labels from the document (there is one).
+  virtual void RebuildLabels() = 0;
   // Inserts every node; returns the root.
   virtual TreeNode InsertNodes(CTreeCtrl& tree) = 0;
   // Runs after the first fill, before the rebuild flag is cleared.

@@ -39,15 +39,12 @@ int* CTotalTree::RebuildFlag() const {
   return doc ? &doc->treeRebuild : nullptr;
 }
 
-bool CTotalTree::RebuildLabels() {
-  CTotalDoc* doc = GetDocument();
-  if (!doc) return false;
+void CTotalTree::RebuildLabels() {
   if (CTotalView* grid = Grid()) {
     grid->RebuildCategoryNames();
   } else {
-    RebuildCategoryNames(*doc);
+    RebuildCategoryNames(*GetDocument());
   }
-  return true;
 }
 
 TreeNode CTotalTree::InsertNodes(CTreeCtrl& tree) {

@@ -39,7 +39,7 @@ class CTotalTree : public CChooserTree {
 
  protected:
   int* RebuildFlag() const override;
-  bool RebuildLabels() override;
+  void RebuildLabels() override;
   TreeNode InsertNodes(CTreeCtrl& tree) override;
   // Return also takes the grid back to its first scrolled field.
   void Choose(bool byReturn) override { ChooseCategory(byReturn); }
