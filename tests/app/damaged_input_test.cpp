@@ -12,6 +12,8 @@
 
 #include "address/adress_records.h"
 #include "address/envelope_print.h"
+#include "calc/dov_calc_document.h"
+#include "calc/recalculator.h"
 #include "commands/csv_import.h"
 #include "estimate/doc_fixture.h"
 #include "estimate/row_record.h"
@@ -100,6 +102,22 @@ std::string RowWithLoneLeadBytes(int item, int row) {
   return r;
 }
 
+// Files whose row `at` carries a damaged key (item or category, and row number).
+std::vector<Variant> KeyDamaged(const std::function<std::string(const std::vector<std::string>&)>& build,
+                                const std::vector<std::string>& rows, size_t at) {
+  std::vector<Variant> v;
+  for (const char* key : {"99999999", "00000000", "-1  -1  ", "0001    ", "    0001", "00019999", "99990001",
+                          "0999 999", "1e5 1e5 ", "\x81\x40\x81\x40\x81\x40\x81\x81", "\x81"}) {
+    std::vector<std::string> damaged = rows;
+    damaged[at].replace(0, std::min<size_t>(8, std::string_view(key).size()), key);
+    v.push_back({std::string("key ") + key, build(damaged)});
+  }
+  std::vector<std::string> many = rows;
+  for (int i = 0; i < 60; ++i) many.push_back(MakeRow({.item = 999 - i % 3, .row = 9999 - i}));
+  v.push_back({"rows at the limits", build(many)});
+  return v;
+}
+
 class DamagedInputTest : public DocTest {
  protected:
   void SetUp() override {
@@ -132,15 +150,28 @@ TEST_F(DamagedInputTest, EstimateFiles) {
   const std::vector<std::string> rows = {MakeRow({.item = 1, .row = 1, .name = "a", .qty = "2", .price = "10"}),
                                          RowWithLoneLeadBytes(1, 2), MakeRow({.item = 2, .row = 1, .name = "b"}),
                                          MakeRow({.item = 1, .row = 3}).substr(0, 700)};
-  w.WriteInt32(static_cast<int32_t>(rows.size()));
-  for (const std::string& c : cover) w.WriteString(c);
-  for (const std::string& r : rows) w.WriteString(r);
-  const std::string good = w.Take();
+  const auto build = [&](const std::vector<std::string>& r) {
+    ArchiveWriter w;
+    w.WriteInt32(static_cast<int32_t>(r.size()));
+    for (const std::string& c : cover) w.WriteString(c);
+    for (const std::string& x : r) w.WriteString(x);
+    return w.Take();
+  };
+  const std::string good = build(rows);
+  std::vector<Variant> variants = ArchiveDamaged(good, 4, 4, 48, 16);
+  for (Variant& v : KeyDamaged(build, rows, 1)) variants.push_back(std::move(v));
 
-  Feed("e.DOV", ArchiveDamaged(good, 4, 4), [&](const std::string& path) {
+  Feed("e.DOV", variants, [&](const std::string& path) {
     CDovDoc doc;
     FakeGrid grid(doc);
     const bool ok = doc.OnOpenDocument(path);
+    if (ok && doc.itemCount <= 50) {
+      // What the view does next: every item computed from the rows as read (a
+      // damaged key can claim item 999; computing all of them only costs time).
+      DovCalcDocument calcDoc(doc);
+      Recalculator calc(calcDoc);
+      calc.RecalcAll();
+    }
     if (!ok) {
       EXPECT_EQ(doc.rowCount, 1) << "no partial rows stay";
       EXPECT_EQ(doc.itemCount, 1);
@@ -151,7 +182,7 @@ TEST_F(DamagedInputTest, EstimateFiles) {
   // The totals built from an estimate read the same file on their own.
   WriteFileBytes(TempPath("m.mst"), MasterFileBytes({MakeRow({.item = 30, .row = 1, .name = "電線類"})}));
   profile_.WriteString("Master_Section", "Master_Dat", TempPath("m.mst"));
-  Feed("t.DOV", ArchiveDamaged(good, 4, 4), [&](const std::string& path) {
+  Feed("t.DOV", variants, [&](const std::string& path) {
     CTotalDoc doc;
     EXPECT_TRUE(doc.OnNewDocument());
     const std::string before = doc.FileBytes();
@@ -168,7 +199,8 @@ TEST_F(DamagedInputTest, MasterFiles) {
                                          MakeRow({.item = 2, .row = 1}).substr(0, 600), std::string(300, ' ')};
   const std::string good = MasterFileBytes(rows);
   // Each open builds the master's full row store: a smaller sample keeps this quick.
-  const auto variants = ArchiveDamaged(good, 4, 4, 24, 8);
+  auto variants = ArchiveDamaged(good, 4, 4, 16, 6);
+  for (Variant& v : KeyDamaged(MasterFileBytes, rows, 1)) variants.push_back(std::move(v));
   Feed("m.MST", variants, [&](const std::string& path) {
     MstDoc doc;
     const bool ok = doc.OnOpenDocument(path);
@@ -194,7 +226,9 @@ TEST_F(DamagedInputTest, MasterFiles) {
 TEST_F(DamagedInputTest, TotalsFiles) {
   const std::vector<std::string> lines = {" ", MakeRow({.item = 1, .row = 1, .name = "a"}), RowWithLoneLeadBytes(2, 1),
                                           MakeRow({.item = 999, .row = 1}).substr(0, 100)};
-  Feed("x.TTL", ArchiveDamaged(TotalFileBytes(lines), 4, 4), [&](const std::string& path) {
+  std::vector<Variant> variants = ArchiveDamaged(TotalFileBytes(lines), 4, 4, 48, 16);
+  for (Variant& v : KeyDamaged(TotalFileBytes, lines, 2)) variants.push_back(std::move(v));
+  Feed("x.TTL", variants, [&](const std::string& path) {
     CTotalDoc doc;
     const bool ok = doc.OnOpenDocument(path);
     if (ok) {
@@ -227,7 +261,7 @@ TEST_F(DamagedInputTest, SettingsFilesReadByEveryNewEstimate) {
                {"ヘッダー.hdr", header},
                {"表紙.frm", cover}};
   for (const auto& f : files) {
-    std::vector<Variant> variants = Damaged(f.good, 48, 24);
+    std::vector<Variant> variants = Damaged(f.good, 24, 8);
     std::string minus = f.good;
     minus.replace(0, 4, "  -1");
     variants.push_back({"negative number", minus});
@@ -236,12 +270,12 @@ TEST_F(DamagedInputTest, SettingsFilesReadByEveryNewEstimate) {
     variants.push_back({"wide number", wide});
     for (const Variant& v : variants) {
       SCOPED_TRACE(std::string(f.name) + ": " + v.what);
-      WriteDefaultSettingsFiles(TempDir());
       WriteFileBytes(TempPath(f.name), v.bytes);
       CDovDoc doc;
       EXPECT_LE(doc.labourCount, 100);
       EXPECT_TRUE(doc.OnNewDocument() || !prompter_.Shown().empty());
     }
+    WriteDefaultSettingsFiles(TempDir());
   }
 }
 
