@@ -25,6 +25,7 @@
 #include "totals/total_build.h"
 #include "totals/total_doc.h"
 #include "totals/totals_fixture.h"
+#include "support/fake_dc.h"
 
 using namespace dov;
 using namespace dovtest;
@@ -211,6 +212,20 @@ TEST_F(DamagedInputTest, MasterFiles) {
     doc.OnCloseDocument();
     return ok;
   });
+  // The totals take the categories' headings from the master.
+  WriteFileBytes(TempPath("e.DOV"), EstimateFileBytes({MakeRow({.name = "a", .qty = "1", .price = "5", .cls = 1}),
+                                                       MakeRow({.row = 2, .name = "b", .qty = "1", .cls = 2})}));
+  profile_.WriteString("Master_Section", "Master_Dat", TempPath("h.MST"));
+  Feed("h.MST", variants, [&](const std::string&) {
+    CTotalDoc doc;
+    EXPECT_TRUE(doc.OnNewDocument());
+    const std::string before = doc.FileBytes();
+    const bool ok = BuildTotalsFromEstimate(doc, TempPath("e.DOV"));
+    if (!ok) {
+      EXPECT_EQ(doc.FileBytes(), before) << "the document is unchanged";
+    }
+    return ok;
+  });
   // The calculation's reader refuses without a message of its own, rows left empty.
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.what);
@@ -326,8 +341,9 @@ TEST_F(DamagedInputTest, AddressBookAndEnvelopeLayout) {
     SCOPED_TRACE(v.what);
     (void)ReadPrintSetFields(v.bytes);
     const EnvelopeLayout l = ReadEnvelopeLayout(v.bytes);
-    (void)RecipientSide(l, J("名\x81"), J("住所"), "", "", "1234567\x81");
-    (void)SenderSide(l);
+    RecordingDc dc(80, 160);
+    DrawEnvelope(dc, "F", RecipientSide(l, J("名\x81"), J("住所"), "", "", "1234567\x81"));
+    DrawEnvelope(dc, "F", SenderSide(l));
   }
 }
 
