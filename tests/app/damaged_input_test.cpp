@@ -173,7 +173,11 @@ TEST_F(DamagedInputTest, EstimateFiles) {
       Recalculator calc(calcDoc);
       calc.RecalcAll();
     }
-    if (!ok) {
+    if (ok) {
+      doc.StoreItemRows();
+      doc.currentItem = doc.itemCount;
+      doc.LoadItemRows();
+    } else {
       EXPECT_EQ(doc.rowCount, 1) << "no partial rows stay";
       EXPECT_EQ(doc.itemCount, 1);
       EXPECT_EQ(grid.recalcs, 0);
@@ -205,7 +209,14 @@ TEST_F(DamagedInputTest, MasterFiles) {
   Feed("m.MST", variants, [&](const std::string& path) {
     MstDoc doc;
     const bool ok = doc.OnOpenDocument(path);
-    if (!ok) {
+    if (ok) {
+      // The first categories and the last can be shown.
+      for (int c : {1, 2, doc.MaxCategory}) {
+        doc.StoreCategoryRows();
+        doc.CurCategory = std::min(c, doc.MaxCategory);
+        doc.LoadCategoryRows();
+      }
+    } else {
       EXPECT_EQ(doc.RowCount, 1);
       EXPECT_EQ(doc.CategoryRowCount, 1);
     }
@@ -248,9 +259,9 @@ TEST_F(DamagedInputTest, TotalsFiles) {
     const bool ok = doc.OnOpenDocument(path);
     if (ok) {
       // The categories it shows can be walked.
-      for (int c = 1; c <= std::min(doc.categoryCount, 3); ++c) {
+      for (int c : {1, 2, 3, doc.categoryCount}) {
         doc.StoreCategoryRows();
-        doc.currentCategory = c;
+        doc.currentCategory = std::min(c, doc.categoryCount);
         doc.LoadCategoryRows();
       }
     }
