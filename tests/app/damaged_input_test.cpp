@@ -369,6 +369,8 @@ TEST_F(DamagedInputTest, CsvImport) {
   variants.push_back({"wide numbers", "a,b,1e308,c,99999999999999,d\n"});
   variants.push_back({"unclosed quote", "\"" + std::string(1000, 'a')});
   variants.push_back({"only separators", std::string(2000, ',')});
+  variants.push_back({"too many lines", std::string(kCsvMaxLines + 1, '\n')});
+  variants.push_back({"too large", std::string(kCsvMaxBytes + 1, 'a')});
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.what);
     const CsvResult r = ParseCsv(v.bytes, s);
