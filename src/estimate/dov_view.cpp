@@ -56,13 +56,13 @@ StatusPaneTexts StatusPanesFor(const CDovDoc& doc) {
 // ---------------------------------------------------------------- document access
 
 std::string CDovView::DocAccess::Row(int n) {
-  CDovDoc* d = Doc();
+  CDovDoc* d = Document();
   if (!d || n < 1 || n > CDovDoc::kSlots) return RowRecord::Blank();
   return d->WorkingRows[n - 1];
 }
 
 void CDovView::DocAccess::PutRow(int n, const std::string& text) {
-  CDovDoc* d = Doc();
+  CDovDoc* d = Document();
   if (!d || n < 1 || n > CDovDoc::kSlots) return;
   // Storing a row as it stands changes nothing (the tree's item-name
   // registration on opening stores every row of the item).
@@ -72,7 +72,7 @@ void CDovView::DocAccess::PutRow(int n, const std::string& text) {
 }
 
 bool CDovView::DocAccess::AllocRowSlot() {
-  CDovDoc* d = Doc();
+  CDovDoc* d = Document();
   return d && d->AllocRowSlot();
 }
 
@@ -310,12 +310,15 @@ void CDovView::RecalcComposite() {
   LoadRowBuffer();
 }
 
-void CDovView::RecalcRow() {
+void CDovView::RecalcRow() { RecalcKeepingField(&Recalculator::RecalcRow); }
+
+// The row buffer stored, `step` run, the current field kept and the row reloaded.
+void CDovView::RecalcKeepingField(void (Recalculator::*step)()) {
   Recalculator* calc = Calc();
   if (!calc) return;
   StoreRowBuffer();
   const int field = currentField;
-  calc->RecalcRow();
+  (calc->*step)();
   currentField = field;
   SetFieldGeometry();
   LoadRowBuffer();
@@ -335,16 +338,7 @@ void CDovView::RecalcItem() {
   LoadRowBuffer();
 }
 
-void CDovView::RecalcAll() {
-  Recalculator* calc = Calc();
-  if (!calc) return;
-  StoreRowBuffer();
-  const int field = currentField;
-  calc->RecalcAll();
-  currentField = field;
-  SetFieldGeometry();
-  LoadRowBuffer();
-}
+void CDovView::RecalcAll() { RecalcKeepingField(&Recalculator::RecalcAll); }
 
 // ---------------------------------------------------------------- document's calls
 

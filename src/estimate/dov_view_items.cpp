@@ -56,41 +56,33 @@ void CDovView::OnKoumokuMove() {
   // The dialog lists the items of the estimate being edited.
   d->MakeCurrent();
   CMoveDialog dlg;
-  bool moved = false;
-  if (dlg.DoModal() == IDOK) {
-    const int n = dlg.targetItem;
-    if (n > d->itemCount + 1) {
-      MessageBox(msg::kItemNumberTooLarge, Buttons::kOk, Icon::kWarning);
-    } else if (n == d->itemCount + 1) {
-      if (d->CheckItemLimit(n) && MessageBox(msg::kAddNewItem, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
-        d->itemCount += 1;
-        d->currentItem = n;
-        d->LoadItemRows();
-        d->StoreItemRows();
-        d->treeRebuild = 1;
-        moved = true;
-      }
-    } else if (n >= 1) {
-      d->currentItem = n;
-      d->LoadItemRows();
-      moved = true;
-    }
-  }
-  if (moved) {
-    CursorHome();
-  } else {
-    RestoreCursor(1);
+  const bool chosen = dlg.DoModal() == IDOK;
+  const int n = dlg.targetItem;
+  auto addNew = [&] {
+    if (!d->CheckItemLimit(n) || MessageBox(msg::kAddNewItem, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk)
+      return false;
+    d->itemCount += 1;
+    d->currentItem = n;
     d->LoadItemRows();
-    RestoreCursor(1);
-    KeepCursorInItem();
-  }
-  LoadRowBuffer();
-  SetFieldGeometry();
-  if (Host()) {
-    Host()->SetScrollPos(ScrollBar::kVertical, 0);
-    Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
-  }
-  d->UpdateAllViews(nullptr);
+    d->StoreItemRows();
+    d->treeRebuild = 1;
+    return true;
+  };
+  auto goTo = [&] {
+    if (n < 1) return false;
+    d->currentItem = n;
+    d->LoadItemRows();
+    return true;
+  };
+  const bool moved = chosen && MoveToNumber(n, d->itemCount, msg::kItemNumberTooLarge, addNew, goTo);
+  FinishMove(
+      moved, [&] { CursorHome(); },
+      [&] {
+        RestoreCursor(1);
+        d->LoadItemRows();
+        RestoreCursor(1);
+        KeepCursorInItem();
+      });
   PlaceCaret();
 }
 
@@ -204,38 +196,30 @@ void CDovView::OnGyouCopy() {
 
 // ---------------------------------------------------------------- items
 
-void CDovView::OnKoumokuInsert() {
+void CDovView::OnKoumokuInsert() { ChangeItems(msg::kInsertItem, true); }
+
+void CDovView::OnKoumokuDelete() { ChangeItems(msg::kDeleteItem, false); }
+
+// 項目挿入 (the new item repainted at once) or 項目削除 at the current item.
+void CDovView::ChangeItems(const std::string& question, bool insert) {
   CDovDoc* d = GetDocument();
   if (!d) return;
-  if (MessageBox(msg::kInsertItem, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  if (MessageBox(question, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
   d->treeRebuild = 1;
   StoreEdits();
-  d->InsertItem();
+  if (insert)
+    d->InsertItem();
+  else
+    d->DeleteItem();
   d->LoadItemRows();
   CursorHome();
   LoadRowBuffer();
   SetFieldGeometry();
   HideCaret();
-  if (Host()) {
+  if (insert && Host()) {
     Host()->Invalidate();
     Host()->RedrawNow();
   }
-  d->UpdateAllViews(nullptr);
-  PlaceCaret();
-}
-
-void CDovView::OnKoumokuDelete() {
-  CDovDoc* d = GetDocument();
-  if (!d) return;
-  if (MessageBox(msg::kDeleteItem, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
-  d->treeRebuild = 1;
-  StoreEdits();
-  d->DeleteItem();
-  d->LoadItemRows();
-  CursorHome();
-  LoadRowBuffer();
-  SetFieldGeometry();
-  HideCaret();
   d->UpdateAllViews(nullptr);
   PlaceCaret();
 }
