@@ -208,24 +208,17 @@ void CDovView::ClearItemRows() {
 // ---------------------------------------------------------------- print geometry
 
 void CDovView::SetPrintGeometry() {
-  digitCount = 0;
-  caretColumn = 0;
-  const FieldEntry& e = FieldTable[currentField];
-  const PrintEntry& p = FieldTable.Print(currentField);
-  fieldGeometry.width = p.width;
-  fieldGeometry.x = p.x + 4;
-  fieldGeometry.xEnd = p.xEnd + 4;
-  fieldGeometry.textLine = 3 + PrintRowLineTable(printRowSlot) + (printCoverPage ? (printA4Portrait ? 16 : 12) : 0);
-  fieldGeometry.offset = e.offset;
-  fieldGeometry.text = e.text;
-  fieldGeometry.caretSkip = e.caretSkip;
-  fieldGeometry.separatorWidth = e.separatorWidth;
   const CDovDoc* d = GetDocument();
-  fieldGeometry.visible = FieldTable.Printed(currentField, PrintSetFor(d ? d->CalcMode : 0, printA4Portrait), printRemark2);
-  if (!fieldGeometry.text) caretColumn = p.width;
+  SetPrintFieldGeometry(3 + PrintRowLineTable(printRowSlot) + (printCoverPage ? (printA4Portrait ? 16 : 12) : 0),
+                        FieldTable[currentField].text, PrintSetFor(d ? d->CalcMode : 0, printA4Portrait));
 }
 
 void CDovView::SetPrintHeaderGeometry() {
+  SetPrintFieldGeometry(printCoverPage ? (printA4Portrait ? 19 : 15) : 3, true, TitlePrintSet(printA4Portrait));
+}
+
+// The current field's print cell on text line `textLine`, printed when `set` has it.
+void CDovView::SetPrintFieldGeometry(int textLine, bool text, PrintSet set) {
   digitCount = 0;
   caretColumn = 0;
   const FieldEntry& e = FieldTable[currentField];
@@ -233,12 +226,13 @@ void CDovView::SetPrintHeaderGeometry() {
   fieldGeometry.width = p.width;
   fieldGeometry.x = p.x + 4;
   fieldGeometry.xEnd = p.xEnd + 4;
-  fieldGeometry.textLine = printCoverPage ? (printA4Portrait ? 19 : 15) : 3;
+  fieldGeometry.textLine = textLine;
   fieldGeometry.offset = e.offset;
-  fieldGeometry.text = true;
+  fieldGeometry.text = text;
   fieldGeometry.caretSkip = e.caretSkip;
   fieldGeometry.separatorWidth = e.separatorWidth;
-  fieldGeometry.visible = FieldTable.Printed(currentField, TitlePrintSet(printA4Portrait), printRemark2);
+  fieldGeometry.visible = FieldTable.Printed(currentField, set, printRemark2);
+  if (!fieldGeometry.text) caretColumn = p.width;
 }
 
 // ---------------------------------------------------------------- numbers and keys

@@ -113,6 +113,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // printed title line.
   void SetPrintGeometry();
   void SetPrintHeaderGeometry();
+  void SetPrintFieldGeometry(int textLine, bool text, PrintSet set);
 
   // The grand total with thousands separators into CDovDoc::grandTotalText.
   void FormatTotalWithCommas();
@@ -346,6 +347,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // Caret back on the current field after a command.
   void PlaceCaret();
   void ChangeItems(const std::string& question, bool insert);
+  void ChangeRows(bool insert);
   void RecalcKeepingField(void (Recalculator::*step)());
   // The settings commands' steps: every item recalculated from the last to the
   // first; the cursor put back after it; the mode switch; a labour factor.

@@ -88,33 +88,28 @@ void CDovView::OnKoumokuMove() {
 
 // ---------------------------------------------------------------- rows
 
-void CDovView::OnGyouInsert() {
-  CDovDoc* d = GetDocument();
-  if (!d) return;
-  HideCaret();
-  SaveCursor(4);
-  SaveUndo();
-  RangeSelect.UndoAvailable = 1;
-  KeepCursorInItem();
-  InsertRow();
-  d->recalcNeeded = 1;
-  RedrawRows();
-  SetVScroll(rowsPerPage);
-  PlaceCaret();
-}
+void CDovView::OnGyouInsert() { ChangeRows(true); }
 
-void CDovView::OnGyouDelete() {
+void CDovView::OnGyouDelete() { ChangeRows(false); }
+
+// 行挿入 or 行削除 at the current row, undoable, the item to be recalculated.
+void CDovView::ChangeRows(bool insert) {
   CDovDoc* d = GetDocument();
   if (!d) return;
   HideCaret();
   SaveCursor(4);
   SaveUndo();
   RangeSelect.UndoAvailable = 1;
-  DeleteRow();
-  d->StoreItemRows();
-  RestoreCursor(4);
-  KeepCursorInItem();
-  LoadRowBuffer();
+  if (insert) {
+    KeepCursorInItem();
+    InsertRow();
+  } else {
+    DeleteRow();
+    d->StoreItemRows();
+    RestoreCursor(4);
+    KeepCursorInItem();
+    LoadRowBuffer();
+  }
   d->recalcNeeded = 1;
   RedrawRows();
   SetVScroll(rowsPerPage);
