@@ -157,11 +157,7 @@ void CDovView::OnGyouCopy() {
     PlaceCaret();
     return;
   }
-  rs.RangeStartRow = dlg.startRow;
-  rs.RangeEndRow = dlg.endRow;
-  rs.MoveOnPaste = dlg.moveRows;
-  rs.RangeState = 0;
-  rs.owner = nullptr;
+  rs.TakeCopyRange(dlg.startRow, dlg.endRow, dlg.moveRows);
   HideCaret();
   StoreEdits();
   std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
@@ -172,9 +168,7 @@ void CDovView::OnGyouCopy() {
   eg.copiedRowsReady = true;
   eg.copiedRowCount = rs.RangeRowCount;
   if (MessageBox(msg::kPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
-    rs.RangeState = 0;
-    rs.MoveOnPaste = 0;
-    flag = 0;
+    rs.DeclinePaste(RangeSelection::kGyouCopy);
     eg.copiedRowsReady = false;
     RestoreCursor(4);
   }

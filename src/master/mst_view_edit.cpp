@@ -230,7 +230,6 @@ void CMstView::OnGyouCopy() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
   MstRangeSelection& rs = MstRangeSelect;
-  int& flag = rs.PendingCommand[MstRangeSelection::kGyouCopy];
   SaveCursor(5);
   masterEdit.copiedRowsReady = false;
   if (!RangeCommandCall(rs, MstRangeSelection::kGyouCopy, msg::kRangePromptTankaCopy, *this)) {
@@ -250,11 +249,7 @@ void CMstView::OnGyouCopy() {
     FinishCommand();
     return;
   }
-  rs.RangeStartRow = dlg.startRow;
-  rs.RangeEndRow = dlg.endRow;
-  rs.MoveOnPaste = dlg.moveRows;
-  rs.RangeState = 0;
-  rs.owner = nullptr;
+  rs.TakeCopyRange(dlg.startRow, dlg.endRow, dlg.moveRows);
   StoreRowBuffer();
   EmptyClipboard();
   std::vector<std::string>& clip = Clipboard();
@@ -265,9 +260,7 @@ void CMstView::OnGyouCopy() {
   // The count goes with the rows: a later selection does not change what is pasted.
   masterEdit.copiedRowCount = k;
   if (MessageBox(mstmsg::kRowCopyPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
-    rs.RangeState = 0;
-    rs.MoveOnPaste = 0;
-    flag = 0;
+    rs.DeclinePaste(MstRangeSelection::kGyouCopy);
     RestoreCursor(5);
     LoadRowBuffer();
     FinishCommand();
