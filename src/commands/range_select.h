@@ -38,6 +38,21 @@ struct RangeSelectionState {
   }
   // Ends the selection with nothing pending.
   void Drop();
+  // 行複写's dialog rows taken as the range (moved on paste when moveOnPaste is
+  // 1); the selection over.
+  void TakeCopyRange(int start, int end, int moveOnPaste) {
+    RangeStartRow = start;
+    RangeEndRow = end;
+    MoveOnPaste = moveOnPaste;
+    RangeState = 0;
+    owner = nullptr;
+  }
+  // The copied rows declined for pasting: command `command` no longer pending.
+  void DeclinePaste(int command) {
+    RangeState = 0;
+    MoveOnPaste = 0;
+    PendingCommand[static_cast<size_t>(command)] = 0;
+  }
 };
 
 // The estimate grids' record.

@@ -56,13 +56,13 @@ StatusPaneTexts StatusPanesFor(const CDovDoc& doc) {
 // ---------------------------------------------------------------- document access
 
 std::string CDovView::DocAccess::Row(int n) {
-  CDovDoc* d = Doc();
+  CDovDoc* d = Document();
   if (!d || n < 1 || n > CDovDoc::kSlots) return RowRecord::Blank();
   return d->WorkingRows[n - 1];
 }
 
 void CDovView::DocAccess::PutRow(int n, const std::string& text) {
-  CDovDoc* d = Doc();
+  CDovDoc* d = Document();
   if (!d || n < 1 || n > CDovDoc::kSlots) return;
   // Storing a row as it stands changes nothing (the tree's item-name
   // registration on opening stores every row of the item).
@@ -72,7 +72,7 @@ void CDovView::DocAccess::PutRow(int n, const std::string& text) {
 }
 
 bool CDovView::DocAccess::AllocRowSlot() {
-  CDovDoc* d = Doc();
+  CDovDoc* d = Document();
   return d && d->AllocRowSlot();
 }
 
@@ -208,24 +208,17 @@ void CDovView::ClearItemRows() {
 // ---------------------------------------------------------------- print geometry
 
 void CDovView::SetPrintGeometry() {
-  digitCount = 0;
-  caretColumn = 0;
-  const FieldEntry& e = FieldTable[currentField];
-  const PrintEntry& p = FieldTable.Print(currentField);
-  fieldGeometry.width = p.width;
-  fieldGeometry.x = p.x + 4;
-  fieldGeometry.xEnd = p.xEnd + 4;
-  fieldGeometry.textLine = 3 + PrintRowLineTable(printRowSlot) + (printCoverPage ? (printA4Portrait ? 16 : 12) : 0);
-  fieldGeometry.offset = e.offset;
-  fieldGeometry.text = e.text;
-  fieldGeometry.caretSkip = e.caretSkip;
-  fieldGeometry.separatorWidth = e.separatorWidth;
   const CDovDoc* d = GetDocument();
-  fieldGeometry.visible = FieldTable.Printed(currentField, PrintSetFor(d ? d->CalcMode : 0, printA4Portrait), printRemark2);
-  if (!fieldGeometry.text) caretColumn = p.width;
+  SetPrintFieldGeometry(3 + PrintRowLineTable(printRowSlot) + (printCoverPage ? (printA4Portrait ? 16 : 12) : 0),
+                        FieldTable[currentField].text, PrintSetFor(d ? d->CalcMode : 0, printA4Portrait));
 }
 
 void CDovView::SetPrintHeaderGeometry() {
+  SetPrintFieldGeometry(printCoverPage ? (printA4Portrait ? 19 : 15) : 3, true, TitlePrintSet(printA4Portrait));
+}
+
+// The current field's print cell on text line `textLine`, printed when `set` has it.
+void CDovView::SetPrintFieldGeometry(int textLine, bool text, PrintSet set) {
   digitCount = 0;
   caretColumn = 0;
   const FieldEntry& e = FieldTable[currentField];
@@ -233,12 +226,13 @@ void CDovView::SetPrintHeaderGeometry() {
   fieldGeometry.width = p.width;
   fieldGeometry.x = p.x + 4;
   fieldGeometry.xEnd = p.xEnd + 4;
-  fieldGeometry.textLine = printCoverPage ? (printA4Portrait ? 19 : 15) : 3;
+  fieldGeometry.textLine = textLine;
   fieldGeometry.offset = e.offset;
-  fieldGeometry.text = true;
+  fieldGeometry.text = text;
   fieldGeometry.caretSkip = e.caretSkip;
   fieldGeometry.separatorWidth = e.separatorWidth;
-  fieldGeometry.visible = FieldTable.Printed(currentField, TitlePrintSet(printA4Portrait), printRemark2);
+  fieldGeometry.visible = FieldTable.Printed(currentField, set, printRemark2);
+  if (!fieldGeometry.text) caretColumn = p.width;
 }
 
 // ---------------------------------------------------------------- numbers and keys
@@ -310,12 +304,15 @@ void CDovView::RecalcComposite() {
   LoadRowBuffer();
 }
 
-void CDovView::RecalcRow() {
+void CDovView::RecalcRow() { RecalcKeepingField(&Recalculator::RecalcRow); }
+
+// The row buffer stored, `step` run, the current field kept and the row reloaded.
+void CDovView::RecalcKeepingField(void (Recalculator::*step)()) {
   Recalculator* calc = Calc();
   if (!calc) return;
   StoreRowBuffer();
   const int field = currentField;
-  calc->RecalcRow();
+  (calc->*step)();
   currentField = field;
   SetFieldGeometry();
   LoadRowBuffer();
@@ -335,16 +332,7 @@ void CDovView::RecalcItem() {
   LoadRowBuffer();
 }
 
-void CDovView::RecalcAll() {
-  Recalculator* calc = Calc();
-  if (!calc) return;
-  StoreRowBuffer();
-  const int field = currentField;
-  calc->RecalcAll();
-  currentField = field;
-  SetFieldGeometry();
-  LoadRowBuffer();
-}
+void CDovView::RecalcAll() { RecalcKeepingField(&Recalculator::RecalcAll); }
 
 // ---------------------------------------------------------------- document's calls
 

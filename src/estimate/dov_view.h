@@ -113,6 +113,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // printed title line.
   void SetPrintGeometry();
   void SetPrintHeaderGeometry();
+  void SetPrintFieldGeometry(int textLine, bool text, PrintSet set);
 
   // The grand total with thousands separators into CDovDoc::grandTotalText.
   void FormatTotalWithCommas();
@@ -314,25 +315,18 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
 
  private:
   // The document seen through the grid editor's access interface.
-  class DocAccess : public GridDocAccess {
+  class DocAccess : public ViewDocAccess<CDovView, CDovDoc> {
    public:
-    explicit DocAccess(CDovView& view) : view_(view) {}
-    int& CurrentRow() override { return Doc() ? Doc()->currentRow : spare_[0]; }
-    int& RowsInItem() override { return Doc() ? Doc()->rowsInItem : spare_[1]; }
-    int& FirstVisibleRow() override { return Doc() ? Doc()->firstVisibleRow : spare_[2]; }
-    int& CurrentScreenRow() override { return Doc() ? Doc()->currentScreenRow : spare_[3]; }
-    int& CurrentItem() override { return Doc() ? Doc()->currentItem : spare_[4]; }
-    int& HScrollColumns() override { return Doc() ? Doc()->hScrollColumns : spare_[5]; }
-    int& HScrollFirstField() override { return Doc() ? Doc()->hScrollFirstField : spare_[6]; }
+    // Cursor values of a view without a document (before it is attached).
+    explicit DocAccess(CDovView& view)
+        : ViewDocAccess(view,
+                        {&CDovDoc::currentRow, &CDovDoc::rowsInItem, &CDovDoc::firstVisibleRow,
+                         &CDovDoc::currentScreenRow, &CDovDoc::currentItem, &CDovDoc::hScrollColumns,
+                         &CDovDoc::hScrollFirstField},
+                        {1, 1, 0, 1, 1, 0, 7}) {}
     std::string Row(int n) override;
     void PutRow(int n, const std::string& text) override;
     bool AllocRowSlot() override;
-
-   private:
-    CDovDoc* Doc() const { return view_.GetDocument(); }
-    CDovView& view_;
-    // Cursor values of a view without a document (before it is attached).
-    std::array<int, 7> spare_{1, 1, 0, 1, 1, 0, 7};
   };
   void Enter() override;
   // The range step of a click or Enter when a selection is under way in this grid.
@@ -352,6 +346,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void KeepCursorInItem();
   // Caret back on the current field after a command.
   void PlaceCaret();
+  void ChangeItems(const std::string& question, bool insert);
+  void ChangeRows(bool insert);
+  void RecalcKeepingField(void (Recalculator::*step)());
   // The settings commands' steps: every item recalculated from the last to the
   // first; the cursor put back after it; the mode switch; a labour factor.
   void RecalcItemsForSettings();

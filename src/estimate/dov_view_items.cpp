@@ -56,73 +56,60 @@ void CDovView::OnKoumokuMove() {
   // The dialog lists the items of the estimate being edited.
   d->MakeCurrent();
   CMoveDialog dlg;
-  bool moved = false;
-  if (dlg.DoModal() == IDOK) {
-    const int n = dlg.targetItem;
-    if (n > d->itemCount + 1) {
-      MessageBox(msg::kItemNumberTooLarge, Buttons::kOk, Icon::kWarning);
-    } else if (n == d->itemCount + 1) {
-      if (d->CheckItemLimit(n) && MessageBox(msg::kAddNewItem, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
-        d->itemCount += 1;
-        d->currentItem = n;
-        d->LoadItemRows();
-        d->StoreItemRows();
-        d->treeRebuild = 1;
-        moved = true;
-      }
-    } else if (n >= 1) {
-      d->currentItem = n;
-      d->LoadItemRows();
-      moved = true;
-    }
-  }
-  if (moved) {
-    CursorHome();
-  } else {
-    RestoreCursor(1);
+  const bool chosen = dlg.DoModal() == IDOK;
+  const int n = dlg.targetItem;
+  auto addNew = [&] {
+    if (!d->CheckItemLimit(n) || MessageBox(msg::kAddNewItem, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk)
+      return false;
+    d->itemCount += 1;
+    d->currentItem = n;
     d->LoadItemRows();
-    RestoreCursor(1);
-    KeepCursorInItem();
-  }
-  LoadRowBuffer();
-  SetFieldGeometry();
-  if (Host()) {
-    Host()->SetScrollPos(ScrollBar::kVertical, 0);
-    Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
-  }
-  d->UpdateAllViews(nullptr);
+    d->StoreItemRows();
+    d->treeRebuild = 1;
+    return true;
+  };
+  auto goTo = [&] {
+    if (n < 1) return false;
+    d->currentItem = n;
+    d->LoadItemRows();
+    return true;
+  };
+  const bool moved = chosen && MoveToNumber(n, d->itemCount, msg::kItemNumberTooLarge, addNew, goTo);
+  FinishMove(
+      moved, [&] { CursorHome(); },
+      [&] {
+        RestoreCursor(1);
+        d->LoadItemRows();
+        RestoreCursor(1);
+        KeepCursorInItem();
+      });
   PlaceCaret();
 }
 
 // ---------------------------------------------------------------- rows
 
-void CDovView::OnGyouInsert() {
-  CDovDoc* d = GetDocument();
-  if (!d) return;
-  HideCaret();
-  SaveCursor(4);
-  SaveUndo();
-  RangeSelect.UndoAvailable = 1;
-  KeepCursorInItem();
-  InsertRow();
-  d->recalcNeeded = 1;
-  RedrawRows();
-  SetVScroll(rowsPerPage);
-  PlaceCaret();
-}
+void CDovView::OnGyouInsert() { ChangeRows(true); }
 
-void CDovView::OnGyouDelete() {
+void CDovView::OnGyouDelete() { ChangeRows(false); }
+
+// 行挿入 or 行削除 at the current row, undoable, the item to be recalculated.
+void CDovView::ChangeRows(bool insert) {
   CDovDoc* d = GetDocument();
   if (!d) return;
   HideCaret();
   SaveCursor(4);
   SaveUndo();
   RangeSelect.UndoAvailable = 1;
-  DeleteRow();
-  d->StoreItemRows();
-  RestoreCursor(4);
-  KeepCursorInItem();
-  LoadRowBuffer();
+  if (insert) {
+    KeepCursorInItem();
+    InsertRow();
+  } else {
+    DeleteRow();
+    d->StoreItemRows();
+    RestoreCursor(4);
+    KeepCursorInItem();
+    LoadRowBuffer();
+  }
   d->recalcNeeded = 1;
   RedrawRows();
   SetVScroll(rowsPerPage);
@@ -170,11 +157,7 @@ void CDovView::OnGyouCopy() {
     PlaceCaret();
     return;
   }
-  rs.RangeStartRow = dlg.startRow;
-  rs.RangeEndRow = dlg.endRow;
-  rs.MoveOnPaste = dlg.moveRows;
-  rs.RangeState = 0;
-  rs.owner = nullptr;
+  rs.TakeCopyRange(dlg.startRow, dlg.endRow, dlg.moveRows);
   HideCaret();
   StoreEdits();
   std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
@@ -185,9 +168,7 @@ void CDovView::OnGyouCopy() {
   eg.copiedRowsReady = true;
   eg.copiedRowCount = rs.RangeRowCount;
   if (MessageBox(msg::kPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
-    rs.RangeState = 0;
-    rs.MoveOnPaste = 0;
-    flag = 0;
+    rs.DeclinePaste(RangeSelection::kGyouCopy);
     eg.copiedRowsReady = false;
     RestoreCursor(4);
   }
@@ -204,38 +185,30 @@ void CDovView::OnGyouCopy() {
 
 // ---------------------------------------------------------------- items
 
-void CDovView::OnKoumokuInsert() {
+void CDovView::OnKoumokuInsert() { ChangeItems(msg::kInsertItem, true); }
+
+void CDovView::OnKoumokuDelete() { ChangeItems(msg::kDeleteItem, false); }
+
+// 項目挿入 (the new item repainted at once) or 項目削除 at the current item.
+void CDovView::ChangeItems(const std::string& question, bool insert) {
   CDovDoc* d = GetDocument();
   if (!d) return;
-  if (MessageBox(msg::kInsertItem, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
+  if (MessageBox(question, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
   d->treeRebuild = 1;
   StoreEdits();
-  d->InsertItem();
+  if (insert)
+    d->InsertItem();
+  else
+    d->DeleteItem();
   d->LoadItemRows();
   CursorHome();
   LoadRowBuffer();
   SetFieldGeometry();
   HideCaret();
-  if (Host()) {
+  if (insert && Host()) {
     Host()->Invalidate();
     Host()->RedrawNow();
   }
-  d->UpdateAllViews(nullptr);
-  PlaceCaret();
-}
-
-void CDovView::OnKoumokuDelete() {
-  CDovDoc* d = GetDocument();
-  if (!d) return;
-  if (MessageBox(msg::kDeleteItem, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
-  d->treeRebuild = 1;
-  StoreEdits();
-  d->DeleteItem();
-  d->LoadItemRows();
-  CursorHome();
-  LoadRowBuffer();
-  SetFieldGeometry();
-  HideCaret();
   d->UpdateAllViews(nullptr);
   PlaceCaret();
 }

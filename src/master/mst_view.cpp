@@ -61,13 +61,13 @@ LabourListRef LabourListOf(const MstDoc& doc) {
 // ---------------------------------------------------------------- document access
 
 std::string CMstView::DocAccess::Row(int n) {
-  MstDoc* d = Doc();
+  MstDoc* d = Document();
   if (!d || n < 1 || n > MstDoc::kMaxCategoryRows) return RowRecord::Blank();
   return d->CategoryRows[static_cast<size_t>(n - 1)];
 }
 
 void CMstView::DocAccess::PutRow(int n, const std::string& text) {
-  MstDoc* d = Doc();
+  MstDoc* d = Document();
   if (!d || n < 1 || n > MstDoc::kMaxCategoryRows) return;
   // Storing a row as it stands changes nothing.
   if (d->CategoryRows[static_cast<size_t>(n - 1)] == text) return;
@@ -78,7 +78,7 @@ void CMstView::DocAccess::PutRow(int n, const std::string& text) {
 }
 
 bool CMstView::DocAccess::AllocRowSlot() {
-  MstDoc* d = Doc();
+  MstDoc* d = Document();
   if (!d) return false;
   // The working list holds the category's rows; one more must fit it.
   if (d->CategoryRowCount >= MstDoc::kMaxCategoryRows) {

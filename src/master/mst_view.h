@@ -157,24 +157,16 @@ class CMstView : public GridView, public MstGridLink {
   void OnFullDrawStatus() override;
 
  private:
-  class DocAccess : public GridDocAccess {
+  class DocAccess : public ViewDocAccess<CMstView, MstDoc> {
    public:
-    explicit DocAccess(CMstView& view) : view_(view) {}
-    int& CurrentRow() override { return Doc() ? Doc()->CurRow : spare_[0]; }
-    int& RowsInItem() override { return Doc() ? Doc()->CategoryRowCount : spare_[1]; }
-    int& FirstVisibleRow() override { return Doc() ? Doc()->ScrollOffset : spare_[2]; }
-    int& CurrentScreenRow() override { return Doc() ? Doc()->ScreenRow : spare_[3]; }
-    int& CurrentItem() override { return Doc() ? Doc()->CurCategory : spare_[4]; }
-    int& HScrollColumns() override { return Doc() ? Doc()->HScrollPos : spare_[5]; }
-    int& HScrollFirstField() override { return Doc() ? Doc()->FirstScrollField : spare_[6]; }
+    explicit DocAccess(CMstView& view)
+        : ViewDocAccess(view,
+                        {&MstDoc::CurRow, &MstDoc::CategoryRowCount, &MstDoc::ScrollOffset, &MstDoc::ScreenRow,
+                         &MstDoc::CurCategory, &MstDoc::HScrollPos, &MstDoc::FirstScrollField},
+                        {1, 1, 0, 1, 1, 0, 19}) {}
     std::string Row(int n) override;
     void PutRow(int n, const std::string& text) override;
     bool AllocRowSlot() override;
-
-   private:
-    MstDoc* Doc() const { return view_.GetDocument(); }
-    CMstView& view_;
-    std::array<int, 7> spare_{1, 1, 0, 1, 1, 0, 19};
   };
 
   struct DetailContext MakeDetailContext(int slot);
@@ -201,6 +193,7 @@ class CMstView : public GridView, public MstGridLink {
   void SelectPrintFont(Dc& dc);
   void PrintPart(Dc& dc, int part);
   void FinishCommand();
+  void ChangeCategories(const std::string& question, bool insert);
 
   DocAccess access_;
   MstDoc* calcFor_ = nullptr;

@@ -120,29 +120,22 @@ void AfterCategoryChange(CMstView& v, MstDoc& doc, bool repaintNow) {
 }
 }  // namespace
 
-void CMstView::OnKoumokuInsert() {
-  MstDoc* doc = GetDocument();
-  if (!doc) return;
-  if (MessageBox(mstmsg::kInsertCategory, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
-  HideCaret();
-  doc->TreeDirty = 1;
-  StoreRowBuffer();
-  doc->StoreCategoryRows();
-  doc->InsertCategory();
-  AfterCategoryChange(*this, *doc, true);
-  FinishCommand();
-}
+void CMstView::OnKoumokuInsert() { ChangeCategories(mstmsg::kInsertCategory, true); }
 
-void CMstView::OnKoumokuDelete() {
+void CMstView::OnKoumokuDelete() { ChangeCategories(mstmsg::kDeleteCategory, false); }
+
+// 項目挿入 (the new category repainted at once) or 項目削除 at the current category.
+void CMstView::ChangeCategories(const std::string& question, bool insert) {
   MstDoc* doc = GetDocument();
-  if (!doc) return;
-  if (MessageBox(mstmsg::kDeleteCategory, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
-  HideCaret();
+  if (!doc || !ConfirmStructureChange(question)) return;
   doc->TreeDirty = 1;
   StoreRowBuffer();
   doc->StoreCategoryRows();
-  doc->DeleteCategory();
-  AfterCategoryChange(*this, *doc, false);
+  if (insert)
+    doc->InsertCategory();
+  else
+    doc->DeleteCategory();
+  AfterCategoryChange(*this, *doc, insert);
   FinishCommand();
 }
 
@@ -169,42 +162,33 @@ void CMstView::OnKoumokuMove() {
   dlg.maxCategory = doc->MaxCategory;
   const int lines = std::min(doc->MaxCategory + doc->HeadingCount, MstDoc::kLabelEntries);
   dlg.labels.assign(doc->TreeLabels.begin(), doc->TreeLabels.begin() + lines);
-  bool moved = false;
-  if (dlg.DoModal() == IDOK) {
-    const int n = dlg.number;
-    if (n > doc->MaxCategory + 1) {
-      MessageBox(msg::kNumberTooLarge, Buttons::kOk, Icon::kWarning);
-    } else if (n == doc->MaxCategory + 1) {
-      if (CanAddCategory(*doc) &&
-          MessageBox(mstmsg::kAddCategory, Buttons::kOkCancel, Icon::kQuestion) == Answer::kOk) {
-        doc->CurCategory = n;
-        doc->MaxCategory = n;
-        doc->LoadCategoryRows();
-        doc->StoreCategoryRows();
-        doc->TreeDirty = 1;
-        moved = true;
-      }
-    } else {
-      doc->CurCategory = n;
-      doc->LoadCategoryRows();
-      moved = true;
-    }
-  }
-  if (moved) {
-    CursorToCategoryTop();
-  } else {
-    // Back to the category and cursor the command started from.
-    RestoreCursor(1);
+  const bool chosen = dlg.DoModal() == IDOK;
+  const int n = dlg.number;
+  auto addNew = [&] {
+    if (!CanAddCategory(*doc) ||
+        MessageBox(mstmsg::kAddCategory, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk)
+      return false;
+    doc->CurCategory = n;
+    doc->MaxCategory = n;
     doc->LoadCategoryRows();
-    RestoreCursor(1);
-  }
-  LoadRowBuffer();
-  SetFieldGeometry();
-  if (Host()) {
-    Host()->SetScrollPos(ScrollBar::kVertical, 0);
-    Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
-  }
-  doc->UpdateAllViews(nullptr);
+    doc->StoreCategoryRows();
+    doc->TreeDirty = 1;
+    return true;
+  };
+  auto goTo = [&] {
+    doc->CurCategory = n;
+    doc->LoadCategoryRows();
+    return true;
+  };
+  const bool moved = chosen && MoveToNumber(n, doc->MaxCategory, msg::kNumberTooLarge, addNew, goTo);
+  // Not moved: back to the category and cursor the command started from.
+  FinishMove(
+      moved, [&] { CursorToCategoryTop(); },
+      [&] {
+        RestoreCursor(1);
+        doc->LoadCategoryRows();
+        RestoreCursor(1);
+      });
   FinishCommand();
 }
 
@@ -246,7 +230,6 @@ void CMstView::OnGyouCopy() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
   MstRangeSelection& rs = MstRangeSelect;
-  int& flag = rs.PendingCommand[MstRangeSelection::kGyouCopy];
   SaveCursor(5);
   masterEdit.copiedRowsReady = false;
   if (!RangeCommandCall(rs, MstRangeSelection::kGyouCopy, msg::kRangePromptTankaCopy, *this)) {
@@ -266,11 +249,7 @@ void CMstView::OnGyouCopy() {
     FinishCommand();
     return;
   }
-  rs.RangeStartRow = dlg.startRow;
-  rs.RangeEndRow = dlg.endRow;
-  rs.MoveOnPaste = dlg.moveRows;
-  rs.RangeState = 0;
-  rs.owner = nullptr;
+  rs.TakeCopyRange(dlg.startRow, dlg.endRow, dlg.moveRows);
   StoreRowBuffer();
   EmptyClipboard();
   std::vector<std::string>& clip = Clipboard();
@@ -281,9 +260,7 @@ void CMstView::OnGyouCopy() {
   // The count goes with the rows: a later selection does not change what is pasted.
   masterEdit.copiedRowCount = k;
   if (MessageBox(mstmsg::kRowCopyPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
-    rs.RangeState = 0;
-    rs.MoveOnPaste = 0;
-    flag = 0;
+    rs.DeclinePaste(MstRangeSelection::kGyouCopy);
     RestoreCursor(5);
     LoadRowBuffer();
     FinishCommand();

@@ -365,62 +365,51 @@ void CTotalView::OnKoumokuMove() {
   RebuildCategoryNames();
   CSyuMoveDialog dlg(doc);
   dlg.number = 1;
-  bool moved = false;
-  if (dlg.DoModal() == IDOK) {
-    const int n = dlg.number;
-    if (n > doc->categoryCount + 1) {
-      MessageBox(totalmsg::kCategoryTooLarge, Buttons::kOk, Icon::kWarning);
-    } else {
-      if (n == doc->categoryCount + 1) doc->categoryCount += 1;
-      doc->currentCategory = n;
-      doc->LoadCategoryRows();
-      moved = true;
-    }
-  }
-  if (moved) {
-    GoHome();
-  } else {
-    doc->currentCategory = kept;
+  const bool chosen = dlg.DoModal() == IDOK;
+  const int n = dlg.number;
+  auto goTo = [&] {
+    doc->currentCategory = n;
     doc->LoadCategoryRows();
-    RestoreCursor(1);
-    LoadRowBuffer();
-    SetFieldGeometry();
-  }
-  if (Host()) {
-    Host()->SetScrollPos(ScrollBar::kVertical, 0);
-    Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
-  }
-  doc->UpdateAllViews(nullptr);
+    return true;
+  };
+  auto addNew = [&] {
+    doc->categoryCount += 1;
+    return goTo();
+  };
+  const bool moved = chosen && MoveToNumber(n, doc->categoryCount, totalmsg::kCategoryTooLarge, addNew, goTo);
+  FinishMove(
+      moved,
+      [&] {
+        CursorHome();
+        currentField = TotalFieldRoles.homeField;
+      },
+      [&] {
+        doc->currentCategory = kept;
+        doc->LoadCategoryRows();
+        RestoreCursor(1);
+      });
   SetFieldCaret();
   ShowCaret();
 }
 
-void CTotalView::OnKoumokuInsert() {
-  CTotalDoc* doc = GetDocument();
-  if (!doc) return;
-  if (MessageBox(totalmsg::kConfirmInsertCategory, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
-  HideCaret();
-  doc->treeRebuild = 1;
-  StoreRowBufferIfChanged();
-  doc->StoreCategoryRows();
-  doc->InsertCategory();
-  GoHome();
-  StoreRowBuffer();
-  doc->UpdateAllViews(nullptr);
-  SetFieldCaret();
-  ShowCaret();
-}
+void CTotalView::OnKoumokuInsert() { ChangeCategories(totalmsg::kConfirmInsertCategory, true); }
 
-void CTotalView::OnKoumokuDelete() {
+void CTotalView::OnKoumokuDelete() { ChangeCategories(totalmsg::kConfirmDeleteCategory, false); }
+
+// 項目挿入 (the new category's first row stored at once) or 項目削除 at the
+// current category.
+void CTotalView::ChangeCategories(const std::string& question, bool insert) {
   CTotalDoc* doc = GetDocument();
-  if (!doc) return;
-  if (MessageBox(totalmsg::kConfirmDeleteCategory, Buttons::kOkCancel, Icon::kQuestion) != Answer::kOk) return;
-  HideCaret();
+  if (!doc || !ConfirmStructureChange(question)) return;
   doc->treeRebuild = 1;
   StoreRowBufferIfChanged();
   doc->StoreCategoryRows();
-  doc->DeleteCategory();
+  if (insert)
+    doc->InsertCategory();
+  else
+    doc->DeleteCategory();
   GoHome();
+  if (insert) StoreRowBuffer();
   doc->UpdateAllViews(nullptr);
   SetFieldCaret();
   ShowCaret();

@@ -125,6 +125,7 @@ class CTotalView : public GridView, public TotalGridLink {
   void RecalcAfterEdit() override;
   // Goes to the top of the current category: row 1, field 5.
   void GoHome();
+  void ChangeCategories(const std::string& question, bool insert);
   void Unregister();
 };
 

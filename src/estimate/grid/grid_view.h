@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +154,19 @@ class GridView : public CView {
   void InitRow();
   bool InsertRow();
   void DeleteRow();
+
+  // --- item and category commands (項目移動, 項目挿入, 項目削除)
+  // 項目移動 to number `n` of `count` items (categories): past the one after the
+  // last, `tooLarge` is shown; the one after the last is made by `addNew`, another
+  // is gone to by `goTo`; each says whether the grid now stands there.
+  static bool MoveToNumber(int n, int count, const std::string& tooLarge, const std::function<bool()>& addNew,
+                           const std::function<bool()>& goTo);
+  // 項目移動's end: the cursor home (`home`) when it moved, else put back by
+  // `restore`; the row and fields loaded, the scroll bars at their start, every
+  // view updated.
+  void FinishMove(bool moved, const std::function<void()>& home, const std::function<void()>& restore);
+  // The question before 項目挿入 or 項目削除: true (the caret hidden) on OK.
+  bool ConfirmStructureChange(const std::string& question);
 
   // --- drawing
   void OnDraw(Dc& dc) override;
