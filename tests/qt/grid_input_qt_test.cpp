@@ -35,45 +35,8 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-class GridInputQtTest : public dovqttest::QtProgramTest {
+class GridInputQtTest : public dovqttest::NewEstimateQtTest {
  protected:
-  void SetUp() override {
-    QtProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    const std::string folder = dir_.path().toStdString();
-    dovqttest::WriteDefaultProgramFiles(folder);
-    shell_ = std::make_unique<dov::qt::QtShell>(false);
-    dov::SetProgramFolder(dov::FromUtf8(folder));
-    ASSERT_TRUE(shell_->Start({}));
-    window_ = shell_->Window();
-    ASSERT_NE(window_, nullptr);
-    window_->show();
-    window_->Execute(dov::ID_FILE_NEW_MENU);
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    ASSERT_EQ(window_->MdiArea()->subWindowList().size(), 1);
-    auto* splitter = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList().front()->widget());
-    ASSERT_NE(splitter, nullptr);
-    grid_ = qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1));
-    ASSERT_NE(grid_, nullptr);
-    view_ = dynamic_cast<dov::CDovView*>(grid_->View());
-    ASSERT_NE(view_, nullptr);
-    doc_ = view_->GetDocument();
-    ASSERT_NE(doc_, nullptr);
-  }
-  void Key(int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(grid_, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(grid_, &release);
-    QApplication::processEvents();
-  }
   // ASCII letters and digits as key presses with their keys.
   void Type(const QString& text) {
     for (QChar c : text) {
@@ -106,10 +69,6 @@ class GridInputQtTest : public dovqttest::QtProgramTest {
     ASSERT_EQ(view_->currentField, field);
   }
 
-  dov::qt::MainWindow* window_ = nullptr;
-  dov::qt::ViewWidget* grid_ = nullptr;
-  dov::CDovView* view_ = nullptr;
-  dov::CDovDoc* doc_ = nullptr;
 };
 
 TEST_F(GridInputQtTest, AThreeRowItemTypedWithClicksReachesTheSavedFileWithItsAmounts) {
@@ -145,7 +104,7 @@ TEST_F(GridInputQtTest, AThreeRowItemTypedWithClicksReachesTheSavedFileWithItsAm
 
   const std::string path = (dir_.path() + "/three.DOV").toStdString();
   ASSERT_TRUE(doc_->OnSaveDocument(path));
-  const std::string bytes = ReadFile(path);
+  const std::string bytes = dovqttest::ReadFile(path);
   for (int r = 1; r <= 3; ++r) {
     const std::string key = dov::Format("0001%04d", r);
     size_t at = bytes.find(key);

@@ -39,57 +39,13 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // A new estimate opened in the running program: the shell's 新規作成 makes a split
 // frame of tree and grid.
-class EstimateWindowTest : public dovqttest::QtProgramTest {
+class EstimateWindowTest : public dovqttest::NewEstimateQtTest {
  protected:
-  void SetUp() override {
-    QtProgramTest::SetUp();
-    if (HasFatalFailure()) return;
-    const std::string folder = dir_.path().toStdString();
-    dovqttest::WriteDefaultProgramFiles(folder);
-
-    shell_ = std::make_unique<dov::qt::QtShell>(false);
-    dov::SetProgramFolder(dov::FromUtf8(folder));
-    ASSERT_TRUE(shell_->Start({}));
-    window_ = shell_->Window();
-    ASSERT_NE(window_, nullptr);
-    window_->show();
-    window_->Execute(dov::ID_FILE_NEW_MENU);
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    ASSERT_EQ(window_->MdiArea()->subWindowList().size(), 1);
-    auto* splitter = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList().front()->widget());
-    ASSERT_NE(splitter, nullptr);
-    ASSERT_EQ(splitter->count(), 2);
-    grid_ = qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1));
-    ASSERT_NE(grid_, nullptr);
-    view_ = dynamic_cast<dov::CDovView*>(grid_->View());
-    ASSERT_NE(view_, nullptr);
-    doc_ = view_->GetDocument();
-    ASSERT_NE(doc_, nullptr);
-  }
-  void Key(int key, const QString& text) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(grid_, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(grid_, &release);
-    QApplication::processEvents();
-  }
   void Type(const QString& text) {
     for (QChar c : text) Key(c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0, QString(c));
   }
-
-  dov::qt::MainWindow* window_ = nullptr;
-  dov::qt::ViewWidget* grid_ = nullptr;
-  dov::CDovView* view_ = nullptr;
-  dov::CDovDoc* doc_ = nullptr;
 };
 
 TEST_F(EstimateWindowTest, ANewEstimateShowsItsGridWithTheCaretOnTheHomeField) {
@@ -119,7 +75,7 @@ TEST_F(EstimateWindowTest, TypedTextAndNumbersReachTheSavedFile) {
 
   const std::string path = (dir_.path() + "/typed.DOV").toStdString();
   ASSERT_TRUE(doc_->OnSaveDocument(path));
-  const std::string bytes = ReadFile(path);
+  const std::string bytes = dovqttest::ReadFile(path);
   std::string row = dov::RowRecord::Blank();
   const size_t at = bytes.find("00010001AB  ");
   ASSERT_NE(at, std::string::npos);

@@ -1,6 +1,9 @@
 #include "qt_support.h"
 
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -8,7 +11,11 @@
 
 #include "estimate/settings_records.h"
 #include "platform/message.h"
+#include "platform/cp932.h"
 #include "platform/number.h"
+#include "platform/profile.h"
+#include "qt/main_window.h"
+#include "res/resource.h"
 
 namespace dovqttest {
 
@@ -40,6 +47,36 @@ void WriteDefaultProgramFiles(const std::string& folder) {
   write("設定.stt", settings);
   write("ヘッダー.hdr", std::string(256, ' '));
   write("表紙.frm", std::string(752, ' '));
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void NewEstimateQtTest::SetUp() {
+  QtProgramTest::SetUp();
+  if (HasFatalFailure()) return;
+  const std::string folder = dir_.path().toStdString();
+  WriteDefaultProgramFiles(folder);
+  shell_ = std::make_unique<dov::qt::QtShell>(false);
+  dov::SetProgramFolder(dov::FromUtf8(folder));
+  ASSERT_TRUE(shell_->Start({}));
+  window_ = shell_->Window();
+  ASSERT_NE(window_, nullptr);
+  window_->show();
+  window_->Execute(dov::ID_FILE_NEW_MENU);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_EQ(window_->MdiArea()->subWindowList().size(), 1);
+  auto* splitter = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList().front()->widget());
+  ASSERT_NE(splitter, nullptr);
+  ASSERT_EQ(splitter->count(), 2);
+  grid_ = qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1));
+  ASSERT_NE(grid_, nullptr);
+  view_ = dynamic_cast<dov::CDovView*>(grid_->View());
+  ASSERT_NE(view_, nullptr);
+  doc_ = view_->GetDocument();
+  ASSERT_NE(doc_, nullptr);
 }
 
 }  // namespace dovqttest

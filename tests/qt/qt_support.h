@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -10,9 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "estimate/dov_doc.h"
+#include "estimate/dov_view.h"
 #include "platform/reset.h"
 #include "qt/qt_platform.h"
 #include "qt/shell.h"
+#include "qt/view_widget.h"
 
 namespace dovqttest {
 
@@ -21,6 +26,9 @@ std::string OutputPath(const std::string& name);
 
 // What a shell command writes to its standard output (pdftotext reading a PDF back).
 std::string RunCommand(const std::string& command);
+
+// The whole contents of a file (empty when it cannot be read).
+std::string ReadFile(const std::string& path);
 
 // The files beside a new installation of the program, written into folder (a
 // UTF-8 path): the labour list, the settings (codes 0001..0026), the header and
@@ -51,6 +59,26 @@ class QtProgramTest : public ::testing::Test {
   QTemporaryDir dir_;
   std::filesystem::path oldDir_;
   std::unique_ptr<dov::qt::QtShell> shell_;
+};
+
+// The running program with a new estimate open (the shell's 新規作成: a split frame
+// of tree and grid), its grid, view and document at hand.
+class NewEstimateQtTest : public QtProgramTest {
+ protected:
+  void SetUp() override;
+  // A key pressed and released in the grid, with the text it types.
+  void Key(int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(grid_, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(grid_, &release);
+    QApplication::processEvents();
+  }
+
+  dov::qt::MainWindow* window_ = nullptr;
+  dov::qt::ViewWidget* grid_ = nullptr;
+  dov::CDovView* view_ = nullptr;
+  dov::CDovDoc* doc_ = nullptr;
 };
 
 }  // namespace dovqttest
