@@ -169,8 +169,10 @@ void CDovApp::OnAppAbout() {
 }
 
 void CDovApp::OnDropFiles(const std::vector<std::string>& paths) {
+  const size_t windows = mainWnd_ ? mainWnd_->Children().size() : 0;
   for (const std::string& p : paths) OpenDocumentFile(p);
-  TileWindows();
+  // New windows are laid out as a new estimate's; an estimate already open is only activated.
+  if (mainWnd_ && mainWnd_->Children().size() != windows) TileWindows();
 }
 
 }  // namespace dov
