@@ -298,7 +298,11 @@ void CDovView::OnDaikaTextOut() {
   EachItemRow(*this, *d, [&] {
     RecalcComposite();
     StoreRowBuffer();
-    SyncDetailFields();
+    {
+      // The detail's round trip uses cursor slot 1, which holds where the export began.
+      CursorSlotKeeper keep(*this, 1);
+      SyncDetailFields();
+    }
     LoadRowBuffer();
     if (!SelectForSheet(!compositeMode)) return;
     out += PriceTableText(rowBuffer, labour, d->CompositeRounding, compositeMode, dlg.twoLines != 0);
