@@ -42,4 +42,10 @@ void SetAppProfile(Profile* profile);  // nullptr restores the in-memory default
 const std::string& ProgramFolder();
 void SetProgramFolder(const std::string& folder);
 
+// The user's own folder, with a trailing '/': the user's copies of the settings
+// files, backups of never-saved estimates and the files the program proposes to
+// write. Empty (the current folder) until the window system sets it.
+const std::string& UserFolder();
+void SetUserFolder(const std::string& folder);
+
 }  // namespace dov
