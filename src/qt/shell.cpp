@@ -127,10 +127,15 @@ bool QtShell::Start(const QStringList& arguments) {
   bool ok = false;
   Dispatch([&ok] { ok = theApp.InitInstance(); });
   if (!ok || !window_) return ok;
-  if (freshPlacement_) {
-    // The frame drawn by the window manager is known once the window is shown.
-    const QMargins frame = window_->windowHandle() ? window_->windowHandle()->frameMargins() : QMargins();
-    if (!frame.isNull()) window_->setGeometry(window_->geometry().marginsRemoved(frame));
+  if (freshPlacement_ && QGuiApplication::primaryScreen()) {
+    // The frame the window manager draws is known once the window is shown: the
+    // frame, not the client area, fills the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window_->frameGeometry();
+    if (frame != screen)
+      window_->setGeometry(window_->geometry().adjusted(screen.left() - frame.left(), screen.top() - frame.top(),
+                                                        screen.right() - frame.right(),
+                                                        screen.bottom() - frame.bottom()));
   }
   if (openRequest) {
     const std::vector<std::string> paths = Cp932Paths(FileArguments(arguments));

@@ -95,7 +95,7 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   ASSERT_FALSE(window_->menuBar()->actions().isEmpty());
   EXPECT_EQ(window_->menuBar()->actions().front()->text(), QString::fromUtf8("ﾌｧｲﾙ(&F)"));
   // No stored placement yet: the window takes the screen.
-  EXPECT_EQ(window_->geometry(), QGuiApplication::primaryScreen()->availableGeometry());
+  EXPECT_EQ(window_->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
   EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
   ASSERT_NE(window_->EditBar(), nullptr);
   ASSERT_NE(window_->StandardBar(), nullptr);
