@@ -30,9 +30,8 @@ QString OpenRequestServer::NameFor(const QString& userFolder) {
 }
 
 bool OpenRequestServer::Listen(const QString& name) {
-  if (server_.listen(name)) return true;
-  if (server_.serverError() != QAbstractSocket::AddressInUseError) return false;
-  // A socket left by a program that ended without closing it answers nobody.
+  // A program that answers has the name (listening would take the name from it);
+  // a socket left by one that ended without closing it answers nobody.
   QLocalSocket probe;
   probe.connectToServer(name);
   if (probe.waitForConnected(500)) return false;
