@@ -169,6 +169,13 @@ TEST_F(FirstRunTest, ATransferredStarterRowShowsTheMastersCompositePriceWithTheS
   EXPECT_TRUE(window_->grab().save(QString::fromStdString(dovqttest::OutputPath("first_run.png"))));
 }
 
+TEST_F(FirstRunTest, QtsOwnDialogsSpeakJapanese) {
+  ASSERT_TRUE(qt::InstallJapaneseTranslations());
+  const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+  EXPECT_NE(lookIn, QStringLiteral("Look in:"));
+  EXPECT_NE(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview"), QStringLiteral("Print Preview"));
+}
+
 TEST_F(FirstRunTest, ASecondStartHandsItsFileToTheRunningProgram) {
   ASSERT_TRUE(shell_->ListenForOpenRequests());
   const QString name = shell_->OpenRequestName();
