@@ -872,8 +872,8 @@ void Recalculator::CalcHyousiTotal(int n) {
     }
   }
   // The grand total is item 1's: another item's 表紙計 row does not replace it.
-  if (sum[0] != 0 && doc_.CurrentItem() == 1 && !RowRecord::IsBlank(row, 17))
-    doc_.GrandTotal() = std::string(RowRecord::Get(row, 17));
+  // It is field 17 as written, the blanks of an overflowing sum included.
+  if (sum[0] != 0 && doc_.CurrentItem() == 1) doc_.GrandTotal() = std::string(RowRecord::Get(row, 17));
   Store(n, row);
 }
 
