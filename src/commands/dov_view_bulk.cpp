@@ -2,7 +2,6 @@
 // master, 合計入力, 内訳書に単価表NO記入 and 単価変換削除 by master category; and the
 // registration of every bulk command in the grid's command table.
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 #include "app/globals.h"
@@ -367,19 +366,11 @@ void CDovView::OnTankaHenkan() {
       PlaceCaret();
       return;
     }
-    // One label per category, from its first row: number, 記号, 品名, 規格.
-    std::map<int, std::string> labels;
-    for (const std::string& row : rows) {
-      const std::string r = RowRecord::Fitted(row);
-      const int category = RowRecord::ItemNo(r);
-      if (labels.count(category)) continue;
-      std::string label = Format("%04d", category);
-      for (int f : {3, 5, 6}) label.append(RowRecord::Get(r, f));
-      labels.emplace(category, label);
-    }
+    // One label per category up to the highest, an empty one with its number alone.
+    const int categories = std::min(BuildItemList(rows), CDovDoc::kItemLists);
     CBunSerectDialog pick;
     pick.rootText = path;
-    for (const auto& [category, label] : labels) pick.labels.push_back(label);
+    for (int i = 0; i < categories; ++i) pick.labels.push_back(d->RangeItemNames[i]);
     if (pick.DoModal() == IDOK) {
       first = pick.first;
       last = pick.last;
