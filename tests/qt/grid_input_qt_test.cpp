@@ -121,18 +121,8 @@ TEST_F(GridInputQtTest, AThreeRowItemTypedWithClicksReachesTheSavedFileWithItsAm
   EXPECT_EQ(doc_->rowsInItem, 4);
 }
 
-// Answers every message box with Cancel and keeps its text.
-class CancellingPrompter : public dov::Prompter {
- public:
-  dov::Answer Ask(const std::string& text, dov::Buttons, dov::Icon) override {
-    shown.push_back(dov::ToUtf8(text));
-    return dov::Answer::kCancel;
-  }
-  std::vector<std::string> shown;
-};
-
 TEST_F(GridInputQtTest, F6SwitchesPanesInTheSplitFrameAndDeletesTheItemInAGridOnlyFrame) {
-  CancellingPrompter prompter;
+  dovqttest::CancellingPrompter prompter;
   dov::SetPrompter(&prompter);
   QApplication::setActiveWindow(window_);
   // Split frame: the press is the pane switch, the grid hears nothing of it.
