@@ -414,14 +414,7 @@ void CDovView::OnTankaHenkan() {
           LoadRowBuffer();
           const int c = RowRecord::Int(rowBuffer, 33);
           if (c == 0 || c < first || c > last) continue;
-          for (int f : kPriceFieldSet) {
-            const double v = RowRecord::Number(rowBuffer, f) * factor;
-            if (v == 0) {
-              RowRecord::BlankField(rowBuffer, f);
-            } else if (!WriteConvertedPrice(rowBuffer, f, v) && wideRow == 0) {
-              wideRow = r;
-            }
-          }
+          if (!ScalePriceFields(rowBuffer, factor) && wideRow == 0) wideRow = r;
           StoreRowBuffer();
           RecalcRow();
         }
