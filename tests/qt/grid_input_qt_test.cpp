@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QSplitter>
@@ -21,8 +19,6 @@
 #include "estimate/settings_records.h"
 #include "platform/cp932.h"
 #include "platform/number.h"
-#include "platform/app.h"
-#include "platform/doctemplate.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
@@ -132,12 +128,7 @@ TEST_F(GridInputQtTest, F6SwitchesPanesInTheSplitFrameAndDeletesTheItemInAGridOn
 
   // A frame with the grid alone: the release reaches the grid, which asks to delete
   // the item.
-  dov::CDocTemplate* gridOnly = dov::CWinApp::Current()->DocManager().Templates().front().get();
-  ASSERT_NE(gridOnly->OpenDocumentFile(""), nullptr);
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
-  ASSERT_NE(sub, nullptr);
-  auto* grid = qobject_cast<dov::qt::ViewWidget*>(sub->widget());
+  dov::qt::ViewWidget* grid = dovqttest::OpenThroughTemplate(window_, dov::IDR_DOVGRID);
   ASSERT_NE(grid, nullptr);
   ASSERT_NE(dynamic_cast<dov::CDovView*>(grid->View()), nullptr);
   QApplication::setActiveWindow(window_);

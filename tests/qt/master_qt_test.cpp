@@ -19,10 +19,8 @@
 #include "estimate/settings_records.h"
 #include "master/mst_doc.h"
 #include "master/mst_view.h"
-#include "platform/app.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
-#include "platform/doctemplate.h"
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/profile.h"
@@ -150,15 +148,7 @@ TEST_F(MasterWindowTest, F6SwitchesPanesInTheSplitWindowAndDeletesTheCategoryInA
   EXPECT_TRUE(prompter.shown.empty());
   EXPECT_EQ(QApplication::focusWidget(), splitter->widget(0));
 
-  dov::CDocTemplate* gridOnly = nullptr;
-  for (const auto& t : dov::CWinApp::Current()->DocManager().Templates())
-    if (t->ResourceId() == dov::IDR_MSTGRID) gridOnly = t.get();
-  ASSERT_NE(gridOnly, nullptr);
-  ASSERT_NE(gridOnly->OpenDocumentFile(""), nullptr);
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
-  ASSERT_NE(sub, nullptr);
-  auto* alone = qobject_cast<dov::qt::ViewWidget*>(sub->widget());
+  dov::qt::ViewWidget* alone = dovqttest::OpenThroughTemplate(window_, dov::IDR_MSTGRID);
   ASSERT_NE(alone, nullptr);
   ASSERT_NE(dynamic_cast<dov::CMstView*>(alone->View()), nullptr);
   QApplication::setActiveWindow(window_);

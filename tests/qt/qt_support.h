@@ -48,6 +48,11 @@ class CancellingPrompter : public dov::Prompter {
   std::vector<std::string> shown;
 };
 
+// A new document opened through the document template of resourceId (a frame
+// with the grid alone for the grid templates), for the running program's main
+// window; the view widget of the frame it made active, or null.
+dov::qt::ViewWidget* OpenThroughTemplate(dov::qt::MainWindow* window, int resourceId);
+
 // The running program in a temporary folder of its own: its settings kept there,
 // the current folder moved into it (never-saved estimates leave their backup in
 // the current folder), the program state fresh before and after.
