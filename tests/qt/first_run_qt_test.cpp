@@ -44,17 +44,12 @@ namespace {
 
 // A fresh profile and the program folder the shell finds itself: the build's,
 // where the starter data lies. Any message fails the test.
-class FirstRunTest : public ::testing::Test {
+class FirstRunTest : public dovqttest::QtProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
-    ResetProgramState();
-    qt::InstallQtPlatform();
+    QtProgramTest::SetUp();
+    if (HasFatalFailure()) return;
     SetPrompter(&prompter_);
-    oldDir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path().toStdString());
     shell_ = std::make_unique<qt::QtShell>(false);
     ASSERT_TRUE(shell_->Start({}));
     window_ = shell_->Window();
@@ -65,9 +60,7 @@ class FirstRunTest : public ::testing::Test {
   void TearDown() override {
     shell_.reset();
     SetPrompter(nullptr);
-    ResetProgramState();
-    qt::InstallQtPlatform();
-    std::filesystem::current_path(oldDir_);
+    QtProgramTest::TearDown();
   }
   QWidget* Pane(CFrameWnd* frame, int pane) {
     auto* splitter = qobject_cast<QSplitter*>(window_->SubWindowOf(frame)->widget());
@@ -90,10 +83,7 @@ class FirstRunTest : public ::testing::Test {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
 
-  QTemporaryDir dir_;
-  std::filesystem::path oldDir_;
   dovtest::ScriptedPrompter prompter_;
-  std::unique_ptr<qt::QtShell> shell_;
   qt::MainWindow* window_ = nullptr;
 };
 
