@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 
+#include "calc/calc_document.h"
+#include "calc/recalculator.h"
 #include "estimate/dov_doc.h"
 #include "estimate/row_record.h"
 #include "estimate/settings_records.h"
@@ -101,6 +103,38 @@ TEST_F(StarterDataTest, TheMasterHoldsItsCategoriesAndTheCalculationRowsTheSetti
   }
   for (EnzanClass c : {AccessoryBase1, AccessoryBase2, AccessoryBase3, AccessoryBase4})
     EXPECT_FALSE(calc.count(s.codes[c]));
+}
+
+TEST_F(StarterDataTest, LabourCostModeGeneratesItsRowsFromTheStarterTemplates) {
+  // Ten metres of conduit E19 (付属 0.3, 歩掛 0.06, 電工) as transferred from the master.
+  std::vector<std::string> master;
+  ASSERT_TRUE(ReadMstRows(MasterFilePath(), master));
+  std::string conduit;
+  for (const std::string& r : master)
+    if (RowRecord::Trimmed(r, 6) == "E19" && RowRecord::ItemNo(r) == 4) conduit = r;
+  ASSERT_FALSE(conduit.empty());
+  conduit.replace(294, 8, conduit, 0, 8);
+  RowRecord::SetItemNo(conduit, 1);
+  RowRecord::SetRowNo(conduit, 1);
+  RowRecord::SetRight(conduit, 7, "10");
+
+  MemoryCalcDocument doc;
+  const DecodedSettings s = DecodeSettingsRecord(Bytes("設定.stt"));
+  for (size_t k = 0; k < s.codes.codes.size(); ++k) doc.settings.enzanCodes[k] = s.codes.codes[k];
+  doc.settings.calcMode = 0;
+  doc.settings.compositeRounding = s.compositeRounding;
+  const std::string labour = Bytes("労務単価.rab");
+  for (size_t at = 0; at < labour.size(); at += labour_line::kRecordLength)
+    doc.labourLines.push_back(LabourLineFromRecord(std::string_view(labour).substr(at, labour_line::kRecordLength)));
+  doc.items = {{conduit}};
+  Recalculator calc(doc);
+  ASSERT_TRUE(calc.InsertTemplateRows());
+  doc.LoadItem(1);
+  ASSERT_EQ(doc.RowsInItem(), 3);
+  EXPECT_EQ(std::string(RowRecord::Trimmed(doc.Row(2), 5)), Cp("金属管付属品"));
+  EXPECT_EQ(RowRecord::Number(doc.Row(2), 17), 10 * 420 * 0.3);
+  EXPECT_EQ(std::string(RowRecord::Trimmed(doc.Row(3), 5)), Cp("電工労務費"));
+  EXPECT_EQ(RowRecord::Number(doc.Row(3), 17), 10 * 0.06 * 25000);
 }
 
 TEST_F(StarterDataTest, TheFourLabourFactorTablesReadAsWholeRecords) {
