@@ -105,7 +105,7 @@ std::string SettingsImage(const Table& t) {
     if (!EnzanCodes::IsSet(code)) Fail("settings.csv: code out of range");
     PutField(image, EnzanCodes::Field(k), Format("%04d", code));
   }
-  const auto& opt = t.end() - 4;
+  const auto opt = t.end() - 4;
   const int positions[3] = {settings_record::kMarumeDigitsPos, settings_record::kCalcModePos,
                             settings_record::kCompositeRoundingPos};
   for (int i = 0; i < 3; ++i) image[static_cast<size_t>(positions[i])] = Fit(opt[i][1], 1, "settings.csv")[0];

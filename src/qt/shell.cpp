@@ -79,15 +79,17 @@ std::vector<std::string> Cp932Paths(const QStringList& files) {
 }  // namespace
 
 bool InstallJapaneseTranslations() {
-  static QTranslator* translator = nullptr;
-  if (translator) return true;
-  auto t = std::make_unique<QTranslator>();
-  if (!t->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
-               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+  static bool installed = false;
+  if (installed) return true;
+  // Owned by the application, which outlives every dialog.
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
     return false;
-  translator = t.release();
-  QCoreApplication::installTranslator(translator);
-  return true;
+  }
+  installed = QCoreApplication::installTranslator(translator);
+  return installed;
 }
 
 QtShell::QtShell(bool interactive) : interactive_(interactive) {
