@@ -66,9 +66,11 @@ bool PrepareUserFiles() {
                                 &kMaster};
   bool ok = true;
   for (const ProfileFile* f : files) {
-    if (!AppProfile().GetString(f->section, f->entry, "").empty()) continue;
     const std::string name = Cp(f->defaultName);
     const std::string copy = user + name;
+    // A file the user chose stays; the user's copy, once deleted, comes back.
+    const std::string current = AppProfile().GetString(f->section, f->entry, "");
+    if (!current.empty() && current != copy) continue;
     const std::string original = ProgramFolder() + name;
     const bool created = f == &profile_files::kAdress || f == &profile_files::kAdressPrint;
     if (!IsFile(copy) && !IsFile(original) && !created) continue;  // read (and reported) as before

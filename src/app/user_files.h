@@ -18,8 +18,8 @@ std::string ProgramFolderFor(const std::string& exeFolder);
 std::string UserFolderFromEnvironment();
 
 // For every settings file, the master and the address-book files whose profile
-// entry is not set: copies the program folder's default into UserFolder() (when
-// there is one and no copy yet) and points the profile at the copy. The address
+// entry is not set or names a missing copy in UserFolder(): copies the program
+// folder's default into UserFolder() and points the profile at the copy. The address
 // book and the envelope layout, which the program creates, are pointed at
 // UserFolder() all the same; a settings file found in neither folder is left
 // to the profile's default. Does nothing without a user folder. False when a copy could not be made

@@ -59,6 +59,11 @@ TEST_F(UserFilesTest, DefaultsAreCopiedOnceAndTheProfilePointsAtTheCopies) {
   EXPECT_EQ(Read(user_ + Cp("労務単価.rab")), "changed");
   EXPECT_EQ(profile_.GetString("Master_Section", "Master_Dat", ""), "/elsewhere/m.mst");
   EXPECT_EQ(Read(program_ + Cp("労務単価.rab")), "labour");
+
+  // A deleted copy comes back from the default at the next start.
+  std::filesystem::remove(NativePath(user_ + Cp("労務単価.rab")));
+  ASSERT_TRUE(PrepareUserFiles());
+  EXPECT_EQ(Read(user_ + Cp("労務単価.rab")), "labour");
 }
 
 TEST_F(UserFilesTest, WithoutAUserFolderNothingChanges) {
