@@ -128,8 +128,29 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
     timer->start(20);
   }
 
+  // Every dialog opened from now on is confirmed: template dialogs by Return, the
+  // font dialog by its OK.
+  void AnswerDialogs() {
+    answerer_ = std::make_unique<QTimer>();
+    QObject::connect(answerer_.get(), &QTimer::timeout, [] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      if (auto* font = qobject_cast<QFontDialog*>(w)) {
+        font->accept();
+      } else if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w)) {
+        QWidget* target = t->focusWidget() ? t->focusWidget() : t;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(target, &enter);
+      } else if (auto* d = qobject_cast<QDialog*>(w)) {
+        d->reject();
+      }
+    });
+    answerer_->start(5);
+  }
+
   std::string folder_;
   dovtest::ScriptedPrompter prompter_;
+  std::unique_ptr<QTimer> answerer_;
   dov::qt::MainWindow* window_ = nullptr;
 };
 
@@ -226,6 +247,50 @@ TEST_F(NewWindowQtTest, ASecondWindowKeepsTheRowUnderTheCaret) {
   for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i], expected[i]) << "slot " << i;
 }
 
+TEST_F(NewWindowQtTest, TheDetailOpenedWhileLoadingEditsItsOwnRowOnly) {
+  // Item 1's third row has a labour factor and no labour price: the recalculation
+  // after loading opens its detail, which is confirmed.
+  std::string bytes = dovqttest::GenerateEstimate(31, 3, 8);
+  const std::string path = Path("site.DOV");
+  ASSERT_TRUE(dov::WriteFileAtomic(path, bytes));
+  std::vector<std::string> rows = EstimateRows(bytes);
+  int slot = -1, seen = 0;
+  for (size_t i = 0; i < rows.size() && slot < 0; ++i)
+    if (RowRecord::ItemNo(rows[i]) == 1 && ++seen == 3) slot = static_cast<int>(i);
+  ASSERT_GE(slot, 0);
+  RowRecord::SetRight(rows[static_cast<size_t>(slot)], 21, "1.5");
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (int i = 0; i < 18; ++i) w.WriteString("");
+  for (const std::string& row : rows) w.WriteString(row);
+  ASSERT_TRUE(dov::WriteFileAtomic(path, w.Data()));
+  MakeShell();
+  prompter_.AllowUnexpected(true);
+  const std::vector<std::string> expected = dovqttest::RecalculatedOnce(path, Path("expected.DOV"));
+  const size_t before = prompter_.Shown().size();
+  AnswerDialogs();
+  Start({QString::fromStdString(dov::ToUtf8(path))});
+  ASSERT_EQ(Windows().size(), 1);
+  size_t asked = 0;
+  for (size_t i = before; i < prompter_.Shown().size(); ++i)
+    asked += prompter_.Shown()[i].find("労務単価1が入力されていません") != std::string::npos;
+  EXPECT_EQ(asked, 1u);
+  dov::CDovView* view = GridOf(Windows().front());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocument()->currentRow, 1);
+  EXPECT_TRUE(view->HoldsCurrentRow());
+  window_->Execute(dov::ID_FILE_SAVE);
+  const std::vector<std::string> saved = EstimateRows(dovqttest::ReadFile(dov::ToUtf8(path)));
+  ASSERT_EQ(saved.size(), expected.size());
+  // Every row but the detail's own is the one recalculation's; that one keeps its key.
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (static_cast<int>(i) == slot)
+      EXPECT_EQ(saved[i].substr(0, 8), expected[i].substr(0, 8));
+    else
+      EXPECT_TRUE(saved[i] == expected[i]) << "slot " << i;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -238,26 +303,6 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
  protected:
   enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kStepCount };
-
-  // Every dialog the steps open is confirmed: template dialogs by Return, the
-  // font dialog by its OK.
-  void AnswerDialogs() {
-    answerer_ = std::make_unique<QTimer>();
-    QObject::connect(answerer_.get(), &QTimer::timeout, [] {
-      QWidget* w = QApplication::activeModalWidget();
-      if (!w) return;
-      if (auto* font = qobject_cast<QFontDialog*>(w)) {
-        font->accept();
-      } else if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w)) {
-        QWidget* target = t->focusWidget() ? t->focusWidget() : t;
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-        QApplication::sendEvent(target, &enter);
-      } else if (auto* d = qobject_cast<QDialog*>(w)) {
-        d->reject();
-      }
-    });
-    answerer_->start(5);
-  }
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -405,7 +450,6 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     for (size_t i = 0; i < before.size(); ++i) ASSERT_TRUE(after[i] == before[i]) << step << " slot " << i;
   }
 
-  std::unique_ptr<QTimer> answerer_;
 };
 
 int EnvInt(const char* name, int fallback) {
