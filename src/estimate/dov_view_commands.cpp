@@ -52,6 +52,7 @@ void CDovView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
 }
 
 void CDovView::OnRButtonDown(Point /*p*/, int /*flags*/) {
+  SyncForInput();
   CDovDoc* doc = GetDocument();
   if (!doc) return;
   if (currentField == kUnitField) {

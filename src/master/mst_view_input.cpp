@@ -185,6 +185,7 @@ void CMstView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
 }
 
 void CMstView::OnRButtonDown(Point /*p*/, int /*flags*/) {
+  SyncForInput();
   MstDoc* doc = GetDocument();
   if (!doc || doc->CurRow > doc->CategoryRowCount) return;
   if (currentField == kUnitField) {

@@ -39,7 +39,20 @@ void GridView::SetIme() {
   if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > 4);
 }
 
+void GridView::SyncForInput() {
+  if (!SyncRowBuffer()) return;
+  // Another window of the document moved the cursor: this one follows it.
+  SetFieldGeometry();
+  if (Host()) Host()->Invalidate();
+}
+
+bool GridView::OnCommand(int id) {
+  SyncForInput();
+  return CView::OnCommand(id);
+}
+
 void GridView::GridKeyDown(int vk) {
+  SyncForInput();
   IsLeadByteAtCaret();
   if (vk == VK_HOME) {
     if (Host()) Host()->SendCommandToParent(kAddressCommand);
@@ -84,6 +97,7 @@ void GridView::GridKeyDown(int vk) {
 }
 
 void GridView::GridChar(unsigned char c) {
+  SyncForInput();
   HideCaret();
   if (c == 8) {
     if (fieldGeometry.text && caretColumn > 0) {
@@ -237,6 +251,7 @@ void GridView::DetailOnRow() {
 }
 
 void GridView::GridClick(Point p) {
+  SyncForInput();
   SaveCursor(1);
   StoreBeforeClick();
   HideCaret();
