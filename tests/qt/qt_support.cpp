@@ -59,7 +59,7 @@ void NewEstimateQtTest::SetUp() {
   if (HasFatalFailure()) return;
   const std::string folder = dir_.path().toStdString();
   WriteDefaultProgramFiles(folder);
-  shell_ = std::make_unique<dov::qt::QtShell>(false);
+  shell_ = std::make_unique<dov::qt::QtShell>(interactive_);
   dov::SetProgramFolder(dov::FromUtf8(folder));
   ASSERT_TRUE(shell_->Start({}));
   window_ = shell_->Window();

@@ -75,6 +75,7 @@ class NewEstimateQtTest : public QtProgramTest {
     QApplication::processEvents();
   }
 
+  bool interactive_ = false;  // the real file dialogs (set before SetUp)
   dov::qt::MainWindow* window_ = nullptr;
   dov::qt::ViewWidget* grid_ = nullptr;
   dov::CDovView* view_ = nullptr;

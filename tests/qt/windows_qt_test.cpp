@@ -1,0 +1,89 @@
+// The running program driven only as a user drives it: commands, the real
+// template dialogs, names typed into the real file dialog and message boxes
+// answered through their buttons.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+
+#include "estimate/row_record.h"
+#include "output/print/print_dialogs.h"
+#include "platform/cp932.h"
+#include "qt/main_window.h"
+#include "qt/template_dialog.h"
+#include "modal_steps.h"
+#include "qt_support.h"
+
+namespace {
+
+using dovqttest::ModalSteps;
+namespace print_ids = dov::print_dialog_ids;
+
+constexpr int kTextFileOut = 32808;   // テキストファイル出力
+constexpr int kDaikaTextOut = 32848;  // 単価表テキストファイル出力
+
+class WindowsQtTest : public dovqttest::NewEstimateQtTest {
+ protected:
+  void SetUp() override {
+    interactive_ = true;
+    NewEstimateQtTest::SetUp();
+  }
+  // Types ASCII text into the grid, one key a character.
+  void Type(const QString& text) {
+    for (QChar c : text) {
+      int key = c.isDigit() ? Qt::Key_0 + (c.unicode() - '0') : Qt::Key_A + (c.toUpper().unicode() - 'A');
+      Key(key, QString(c));
+    }
+  }
+  // Enter until the caret stands on field f (at most a row's fields).
+  void EnterUntil(int field) {
+    for (int i = 0; i < 40 && view_->currentField != field; ++i) Key(Qt::Key_Return, "\r");
+    ASSERT_EQ(view_->currentField, field);
+  }
+  // Names of rows typed into item 1: name, quantity, unit price.
+  void TypeRows(const std::vector<std::array<QString, 3>>& rows) {
+    for (const auto& [name, quantity, price] : rows) {
+      EnterUntil(5);
+      Type(name);
+      EnterUntil(7);
+      Type(quantity);
+      EnterUntil(13);
+      Type(price);
+      EnterUntil(5);
+    }
+  }
+  QString Folder(const QString& name) {
+    const QString path = dir_.path() + "/" + name;
+    EXPECT_TRUE(QDir().mkpath(path));
+    return path;
+  }
+};
+
+TEST_F(WindowsQtTest, BothTextExportsWriteIntoAFolderWithAJapaneseName) {
+  TypeRows({{"CABLE", "120", "350"}, {"BOX", "8", "1250"}});
+  const QString folder = Folder(QString::fromUtf8("ドキュメント"));
+  const QString breakdown = folder + QString::fromUtf8("/内訳.TXT"), table = folder + QString::fromUtf8("/単価表.TXT");
+  {
+    ModalSteps steps;
+    steps.Dialog(print_ids::IDD_TEXT, [&](dov::qt::TemplateDialog& d) {
+      ModalSteps::Type(d, print_ids::IDC_PATH, breakdown);
+      ModalSteps::Click(d, dov::IDOK);
+    });
+    window_->Execute(kTextFileOut);
+  }
+  {
+    ModalSteps steps;
+    steps.Dialog(print_ids::IDD_DAIKA_TEXT, [&](dov::qt::TemplateDialog& d) {
+      ModalSteps::Type(d, print_ids::IDC_PATH, table);
+      ModalSteps::Click(d, dov::IDOK);
+    });
+    window_->Execute(kDaikaTextOut);
+  }
+  const std::string text = dovqttest::ReadFile(breakdown.toStdString());
+  EXPECT_NE(text.find("CABLE\t"), std::string::npos) << text;
+  EXPECT_NE(text.find("BOX\t"), std::string::npos) << text;
+  EXPECT_TRUE(QFile::exists(table));
+}
+
+}  // namespace
