@@ -19,6 +19,8 @@
 #include "commands/range_select.h"
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "estimate/dov_doc.h"
+#include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/document.h"
@@ -102,10 +104,18 @@ std::map<int, const char*> NeverEnabled(Kind kind) {
     out[dov::ID_MASTER_TRANSFER] = "転送 lives in master windows";
     out[dov::ID_MASTER_PART_TRANSFER] = "部分転送 lives in master windows";
   }
+  if (kind != Kind::kEstimate) {
+    // The editing bar's estimate commands.
+    for (int id : {dov::ID_COVER_CREATE, 32847, 32865, 32866, 32871}) out[id] = "an estimate command";
+  }
+  if (kind == Kind::kTotals) {
+    for (int id : {32837, 32839, 32840, 32859}) out[id] = "a labour calculation of estimates and masters";
+  }
   return out;
 }
 
-// Commands that change the document without asking first.
+// Commands that change the document without asking first (cut and paste act on
+// the current field, which may hold what they put there).
 bool ActsAtOnce(int id) {
   static const std::set<int> ids{32786, 32787, dov::ID_EDIT_CUT, dov::ID_EDIT_PASTE};
   return ids.count(id) != 0;
@@ -128,7 +138,6 @@ class CommandWalkTest : public ProgramTest {
     // The round trip of what the program saved keeps every byte.
     Reopen();
     Key(Qt::Key_S, Qt::ControlModifier);
-    if (std::getenv("DOV_WALK_DUMP")) WriteBytes("/tmp/walkdump_first", opened_), WriteBytes("/tmp/walkdump_second", dovqttest::ReadFile(path));
     ASSERT_EQ(dovqttest::ReadFile(path), opened_) << "open and save changed " << path;
   }
 
@@ -223,16 +232,17 @@ class CommandWalkTest : public ProgramTest {
     const int windowsBefore = Windows();
     const bool toolbar = window_->StandardBar() && !window_->StandardBar()->isHidden();
     const bool statusBar = !window_->statusBar()->isHidden();
-    // 元に戻す undoes a 行挿入 (F3) made for it.
+    // 元に戻す undoes a 行挿入 (F3) made for it in an estimate, a 切り取り elsewhere.
     if (id == dov::ID_EDIT_UNDO) {
       FocusGrid();
-      QTest::keyClick(PaneWidget(1), Qt::Key_F3);
+      if (kind == Kind::kEstimate) {
+        QTest::keyClick(PaneWidget(1), Qt::Key_F3);
+      } else {
+        QTest::keyClick(PaneWidget(1), Qt::Key_X, Qt::ControlModifier);
+      }
       Settle();
     }
-    if (!Send(kind, id)) {
-      disabled_.insert(id);
-      return;
-    }
+    if (!Send(kind, id)) return;  // disabled here
     reached_.insert(id);
     walked_ << QString::number(id) + " " + answers_.Seen().join(" | ");
     if (std::getenv("DOV_WALK_LOG")) std::fprintf(stderr, "%s\n", walked_.back().toStdString().c_str());
@@ -270,16 +280,27 @@ class CommandWalkTest : public ProgramTest {
       if (id == 32786) EXPECT_EQ(RowCount(saved), RowCount(opened_) + 1) << "行挿入";
       if (id == 32787) EXPECT_EQ(RowCount(saved) + 1, RowCount(opened_)) << "行削除";
     } else {
-      EXPECT_FALSE(ActsAtOnce(id) && id != 32787 && id != 57635) << "command " << id << " did nothing";
+      EXPECT_FALSE(id == 32786 || id == 32787) << "command " << id << " did nothing";
     }
     if (saved != opened_ || selecting) Reopen();
   }
 
-  static int RowCount(const std::string& file) {
-    return file.size() < 4 ? 0 : static_cast<unsigned char>(file[0]) | static_cast<unsigned char>(file[1]) << 8;
+  // Rows of an estimate file that belong to an item (a freed slot may stay in the file).
+  int RowCount(const std::string& file) const {
+    dov::ArchiveReader r(file);
+    int32_t n = 0;
+    std::string s;
+    if (!r.ReadInt32(n)) return -1;
+    if (kind_ == Kind::kEstimate)
+      for (int i = 0; i < dov::kCoverCount; ++i) r.ReadString(s);
+    int rows = 0;
+    for (int i = 0; i < n && r.ReadString(s); ++i)
+      if (dov::CDovDoc::SlotItemOf(s) != 0) ++rows;
+    return rows;
   }
 
   void WalkAll(Kind kind) {
+    kind_ = kind;
     std::set<int> all = TableCommands(kind);
     for (int id : all)
       if (!ClosesTheWindow(id)) Walk(kind, id);
@@ -316,15 +337,17 @@ class CommandWalkTest : public ProgramTest {
                 all.size(), acted.join(' ').toStdString().c_str(), flagged.join(' ').toStdString().c_str());
   }
 
+  Kind kind_ = Kind::kEstimate;
   dov::CFrameWnd* frame_ = nullptr;
   std::string path_;
   std::string opened_;
-  std::set<int> reached_, disabled_, acted_, flagged_;
+  std::set<int> reached_, acted_, flagged_;
   QStringList walked_;
 };
 
 TEST_F(CommandWalkTest, Estimate) {
   WriteBytes(Path("walk.DOV"), EstimateFileBytes());
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
   OpenForWalk(Path("walk.DOV"));
   ASSERT_FALSE(HasFatalFailure());
   WalkAll(Kind::kEstimate);
@@ -342,10 +365,12 @@ TEST_F(CommandWalkTest, Totals) {
   WriteBytes(Path("walk.DOV"), EstimateFileBytes());
   WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
   ASSERT_TRUE(Menu(dov::ID_SYUUKEI_MODE));
+  answers_.Next(ClickMessage("OK", "複合計算モード"));
   answers_.Next(InDialog([this](dov::qt::TemplateDialog& d) {
     TypeInto(d, dov::CSyuukeiDialog::IDC_PATH, QString::fromStdString(Path("walk.DOV")));
   }));
   ASSERT_TRUE(Menu(32815));
+  ASSERT_EQ(answers_.Pending(), 0u);
   ASSERT_TRUE(SaveAs(Path("walk.TTL")));
   Menu(dov::ID_FILE_CLOSE);
   ASSERT_EQ(Windows(), 0);

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -167,6 +168,10 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
       ADD_FAILURE() << "the file dialog has no name box";
       return false;
     }
+    // The file type of the name's extension chosen first, as a user does.
+    const QString suffix = QFileInfo(QString::fromStdString(utf8Path)).suffix();
+    for (const QString& filter : dlg->nameFilters())
+      if (!suffix.isEmpty() && filter.contains("*." + suffix, Qt::CaseInsensitive)) dlg->selectNameFilter(filter);
     // The path pasted into the name box as a whole (typed character by
     // character, the dialog's completer would extend each prefix).
     edit->setCompleter(nullptr);
@@ -179,6 +184,12 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
     if (!accept) {
       ADD_FAILURE() << "the file dialog has no Open or Save button";
       return false;
+    }
+    // The dialog reads its folder in the background; its button waits for it.
+    for (int tries = 0; tries < 3 && !accept->isEnabled(); ++tries) {
+      QTest::qWait(50);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     }
     QTest::mouseClick(accept, Qt::LeftButton);
     return true;
