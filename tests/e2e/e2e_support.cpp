@@ -29,6 +29,8 @@
 #include "platform/frame.h"
 #include "platform/profile.h"
 #include "qt/template_dialog.h"
+#include "estimate/grid/grid_view.h"
+#include "estimate/row_record.h"
 
 namespace e2e {
 
@@ -223,7 +225,7 @@ void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
   w->setFocus();
   QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(w, Qt::Key_Delete);
-  QTest::keyClicks(w, text);
+  TypeText(w, text);
 }
 
 void Click(dov::qt::TemplateDialog& dlg, int id) {
@@ -312,9 +314,7 @@ void ProgramTest::Key(int key, Qt::KeyboardModifiers mods) {
   Settle();
 }
 
-void ProgramTest::Type(const QString& text) {
-  QWidget* target = QApplication::focusWidget();
-  if (!target) target = PaneWidget(1);
+void TypeText(QWidget* target, const QString& text) {
   for (QChar c : text) {
     if (c == '\n') {
       QTest::keyClick(target, Qt::Key_Return);
@@ -329,6 +329,12 @@ void ProgramTest::Type(const QString& text) {
       QApplication::sendEvent(target, &ime);
     }
   }
+}
+
+void ProgramTest::Type(const QString& text) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = PaneWidget(1);
+  TypeText(target, text);
   Settle();
 }
 
@@ -388,6 +394,43 @@ void ProgramTest::FocusGrid() {
   }
   if (grid) grid->setFocus();
   Settle();
+}
+
+void ProgramTest::ClickField(int field, int screenRow, bool doubleClick) {
+  FocusGrid();
+  auto* view = dynamic_cast<dov::GridView*>(GridView());
+  QWidget* grid = PaneWidget(1);
+  ASSERT_NE(view, nullptr);
+  // Where the cell is: the grid's geometry of the field on that screen row.
+  int& screen = view->GridDoc()->CurrentScreenRow();
+  const int keepScreen = screen, keepField = view->currentField;
+  screen = screenRow;
+  view->SelectField(field);
+  const QPoint at((view->fieldGeometry.x + 1) * view->cellWidth,
+                  view->fieldGeometry.textLine * view->linePitch + view->linePitch / 2);
+  screen = keepScreen;
+  view->SelectField(keepField);
+  if (doubleClick) {
+    QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, at);
+  } else {
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at);
+  }
+  Settle();
+}
+
+void ProgramTest::EnterUntil(int field) {
+  auto* view = dynamic_cast<dov::GridView*>(GridView());
+  ASSERT_NE(view, nullptr);
+  for (int i = 0; i < 60 && view->currentField != field; ++i) QTest::keyClick(PaneWidget(1), Qt::Key_Return);
+  Settle();
+  ASSERT_EQ(view->currentField, field);
+}
+
+std::string ProgramTest::SavedRow(const std::string& file, const std::string& key) {
+  // Rows are 1350 bytes behind a length prefix of 0xFF and two bytes.
+  const std::string prefix = std::string("\xFF\x46\x05", 3) + key;
+  const size_t at = file.find(prefix);
+  return at == std::string::npos ? std::string() : file.substr(at + 3, dov::RowRecord::kSize);
 }
 
 }  // namespace e2e

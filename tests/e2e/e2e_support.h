@@ -68,6 +68,10 @@ ModalHandler CancelAny();                                // declines whatever op
 // A template dialog: fill runs on it (controls by id), then OK.
 ModalHandler InDialog(std::function<void(dov::qt::TemplateDialog&)> fill, bool pressOk = true);
 
+// Types text into a widget: ASCII as key presses, other characters committed by the
+// input method; "\n" is Enter, "\t" Tab.
+void TypeText(QWidget* target, const QString& text);
+
 // Template dialog helpers: a text typed into control id (its old text replaced),
 // a button clicked, a check box set.
 void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text);
@@ -109,6 +113,13 @@ class ProgramTest : public dovqttest::QtProgramTest {
   int Windows() const;
   // Makes the grid of the active frame the active pane and gives it the focus.
   void FocusGrid();
+  // A left click into field f's cell on screen row s of the active grid (the cell
+  // found from the grid's own layout).
+  void ClickField(int field, int screenRow, bool doubleClick = false);
+  // Enter in the grid until the caret stands on field f (at most a row's fields).
+  void EnterUntil(int field);
+  // A row of the saved file, found by its first eight characters ("%04d%04d").
+  static std::string SavedRow(const std::string& file, const std::string& key);
 
   dov::qt::MainWindow* window_ = nullptr;
   ModalAnswerer answers_;
