@@ -541,8 +541,12 @@ void MainWindow::FocusView(CFrameWnd* frame, CView* view) {
   if (it == frames_.end()) return;
   auto p = it->second.panes.find(view);
   if (p == it->second.panes.end()) return;
+  FocusByProgram(p->second);
+}
+
+void MainWindow::FocusByProgram(QWidget* w) {
   ++programActivation_;
-  p->second->setFocus(Qt::OtherFocusReason);
+  w->setFocus(Qt::OtherFocusReason);
   --programActivation_;
 }
 

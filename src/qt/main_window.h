@@ -48,6 +48,9 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   QToolBar* StandardBar() const { return standardBar_; }
   QToolBar* EditBar() const { return editBar_; }
   int MenuId() const { return menuId_; }
+  // Gives w the keyboard focus for the program: the sub-window activation that
+  // Qt makes of it is not the user's, so the active frame stays.
+  void FocusByProgram(QWidget* w);
   // Texts of the status panes, as shown.
   QString StatusText(int index) const;
 

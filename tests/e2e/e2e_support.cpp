@@ -381,26 +381,36 @@ dov::CDocument* ProgramTest::ActiveDocument() const {
 int ProgramTest::Windows() const { return static_cast<int>(window_->MdiArea()->subWindowList().size()); }
 
 void ProgramTest::FocusGrid() {
-  // The main window takes the keys (its accelerators) only while it is active.
-  QApplication::setActiveWindow(window_);
   dov::CFrameWnd* f = ActiveFrame();
+  // The main window takes the keys (its accelerators) only while it is active; a
+  // closed dialog may have left no window active, and activating the main window
+  // brings up the frame holding the keyboard focus: the user clicks back into theirs.
+  if (QApplication::activeWindow() != window_) {
+    window_->activateWindow();
+    QApplication::setActiveWindow(window_);
+    Settle();
+    if (f && ActiveFrame() != f) {
+      window_->MdiArea()->setActiveSubWindow(window_->SubWindowOf(f));
+      Settle();
+    }
+  }
   if (!f) return;
   QWidget* grid = PaneWidget(1);
   if (f->GetActiveView() != GridView() && f->Panes().size() > 1) {
-    // F6 moves to the other pane.
-    QWidget* from = QApplication::focusWidget() ? QApplication::focusWidget() : PaneWidget(0);
-    QTest::keyClick(from, Qt::Key_F6);
+    // F6 in the tree moves to the other pane.
+    QTest::keyClick(PaneWidget(0), Qt::Key_F6);
     Settle();
   }
   if (grid) grid->setFocus();
   Settle();
 }
 
-void ProgramTest::ClickField(int field, int screenRow, bool doubleClick) {
-  FocusGrid();
+QPoint ProgramTest::FieldPoint(int field, int screenRow) {
   auto* view = dynamic_cast<dov::GridView*>(GridView());
-  QWidget* grid = PaneWidget(1);
-  ASSERT_NE(view, nullptr);
+  if (!view) {
+    ADD_FAILURE() << "no grid";
+    return {};
+  }
   // Where the cell is: the grid's geometry of the field on that screen row.
   int& screen = view->GridDoc()->CurrentScreenRow();
   const int keepScreen = screen, keepField = view->currentField;
@@ -410,10 +420,16 @@ void ProgramTest::ClickField(int field, int screenRow, bool doubleClick) {
                   view->fieldGeometry.textLine * view->linePitch + view->linePitch / 2);
   screen = keepScreen;
   view->SelectField(keepField);
+  return at;
+}
+
+void ProgramTest::ClickField(int field, int screenRow, Qt::MouseButton button, bool doubleClick) {
+  FocusGrid();
+  const QPoint at = FieldPoint(field, screenRow);
   if (doubleClick) {
-    QTest::mouseDClick(grid, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(PaneWidget(1), button, Qt::NoModifier, at);
   } else {
-    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(PaneWidget(1), button, Qt::NoModifier, at);
   }
   Settle();
 }

@@ -113,9 +113,10 @@ class ProgramTest : public dovqttest::QtProgramTest {
   int Windows() const;
   // Makes the grid of the active frame the active pane and gives it the focus.
   void FocusGrid();
-  // A left click into field f's cell on screen row s of the active grid (the cell
-  // found from the grid's own layout).
-  void ClickField(int field, int screenRow, bool doubleClick = false);
+  // The middle of field f's cell on screen row s of the active grid (from the
+  // grid's own layout), and a click there.
+  QPoint FieldPoint(int field, int screenRow);
+  void ClickField(int field, int screenRow, Qt::MouseButton button = Qt::LeftButton, bool doubleClick = false);
   // Enter in the grid until the caret stands on field f (at most a row's fields).
   void EnterUntil(int field);
   // A row of the saved file, found by its first eight characters ("%04d%04d").
