@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
@@ -34,6 +35,12 @@ std::string ReadFile(const std::string& path);
 // UTF-8 path): the labour list, the settings (codes 0001..0026), the header and
 // the cover form.
 void WriteDefaultProgramFiles(const std::string& folder);
+
+// A master row (key, 品名, 規格 "CV 5.5sq", 単位 "m", 単価, 歩掛 1.0) as CP932 bytes.
+std::string MasterRow(int category, int row, const std::string& name, const std::string& price);
+
+// Writes a master file of rows (the archive's count, then each row).
+void WriteMasterFile(const std::string& path, const std::vector<std::string>& rows);
 
 // The running program in a temporary folder of its own: its settings kept there,
 // the current folder moved into it (never-saved estimates leave their backup in

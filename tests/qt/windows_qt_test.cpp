@@ -7,7 +7,16 @@
 #include <QDir>
 #include <QTest>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+
 #include "estimate/row_record.h"
+#include "master/mst_doc.h"
+#include "master/mst_edit.h"
+#include "master/mst_view.h"
+#include "platform/number.h"
+#include "res/resource.h"
 #include "output/print/print_dialogs.h"
 #include "platform/cp932.h"
 #include "qt/main_window.h"
@@ -53,6 +62,17 @@ class WindowsQtTest : public dovqttest::NewEstimateQtTest {
       EnterUntil(5);
     }
   }
+  // Opens the master written beside the program; its grid.
+  dov::qt::ViewWidget* OpenMaster(const std::vector<std::string>& rows) {
+    dovqttest::WriteMasterFile(dir_.path().toStdString() + "/ﾏｽﾀｰ.mst", rows);
+    window_->Execute(dov::ID_MASTER_FILE_OPEN);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
+    auto* splitter = sub ? qobject_cast<QSplitter*>(sub->widget()) : nullptr;
+    auto* grid = splitter ? qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1)) : nullptr;
+    EXPECT_TRUE(grid && dynamic_cast<dov::CMstView*>(grid->View()));
+    return grid;
+  }
   QString Folder(const QString& name) {
     const QString path = dir_.path() + "/" + name;
     EXPECT_TRUE(QDir().mkpath(path));
@@ -84,6 +104,24 @@ TEST_F(WindowsQtTest, BothTextExportsWriteIntoAFolderWithAJapaneseName) {
   EXPECT_NE(text.find("CABLE\t"), std::string::npos) << text;
   EXPECT_NE(text.find("BOX\t"), std::string::npos) << text;
   EXPECT_TRUE(QFile::exists(table));
+}
+
+TEST_F(WindowsQtTest, ARightClickOnTheBlankLineAfterTheMastersLastRowOpensTheFind) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 60; ++r) rows.push_back(dovqttest::MasterRow(1, r, dov::Format("ROW%02d", r), "100"));
+  dov::qt::ViewWidget* grid = OpenMaster(rows);
+  ASSERT_NE(grid, nullptr);
+  auto* view = static_cast<dov::CMstView*>(grid->View());
+  dov::MstDoc* doc = view->GetDocument();
+  grid->setFocus();
+  for (int i = 0; i < 80 && doc->CurRow <= doc->CategoryRowCount; ++i) QTest::keyClick(grid, Qt::Key_Down);
+  ASSERT_EQ(doc->CurRow, 61);
+  ASSERT_EQ(view->currentField, 5);
+  const QPoint blankLine((view->fieldGeometry.x + 1) * view->cellWidth,
+                         view->fieldGeometry.textLine * view->linePitch + view->linePitch / 2);
+  QTest::mouseClick(grid, Qt::RightButton, {}, blankLine);
+  EXPECT_TRUE(dov::masterFind.MstFindDialog.IsOpen());
+  EXPECT_EQ(doc->CategoryRowCount, 60);  // the blank line stays blank
 }
 
 }  // namespace
