@@ -15,6 +15,8 @@
 #include "master/mst_doc.h"
 #include "master/mst_edit.h"
 #include "master/mst_view.h"
+#include "platform/archive.h"
+#include "platform/command_ids.h"
 #include "platform/number.h"
 #include "res/resource.h"
 #include "output/print/print_dialogs.h"
@@ -104,6 +106,39 @@ TEST_F(WindowsQtTest, BothTextExportsWriteIntoAFolderWithAJapaneseName) {
   EXPECT_NE(text.find("CABLE\t"), std::string::npos) << text;
   EXPECT_NE(text.find("BOX\t"), std::string::npos) << text;
   EXPECT_TRUE(QFile::exists(table));
+}
+
+TEST_F(WindowsQtTest, FailedSaveAndOpenNameTheFileAndTheSystemsReason) {
+  TypeRows({{"CABLE", "120", "350"}});
+  const QString path = dir_.path() + QString::fromUtf8("/見積.DOV");
+  {
+    // A full disk: the save fails, the estimate stays modified.
+    dov::SetWriteFailureAfter(100);
+    ModalSteps steps;
+    steps.File(QString::fromUtf8("見積")).Message(QString::fromUtf8("保存することに失敗"), "OK");
+    window_->Execute(dov::ID_FILE_SAVE);
+    dov::SetWriteFailureAfter(-1);
+    ASSERT_EQ(steps.Messages().size(), 1);
+    EXPECT_EQ(steps.Messages()[0], QString::fromUtf8("ドキュメントを保存することに失敗しました。\n") + path +
+                                       QString::fromUtf8(" : ディスクの空き領域が足りません。"));
+    EXPECT_TRUE(doc_->IsModified());
+    EXPECT_FALSE(QFile::exists(path));
+  }
+  {
+    ModalSteps steps;
+    steps.File(QString::fromUtf8("見積"));
+    window_->Execute(dov::ID_FILE_SAVE);
+  }
+  ASSERT_TRUE(QFile::exists(path));
+  // A recent file gone since: the open says which and why.
+  window_->Execute(dov::ID_FILE_CLOSE);
+  ASSERT_TRUE(QFile::remove(path));
+  ModalSteps steps;
+  steps.Message(QString::fromUtf8("開くことに失敗"), "OK");
+  window_->Execute(dov::ID_FILE_MRU_FILE1);
+  ASSERT_EQ(steps.Messages().size(), 1);
+  EXPECT_EQ(steps.Messages()[0], QString::fromUtf8("ドキュメントを開くことに失敗しました。\n") + path +
+                                     QString::fromUtf8(" : ファイルまたはフォルダーが見つかりません。"));
 }
 
 TEST_F(WindowsQtTest, ARightClickOnTheBlankLineAfterTheMastersLastRowOpensTheFind) {
