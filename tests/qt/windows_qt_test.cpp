@@ -12,6 +12,11 @@
 #include <QSplitter>
 
 #include "estimate/row_record.h"
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "commands/conversion_dialogs.h"
+#include "master/mst_dialogs.h"
 #include "master/mst_doc.h"
 #include "master/mst_edit.h"
 #include "master/mst_view.h"
@@ -30,6 +35,8 @@ namespace {
 
 using dovqttest::ModalSteps;
 namespace print_ids = dov::print_dialog_ids;
+namespace conv_ids = dov::conversion_ids;
+namespace mst_ids = dov::mst_dialog_ids;
 
 constexpr int kTextFileOut = 32808;   // テキストファイル出力
 constexpr int kDaikaTextOut = 32848;  // 単価表テキストファイル出力
@@ -157,6 +164,70 @@ TEST_F(WindowsQtTest, ARightClickOnTheBlankLineAfterTheMastersLastRowOpensTheFin
   QTest::mouseClick(grid, Qt::RightButton, {}, blankLine);
   EXPECT_TRUE(dov::masterFind.MstFindDialog.IsOpen());
   EXPECT_EQ(doc->CategoryRowCount, 60);  // the blank line stays blank
+}
+
+// The category item of a dialog's tree whose text contains name.
+QTreeWidgetItem* TreeItem(dov::qt::TemplateDialog& d, int id, const QString& name) {
+  auto* tree = qobject_cast<QTreeWidget*>(d.Control(id));
+  if (!tree) return nullptr;
+  auto found = tree->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
+  return found.isEmpty() ? nullptr : found.front();
+}
+
+// A double click on a category of a dialog's tree, as the mouse gives it.
+void DoubleClick(dov::qt::TemplateDialog& d, int id, const QString& name) {
+  auto* tree = qobject_cast<QTreeWidget*>(d.Control(id));
+  QTreeWidgetItem* item = TreeItem(d, id, name);
+  ASSERT_TRUE(tree && item) << name.toStdString();
+  // The window system's sequence: press, release, double click, release.
+  const QPoint at = tree->visualItemRect(item).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST_F(WindowsQtTest, DoubleClicksOnCategoriesNotYetSelectedPickThem) {
+  std::vector<std::string> rows;
+  for (int c = 1; c <= 8; ++c)
+    for (int r = 1; r <= 2; ++r) rows.push_back(dovqttest::MasterRow(c, r, dov::Format("CAT%d", c), "100"));
+  dov::qt::ViewWidget* grid = OpenMaster(rows);
+  ASSERT_NE(grid, nullptr);
+  dov::MstDoc* doc = static_cast<dov::CMstView*>(grid->View())->GetDocument();
+  const std::string before = dovqttest::ReadFile(dir_.path().toStdString() + "/ﾏｽﾀｰ.mst");
+
+  // 単価変換削除: categories 3 and 7 double-clicked make the range 3..7.
+  QString first, last, firstShown, lastShown;
+  {
+    ModalSteps steps;
+    steps.Message(QString::fromUtf8("分類毎に単価を変換"), "OK")
+        .Dialog(dov::CMbunSerectDialog::kResourceId,
+                [&](dov::qt::TemplateDialog& d) {
+                  DoubleClick(d, conv_ids::IDC_CATEGORY_TREE, "CAT3");
+                  DoubleClick(d, conv_ids::IDC_CATEGORY_TREE, "CAT7");
+                  first = qobject_cast<QLineEdit*>(d.Control(conv_ids::IDC_START))->text();
+                  last = qobject_cast<QLineEdit*>(d.Control(conv_ids::IDC_END))->text();
+                  ModalSteps::Click(d, dov::IDOK);
+                })
+        .Dialog(mst_ids::IDD_MTANKA_HENKAN, [&](dov::qt::TemplateDialog& d) {
+          firstShown = qobject_cast<QLineEdit*>(d.Control(mst_ids::IDC_FIRST))->text();
+          lastShown = qobject_cast<QLineEdit*>(d.Control(mst_ids::IDC_LAST))->text();
+          ModalSteps::Click(d, dov::IDCANCEL);
+        });
+    window_->Execute(32812);
+  }
+  EXPECT_EQ(first.toStdString(), "3");
+  EXPECT_EQ(last.toStdString(), "7");
+  EXPECT_EQ(firstShown.toStdString(), "3");
+  EXPECT_EQ(lastShown.toStdString(), "7");
+
+  // 分類移動: a double click on category 5 goes there.
+  {
+    ModalSteps steps;
+    steps.Dialog(mst_ids::IDD_BUN_MOVE, [&](dov::qt::TemplateDialog& d) { DoubleClick(d, mst_ids::IDC_TREE, "CAT5"); });
+    window_->Execute(32793);
+  }
+  EXPECT_EQ(doc->CurCategory, 5);
+  EXPECT_EQ(dovqttest::ReadFile(dir_.path().toStdString() + "/ﾏｽﾀｰ.mst"), before);
 }
 
 }  // namespace
