@@ -124,15 +124,24 @@ std::string NativePath(const std::string& path) { return ToUtf8(path); }
 
 namespace {
 
+int g_lastError = 0;
+// Records errno (or fallback when the call left none) as the last failure; false.
+bool Failed(int fallback = EIO) {
+  g_lastError = errno != 0 ? errno : fallback;
+  return false;
+}
+
 // The whole file opened in `mode` (a read mode) into out.
 bool ReadFileOpenedAs(const std::string& path, const char* mode, std::string& out) {
   out.clear();
+  errno = 0;
   FILE* f = std::fopen(NativePath(path).c_str(), mode);
-  if (!f) return false;
+  if (!f) return Failed();
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
+  const bool ok = !std::ferror(f);
+  if (!ok) Failed();
   std::fclose(f);
   return ok;
 }
@@ -144,10 +153,13 @@ bool ReadWholeFile(const std::string& path, std::string& out) { return ReadFileO
 bool ReadWritableFile(const std::string& path, std::string& out) { return ReadFileOpenedAs(path, "r+b", out); }
 
 bool CreateEmptyFile(const std::string& path) {
+  errno = 0;
   FILE* f = std::fopen(NativePath(path).c_str(), "wbx");
-  if (!f) return false;
-  return std::fclose(f) == 0;
+  if (!f) return Failed();
+  return std::fclose(f) == 0 || Failed();
 }
+
+int LastFileError() { return g_lastError; }
 
 namespace {
 long long g_failAfter = -1;
@@ -158,28 +170,31 @@ void SetWriteFailureAfter(long long bytes) { g_failAfter = bytes; }
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
   std::string target = NativePath(path);
   std::string tmp = target + ".tmp~";
+  errno = 0;
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return Failed();
   size_t limit = data.size();
   bool injected = g_failAfter >= 0 && static_cast<size_t>(g_failAfter) < data.size();
   if (injected) limit = static_cast<size_t>(g_failAfter);
   size_t done = 0;
-  bool ok = true;
+  int error = 0;
   while (done < limit) {
     ssize_t w = ::write(fd, data.data() + done, limit - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      error = errno;
       break;
     }
     done += static_cast<size_t>(w);
   }
-  if (injected) ok = false;
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  if (injected && !error) error = ENOSPC;  // the injected failure stands for a full disk
+  if (!error && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && !error) error = errno;
+  if (!error && std::rename(tmp.c_str(), target.c_str()) != 0) error = errno;
+  if (!error) return true;
+  ::unlink(tmp.c_str());
+  errno = error;
+  return Failed();
 }
 
 }  // namespace dov

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <memory>
 
+#include "estimate/row_record.h"
 #include "estimate/settings_records.h"
+#include "platform/archive.h"
 #include "platform/message.h"
 #include "platform/cp932.h"
 #include "platform/app.h"
@@ -49,6 +51,24 @@ void WriteDefaultProgramFiles(const std::string& folder) {
   write("設定.stt", settings);
   write("ヘッダー.hdr", std::string(256, ' '));
   write("表紙.frm", std::string(752, ' '));
+}
+
+std::string MasterRow(int category, int row, const std::string& name, const std::string& price) {
+  std::string r = dov::RowRecord::Blank();
+  r.replace(0, 8, dov::Format("%04d", category) + dov::Format("%04d", row));
+  dov::RowRecord::SetText(r, 5, name);
+  dov::RowRecord::SetText(r, 6, dov::Cp("CV 5.5sq"));
+  dov::RowRecord::SetText(r, 11, "m");
+  dov::RowRecord::SetRight(r, 13, price);
+  dov::RowRecord::SetRight(r, 27, "1.0");
+  return r;
+}
+
+void WriteMasterFile(const std::string& path, const std::vector<std::string>& rows) {
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  std::ofstream(path, std::ios::binary) << w.Take();
 }
 
 std::string ReadFile(const std::string& path) {

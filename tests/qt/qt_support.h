@@ -53,6 +53,12 @@ class CancellingPrompter : public dov::Prompter {
 // window; the view widget of the frame it made active, or null.
 dov::qt::ViewWidget* OpenThroughTemplate(dov::qt::MainWindow* window, int resourceId);
 
+// A master row (key, 品名, 規格 "CV 5.5sq", 単位 "m", 単価, 歩掛 1.0) as CP932 bytes.
+std::string MasterRow(int category, int row, const std::string& name, const std::string& price);
+
+// Writes a master file of rows (the archive's count, then each row).
+void WriteMasterFile(const std::string& path, const std::vector<std::string>& rows);
+
 // The running program in a temporary folder of its own: its settings kept there,
 // the current folder moved into it (never-saved estimates leave their backup in
 // the current folder), the program state fresh before and after.

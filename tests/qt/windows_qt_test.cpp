@@ -7,7 +7,23 @@
 #include <QDir>
 #include <QTest>
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+
 #include "estimate/row_record.h"
+#include <QLineEdit>
+#include <QTreeWidget>
+
+#include "commands/conversion_dialogs.h"
+#include "master/mst_dialogs.h"
+#include "master/mst_doc.h"
+#include "master/mst_edit.h"
+#include "master/mst_view.h"
+#include "platform/archive.h"
+#include "platform/command_ids.h"
+#include "platform/number.h"
+#include "res/resource.h"
 #include "output/print/print_dialogs.h"
 #include "platform/cp932.h"
 #include "qt/main_window.h"
@@ -19,6 +35,8 @@ namespace {
 
 using dovqttest::ModalSteps;
 namespace print_ids = dov::print_dialog_ids;
+namespace conv_ids = dov::conversion_ids;
+namespace mst_ids = dov::mst_dialog_ids;
 
 constexpr int kTextFileOut = 32808;   // テキストファイル出力
 constexpr int kDaikaTextOut = 32848;  // 単価表テキストファイル出力
@@ -53,6 +71,17 @@ class WindowsQtTest : public dovqttest::NewEstimateQtTest {
       EnterUntil(5);
     }
   }
+  // Opens the master written beside the program; its grid.
+  dov::qt::ViewWidget* OpenMaster(const std::vector<std::string>& rows) {
+    dovqttest::WriteMasterFile(dir_.path().toStdString() + "/ﾏｽﾀｰ.mst", rows);
+    window_->Execute(dov::ID_MASTER_FILE_OPEN);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
+    auto* splitter = sub ? qobject_cast<QSplitter*>(sub->widget()) : nullptr;
+    auto* grid = splitter ? qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1)) : nullptr;
+    EXPECT_TRUE(grid && dynamic_cast<dov::CMstView*>(grid->View()));
+    return grid;
+  }
   QString Folder(const QString& name) {
     const QString path = dir_.path() + "/" + name;
     EXPECT_TRUE(QDir().mkpath(path));
@@ -84,6 +113,121 @@ TEST_F(WindowsQtTest, BothTextExportsWriteIntoAFolderWithAJapaneseName) {
   EXPECT_NE(text.find("CABLE\t"), std::string::npos) << text;
   EXPECT_NE(text.find("BOX\t"), std::string::npos) << text;
   EXPECT_TRUE(QFile::exists(table));
+}
+
+TEST_F(WindowsQtTest, FailedSaveAndOpenNameTheFileAndTheSystemsReason) {
+  TypeRows({{"CABLE", "120", "350"}});
+  const QString path = dir_.path() + QString::fromUtf8("/見積.DOV");
+  {
+    // A full disk: the save fails, the estimate stays modified.
+    dov::SetWriteFailureAfter(100);
+    ModalSteps steps;
+    steps.File(QString::fromUtf8("見積")).Message(QString::fromUtf8("保存することに失敗"), "OK");
+    window_->Execute(dov::ID_FILE_SAVE);
+    dov::SetWriteFailureAfter(-1);
+    ASSERT_EQ(steps.Messages().size(), 1);
+    EXPECT_EQ(steps.Messages()[0], QString::fromUtf8("ドキュメントを保存することに失敗しました。\n") + path +
+                                       QString::fromUtf8(" : ディスクの空き領域が足りません。"));
+    EXPECT_TRUE(doc_->IsModified());
+    EXPECT_FALSE(QFile::exists(path));
+  }
+  {
+    ModalSteps steps;
+    steps.File(QString::fromUtf8("見積"));
+    window_->Execute(dov::ID_FILE_SAVE);
+  }
+  ASSERT_TRUE(QFile::exists(path));
+  // A recent file gone since: the open says which and why.
+  window_->Execute(dov::ID_FILE_CLOSE);
+  ASSERT_TRUE(QFile::remove(path));
+  ModalSteps steps;
+  steps.Message(QString::fromUtf8("開くことに失敗"), "OK");
+  window_->Execute(dov::ID_FILE_MRU_FILE1);
+  ASSERT_EQ(steps.Messages().size(), 1);
+  EXPECT_EQ(steps.Messages()[0], QString::fromUtf8("ドキュメントを開くことに失敗しました。\n") + path +
+                                     QString::fromUtf8(" : ファイルまたはフォルダーが見つかりません。"));
+}
+
+TEST_F(WindowsQtTest, ARightClickOnTheBlankLineAfterTheMastersLastRowOpensTheFind) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 60; ++r) rows.push_back(dovqttest::MasterRow(1, r, dov::Format("ROW%02d", r), "100"));
+  dov::qt::ViewWidget* grid = OpenMaster(rows);
+  ASSERT_NE(grid, nullptr);
+  auto* view = static_cast<dov::CMstView*>(grid->View());
+  dov::MstDoc* doc = view->GetDocument();
+  grid->setFocus();
+  for (int i = 0; i < 80 && doc->CurRow <= doc->CategoryRowCount; ++i) QTest::keyClick(grid, Qt::Key_Down);
+  ASSERT_EQ(doc->CurRow, 61);
+  ASSERT_EQ(view->currentField, 5);
+  const QPoint blankLine((view->fieldGeometry.x + 1) * view->cellWidth,
+                         view->fieldGeometry.textLine * view->linePitch + view->linePitch / 2);
+  QTest::mouseClick(grid, Qt::RightButton, {}, blankLine);
+  EXPECT_TRUE(dov::masterFind.MstFindDialog.IsOpen());
+  EXPECT_EQ(doc->CategoryRowCount, 60);  // the blank line stays blank
+}
+
+// The category item of a dialog's tree whose text contains name.
+QTreeWidgetItem* TreeItem(dov::qt::TemplateDialog& d, int id, const QString& name) {
+  auto* tree = qobject_cast<QTreeWidget*>(d.Control(id));
+  if (!tree) return nullptr;
+  auto found = tree->findItems(name, Qt::MatchContains | Qt::MatchRecursive);
+  return found.isEmpty() ? nullptr : found.front();
+}
+
+// A double click on a category of a dialog's tree, as the mouse gives it.
+void DoubleClick(dov::qt::TemplateDialog& d, int id, const QString& name) {
+  auto* tree = qobject_cast<QTreeWidget*>(d.Control(id));
+  QTreeWidgetItem* item = TreeItem(d, id, name);
+  ASSERT_TRUE(tree && item) << name.toStdString();
+  // The window system's sequence: press, release, double click, release.
+  const QPoint at = tree->visualItemRect(item).center();
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+}
+
+TEST_F(WindowsQtTest, DoubleClicksOnCategoriesNotYetSelectedPickThem) {
+  std::vector<std::string> rows;
+  for (int c = 1; c <= 8; ++c)
+    for (int r = 1; r <= 2; ++r) rows.push_back(dovqttest::MasterRow(c, r, dov::Format("CAT%d", c), "100"));
+  dov::qt::ViewWidget* grid = OpenMaster(rows);
+  ASSERT_NE(grid, nullptr);
+  dov::MstDoc* doc = static_cast<dov::CMstView*>(grid->View())->GetDocument();
+  const std::string before = dovqttest::ReadFile(dir_.path().toStdString() + "/ﾏｽﾀｰ.mst");
+
+  // 単価変換削除: categories 3 and 7 double-clicked make the range 3..7.
+  QString first, last, firstShown, lastShown;
+  {
+    ModalSteps steps;
+    steps.Message(QString::fromUtf8("分類毎に単価を変換"), "OK")
+        .Dialog(dov::CMbunSerectDialog::kResourceId,
+                [&](dov::qt::TemplateDialog& d) {
+                  DoubleClick(d, conv_ids::IDC_CATEGORY_TREE, "CAT3");
+                  DoubleClick(d, conv_ids::IDC_CATEGORY_TREE, "CAT7");
+                  first = qobject_cast<QLineEdit*>(d.Control(conv_ids::IDC_START))->text();
+                  last = qobject_cast<QLineEdit*>(d.Control(conv_ids::IDC_END))->text();
+                  ModalSteps::Click(d, dov::IDOK);
+                })
+        .Dialog(mst_ids::IDD_MTANKA_HENKAN, [&](dov::qt::TemplateDialog& d) {
+          firstShown = qobject_cast<QLineEdit*>(d.Control(mst_ids::IDC_FIRST))->text();
+          lastShown = qobject_cast<QLineEdit*>(d.Control(mst_ids::IDC_LAST))->text();
+          ModalSteps::Click(d, dov::IDCANCEL);
+        });
+    window_->Execute(32812);
+  }
+  EXPECT_EQ(first.toStdString(), "3");
+  EXPECT_EQ(last.toStdString(), "7");
+  EXPECT_EQ(firstShown.toStdString(), "3");
+  EXPECT_EQ(lastShown.toStdString(), "7");
+
+  // 分類移動: a double click on category 5 goes there.
+  {
+    ModalSteps steps;
+    steps.Dialog(mst_ids::IDD_BUN_MOVE, [&](dov::qt::TemplateDialog& d) { DoubleClick(d, mst_ids::IDC_TREE, "CAT5"); });
+    window_->Execute(32793);
+  }
+  EXPECT_EQ(doc->CurCategory, 5);
+  EXPECT_EQ(dovqttest::ReadFile(dir_.path().toStdString() + "/ﾏｽﾀｰ.mst"), before);
 }
 
 }  // namespace
