@@ -380,7 +380,16 @@ bool CDovView::InsertRowAndRecalc() {
 }
 
 void CDovView::RecalcAllAfterLoad() {
-  if (Recalculator* calc = Calc()) calc->RecalcAllAfterLoad();
+  CDovDoc* d = GetDocument();
+  Recalculator* calc = Calc();
+  if (!d || !calc) return;
+  calc->RecalcAllAfterLoad();
+  // The whole document is computed: the tree's fills only list the items.
+  d->recalcNeeded = 0;
+  // The grid stands on item 1's first row with that row in its buffer.
+  CursorHome();
+  LoadRowBuffer();
+  SetFieldGeometry();
 }
 
 }  // namespace dov

@@ -65,6 +65,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnScreenFontSize();
   void OnAddNewItem() override;
   void OnRegisterItemName() override;
+  void RegisterItemNameAfterFill() override;
   void RedrawRowTexts() override;
   void MapInputCommands();
   // The address book (32779) and the envelope-layout file choice (32856).
@@ -351,6 +352,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // Caret back on the current field after a command.
   void PlaceCaret();
   void ChangeItems(const std::string& question, bool insert);
+  void RegisterItemName(bool recalc);
   void ChangeRows(bool insert);
   void RecalcKeepingField(void (Recalculator::*step)());
   // The settings commands' steps: every item recalculated from the last to the

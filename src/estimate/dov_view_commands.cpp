@@ -173,13 +173,22 @@ void CDovView::OnAddNewItem() {
   ShowCaret();
 }
 
-void CDovView::OnRegisterItemName() {
+void CDovView::OnRegisterItemName() { RegisterItemName(true); }
+
+void CDovView::RegisterItemNameAfterFill() {
+  CDovDoc* doc = GetDocument();
+  RegisterItemName(doc && doc->recalcNeeded != 0);
+}
+
+void CDovView::RegisterItemName(bool recalc) {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
   HideCaret();
-  RecalcItem();
-  WarnMissingClassRows();
-  StoreRowBuffer();
+  if (recalc) {
+    RecalcItem();
+    WarnMissingClassRows();
+  }
+  StoreRowBufferIfChanged();
   doc->StoreItemRows();
   BuildItemTotals();
   doc->treeRebuild = 1;
