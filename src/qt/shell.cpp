@@ -41,7 +41,7 @@ class QtFileDialogs : public FileDialogRunner {
     QFileDialog dlg(QApplication::activeWindow());
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(spec.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(spec.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setFileMode(spec.open && spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!spec.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setOption(QFileDialog::ReadOnly, false);
     dlg.setNameFilter(QtFilter(spec.filter));

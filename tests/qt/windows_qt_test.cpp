@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <QMdiArea>
@@ -23,6 +24,8 @@
 #include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/number.h"
+#include "platform/profile.h"
+#include "settings/file_choice_dialogs.h"
 #include "res/resource.h"
 #include "output/print/print_dialogs.h"
 #include "platform/cp932.h"
@@ -164,6 +167,44 @@ TEST_F(WindowsQtTest, ARightClickOnTheBlankLineAfterTheMastersLastRowOpensTheFin
   QTest::mouseClick(grid, Qt::RightButton, {}, blankLine);
   EXPECT_TRUE(dov::masterFind.MstFindDialog.IsOpen());
   EXPECT_EQ(doc->CategoryRowCount, 60);  // the blank line stays blank
+}
+
+TEST_F(WindowsQtTest, FileChoicesTakeTheNameOfANewFile) {
+  namespace fc = dov::file_choices;
+  struct Case {
+    int command;
+    const dov::FileChoiceSpec& spec;
+    const char* name;
+  };
+  const Case cases[] = {{32817, fc::kHyousi, "新表紙"},   {32818, fc::kHeadder, "新ヘッダー"},
+                        {32819, fc::kSettei, "新設定"},   {32820, fc::kRoumu, "新労務"},
+                        {32842, fc::kAdress, "新住所"},   {32843, fc::kBan, "新分電盤"},
+                        {32844, fc::kSeigyo, "新制御盤"}, {32845, fc::kHaisen, "新配線"},
+                        {32860, fc::kSyoumei, "新照明"},  {32856, fc::kAdressPrint, "新宛先"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool document = c.spec.kind != dov::FileChoiceSpec::kProfileOnly;
+    const QString path = dir_.path() + "/" + QString::fromUtf8(c.name) + "." + c.spec.extension;
+    {
+      ModalSteps steps;
+      steps.Dialog(c.spec.resourceId, [](dov::qt::TemplateDialog& d) { ModalSteps::Click(d, dov::kBrowseButton); })
+          .File(QString::fromUtf8(c.name));
+      // A document's file: the question, then (a blank settings file) the decoder's warning.
+      if (document) steps.Message(QString::fromUtf8("ファイルが存在しません。新しくファイルを作成しますか？"), "はい");
+      if (c.spec.kind == dov::FileChoiceSpec::kSettings) steps.Message(QString::fromUtf8("計算が出来ない"), "OK");
+      steps.Dialog(c.spec.resourceId, [&](dov::qt::TemplateDialog& d) {
+        EXPECT_EQ(qobject_cast<QLineEdit*>(d.Control(c.spec.pathId))->text(), path);
+        ModalSteps::Click(d, dov::IDOK);
+      });
+      window_->Execute(c.command);
+    }
+    EXPECT_EQ(dov::AppProfile().GetString(c.spec.file.section, c.spec.file.entry, ""), dov::FromUtf8(path.toStdString()));
+    // A document's choice creates the file empty; a profile-only one records the name.
+    EXPECT_EQ(QFile::exists(path), document);
+    if (document) EXPECT_EQ(QFileInfo(path).size(), 0);
+  }
+  EXPECT_EQ(doc_->settingsPath, dov::FromUtf8((dir_.path() + QString::fromUtf8("/新設定.STT")).toStdString()));
+  EXPECT_EQ(doc_->labourCount, 0);
 }
 
 // The category item of a dialog's tree whose text contains name.
