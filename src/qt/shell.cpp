@@ -1,6 +1,7 @@
 #include "qt/shell.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QRegularExpression>
 
@@ -46,7 +47,10 @@ class QtFileDialogs : public FileDialogRunner {
     dlg.setOption(QFileDialog::ReadOnly, false);
     dlg.setNameFilter(QtFilter(spec.filter));
     dlg.setDefaultSuffix(Q(spec.defaultExt));
+    // Without a folder of its own the dialog starts in the current folder, not in
+    // the last one any dialog of the process saw.
     QString initial = Q(spec.initialName);
+    if (!initial.contains('/')) dlg.setDirectory(QDir::currentPath());
     if (!initial.isEmpty() && !initial.contains('*')) dlg.selectFile(initial);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     path = FromUtf8(dlg.selectedFiles().front().toStdString());
