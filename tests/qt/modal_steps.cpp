@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -51,8 +52,14 @@ ModalSteps& ModalSteps::File(const QString& name) {
                   QTest::keyClick(w, Qt::Key_Escape);
                   return;
                 }
+                // A user types once the folder shows: its files load in the background
+                // and the dialog then selects the proposed name in the list.
+                auto* list = w->findChild<QListView*>(QStringLiteral("listView"));
+                for (int i = 0; i < 30 && list && list->model()->rowCount(list->rootIndex()) == 0; ++i) QTest::qWait(10);
+                QTest::qWait(20);
                 edit->setFocus();
                 edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
                 TypeInto(edit, name);
                 QTest::keyClick(edit, Qt::Key_Return);
               });

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <QMdiArea>
@@ -23,6 +24,9 @@
 #include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/number.h"
+#include "platform/profile.h"
+#include "settings/enzan_dialog.h"
+#include "settings/file_choice_dialogs.h"
 #include "res/resource.h"
 #include "output/print/print_dialogs.h"
 #include "platform/cp932.h"
@@ -164,6 +168,108 @@ TEST_F(WindowsQtTest, ARightClickOnTheBlankLineAfterTheMastersLastRowOpensTheFin
   QTest::mouseClick(grid, Qt::RightButton, {}, blankLine);
   EXPECT_TRUE(dov::masterFind.MstFindDialog.IsOpen());
   EXPECT_EQ(doc->CategoryRowCount, 60);  // the blank line stays blank
+}
+
+TEST_F(WindowsQtTest, FileChoicesTakeTheNameOfANewFile) {
+  namespace fc = dov::file_choices;
+  struct Case {
+    int command;
+    const dov::FileChoiceSpec& spec;
+    const char* name;
+  };
+  const Case cases[] = {{32817, fc::kHyousi, "新表紙"},   {32818, fc::kHeadder, "新ヘッダー"},
+                        {32819, fc::kSettei, "新設定"},   {32820, fc::kRoumu, "新労務"},
+                        {32842, fc::kAdress, "新住所"},   {32843, fc::kBan, "新分電盤"},
+                        {32844, fc::kSeigyo, "新制御盤"}, {32845, fc::kHaisen, "新配線"},
+                        {32860, fc::kSyoumei, "新照明"},  {32856, fc::kAdressPrint, "新宛先"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool document = c.spec.kind != dov::FileChoiceSpec::kProfileOnly;
+    const QString path = dir_.path() + "/" + QString::fromUtf8(c.name) + "." + c.spec.extension;
+    {
+      ModalSteps steps;
+      steps.Dialog(c.spec.resourceId, [](dov::qt::TemplateDialog& d) { ModalSteps::Click(d, dov::kBrowseButton); })
+          .File(QString::fromUtf8(c.name));
+      // A document's file: the question, then (a blank settings file) the decoder's warning.
+      if (document) steps.Message(QString::fromUtf8("ファイルが存在しません。新しくファイルを作成しますか？"), "はい");
+      if (c.spec.kind == dov::FileChoiceSpec::kSettings) steps.Message(QString::fromUtf8("計算が出来ない"), "OK");
+      steps.Dialog(c.spec.resourceId, [&](dov::qt::TemplateDialog& d) {
+        EXPECT_EQ(qobject_cast<QLineEdit*>(d.Control(c.spec.pathId))->text(), path);
+        ModalSteps::Click(d, dov::IDOK);
+      });
+      window_->Execute(c.command);
+    }
+    EXPECT_EQ(dov::AppProfile().GetString(c.spec.file.section, c.spec.file.entry, ""), dov::FromUtf8(path.toStdString()));
+    // A document's choice creates the file empty; a profile-only one records the name.
+    EXPECT_EQ(QFile::exists(path), document);
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+  }
+  EXPECT_EQ(doc_->settingsPath, dov::FromUtf8((dir_.path() + QString::fromUtf8("/新設定.STT")).toStdString()));
+  EXPECT_EQ(doc_->labourCount, 0);
+}
+
+TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritten) {
+  const QString form = dir_.path() + QString::fromUtf8("/表紙.frm");
+  // 表紙ﾌｫｰﾑ設定 on a full disk: told so, asked where; cancelling keeps the editor and
+  // its text, and the next OK writes the file.
+  QString kept;
+  {
+    ModalSteps steps;
+    steps.Dialog(dov::settings_dialog_ids::kForm, [](dov::qt::TemplateDialog& d) {
+           dov::SetWriteFailureAfter(0);
+           ModalSteps::Type(d, 1153, QString::fromUtf8("御見積書"));
+           ModalSteps::Click(d, dov::IDOK);
+         })
+        .Message(QString::fromUtf8("ファイルが作成できません。"), "OK")
+        .File("")
+        .Dialog(dov::settings_dialog_ids::kForm, [&](dov::qt::TemplateDialog& d) {
+          kept = qobject_cast<QLineEdit*>(d.Control(1153))->text();
+          dov::SetWriteFailureAfter(-1);
+          ModalSteps::Click(d, dov::IDOK);
+        });
+    window_->Execute(dov::ID_COVER_FORM_SETTING);
+  }
+  dov::SetWriteFailureAfter(-1);
+  EXPECT_EQ(kept, QString::fromUtf8("御見積書"));
+  EXPECT_EQ(dovqttest::ReadFile(form.toStdString()).substr(0, 8), dov::Cp("御見積書"));
+
+  // An estimate that never found its settings file: 演算分類設定's OK creates it where
+  // it was looked for; the header form, never looked for, is put where the user says.
+  const QString settings = dir_.path() + QString::fromUtf8("/設定.stt");
+  ASSERT_TRUE(QFile::remove(settings));
+  {
+    ModalSteps steps;
+    steps.Message(QString::fromUtf8("設定.sttファイルが存在しません"), "OK");
+    window_->Execute(dov::ID_FILE_NEW_MENU);
+  }
+  dov::CDovDoc* fresh = dov::estimateGlobals.CurrentDovDoc;
+  ASSERT_NE(fresh, doc_);
+  EXPECT_TRUE(fresh->headerFormPath.empty());
+  {
+    ModalSteps steps;
+    steps.Dialog(dov::settings_dialog_ids::kEnzan, [](dov::qt::TemplateDialog& d) {
+      for (int k = 0; k < 26; ++k) ModalSteps::Type(d, dov::enzan_ids::kCodeEdit[k], QString::number(2001 + k));
+      ModalSteps::Click(d, dov::IDOK);
+    });
+    window_->Execute(32802);
+  }
+  const std::string bytes = dovqttest::ReadFile(settings.toStdString());
+  ASSERT_EQ(bytes.size(), 1024u);
+  EXPECT_EQ(bytes.substr(0, 8), "20012002");
+  EXPECT_EQ(bytes.substr(100, 4), "2026");
+  const QString header = dir_.path() + QString::fromUtf8("/私のヘッダー.HDR");
+  {
+    ModalSteps steps;
+    steps.Dialog(dov::settings_dialog_ids::kHedder, [](dov::qt::TemplateDialog& d) {
+           ModalSteps::Type(d, 1143, QString::fromUtf8("見積内訳書"));
+           ModalSteps::Click(d, dov::IDOK);
+         })
+        .File(QString::fromUtf8("私のヘッダー"));
+    window_->Execute(32810);
+  }
+  EXPECT_EQ(dovqttest::ReadFile(header.toStdString()).substr(43, 10), dov::Cp("見積内訳書"));
+  EXPECT_EQ(fresh->headerFormPath, dov::FromUtf8(header.toStdString()));
+  EXPECT_EQ(dov::AppProfile().GetString("Headder_Section", "Headder_Form", ""), fresh->headerFormPath);
 }
 
 // The category item of a dialog's tree whose text contains name.
