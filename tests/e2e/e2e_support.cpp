@@ -450,3 +450,28 @@ std::string ProgramTest::SavedRow(const std::string& file, const std::string& ke
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandler> handlers) {
+  QTimer poll;
+  poll.setInterval(5);
+  QWidget* answering = nullptr;
+  size_t next = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == &dlg || !modal->isVisible() || modal == answering) return;
+    answering = modal;
+    const bool handled = next < handlers.size() && handlers[next++](modal);
+    if (!handled) ModalAnswerer::Decline(modal);
+    answering = nullptr;
+  });
+  poll.start();
+  Click(dlg, id);
+  EXPECT_EQ(next, handlers.size()) << "windows answered after clicking " << id << " in "
+                                   << dlg.windowTitle().toStdString();
+}
+
+std::string TextOf(dov::qt::TemplateDialog& dlg, int id) { return dov::ToUtf8(dlg.Model()->GetDlgItemText(id)); }
+
+}  // namespace e2e

@@ -127,3 +127,14 @@ class ProgramTest : public dovqttest::QtProgramTest {
 };
 
 }  // namespace e2e
+
+namespace e2e {
+
+// Clicks button id of dlg, which opens windows of its own (a file dialog, a
+// question, another dialog); they are answered in order by handlers, any further
+// one declined. The main answerer cannot: its handler is still running on dlg.
+void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandler> handlers);
+// The text of control id as the dialog holds it (UTF-8).
+std::string TextOf(dov::qt::TemplateDialog& dlg, int id);
+
+}  // namespace e2e
