@@ -221,7 +221,11 @@ std::string CTotalDoc::Row(int n) {
 void CTotalDoc::PutRow(int n, const std::string& text) {
   if (n < 1 || n > kCategoryRows) return;
   if (static_cast<size_t>(n) > CategoryRows.size()) CategoryRows.resize(static_cast<size_t>(n), RowRecord::Blank());
-  CategoryRows[static_cast<size_t>(n) - 1] = RowRecord::Fitted(text);
+  std::string fitted = RowRecord::Fitted(text);
+  std::string& row = CategoryRows[static_cast<size_t>(n) - 1];
+  // A row stored as it stands leaves the document unmodified.
+  if (row == fitted) return;
+  row = std::move(fitted);
   SetModifiedFlag(true);
 }
 

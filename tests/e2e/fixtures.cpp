@@ -38,15 +38,31 @@ std::string EstimateFileBytes() {
   const char* kinds[] = {"ＩＶ線", "ＶＶＦケーブル", "ＰＦ管", "アウトレットボックス", "スイッチ", "コンセント"};
   const char* specs[] = {"2.0", "2.0-3C", "16", "中浅型", "片切", "2P15A"};
   const char* prices[] = {"58", "210", "185", "240", "520", "610"};
-  for (int r = 1; r <= 9; ++r)
-    rows.push_back(Row(2, r, kinds[r % 6], specs[r % 6], std::to_string(10 * r + 3).c_str(), "m", prices[r % 6], r % 3 ? 30 : 0));
-  rows.push_back(Row(1, 3, "分電盤", "L-1", "1", "面", "185000", 40));
-  rows.push_back(Row(1, 1, "幹線ケーブル", "CV 22sq-3C", "45", "m", "2450", 30));
-  rows.push_back(Row(1, 2, "ケーブルラック", "W300", "18", "m", "6800", 40));
-  rows.push_back(Row(3, 2, "照明器具", "LED 40形", "24", "台", "18500", 40));
+  auto item2 = [&](int r) {
+    rows.push_back(Row(2, r, kinds[r % 6], specs[r % 6], std::to_string(10 * r + 3).c_str(), "m", prices[r % 6],
+                       r % 3 ? 30 : 0));
+  };
+  // An item's slots hold its rows in order; the items interleave.
+  for (int r = 1; r <= 3; ++r) item2(r);
+  rows.push_back(Row(1, 1, "分電盤", "L-1", "1", "面", "185000", 40));
+  // A composite row: one material line of 18,500.
+  std::string composite = Row(3, 1, "照明器具", "LED 40形", "24", "台", "18500", 40);
+  RowRecord::SetRaw(composite, 100, "1");
+  RowRecord::SetText(composite, RowRecord::MaterialField(1, dov::MaterialPart::Name), Cp("ベースライト"));
+  RowRecord::SetRight(composite, RowRecord::MaterialField(1, dov::MaterialPart::Quantity), "1");
+  RowRecord::SetText(composite, RowRecord::MaterialField(1, dov::MaterialPart::Unit), Cp("台"));
+  RowRecord::SetRight(composite, RowRecord::MaterialField(1, dov::MaterialPart::Price1), "18500");
+  rows.push_back(composite);
+  rows.push_back(Row(1, 2, "幹線ケーブル", "CV 22sq-3C", "45", "m", "2450", 30));
+  for (int r = 4; r <= 9; ++r) item2(r);
+  rows.push_back(Row(1, 3, "ケーブルラック", "W300", "18", "m", "6800", 40));
   rows.push_back(Row(1, 4, "接地工事", "", "1", "式", "32000", 0));
-  rows.push_back(Row(3, 1, "照明器具", "ダウンライト", "36", "台", "8200", 40));
+  rows.push_back(Row(3, 2, "照明器具", "ダウンライト", "36", "台", "8200", 40));
   for (int r = 3; r <= 5; ++r) rows.push_back(Row(3, r, "埋込ボックス", "", std::to_string(r * 4).c_str(), "個", "420", 30));
+  // Each item closes with a 小計 row (operation class 10 of the settings).
+  rows.push_back(Row(2, 10, "小計", "", "", "", "", 10));
+  rows.push_back(Row(3, 6, "小計", "", "", "", "", 10));
+  rows.push_back(Row(1, 5, "小計", "", "", "", "", 10));
 
   dov::ArchiveWriter w;
   w.WriteInt32(static_cast<int32_t>(rows.size()));

@@ -6,8 +6,9 @@
 
 namespace e2e {
 
-// Three items of 4, 9 and 5 rows, the slots interleaved (item 2's rows first,
-// item 1's third row before its first), with cover data.
+// Three items of 5, 10 and 6 rows, each closing with a 小計 row, their slots
+// interleaved (item 2's first rows before item 1's), with cover data. Item
+// totals: 449,650, 126,254 and 759,360.
 std::string EstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 std::string MasterFileBytes();
