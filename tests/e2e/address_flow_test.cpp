@@ -1,5 +1,6 @@
 // The address book as a user keeps it: entries corrected, added and deleted, then
 // saved; and an addressee sent from it to the cover sheet of an open estimate.
+#include <QDir>
 #include <QListWidget>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "platform/cp932.h"
 #include "qt/template_dialog.h"
 #include "res/resource.h"
+#include "settings/file_choice_dialogs.h"
 #include "settings/hyousi_dialog.h"
 #include "settings/settings_common.h"
 
@@ -135,6 +137,60 @@ TEST_F(AddressFlowTest, AnAddresseeSentToTheCoverSheetIsSavedWithTheEstimate) {
   const std::string rows = dovqttest::ReadFile(Path("cover.DOV"));
   EXPECT_NE(SavedRow(rows, "00020009"), "");
   EXPECT_NE(SavedRow(rows, "00030005"), "");
+}
+
+
+TEST_F(AddressFlowTest, AnEnvelopeLayoutInANewFilePrintsBothSidesToPdf) {
+  // The layout file named new in its file choice, in a folder with a Japanese name.
+  const std::string layoutPath = Path("封筒/新封筒.APS");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("封筒"))));
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    ClickAnswering(d, dov::kBrowseButton, {TypeFileName(layoutPath)});
+  }));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32856));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  const std::string front = Path("封筒/front.pdf"), back = Path("封筒/back.pdf");
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& book) {
+    // 印刷設定: the missing file offered and created, the layout typed: every
+    // item well inside an A4 sheet (the texts run leftwards, turned round).
+    ClickAnswering(book, ids::IDC_PRINT_SETTINGS,
+                   {ClickMessage("OK", "新しく"), InDialog([](dov::qt::TemplateDialog& editor) {
+                      for (size_t k = 0; k < ids::kItemControls.size(); ++k) {
+                        const ids::ItemControls& item = ids::kItemControls[k];
+                        TypeInto(editor, item.x, "500");
+                        TypeInto(editor, item.y, QString::number(20 + 8 * static_cast<int>(k)));
+                        TypeInto(editor, item.size, "40");
+                      }
+                      TypeInto(editor, ids::IDC_FP_HONORIFIC, "御中");
+                      TypeInto(editor, ids::IDC_FP_COMPANY1, "株式会社光電設");
+                      TypeInto(editor, ids::IDC_FP_ADDRESS1, "横浜市西区高島２－６");
+                      TypeInto(editor, ids::IDC_FP_POSTAL, "220-0011");
+                    })});
+    // The third entry on the envelope, then the sender's side.
+    DoubleClickLine(book, 2);
+    ClickAnswering(book, ids::IDC_ENVELOPE_PRINT, {InDialog([&](dov::qt::TemplateDialog& envelope) {
+                     ClickAnswering(envelope, ids::IDC_EP_PRINT_ADRESS, {PrintToPdf(front)});
+                     ClickAnswering(envelope, ids::IDC_EP_PRINT_SENDER, {PrintToPdf(back)});
+                   }, false)});
+  }, false));
+  FocusGrid();
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  const std::string layout = dovqttest::ReadFile(layoutPath);
+  ASSERT_EQ(layout.size(), static_cast<size_t>(dov::print_set::kLength));
+  EXPECT_EQ(layout.substr(0, 14), dov::Cp("株式会社光電設"));
+  EXPECT_EQ(layout.substr(dov::print_set::kHonorific.pos, 4), dov::Cp("御中"));
+  EXPECT_EQ(layout.substr(dov::print_set::ItemX(11).pos, 4), "500 ");
+
+  const std::string frontText = PdfText(front);
+  for (const char* want : {"中央設備株式会社御中", "名古屋市中区栄４－５", "4 6 0 - 0 0 0 8"})
+    EXPECT_NE(frontText.find(want), std::string::npos) << want << " in\n" << frontText;
+  const std::string backText = PdfText(back);
+  for (const char* want : {"株式会社光電設", "横浜市西区高島２－６", "220-0011"})
+    EXPECT_NE(backText.find(want), std::string::npos) << want << " in\n" << backText;
 }
 
 }  // namespace

@@ -138,3 +138,12 @@ void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandl
 std::string TextOf(dov::qt::TemplateDialog& dlg, int id);
 
 }  // namespace e2e
+
+namespace e2e {
+
+// The print dialog told to print into the PDF file utf8Path (the PDF printer chosen).
+ModalHandler PrintToPdf(const std::string& utf8Path);
+// The text of a PDF (pdftotext -layout).
+std::string PdfText(const std::string& path);
+
+}  // namespace e2e
