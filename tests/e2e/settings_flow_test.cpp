@@ -40,6 +40,15 @@ void TypeTexts(TemplateDialog& d, std::initializer_list<std::pair<int, const cha
   for (const auto& [id, text] : texts) TypeInto(d, id, QString::fromUtf8(text));
 }
 
+// A labour-factor table's editor: one line appended (名称, factor 2.5).
+std::function<void(TemplateDialog&)> FactorLine(const char* name) {
+  return [name](TemplateDialog& d) {
+    namespace b = dov::ban_ids;
+    TypeTexts(d, {{b::kNo, "1"}, {b::kName, name}, {b::kFactor, "2.5"}});
+    Click(d, b::kAppend);
+  };
+}
+
 const NewFileCase kCases[] = {
     {"settings", 32819, dov::file_choices::kSettei, true, "新設定.STT", 32802,
      [](TemplateDialog& d) {
@@ -59,13 +68,15 @@ const NewFileCase kCases[] = {
      [](TemplateDialog& d) { TypeTexts(d, {{1142, "本社ビル改修"}}); }, 0, dov::header_form::kLength, "本社ビル改修"},
     {"cover form", 32817, dov::file_choices::kHyousi, true, "新表紙.FRM", 32809,
      [](TemplateDialog& d) { TypeTexts(d, {{1153, "御見積書"}}); }, 0, dov::cover_form::kLength, "御見積書"},
-    {"labour factors", 32843, dov::file_choices::kBan, false, "新分電盤.DAT", 32837,
-     [](TemplateDialog& d) {
-       namespace b = dov::ban_ids;
-       TypeTexts(d, {{b::kNo, "1"}, {b::kName, "分電盤"}, {b::kSpec, "20回路"}, {b::kFactor, "2.5"}});
-       Click(d, b::kAppend);
-     },
-     0, dov::bukake_record::kLength, "20回路"},
+    // The four labour-factor tables, each its own file.
+    {"panel factors", 32843, dov::file_choices::kBan, false, "新分電盤.DAT", 32837, FactorLine("分電盤 20回路"),
+     0, dov::bukake_record::kLength, "分電盤 20回路"},
+    {"control factors", 32844, dov::file_choices::kSeigyo, false, "新制御盤.DAT", 32839, FactorLine("制御盤 動力"),
+     0, dov::bukake_record::kLength, "制御盤 動力"},
+    {"wiring factors", 32845, dov::file_choices::kHaisen, false, "新配線器具.DAT", 32840, FactorLine("スイッチ 片切"),
+     0, dov::bukake_record::kLength, "スイッチ 片切"},
+    {"lighting factors", 32860, dov::file_choices::kSyoumei, false, "新照明器具.DAT", 32859,
+     FactorLine("ダウンライト φ100"), 0, dov::bukake_record::kLength, "ダウンライト φ100"},
     {"address book", 32842, dov::file_choices::kAdress, false, "新相手先.ADR", dov::ID_ADRESS,
      [](TemplateDialog& d) {
        namespace a = dov::adress_ids;
