@@ -19,41 +19,62 @@ namespace {
 namespace b = dov::ban_ids;
 using dov::RowRecord;
 
-class LabourFactorFlowTest : public ProgramTest {};
+struct TableLine {
+  const char *no, *name, *spec, *factor;
+};
+struct Pick {
+  int line;
+  const char* quantity;
+};
 
-TEST_F(LabourFactorFlowTest, AFactorWorkedOutFromThePanelTableIsWrittenIntoTheRow) {
-  // The panel table where the program keeps it, lines numbered out of order.
-  std::string table;
-  for (const auto& [no, name, spec, factor] :
-       {std::tuple{"0003", "主幹ブレーカー", "3P 100A", "   1.2"}, std::tuple{"0001", "分岐ブレーカー", "2P 20A", "   0.5"},
-        std::tuple{"0002", "キャビネット", "W600", "   2.0"}, std::tuple{"0004", "端子台", "", "   0.3"}})
-    table += dov::FormatBukakeRecord(no, dov::Cp(name), dov::Cp(spec), factor);
-  const std::string tablePath = dov::ToUtf8(dov::ProfilePath(dov::profile_files::kBanRoumu));
-  WriteBytes(tablePath, table);
+class LabourFactorFlowTest : public ProgramTest {
+ protected:
+  // Writes a labour-factor table where the program keeps it; its bytes.
+  std::string WriteTable(const dov::ProfileFile& file, std::initializer_list<TableLine> lines) {
+    std::string table;
+    for (const TableLine& l : lines) table += dov::FormatBukakeRecord(l.no, dov::Cp(l.name), dov::Cp(l.spec), l.factor);
+    tablePath_ = dov::ToUtf8(dov::ProfilePath(file));
+    WriteBytes(tablePath_, table);
+    return table;
+  }
+  // The dialog answered as a user works out a factor: each line double-clicked,
+  // its quantity typed over the 1 put there, 歩掛追加; then 内訳に送る.
+  static ModalHandler WorkOut(std::vector<Pick> picks, const char* total, const char* corrected) {
+    return InDialog([=](dov::qt::TemplateDialog& d) {
+      auto* list = qobject_cast<QListWidget*>(d.Control(b::kList));
+      for (const Pick& p : picks) {
+        ASSERT_LT(p.line, list->count());
+        const QPoint at = list->visualItemRect(list->item(p.line)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        // Typed over the selection: an emptied box is refused at once (every
+        // change of it is read as a number).
+        QWidget* box = d.Control(b::kQuantity);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        TypeText(box, p.quantity);
+        Click(d, b::kAddFactor);
+      }
+      EXPECT_EQ(TextOf(d, b::kTotal), total);
+      EXPECT_EQ(TextOf(d, b::kCorrected), corrected);
+      Click(d, b::kSend);
+    }, false);
+  }
+  std::string tablePath_;
+};
+
+TEST_F(LabourFactorFlowTest, AFactorFromThePanelTableIsWrittenIntoTheEstimateRow) {
+  const std::string table = WriteTable(dov::profile_files::kBanRoumu,
+                                       {{"0003", "主幹ブレーカー", "3P 100A", "   1.2"},
+                                        {"0001", "分岐ブレーカー", "2P 20A", "   0.5"},
+                                        {"0002", "キャビネット", "W600", "   2.0"},
+                                        {"0004", "端子台", "", "   0.3"}});
   WriteBytes(Path("factor.DOV"), EstimateFileBytes());
   ASSERT_TRUE(Open(Path("factor.DOV")));
   ClickField(5, 1);  // item 1's 分電盤 L-1
 
-  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
-    auto* list = qobject_cast<QListWidget*>(d.Control(b::kList));
-    ASSERT_EQ(list->count(), 4);
-    // Four breakers of 0.5, one main breaker of 1.2 twice: a total of 4.4.
-    for (const auto& [line, quantity] : {std::pair{1, "4"}, std::pair{0, "2"}}) {
-      const QPoint at = list->visualItemRect(list->item(line)).center();
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-      QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-      // The quantity typed over the 1 the double click put there (an emptied box
-      // is refused at once: every change of it is read as a number).
-      QWidget* box = d.Control(b::kQuantity);
-      box->setFocus();
-      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-      TypeText(box, quantity);
-      Click(d, b::kAddFactor);
-    }
-    EXPECT_EQ(TextOf(d, b::kTotal), "4.4");
-    EXPECT_EQ(TextOf(d, b::kCorrected), "4");
-    Click(d, b::kSend);
-  }, false));
+  // Four breakers of 0.5 and the main breaker twice: 4.4, which the panel rule makes 4.
+  answers_.Next(WorkOut({{1, "4"}, {0, "2"}}, "4.4", "4"));
   // The row has no 雑材 rate: said after the factor is written.
   answers_.Next(ClickMessage("OK", "雑材に数値がありません"));
   FocusGrid();
@@ -69,7 +90,29 @@ TEST_F(LabourFactorFlowTest, AFactorWorkedOutFromThePanelTableIsWrittenIntoTheRo
   EXPECT_EQ(RowRecord::Trimmed(row, 5), dov::Cp("分電盤"));
   // The other rows keep their factor fields; the table file is not rewritten.
   EXPECT_EQ(RowRecord::Get(SavedRow(saved, "00010002"), 21), "      ");
-  EXPECT_EQ(dovqttest::ReadFile(tablePath), table);
+  EXPECT_EQ(dovqttest::ReadFile(tablePath_), table);
+}
+
+TEST_F(LabourFactorFlowTest, AFactorFromTheWiringTableIsWrittenIntoTheMasterRow) {
+  WriteTable(dov::profile_files::kHaisenRoumu,
+             {{"0001", "スイッチ", "片切", "   0.1"}, {"0002", "コンセント", "2P15A", "   0.2"}});
+  WriteBytes(Path("factor.MST"), MasterFileBytes());
+  ASSERT_TRUE(Open(Path("factor.MST")));
+  ClickField(5, 3);  // category 1's ＶＶＦケーブル
+
+  // Three outlets and one switch: 0.7, of which the largest factor counts whole: 0.45.
+  answers_.Next(WorkOut({{1, "3"}, {0, "1"}}, "0.7", "0.45"));
+  ASSERT_TRUE(Menu(32840));  // 配線器具労務計算
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = dovqttest::ReadFile(Path("factor.MST"));
+  const std::string row = SavedRow(saved, "00010003");
+  ASSERT_FALSE(row.empty());
+  EXPECT_EQ(RowRecord::Get(row, 21), " 0.450");
+  EXPECT_EQ(RowRecord::Trimmed(row, 5), dov::Cp("ＶＶＦケーブル"));
+  EXPECT_EQ(RowRecord::Get(SavedRow(saved, "00010002"), 21), "      ");
 }
 
 }  // namespace
