@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string_view>
 #include <string>
 
 #include "estimate/row_record.h"
@@ -73,9 +75,10 @@ inline int ItemOfRow(int i, int n, bool sparse) {
   return group == 9 ? 999 : 1 + 111 * group;
 }
 
-// The rows of an estimate in the estimate file's layout.
-inline std::string EstimateFileBytes(int n, bool sparse) {
-  dov::ArchiveWriter w;
+// The rows of an estimate in the estimate file's layout, to sink when given (no
+// copy of the whole file is kept then) or returned.
+inline std::string EstimateFileBytes(int n, bool sparse, std::function<bool(std::string_view)> sink = nullptr) {
+  dov::ArchiveWriter w = sink ? dov::ArchiveWriter(std::move(sink)) : dov::ArchiveWriter();
   w.WriteInt32(n);
   for (int k = 0; k < 18; ++k) w.WriteString(k == 0 ? "name" : "");
   int item = 0, rowNo = 0;
@@ -85,7 +88,17 @@ inline std::string EstimateFileBytes(int n, bool sparse) {
     item = it;
     w.WriteString(EstimateRow(i, item, rowNo));
   }
+  w.Finish();
   return w.Take();
+}
+
+// The same written to a file piece by piece.
+inline void WriteEstimateFile(const std::string& path, int n, bool sparse) {
+  std::ofstream out(path, std::ios::binary);
+  EstimateFileBytes(n, sparse, [&out](std::string_view piece) {
+    out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    return static_cast<bool>(out);
+  });
 }
 
 }  // namespace dovbench
