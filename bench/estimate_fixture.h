@@ -12,6 +12,7 @@
 
 #include "estimate/row_record.h"
 #include "platform/archive.h"
+#include "platform/cp932.h"
 #include "platform/number.h"
 #include "platform/profile.h"
 
@@ -48,13 +49,18 @@ struct ProgramFolder {
   }
 };
 
-// Row i of an estimate, numbered (item, rowNo): a priced cable line; one row in
-// ten carries a composite unit-price sheet.
+// Row i of an estimate, numbered (item, rowNo): a priced line of cable, conduit
+// or fittings, its name in kanji, kana or ASCII; one row in ten carries a
+// composite unit-price sheet.
 inline std::string EstimateRow(int i, int item, int rowNo) {
+  static const char* const kNames[] = {"CV 3C-5.5sq cable ", "ケーブル敷設 ", "ｹｰﾌﾞﾙﾗｯｸ ", "電線管（ＰＦ）"};
+  static const char* const kSpecs[] = {"600V CV-T 3x22mm2", "ＶＶＦ２．０－３Ｃ", "", "φ22 - 28"};
   std::string row = dov::RowRecord::Blank();
   dov::RowRecord::SetItemNo(row, item);
   dov::RowRecord::SetRowNo(row, rowNo);
-  dov::RowRecord::SetText(row, 5, "CV 3C-5.5sq cable " + std::to_string(i));
+  dov::RowRecord::SetText(row, 5, dov::FromUtf8(kNames[i % 4]) + std::to_string(i));
+  dov::RowRecord::SetText(row, 6, dov::FromUtf8(kSpecs[i % 4]));
+  dov::RowRecord::SetText(row, 11, dov::FromUtf8(i % 3 ? "ｍ" : "式"));
   dov::RowRecord::SetRight(row, 7, "120.5");
   dov::RowRecord::SetRight(row, 9, "120.5");
   dov::RowRecord::SetRight(row, 13, "1250");

@@ -3,6 +3,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPaintEngine>
+#include <QTextLayout>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -100,7 +102,14 @@ void PainterDc::ApplyFont() {
   if (!fontDirty_) return;
   fontDirty_ = false;
   qfont_ = MakeFont(font_);
-  advances_.clear();
+  cache_ = nullptr;
+  for (auto& f : fonts_)
+    if (f->spec == font_) cache_ = f.get();
+  if (!cache_) {
+    fonts_.push_back(std::make_unique<FontCache>());
+    cache_ = fonts_.back().get();
+    cache_->spec = font_;
+  }
   // Metrics are measured on the device so that printers answer in their own pixels.
   QFontMetrics m(qfont_, device_);
   ascent_ = m.ascent();
@@ -150,18 +159,31 @@ void PainterDc::TextOut(int x, int y, std::string_view text) {
 
 void PainterDc::DrawCells(int x, int y, std::string_view text) {
   QPainter& p = Painter();
-  int cell = std::max(1, metrics_.aveCharWidth);
-  // Count cells first so that the background is one rectangle.
-  if (!transparent_) {
-    int cells = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i, ++cells;
-      ++cells;
-    }
-    p.fillRect(QRect(x, y, cells * cell, metrics_.height), ToQColor(bkColor_));
+  const int cell = std::max(1, metrics_.aveCharWidth);
+  const LaidText& laid = Lay(text);
+  if (!transparent_) p.fillRect(QRect(x, y, laid.cells * cell, metrics_.height), ToQColor(bkColor_));
+  p.setPen(ToQColor(textColor_));
+  if (UseGlyphRuns()) {
+    for (const QGlyphRun& run : laid.glyphs) p.drawGlyphRun(QPointF(x, y + ascent_), run);
+    return;
   }
   p.setFont(qfont_);
-  p.setPen(ToQColor(textColor_));
+  for (const LaidText::Piece& piece : laid.pieces) p.drawText(QPoint(x + piece.col * cell, y + ascent_), piece.text);
+}
+
+bool PainterDc::UseGlyphRuns() {
+  QPaintEngine* engine = Painter().paintEngine();
+  return printing_ && !font_.underline && engine && engine->type() == QPaintEngine::Pdf;
+}
+
+const PainterDc::LaidText& PainterDc::Lay(std::string_view text) {
+  // A screen or a long job meets many texts: a font keeps a bounded number.
+  constexpr size_t kTextsPerFont = 20000;
+  auto found = cache_->texts.find(std::string(text));
+  if (found != cache_->texts.end()) return found->second;
+  if (cache_->texts.size() >= kTextsPerFont) cache_->texts.clear();
+  LaidText& laid = cache_->texts[std::string(text)];
+  const int cell = std::max(1, metrics_.aveCharWidth);
   // One conversion for the whole text; every CP932 character is one UTF-16 unit.
   std::vector<std::pair<size_t, size_t>> chars;  // byte offset, length
   for (size_t i = 0; i < text.size(); ++i) {
@@ -176,7 +198,7 @@ void PainterDc::DrawCells(int x, int y, std::string_view text) {
   QString run;
   int runCol = 0;
   auto flush = [&] {
-    if (!run.isEmpty()) p.drawText(QPoint(x + runCol * cell, y + ascent_), run);
+    if (!run.isEmpty()) laid.pieces.push_back({runCol, run});
     run.clear();
   };
   int col = 0;
@@ -192,18 +214,78 @@ void PainterDc::DrawCells(int x, int y, std::string_view text) {
       run += ch;
     } else {
       flush();
-      p.drawText(QPoint(x + col * cell, y + ascent_), ch);
+      laid.pieces.push_back({col, ch});
     }
     col += cells;
   }
   flush();
+  laid.cells = col;
+  if (UseGlyphRuns()) laid.glyphs = GlyphsOf(laid.pieces);
+  return laid;
+}
+
+const PainterDc::CharShape& PainterDc::Shape(QChar c) {
+  auto found = cache_->shapes.find(c.unicode());
+  if (found != cache_->shapes.end()) return found->second;
+  CharShape& shape = cache_->shapes[c.unicode()];
+  // Shaped as drawText shapes it: the painter's font resolved for the device.
+  QTextLayout layout(QString(c), QFont(qfont_, device_), device_);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (!line.isValid()) return shape;
+  const QPointF origin(line.x(), line.y() + line.ascent());
+  for (QGlyphRun& g : line.glyphRuns()) {
+    QList<QPointF> at = g.positions();
+    for (QPointF& pt : at) pt -= origin;
+    g.setPositions(at);
+    shape.glyphs.push_back(std::move(g));
+  }
+  shape.advance = line.horizontalAdvance();
+  return shape;
+}
+
+std::vector<QGlyphRun> PainterDc::GlyphsOf(const std::vector<LaidText::Piece>& pieces) {
+  // The font has no kerning and no substitution across CP932 characters, so a run
+  // shaped whole puts each character's glyphs where the character alone has them,
+  // after the advances of those before it. Glyphs of one font go in one run.
+  std::vector<QGlyphRun> out;
+  QList<quint32> indexes;
+  QList<QPointF> positions;
+  auto close = [&] {
+    if (out.empty() || indexes.isEmpty()) return;
+    out.back().setGlyphIndexes(indexes);
+    out.back().setPositions(positions);
+    indexes.clear();
+    positions.clear();
+  };
+  const int cell = std::max(1, metrics_.aveCharWidth);
+  for (const LaidText::Piece& piece : pieces) {
+    qreal x = piece.col * cell;
+    for (QChar c : piece.text) {
+      const CharShape& shape = Shape(c);
+      for (const QGlyphRun& g : shape.glyphs) {
+        if (out.empty() || out.back().rawFont() != g.rawFont()) {
+          close();
+          QGlyphRun next;
+          next.setRawFont(g.rawFont());
+          out.push_back(std::move(next));
+        }
+        indexes.append(g.glyphIndexes());
+        for (const QPointF& pt : g.positions()) positions.append(pt + QPointF(x, 0));
+      }
+      x += shape.advance;
+    }
+  }
+  close();
+  return out;
 }
 
 int PainterDc::Advance(QChar c) {
-  auto it = advances_.find(c.unicode());
-  if (it != advances_.end()) return it->second;
+  auto it = cache_->advances.find(c.unicode());
+  if (it != cache_->advances.end()) return it->second;
   int a = QFontMetrics(qfont_, device_).horizontalAdvance(c);
-  advances_.emplace(c.unicode(), a);
+  cache_->advances.emplace(c.unicode(), a);
   return a;
 }
 
