@@ -1,6 +1,7 @@
 #include "platform/archive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -217,7 +218,10 @@ bool AtomicFileWriter::Write(std::string_view data) {
 
 bool AtomicFileWriter::Commit() {
   if (!ok_ || committed_) return false;
-  ok_ = ::fsync(fd_) == 0;
+  // The test hook counts what a library wrote by name too.
+  struct stat st {};
+  if (g_failAfter >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > g_failAfter) ok_ = false;
+  if (ok_) ok_ = ::fsync(fd_) == 0;
   if (::close(fd_) != 0) ok_ = false;
   fd_ = -1;
   if (ok_ && std::rename(tmp_.c_str(), target_.c_str()) != 0) ok_ = false;

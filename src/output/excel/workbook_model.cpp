@@ -1,8 +1,6 @@
 #include "output/excel/workbook_model.h"
 
 #include <locale.h>
-#include <stdlib.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
@@ -238,17 +236,13 @@ bool SaveWorkbook(const WorkbookModel& book, const std::string& path, std::strin
     return false;
   };
   if (path.empty()) return fail();
-  // The library writes a file of its own; it goes to a private temporary file
-  // first and then atomically to the chosen path.
-  const char* tmpdir = getenv("TMPDIR");
-  std::string scratch = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/dovxlsxXXXXXX";
-  int fd = mkstemp(scratch.data());
-  if (fd < 0) return fail();
-  close(fd);
+  // The library writes the file by name: the temporary file beside path, which
+  // then replaces path atomically.
+  AtomicFileWriter file(path);
   bool ok = true;
   {
     CLocaleScope c;
-    lxw_workbook* wb = workbook_new(scratch.c_str());
+    lxw_workbook* wb = workbook_new(file.TemporaryPath().c_str());
     if (!wb) ok = false;
     if (ok) {
       Writer w(wb);
@@ -257,10 +251,7 @@ bool SaveWorkbook(const WorkbookModel& book, const std::string& path, std::strin
       if (workbook_close(wb) != LXW_NO_ERROR) ok = false;
     }
   }
-  std::string bytes;
-  if (ok) ok = ReadWholeFile(scratch, bytes);
-  unlink(scratch.c_str());
-  if (ok) ok = WriteFileAtomic(path, bytes);
+  if (ok) ok = file.Commit();
   return ok ? true : fail();
 }
 
