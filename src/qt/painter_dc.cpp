@@ -161,6 +161,7 @@ void PainterDc::DrawCells(int x, int y, std::string_view text) {
   QPainter& p = Painter();
   const int cell = std::max(1, metrics_.aveCharWidth);
   const LaidText& laid = Lay(text);
+  if (laid.cells == 0) return;  // no cells: nothing to fill or draw
   if (!transparent_) p.fillRect(QRect(x, y, laid.cells * cell, metrics_.height), ToQColor(bkColor_));
   p.setPen(ToQColor(textColor_));
   if (UseGlyphRuns()) {
