@@ -191,9 +191,9 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-  if (fd_ < 0) return;  // never opened, or committed or failed already
-  ::close(fd_);
-  ::unlink(tmp_.c_str());
+  if (fd_ >= 0) ::close(fd_);
+  // Also what a library may have written by name after our own open failed.
+  if (!committed_) ::unlink(tmp_.c_str());
 }
 
 bool AtomicFileWriter::Write(std::string_view data) {
