@@ -4,7 +4,9 @@
 #include <QFontMetrics>
 #include <QPaintDevice>
 #include <QPaintEngine>
+#include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -37,6 +39,46 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), pgothic);
   QFont::insertSubstitution(QStringLiteral("System"), gothic);
   QFont::insertSubstitution(QStringLiteral("FixedSys"), gothic);
+}
+
+namespace {
+
+// The feature tags of a GSUB or GPOS table; false when the table is damaged.
+bool FeatureTags(const QByteArray& table, std::vector<std::string>& tags) {
+  auto u16 = [&](qsizetype at) {
+    return static_cast<int>(static_cast<unsigned char>(table[at])) << 8 | static_cast<unsigned char>(table[at + 1]);
+  };
+  if (table.size() < 10) return false;
+  const qsizetype list = u16(6);
+  if (list + 2 > table.size()) return false;
+  const int count = u16(list);
+  if (list + 2 + qsizetype{count} * 6 > table.size()) return false;
+  for (int k = 0; k < count; ++k) tags.emplace_back(table.constData() + list + 2 + k * 6, 4);
+  return true;
+}
+
+}  // namespace
+
+bool ShapesCharacterByCharacter(const QByteArray& gsub, const QByteArray& gpos) {
+  // Substitutions a shaper applies by default across characters; composition of
+  // combining marks (ccmp) meets none in CP932 text.
+  static const std::vector<std::string> kJoining = {"liga", "clig", "calt", "rlig", "rclt"};
+  // Positioning a shaper leaves alone here: kerning is switched off, the rest is
+  // optional or vertical.
+  static const std::vector<std::string> kIdlePositioning = {"kern", "vkrn", "palt", "vpal", "halt", "vhal"};
+  std::vector<std::string> tags;
+  if (!gsub.isEmpty()) {
+    if (!FeatureTags(gsub, tags)) return false;
+    for (const std::string& t : tags)
+      if (std::find(kJoining.begin(), kJoining.end(), t) != kJoining.end()) return false;
+  }
+  tags.clear();
+  if (!gpos.isEmpty()) {
+    if (!FeatureTags(gpos, tags)) return false;
+    for (const std::string& t : tags)
+      if (std::find(kIdlePositioning.begin(), kIdlePositioning.end(), t) == kIdlePositioning.end()) return false;
+  }
+  return true;
 }
 
 QColor ToQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -109,6 +151,8 @@ void PainterDc::ApplyFont() {
     fonts_.push_back(std::make_unique<FontCache>());
     cache_ = fonts_.back().get();
     cache_->spec = font_;
+    const QRawFont raw = QRawFont::fromFont(QFont(qfont_, device_));
+    cache_->byCharacter = ShapesCharacterByCharacter(raw.fontTable("GSUB"), raw.fontTable("GPOS"));
   }
   // Metrics are measured on the device so that printers answer in their own pixels.
   QFontMetrics m(qfont_, device_);
@@ -229,27 +273,36 @@ const PainterDc::CharShape& PainterDc::Shape(QChar c) {
   auto found = cache_->shapes.find(c.unicode());
   if (found != cache_->shapes.end()) return found->second;
   CharShape& shape = cache_->shapes[c.unicode()];
+  shape.glyphs = ShapeWhole(QString(c), &shape.advance);
+  return shape;
+}
+
+std::vector<QGlyphRun> PainterDc::ShapeWhole(const QString& run, qreal* advance) {
   // Shaped as drawText shapes it: the painter's font resolved for the device.
-  QTextLayout layout(QString(c), QFont(qfont_, device_), device_);
+  std::vector<QGlyphRun> glyphs;
+  *advance = 0;
+  QTextLayout layout(run, QFont(qfont_, device_), device_);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
-  if (!line.isValid()) return shape;
+  if (!line.isValid()) return glyphs;
   const QPointF origin(line.x(), line.y() + line.ascent());
   for (QGlyphRun& g : line.glyphRuns()) {
     QList<QPointF> at = g.positions();
     for (QPointF& pt : at) pt -= origin;
     g.setPositions(at);
-    shape.glyphs.push_back(std::move(g));
+    glyphs.push_back(std::move(g));
   }
-  shape.advance = line.horizontalAdvance();
-  return shape;
+  *advance = line.horizontalAdvance();
+  return glyphs;
 }
 
 std::vector<QGlyphRun> PainterDc::GlyphsOf(const std::vector<LaidText::Piece>& pieces) {
-  // The font has no kerning and no substitution across CP932 characters, so a run
-  // shaped whole puts each character's glyphs where the character alone has them,
-  // after the advances of those before it. Glyphs of one font go in one run.
+  // In a font that shapes character by character, a run shaped whole puts each
+  // character's glyphs where the character alone has them, after the advances of
+  // those before it; a character drawn from a fallback font is shaped with its
+  // run, as is every run of a font that joins or moves glyphs. Glyphs of one font
+  // go in one run.
   std::vector<QGlyphRun> out;
   QList<quint32> indexes;
   QList<QPointF> positions;
@@ -260,21 +313,35 @@ std::vector<QGlyphRun> PainterDc::GlyphsOf(const std::vector<LaidText::Piece>& p
     indexes.clear();
     positions.clear();
   };
+  auto append = [&](const std::vector<QGlyphRun>& glyphs, qreal x) {
+    for (const QGlyphRun& g : glyphs) {
+      if (out.empty() || out.back().rawFont() != g.rawFont()) {
+        close();
+        QGlyphRun next;
+        next.setRawFont(g.rawFont());
+        out.push_back(std::move(next));
+      }
+      indexes.append(g.glyphIndexes());
+      for (const QPointF& pt : g.positions()) positions.append(pt + QPointF(x, 0));
+    }
+  };
+  const QRawFont own = QRawFont::fromFont(QFont(qfont_, device_));
+  auto alone = [&](const CharShape& shape) {
+    return shape.glyphs.size() == 1 && shape.glyphs.front().rawFont() == own;
+  };
   const int cell = std::max(1, metrics_.aveCharWidth);
   for (const LaidText::Piece& piece : pieces) {
+    bool byCharacter = cache_->byCharacter;
+    for (QChar c : piece.text)
+      if (byCharacter && !alone(Shape(c))) byCharacter = false;
     qreal x = piece.col * cell;
+    if (!byCharacter) {
+      append(ShapeWhole(piece.text, &x), piece.col * cell);
+      continue;
+    }
     for (QChar c : piece.text) {
       const CharShape& shape = Shape(c);
-      for (const QGlyphRun& g : shape.glyphs) {
-        if (out.empty() || out.back().rawFont() != g.rawFont()) {
-          close();
-          QGlyphRun next;
-          next.setRawFont(g.rawFont());
-          out.push_back(std::move(next));
-        }
-        indexes.append(g.glyphIndexes());
-        for (const QPointF& pt : g.positions()) positions.append(pt + QPointF(x, 0));
-      }
+      append(shape.glyphs, x);
       x += shape.advance;
     }
   }

@@ -23,6 +23,11 @@ namespace dov::qt {
 
 // Maps the program's Japanese face names to installed faces (once per process).
 void InstallFontSubstitutions();
+// True when shaping a font's characters one at a time puts every glyph where
+// shaping a run of them does: its layout tables hold no positioning and no
+// substitution across characters that applies by default (kerning is off). gsub
+// and gpos are the font's tables (empty when it has none).
+bool ShapesCharacterByCharacter(const QByteArray& gsub, const QByteArray& gpos);
 // The QFont of a FontSpec (negative height: character height in pixels; positive:
 // cell height, ascent + descent).
 QFont MakeFont(const FontSpec& spec);
@@ -83,6 +88,9 @@ class PainterDc : public Dc {
   // out in it.
   struct FontCache {
     FontSpec spec;
+    // Its characters shaped one by one give what a run shaped whole gives (see
+    // ShapesCharacterByCharacter); else each run is shaped whole.
+    bool byCharacter = false;
     std::unordered_map<char16_t, int> advances;
     std::unordered_map<char16_t, CharShape> shapes;
     std::unordered_map<std::string, LaidText> texts;
@@ -95,6 +103,9 @@ class PainterDc : public Dc {
   const CharShape& Shape(QChar c);
   // The glyphs of the pieces, each where drawText puts it.
   std::vector<QGlyphRun> GlyphsOf(const std::vector<LaidText::Piece>& pieces);
+  // A run shaped whole, its glyphs about its origin on the baseline; the advance
+  // of the run in *advance.
+  std::vector<QGlyphRun> ShapeWhole(const QString& run, qreal* advance);
   // The font's own advance of c in device pixels (cached per font).
   int Advance(QChar c);
   // Glyph runs stand in for drawText on a PDF, where both write the same glyphs at
