@@ -209,7 +209,7 @@ TEST_F(WindowsQtTest, FileChoicesTakeTheNameOfANewFile) {
 }
 
 TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritten) {
-  const QString form = dir_.path() + QString::fromUtf8("/表紙.frm");
+  const QString form = QString::fromStdString(dov::ToUtf8(doc_->coverFormPath));
   // 表紙ﾌｫｰﾑ設定 on a full disk: told so, asked where; cancelling keeps the editor and
   // its text, and the next OK writes the file.
   QString kept;
@@ -235,7 +235,7 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
 
   // An estimate that never found its settings file: 演算分類設定's OK creates it where
   // it was looked for; the header form, never looked for, is put where the user says.
-  const QString settings = dir_.path() + QString::fromUtf8("/設定.stt");
+  const QString settings = QString::fromStdString(dov::ToUtf8(doc_->settingsPath));
   ASSERT_TRUE(QFile::remove(settings));
   {
     ModalSteps steps;
@@ -244,6 +244,7 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   }
   dov::CDovDoc* fresh = dov::estimateGlobals.CurrentDovDoc;
   ASSERT_NE(fresh, doc_);
+  EXPECT_EQ(fresh->settingsPath, doc_->settingsPath);
   EXPECT_TRUE(fresh->headerFormPath.empty());
   {
     ModalSteps steps;
