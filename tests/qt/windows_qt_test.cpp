@@ -14,6 +14,9 @@
 
 #include "estimate/row_record.h"
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTreeWidget>
 
 #include "commands/conversion_dialogs.h"
@@ -271,6 +274,66 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   EXPECT_EQ(dovqttest::ReadFile(header.toStdString()).substr(43, 10), dov::Cp("見積内訳書"));
   EXPECT_EQ(fresh->headerFormPath, dov::FromUtf8(header.toStdString()));
   EXPECT_EQ(dov::AppProfile().GetString("Headder_Section", "Headder_Form", ""), fresh->headerFormPath);
+}
+
+// The popup of the menu bar whose title starts with title.
+QMenu* MenuBarPopup(QMainWindow& w, const QString& title) {
+  for (QAction* a : w.menuBar()->actions())
+    if (a->menu() && a->text().startsWith(title)) return a->menu();
+  return nullptr;
+}
+
+// The entry of a menu (searched through its submenus) whose text is text.
+QAction* MenuEntry(QMenu* menu, const QString& text, QMenu** owner) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) {
+      if (QAction* found = MenuEntry(a->menu(), text, owner)) return found;
+    } else if (a->text() == text) {
+      *owner = menu;
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(WindowsQtTest, AHighlightedMenuEntryShowsItsPromptAndAClosedMenuTheIdleText) {
+  struct Case {
+    const char* popup;
+    const char* entry;
+    const char* prompt;  // "" for a command without one
+  };
+  const Case cases[] = {
+      {"編集", "合計入力", "合計行を追加します。"},
+      {"ﾌｧｲﾙ", "EXCEL出力", "EXCEL出力"},
+      {"ﾌｧｲﾙ", "単価表テキストファイル出力", "指定したファイルを複合単価表テキストファイルに変換します"},
+      {"表紙", "表紙作成", "内訳の表紙を作成します。"},
+      {"設定", "ﾍｯﾀｰ設定", "ﾍｯﾀｰ､ﾌｯﾀｰを設定します"},
+      {"設定", "設定ﾌｧｲﾙ選択", "設定ﾌｧｲﾙを選択します。"},
+      {"設定", "盤労務ﾌｧｲﾙ選択", ""},
+      {"メニュー", "照明器具労務計算", "照明器具の労務費を計算します。"},
+      {"メニュー", "その他労務費削除", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    QMenu* popup = MenuBarPopup(*window_, QString::fromUtf8(c.popup));
+    ASSERT_NE(popup, nullptr);
+    popup->popup(window_->mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    QMenu* owner = nullptr;
+    QAction* entry = MenuEntry(popup, QString::fromUtf8(c.entry), &owner);
+    ASSERT_NE(entry, nullptr);
+    if (owner != popup) {
+      // Open the submenu the way the mouse does: onto its entry in the popup.
+      QTest::mouseMove(popup, popup->actionGeometry(owner->menuAction()).center());
+      QTest::keyClick(popup, Qt::Key_Right);
+    }
+    QTest::mouseMove(owner, owner->actionGeometry(entry).center());
+    EXPECT_EQ(window_->StatusText(0), QString::fromUtf8(c.prompt));
+    QTest::keyClick(owner, Qt::Key_Escape);
+    if (owner != popup) QTest::keyClick(popup, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
+  }
 }
 
 // The category item of a dialog's tree whose text contains name.
