@@ -13,6 +13,7 @@
 #include <QSplitter>
 
 #include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -88,6 +89,16 @@ class WindowsQtTest : public dovqttest::NewEstimateQtTest {
     auto* grid = splitter ? qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1)) : nullptr;
     EXPECT_TRUE(grid && dynamic_cast<dov::CMstView*>(grid->View()));
     return grid;
+  }
+  // A left click on 品名 of screen row s of the grid.
+  void ClickName(int s) {
+    const int keepScreen = doc_->currentScreenRow, keepField = view_->currentField;
+    doc_->currentScreenRow = s;
+    view_->SelectField(5);
+    const dov::FieldGeometry g = view_->fieldGeometry;
+    doc_->currentScreenRow = keepScreen;
+    view_->SelectField(keepField);
+    QTest::mouseClick(grid_, Qt::LeftButton, {}, QPoint((g.x + 1) * view_->cellWidth, g.textLine * view_->linePitch + view_->linePitch / 2));
   }
   QString Folder(const QString& name) {
     const QString path = dir_.path() + "/" + name;
@@ -274,6 +285,55 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   EXPECT_EQ(dovqttest::ReadFile(header.toStdString()).substr(43, 10), dov::Cp("見積内訳書"));
   EXPECT_EQ(fresh->headerFormPath, dov::FromUtf8(header.toStdString()));
   EXPECT_EQ(dov::AppProfile().GetString("Headder_Section", "Headder_Form", ""), fresh->headerFormPath);
+}
+
+TEST_F(WindowsQtTest, PastedRowsLeaveTheItemsTotalUpToDateOnScreenAndSaved) {
+  TypeRows({{"CABLE", "120", "350"}, {"BOX", "8", "1250"}});
+  // A 小計 row on the empty line after the rows.
+  ClickName(3);
+  {
+    ModalSteps steps;
+    steps.Dialog(conv_ids::IDD_GOUKEI, [](dov::qt::TemplateDialog& d) { ModalSteps::Click(d, dov::IDOK); });
+    window_->Execute(32866);
+  }
+  // The 小計 row: the row carrying an operation-class code.
+  auto total = [](const dov::CDovDoc& d) {
+    for (int r = 0; r < d.rowsInItem; ++r)
+      if (dov::RowRecord::Int(d.WorkingRows[r], 33) != 0) return dov::RowRecord::Number(d.WorkingRows[r], 17);
+    return -1.0;
+  };
+  ASSERT_EQ(total(*doc_), 52000);
+
+  // 行複写 of rows 1..2, pasted before the 小計 row.
+  {
+    ModalSteps steps;
+    steps.Message(QString::fromUtf8("行単位でデーターをコピー"), "OK");
+    window_->Execute(32794);
+  }
+  ClickName(1);
+  {
+    ModalSteps steps;
+    steps.Dialog(dov::small_dialog_ids::IDD_COPY, [](dov::qt::TemplateDialog& d) { ModalSteps::Click(d, dov::IDOK); })
+        .Message(QString::fromUtf8("張り付けを押してください"), "OK");
+    ClickName(2);
+  }
+  ClickName(3);
+  const int rows = doc_->rowsInItem;
+  window_->Execute(dov::ID_EDIT_PASTE);
+  ASSERT_EQ(doc_->rowsInItem, rows + 2);
+  EXPECT_EQ(total(*doc_), 104000);  // before any click into a number field
+
+  const QString path = dir_.path() + "/pasted.DOV";
+  {
+    ModalSteps steps;
+    steps.File(path);
+    window_->Execute(dov::ID_FILE_SAVE);
+  }
+  dov::CDovDoc saved;
+  ASSERT_TRUE(saved.OnOpenDocument(dov::FromUtf8(path.toStdString())));
+  saved.currentItem = 1;
+  saved.LoadItemRows();
+  EXPECT_EQ(total(saved), 104000);
 }
 
 // The popup of the menu bar whose title starts with title.
