@@ -13,7 +13,11 @@
 #include <QSplitter>
 
 #include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTreeWidget>
 
 #include "commands/conversion_dialogs.h"
@@ -85,6 +89,16 @@ class WindowsQtTest : public dovqttest::NewEstimateQtTest {
     auto* grid = splitter ? qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1)) : nullptr;
     EXPECT_TRUE(grid && dynamic_cast<dov::CMstView*>(grid->View()));
     return grid;
+  }
+  // A left click on 品名 of screen row s of the grid.
+  void ClickName(int s) {
+    const int keepScreen = doc_->currentScreenRow, keepField = view_->currentField;
+    doc_->currentScreenRow = s;
+    view_->SelectField(5);
+    const dov::FieldGeometry g = view_->fieldGeometry;
+    doc_->currentScreenRow = keepScreen;
+    view_->SelectField(keepField);
+    QTest::mouseClick(grid_, Qt::LeftButton, {}, QPoint((g.x + 1) * view_->cellWidth, g.textLine * view_->linePitch + view_->linePitch / 2));
   }
   QString Folder(const QString& name) {
     const QString path = dir_.path() + "/" + name;
@@ -209,7 +223,7 @@ TEST_F(WindowsQtTest, FileChoicesTakeTheNameOfANewFile) {
 }
 
 TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritten) {
-  const QString form = dir_.path() + QString::fromUtf8("/表紙.frm");
+  const QString form = QString::fromStdString(dov::ToUtf8(doc_->coverFormPath));
   // 表紙ﾌｫｰﾑ設定 on a full disk: told so, asked where; cancelling keeps the editor and
   // its text, and the next OK writes the file.
   QString kept;
@@ -235,7 +249,7 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
 
   // An estimate that never found its settings file: 演算分類設定's OK creates it where
   // it was looked for; the header form, never looked for, is put where the user says.
-  const QString settings = dir_.path() + QString::fromUtf8("/設定.stt");
+  const QString settings = QString::fromStdString(dov::ToUtf8(doc_->settingsPath));
   ASSERT_TRUE(QFile::remove(settings));
   {
     ModalSteps steps;
@@ -244,6 +258,7 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   }
   dov::CDovDoc* fresh = dov::estimateGlobals.CurrentDovDoc;
   ASSERT_NE(fresh, doc_);
+  EXPECT_EQ(fresh->settingsPath, doc_->settingsPath);
   EXPECT_TRUE(fresh->headerFormPath.empty());
   {
     ModalSteps steps;
@@ -270,6 +285,115 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   EXPECT_EQ(dovqttest::ReadFile(header.toStdString()).substr(43, 10), dov::Cp("見積内訳書"));
   EXPECT_EQ(fresh->headerFormPath, dov::FromUtf8(header.toStdString()));
   EXPECT_EQ(dov::AppProfile().GetString("Headder_Section", "Headder_Form", ""), fresh->headerFormPath);
+}
+
+TEST_F(WindowsQtTest, PastedRowsLeaveTheItemsTotalUpToDateOnScreenAndSaved) {
+  TypeRows({{"CABLE", "120", "350"}, {"BOX", "8", "1250"}});
+  // A 小計 row on the empty line after the rows.
+  ClickName(3);
+  {
+    ModalSteps steps;
+    steps.Dialog(conv_ids::IDD_GOUKEI, [](dov::qt::TemplateDialog& d) { ModalSteps::Click(d, dov::IDOK); });
+    window_->Execute(32866);
+  }
+  // The 小計 row: the row carrying an operation-class code.
+  auto total = [](const dov::CDovDoc& d) {
+    for (int r = 0; r < d.rowsInItem; ++r)
+      if (dov::RowRecord::Int(d.WorkingRows[r], 33) != 0) return dov::RowRecord::Number(d.WorkingRows[r], 17);
+    return -1.0;
+  };
+  ASSERT_EQ(total(*doc_), 52000);
+
+  // 行複写 of rows 1..2, pasted before the 小計 row.
+  {
+    ModalSteps steps;
+    steps.Message(QString::fromUtf8("行単位でデーターをコピー"), "OK");
+    window_->Execute(32794);
+  }
+  ClickName(1);
+  {
+    ModalSteps steps;
+    steps.Dialog(dov::small_dialog_ids::IDD_COPY, [](dov::qt::TemplateDialog& d) { ModalSteps::Click(d, dov::IDOK); })
+        .Message(QString::fromUtf8("張り付けを押してください"), "OK");
+    ClickName(2);
+  }
+  ClickName(3);
+  const int rows = doc_->rowsInItem;
+  window_->Execute(dov::ID_EDIT_PASTE);
+  ASSERT_EQ(doc_->rowsInItem, rows + 2);
+  EXPECT_EQ(total(*doc_), 104000);  // before any click into a number field
+
+  const QString path = dir_.path() + "/pasted.DOV";
+  {
+    ModalSteps steps;
+    steps.File(path);
+    window_->Execute(dov::ID_FILE_SAVE);
+  }
+  dov::CDovDoc saved;
+  ASSERT_TRUE(saved.OnOpenDocument(dov::FromUtf8(path.toStdString())));
+  saved.currentItem = 1;
+  saved.LoadItemRows();
+  EXPECT_EQ(total(saved), 104000);
+}
+
+// The popup of the menu bar whose title starts with title.
+QMenu* MenuBarPopup(QMainWindow& w, const QString& title) {
+  for (QAction* a : w.menuBar()->actions())
+    if (a->menu() && a->text().startsWith(title)) return a->menu();
+  return nullptr;
+}
+
+// The entry of a menu (searched through its submenus) whose text is text.
+QAction* MenuEntry(QMenu* menu, const QString& text, QMenu** owner) {
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) {
+      if (QAction* found = MenuEntry(a->menu(), text, owner)) return found;
+    } else if (a->text() == text) {
+      *owner = menu;
+      return a;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(WindowsQtTest, AHighlightedMenuEntryShowsItsPromptAndAClosedMenuTheIdleText) {
+  struct Case {
+    const char* popup;
+    const char* entry;
+    const char* prompt;  // "" for a command without one
+  };
+  const Case cases[] = {
+      {"編集", "合計入力", "合計行を追加します。"},
+      {"ﾌｧｲﾙ", "EXCEL出力", "EXCEL出力"},
+      {"ﾌｧｲﾙ", "単価表テキストファイル出力", "指定したファイルを複合単価表テキストファイルに変換します"},
+      {"表紙", "表紙作成", "内訳の表紙を作成します。"},
+      {"設定", "ﾍｯﾀｰ設定", "ﾍｯﾀｰ､ﾌｯﾀｰを設定します"},
+      {"設定", "設定ﾌｧｲﾙ選択", "設定ﾌｧｲﾙを選択します。"},
+      {"設定", "盤労務ﾌｧｲﾙ選択", ""},
+      {"メニュー", "照明器具労務計算", "照明器具の労務費を計算します。"},
+      {"メニュー", "その他労務費削除", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    QMenu* popup = MenuBarPopup(*window_, QString::fromUtf8(c.popup));
+    ASSERT_NE(popup, nullptr);
+    popup->popup(window_->mapToGlobal(QPoint(0, 0)));
+    QApplication::processEvents();
+    QMenu* owner = nullptr;
+    QAction* entry = MenuEntry(popup, QString::fromUtf8(c.entry), &owner);
+    ASSERT_NE(entry, nullptr);
+    if (owner != popup) {
+      // Open the submenu the way the mouse does: onto its entry in the popup.
+      QTest::mouseMove(popup, popup->actionGeometry(owner->menuAction()).center());
+      QTest::keyClick(popup, Qt::Key_Right);
+    }
+    QTest::mouseMove(owner, owner->actionGeometry(entry).center());
+    EXPECT_EQ(window_->StatusText(0), QString::fromUtf8(c.prompt));
+    QTest::keyClick(owner, Qt::Key_Escape);
+    if (owner != popup) QTest::keyClick(popup, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
+  }
 }
 
 // The category item of a dialog's tree whose text contains name.
