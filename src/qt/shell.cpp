@@ -1,4 +1,5 @@
 #include "qt/shell.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -38,7 +39,7 @@ QString QtFilter(const std::string& filter) {
 class QtFileDialogs : public FileDialogRunner {
  public:
   bool Run(const FileDialogSpec& spec, std::string& path) override {
-    QFileDialog dlg(QApplication::activeWindow());
+    QFileDialog dlg(DialogParent());
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(spec.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(spec.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
