@@ -1,4 +1,5 @@
 #include "qt/qt_print.h"
+#include "qt/qt_platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,7 +26,7 @@ void QtPrintBackend::SetPdfOutput(const std::string& path) {
 }
 
 bool QtPrintBackend::ShowPrintDialog(CPrintInfo& info) {
-  QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
+  QPrintDialog dialog(printer_.get(), DialogParent());
   dialog.setWindowModality(Qt::ApplicationModal);
   int min = info.GetMinPage();
   int max = info.GetMaxPage();
@@ -44,7 +45,7 @@ bool QtPrintBackend::ShowPrintDialog(CPrintInfo& info) {
 }
 
 bool QtPrintBackend::ShowPrintSetup() {
-  QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
+  QPrintDialog dialog(printer_.get(), DialogParent());
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   return dialog.exec() == QDialog::Accepted;
@@ -80,7 +81,7 @@ Rect QtPrintBackend::PageRect() { return {0, 0, printer_->width(), printer_->hei
 
 PreviewEnd QtPrintBackend::RunPreview(PreviewPages& pages, const std::string& title) {
   printer_->setDocName(QString::fromStdString(ToUtf8(title)));
-  QPrintPreviewDialog dialog(printer_.get(), QApplication::activeWindow());
+  QPrintPreviewDialog dialog(printer_.get(), DialogParent());
   dialog.setWindowModality(Qt::ApplicationModal);
   bool printPressed = false;
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&pages](QPrinter* printer) {

@@ -1,4 +1,5 @@
 #include "qt/shell.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,7 +47,7 @@ QString QtFilter(const std::string& filter) {
 class QtFileDialogs : public FileDialogRunner {
  public:
   bool Run(const FileDialogSpec& spec, std::string& path) override {
-    QFileDialog dlg(QApplication::activeWindow());
+    QFileDialog dlg(DialogParent());
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(spec.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(spec.open && spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -1,4 +1,5 @@
 #include "qt/template_dialog.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -553,7 +554,7 @@ void TemplateDialog::accept() {
 // --- Runner ---
 
 int QtDialogRunner::RunModal(CDialog& dlg) {
-  TemplateDialog w(dlg, QApplication::activeWindow());
+  TemplateDialog w(dlg, DialogParent());
   w.setWindowModality(Qt::ApplicationModal);
   dlg.RunInit();
   w.FlushPending();
@@ -563,7 +564,7 @@ int QtDialogRunner::RunModal(CDialog& dlg) {
 }
 
 void QtDialogRunner::ShowModeless(CDialog& dlg) {
-  auto* w = new TemplateDialog(dlg, QApplication::activeWindow());
+  auto* w = new TemplateDialog(dlg, DialogParent());
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->setModal(false);
   dlg.RunInit();

@@ -16,10 +16,13 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/frames.h"
@@ -93,19 +96,27 @@ void ModalAnswerer::Next(ModalHandler handler) { queue_.push_back(std::move(hand
 
 void ModalAnswerer::Poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || !modal->isVisible() || modal == answering_) return;
-  // A window answered once and still open (its answer was refused, e.g. a failed
-  // check) is answered again by the next handler.
-  answering_ = modal;
+  if (!modal || !modal->isVisible() || answering_.count(modal)) return;
+  // Answered from a timer of its own: a timer's slot is not entered again while
+  // it runs, and a handler may open a window that needs answering in turn.
+  answering_.insert(modal);
+  QPointer<QWidget> guard(modal);
+  QTimer::singleShot(0, this, [this, guard, modal] {
+    if (guard && guard->isVisible()) Answer(guard);
+    answering_.erase(modal);
+  });
+}
+
+void ModalAnswerer::Answer(QWidget* modal) {
   seen_ << Describe(modal);
+  if (std::getenv("DOV_E2E_TRACE")) std::fprintf(stderr, "modal: %s\n", seen_.back().toStdString().c_str());
   bool handled = false;
   if (!queue_.empty()) {
     ModalHandler h = std::move(queue_.front());
     queue_.erase(queue_.begin());
     handled = h(modal);
   }
-  if (!handled) Decline(modal);
-  answering_ = nullptr;
+  if (!handled && modal->isVisible()) Decline(modal);
 }
 
 bool ModalAnswerer::Decline(QWidget* modal) {

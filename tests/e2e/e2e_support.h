@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,11 @@ class ModalAnswerer : public QObject {
 
  private:
   void Poll();
+  void Answer(QWidget* modal);
   QTimer timer_;
   std::vector<ModalHandler> queue_;
   QStringList seen_;
-  QWidget* answering_ = nullptr;
+  std::set<QWidget*> answering_;  // windows whose answer is under way
 };
 
 // What a modal window is, for the record and for handlers: "message: text",
