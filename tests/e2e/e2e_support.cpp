@@ -96,7 +96,7 @@ void ModalAnswerer::Next(ModalHandler handler) { queue_.push_back(std::move(hand
 
 void ModalAnswerer::Poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || !modal->isVisible() || answering_.count(modal)) return;
+  if (!modal || !modal->isVisible() || answering_.count(modal) || LocalAnswering() > 0) return;
   // Answered from a timer of its own: a timer's slot is not entered again while
   // it runs, and a handler may open a window that needs answering in turn.
   answering_.insert(modal);
@@ -465,7 +465,14 @@ std::string ProgramTest::SavedRow(const std::string& file, const std::string& ke
 
 namespace e2e {
 
+int& LocalAnswering() {
+  static int active = 0;
+  return active;
+}
+
 void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandler> handlers) {
+  // The windows this click opens are this call's to answer, not the answerer's.
+  ++LocalAnswering();
   QTimer poll;
   poll.setInterval(5);
   QWidget* answering = nullptr;
@@ -480,6 +487,7 @@ void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandl
   });
   poll.start();
   Click(dlg, id);
+  --LocalAnswering();
   EXPECT_EQ(next, handlers.size()) << "windows answered after clicking " << id << " in "
                                    << dlg.windowTitle().toStdString();
 }

@@ -136,6 +136,8 @@ namespace e2e {
 // question, another dialog); they are answered in order by handlers, any further
 // one declined. The main answerer cannot: its handler is still running on dlg.
 void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandler> handlers);
+// How many ClickAnswering calls are under way (the answerer stands aside meanwhile).
+int& LocalAnswering();
 // The text of control id as the dialog holds it (UTF-8).
 std::string TextOf(dov::qt::TemplateDialog& dlg, int id);
 
