@@ -4,9 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -51,8 +54,14 @@ ModalSteps& ModalSteps::File(const QString& name) {
                   QTest::keyClick(w, Qt::Key_Escape);
                   return;
                 }
+                // A user types once the folder shows: its files load in the background
+                // and the dialog then selects the proposed name in the list.
+                auto* list = w->findChild<QListView*>(QStringLiteral("listView"));
+                for (int i = 0; i < 30 && list && list->model()->rowCount(list->rootIndex()) == 0; ++i) QTest::qWait(10);
+                QTest::qWait(20);
                 edit->setFocus();
                 edit->selectAll();
+                QTest::keyClick(edit, Qt::Key_Delete);
                 TypeInto(edit, name);
                 QTest::keyClick(edit, Qt::Key_Return);
               });
@@ -111,7 +120,9 @@ void ModalSteps::Tick() {
 void ModalSteps::Click(dov::qt::TemplateDialog& dlg, int id) {
   auto* b = qobject_cast<QAbstractButton*>(dlg.Control(id));
   ASSERT_NE(b, nullptr) << "no button " << id;
-  QTest::mouseClick(b, Qt::LeftButton);
+  // A check box or radio button takes clicks on its mark and its text only.
+  const bool marked = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+  QTest::mouseClick(b, Qt::LeftButton, {}, marked ? QPoint(b->height() / 2, b->height() / 2) : b->rect().center());
 }
 
 void ModalSteps::Type(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
