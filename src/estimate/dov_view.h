@@ -126,7 +126,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void BuildMatchKeys();
 
   // The calculation engine over this view's document, and the named
-  // recalculations: each stores the row buffer first and reloads it afterwards.
+  // recalculations: each stores an edit of the current row first and reloads the row afterwards.
   Recalculator* Calc();
   void RecalcComposite();
   void RecalcRow() override;

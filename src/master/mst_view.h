@@ -45,8 +45,8 @@ class CMstView : public GridView, public MstGridLink {
   void LoadRowBuffer() override { GridView::LoadRowBuffer(); }
   void StoreRowBuffer() override { GridView::StoreRowBuffer(); }
   bool AppendCategoryRow() { return AppendItemRow(); }
-  // Stores the edit buffer when it holds the document's current row (its key
-  // agrees), so a buffer not yet loaded never overwrites a row.
+  // Stores the edit buffer when it holds the document's current row, so a buffer
+  // not yet loaded never overwrites a row.
   void StoreCurrentEdit();
   void LoadCategoryRows();
   void StoreCategoryRows();

@@ -200,7 +200,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
     : target_(NativePath(path)), tmp_(target_ + ".tmp~") {
   errno = 0;
   fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  ok_ = fd_ >= 0 || Failed();
+  ok_ = fd_ >= 0;
+  if (!ok_) Failed();
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -219,30 +220,36 @@ bool AtomicFileWriter::Write(std::string_view data) {
     ssize_t w = ::write(fd_, data.data() + done, limit - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      ok_ = Failed();
-      return false;
+      ok_ = false;
+      return Failed();
     }
     done += static_cast<size_t>(w);
   }
   written_ += done;
-  // The injected failure stands for a full disk.
-  if (injected) ok_ = (errno = ENOSPC, Failed());
+  if (injected) {
+    // The injected failure stands for a full disk.
+    ok_ = false;
+    errno = ENOSPC;
+    return Failed();
+  }
   return ok_;
 }
 
 bool AtomicFileWriter::Commit() {
   if (!ok_ || committed_) return false;
+  int error = 0;
   // The test hook counts what a library wrote by name too.
   struct stat st {};
-  if (g_failAfter >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > g_failAfter) ok_ = (errno = ENOSPC, Failed());
-  errno = 0;
-  if (ok_ && ::fsync(fd_) != 0) ok_ = Failed();
-  if (::close(fd_) != 0 && ok_) ok_ = Failed();
+  if (g_failAfter >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > g_failAfter) error = ENOSPC;
+  if (!error && ::fsync(fd_) != 0) error = errno;
+  if (::close(fd_) != 0 && !error) error = errno;
   fd_ = -1;
-  if (ok_ && std::rename(tmp_.c_str(), target_.c_str()) != 0) ok_ = Failed();
-  if (!ok_) {
+  if (!error && std::rename(tmp_.c_str(), target_.c_str()) != 0) error = errno;
+  if (error) {
+    ok_ = false;
     ::unlink(tmp_.c_str());
-    return false;
+    errno = error;
+    return Failed();
   }
   committed_ = true;
   return true;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMdiArea>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTranslator>
@@ -14,6 +15,7 @@
 #include "app/dov_app.h"
 #include "app/frames.h"
 #include "app/user_files.h"
+#include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
@@ -143,6 +145,8 @@ bool QtShell::Start(const QStringList& arguments) {
       window_->setGeometry(window_->geometry().adjusted(screen.left() - frame.left(), screen.top() - frame.top(),
                                                         screen.right() - frame.right(),
                                                         screen.bottom() - frame.bottom()));
+    // A window the command line opened is laid out again in the new client area.
+    if (!window_->MdiArea()->subWindowList().isEmpty()) window_->Execute(ID_WINDOW_TILE_HORZ);
   }
   if (openRequest) {
     const std::vector<std::string> paths = Cp932Paths(FileArguments(arguments));

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QFileDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -118,7 +120,9 @@ void ModalSteps::Tick() {
 void ModalSteps::Click(dov::qt::TemplateDialog& dlg, int id) {
   auto* b = qobject_cast<QAbstractButton*>(dlg.Control(id));
   ASSERT_NE(b, nullptr) << "no button " << id;
-  QTest::mouseClick(b, Qt::LeftButton);
+  // A check box or radio button takes clicks on its mark and its text only.
+  const bool marked = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+  QTest::mouseClick(b, Qt::LeftButton, {}, marked ? QPoint(b->height() / 2, b->height() / 2) : b->rect().center());
 }
 
 void ModalSteps::Type(dov::qt::TemplateDialog& dlg, int id, const QString& text) {

@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QDropEvent>
 #include <QFileDialog>
+#include <QFontDialog>
+#include <QMouseEvent>
+#include <QTreeWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -17,6 +20,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -34,6 +38,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "qt/main_window.h"
+#include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "qt_support.h"
 #include "open_estimate_support.h"
@@ -123,8 +128,29 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
     timer->start(20);
   }
 
+  // Every dialog opened from now on is confirmed: template dialogs by Return, the
+  // font dialog by its OK.
+  void AnswerDialogs() {
+    answerer_ = std::make_unique<QTimer>();
+    QObject::connect(answerer_.get(), &QTimer::timeout, [] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      if (auto* font = qobject_cast<QFontDialog*>(w)) {
+        font->accept();
+      } else if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w)) {
+        QWidget* target = t->focusWidget() ? t->focusWidget() : t;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+        QApplication::sendEvent(target, &enter);
+      } else if (auto* d = qobject_cast<QDialog*>(w)) {
+        d->reject();
+      }
+    });
+    answerer_->start(5);
+  }
+
   std::string folder_;
   dovtest::ScriptedPrompter prompter_;
+  std::unique_ptr<QTimer> answerer_;
   dov::qt::MainWindow* window_ = nullptr;
 };
 
@@ -219,6 +245,239 @@ TEST_F(NewWindowQtTest, ASecondWindowKeepsTheRowUnderTheCaret) {
   const std::vector<std::string> saved = EstimateRows(dovqttest::ReadFile(dov::ToUtf8(path)));
   ASSERT_EQ(saved.size(), expected.size());
   for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i], expected[i]) << "slot " << i;
+}
+
+TEST_F(NewWindowQtTest, TheDetailOpenedWhileLoadingEditsItsOwnRowOnly) {
+  // Item 1's third row has a labour factor and no labour price: the recalculation
+  // after loading opens its detail, which is confirmed.
+  std::string bytes = dovqttest::GenerateEstimate(31, 3, 8);
+  const std::string path = Path("site.DOV");
+  ASSERT_TRUE(dov::WriteFileAtomic(path, bytes));
+  std::vector<std::string> rows = EstimateRows(bytes);
+  int slot = -1, seen = 0;
+  for (size_t i = 0; i < rows.size() && slot < 0; ++i)
+    if (RowRecord::ItemNo(rows[i]) == 1 && ++seen == 3) slot = static_cast<int>(i);
+  ASSERT_GE(slot, 0);
+  RowRecord::SetRight(rows[static_cast<size_t>(slot)], 21, "1.5");
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (int i = 0; i < 18; ++i) w.WriteString("");
+  for (const std::string& row : rows) w.WriteString(row);
+  ASSERT_TRUE(dov::WriteFileAtomic(path, w.Data()));
+  MakeShell();
+  prompter_.AllowUnexpected(true);
+  const std::vector<std::string> expected = dovqttest::RecalculatedOnce(path, Path("expected.DOV"));
+  const size_t before = prompter_.Shown().size();
+  AnswerDialogs();
+  Start({QString::fromStdString(dov::ToUtf8(path))});
+  ASSERT_EQ(Windows().size(), 1);
+  size_t asked = 0;
+  for (size_t i = before; i < prompter_.Shown().size(); ++i)
+    asked += prompter_.Shown()[i].find("労務単価1が入力されていません") != std::string::npos;
+  EXPECT_EQ(asked, 1u);
+  dov::CDovView* view = GridOf(Windows().front());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocument()->currentRow, 1);
+  EXPECT_TRUE(view->HoldsCurrentRow());
+  window_->Execute(dov::ID_FILE_SAVE);
+  const std::vector<std::string> saved = EstimateRows(dovqttest::ReadFile(dov::ToUtf8(path)));
+  ASSERT_EQ(saved.size(), expected.size());
+  // Every row but the detail's own is the one recalculation's; that one keeps its key.
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (static_cast<int>(i) == slot)
+      EXPECT_EQ(saved[i].substr(0, 8), expected[i].substr(0, 8));
+    else
+      EXPECT_TRUE(saved[i] == expected[i]) << "slot " << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Random sequences of a user's steps on an opened estimate. After every step the
+// active grid stands on the document's current row with that row in its buffer,
+// the item's rows are in their places, and the saved file reopens as the same
+// document. DOV_PROPERTY_STEPS and DOV_PROPERTY_SEED make longer or other runs.
+class GridPropertyQtTest : public OpenEstimateQtTest {
+ protected:
+  enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
+              kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kStepCount };
+
+  QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
+  dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
+
+  void KeyTo(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+  }
+  void Click(QWidget* w, QPoint p) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+  }
+
+  // One step; its name for the failure messages.
+  std::string Run(Step step, std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    dov::qt::ViewWidget* grid = ActiveGrid();
+    if (!grid) return "no grid";
+    switch (step) {
+      case kType: {
+        const int n = pick(1, 4);
+        for (int i = 0; i < n; ++i) {
+          const char c = static_cast<char>('a' + pick(0, 25));
+          KeyTo(grid, Qt::Key_A + (c - 'a'), QString(QChar(c)));
+        }
+        return "type " + std::to_string(n);
+      }
+      case kNumberEnter: {
+        const int n = pick(1, 3);
+        for (int i = 0; i < n; ++i) {
+          const char c = static_cast<char>('0' + pick(0, 9));
+          KeyTo(grid, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+        }
+        KeyTo(grid, Qt::Key_Return, "\r");
+        return "digits and Enter";
+      }
+      case kEnter:
+        KeyTo(grid, Qt::Key_Return, "\r");
+        return "Enter";
+      case kCaret: {
+        static constexpr int kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        const int k = kKeys[pick(0, 3)];
+        const int n = pick(1, 5);
+        for (int i = 0; i < n; ++i) KeyTo(grid, k);
+        return "caret key " + std::to_string(k) + " x" + std::to_string(n);
+      }
+      case kClick: {
+        const QPoint p(pick(0, grid->width() - 1), pick(0, grid->height() - 1));
+        Click(grid, p);
+        return "click " + std::to_string(p.x()) + "," + std::to_string(p.y());
+      }
+      case kInsertRow:
+        KeyTo(grid, Qt::Key_F3);
+        return "F3";
+      case kDeleteRow:
+        KeyTo(grid, Qt::Key_F4);
+        return "F4";
+      case kUndo:
+        window_->Execute(dov::ID_EDIT_UNDO);
+        return "undo";
+      case kTreeItem: {
+        auto* splitter = qobject_cast<QSplitter*>(Active()->widget());
+        auto* tree = splitter ? qobject_cast<QTreeWidget*>(splitter->widget(0)) : nullptr;
+        if (!tree || tree->topLevelItemCount() == 0) return "no tree";
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        if (root->childCount() == 0) return "empty tree";
+        const int k = pick(0, root->childCount() - 1);
+        tree->setCurrentItem(root->child(k));
+        KeyTo(tree, Qt::Key_Return, "\r");
+        return "tree item " + std::to_string(k + 1);
+      }
+      case kSecondWindow:
+        if (Windows().size() >= 2) return "second window (already)";
+        window_->Execute(dov::ID_WINDOW_NEW);
+        return "second window";
+      case kOtherWindow: {
+        if (Windows().size() < 2) return "other window (none)";
+        QMdiSubWindow* other = Windows().front() == Active() ? Windows().back() : Windows().front();
+        dov::qt::ViewWidget* otherGrid = GridWidgetOf(other);
+        Click(otherGrid, QPoint(pick(0, otherGrid->width() - 1), pick(0, otherGrid->height() - 1)));
+        return "click into the other window";
+      }
+      case kTextExport:
+        window_->Execute(32808);
+        return "text export";
+      case kPriceTextExport:
+        window_->Execute(32848);
+        return "unit-price text export";
+      case kFontDialog:
+        window_->Execute(32868);
+        return "screen font";
+      case kStepCount:
+        break;
+    }
+    return "?";
+  }
+
+  // The active grid against its document, and the saved file against both.
+  void Check(const std::string& path, const std::string& step) {
+    dov::CDovView* view = Active() ? GridOf(Active()) : nullptr;
+    ASSERT_NE(view, nullptr) << step;
+    dov::CDovDoc* doc = view->GetDocument();
+    ASSERT_NE(doc, nullptr) << step;
+    ASSERT_GE(doc->currentRow, 1) << step;
+    ASSERT_LE(doc->currentRow, doc->rowsInItem + 1) << step;
+    ASSERT_GE(doc->firstVisibleRow, 0) << step;
+    ASSERT_EQ(doc->currentScreenRow, doc->currentRow - doc->firstVisibleRow) << step;
+    ASSERT_TRUE(view->HoldsCurrentRow()) << step;
+    if (doc->currentRow <= doc->rowsInItem)
+      ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1]) << step << "\nbuffer " << view->rowBuffer.substr(0, 80)
+                                                                              << "\nrow    " << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
+    // The item's rows are its own (their order is their slots', not their keys').
+    for (int r = 1; r <= doc->rowsInItem; ++r)
+      ASSERT_EQ(RowRecord::ItemNo(doc->WorkingRows[r - 1]), doc->currentItem) << step << " row " << r;
+
+    // Ctrl+S: the file holds the item's rows as the grid has them, and reopens alike.
+    window_->Execute(dov::ID_FILE_SAVE);
+    const std::string bytes = dovqttest::ReadFile(dov::ToUtf8(path));
+    std::vector<std::string> itemRows;
+    for (const std::string& row : EstimateRows(bytes))
+      if (RowRecord::ItemNo(row) == doc->currentItem) itemRows.push_back(row);
+    ASSERT_EQ(static_cast<int>(itemRows.size()), doc->rowsInItem) << step;
+    for (int r = 1; r <= doc->rowsInItem; ++r) ASSERT_TRUE(itemRows[r - 1] == doc->WorkingRows[r - 1]) << step << " row " << r;
+    dov::CDovDoc* current = dov::estimateGlobals.CurrentDovDoc;
+    {
+      dov::CDovDoc reopened;
+      ASSERT_TRUE(reopened.OnOpenDocument(path)) << step;
+      ASSERT_TRUE(reopened.OnSaveDocument(Path("reopened.DOV"))) << step;
+    }
+    dov::estimateGlobals.CurrentDovDoc = current;
+    // Free slots (rows of item 0) are not read back; every other row is.
+    auto used = [](const std::string& file) {
+      std::vector<std::string> rows = EstimateRows(file);
+      std::erase_if(rows, [](const std::string& row) { return dov::CDovDoc::SlotItemOf(row) == 0; });
+      return rows;
+    };
+    const std::vector<std::string> before = used(bytes), after = used(dovqttest::ReadFile(dov::ToUtf8(Path("reopened.DOV"))));
+    ASSERT_EQ(after.size(), before.size()) << step;
+    for (size_t i = 0; i < before.size(); ++i) ASSERT_TRUE(after[i] == before[i]) << step << " slot " << i;
+  }
+
+};
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+TEST_F(GridPropertyQtTest, EveryStepLeavesTheGridOnTheDocumentsRows) {
+  const uint32_t seed = static_cast<uint32_t>(EnvInt("DOV_PROPERTY_SEED", 20261212));
+  const int steps = EnvInt("DOV_PROPERTY_STEPS", 60);
+  const std::string path = Path("site.DOV");
+  ASSERT_TRUE(dov::WriteFileAtomic(path, dovqttest::GenerateEstimate(seed, 4, 12)));
+  MakeShell();
+  prompter_.AllowUnexpected(true);  // questions take their first answer
+  Start({QString::fromStdString(dov::ToUtf8(path))});
+  ASSERT_EQ(Windows().size(), 1);
+  AnswerDialogs();
+  std::mt19937 rng(seed);
+  std::vector<std::string> done;
+  for (int i = 0; i < steps; ++i) {
+    const auto step = static_cast<Step>(std::uniform_int_distribution<int>(0, kStepCount - 1)(rng));
+    done.push_back(Run(step, rng));
+    Settle();
+    std::string trail;
+    for (const std::string& s : done) trail += s + "; ";
+    Check(path, "after " + trail);
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,8 @@
 #include "estimate/small_dialogs.h"
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTreeWidget>
@@ -34,7 +36,9 @@
 #include "res/resource.h"
 #include "output/print/print_dialogs.h"
 #include "platform/cp932.h"
+#include "platform/print.h"
 #include "qt/main_window.h"
+#include "qt/qt_print.h"
 #include "qt/template_dialog.h"
 #include "modal_steps.h"
 #include "qt_support.h"
@@ -334,6 +338,52 @@ TEST_F(WindowsQtTest, PastedRowsLeaveTheItemsTotalUpToDateOnScreenAndSaved) {
   saved.currentItem = 1;
   saved.LoadItemRows();
   EXPECT_EQ(total(saved), 104000);
+}
+
+TEST_F(WindowsQtTest, EachPrintKindSetsItsPaperAndOrientation) {
+  TypeRows({{"CABLE", "120", "350"}, {"BOX", "8", "1250"}});
+  auto* backend = dynamic_cast<dov::qt::QtPrintBackend*>(dov::CurrentPrintBackend());
+  ASSERT_NE(backend, nullptr);
+  struct Case {
+    int box;  // the print kind ticked in 印刷設定 (0: as it opens, 内訳書印刷)
+    bool landscape;
+  };
+  const Case cases[] = {{0, true}, {print_ids::IDC_A4, false}, {print_ids::IDC_SOUKATSU, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    // A printer left the other way round by the kind before.
+    backend->Printer().setPageOrientation(c.landscape ? QPageLayout::Portrait : QPageLayout::Landscape);
+    const std::string pdf = dovqttest::OutputPath("print_kind_" + std::to_string(c.box) + ".pdf");
+    std::remove(pdf.c_str());
+    backend->SetPdfOutput(pdf);
+    auto pick = [&](dov::qt::TemplateDialog& d) {
+      if (c.box) ModalSteps::Click(d, c.box);
+      ModalSteps::Click(d, dov::IDOK);
+    };
+    {
+      ModalSteps steps;
+      steps.Dialog(print_ids::IDD_INSATU, pick);
+      window_->Execute(dov::ID_FILE_PRINT_DIRECT);
+    }
+    backend->SetPdfOutput("");
+    const std::string info = dovqttest::RunCommand("pdfinfo '" + pdf + "' 2>/dev/null");
+    EXPECT_NE(info.find(c.landscape ? "842 x 595 pts (A4)" : "595 x 842 pts (A4)"), std::string::npos)
+        << info;
+    // The preview shows the same page.
+    bool previewLandscape = !c.landscape;
+    {
+      ModalSteps steps;
+      steps.Dialog(print_ids::IDD_INSATU, pick).Then(
+          [](QWidget* w) { return qobject_cast<QPrintPreviewDialog*>(w) != nullptr; },
+          [&](QWidget* w) {
+            auto* preview = qobject_cast<QPrintPreviewDialog*>(w);
+            previewLandscape = preview->printer()->pageLayout().orientation() == QPageLayout::Landscape;
+            preview->reject();
+          });
+      window_->Execute(dov::ID_FILE_PRINT_PREVIEW);
+    }
+    EXPECT_EQ(previewLandscape, c.landscape);
+  }
 }
 
 // The popup of the menu bar whose title starts with title.

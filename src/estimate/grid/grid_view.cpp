@@ -340,7 +340,10 @@ void GridView::BlankField() {
   rowBuffer.replace(off, f.size(), f.size(), ' ');
 }
 
-void GridView::BlankRow() { rowBuffer.assign(kRowLength, ' '); }
+void GridView::BlankRow() {
+  rowBuffer.assign(kRowLength, ' ');
+  ReleaseRowBuffer();  // a blank buffer is no row until it is numbered
+}
 
 void GridView::CopyField() {
   fieldCopyBuffer.assign(kFieldBufferSize, ' ');

@@ -139,6 +139,7 @@ class GridView : public CView {
   // A blank row (only its key) written over the current row.
   void StoreBlankRow();
   void BlankField();
+  // Blanks the buffer, which then holds no row.
   void BlankRow();
   void CopyField();
   void CutField();

@@ -217,8 +217,10 @@ void EachItemRow(CDovView& v, CDovDoc& d, Write&& write) {
 void FinishExport(CDovView& v, const std::string& path, const std::string& text) {
   SaveExport(path, text);
   if (v.Host()) v.Host()->EndWaitCursor();
+  // Reloading the item puts its cursor on row 1: the cursor is put back after it.
   v.RestoreCursor1();
   v.LoadItemRows();
+  v.RestoreCursor1();
   v.LoadRowBuffer();
   v.RedrawRows();
   v.SetFieldGeometry();
@@ -296,7 +298,11 @@ void CDovView::OnDaikaTextOut() {
   EachItemRow(*this, *d, [&] {
     RecalcComposite();
     StoreRowBuffer();
-    SyncDetailFields();
+    {
+      // The detail's round trip uses cursor slot 1, which holds where the export began.
+      CursorSlotKeeper keep(*this, 1);
+      SyncDetailFields();
+    }
     LoadRowBuffer();
     if (!SelectForSheet(!compositeMode)) return;
     out += PriceTableText(rowBuffer, labour, d->CompositeRounding, compositeMode, dlg.twoLines != 0);

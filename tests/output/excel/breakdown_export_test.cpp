@@ -279,6 +279,27 @@ TEST_F(BreakdownExportTest, AMarkedDocumentIsRecalculatedFirst) {
   EXPECT_EQ(host_->waitCursorDepth(), 0);
 }
 
+TEST_F(BreakdownExportTest, ACoverExportOfAMarkedDocumentKeepsEveryRow) {
+  // The caret on item 1's third row; the export recalculates every item and walks
+  // item 1 again for the cover.
+  SetItems({{Row({{5, J("一")}}), Row({{5, J("二")}}), Row({{5, J("三")}})}, {Row({{5, J("四")}}), Row({{5, J("五")}})}});
+  doc_->currentRow = 3;
+  doc_->currentScreenRow = 3;
+  view_->LoadRowBuffer();
+  doc_->recalcNeeded = 1;
+  Options(TempPath("cover.xlsx"), {kCover});
+  Run(32893);
+  doc_->StoreItemRows();
+  std::vector<std::string> names;
+  for (int i = 0; i < doc_->rowCount; ++i) names.emplace_back(RowRecord::Trimmed(doc_->RowSlots[i], 5));
+  EXPECT_EQ(names, (std::vector<std::string>{J("一"), J("二"), J("三"), J("四"), J("五")}));
+  // The grid is back on the row it stood on, with that row in its buffer.
+  EXPECT_EQ(doc_->currentItem, 1);
+  EXPECT_EQ(doc_->currentRow, 3);
+  EXPECT_TRUE(view_->HoldsCurrentRow());
+  EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), J("三"));
+}
+
 TEST_F(BreakdownExportTest, ARunningExcelIsUsedThenClosedAndToldToQuit) {
   SetItems({{Row({{5, J("一")}})}});
   auto running = std::make_shared<excel::ApplicationModel>();

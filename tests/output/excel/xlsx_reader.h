@@ -14,8 +14,12 @@ namespace dovtest {
 using WorkbookFacts = std::map<std::string, std::string>;
 
 inline WorkbookFacts ReadWorkbook(const std::string& path) {
+#ifdef DOV_XLSX_READER
+  const std::string script = DOV_XLSX_READER;
+#else
   std::string here = __FILE__;
   const std::string script = here.substr(0, here.find_last_of('/')) + "/read_xlsx.py";
+#endif
   // Debian's python3 carries python3-openpyxl; another python3 first on PATH may not.
   FILE* probe = std::fopen("/usr/bin/python3", "rb");
   const std::string python = probe ? "/usr/bin/python3" : "python3";
