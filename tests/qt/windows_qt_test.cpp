@@ -95,15 +95,7 @@ class WindowsQtTest : public dovqttest::NewEstimateQtTest {
     return grid;
   }
   // A left click on 品名 of screen row s of the grid.
-  void ClickName(int s) {
-    const int keepScreen = doc_->currentScreenRow, keepField = view_->currentField;
-    doc_->currentScreenRow = s;
-    view_->SelectField(5);
-    const dov::FieldGeometry g = view_->fieldGeometry;
-    doc_->currentScreenRow = keepScreen;
-    view_->SelectField(keepField);
-    QTest::mouseClick(grid_, Qt::LeftButton, {}, QPoint((g.x + 1) * view_->cellWidth, g.textLine * view_->linePitch + view_->linePitch / 2));
-  }
+  void ClickName(int s) { QTest::mouseClick(grid_, Qt::LeftButton, {}, dovqttest::CellPoint(*view_, 5, s)); }
   QString Folder(const QString& name) {
     const QString path = dir_.path() + "/" + name;
     EXPECT_TRUE(QDir().mkpath(path));
