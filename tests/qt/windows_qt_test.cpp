@@ -15,7 +15,9 @@
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
 #include <QLineEdit>
+#include <QEnterEvent>
 #include <QMainWindow>
+#include <QToolBar>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QMenu>
@@ -436,6 +438,18 @@ TEST_F(WindowsQtTest, AHighlightedMenuEntryShowsItsPromptAndAClosedMenuTheIdleTe
     QApplication::processEvents();
     EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
   }
+  // A toolbar button under the mouse shows its command's prompt too.
+  QAction* ban = nullptr;
+  for (QAction* a : window_->EditBar()->actions())
+    if (a->property("dovCommand").toInt() == 32837) ban = a;
+  ASSERT_NE(ban, nullptr);
+  QWidget* button = window_->EditBar()->widgetForAction(ban);
+  QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+  QApplication::sendEvent(button, &enter);
+  EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("盤の労務費を計算します。"));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(button, &leave);
+  EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
 }
 
 // The category item of a dialog's tree whose text contains name.
