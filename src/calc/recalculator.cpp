@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "calc/calc_messages.h"
+#include "calc/detail_transfer.h"
 #include "calc/fields.h"
 #include "estimate/row_record.h"
 #include "master/mst_file.h"
@@ -444,14 +445,10 @@ void Recalculator::CompositeOn(int n, std::string& row) {
     calcfield::Put(row, 100, "1");
     forced_ = true;
     if (alwaysComposite == 0) {
-      calcfield::Put(row, 38, RowRecord::Get(row, 27).substr(0, 5));
-      calcfield::Put(row, 40, RowRecord::Get(row, 13));
-      calcfield::Put(row, 41, RowRecord::Get(row, 14));
+      calcfield::PutRight(row, 38, RowRecord::Trimmed(row, 27).substr(0, 5));
       calcfield::Blank(row, 27);
-      for (int c = 0; c < 2; ++c) {
-        double total = nums.materialTotal[c];
-        if (total != 0) calcfield::Put(row, 13 + c, Whole10(total).substr(0, 10));
-      }
+      WriteSummedPrices(row, {nums.materialTotal[0], nums.materialTotal[1]},
+                        {std::string(RowRecord::Trimmed(row, 13)), std::string(RowRecord::Trimmed(row, 14))});
     }
     Store(n, row);
     Say(calcmsg::kSumMaterialsForced, n);
@@ -716,9 +713,11 @@ void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
   for (int r = std::max(start, 1); r <= n; ++r) {
     const RowInfo& info = Info(r);
     if (Has(info.mask, cls) || info.alwaysComposite) continue;
-    double factor = info.factor[factorField - 21] * (1 + info.other1);
-    total[0] += info.takeOff[0] * factor;
-    total[1] += info.takeOff[1] * factor;
+    // 拾出数量 x 歩掛 x (1 + ｿﾉﾀ1), multiplied from the left: another order
+    // rounds some ties the other way.
+    const double factor = info.factor[factorField - 21], other = 1 + info.other1;
+    total[0] += info.takeOff[0] * factor * other;
+    total[1] += info.takeOff[1] * factor * other;
   }
   std::string& row = WorkRow(n);
   for (int c = 0; c < 2; ++c) {
