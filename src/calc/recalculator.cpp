@@ -454,7 +454,7 @@ void Recalculator::CompositeOn(int n, std::string& row) {
     Say(calcmsg::kSumMaterialsForced, n);
   }
 
-  if (nums.factor[0] != 0 && nums.labourPrice[0][0] == 0) {
+  if (nums.factor[0] != 0 && nums.labourPrice[0][0] == 0 && settings_.AsksForLabourPrice()) {
     Store(n, row);
     auto key = std::make_tuple(doc_.CurrentItem(), n, static_cast<const void*>(&calcmsg::kNoLabourPrice1));
     bool repeat = pass_ > 0 && shown_.count(key);

@@ -19,6 +19,10 @@ void Put(std::string& row, int field, std::string_view text) { RowRecord::SetRaw
 
 // A value too wide for its field shows as asterisks rather than as other digits.
 void PutOverflow(std::string& row, int field) { Put(row, field, std::string(static_cast<size_t>(Width(field)), '*')); }
+bool IsOverflow(std::string_view row, int field) {
+  const std::string_view v = RowRecord::Get(row, field);
+  return std::all_of(v.begin(), v.end(), [](char ch) { return ch == '*'; });
+}
 
 void SetQuantityOne(std::string& row, int field) {
   const FieldSlice s = RowRecord::Slice(field);
@@ -41,9 +45,14 @@ bool TotalArithmetic::WriteAmount(std::string& row, int field, double value) {
 }
 
 void TotalArithmetic::WriteSumAsPrice(std::string& row, int field, double value) {
-  // An amount of 11 or 12 digits does not fit a unit price: the field stays blank.
-  if (value == 0 || !FitsWidth(value, 12, 1)) {
+  if (value == 0) {
     RowRecord::BlankField(row, field);
+    return;
+  }
+  // A sum of 11 or 12 digits does not fit a unit price: the price shows asterisks
+  // and the amount beside it stands as written (RecalcRow keeps it).
+  if (!FitsWidth(value, 12, 1)) {
+    PutOverflow(row, field);
     return;
   }
   Put(row, field, UnitPriceText10(value));
@@ -124,8 +133,10 @@ void TotalArithmetic::RecalcRow(std::string& row) {
       Put(row, f, whole.substr(whole.size() - static_cast<size_t>(Width(f))));
     }
   }
-  WriteCheckedAmount(row, kAmountUpper, qu * pu, false);
-  WriteCheckedAmount(row, kAmountLower, ql * pl, false);
+  // A price too wide for its field (a summary of 11 or 12 digits) leaves the
+  // amount it could not price.
+  if (!IsOverflow(row, kPriceUpper)) WriteCheckedAmount(row, kAmountUpper, qu * pu, false);
+  if (!IsOverflow(row, kPriceLower)) WriteCheckedAmount(row, kAmountLower, ql * pl, false);
 }
 
 void TotalArithmetic::CalcSubtotalRow(std::vector<std::string>& rows, int count, int target) {

@@ -15,6 +15,11 @@ namespace {
 using dov::CTotalDoc;
 using dov::RowRecord;
 
+std::string Trim(std::string_view v) {
+  const size_t b = v.find_first_not_of(' ');
+  return b == std::string_view::npos ? std::string() : std::string(v.substr(b, v.find_last_not_of(' ') - b + 1));
+}
+
 // One category's rows as "品名|qty|qtyLower|unit|price|amount|class" (trimmed).
 std::vector<std::string> Show(CTotalDoc& doc, int c) {
   doc.StoreCategoryRows();
@@ -138,7 +143,7 @@ TEST_F(TotalsBuildTest, SumsBeyondTwelveDigitsAreReportedAndLeftBlank) {
       MakeRow({.item = 1, .row = 2, .name = "高額２", .qty = "1000", .price = "999999999", .cls = 30}),
   });
   EXPECT_EQ(Show(*doc_, 2).back(), "　小計||||||");  // category of class 30
-  EXPECT_EQ(Show(*doc_, 1)[1], "電線類|1|1|式|||0030");
+  EXPECT_EQ(Show(*doc_, 1)[1], "電線類|1|1|式|**********||0030");
 }
 
 class TotalArithmeticTest : public TotalsTest {
@@ -250,16 +255,73 @@ TEST_F(TotalsBuildTest, MoreMergedRowsThanACategoryHoldsAreRefused) {
   EXPECT_TRUE(lines.empty());
 }
 
-TEST_F(TotalArithmeticTest, SumsTooWideForAUnitPriceLeaveItBlank) {
+TEST_F(TotalArithmeticTest, SumsTooWideForAUnitPriceShowAsterisksAndKeepTheirAmount) {
   std::string row = MakeRow({});
   dov::TotalArithmetic::WriteSumAsPrice(row, 13, 1234567890);
   EXPECT_EQ(RowRecord::Get(row, 13), "1234567890");
   dov::TotalArithmetic::WriteSumAsPrice(row, 13, 12345678901.0);
-  EXPECT_TRUE(RowRecord::IsBlank(row, 13));
+  EXPECT_EQ(RowRecord::Get(row, 13), "**********");
   EXPECT_TRUE(dov::TotalArithmetic::WriteAmount(row, 17, 999999999999.0));
   EXPECT_EQ(RowRecord::Get(row, 17), "999999999999");
   EXPECT_FALSE(dov::TotalArithmetic::WriteAmount(row, 17, -100000000000.0));
   EXPECT_TRUE(RowRecord::IsBlank(row, 17));
+  // A row priced by asterisks keeps its amount; a price typed over them prices it.
+  row = MakeRow({.qty = "1", .amount = "20000041548"});
+  dov::TotalArithmetic::WriteSumAsPrice(row, 13, 20000041548.0);
+  dov::TotalArithmetic calc(*doc);
+  calc.RecalcRow(row);
+  EXPECT_EQ(RowRecord::Get(row, 17), " 20000041548");
+  RowRecord::SetRight(row, 13, "5");
+  calc.RecalcRow(row);
+  EXPECT_EQ(RowRecord::Get(row, 17), "           5");
+}
+
+// A category sum of 10, 11 or 12 digits, in the first, a middle or the last
+// category: its summary row keeps the sum as its amount, the grand total counts
+// it, and neither a recomputation nor a save, reopen and recomputation changes a
+// figure.
+TEST_F(TotalsBuildTest, LargeCategorySumsSurviveRecomputationAndReopening) {
+  struct Case {
+    const char *qty, *price, *sum, *shownPrice;
+  } cases[] = {
+      {"1", "9999999999", "9999999999", "9999999999"},
+      {"4", "5000000000", "20000041548", "**********"},  // with the small row of 41548
+      {"100", "9999999939", "999999993900", "**********"},  // the grand total 999,999,999,900
+  };
+  const int classes[] = {30, 31, 0};  // categories 2, 3 and 4 (no 分類ＮＯ last)
+  for (const Case& c : cases) {
+    for (int big = 0; big < 3; ++big) {
+      SCOPED_TRACE(std::string(c.sum) + " in category " + std::to_string(big + 2));
+      std::vector<std::string> rows;
+      for (int k = 0; k < 3; ++k) {
+        const bool large = k == big;
+        rows.push_back(MakeRow({.item = 1, .row = 2 * k + 1, .name = "品" + std::to_string(k), .qty = large ? c.qty : "3",
+                                .price = large ? c.price : "1000", .cls = classes[k]}));
+        if (large && std::string(c.sum) == "20000041548")
+          rows.push_back(MakeRow({.item = 1, .row = 2 * k + 2, .name = "小口", .qty = "1", .price = "41548",
+                                  .cls = classes[k]}));
+      }
+      Convert(rows);
+      doc_->StoreCategoryRows();
+      doc_->currentCategory = 1;
+      doc_->LoadCategoryRows();
+      ASSERT_EQ(doc_->rowsInCategory, 5);
+      const std::string summary = doc_->Row(2 + big);
+      EXPECT_EQ(Trim(RowRecord::Get(summary, 17)), c.sum);
+      EXPECT_EQ(Trim(RowRecord::Get(summary, 13)), c.shownPrice);
+      const std::string total = std::to_string(std::stoll(c.sum) + 2 * 3000);
+      EXPECT_EQ(Trim(RowRecord::Get(doc_->Row(5), 17)), total);
+
+      const std::string converted = doc_->FileBytes();
+      dov::RecalcAllCategories(*doc_);
+      EXPECT_EQ(doc_->FileBytes(), converted) << "recomputed";
+      ASSERT_TRUE(doc_->OnSaveDocument(TempPath("t.TTL")));
+      CTotalDoc reopened;
+      ASSERT_TRUE(reopened.OnOpenDocument(TempPath("t.TTL")));
+      dov::RecalcAllCategories(reopened);
+      EXPECT_EQ(reopened.FileBytes(), converted) << "reopened";
+    }
+  }
 }
 
 }  // namespace
