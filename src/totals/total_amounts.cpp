@@ -24,11 +24,9 @@ bool IsOverflow(std::string_view row, int field) {
   return std::all_of(v.begin(), v.end(), [](char ch) { return ch == '*'; });
 }
 
-void SetQuantityOne(std::string& row, int field) {
-  const FieldSlice s = RowRecord::Slice(field);
-  row.resize(RowRecord::kSize, ' ');
-  row[static_cast<size_t>(s.offset + s.width - 1)] = '1';
-}
+// The quantity one of an amount-merged row, over the whole field: a "1" written
+// over the last character only would turn a quantity of 1000 into 1001.
+void SetQuantityOne(std::string& row, int field) { RowRecord::SetRight(row, field, "1"); }
 }  // namespace
 
 bool TotalArithmetic::WriteAmount(std::string& row, int field, double value) {
@@ -93,6 +91,11 @@ void TotalArithmetic::StartMergeRow(std::string& row) {
 
 void TotalArithmetic::StartSpecialMergeRow(std::string& row) {
   RowRecord::Fit(row);
+  // Quantity one on both lines, as after a merge: the amounts become the unit
+  // prices, so any other quantity would multiply them again at the next
+  // recomputation (a 経費3 row of quantity 2, the lower line of a 雑材 row).
+  SetQuantityOne(row, kQtyUpper);
+  SetQuantityOne(row, kQtyLower);
   WriteSumAsPrice(row, kPriceUpper, RowRecord::Number(row, kAmountUpper));
   WriteSumAsPrice(row, kPriceLower, RowRecord::Number(row, kAmountLower));
   upperKeptPrice = lowerKeptPrice = 0;

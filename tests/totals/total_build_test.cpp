@@ -1,8 +1,10 @@
 #include "totals/total_build.h"
 
 #include <memory>
+#include <random>
 
 #include "estimate/row_record.h"
+#include "platform/number.h"
 #include "platform/profile.h"
 #include "totals/total_amounts.h"
 #include "totals/total_doc.h"
@@ -81,7 +83,7 @@ TEST_F(TotalsBuildTest, EqualRowsMergeAndCategoriesFollowTheClassOrder) {
   EXPECT_EQ(doc_->categoryCount, 5);
   EXPECT_EQ(Show(*doc_, 2), (std::vector<std::string>{
                                "諸経費||||||0004",
-                               "諸経費|1|||5000|5000|0004",
+                               "諸経費|1|1||5000|5000|0004",  // quantity one on both lines, merged or not
                                "　小計|||||5000|",
                            }));
   EXPECT_EQ(Show(*doc_, 4), (std::vector<std::string>{
@@ -216,6 +218,54 @@ TEST_F(TotalsBuildTest, AnUnsetAmountCodeLeavesUnnumberedRowsOrdinary) {
            MakeRow({.item = 1, .row = 2, .name = "手元", .qty = "2", .price = "300"})});
   EXPECT_EQ(Show(*doc_, 2), (std::vector<std::string>{"分類Ｎoなし||||||", "手元|1|||100|100|", "手元|2|||300|600|",
                                                       "　小計|||||700|"}));
+}
+
+std::vector<std::string> Lines(const CTotalDoc& doc) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < doc.LineCount(); ++i) lines.push_back(doc.Line(i));
+  return lines;
+}
+
+void Same(const std::vector<std::string>& a, const std::vector<std::string>& b, const char* stage, int seed) {
+  ASSERT_EQ(a.size(), b.size()) << stage << " seed " << seed;
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(U(a[i]), U(b[i])) << stage << " seed " << seed << " line " << i;
+}
+
+// Generated estimates whose categories sum to up to 12 digits, with merged
+// quantities, amount-merged classes and rows too large to sum: the converted
+// totals change no figure under a recomputation, nor under save, reopen and
+// recomputation.
+TEST_F(TotalsBuildTest, GeneratedLargeTotalsSettleAtOnce) {
+  prompter_.AllowUnexpected(true);
+  std::mt19937 rng(7);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const int classes[] = {30, 31, 22, 4, 0};  // ordinary, ordinary, 雑材, 経費1, none
+  const char* const qtys[] = {"1", "3", "1.2", "1.3", "0.5", "1000", "99999"};
+  for (int seed = 0; seed < 40; ++seed) {
+    std::vector<std::string> rows;
+    const int n = 2 + pick(12);
+    for (int k = 0; k < n; ++k) {
+      const int cls = classes[pick(5)];
+      // Prices of 1 to 10 digits; names from a few, so equal rows merge.
+      std::string price = std::to_string(1 + pick(9));
+      for (int d = pick(10); d > 0; --d) price += static_cast<char>('0' + pick(10));
+      const std::string qty = qtys[pick(7)];
+      const double amount = std::stod(qty) * std::stod(price);
+      rows.push_back(MakeRow({.item = 1, .row = k + 1, .name = "品" + std::to_string(pick(3)), .qty = qty,
+                              .price = price, .amount = amount < 1e12 ? dov::Format("%.0f", amount) : std::string(),
+                              .cls = cls}));
+    }
+    Convert(rows);
+    doc_->StoreCategoryRows();
+    const std::vector<std::string> converted = Lines(*doc_);
+    dov::RecalcAllCategories(*doc_);
+    Same(Lines(*doc_), converted, "recomputed", seed);
+    ASSERT_TRUE(doc_->OnSaveDocument(TempPath("p.TTL")));
+    CTotalDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(TempPath("p.TTL")));
+    dov::RecalcAllCategories(reopened);
+    Same(Lines(reopened), converted, "reopened", seed);
+  }
 }
 
 TEST(EstimateFileParse, DamagedOrOversizedFilesAreRefused) {
