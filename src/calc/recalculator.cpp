@@ -1039,24 +1039,62 @@ void Recalculator::RecalcItem() {
   Prepare();
   shown_.clear();
   countsKept_ = false;
-  for (pass_ = 0; pass_ < kMaxPasses; ++pass_) {
+  // The rows the previous pass changed, with their texts from before it; valid
+  // while that pass changed only rows with calculators and moved none.
+  std::vector<std::pair<int, std::string>> lastChanged;
+  bool lastValid = false;
+  std::vector<size_t> changedNow;
+  int stopAt = kMaxPasses;
+  for (pass_ = 0; pass_ < stopAt; ++pass_) {
     changed_ = false;
     shownThisPass_.clear();
     for (size_t k = 0; k < touchedCount_; ++k) touchedMark_[static_cast<size_t>(touched_[k].first)] = 0;
     touchedCount_ = 0;
     const int rows = doc_.RowsInItem();
     RecalcItemPass();
-    if (doc_.RowsInItem() != rows) changed_ = true;
+    const bool plain = !changed_ && doc_.RowsInItem() == rows;  // no row without calculators changed, none moved
+    if (!plain) changed_ = true;
+    changedNow.clear();
     for (size_t k = 0; k < touchedCount_; ++k) {
       const auto& t = touched_[k];
-      if (t.first > doc_.RowsInItem() || doc_.Row(t.first) != t.second) changed_ = true;
+      if (t.first > doc_.RowsInItem() || doc_.Row(t.first) != t.second) {
+        changed_ = true;
+        changedNow.push_back(k);
+      }
     }
     shown_.insert(shownThisPass_.begin(), shownThisPass_.end());
     lastPasses = pass_ + 1;
     if (!changed_) break;
+    // Figures that flip between two values never settle (a 雑材 row rounding an
+    // item total that its own expense and tax rows below carry past the next
+    // multiple). Once a pass has only undone what the pass before did, the passes
+    // alternate between two states, and the state the last allowed pass would
+    // leave is known: stop there rather than run the passes.
+    if (incremental && plain && lastValid && stopAt == kMaxPasses && UndoesLastPass(lastChanged, changedNow))
+      stopAt = (kMaxPasses - 1 - pass_) % 2 == 0 ? pass_ + 1 : pass_ + 2;
+    lastValid = plain;
+    lastChanged.resize(plain ? changedNow.size() : 0);
+    for (size_t k = 0; k < lastChanged.size(); ++k) {
+      lastChanged[k].first = touched_[changedNow[k]].first;
+      lastChanged[k].second = touched_[changedNow[k]].second;
+    }
   }
   pass_ = 0;
   shown_.clear();
+}
+
+bool Recalculator::UndoesLastPass(const std::vector<std::pair<int, std::string>>& lastChanged,
+                                  const std::vector<size_t>& changedNow) const {
+  // Every row the last pass changed is back as it was before it...
+  for (const auto& [n, before] : lastChanged)
+    if (doc_.Row(n) != before) return false;
+  // ...and this pass changed no other row.
+  for (size_t k : changedNow) {
+    const int n = touched_[k].first;
+    if (std::none_of(lastChanged.begin(), lastChanged.end(), [n](const auto& c) { return c.first == n; }))
+      return false;
+  }
+  return true;
 }
 
 void Recalculator::RecalcEveryItem() {

@@ -52,8 +52,9 @@ class Recalculator {
   // Passes the last RecalcItem needed to settle (the last one changes nothing).
   int lastPasses = 0;
   // Whether a pass may skip work whose result it knows: rows that compute to
-  // themselves and section sums whose rows did not change. false computes every
-  // row and every sum in every pass, the reference the tests compare against.
+  // themselves, section sums whose rows did not change and the passes of figures
+  // that only flip between two values. false computes every row and every sum in
+  // every pass, the reference the tests compare against.
   bool incremental = true;
   // `RowLabourNos`: the labour NO of the row last given a composite price.
   int rowLabourNos[3]{};
@@ -107,6 +108,11 @@ class Recalculator {
     Invalidate();
   }
   void RecalcItemPass();
+  // Whether the pass just run changed back every row of lastChanged (rows with
+  // their texts from before the previous pass) and no other (changedNow: entries
+  // of touched_).
+  bool UndoesLastPass(const std::vector<std::pair<int, std::string>>& lastChanged,
+                      const std::vector<size_t>& changedNow) const;
   void RecalcRowAt(int n);
   void CompositeAt(int n);
   // The composite unit price of working row n computed on row, which arrives

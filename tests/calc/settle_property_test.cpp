@@ -174,6 +174,7 @@ TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
   prompter_.AllowUnexpected(true);
   doc_.labourLines = {LabourRate(1, "A", "20000", "19000"), LabourRate(2, "B", "15500", "15000")};
   maxDetails_ = 60;
+  int cycles = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     rng_.seed(seed);
     const std::vector<std::vector<Row>> all = Estimate(4);
@@ -216,7 +217,14 @@ TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
       return out;
     };
     Outcome fast = run(true), reference = run(false);
-    ASSERT_EQ(fast.passes, reference.passes) << "seed " << seed;
+    // Figures that flip between two values end after fewer passes, in the state
+    // the last pass allowed leaves.
+    if (reference.passes < 6) {
+      ASSERT_EQ(fast.passes, reference.passes) << "seed " << seed;
+    } else {
+      ASSERT_LE(fast.passes, reference.passes) << "seed " << seed;
+      cycles += fast.passes < reference.passes;
+    }
     ASSERT_EQ(fast.messages, reference.messages) << "seed " << seed;
     auto same = [&](const auto& a, const auto& b, const char* stage) {
       ASSERT_EQ(a.size(), b.size()) << stage << " seed " << seed;
@@ -230,6 +238,7 @@ TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
     same(fast.afterEnter, reference.afterEnter, "Enter");
     same(fast.afterSecondAll, reference.afterSecondAll, "second whole document");
   }
+  EXPECT_GT(cycles, 0);  // the estimates include figures that flip
 }
 
 }  // namespace
