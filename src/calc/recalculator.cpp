@@ -90,8 +90,10 @@ void Recalculator::Prepare() {
   }
   const std::vector<std::string>& labour = doc_.LabourLines();
   if (now.calcMode != settings_.calcMode || now.compositeRounding != settings_.compositeRounding ||
-      now.marumeDigits != settings_.marumeDigits || now.enzanCodes != settings_.enzanCodes || labour != labour_)
+      now.marumeDigits != settings_.marumeDigits || now.enzanCodes != settings_.enzanCodes || labour != labour_) {
     info_.clear();  // nothing known holds under other settings
+    walks_.clear();
+  }
   if (labour != labour_ || labourPrices_.price.size() != labour.size()) labourPrices_ = LabourPrices(labour);
   settings_ = now;
   labour_ = labour;
@@ -244,7 +246,12 @@ void Recalculator::SyncInfo() {
     recordRows_ = size;
   }
   stale_.clear();
-  walks_.clear();  // rows may have moved: no section sum is known
+  // Rows that moved change the sums at their old and new places: no section sum
+  // is known then. With the same item and as many rows, every row found changed
+  // below is read again and its clocks tell the kept sums it entered.
+  if (static_cast<int>(size) != syncedRows_ || doc_.CurrentItem() != syncedItem_) walks_.clear();
+  syncedRows_ = static_cast<int>(size);
+  syncedItem_ = doc_.CurrentItem();
   ++countChanges_;
   intTotal_[0] = intTotal_[1] = absTotal_[0] = absTotal_[1] = 0;
   nonInteger_ = 0;

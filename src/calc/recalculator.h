@@ -241,6 +241,8 @@ class Recalculator {
   bool CachedWalk(int n, int kind, int start, double sum[2], bool over[2]);
   void KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], uint64_t clock);
   std::unordered_map<long long, Walk> walks_;
+  // The item and row count (plus one) the walks were taken over.
+  int syncedItem_ = 0, syncedRows_ = 0;
   // Counts every change of a row's parsed numbers (64 bits: it never wraps).
   uint64_t clock_ = 0;
   // The counts of the last pass of RecalcItem that counted, and countChanges_
