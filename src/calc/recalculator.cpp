@@ -168,6 +168,7 @@ void Recalculator::Record(int n) {
   RowInfo& i = info_[static_cast<size_t>(n)];
   i.recorded = row.size() == RowRecord::kSize;
   if (!i.recorded) return;
+  i.stamp = doc_.RowStamp(n);
   char* record = records_.get() + static_cast<size_t>(n) * Layout().size;
   for (const auto& run : Layout().runs) std::memcpy(record + run.at, row.data() + run.from, run.size);
 }
@@ -259,7 +260,13 @@ void Recalculator::SyncInfo() {
     RowInfo& i = info_[static_cast<size_t>(r)];
     i.stale = false;
     const std::string& row = doc_.Row(r);
-    if (!i.parsed || !i.recorded || row.size() != RowRecord::kSize || !MatchesRecord(r, row)) {
+    // A row whose stamp is the one recorded was not written since: it is as
+    // recorded without a comparison.
+    const uint64_t stamp = doc_.RowStamp(r);
+    const bool asRecorded = i.parsed && i.recorded &&
+                            ((stamp != 0 && stamp == i.stamp) || (row.size() == RowRecord::kSize && MatchesRecord(r, row)));
+    if (asRecorded) i.stamp = stamp;  // rewritten unchanged (an item loaded again): the new stamp stands for it
+    if (!asRecorded) {
       // Its old amounts were not counted in this sync. A row never recorded is
       // only read: most rows are written by the pass that follows, and a first
       // copy of every row would be thrown away.
@@ -392,6 +399,12 @@ void Recalculator::Store(int n, const std::string& buffer) {
     }
     doc_.SetRow(n, buffer);
     doc_.SetModified();
+    // A calculation row is written in every recalculation: recorded as written,
+    // the next one finds it unchanged by its stamp alone.
+    if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
+      const RowInfo& info = info_[static_cast<size_t>(n)];
+      if (info.parsed && !info.stale && (info.mask & kCalculatorClasses) != 0) Record(n);
+    }
   }
 }
 

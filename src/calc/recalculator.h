@@ -178,6 +178,7 @@ class Recalculator {
     // clock_ when a number the section walks read last changed.
     uint64_t inputs = 0;
     uint64_t classes = 0;  // clock_ when mask last changed
+    uint64_t stamp = 0;    // the document's stamp of the row when it was recorded
   };
   // What the section walks read of a row.
   struct WalkInputs {
