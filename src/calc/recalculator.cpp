@@ -93,6 +93,7 @@ void Recalculator::Prepare() {
       now.marumeDigits != settings_.marumeDigits || now.enzanCodes != settings_.enzanCodes || labour != labour_) {
     info_.clear();  // nothing known holds under other settings
     walks_.clear();
+    own_.clear();
   }
   if (labour != labour_ || labourPrices_.price.size() != labour.size()) labourPrices_ = LabourPrices(labour);
   settings_ = now;
@@ -106,7 +107,8 @@ constexpr double kExactLimit = 9007199254740992.0;  // 2^53
 
 // An amount the exact running totals take: a whole number of at most 13 digits,
 // so that 10,000 of them cannot overflow.
-bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < 1e13; }
+// (An integer conversion tests wholeness where floor would be a library call.)
+bool WholeAmount(double a) { return std::fabs(a) < 1e13 && a == static_cast<double>(static_cast<long long>(a)); }
 
 // What the record of a row keeps: its number fields, in runs of adjacent bytes.
 // Text fields (names, specs, units, remarks) are never read by the calculation
@@ -154,14 +156,27 @@ const RecordLayout& Layout() {
 
 }  // namespace
 
-const char* Recalculator::RecordOf(int n) const { return records_.get() + static_cast<size_t>(n) * Layout().size; }
+namespace {
 
-bool Recalculator::MatchesRecord(int n, std::string_view row) const {
-  const char* record = RecordOf(n);
+// The number fields of a row of 1350 bytes into a record, back into a row, and
+// compared with a record.
+void TakeNumbers(char* record, std::string_view row) {
+  for (const auto& run : Layout().runs) std::memcpy(record + run.at, row.data() + run.from, run.size);
+}
+void PutNumbers(const char* record, std::string& row) {
+  for (const auto& run : Layout().runs) std::memcpy(row.data() + run.from, record + run.at, run.size);
+}
+bool SameNumbers(const char* record, std::string_view row) {
   for (const auto& run : Layout().runs)
     if (std::memcmp(record + run.at, row.data() + run.from, run.size) != 0) return false;
   return true;
 }
+
+}  // namespace
+
+const char* Recalculator::RecordOf(int n) const { return records_.get() + static_cast<size_t>(n) * Layout().size; }
+
+bool Recalculator::MatchesRecord(int n, std::string_view row) const { return SameNumbers(RecordOf(n), row); }
 
 void Recalculator::Record(int n) {
   const std::string& row = doc_.Row(n);
@@ -169,8 +184,7 @@ void Recalculator::Record(int n) {
   i.recorded = row.size() == RowRecord::kSize;
   if (!i.recorded) return;
   i.stamp = doc_.RowStamp(n);
-  char* record = records_.get() + static_cast<size_t>(n) * Layout().size;
-  for (const auto& run : Layout().runs) std::memcpy(record + run.at, row.data() + run.from, run.size);
+  TakeNumbers(records_.get() + static_cast<size_t>(n) * Layout().size, row);
 }
 
 void Recalculator::ParseInfo(int n, bool counted, bool record) {
@@ -523,6 +537,47 @@ void Recalculator::RecalcRowAt(int n) {
   std::string& row = buf_;
   row = doc_.Row(n);
   RowRecord::Fit(row);
+  // A calculation row is computed in every pass, and its own part (composite unit
+  // price, quantities, amounts) reads nothing but its number fields: when they
+  // are as a computation that showed nothing and forced nothing found them, its
+  // result is taken again.
+  OwnPart* own = nullptr;
+  if (incremental && (classes_.OfRow(row) & kCalculatorClasses) != 0) {
+    if (static_cast<size_t>(n) >= own_.size()) own_.resize(static_cast<size_t>(n) + 1);
+    own = &own_[static_cast<size_t>(n)];
+  }
+  if (own && own->valid && SameNumbers(own->in.data(), row)) {
+    PutNumbers(own->out.data(), row);
+    lastMaterialTotal_[0] = own->materialTotal[0];
+    lastMaterialTotal_[1] = own->materialTotal[1];
+    std::copy(own->labourNos, own->labourNos + 3, rowLabourNos);
+  } else {
+    if (own) {
+      own->in.resize(Layout().size);
+      TakeNumbers(own->in.data(), row);
+    }
+    const int messages = messagesShown_;
+    const bool forcedBefore = forced_;
+    forced_ = false;
+    RecalcOwnPart(n, row);
+    if (own) {
+      own->valid = messages == messagesShown_ && !forced_;
+      own->out.resize(Layout().size);
+      TakeNumbers(own->out.data(), row);
+      own->materialTotal[0] = lastMaterialTotal_[0];
+      own->materialTotal[1] = lastMaterialTotal_[1];
+      std::copy(rowLabourNos, rowLabourNos + 3, own->labourNos);
+    }
+    forced_ = forced_ || forcedBefore;
+  }
+  const ClassMask mask = classes_.OfRow(row);
+  Store(n, row);
+
+  if (mask != 0) RunCalculators(n, mask);
+  doc_.SetRecalcNeeded(1);
+}
+
+void Recalculator::RecalcOwnPart(int n, std::string& row) {
   // The composite unit price first; the row is stored once, after its amounts.
   CompositeOn(n, row);
   double supply = Num(row, 27);
@@ -564,10 +619,6 @@ void Recalculator::RecalcRowAt(int n) {
       calcfield::Put(row, 17 + c, AmountText12(amount));
     }
   }
-  Store(n, row);
-
-  if (mask != 0) RunCalculators(n, mask);
-  doc_.SetRecalcNeeded(1);
 }
 
 void Recalculator::RunCalculators(int n, ClassMask mask) {

@@ -116,6 +116,9 @@ class Recalculator {
   bool UndoesLastPass(const std::vector<std::pair<int, std::string>>& lastChanged,
                       const std::vector<size_t>& changedNow) const;
   void RecalcRowAt(int n);
+  // The part of RecalcRow that reads the row alone: composite unit price,
+  // estimate quantities and amounts, on row (a copy of working row n).
+  void RecalcOwnPart(int n, std::string& row);
   void CompositeAt(int n);
   // The composite unit price of working row n computed on row, which arrives
   // as a copy of working row n.
@@ -242,6 +245,15 @@ class Recalculator {
   bool CachedWalk(int n, int kind, int start, double sum[2], bool over[2]);
   void KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], uint64_t clock);
   std::unordered_map<long long, Walk> walks_;
+  // Per calculation row, its own part as last computed: the number fields it
+  // started from and gave, with what the composite left beside them.
+  struct OwnPart {
+    bool valid = false;  // the computation showed no message and forced nothing
+    std::string in, out;
+    double materialTotal[2]{};
+    int labourNos[3]{};
+  };
+  std::vector<OwnPart> own_;
   // The item and row count (plus one) the walks were taken over.
   int syncedItem_ = 0, syncedRows_ = 0;
   // Counts every change of a row's parsed numbers (64 bits: it never wraps).
