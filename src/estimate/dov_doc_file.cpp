@@ -5,6 +5,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
+#include "platform/profile.h"
 #include "platform/prompt.h"
 
 namespace dov {
@@ -166,7 +167,7 @@ void CDovDoc::OnCloseDocument() {
 // Backup copy
 
 std::string CDovDoc::BackupPath(const std::string& documentPath) {
-  if (documentPath.empty()) return "BkUp.DOV";
+  if (documentPath.empty()) return UserFolder() + "BkUp.DOV";
   size_t slash = documentPath.find_last_of('/');
   size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = documentPath.find_last_of('.');
@@ -176,10 +177,12 @@ std::string CDovDoc::BackupPath(const std::string& documentPath) {
 
 bool CDovDoc::WriteBackup() {
   StoreItemRows();
-  ArchiveWriter w;
-  Store(w);
   std::string path = BackupPath(GetPathName());
-  if (WriteFileAtomic(path, w.Data())) return true;
+  // Streamed to the file: closing a large estimate needs no second copy of it.
+  AtomicFileWriter file(path);
+  ArchiveWriter w([&file](std::string_view piece) { return file.Write(piece); });
+  Store(w);
+  if (w.Finish() && file.Commit()) return true;
   if (!backupFailureReported_) {
     backupFailureReported_ = true;
     MessageBox(FormatMessage(msg::kBackupFailed, {path}), Buttons::kOk, Icon::kWarning);

@@ -1,6 +1,7 @@
 #include "platform/archive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,29 @@ namespace msg {
 const Message kBadFormat{"予期しないファイル形式です。"};
 const Message kPastEnd{"%1 の末尾以降にアクセスしようとしました。"};
 }  // namespace msg
+
+namespace {
+constexpr size_t kPiece = 64 * 1024;
+}  // namespace
+
+void ArchiveWriter::Spill() {
+  if (!sink_ || data_.size() < kPiece) return;
+  if (!sinkFailed_ && !sink_(data_)) sinkFailed_ = true;
+  data_.clear();
+}
+
+bool ArchiveWriter::Finish() {
+  if (sink_ && !data_.empty()) {
+    if (!sinkFailed_ && !sink_(data_)) sinkFailed_ = true;
+    data_.clear();
+  }
+  return !sinkFailed_;
+}
+
+void ArchiveWriter::WriteBytes(std::string_view s) {
+  data_.append(s);
+  Spill();
+}
 
 void ArchiveWriter::WriteByte(uint8_t v) { data_.push_back(static_cast<char>(v)); }
 
@@ -41,7 +65,7 @@ void ArchiveWriter::WriteString(std::string_view s) {
     WriteUInt16(0xFFFF);
     WriteUInt32(static_cast<uint32_t>(s.size()));
   }
-  data_.append(s);
+  WriteBytes(s);
 }
 
 bool ArchiveReader::Take(size_t n, const char*& p) {
@@ -156,30 +180,57 @@ long long g_failAfter = -1;
 void SetWriteFailureAfter(long long bytes) { g_failAfter = bytes; }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
-  std::string target = NativePath(path);
-  std::string tmp = target + ".tmp~";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  AtomicFileWriter file(path);
+  return file.Write(data) && file.Commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path)
+    : target_(NativePath(path)), tmp_(target_ + ".tmp~") {
+  fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ok_ = fd_ >= 0;
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  // Also what a library may have written by name after our own open failed.
+  if (!committed_) ::unlink(tmp_.c_str());
+}
+
+bool AtomicFileWriter::Write(std::string_view data) {
+  if (!ok_) return false;
   size_t limit = data.size();
-  bool injected = g_failAfter >= 0 && static_cast<size_t>(g_failAfter) < data.size();
-  if (injected) limit = static_cast<size_t>(g_failAfter);
+  const bool injected = g_failAfter >= 0 && written_ + data.size() > static_cast<size_t>(g_failAfter);
+  if (injected) limit = static_cast<size_t>(g_failAfter) > written_ ? static_cast<size_t>(g_failAfter) - written_ : 0;
   size_t done = 0;
-  bool ok = true;
   while (done < limit) {
-    ssize_t w = ::write(fd, data.data() + done, limit - done);
+    ssize_t w = ::write(fd_, data.data() + done, limit - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      ok_ = false;
+      return false;
     }
     done += static_cast<size_t>(w);
   }
-  if (injected) ok = false;
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  written_ += done;
+  if (injected) ok_ = false;
+  return ok_;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (!ok_ || committed_) return false;
+  // The test hook counts what a library wrote by name too.
+  struct stat st {};
+  if (g_failAfter >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > g_failAfter) ok_ = false;
+  if (ok_) ok_ = ::fsync(fd_) == 0;
+  if (::close(fd_) != 0) ok_ = false;
+  fd_ = -1;
+  if (ok_ && std::rename(tmp_.c_str(), target_.c_str()) != 0) ok_ = false;
+  if (!ok_) {
+    ::unlink(tmp_.c_str());
+    return false;
+  }
+  committed_ = true;
+  return true;
 }
 
 }  // namespace dov
