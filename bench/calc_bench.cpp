@@ -76,6 +76,29 @@ void BM_RecalcDocument9999RowsIn100Items(benchmark::State& state) {
 }
 BENCHMARK(BM_RecalcDocument9999RowsIn100Items)->Unit(benchmark::kMillisecond);
 
+// The same document with its figures settled (as saved), recalculated by a fresh
+// engine as on opening, and by the engine that settled it.
+void BM_RecalcSettledDocument9999RowsIn100Items(benchmark::State& state) {
+  MemoryCalcDocument doc;
+  Setup(doc, 100, 100, 99);
+  doc.LoadItem(1);
+  Recalculator kept(doc);
+  kept.RecalcEveryItem();
+  const auto settled = doc.items;
+  const bool fresh = state.range(0) == 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    doc.items = settled;
+    doc.LoadItem(1);
+    Recalculator opened(doc);
+    Recalculator& calc = fresh ? opened : kept;
+    state.ResumeTiming();
+    calc.RecalcEveryItem();
+    benchmark::DoNotOptimize(doc.grandTotal);
+  }
+}
+BENCHMARK(BM_RecalcSettledDocument9999RowsIn100Items)->Arg(1)->Arg(0)->ArgName("fresh")->Unit(benchmark::kMillisecond);
+
 // The same through the estimate document: its row slots, working rows and index.
 void BM_RecalcEstimateDocument9999RowsIn100Items(benchmark::State& state) {
   MemoryCalcDocument source;
