@@ -1115,9 +1115,10 @@ void Recalculator::RecalcItem() {
   std::vector<std::pair<int, std::string>> lastChanged;
   bool lastValid = false;
   std::vector<size_t> changedNow;
-  int stopAt = kMaxPasses;
-  for (pass_ = 0; pass_ < stopAt; ++pass_) {
+  std::string grandBefore;
+  for (pass_ = 0; pass_ < kMaxPasses; ++pass_) {
     changed_ = false;
+    grandBefore = doc_.GrandTotal();
     shownThisPass_.clear();
     for (size_t k = 0; k < touchedCount_; ++k) touchedMark_[static_cast<size_t>(touched_[k].first)] = 0;
     touchedCount_ = 0;
@@ -1141,8 +1142,18 @@ void Recalculator::RecalcItem() {
     // multiple). Once a pass has only undone what the pass before did, the passes
     // alternate between two states, and the state the last allowed pass would
     // leave is known: stop there rather than run the passes.
-    if (incremental && plain && lastValid && stopAt == kMaxPasses && UndoesLastPass(lastChanged, changedNow))
-      stopAt = (kMaxPasses - 1 - pass_) % 2 == 0 ? pass_ + 1 : pass_ + 2;
+    if (incremental && plain && lastValid && UndoesLastPass(lastChanged, changedNow)) {
+      // The last allowed pass leaves this state, or the one before it: this
+      // pass's changes undone (its rows and the grand total as it found them).
+      if ((kMaxPasses - 1 - pass_) % 2 != 0) {
+        for (size_t k : changedNow) {
+          const std::string before = touched_[k].second;
+          Store(touched_[k].first, before);
+        }
+        doc_.GrandTotal() = grandBefore;
+      }
+      break;
+    }
     lastValid = plain;
     lastChanged.resize(plain ? changedNow.size() : 0);
     for (size_t k = 0; k < lastChanged.size(); ++k) {
