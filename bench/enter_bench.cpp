@@ -6,46 +6,19 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "bench_estimate.h"
 #include "estimate/dov_view.h"
 #include "null_host.h"
-#include "platform/profile.h"
+#include "program_folder.h"
 
 namespace {
 
 using namespace benchdata;
 
-// Settings files in a program folder of its own, so a document opens without
-// questions.
-struct ProgramFolder {
-  std::string dir;
-  ProgramFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "doventer-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    dov::SetProgramFolder(dir);
-    std::string settings(1024, ' ');
-    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
-    Write("労務単価.rab", std::string(45, ' '));
-    Write("設定.stt", settings);
-    Write("ヘッダー.hdr", std::string(256, ' '));
-    Write("表紙.frm", std::string(752, ' '));
-  }
-  ~ProgramFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
-};
-
 void BM_EnterOnARowOfA9999RowItem(benchmark::State& state) {
-  static ProgramFolder folder;
+  static benchdata::ProgramFolder folder("doventer");
   MemoryCalcDocument source;
   Setup(source, 1, 9999, 9999);
   CDovDoc doc;
