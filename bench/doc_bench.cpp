@@ -12,16 +12,24 @@
 #include "platform/archive.h"
 #include "platform/number.h"
 #include "platform/profile.h"
-#include "program_folder.h"
 
 namespace {
 
 struct Fixture {
-  benchdata::ProgramFolder folder{"dovbench"};
-  std::string dir = folder.dir;
+  std::string dir;
   std::string estimate;
 
   Fixture() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dovbench-XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    dov::SetProgramFolder(dir);
+    Write("労務単価.rab", std::string(45, '\0'));
+    std::string settings(1024, ' ');
+    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
+    Write("設定.stt", settings);
+    Write("ヘッダー.hdr", std::string(256, ' '));
+    Write("表紙.frm", std::string(752, ' '));
+
     dov::ArchiveWriter w;
     w.WriteInt32(9999);
     for (int i = 0; i < 18; ++i) w.WriteString(i == 0 ? "name" : "");
@@ -36,7 +44,14 @@ struct Fixture {
       w.WriteString(row);
     }
     estimate = dir + "/big.DOV";
-    folder.Write("big.DOV", w.Data());
+    Write("big.DOV", w.Data());
+  }
+  ~Fixture() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 };
 

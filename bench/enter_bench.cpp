@@ -11,14 +11,14 @@
 #include "bench_estimate.h"
 #include "estimate/dov_view.h"
 #include "null_host.h"
-#include "program_folder.h"
+#include "estimate_fixture.h"
 
 namespace {
 
 using namespace benchdata;
 
 void BM_EnterOnARowOfA9999RowItem(benchmark::State& state) {
-  static benchdata::ProgramFolder folder("doventer");
+  static dovbench::ProgramFolder folder;
   MemoryCalcDocument source;
   Setup(source, 1, 9999, 9999);
   CDovDoc doc;
