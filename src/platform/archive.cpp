@@ -148,15 +148,25 @@ std::string NativePath(const std::string& path) { return ToUtf8(path); }
 
 namespace {
 
+int g_lastError = 0;
+// Records errno (or error when the call left none, or always when forced) as the
+// last failure; false.
+bool Failed(int error = EIO, bool forced = false) {
+  g_lastError = !forced && errno != 0 ? errno : error;
+  return false;
+}
+
 // The whole file opened in `mode` (a read mode) into out.
 bool ReadFileOpenedAs(const std::string& path, const char* mode, std::string& out) {
   out.clear();
+  errno = 0;
   FILE* f = std::fopen(NativePath(path).c_str(), mode);
-  if (!f) return false;
+  if (!f) return Failed();
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
+  const bool ok = !std::ferror(f);
+  if (!ok) Failed();
   std::fclose(f);
   return ok;
 }
@@ -168,10 +178,13 @@ bool ReadWholeFile(const std::string& path, std::string& out) { return ReadFileO
 bool ReadWritableFile(const std::string& path, std::string& out) { return ReadFileOpenedAs(path, "r+b", out); }
 
 bool CreateEmptyFile(const std::string& path) {
+  errno = 0;
   FILE* f = std::fopen(NativePath(path).c_str(), "wbx");
-  if (!f) return false;
-  return std::fclose(f) == 0;
+  if (!f) return Failed();
+  return std::fclose(f) == 0 || Failed();
 }
+
+int LastFileError() { return g_lastError; }
 
 namespace {
 long long g_failAfter = -1;
@@ -186,8 +199,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
     : target_(NativePath(path)), tmp_(target_ + ".tmp~") {
+  errno = 0;
   fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  ok_ = fd_ >= 0;
+  ok_ = fd_ >= 0 || Failed();
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -206,13 +220,13 @@ bool AtomicFileWriter::Write(std::string_view data) {
     ssize_t w = ::write(fd_, data.data() + done, limit - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      ok_ = false;
-      return false;
+      return ok_ = Failed();
     }
     done += static_cast<size_t>(w);
   }
   written_ += done;
-  if (injected) ok_ = false;
+  // The injected failure stands for a full disk.
+  if (injected) return ok_ = Failed(ENOSPC, true);
   return ok_;
 }
 
@@ -220,11 +234,12 @@ bool AtomicFileWriter::Commit() {
   if (!ok_ || committed_) return false;
   // The test hook counts what a library wrote by name too.
   struct stat st {};
-  if (g_failAfter >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > g_failAfter) ok_ = false;
-  if (ok_) ok_ = ::fsync(fd_) == 0;
-  if (::close(fd_) != 0) ok_ = false;
+  if (g_failAfter >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > g_failAfter) ok_ = Failed(ENOSPC, true);
+  errno = 0;
+  if (ok_ && ::fsync(fd_) != 0) ok_ = Failed();
+  if (::close(fd_) != 0 && ok_) ok_ = Failed();
   fd_ = -1;
-  if (ok_ && std::rename(tmp_.c_str(), target_.c_str()) != 0) ok_ = false;
+  if (ok_ && std::rename(tmp_.c_str(), target_.c_str()) != 0) ok_ = Failed();
   if (!ok_) {
     ::unlink(tmp_.c_str());
     return false;

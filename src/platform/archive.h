@@ -76,6 +76,10 @@ class ArchiveReader {
 // are UTF-8. Converts a path for the system calls.
 std::string NativePath(const std::string& path);
 
+// The system's error number of the last failed call of the file helpers below
+// (0 before any failure).
+int LastFileError();
+
 // Reads a whole file into out; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 

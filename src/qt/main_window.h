@@ -79,6 +79,7 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   struct FrameWindow {
@@ -86,6 +87,10 @@ class MainWindow : public QMainWindow, public MainFrameHost {
     std::map<CView*, QWidget*> panes;
   };
   void FillMenu(QMenu* menu, const std::vector<MenuItem>& items);
+  void WatchMenu(QMenu* menu);
+  // Pane 0: a command's prompt, or the idle text.
+  void ShowPrompt(const QString& prompt);
+  void ShowIdlePrompt();
   void UpdateMenu(QMenu* menu);
   QAction* CommandAction(const QString& text, int id, QObject* parent);
   CFrameWnd* FrameOf(QMdiSubWindow* sub) const;

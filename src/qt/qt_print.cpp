@@ -20,8 +20,17 @@ QtPrintBackend::~QtPrintBackend() {
 }
 
 void QtPrintBackend::SetPdfOutput(const std::string& path) {
+  if (path.empty()) {
+    printer_->setOutputFileName({});  // back to the printer
+    return;
+  }
   printer_->setOutputFormat(QPrinter::PdfFormat);
   printer_->setOutputFileName(QString::fromStdString(path));
+}
+
+void QtPrintBackend::SetPageLayout(PageLayout layout) {
+  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setPageOrientation(layout == PageLayout::kA4Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 bool QtPrintBackend::ShowPrintDialog(CPrintInfo& info) {

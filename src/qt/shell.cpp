@@ -1,6 +1,7 @@
 #include "qt/shell.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -48,12 +49,15 @@ class QtFileDialogs : public FileDialogRunner {
     QFileDialog dlg(QApplication::activeWindow());
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(spec.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(spec.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setFileMode(spec.open && spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!spec.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setOption(QFileDialog::ReadOnly, false);
     dlg.setNameFilter(QtFilter(spec.filter));
     dlg.setDefaultSuffix(Q(spec.defaultExt));
+    // Without a folder of its own the dialog starts in the current folder, not in
+    // the last one any dialog of the process saw.
     QString initial = Q(spec.initialName);
+    if (!initial.contains('/')) dlg.setDirectory(QDir::currentPath());
     if (!initial.isEmpty() && !initial.contains('*')) dlg.selectFile(initial);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     path = FromUtf8(dlg.selectedFiles().front().toStdString());
