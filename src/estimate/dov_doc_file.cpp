@@ -191,10 +191,12 @@ std::string CDovDoc::BackupPath(const std::string& documentPath) {
 
 bool CDovDoc::WriteBackup() {
   StoreItemRows();
-  ArchiveWriter w;
-  Store(w);
   std::string path = BackupPath(GetPathName());
-  if (WriteFileAtomic(path, w.Data())) return true;
+  // Streamed to the file: closing a large estimate needs no second copy of it.
+  AtomicFileWriter file(path);
+  ArchiveWriter w([&file](std::string_view piece) { return file.Write(piece); });
+  Store(w);
+  if (w.Finish() && file.Commit()) return true;
   if (!backupFailureReported_) {
     backupFailureReported_ = true;
     MessageBox(FormatMessage(msg::kBackupFailed, {path}), Buttons::kOk, Icon::kWarning);

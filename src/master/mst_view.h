@@ -145,6 +145,9 @@ class CMstView : public GridView, public MstGridLink {
   std::string FindText;
   CsvImportSettings csvImport;
   int printPageWanted = 0, printIndexPage = 0, printPageCounter = 0;
+  // The document's modified flag when printing began: the pages compute each
+  // row's composite price for the page only, which changes nothing kept.
+  bool modifiedBeforePrint = false;
   std::string pageNumberText;
 
   int FontSize = kDefaultFontSize;

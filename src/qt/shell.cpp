@@ -1,6 +1,8 @@
 #include "qt/shell.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -47,15 +49,18 @@ QString QtFilter(const std::string& filter) {
 class QtFileDialogs : public FileDialogRunner {
  public:
   bool Run(const FileDialogSpec& spec, std::string& path) override {
-    QFileDialog dlg(QApplication::activeWindow());
+    QFileDialog dlg(DialogParent());
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(spec.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(spec.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setFileMode(spec.open && spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!spec.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setOption(QFileDialog::ReadOnly, false);
     dlg.setNameFilter(QtFilter(spec.filter));
     dlg.setDefaultSuffix(Q(spec.defaultExt));
+    // Without a folder of its own the dialog starts in the current folder, not in
+    // the last one any dialog of the process saw.
     QString initial = Q(spec.initialName);
+    if (!initial.contains('/')) dlg.setDirectory(QDir::currentPath());
     if (!initial.isEmpty() && !initial.contains('*')) dlg.selectFile(initial);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     path = FromUtf8(dlg.selectedFiles().front().toStdString());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "calc/dov_calc_document.h"
@@ -307,6 +308,24 @@ TEST_F(FileTest, BackupIsWrittenAtCloseAndAFailureIsReportedOnce) {
   EXPECT_EQ(ReadFileBytes(TempPath("houseBkUp.DOV")), backup) << "the previous backup is intact";
   o.doc->OnCloseDocument();  // closing goes on
   EXPECT_EQ(estimateGlobals.CurrentDovDoc, nullptr);
+}
+
+TEST_F(FileTest, ABackupLargerThanOnePieceIsTheWholeFileAndAFailureLateInItKeepsTheOld) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 200; ++r) rows.push_back(Row(1 + r / 50, 1 + r % 50, "row" + std::to_string(r)));
+  Opened o = Open("big.DOV", EstimateFile(rows));
+  ASSERT_TRUE(o.ok);
+  ASSERT_TRUE(o.doc->WriteBackup());
+  const std::string backup = ReadFileBytes(TempPath("bigBkUp.DOV"));
+  EXPECT_EQ(backup, ReadFileBytes(TempPath("big.DOV")));
+
+  o.doc->PutCurrentRow(Row(1, 1, "later"));
+  SetWriteFailureAfter(200000);  // past the first pieces
+  prompter_.Expect(Answer::kOk, "バックアップファイル");
+  EXPECT_FALSE(o.doc->WriteBackup());
+  SetWriteFailureAfter(-1);
+  EXPECT_EQ(ReadFileBytes(TempPath("bigBkUp.DOV")), backup);
+  EXPECT_FALSE(std::filesystem::exists(TempPath("bigBkUp.DOV.tmp~"))) << "no half-written file is left";
 }
 
 TEST_F(FileTest, AFailedOpenWritesNoBackupAtClose) {

@@ -44,6 +44,7 @@ TEST_F(BreakdownExportTest, OneLineLandscapeWritesEachItemInItsPageBlock) {
   Options(path);
   Run(32893);
   f_ = ReadWorkbook(path);
+  ExpectWorkbookMatchesGolden(path, "breakdown_one_line");
   EXPECT_EQ(Fact(f_, "sheets"), "Sheet1|内訳書");
   EXPECT_EQ(Fact(f_, kSheet + ".page.footer"), "&P ページ");
   EXPECT_EQ(Fact(f_, kSheet + ".page.header"), "&20内　訳　書");
@@ -112,6 +113,7 @@ TEST_F(BreakdownExportTest, TwoLinePortraitWithRemark2AndLabourInPersons) {
   Options(path, {kTwoLine, kRemark1, kLabourPersons, kPortrait});
   Run(32893);
   f_ = ReadWorkbook(path);
+  ExpectWorkbookMatchesGolden(path, "breakdown_two_line_portrait");
   EXPECT_EQ(Fact(f_, kSheet + ".page.orientation"), "portrait");
   // Pairs framed as one box, values in the lower row.
   EXPECT_EQ(Fact(f_, At("A2.border")), "thin,thin,thin,");
@@ -164,6 +166,7 @@ TEST_F(BreakdownExportTest, CoverSheetAloneWhenItHoldsTheWholeEstimate) {
   Options(path, {kCover});
   Run(32893);
   f_ = ReadWorkbook(path);
+  ExpectWorkbookMatchesGolden(path, "breakdown_cover_alone");
   const std::string c = "表紙!";
   EXPECT_EQ(Fact(f_, "sheets"), "Sheet1|表紙");
   EXPECT_EQ(Fact(f_, "表紙.page.footer"), "&P ページ");
@@ -207,6 +210,7 @@ TEST_F(BreakdownExportTest, AfterACoverTheBreakdownGoesOnWithTheRowsTheCoverLeft
   Options(path, {kCover});
   Run(32893);
   f_ = ReadWorkbook(path);
+  ExpectWorkbookMatchesGolden(path, "breakdown_cover_and_sheet");
   EXPECT_EQ(Fact(f_, "sheets"), "Sheet1|表紙|内訳書");
   EXPECT_EQ(Fact(f_, kSheet + ".page.footer"), "&P+1 ページ");
   EXPECT_EQ(Fact(f_, "表紙!B23"), "s:R7");
