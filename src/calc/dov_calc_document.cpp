@@ -1,5 +1,7 @@
 #include "calc/dov_calc_document.h"
 
+#include <algorithm>
+
 #include "platform/prompt.h"
 
 namespace dov {
@@ -21,33 +23,21 @@ const std::vector<std::string>& DovCalcDocument::LabourLines() const {
 void DovCalcDocument::LoadItem(int item) {
   doc_.currentItem = item;
   doc_.LoadItemRows();
-  indexValid_ = false;  // an item without rows was given a slot
 }
 
-void DovCalcDocument::StoreItemRows() {
-  doc_.StoreItemRows();
-  indexValid_ = false;
+void DovCalcDocument::StoreItemRows() { doc_.StoreItemRows(); }
+
+std::span<const int> DovCalcDocument::Slots(int item) const {
+  if (item < 1 || item > doc_.itemCount) return {};
+  const std::vector<int>& slots = doc_.ItemSlots(item);
+  const int end = std::min(doc_.rowCount, CDovDoc::kSlots);
+  return {slots.begin(), std::lower_bound(slots.begin(), slots.end(), end)};
 }
 
-void DovCalcDocument::BuildIndex() const {
-  index_.assign(static_cast<size_t>(doc_.itemCount) + 1, {});
-  for (int i = 0; i < doc_.rowCount && i < CDovDoc::kSlots; ++i) {
-    int item = doc_.SlotItems[static_cast<size_t>(i)];
-    if (item > 0 && item <= doc_.itemCount) index_[static_cast<size_t>(item)].push_back(i);
-  }
-  indexValid_ = true;
-}
-
-int DovCalcDocument::StoredRowCount(int item) const {
-  if (!indexValid_) BuildIndex();
-  if (item < 1 || item >= static_cast<int>(index_.size())) return 0;
-  return static_cast<int>(index_[static_cast<size_t>(item)].size());
-}
+int DovCalcDocument::StoredRowCount(int item) const { return static_cast<int>(Slots(item).size()); }
 
 const std::string& DovCalcDocument::StoredRow(int item, int n) const {
-  if (!indexValid_) BuildIndex();
-  if (item < 1 || item >= static_cast<int>(index_.size())) return RowArray::BlankRow();
-  const auto& slots = index_[static_cast<size_t>(item)];
+  std::span<const int> slots = Slots(item);
   if (n < 1 || n > static_cast<int>(slots.size())) return RowArray::BlankRow();
   return doc_.RowSlots[slots[static_cast<size_t>(n - 1)]];
 }
@@ -58,7 +48,6 @@ bool DovCalcDocument::InsertRow(int n) {
   ++doc_.rowsInItem;
   doc_.WorkingRows.Set(n - 1, doc_.MakeBlankRow(doc_.currentItem, n));
   doc_.SetModifiedFlag(true);
-  indexValid_ = false;
   return true;
 }
 
@@ -68,7 +57,6 @@ void DovCalcDocument::RemoveRow(int n) {
   doc_.WorkingRows.Set(doc_.rowsInItem - 1, RowArray::BlankRow());
   --doc_.rowsInItem;
   doc_.SetModifiedFlag(true);
-  indexValid_ = false;
 }
 
 void DovCalcDocument::SetTemplateRow(int k, const std::string& row) {

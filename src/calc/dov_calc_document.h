@@ -2,6 +2,7 @@
 // row slots, settings and labour-rate lines behind the CalcDocument interface.
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "calc/calc_document.h"
@@ -13,7 +14,6 @@ class DovCalcDocument : public CalcDocument {
  public:
   explicit DovCalcDocument(CDovDoc& doc) : doc_(doc) {}
 
-  void Refresh() override { indexValid_ = false; }
   const CalcSettings& Settings() const override;
   const std::vector<std::string>& LabourLines() const override;
   int ItemCount() const override { return doc_.itemCount; }
@@ -39,14 +39,12 @@ class DovCalcDocument : public CalcDocument {
   void MakeCurrent() override { doc_.MakeCurrent(); }
 
  private:
-  void BuildIndex() const;
+  // The slots of item that the row range covers; none past itemCount.
+  std::span<const int> Slots(int item) const;
 
   CDovDoc& doc_;
   mutable CalcSettings settings_;
   mutable std::vector<std::string> labour_;
-  // Slots of each item in slot order, rebuilt after the slots changed.
-  mutable std::vector<std::vector<int>> index_;
-  mutable bool indexValid_ = false;
 };
 
 }  // namespace dov

@@ -99,9 +99,30 @@ int CDovDoc::SlotItemOf(const std::string& row) {
   return n;
 }
 
+void CDovDoc::SetSlotItem(int slot, int item) {
+  int& old = slotItems_[static_cast<size_t>(slot)];
+  if (old == item) return;
+  if (old > 0) {
+    std::vector<int>& from = itemSlots_[static_cast<size_t>(old)];
+    from.erase(std::lower_bound(from.begin(), from.end(), slot));
+  }
+  if (item > 0) {
+    if (static_cast<size_t>(item) >= itemSlots_.size()) itemSlots_.resize(static_cast<size_t>(item) + 1);
+    std::vector<int>& to = itemSlots_[static_cast<size_t>(item)];
+    to.insert(std::lower_bound(to.begin(), to.end(), slot), slot);
+  }
+  old = item;
+}
+
+const std::vector<int>& CDovDoc::ItemSlots(int item) const {
+  static const std::vector<int> none;
+  return item > 0 && static_cast<size_t>(item) < itemSlots_.size() ? itemSlots_[static_cast<size_t>(item)] : none;
+}
+
 void CDovDoc::RebuildRowIndex() {
   itemCount = 0;
-  std::fill(SlotItems.begin(), SlotItems.begin() + kUsableSlots, 0);
+  std::fill(slotItems_.begin(), slotItems_.begin() + kUsableSlots, 0);
+  for (std::vector<int>& slots : itemSlots_) slots.clear();
   int n = rowCount;
   rowCount = 0;
   if (n > maxRows) {
@@ -111,14 +132,14 @@ void CDovDoc::RebuildRowIndex() {
   n = std::clamp(n, 0, kUsableSlots);
   for (int i = 0; i < n; ++i) {
     int item = SlotItemOf(RowSlots[i]);
-    SlotItems[static_cast<size_t>(i)] = item;
+    SetSlotItem(i, item);
     ++rowCount;
     itemCount = std::max(itemCount, item);
   }
-  if (SlotItems[0] == 0 && itemCount == 0) {
+  if (slotItems_[0] == 0 && itemCount == 0) {
     // No slot belongs to an item: item 1 gets a blank row 1 in slot 0.
     itemCount = 1;
-    SlotItems[0] = 1;
+    SetSlotItem(0, 1);
     currentRow = 1;
     RowSlots.Set(0, MakeBlankRow(1, 1));
     rowCount = std::max(rowCount, 1);
@@ -129,9 +150,13 @@ void CDovDoc::LoadItemRows() {
   rowsInItem = 0;
   currentRow = 1;
   ClearItemRows();
-  if (currentItem > 0) {
-    for (int i = 0; i < rowCount; ++i)
-      if (SlotItems[static_cast<size_t>(i)] == currentItem) WorkingRows.Set(rowsInItem++, std::string_view(RowSlots[i]));
+  links_.clear();
+  linkedItem_ = currentItem;
+  for (int slot : ItemSlots(currentItem)) {
+    if (slot >= rowCount) break;
+    WorkingRows.Set(rowsInItem, std::string_view(RowSlots[slot]));
+    links_.push_back({RowSlots.Stamp(slot), WorkingRows.Stamp(rowsInItem)});
+    ++rowsInItem;
   }
   if (rowsInItem == 0) {
     rowsInItem = 1;
@@ -142,13 +167,36 @@ void CDovDoc::LoadItemRows() {
 }
 
 void CDovDoc::StoreItemRows() {
-  if (currentItem <= 0) return;
-  int k = 0;
-  for (int i = 0; i < rowCount; ++i) {
-    if (SlotItems[static_cast<size_t>(i)] != currentItem) continue;
-    RowSlots.Set(i, std::string_view(WorkingRows[k++]));
-    if (SlotItemOf(RowSlots[i]) == 0) SlotItems[static_cast<size_t>(i)] = 0;
+  if (currentItem <= 0 || static_cast<size_t>(currentItem) >= itemSlots_.size()) return;
+  if (linkedItem_ != currentItem) {
+    links_.clear();
+    linkedItem_ = currentItem;
   }
+  // Freed slots leave the item's list as it is walked.
+  std::vector<int>& slots = itemSlots_[static_cast<size_t>(currentItem)];
+  size_t kept = 0;
+  int k = 0;
+  for (int slot : slots) {
+    if (slot < rowCount) {
+      const size_t n = static_cast<size_t>(k);
+      // Stamps are unique, so an equal slot stamp also means the same slot.
+      const bool same = n < links_.size() && links_[n].slotStamp == RowSlots.Stamp(slot) &&
+                        links_[n].rowStamp == WorkingRows.Stamp(k);
+      if (!same) {
+        RowSlots.Set(slot, std::string_view(WorkingRows[k]));
+        RowLink link{RowSlots.Stamp(slot), WorkingRows.Stamp(k)};
+        if (n < links_.size()) links_[n] = link;
+        else links_.push_back(link);
+      }
+      ++k;
+      if (SlotItemOf(RowSlots[slot]) == 0) {
+        slotItems_[static_cast<size_t>(slot)] = 0;
+        continue;
+      }
+    }
+    slots[kept++] = slot;
+  }
+  slots.resize(kept);
 }
 
 void CDovDoc::SaveUndo() { UndoRows.CopyFrom(RowSlots, kSlots); }
@@ -169,7 +217,7 @@ bool CDovDoc::AllocRowSlot() {
     return false;
   }
   int i = static_cast<int>(first - SlotItems.begin());
-  *first = currentItem;
+  SetSlotItem(i, currentItem);
   rowCount = std::max(rowCount, i + 1);  // the range ends at the last used slot
   return true;
 }

@@ -104,7 +104,11 @@ class CDovDoc : public CDocument {
   // ---- Row store ----
   void RebuildRowIndex();   // SlotItems, rowCount, itemCount from the row texts
   void LoadItemRows();      // current item's rows into WorkingRows (an empty item gets a blank row 1)
-  void StoreItemRows();     // WorkingRows back into the item's slots; item-0 rows free their slot
+  // WorkingRows back into the item's slots; item-0 rows free their slot. A row
+  // unwritten on both sides since it was loaded or stored is not copied again.
+  void StoreItemRows();
+  // The slots of an item in slot order (those at or past rowCount included).
+  const std::vector<int>& ItemSlots(int item) const;
   void SaveUndo();          // rows 0..9999 into UndoRows
   void RestoreUndo();       // and back (the view keeps the counters)
   void ClearItemRows();     // WorkingRows all blank
@@ -167,8 +171,9 @@ class CDovDoc : public CDocument {
   DovGridLink* Grid() const;
 
   // ======== Row store ========
-  std::array<int, kSlots> SlotItems{};      // item of each slot 0..9999; 0 = free
-  std::array<int, kSlots> UndoSlotItems{};  // the view's undo copy of SlotItems
+  // Item of each slot 0..9999; 0 = free. Written only through the row store
+  // methods, which keep ItemSlots in step.
+  const std::array<int, kSlots>& SlotItems = slotItems_;
   RowArray RowSlots{kRowSlots};    // slots 0..9998 are the document's rows; above: a master read
   RowArray TemplateRows{kTemplateRows};  // generated-row templates from the master
   RowArray RowsScratch{kRowSlots};  // where RowSlots is parked during a master read
@@ -231,6 +236,18 @@ class CDovDoc : public CDocument {
   // The limit messages (rows, items) through ReportLimit: while a file opens,
   // only the first is shown.
   void ReportLimit(const Message& message);
+  void SetSlotItem(int slot, int item);  // slotItems_ and itemSlots_ together
+
+  std::array<int, kSlots> slotItems_{};
+  std::vector<std::vector<int>> itemSlots_;  // item -> its slots, ascending
+  // For each working row of linkedItem_, the stamps of its slot and of itself
+  // when one was last copied into the other: equal stamps now mean equal texts.
+  struct RowLink {
+    uint64_t slotStamp;
+    uint64_t rowStamp;
+  };
+  std::vector<RowLink> links_;
+  int linkedItem_ = 0;
   bool opening_ = false;
   bool limitReported_ = false;
   bool openCancelled_ = false;  // the user declined converting an older layout

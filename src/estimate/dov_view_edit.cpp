@@ -84,7 +84,6 @@ void CDovView::SaveUndo() {
   // The snapshot holds the item as edited so far, so Undo gives back exactly the
   // rows before the operation.
   StoreEdits();
-  d->UndoSlotItems = d->SlotItems;
   d->undoRowCount = d->rowCount;
   d->undoRowsInItem = d->rowsInItem;
   SaveUndoRows();
@@ -137,7 +136,6 @@ void CDovView::OnEditUndo() {
     const bool mine = owner >= 0 && owner == d->docIndex && owner < static_cast<int>(g.DovDocTable.size()) &&
                       g.DovDocTable[static_cast<size_t>(owner)] == d;
     if (mine) {
-      d->SlotItems = d->UndoSlotItems;
       d->rowCount = d->undoRowCount;
       d->rowsInItem = d->undoRowsInItem;
       RestoreUndoRows();

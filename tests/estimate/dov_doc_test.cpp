@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "estimate/doc_fixture.h"
 #include "estimate/row_record.h"
@@ -252,4 +255,91 @@ TEST_F(DocTest, DocumentTableHandsCurrentOnAndGrowsPastNinetyNine) {
   EXPECT_EQ(estimateGlobals.DovDocTable[112], docs.back().get());
   docs.clear();  // destruction unregisters too
   EXPECT_EQ(Current(), nullptr);
+}
+
+namespace {
+// The slots of `item` below rowCount, found by scanning every slot.
+std::vector<int> ScannedSlots(const CDovDoc& doc, int item) {
+  std::vector<int> slots;
+  for (int s = 0; s < doc.rowCount; ++s)
+    if (doc.SlotItems[static_cast<size_t>(s)] == item) slots.push_back(s);
+  return slots;
+}
+}  // namespace
+
+// Random row and item edits, undo and reloads: the per-item slot lists always
+// match a scan of the slots, and storing leaves every working row in its slot
+// even when most rows are not copied again.
+TEST_F(DocTest, ItemSlotListsAndStoredRowsFollowEveryChange) {
+  CDovDoc doc;
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  int names = 0;
+  auto check = [&](int step) {
+    SCOPED_TRACE(step);
+    for (int item = 1; item <= doc.itemCount + 1; ++item) {
+      std::vector<int> listed;
+      for (int s : doc.ItemSlots(item))
+        if (s < doc.rowCount) listed.push_back(s);
+      ASSERT_EQ(listed, ScannedSlots(doc, item)) << "item " << item;
+    }
+  };
+  auto store = [&](int step) {
+    doc.StoreItemRows();
+    std::vector<int> slots = ScannedSlots(doc, doc.currentItem);
+    for (size_t k = 0; k < slots.size(); ++k)
+      ASSERT_EQ(doc.RowSlots[slots[k]], doc.WorkingRows[static_cast<int>(k)]) << "step " << step << " row " << k;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    switch (pick(10)) {
+      case 0:
+      case 1:
+        AppendRow(doc, "r" + std::to_string(++names));
+        break;
+      case 2: {  // edit one row
+        std::string row = doc.WorkingRows[pick(doc.rowsInItem)];
+        RowRecord::SetText(row, 5, "e" + std::to_string(++names));
+        doc.WorkingRows.Set(pick(doc.rowsInItem), std::move(row));
+        break;
+      }
+      case 3: {  // delete a row as the grid does: later rows move up, the last is blanked
+        for (int r = pick(doc.rowsInItem); r + 1 < doc.rowsInItem; ++r)
+          doc.WorkingRows.Set(r, std::string(doc.WorkingRows[r + 1]));
+        doc.WorkingRows.Set(doc.rowsInItem - 1, RowArray::BlankRow());
+        if (doc.rowsInItem > 1) --doc.rowsInItem;
+        break;
+      }
+      case 4:
+        store(step);
+        break;
+      case 5:  // to another item, storing first or discarding the edits
+        if (pick(2)) store(step);
+        doc.currentItem = 1 + pick(doc.itemCount + 1);
+        doc.LoadItemRows();
+        break;
+      case 6:
+        store(step);
+        if (doc.itemCount < 6) doc.InsertItem();
+        break;
+      case 7:
+        store(step);
+        if (doc.itemCount > 2) doc.DeleteItem();
+        break;
+      case 8:
+        store(step);
+        doc.SaveUndo();
+        break;
+      case 9:  // undo: the slots change under the working rows
+        doc.RestoreUndo();
+        if (pick(2)) {
+          store(step);
+        } else {
+          doc.RebuildRowIndex();
+          doc.LoadItemRows();
+        }
+        break;
+    }
+    check(step);
+    if (HasFailure()) return;
+  }
 }

@@ -199,7 +199,9 @@ TEST_F(DovViewTest, InsertionIsRefusedAtTheItemAndDocumentLimits) {
   EXPECT_FALSE(view_->InsertRow());
   EXPECT_EQ(doc_->rowsInItem, 9999);
   doc_->rowsInItem = 2;
-  std::fill(doc_->SlotItems.begin(), doc_->SlotItems.begin() + CDovDoc::kUsableSlots, 5);
+  for (int i = 0; i < CDovDoc::kUsableSlots; ++i) doc_->RowSlots.Set(i, doc_->MakeBlankRow(5, i + 1));
+  doc_->rowCount = CDovDoc::kUsableSlots;
+  doc_->RebuildRowIndex();
   prompter_.Expect(dov::Answer::kOk, "データ数が最大値を超えました");
   EXPECT_FALSE(view_->InsertRow());
   EXPECT_EQ(doc_->rowsInItem, 2);
