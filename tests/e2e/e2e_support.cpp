@@ -239,6 +239,11 @@ void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
   TypeText(w, text);
 }
 
+void DoubleClick(QWidget* w, QPoint at) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+}
+
 void Click(dov::qt::TemplateDialog& dlg, int id) {
   auto* b = qobject_cast<QAbstractButton*>(dlg.Control(id));
   if (!b) {
@@ -319,6 +324,7 @@ bool ProgramTest::ToolButton(int id) {
 }
 
 void ProgramTest::Key(int key, Qt::KeyboardModifiers mods) {
+  ActivateMainWindow();
   QWidget* target = QApplication::focusWidget();
   if (!target || target->window() != window_) target = PaneWidget(1) ? PaneWidget(1) : window_;
   QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
@@ -391,20 +397,24 @@ dov::CDocument* ProgramTest::ActiveDocument() const {
 
 int ProgramTest::Windows() const { return static_cast<int>(window_->MdiArea()->subWindowList().size()); }
 
-void ProgramTest::FocusGrid() {
-  dov::CFrameWnd* f = ActiveFrame();
+void ProgramTest::ActivateMainWindow() {
   // The main window takes the keys (its accelerators) only while it is active; a
   // closed dialog may have left no window active, and activating the main window
   // brings up the frame holding the keyboard focus: the user clicks back into theirs.
-  if (QApplication::activeWindow() != window_) {
-    window_->activateWindow();
-    QApplication::setActiveWindow(window_);
+  if (QApplication::activeWindow() == window_) return;
+  dov::CFrameWnd* f = ActiveFrame();
+  window_->activateWindow();
+  QApplication::setActiveWindow(window_);
+  Settle();
+  if (f && ActiveFrame() != f) {
+    window_->MdiArea()->setActiveSubWindow(window_->SubWindowOf(f));
     Settle();
-    if (f && ActiveFrame() != f) {
-      window_->MdiArea()->setActiveSubWindow(window_->SubWindowOf(f));
-      Settle();
-    }
   }
+}
+
+void ProgramTest::FocusGrid() {
+  ActivateMainWindow();
+  dov::CFrameWnd* f = ActiveFrame();
   if (!f) return;
   QWidget* grid = PaneWidget(1);
   if (f->GetActiveView() != GridView() && f->Panes().size() > 1) {
