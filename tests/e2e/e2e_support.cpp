@@ -1,6 +1,8 @@
 #include "e2e_support.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -250,7 +252,9 @@ void Click(dov::qt::TemplateDialog& dlg, int id) {
     ADD_FAILURE() << "no button " << id << " in " << dlg.windowTitle().toStdString();
     return;
   }
-  QTest::mouseClick(b, Qt::LeftButton);
+  // A check box takes clicks on its box and words only, not on the rest of its width.
+  const bool box = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+  QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, box ? QPoint(6, b->height() / 2) : QPoint());
 }
 
 void WriteBytes(const std::string& utf8Path, const std::string& bytes) {
