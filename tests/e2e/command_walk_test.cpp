@@ -4,6 +4,8 @@
 // changes nothing then (the saved file keeps the bytes it had); one that acts at
 // once is checked on its result and undone by reopening the file.
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTest>
@@ -377,6 +379,41 @@ TEST_F(CommandWalkTest, Totals) {
   OpenForWalk(Path("walk.TTL"));
   ASSERT_FALSE(HasFatalFailure());
   WalkAll(Kind::kTotals);
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A highlighted menu entry shows its command's prompt in pane 0; a closed menu
+// leaves the idle text.
+TEST_F(ProgramTest, HighlightedMenuEntriesShowTheirPrompts) {
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  const struct {
+    int id;
+    const char* prompt;
+  } entries[] = {{dov::ID_EXCEL_OUTPUT, "EXCEL出力"},
+                 {dov::ID_COVER_CREATE, "内訳の表紙を作成します。"},
+                 {32810, "ﾍｯﾀｰ､ﾌｯﾀｰを設定します"}};
+  for (const auto& e : entries) {
+    QMenu* popup = nullptr;
+    QAction* action = nullptr;
+    for (QAction* top : window_->menuBar()->actions()) {
+      if (!top->menu()) continue;
+      emit top->menu()->aboutToShow();
+      for (QAction* a : top->menu()->findChildren<QAction*>())
+        if (a->property("dovCommand").toInt() == e.id) popup = top->menu(), action = a;
+      if (action) break;
+    }
+    ASSERT_NE(action, nullptr) << e.id;
+    action->hover();
+    EXPECT_TRUE(window_->StatusText(0).startsWith(QString::fromUtf8(e.prompt)))
+        << e.id << ": " << window_->StatusText(0).toStdString();
+    emit popup->aboutToHide();
+    EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
+  }
 }
 
 }  // namespace
