@@ -149,9 +149,10 @@ std::string NativePath(const std::string& path) { return ToUtf8(path); }
 namespace {
 
 int g_lastError = 0;
-// Records errno (or fallback when the call left none) as the last failure; false.
-bool Failed(int fallback = EIO) {
-  g_lastError = errno != 0 ? errno : fallback;
+// Records errno (or error when the call left none, or always when forced) as the
+// last failure; false.
+bool Failed(int error = EIO, bool forced = false) {
+  g_lastError = !forced && errno != 0 ? errno : error;
   return false;
 }
 
@@ -200,8 +201,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
     : target_(NativePath(path)), tmp_(target_ + ".tmp~") {
   errno = 0;
   fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  ok_ = fd_ >= 0;
-  if (!ok_) Failed();
+  ok_ = fd_ >= 0 || Failed();
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -220,36 +220,29 @@ bool AtomicFileWriter::Write(std::string_view data) {
     ssize_t w = ::write(fd_, data.data() + done, limit - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      ok_ = false;
-      return Failed();
+      return ok_ = Failed();
     }
     done += static_cast<size_t>(w);
   }
   written_ += done;
-  if (injected) {
-    // The injected failure stands for a full disk.
-    ok_ = false;
-    errno = ENOSPC;
-    return Failed();
-  }
+  // The injected failure stands for a full disk.
+  if (injected) return ok_ = Failed(ENOSPC, true);
   return ok_;
 }
 
 bool AtomicFileWriter::Commit() {
   if (!ok_ || committed_) return false;
-  int error = 0;
   // The test hook counts what a library wrote by name too.
   struct stat st {};
-  if (g_failAfter >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > g_failAfter) error = ENOSPC;
-  if (!error && ::fsync(fd_) != 0) error = errno;
-  if (::close(fd_) != 0 && !error) error = errno;
+  if (g_failAfter >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > g_failAfter) ok_ = Failed(ENOSPC, true);
+  errno = 0;
+  if (ok_ && ::fsync(fd_) != 0) ok_ = Failed();
+  if (::close(fd_) != 0 && ok_) ok_ = Failed();
   fd_ = -1;
-  if (!error && std::rename(tmp_.c_str(), target_.c_str()) != 0) error = errno;
-  if (error) {
-    ok_ = false;
+  if (ok_ && std::rename(tmp_.c_str(), target_.c_str()) != 0) ok_ = Failed();
+  if (!ok_) {
     ::unlink(tmp_.c_str());
-    errno = error;
-    return Failed();
+    return false;
   }
   committed_ = true;
   return true;

@@ -149,8 +149,12 @@ void CTotalDoc::IndexCategories(bool claimFreeFirst) {
     }
   }
   if (unnumbered) ++categoryCount;
-  if (claimFreeFirst && CategoryIndex[0] == 0) {
-    // A free first slot becomes the blank first row of category 1.
+  // A free first slot becomes the blank first row of category 1 when category 1
+  // has no line (a new document): in front of rows of its own it would add a row
+  // that was never saved, keyed like the category's first.
+  const bool categoryOneHasLines =
+      std::find(CategoryIndex.begin(), CategoryIndex.begin() + n, 1) != CategoryIndex.begin() + n;
+  if (claimFreeFirst && CategoryIndex[0] == 0 && !categoryOneHasLines) {
     CategoryIndex[0] = 1;
     SetLine(0, KeyedBlankRow(1, 1));
     if (lineCount < 1) lineCount = 1;

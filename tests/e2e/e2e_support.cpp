@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -97,7 +98,7 @@ void ModalAnswerer::Next(ModalHandler handler) { queue_.push_back(std::move(hand
 
 void ModalAnswerer::Poll() {
   QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || !modal->isVisible() || answering_.count(modal)) return;
+  if (!modal || !modal->isVisible() || answering_.count(modal) || LocalAnswering() > 0) return;
   // Answered from a timer of its own: a timer's slot is not entered again while
   // it runs, and a handler may open a window that needs answering in turn.
   answering_.insert(modal);
@@ -472,6 +473,77 @@ std::string ProgramTest::SavedRow(const std::string& file, const std::string& ke
   const std::string prefix = std::string("\xFF\x46\x05", 3) + key;
   const size_t at = file.find(prefix);
   return at == std::string::npos ? std::string() : file.substr(at + 3, dov::RowRecord::kSize);
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+int& LocalAnswering() {
+  static int active = 0;
+  return active;
+}
+
+void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandler> handlers) {
+  // The windows this click opens are this call's to answer, not the answerer's.
+  ++LocalAnswering();
+  QTimer poll;
+  poll.setInterval(5);
+  QWidget* answering = nullptr;
+  size_t next = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == &dlg || !modal->isVisible() || modal == answering) return;
+    answering = modal;
+    const bool handled = next < handlers.size() && handlers[next++](modal);
+    if (!handled) ModalAnswerer::Decline(modal);
+    answering = nullptr;
+  });
+  poll.start();
+  Click(dlg, id);
+  --LocalAnswering();
+  EXPECT_EQ(next, handlers.size()) << "windows answered after clicking " << id << " in "
+                                   << dlg.windowTitle().toStdString();
+}
+
+std::string TextOf(dov::qt::TemplateDialog& dlg, int id) { return dov::ToUtf8(dlg.Model()->GetDlgItemText(id)); }
+
+}  // namespace e2e
+
+namespace e2e {
+
+ModalHandler PrintToPdf(const std::string& utf8Path) {
+  return [utf8Path](QWidget* modal) {
+    auto* dlg = qobject_cast<QPrintDialog*>(modal);
+    if (!dlg) {
+      ADD_FAILURE() << "expected the print dialog, got " << Describe(modal).toStdString();
+      return false;
+    }
+    auto* printers = dlg->findChild<QComboBox*>("printers");
+    if (!printers) {
+      ADD_FAILURE() << "no printer choice";
+      return false;
+    }
+    // The last entry is the PDF file printer.
+    const int pdf = printers->count() - 1;
+    printers->setCurrentIndex(pdf);
+    emit printers->activated(pdf);
+    auto* file = dlg->findChild<QLineEdit*>("filename");
+    if (!file) {
+      ADD_FAILURE() << "no file name for the PDF printer";
+      return false;
+    }
+    file->setFocus();
+    file->selectAll();
+    TypeText(file, QString::fromStdString(utf8Path));
+    auto* box = dlg->findChild<QDialogButtonBox*>();
+    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    return true;
+  };
+}
+
+std::string PdfText(const std::string& path) {
+  return dovqttest::RunCommand("pdftotext -layout '" + path + "' - 2>/dev/null");
 }
 
 }  // namespace e2e

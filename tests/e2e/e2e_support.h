@@ -133,3 +133,25 @@ class ProgramTest : public dovqttest::QtProgramTest {
 };
 
 }  // namespace e2e
+
+namespace e2e {
+
+// Clicks button id of dlg, which opens windows of its own (a file dialog, a
+// question, another dialog); they are answered in order by handlers, any further
+// one declined. The main answerer cannot: its handler is still running on dlg.
+void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandler> handlers);
+// How many ClickAnswering calls are under way (the answerer stands aside meanwhile).
+int& LocalAnswering();
+// The text of control id as the dialog holds it (UTF-8).
+std::string TextOf(dov::qt::TemplateDialog& dlg, int id);
+
+}  // namespace e2e
+
+namespace e2e {
+
+// The print dialog told to print into the PDF file utf8Path (the PDF printer chosen).
+ModalHandler PrintToPdf(const std::string& utf8Path);
+// The text of a PDF (pdftotext -layout).
+std::string PdfText(const std::string& path);
+
+}  // namespace e2e

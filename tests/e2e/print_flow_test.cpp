@@ -21,41 +21,6 @@ namespace {
 
 namespace pids = dov::print_dialog_ids;
 
-// The print dialog told to print into the PDF file utf8Path.
-ModalHandler PrintToPdf(const std::string& utf8Path) {
-  return [utf8Path](QWidget* modal) {
-    auto* dlg = qobject_cast<QPrintDialog*>(modal);
-    if (!dlg) {
-      ADD_FAILURE() << "expected the print dialog, got " << Describe(modal).toStdString();
-      return false;
-    }
-    auto* printers = dlg->findChild<QComboBox*>("printers");
-    if (!printers) {
-      ADD_FAILURE() << "no printer choice";
-      return false;
-    }
-    // The last entry is the PDF file printer.
-    const int pdf = printers->count() - 1;
-    printers->setCurrentIndex(pdf);
-    emit printers->activated(pdf);
-    auto* file = dlg->findChild<QLineEdit*>("filename");
-    if (!file) {
-      ADD_FAILURE() << "no file name for the PDF printer";
-      return false;
-    }
-    file->setFocus();
-    file->selectAll();
-    TypeText(file, QString::fromStdString(utf8Path));
-    auto* box = dlg->findChild<QDialogButtonBox*>();
-    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    return true;
-  };
-}
-
-std::string PdfText(const std::string& path) {
-  return dovqttest::RunCommand("pdftotext -layout '" + path + "' - 2>/dev/null");
-}
-
 // The first page's width and height in points, as pdfinfo reads them.
 std::pair<double, double> PdfPageSize(const std::string& path) {
   const std::string info = dovqttest::RunCommand("pdfinfo '" + path + "' 2>/dev/null");

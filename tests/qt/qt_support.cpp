@@ -53,6 +53,17 @@ void WriteDefaultProgramFiles(const std::string& folder) {
   write("表紙.frm", std::string(752, ' '));
 }
 
+QPoint CellPoint(dov::CDovView& view, int field, int screenRow) {
+  dov::CDovDoc* doc = view.GetDocument();
+  const int keepScreen = doc->currentScreenRow, keepField = view.currentField;
+  doc->currentScreenRow = screenRow;
+  view.SelectField(field);
+  const dov::FieldGeometry g = view.fieldGeometry;
+  doc->currentScreenRow = keepScreen;
+  view.SelectField(keepField);
+  return QPoint((g.x + 1) * view.cellWidth, g.textLine * view.linePitch + view.linePitch / 2);
+}
+
 std::string MasterRow(int category, int row, const std::string& name, const std::string& price) {
   std::string r = dov::RowRecord::Blank();
   r.replace(0, 8, dov::Format("%04d", category) + dov::Format("%04d", row));

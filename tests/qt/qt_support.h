@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPoint>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -38,6 +39,16 @@ std::string ReadFile(const std::string& path);
 // the cover form.
 void WriteDefaultProgramFiles(const std::string& folder);
 
+// The middle of field's cell on screen row s of an estimate grid, in the grid
+// widget's pixels; the view's cursor stays as it was.
+QPoint CellPoint(dov::CDovView& view, int field, int screenRow);
+
+// A master row (key, 品名, 規格 "CV 5.5sq", 単位 "m", 単価, 歩掛 1.0) as CP932 bytes.
+std::string MasterRow(int category, int row, const std::string& name, const std::string& price);
+
+// Writes a master file of rows (the archive's count, then each row).
+void WriteMasterFile(const std::string& path, const std::vector<std::string>& rows);
+
 // Answers every message box with Cancel and keeps its text (UTF-8).
 class CancellingPrompter : public dov::Prompter {
  public:
@@ -52,12 +63,6 @@ class CancellingPrompter : public dov::Prompter {
 // with the grid alone for the grid templates), for the running program's main
 // window; the view widget of the frame it made active, or null.
 dov::qt::ViewWidget* OpenThroughTemplate(dov::qt::MainWindow* window, int resourceId);
-
-// A master row (key, 品名, 規格 "CV 5.5sq", 単位 "m", 単価, 歩掛 1.0) as CP932 bytes.
-std::string MasterRow(int category, int row, const std::string& name, const std::string& price);
-
-// Writes a master file of rows (the archive's count, then each row).
-void WriteMasterFile(const std::string& path, const std::vector<std::string>& rows);
 
 // The running program in a temporary folder of its own: its settings kept there,
 // the current folder moved into it (never-saved estimates leave their backup in

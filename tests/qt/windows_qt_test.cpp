@@ -15,7 +15,9 @@
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
 #include <QLineEdit>
+#include <QEnterEvent>
 #include <QMainWindow>
+#include <QToolBar>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QMenu>
@@ -95,15 +97,7 @@ class WindowsQtTest : public dovqttest::NewEstimateQtTest {
     return grid;
   }
   // A left click on 品名 of screen row s of the grid.
-  void ClickName(int s) {
-    const int keepScreen = doc_->currentScreenRow, keepField = view_->currentField;
-    doc_->currentScreenRow = s;
-    view_->SelectField(5);
-    const dov::FieldGeometry g = view_->fieldGeometry;
-    doc_->currentScreenRow = keepScreen;
-    view_->SelectField(keepField);
-    QTest::mouseClick(grid_, Qt::LeftButton, {}, QPoint((g.x + 1) * view_->cellWidth, g.textLine * view_->linePitch + view_->linePitch / 2));
-  }
+  void ClickName(int s) { QTest::mouseClick(grid_, Qt::LeftButton, {}, dovqttest::CellPoint(*view_, 5, s)); }
   QString Folder(const QString& name) {
     const QString path = dir_.path() + "/" + name;
     EXPECT_TRUE(QDir().mkpath(path));
@@ -444,6 +438,18 @@ TEST_F(WindowsQtTest, AHighlightedMenuEntryShowsItsPromptAndAClosedMenuTheIdleTe
     QApplication::processEvents();
     EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
   }
+  // A toolbar button under the mouse shows its command's prompt too.
+  QAction* ban = nullptr;
+  for (QAction* a : window_->EditBar()->actions())
+    if (a->property("dovCommand").toInt() == 32837) ban = a;
+  ASSERT_NE(ban, nullptr);
+  QWidget* button = window_->EditBar()->widgetForAction(ban);
+  QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
+  QApplication::sendEvent(button, &enter);
+  EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("盤の労務費を計算します。"));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(button, &leave);
+  EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
 }
 
 // The category item of a dialog's tree whose text contains name.

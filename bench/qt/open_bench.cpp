@@ -36,16 +36,10 @@ class DeclinePrompter : public dov::Prompter {
 struct Program {
   std::string dir;
   std::string estimate;
-  std::unique_ptr<QApplication> app;
   std::unique_ptr<dov::qt::QtShell> shell;
   DeclinePrompter prompter;
 
   Program() {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "dov_bench";
-    static char* argv[] = {name, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
     setlocale(LC_NUMERIC, "C");
     std::string pattern = (std::filesystem::temp_directory_path() / "dovopen-XXXXXX").string();
     dir = mkdtemp(pattern.data());
