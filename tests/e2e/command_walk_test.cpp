@@ -347,6 +347,55 @@ class CommandWalkTest : public ProgramTest {
   QStringList walked_;
 };
 
+// The main window with no document open: menu 128, the standard toolbar and the
+// accelerators. Commands that need a document stay disabled; each window a
+// command opens is closed again (the master opened by its command is then the
+// recent file); ｱﾌﾟﾘｹｰｼｮﾝの終了 ends the program last.
+TEST_F(CommandWalkTest, MainWindowWithoutADocument) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  std::set<int> all;
+  for (int id : dov::MenuCommands(*dov::FindMenu(dov::IDR_MAINFRAME))) all.insert(id);
+  for (const dov::ToolButton& b : dov::FindToolBar(dov::IDR_MAINFRAME)->buttons)
+    if (b.id) all.insert(b.id);
+  const std::map<int, Chord> chords = Accelerators();
+  for (const auto& [id, chord] : chords) all.insert(id);
+  const std::set<int> needDocument{dov::ID_EDIT_UNDO,  dov::ID_EDIT_CUT,          dov::ID_EDIT_COPY,
+                                   dov::ID_EDIT_PASTE, dov::ID_FILE_SAVE,         dov::ID_FILE_PRINT,
+                                   dov::ID_FILE_PRINT_PREVIEW, dov::ID_NEXT_PANE, dov::ID_PREV_PANE};
+  for (int id : all) {
+    if (id == dov::ID_APP_EXIT) continue;
+    window_->UpdateCommandUi();
+    bool sent = Menu(id) || ToolButton(id);
+    if (!sent && chords.count(id) && dov::theApp.QueryCommand(id).enabled) {
+      ActivateMainWindow();
+      QTest::keyClick(window_->MdiArea(), chords.at(id).key, chords.at(id).mods);
+      Settle();
+      sent = true;
+    }
+    if (sent) reached_.insert(id);
+    CloseModeless();
+    // Windows it opened (新規作成, the master, the totals) close again, unsaved.
+    for (QMdiSubWindow* sub : window_->MdiArea()->subWindowList()) {
+      answers_.Next(ClickMessage("いいえ"));
+      sub->close();
+      answers_.ClearQueue();
+      Settle();
+    }
+    EXPECT_EQ(Windows(), 0) << id;
+    EXPECT_TRUE(window_->isVisible()) << id;
+  }
+  for (int id : all) {
+    if (id == dov::ID_APP_EXIT) continue;
+    if (needDocument.count(id)) {
+      EXPECT_FALSE(reached_.count(id)) << id << " needs a document";
+    } else {
+      EXPECT_TRUE(reached_.count(id)) << "command not reached: " << id;
+    }
+  }
+  ASSERT_TRUE(Menu(dov::ID_APP_EXIT));
+  EXPECT_FALSE(window_->isVisible());
+}
+
 TEST_F(CommandWalkTest, Estimate) {
   WriteBytes(Path("walk.DOV"), EstimateFileBytes());
   WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
