@@ -4,6 +4,8 @@
 // changes nothing then (the saved file keeps the bytes it had); one that acts at
 // once is checked on its result and undone by reopening the file.
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTest>
@@ -345,6 +347,55 @@ class CommandWalkTest : public ProgramTest {
   QStringList walked_;
 };
 
+// The main window with no document open: menu 128, the standard toolbar and the
+// accelerators. Commands that need a document stay disabled; each window a
+// command opens is closed again (the master opened by its command is then the
+// recent file); ｱﾌﾟﾘｹｰｼｮﾝの終了 ends the program last.
+TEST_F(CommandWalkTest, MainWindowWithoutADocument) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  std::set<int> all;
+  for (int id : dov::MenuCommands(*dov::FindMenu(dov::IDR_MAINFRAME))) all.insert(id);
+  for (const dov::ToolButton& b : dov::FindToolBar(dov::IDR_MAINFRAME)->buttons)
+    if (b.id) all.insert(b.id);
+  const std::map<int, Chord> chords = Accelerators();
+  for (const auto& [id, chord] : chords) all.insert(id);
+  const std::set<int> needDocument{dov::ID_EDIT_UNDO,  dov::ID_EDIT_CUT,          dov::ID_EDIT_COPY,
+                                   dov::ID_EDIT_PASTE, dov::ID_FILE_SAVE,         dov::ID_FILE_PRINT,
+                                   dov::ID_FILE_PRINT_PREVIEW, dov::ID_NEXT_PANE, dov::ID_PREV_PANE};
+  for (int id : all) {
+    if (id == dov::ID_APP_EXIT) continue;
+    window_->UpdateCommandUi();
+    bool sent = Menu(id) || ToolButton(id);
+    if (!sent && chords.count(id) && dov::theApp.QueryCommand(id).enabled) {
+      ActivateMainWindow();
+      QTest::keyClick(window_->MdiArea(), chords.at(id).key, chords.at(id).mods);
+      Settle();
+      sent = true;
+    }
+    if (sent) reached_.insert(id);
+    CloseModeless();
+    // Windows it opened (新規作成, the master, the totals) close again, unsaved.
+    for (QMdiSubWindow* sub : window_->MdiArea()->subWindowList()) {
+      answers_.Next(ClickMessage("いいえ"));
+      sub->close();
+      answers_.ClearQueue();
+      Settle();
+    }
+    EXPECT_EQ(Windows(), 0) << id;
+    EXPECT_TRUE(window_->isVisible()) << id;
+  }
+  for (int id : all) {
+    if (id == dov::ID_APP_EXIT) continue;
+    if (needDocument.count(id)) {
+      EXPECT_FALSE(reached_.count(id)) << id << " needs a document";
+    } else {
+      EXPECT_TRUE(reached_.count(id)) << "command not reached: " << id;
+    }
+  }
+  ASSERT_TRUE(Menu(dov::ID_APP_EXIT));
+  EXPECT_FALSE(window_->isVisible());
+}
+
 TEST_F(CommandWalkTest, Estimate) {
   WriteBytes(Path("walk.DOV"), EstimateFileBytes());
   WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
@@ -377,6 +428,41 @@ TEST_F(CommandWalkTest, Totals) {
   OpenForWalk(Path("walk.TTL"));
   ASSERT_FALSE(HasFatalFailure());
   WalkAll(Kind::kTotals);
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A highlighted menu entry shows its command's prompt in pane 0; a closed menu
+// leaves the idle text.
+TEST_F(ProgramTest, HighlightedMenuEntriesShowTheirPrompts) {
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  const struct {
+    int id;
+    const char* prompt;
+  } entries[] = {{dov::ID_EXCEL_OUTPUT, "EXCEL出力"},
+                 {dov::ID_COVER_CREATE, "内訳の表紙を作成します。"},
+                 {32810, "ﾍｯﾀｰ､ﾌｯﾀｰを設定します"}};
+  for (const auto& e : entries) {
+    QMenu* popup = nullptr;
+    QAction* action = nullptr;
+    for (QAction* top : window_->menuBar()->actions()) {
+      if (!top->menu()) continue;
+      emit top->menu()->aboutToShow();
+      for (QAction* a : top->menu()->findChildren<QAction*>())
+        if (a->property("dovCommand").toInt() == e.id) popup = top->menu(), action = a;
+      if (action) break;
+    }
+    ASSERT_NE(action, nullptr) << e.id;
+    action->hover();
+    EXPECT_TRUE(window_->StatusText(0).startsWith(QString::fromUtf8(e.prompt)))
+        << e.id << ": " << window_->StatusText(0).toStdString();
+    emit popup->aboutToHide();
+    EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
+  }
 }
 
 }  // namespace
