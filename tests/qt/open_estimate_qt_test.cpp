@@ -424,9 +424,10 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     ASSERT_GE(doc->firstVisibleRow, 0) << step;
     ASSERT_EQ(doc->currentScreenRow, doc->currentRow - doc->firstVisibleRow) << step;
     ASSERT_TRUE(view->HoldsCurrentRow()) << step;
-    if (doc->currentRow <= doc->rowsInItem)
+    if (doc->currentRow <= doc->rowsInItem) {
       ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1]) << step << "\nbuffer " << view->rowBuffer.substr(0, 80)
                                                                               << "\nrow    " << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
+    }
     // The item's rows are its own (their order is their slots', not their keys').
     for (int r = 1; r <= doc->rowsInItem; ++r)
       ASSERT_EQ(RowRecord::ItemNo(doc->WorkingRows[r - 1]), doc->currentItem) << step << " row " << r;
