@@ -300,7 +300,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
  protected:
   enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
-              kAddItem, kStepCount };
+              kAddItem, kExcelExport, kPreview, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -407,6 +407,12 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       case kAddItem:
         window_->Execute(32871);
         return "new item";
+      case kExcelExport:
+        window_->Execute(32893);
+        return "Excel export";
+      case kPreview:
+        window_->Execute(57609);
+        return "print preview";
       case kStepCount:
         break;
     }
