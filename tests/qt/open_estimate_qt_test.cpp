@@ -128,8 +128,7 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
     timer->start(20);
   }
 
-  // Every dialog opened from now on is confirmed: template dialogs by Return, the
-  // font dialog by its OK.
+  // Every dialog opened from now on is confirmed by its OK.
   void AnswerDialogs() {
     answerer_ = std::make_unique<QTimer>();
     QObject::connect(answerer_.get(), &QTimer::timeout, [] {
@@ -138,9 +137,7 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
       if (auto* font = qobject_cast<QFontDialog*>(w)) {
         font->accept();
       } else if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w)) {
-        QWidget* target = t->focusWidget() ? t->focusWidget() : t;
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
-        QApplication::sendEvent(target, &enter);
+        static_cast<QDialog*>(t)->accept();  // the dialog's OK
       } else if (auto* d = qobject_cast<QDialog*>(w)) {
         d->reject();
       }
@@ -302,7 +299,8 @@ namespace {
 class GridPropertyQtTest : public OpenEstimateQtTest {
  protected:
   enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
-              kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kStepCount };
+              kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
+              kAddItem, kExcelExport, kPreview, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -400,6 +398,21 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       case kFontDialog:
         window_->Execute(32868);
         return "screen font";
+      case kItemMove:
+        KeyTo(grid, Qt::Key_F1);
+        return "F1";
+      case kRegisterItem:
+        window_->Execute(32872);
+        return "register item names";
+      case kAddItem:
+        window_->Execute(32871);
+        return "new item";
+      case kExcelExport:
+        window_->Execute(32893);
+        return "Excel export";
+      case kPreview:
+        window_->Execute(57609);
+        return "print preview";
       case kStepCount:
         break;
     }
@@ -417,9 +430,10 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     ASSERT_GE(doc->firstVisibleRow, 0) << step;
     ASSERT_EQ(doc->currentScreenRow, doc->currentRow - doc->firstVisibleRow) << step;
     ASSERT_TRUE(view->HoldsCurrentRow()) << step;
-    if (doc->currentRow <= doc->rowsInItem)
+    if (doc->currentRow <= doc->rowsInItem) {
       ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1]) << step << "\nbuffer " << view->rowBuffer.substr(0, 80)
                                                                               << "\nrow    " << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
+    }
     // The item's rows are its own (their order is their slots', not their keys').
     for (int r = 1; r <= doc->rowsInItem; ++r)
       ASSERT_EQ(RowRecord::ItemNo(doc->WorkingRows[r - 1]), doc->currentItem) << step << " row " << r;
