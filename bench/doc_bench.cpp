@@ -1,4 +1,4 @@
-// Opening and saving a full estimate: 9,999 rows in 100 items.
+// Reading, opening and saving a full estimate: 9,999 rows in 100 items.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -69,6 +69,20 @@ void BM_OpenEstimate9999(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_OpenEstimate9999)->Unit(benchmark::kMillisecond);
+
+// The file read alone (13.5 MB): what opening spends before it parses.
+void BM_ReadEstimateFile9999(benchmark::State& state) {
+  Fixture& f = Files();
+  int64_t size = 0;
+  for (auto _ : state) {
+    std::string data;  // as an open reads it: into a new string
+    if (!dov::ReadWholeFile(f.estimate, data)) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(data.data());
+    size = static_cast<int64_t>(data.size());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size);
+}
+BENCHMARK(BM_ReadEstimateFile9999)->Unit(benchmark::kMillisecond);
 
 void BM_SaveEstimate9999(benchmark::State& state) {
   Fixture& f = Files();
