@@ -1,11 +1,13 @@
 // Reading, opening and saving a full estimate: 9,999 rows in 100 items.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "estimate/dov_doc.h"
 #include "estimate_fixture.h"
+#include "platform/archive.h"
 
 namespace {
 
