@@ -67,6 +67,7 @@ void PrintEnvelope(const std::vector<EnvelopeLine>& lines) {
   if (!backend) return;
   // All pages, no page numbers to choose.
   CPrintInfo info;
+  backend->SetPageLayout(info.layout);
   if (!backend->ShowPrintDialog(info)) return;
   Dc* dc = backend->BeginJob(std::string());
   if (!dc) return;

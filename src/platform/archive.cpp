@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "platform/cp932.h"
 #include "platform/message.h"
@@ -162,9 +163,23 @@ bool ReadFileOpenedAs(const std::string& path, const char* mode, std::string& ou
   errno = 0;
   FILE* f = std::fopen(NativePath(path).c_str(), mode);
   if (!f) return Failed();
+  // Read in one piece into room taken once from the file's size; what a file
+  // grown meanwhile (or one of no known size) still holds follows in blocks.
+  struct stat st {};
+  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+      static_cast<unsigned long long>(st.st_size) < out.max_size()) {
+    try {
+      out.resize(static_cast<size_t>(st.st_size));
+    } catch (const std::bad_alloc&) {
+      std::fclose(f);
+      out = std::string();
+      return Failed(ENOMEM, true);
+    }
+    out.resize(std::fread(out.data(), 1, out.size(), f));
+  }
   char buf[65536];
   size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  while (!std::ferror(f) && (n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
   const bool ok = !std::ferror(f);
   if (!ok) Failed();
   std::fclose(f);

@@ -25,8 +25,8 @@ enum PrintCommand : int {
   ID_FILE_PRINT_PREVIEW = 57609,
 };
 
-// The paper and orientation a print kind asks of the printer; kPrinter leaves the
-// printer's own setting.
+// The paper and orientation a print kind asks of the printer; kPrinter: those the
+// user chose in the printer set-up (57606).
 enum class PageLayout { kPrinter, kA4Portrait, kA4Landscape };
 
 // The framework's print information.
@@ -73,8 +73,9 @@ enum class PreviewEnd { kClosed, kPrint };
 class PrintBackend {
  public:
   virtual ~PrintBackend() = default;
-  // Sets the application printer's paper and orientation (print, preview and PDF
-  // alike); the print dialog shown afterwards starts from them.
+  // Sets the application printer's paper and orientation for the job about to
+  // start (print, preview and PDF alike); the print dialog shown afterwards starts
+  // from them. Each job sets its own, so none is left with what a job before it set.
   virtual void SetPageLayout(PageLayout /*layout*/) {}
   // The print dialog: false when cancelled; sets the chosen pages and copies in info.
   virtual bool ShowPrintDialog(CPrintInfo& info) = 0;

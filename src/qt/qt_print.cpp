@@ -14,6 +14,8 @@ namespace dov::qt {
 
 QtPrintBackend::QtPrintBackend() : printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setPageOrientation(QPageLayout::Portrait);
+  setupLayout_ = printer_->pageLayout();
 }
 
 QtPrintBackend::~QtPrintBackend() {
@@ -30,6 +32,10 @@ void QtPrintBackend::SetPdfOutput(const std::string& path) {
 }
 
 void QtPrintBackend::SetPageLayout(PageLayout layout) {
+  if (layout == PageLayout::kPrinter) {
+    printer_->setPageLayout(setupLayout_);
+    return;
+  }
   printer_->setPageSize(QPageSize(QPageSize::A4));
   printer_->setPageOrientation(layout == PageLayout::kA4Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
@@ -54,10 +60,14 @@ bool QtPrintBackend::ShowPrintDialog(CPrintInfo& info) {
 }
 
 bool QtPrintBackend::ShowPrintSetup() {
+  // The set-up starts from the user's own choice, not from what a job set.
+  printer_->setPageLayout(setupLayout_);
   QPrintDialog dialog(printer_.get(), DialogParent());
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-  return dialog.exec() == QDialog::Accepted;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  setupLayout_ = printer_->pageLayout();
+  return true;
 }
 
 Dc* QtPrintBackend::BeginJob(const std::string& title) {

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <QPageLayout>
+
 #include "platform/print.h"
 
 class QPrinter;
@@ -36,6 +38,9 @@ class QtPrintBackend : public PrintBackend {
 
  private:
   std::unique_ptr<QPrinter> printer_;
+  // The paper and orientation chosen in the printer set-up (A4 portrait until
+  // then): a job that asks none prints on them.
+  QPageLayout setupLayout_;
   std::unique_ptr<PainterDc> dc_;
   bool pageOpen_ = false;
   int pagesStarted_ = 0;

@@ -359,17 +359,32 @@ void TemplateDialog::Sync(int id) {
       v->headerItem()->setTextAlignment(i, AlignmentOf(s->columns[static_cast<size_t>(i)].align));
     }
     v->setSelectionBehavior(s->fullRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    v->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const auto& r : s->rows) {
-      auto* item = new QTreeWidgetItem();
-      for (int i = 0; i < columns && i < static_cast<int>(r.size()); ++i) {
-        item->setText(i, Q(r[static_cast<size_t>(i)]));
-        item->setTextAlignment(i, AlignmentOf(s->columns[static_cast<size_t>(i)].align));
+    // The items stay while the rows are the same (a selection): a line under the
+    // mouse survives the handlers of its own click, so a double click reaches it.
+    auto sameRows = [&] {
+      if (v->topLevelItemCount() != static_cast<int>(s->rows.size())) return false;
+      for (int row = 0; row < v->topLevelItemCount(); ++row) {
+        const auto& r = s->rows[static_cast<size_t>(row)];
+        for (int i = 0; i < columns; ++i) {
+          const QString want = i < static_cast<int>(r.size()) ? Q(r[static_cast<size_t>(i)]) : QString();
+          if (v->topLevelItem(row)->text(i) != want) return false;
+        }
       }
-      items << item;
+      return true;
+    };
+    if (!sameRows()) {
+      v->clear();
+      QList<QTreeWidgetItem*> items;
+      for (const auto& r : s->rows) {
+        auto* item = new QTreeWidgetItem();
+        for (int i = 0; i < columns && i < static_cast<int>(r.size()); ++i) {
+          item->setText(i, Q(r[static_cast<size_t>(i)]));
+          item->setTextAlignment(i, AlignmentOf(s->columns[static_cast<size_t>(i)].align));
+        }
+        items << item;
+      }
+      v->addTopLevelItems(items);
     }
-    v->addTopLevelItems(items);
     if (s->selection >= 0 && s->selection < v->topLevelItemCount()) {
       v->setCurrentItem(v->topLevelItem(s->selection));
     } else {

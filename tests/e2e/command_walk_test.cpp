@@ -4,6 +4,8 @@
 // changes nothing then (the saved file keeps the bytes it had); one that acts at
 // once is checked on its result and undone by reopening the file.
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTest>
@@ -277,8 +279,8 @@ class CommandWalkTest : public ProgramTest {
     if (saved != opened_) {
       acted_.insert(id);
       EXPECT_TRUE(ActsAtOnce(id)) << "command " << id << " changed the file though declined";
-      if (id == 32786) EXPECT_EQ(RowCount(saved), RowCount(opened_) + 1) << "行挿入";
-      if (id == 32787) EXPECT_EQ(RowCount(saved) + 1, RowCount(opened_)) << "行削除";
+      if (id == 32786) { EXPECT_EQ(RowCount(saved), RowCount(opened_) + 1) << "行挿入"; }
+      if (id == 32787) { EXPECT_EQ(RowCount(saved) + 1, RowCount(opened_)) << "行削除"; }
     } else {
       EXPECT_FALSE(id == 32786 || id == 32787) << "command " << id << " did nothing";
     }
@@ -332,6 +334,10 @@ class CommandWalkTest : public ProgramTest {
     for (int id : acted_) acted << QString::number(id);
     for (int id : flagged_)
       if (!acted_.count(id)) flagged << QString::number(id);
+    // A declined command leaves the document unmodified, so closing asks nothing;
+    // 元に戻す puts the undo copy back and counts as an edit.
+    for (int id : flagged_)
+      EXPECT_TRUE(acted_.count(id) || id == dov::ID_EDIT_UNDO) << "command " << id << " marked the document modified though declined";
     RecordProperty("reached", static_cast<int>(reached_.size()));
     std::printf("reached %zu of %zu commands; acted at once: %s; marked modified only: %s\n", reached_.size(),
                 all.size(), acted.join(' ').toStdString().c_str(), flagged.join(' ').toStdString().c_str());
@@ -344,6 +350,55 @@ class CommandWalkTest : public ProgramTest {
   std::set<int> reached_, acted_, flagged_;
   QStringList walked_;
 };
+
+// The main window with no document open: menu 128, the standard toolbar and the
+// accelerators. Commands that need a document stay disabled; each window a
+// command opens is closed again (the master opened by its command is then the
+// recent file); ｱﾌﾟﾘｹｰｼｮﾝの終了 ends the program last.
+TEST_F(CommandWalkTest, MainWindowWithoutADocument) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  std::set<int> all;
+  for (int id : dov::MenuCommands(*dov::FindMenu(dov::IDR_MAINFRAME))) all.insert(id);
+  for (const dov::ToolButton& b : dov::FindToolBar(dov::IDR_MAINFRAME)->buttons)
+    if (b.id) all.insert(b.id);
+  const std::map<int, Chord> chords = Accelerators();
+  for (const auto& [id, chord] : chords) all.insert(id);
+  const std::set<int> needDocument{dov::ID_EDIT_UNDO,  dov::ID_EDIT_CUT,          dov::ID_EDIT_COPY,
+                                   dov::ID_EDIT_PASTE, dov::ID_FILE_SAVE,         dov::ID_FILE_PRINT,
+                                   dov::ID_FILE_PRINT_PREVIEW, dov::ID_NEXT_PANE, dov::ID_PREV_PANE};
+  for (int id : all) {
+    if (id == dov::ID_APP_EXIT) continue;
+    window_->UpdateCommandUi();
+    bool sent = Menu(id) || ToolButton(id);
+    if (!sent && chords.count(id) && dov::theApp.QueryCommand(id).enabled) {
+      ActivateMainWindow();
+      QTest::keyClick(window_->MdiArea(), chords.at(id).key, chords.at(id).mods);
+      Settle();
+      sent = true;
+    }
+    if (sent) reached_.insert(id);
+    CloseModeless();
+    // Windows it opened (新規作成, the master, the totals) close again, unsaved.
+    for (QMdiSubWindow* sub : window_->MdiArea()->subWindowList()) {
+      answers_.Next(ClickMessage("いいえ"));
+      sub->close();
+      answers_.ClearQueue();
+      Settle();
+    }
+    EXPECT_EQ(Windows(), 0) << id;
+    EXPECT_TRUE(window_->isVisible()) << id;
+  }
+  for (int id : all) {
+    if (id == dov::ID_APP_EXIT) continue;
+    if (needDocument.count(id)) {
+      EXPECT_FALSE(reached_.count(id)) << id << " needs a document";
+    } else {
+      EXPECT_TRUE(reached_.count(id)) << "command not reached: " << id;
+    }
+  }
+  ASSERT_TRUE(Menu(dov::ID_APP_EXIT));
+  EXPECT_FALSE(window_->isVisible());
+}
 
 TEST_F(CommandWalkTest, Estimate) {
   WriteBytes(Path("walk.DOV"), EstimateFileBytes());
@@ -377,6 +432,41 @@ TEST_F(CommandWalkTest, Totals) {
   OpenForWalk(Path("walk.TTL"));
   ASSERT_FALSE(HasFatalFailure());
   WalkAll(Kind::kTotals);
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// A highlighted menu entry shows its command's prompt in pane 0; a closed menu
+// leaves the idle text.
+TEST_F(ProgramTest, HighlightedMenuEntriesShowTheirPrompts) {
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  const struct {
+    int id;
+    const char* prompt;
+  } entries[] = {{dov::ID_EXCEL_OUTPUT, "EXCEL出力"},
+                 {dov::ID_COVER_CREATE, "内訳の表紙を作成します。"},
+                 {32810, "ﾍｯﾀｰ､ﾌｯﾀｰを設定します"}};
+  for (const auto& e : entries) {
+    QMenu* popup = nullptr;
+    QAction* action = nullptr;
+    for (QAction* top : window_->menuBar()->actions()) {
+      if (!top->menu()) continue;
+      emit top->menu()->aboutToShow();
+      for (QAction* a : top->menu()->findChildren<QAction*>())
+        if (a->property("dovCommand").toInt() == e.id) popup = top->menu(), action = a;
+      if (action) break;
+    }
+    ASSERT_NE(action, nullptr) << e.id;
+    action->hover();
+    EXPECT_TRUE(window_->StatusText(0).startsWith(QString::fromUtf8(e.prompt)))
+        << e.id << ": " << window_->StatusText(0).toStdString();
+    emit popup->aboutToHide();
+    EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
+  }
 }
 
 }  // namespace

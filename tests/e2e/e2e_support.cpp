@@ -1,6 +1,8 @@
 #include "e2e_support.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -240,13 +242,20 @@ void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
   TypeText(w, text);
 }
 
+void DoubleClick(QWidget* w, QPoint at) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+}
+
 void Click(dov::qt::TemplateDialog& dlg, int id) {
   auto* b = qobject_cast<QAbstractButton*>(dlg.Control(id));
   if (!b) {
     ADD_FAILURE() << "no button " << id << " in " << dlg.windowTitle().toStdString();
     return;
   }
-  QTest::mouseClick(b, Qt::LeftButton);
+  // A check box takes clicks on its box and words only, not on the rest of its width.
+  const bool box = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+  QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, box ? QPoint(6, b->height() / 2) : QPoint());
 }
 
 void WriteBytes(const std::string& utf8Path, const std::string& bytes) {
@@ -320,6 +329,7 @@ bool ProgramTest::ToolButton(int id) {
 }
 
 void ProgramTest::Key(int key, Qt::KeyboardModifiers mods) {
+  ActivateMainWindow();
   QWidget* target = QApplication::focusWidget();
   if (!target || target->window() != window_) target = PaneWidget(1) ? PaneWidget(1) : window_;
   QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
@@ -392,20 +402,24 @@ dov::CDocument* ProgramTest::ActiveDocument() const {
 
 int ProgramTest::Windows() const { return static_cast<int>(window_->MdiArea()->subWindowList().size()); }
 
-void ProgramTest::FocusGrid() {
-  dov::CFrameWnd* f = ActiveFrame();
+void ProgramTest::ActivateMainWindow() {
   // The main window takes the keys (its accelerators) only while it is active; a
   // closed dialog may have left no window active, and activating the main window
   // brings up the frame holding the keyboard focus: the user clicks back into theirs.
-  if (QApplication::activeWindow() != window_) {
-    window_->activateWindow();
-    QApplication::setActiveWindow(window_);
+  if (QApplication::activeWindow() == window_) return;
+  dov::CFrameWnd* f = ActiveFrame();
+  window_->activateWindow();
+  QApplication::setActiveWindow(window_);
+  Settle();
+  if (f && ActiveFrame() != f) {
+    window_->MdiArea()->setActiveSubWindow(window_->SubWindowOf(f));
     Settle();
-    if (f && ActiveFrame() != f) {
-      window_->MdiArea()->setActiveSubWindow(window_->SubWindowOf(f));
-      Settle();
-    }
   }
+}
+
+void ProgramTest::FocusGrid() {
+  ActivateMainWindow();
+  dov::CFrameWnd* f = ActiveFrame();
   if (!f) return;
   QWidget* grid = PaneWidget(1);
   if (f->GetActiveView() != GridView() && f->Panes().size() > 1) {

@@ -77,6 +77,8 @@ void TypeText(QWidget* target, const QString& text);
 // Template dialog helpers: a text typed into control id (its old text replaced),
 // a button clicked, a check box set.
 void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text);
+// A double click as the window system delivers it: a click, then the double click.
+void DoubleClick(QWidget* w, QPoint at);
 void Click(dov::qt::TemplateDialog& dlg, int id);
 
 // Writes a file of the test (set-up).
@@ -113,6 +115,8 @@ class ProgramTest : public dovqttest::QtProgramTest {
   dov::CView* GridView() const;
   dov::CDocument* ActiveDocument() const;
   int Windows() const;
+  // Makes the main window active again (after a dialog), keeping its active frame.
+  void ActivateMainWindow();
   // Makes the grid of the active frame the active pane and gives it the focus.
   void FocusGrid();
   // The middle of field f's cell on screen row s of the active grid (from the

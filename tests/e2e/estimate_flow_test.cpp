@@ -107,6 +107,16 @@ TEST_F(EstimateFlowTest, ThreeItemsTypedWithACompositeRowSavedAndOpenedAgain) {
   answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { TypeInto(d, dov::small_dialog_ids::IDC_TARGET_ITEM, "2"); }));
   ASSERT_TRUE(Menu(32793));
   EXPECT_EQ(Doc()->currentItem, 2);
+  // And back to item 3 by a double click on its line of 項目移動's list.
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    auto* list = qobject_cast<QTreeWidget*>(d.Control(dov::small_dialog_ids::IDC_ITEM_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const QRect line = list->visualItemRect(list->topLevelItem(2));  // wider than the list: its first column
+    DoubleClick(list->viewport(), QPoint(line.left() + 8, line.center().y()));
+  }));
+  ASSERT_TRUE(Menu(32793));
+  EXPECT_EQ(Doc()->currentItem, 3);
 
   const std::string path = Path("daily.DOV");
   ASSERT_TRUE(SaveAs(path));

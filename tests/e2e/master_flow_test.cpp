@@ -14,6 +14,7 @@
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
 #include "fixtures.h"
+#include "master/mst_dialogs.h"
 #include "master/mst_doc.h"
 #include "master/mst_view.h"
 #include "platform/command_ids.h"
@@ -117,6 +118,33 @@ TEST_F(ProgramTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) {
   EXPECT_EQ(RowRecord::Trimmed(second, 5), dov::Cp("分電盤"));
   EXPECT_EQ(RowRecord::Number(second, 17), 185000);
   EXPECT_EQ(answers_.Pending(), 0u);
+}
+
+// 分類移動 (F1 in the master grid): a double click on a category not yet
+// selected moves there.
+TEST_F(ProgramTest, ADoubleClickInTheCategoryMoveDialogPicksThatCategory) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  answers_.Next(InDialog(
+      [](dov::qt::TemplateDialog& d) {
+        auto* tree = qobject_cast<QTreeWidget*>(d.Control(dov::mst_dialog_ids::IDC_TREE));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        // Category 3's line (the headings have lines of their own).
+        QTreeWidgetItem* third = nullptr;
+        for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
+          if (tree->topLevelItem(0)->child(i)->text(0).startsWith("0003")) third = tree->topLevelItem(0)->child(i);
+        ASSERT_NE(third, nullptr);
+        const QRect line = tree->visualItemRect(third).intersected(tree->viewport()->rect());
+        DoubleClick(tree->viewport(), line.center());
+      },
+      false));
+  FocusGrid();
+  Key(Qt::Key_F1);
+  EXPECT_EQ(answers_.Pending(), 0u);
+  EXPECT_EQ(master->GetDocument()->CurCategory, 3);
 }
 
 }  // namespace

@@ -21,6 +21,15 @@ namespace {
 
 namespace pids = dov::print_dialog_ids;
 
+// The first page's width and height in points, as pdfinfo reads them.
+std::pair<double, double> PdfPageSize(const std::string& path) {
+  const std::string info = dovqttest::RunCommand("pdfinfo '" + path + "' 2>/dev/null");
+  double w = 0, h = 0;
+  const size_t at = info.find("Page size:");
+  if (at != std::string::npos) std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h);
+  return {w, h};
+}
+
 class PrintFlowTest : public ProgramTest {
  protected:
   // Prints the active window (Ctrl+P) into pdf, the handlers of the dialogs that
@@ -38,22 +47,30 @@ class PrintFlowTest : public ProgramTest {
 TEST_F(PrintFlowTest, EveryBreakdownPrintKindToPdf) {
   WriteBytes(Path("print.DOV"), EstimateFileBytes());
   ASSERT_TRUE(Open(Path("print.DOV")));
+  enum Paper { kAny, kLandscape, kPortrait };
   const struct {
     int box;
     const char* name;
     std::vector<const char*> expected;
+    Paper paper;
   } kinds[] = {
-      {pids::IDC_UCHIWAKE, "uchiwake", {"449,650", "126,254", "759,360", "ケーブルラック"}},
-      {pids::IDC_HYOUSHI_UCHIWAKE, "hyoushi_uchiwake", {"東西建設株式会社", "449,650", "126,254", "759,360"}},
-      {pids::IDC_SOUKATSU, "soukatsu", {"449,650", "126,254", "759,360"}},
-      {pids::IDC_FUKUGOU, "fukugou", {"単", "ベースライト", "18,500.00"}},
-      {pids::IDC_A4, "a4", {"449,650", "126,254", "759,360"}},
-      {pids::IDC_HYOUSHI, "hyoushi", {"449,650", "126,254", "759,360"}},
-      {pids::IDC_A4_HYOUSHI, "a4_hyoushi", {"事務所ビル電気設備工事", "449,650", "759,360"}},
+      {pids::IDC_UCHIWAKE, "uchiwake", {"449,650", "126,254", "759,360", "ケーブルラック"}, kLandscape},
+      {pids::IDC_HYOUSHI_UCHIWAKE, "hyoushi_uchiwake", {"東西建設株式会社", "449,650", "126,254", "759,360"}, kLandscape},
+      {pids::IDC_SOUKATSU, "soukatsu", {"449,650", "126,254", "759,360"}, kAny},
+      {pids::IDC_FUKUGOU, "fukugou", {"単", "ベースライト", "18,500.00"}, kAny},
+      {pids::IDC_A4, "a4", {"449,650", "126,254", "759,360"}, kPortrait},
+      {pids::IDC_HYOUSHI, "hyoushi", {"449,650", "126,254", "759,360"}, kAny},
+      {pids::IDC_A4_HYOUSHI, "a4_hyoushi", {"事務所ビル電気設備工事", "449,650", "759,360"}, kPortrait},
   };
   for (const auto& kind : kinds) {
     answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { Click(d, kind.box); }));
-    const std::string text = Print(Path(std::string(kind.name) + ".pdf"));
+    const std::string pdf = Path(std::string(kind.name) + ".pdf");
+    const std::string text = Print(pdf);
+    // A4, on its side for the breakdown, upright for the A4 portrait kinds.
+    const auto [w, h] = PdfPageSize(pdf);
+    EXPECT_NEAR(std::max(w, h), 842, 2) << kind.name;
+    if (kind.paper == kLandscape) { EXPECT_GT(w, h) << kind.name; }
+    if (kind.paper == kPortrait) { EXPECT_LT(w, h) << kind.name; }
     for (const char* e : kind.expected) EXPECT_NE(text.find(e), std::string::npos) << kind.name << " lacks " << e << "\n" << text;
   }
 }

@@ -68,3 +68,22 @@ TEST_F(AtomicWrite, FailedWriteKeepsTheOldFile) {
   EXPECT_TRUE(WriteFileAtomic(path, "new"));
   EXPECT_EQ(dovtest::ReadFileBytes(path), "new");
 }
+
+TEST_F(AtomicWrite, WholeFilesReadBackByteForByte) {
+  // Sizes about the 64 KB blocks a read of unknown size falls back on.
+  for (size_t size : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{300001}}) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 131 % 251);
+    const std::string path = TempPath("whole" + std::to_string(size));
+    ASSERT_TRUE(WriteFileAtomic(path, bytes));
+    std::string read = "left over";
+    ASSERT_TRUE(ReadWholeFile(path, read)) << size;
+    EXPECT_EQ(read, bytes) << size;
+  }
+  std::string read = "left over";
+  EXPECT_FALSE(ReadWholeFile(TempPath("missing"), read));
+  EXPECT_TRUE(read.empty());
+  // A file of no size known beforehand.
+  ASSERT_TRUE(ReadWholeFile("/proc/self/stat", read));
+  EXPECT_FALSE(read.empty());
+}

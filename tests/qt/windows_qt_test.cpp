@@ -18,6 +18,7 @@
 #include <QEnterEvent>
 #include <QMainWindow>
 #include <QToolBar>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QMenu>
@@ -378,6 +379,45 @@ TEST_F(WindowsQtTest, EachPrintKindSetsItsPaperAndOrientation) {
     }
     EXPECT_EQ(previewLandscape, c.landscape);
   }
+}
+
+TEST_F(WindowsQtTest, AJobThatSetsNoOrientationPrintsAsThePrinterSetUpChose) {
+  TypeRows({{"CABLE", "120", "350"}});
+  auto* backend = dynamic_cast<dov::qt::QtPrintBackend*>(dov::CurrentPrintBackend());
+  ASSERT_NE(backend, nullptr);
+  // Prints the active window to a PDF (the estimate through its 印刷設定 as it
+  // opens: 内訳書印刷, landscape); the PDF's page line.
+  auto print = [&](const std::string& name, bool estimate = false) {
+    const std::string pdf = dovqttest::OutputPath(name);
+    std::remove(pdf.c_str());
+    backend->SetPdfOutput(pdf);
+    {
+      ModalSteps steps;
+      if (estimate)
+        steps.Dialog(print_ids::IDD_INSATU, [](dov::qt::TemplateDialog& d) { ModalSteps::Click(d, dov::IDOK); });
+      window_->Execute(dov::ID_FILE_PRINT_DIRECT);
+    }
+    backend->SetPdfOutput("");
+    return dovqttest::RunCommand("pdfinfo '" + pdf + "' 2>/dev/null");
+  };
+  const std::string landscape = "842 x 595 pts (A4)", portrait = "595 x 842 pts (A4)";
+  EXPECT_NE(print("job_breakdown.pdf", true).find(landscape), std::string::npos);
+  ASSERT_NE(OpenMaster({dovqttest::MasterRow(1, 1, "CABLE", "350")}), nullptr);
+  EXPECT_NE(print("job_master_after_breakdown.pdf").find(portrait), std::string::npos)
+      << "the printer as set up, not as the breakdown left it";
+
+  // ﾌﾟﾘﾝﾀの設定 turned landscape: the master follows it, a breakdown kind still sets its own.
+  {
+    ModalSteps steps;
+    steps.Then([](QWidget* w) { return qobject_cast<QPrintDialog*>(w) != nullptr; },
+               [](QWidget* w) {
+                 auto* dialog = qobject_cast<QPrintDialog*>(w);
+                 dialog->printer()->setPageOrientation(QPageLayout::Landscape);
+                 dialog->accept();
+               });
+    window_->Execute(dov::ID_FILE_PRINT_SETUP);
+  }
+  EXPECT_NE(print("job_master_after_setup.pdf").find(landscape), std::string::npos);
 }
 
 // The popup of the menu bar whose title starts with title.

@@ -1,6 +1,8 @@
 #include "output/excel/breakdown_export.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
@@ -87,12 +89,24 @@ void WriteEmptyLine(ExcelSession& s, bool twoLine) {
   s.sheetRow += 2;
 }
 
-// Row `row` of the current item as a line (a row past the item's end is blank).
-BreakdownLine LineOfRow(CDovView& view, int row, const BreakdownOptions& o) {
+// Makes `item` current and loads its rows; the rows it has (counts: ItemRowCounts).
+// An item without rows is not loaded (that would give it a row slot): it shows as
+// one blank line.
+int LoadItem(CDovView& view, int item, const std::vector<int>& counts) {
   CDovDoc& doc = *view.GetDocument();
-  doc.currentRow = row;
+  doc.currentItem = item;
+  if (counts[static_cast<size_t>(item)] == 0) return 0;
+  view.LoadItemRows();
+  return doc.rowsInItem;
+}
+
+// Row `row` of the item LoadItem loaded with `rows` rows as a line (a row past
+// them is blank).
+BreakdownLine LineOfRow(CDovView& view, int row, int rows, const BreakdownOptions& o) {
+  CDovDoc& doc = *view.GetDocument();
   std::string buffer;
-  if (row <= doc.rowsInItem) {
+  if (row <= rows) {
+    doc.currentRow = row;
     view.LoadRowBuffer();
     buffer = view.rowBuffer;
   } else {
@@ -103,7 +117,7 @@ BreakdownLine LineOfRow(CDovView& view, int row, const BreakdownOptions& o) {
 
 // The cover sheet: cover data joined to the cover form's texts in rows 1-14, the
 // frame A1:H15, the title row 16 and the first rows of item 1 from row 17.
-void WriteCoverSheet(ExcelSession& s, CDovView& view, const BreakdownOptions& o) {
+void WriteCoverSheet(ExcelSession& s, CDovView& view, const BreakdownOptions& o, const std::vector<int>& counts) {
   CDovDoc& doc = *view.GetDocument();
   const std::string& form = doc.coverFormImage;
   auto data = [&](int k) -> const std::string& { return doc.CoverData[static_cast<size_t>(k)]; };
@@ -139,10 +153,9 @@ void WriteCoverSheet(ExcelSession& s, CDovView& view, const BreakdownOptions& o)
   s.FrameRange('A', 1, 'H', 15, {.frame = true});
   WriteTitleRow(s, 16);
 
-  doc.currentItem = 1;
-  view.LoadItemRows();
+  const int rows = LoadItem(view, 1, counts);
   s.sheetRow = 17;
-  for (int n = 1; n <= o.CoverTableLimit(); ++n) WriteLine(s, LineOfRow(view, n, o), o.twoLineSpacing);
+  for (int n = 1; n <= o.CoverTableLimit(); ++n) WriteLine(s, LineOfRow(view, n, rows, o), o.twoLineSpacing);
 }
 
 }  // namespace
@@ -183,13 +196,15 @@ BreakdownLine MakeBreakdownLine(std::string row, const BreakdownOptions& o, int 
 void WriteBreakdownWorkbook(ExcelSession& s, CDovView& view, const BreakdownOptions& o, ProgressHandle& progress) {
   CDovDoc& doc = *view.GetDocument();
   const int limit = o.CoverTableLimit();
+  const std::vector<int> counts = ItemRowCounts(doc);
+  const int firstItemRows = counts[1];
   if (o.withCover) {
     s.AddSheet(Cp("表紙"));
     s.BeginPageSetup(o.PageOrientation());
     s.page.put_CenterFooter(Cp("&P ページ"));
-    WriteCoverSheet(s, view, o);
+    WriteCoverSheet(s, view, o, counts);
     // The cover holds the whole estimate: no breakdown sheet.
-    if (doc.itemCount <= 1 && doc.rowsInItem <= limit) return;
+    if (doc.itemCount <= 1 && firstItemRows <= limit) return;
   }
   s.AddSheet(Cp("内訳書"));
   s.BeginPageSetup(o.PageOrientation());
@@ -204,15 +219,13 @@ void WriteBreakdownWorkbook(ExcelSession& s, CDovView& view, const BreakdownOpti
 
   WriteTitleRow(s, 1);
   s.sheetRow = 2;
-  const int firstItem = o.withCover && doc.rowsInItem <= limit ? 2 : 1;
+  const int firstItem = o.withCover && firstItemRows <= limit ? 2 : 1;
   progress.Call([&](CProgressDlg& p) { p.SetProgressRange(doc.itemCount); });
   for (int k = firstItem; k <= doc.itemCount; ++k) {
-    doc.currentItem = k;
-    view.LoadItemRows();
+    const int rows = LoadItem(view, k, counts);
     const int firstRow = o.withCover && k == 1 ? limit + 1 : 1;
     progress.Call([&](CProgressDlg& p) { p.SetProgressPos(k); });
-    const int rows = doc.rowsInItem;
-    for (int n = firstRow; n <= rows; ++n) WriteLine(s, LineOfRow(view, n, o), o.twoLineSpacing);
+    for (int n = firstRow; n <= std::max(rows, 1); ++n) WriteLine(s, LineOfRow(view, n, rows, o), o.twoLineSpacing);
     while ((s.sheetRow - 1) % o.PageBlockRows() != 1) WriteEmptyLine(s, o.twoLineSpacing);
   }
   progress.Close();

@@ -46,11 +46,7 @@ void CDovView::OnExcelOut() {
     waiting = true;
     StoreRowBuffer();
     StoreItemRows();
-    for (doc->currentItem = doc->itemCount; doc->currentItem >= 1; --doc->currentItem) {
-      LoadItemRows();
-      RecalcItem();
-      StoreItemRows();
-    }
+    RecalcItemsWithRows(*this);
     doc->recalcNeeded = 0;
   }
   BreakdownOptions options;
@@ -85,11 +81,7 @@ void CDovView::OnDaikaExcelOut() {
       StoreRowBuffer();
       StoreItemRows();
       if (doc->recalcNeeded == 1) {
-        for (doc->currentItem = doc->itemCount; doc->currentItem >= 1; --doc->currentItem) {
-          LoadItemRows();
-          RecalcItem();
-          StoreItemRows();
-        }
+        RecalcItemsWithRows(*this);
         doc->recalcNeeded = 0;
       }
       WriteUnitPriceSheet(s, *this, CompositeTableKeys, progress);

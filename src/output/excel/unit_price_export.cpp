@@ -153,10 +153,12 @@ void WriteUnitPriceSheet(ExcelSession& s, CDovView& view, std::vector<std::strin
   keys.clear();
   std::unordered_set<std::string> seen;
   progress.Call([&](CProgressDlg& p) { p.SetProgressRange(doc.itemCount); });
+  const std::vector<int> counts = ItemRowCounts(doc);
   for (int item = 1; item <= doc.itemCount; ++item) {
+    progress.Call([&](CProgressDlg& p) { p.SetProgressPos(item); });
+    if (counts[static_cast<size_t>(item)] == 0) continue;  // its blank row has no table
     doc.currentItem = item;
     view.LoadItemRows();
-    progress.Call([&](CProgressDlg& p) { p.SetProgressPos(item); });
     const int rows = doc.rowsInItem;
     for (int r = 1; r <= rows; ++r) {
       doc.currentRow = r;

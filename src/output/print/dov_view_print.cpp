@@ -32,6 +32,21 @@ std::vector<int> ItemRowCounts(const CDovDoc& d) {
   return counts;
 }
 
+void RecalcItemsWithRows(CDovView& v) {
+  CDovDoc* d = v.GetDocument();
+  if (!d) return;
+  const std::vector<int> counts = ItemRowCounts(*d);
+  for (int item = d->itemCount; item >= 1; --item) {
+    if (counts[static_cast<size_t>(item)] == 0) continue;
+    d->currentItem = item;
+    v.LoadItemRows();
+    d->currentRow = 1;
+    v.LoadRowBuffer();
+    v.RecalcItem();
+    v.StoreItemRows();
+  }
+}
+
 void ShowLabourAsOneLot(std::string& row, const CDovDoc& d) {
   const int cls = RowRecord::Int(row, 33);
   if (!d.EnzanCodeSet.Is(Labour1, cls) && !d.EnzanCodeSet.Is(Labour2, cls)) return;
@@ -188,14 +203,7 @@ bool CDovView::OnPreparePrinting(CPrintInfo& info) {
     StoreRowBuffer();
     StoreItemRows();
     if (Recalculator* calc = Calc()) calc->state.rowsMissing = 0;
-    for (int item = d->itemCount; item >= 1; --item) {
-      d->currentItem = item;
-      LoadItemRows();
-      d->currentRow = 1;
-      LoadRowBuffer();
-      RecalcItem();
-      StoreItemRows();
-    }
+    RecalcItemsWithRows(*this);
     printPageCount = CountPrintPages();
     info.SetMaxPage(printPageCount);
     d->recalcNeeded = 0;

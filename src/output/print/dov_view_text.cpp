@@ -164,17 +164,10 @@ std::string PriceTableText(std::string_view row, const std::vector<std::string>&
 
 namespace {
 
-// Recalculates every item, last to first, when the estimate is marked for it.
+// Recalculates every item with rows, last to first, when the estimate is marked for it.
 void RecalcIfMarked(CDovView& v, CDovDoc& d) {
   if (d.recalcNeeded != 1) return;
-  for (int item = d.itemCount; item >= 1; --item) {
-    d.currentItem = item;
-    v.LoadItemRows();
-    d.currentRow = 1;
-    v.LoadRowBuffer();
-    v.RecalcItem();
-    v.StoreItemRows();
-  }
+  RecalcItemsWithRows(v);
   d.recalcNeeded = 0;
 }
 

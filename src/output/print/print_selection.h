@@ -38,9 +38,13 @@ struct PrintGlobals {
 extern PrintGlobals printGlobals;
 
 class CDovDoc;
+class CDovView;
 // The rows of every item 1..itemCount (index = item), counted from the row slots,
-// so that the walks over the estimate pass by items without rows.
+// so that the walks over the estimate pass by items without rows: loading one
+// would give it a row slot, and a report only reads the estimate.
 std::vector<int> ItemRowCounts(const CDovDoc& d);
+// Every item with rows recalculated, the last first, and stored back.
+void RecalcItemsWithRows(CDovView& v);
 // A labour row of a breakdown that does not show persons: quantity 1, unit 式 and
 // no unit price. Other rows stay as they are.
 void ShowLabourAsOneLot(std::string& row, const CDovDoc& d);
