@@ -65,7 +65,8 @@ class CalcDocument {
 };
 
 // A document held in memory item by item: the calculation's own tests and
-// benchmarks use it, and it shows what an implementation must do.
+// benchmarks use it, it shows what an implementation must do, and it holds rows
+// read from outside a document (a master's categories) for an item list.
 class MemoryCalcDocument : public CalcDocument {
  public:
   MemoryCalcDocument();

@@ -872,8 +872,8 @@ void Recalculator::CalcHyousiTotal(int n) {
     }
   }
   // The grand total is item 1's: another item's 表紙計 row does not replace it.
-  if (sum[0] != 0 && doc_.CurrentItem() == 1 && !RowRecord::IsBlank(row, 17))
-    doc_.GrandTotal() = std::string(RowRecord::Get(row, 17));
+  // It is field 17 as written, the blanks of an overflowing sum included.
+  if (sum[0] != 0 && doc_.CurrentItem() == 1) doc_.GrandTotal() = std::string(RowRecord::Get(row, 17));
   Store(n, row);
 }
 
@@ -1257,10 +1257,10 @@ void Recalculator::ApplyModeChange(int oldMode, bool keepRows) {
 
 namespace {
 
-// One line of the item lists: item number, symbol, name and spec of the item's
-// first row, and the two amounts of its last 小計, 中計 or 表紙計 row (else of
-// its first row).
-void FillItemNames(CalcDocument& doc, const ClassTable& classes, bool range) {
+// One line of the item lists per item of doc: item number, symbol, name and spec
+// of the item's first row, and the two amounts of its last 小計, 中計 or 表紙計
+// row (else of its first row).
+std::vector<std::string> ItemLines(const CalcDocument& doc, const ClassTable& classes) {
   std::vector<std::string> names(1000, " ");
   const ClassMask amountClasses =
       Bit(EnzanClass::Subtotal) | Bit(EnzanClass::MiddleTotal) | Bit(EnzanClass::HyousiTotal);
@@ -1279,7 +1279,7 @@ void FillItemNames(CalcDocument& doc, const ClassTable& classes, bool range) {
     entry.append(RowRecord::Get(*amountRow, 18));
     names[i - 1] = entry;
   }
-  doc.SetItemNames(names, range);
+  return names;
 }
 
 }  // namespace
@@ -1295,15 +1295,15 @@ void Recalculator::BuildItemTotals() {
     RecalcEveryItem();
     doc_.SetRecalcNeeded(0);
   }
-  FillItemNames(doc_, classes_, false);
+  doc_.SetItemNames(ItemLines(doc_, classes_), false);
   LoadItemRows(keptItem);
   doc_.MakeCurrent();
   if (waitCursor) waitCursor(false);
 }
 
-void Recalculator::BuildItemList() {
+void Recalculator::BuildItemList(const CalcDocument& rows) {
   Prepare();
-  FillItemNames(doc_, classes_, true);
+  doc_.SetItemNames(ItemLines(rows, classes_), true);
 }
 
 }  // namespace dov

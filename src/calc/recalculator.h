@@ -93,9 +93,11 @@ class Recalculator {
   void ClearCalcRowAmounts(std::string& row);
   void ClearLabourRowAmounts(std::string& row);
 
-  // `CDovView::BuildItemTotals` and `CDovView::BuildItemList`.
+  // `CDovView::BuildItemTotals`: the document's `ItemNames`.
   void BuildItemTotals();
-  void BuildItemList();
+  // `CDovView::BuildItemList`: the document's `RangeItemNames`, one line per item
+  // of rows (the master's categories), nothing recalculated.
+  void BuildItemList(const CalcDocument& rows);
 
   // The classes of a row under the document's settings.
   ClassMask RowClass(const std::string& row) const { return classes_.OfRow(row); }

@@ -2,7 +2,6 @@
 // master, 合計入力, 内訳書に単価表NO記入 and 単価変換削除 by master category; and the
 // registration of every bulk command in the grid's command table.
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 #include "app/globals.h"
@@ -367,19 +366,11 @@ void CDovView::OnTankaHenkan() {
       PlaceCaret();
       return;
     }
-    // One label per category, from its first row: number, 記号, 品名, 規格.
-    std::map<int, std::string> labels;
-    for (const std::string& row : rows) {
-      const std::string r = RowRecord::Fitted(row);
-      const int category = RowRecord::ItemNo(r);
-      if (labels.count(category)) continue;
-      std::string label = Format("%04d", category);
-      for (int f : {3, 5, 6}) label.append(RowRecord::Get(r, f));
-      labels.emplace(category, label);
-    }
+    // One label per category up to the highest, an empty one with its number alone.
+    const int categories = std::min(BuildItemList(rows), CDovDoc::kItemLists);
     CBunSerectDialog pick;
     pick.rootText = path;
-    for (const auto& [category, label] : labels) pick.labels.push_back(label);
+    for (int i = 0; i < categories; ++i) pick.labels.push_back(d->RangeItemNames[i]);
     if (pick.DoModal() == IDOK) {
       first = pick.first;
       last = pick.last;
@@ -423,14 +414,7 @@ void CDovView::OnTankaHenkan() {
           LoadRowBuffer();
           const int c = RowRecord::Int(rowBuffer, 33);
           if (c == 0 || c < first || c > last) continue;
-          for (int f : kPriceFieldSet) {
-            const double v = RowRecord::Number(rowBuffer, f) * factor;
-            if (v == 0) {
-              RowRecord::BlankField(rowBuffer, f);
-            } else if (!WriteConvertedPrice(rowBuffer, f, v) && wideRow == 0) {
-              wideRow = r;
-            }
-          }
+          if (!ScalePriceFields(rowBuffer, factor) && wideRow == 0) wideRow = r;
           StoreRowBuffer();
           RecalcRow();
         }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/globals.h"
+#include "calc/calc_document.h"
 #include "commands/range_select.h"
 #include "estimate/dov_view.h"
 #include "estimate/messages.h"
@@ -37,6 +38,24 @@ void CDovView::BuildItemTotals() {
   KeepCursorInItem();
   SetFieldGeometry();
   LoadRowBuffer();
+}
+
+int CDovView::BuildItemList(const std::vector<std::string>& rows) {
+  Recalculator* calc = Calc();
+  if (!calc) return 0;
+  MemoryCalcDocument items;
+  items.items.clear();
+  int count = 0;
+  for (const std::string& row : rows) {
+    const int item = CDovDoc::SlotItemOf(row);
+    if (item < 1) continue;  // a free slot
+    count = std::max(count, item);
+    if (item > CDovDoc::kItemLists) continue;
+    if (item > static_cast<int>(items.items.size())) items.items.resize(static_cast<size_t>(item));
+    items.items[static_cast<size_t>(item - 1)].push_back(RowRecord::Fitted(row));
+  }
+  calc->BuildItemList(items);
+  return count;
 }
 
 void CDovView::WarnMissingClassRows() {

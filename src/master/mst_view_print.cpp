@@ -105,17 +105,9 @@ void CMstView::PrintFrames(Dc& dc, bool title) {
   const int y = (fieldGeometry.textLine + 3) * linePitch;
   geometry(MasterFieldRoles.lastGridField);
   const int right = (fieldGeometry.xEnd + 5) * cellWidth + 4;
-  dc.SetPen(kGreyRule, 1);
+  dc.SetDottedPen(kGreyRule, 1);
   dc.MoveTo(left, y);
   dc.LineTo(right, y);
-  if (title) {
-    // A grey rule two pixels wide beneath the title line.
-    geometry(2);
-    const int below = (fieldGeometry.textLine + 5) * linePitch;
-    dc.SetPen(kGreyRule, 2);
-    dc.MoveTo(left, below);
-    dc.LineTo(right, below);
-  }
   currentField = savedField;
   SetFieldGeometry();
 }

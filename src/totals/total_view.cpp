@@ -202,6 +202,8 @@ void CTotalView::OnKeyDown(int vk, int /*flags*/) {
   GridKeyDown(vk);
 }
 
+int CTotalView::CommandOfKey(int vk) const { return vk == VK_HOME ? 0 : GridView::CommandOfKey(vk); }
+
 void CTotalView::AfterDeleteKey() { StoreRowBufferIfChanged(); }
 
 // ---------------------------------------------------------------- mouse

@@ -59,6 +59,8 @@ class CTotalView : public GridView, public TotalGridLink {
   void OnDestroy() override;
   void OnChar(unsigned char c) override;
   void OnKeyDown(int vk, int flags) override;
+  // No address book here: nothing on the totals window's route answers Home.
+  int CommandOfKey(int vk) const override;
   void OnLButtonDown(Point p, int flags) override;
   void OnLButtonDblClk(Point p, int flags) override;
   void OnRButtonDown(Point p, int flags) override;

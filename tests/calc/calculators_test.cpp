@@ -183,6 +183,13 @@ TEST_F(CalculatorTest, Totals) {
   EXPECT_EQ(F(4, 17), "110");
   EXPECT_EQ(F(1, 17), "160");
   EXPECT_EQ(doc_.grandTotal, "         160");
+  // A 表紙計 sum over twelve digits: the message, the field blanked, and the
+  // grand total holds the field's twelve blanks.
+  Row big = Row().Qty("60").Price("9999999999");
+  prompter_.Expect(Answer::kOk, "金額が12桁を越ています");
+  Recalc({Row().Cls(C::HyousiTotal), big, big});
+  EXPECT_EQ(F(1, 17), "");
+  EXPECT_EQ(doc_.grandTotal, std::string(12, ' '));
 }
 
 TEST_F(CalculatorTest, HeadingsTakeLaterItemsTotals) {

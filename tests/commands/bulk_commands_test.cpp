@@ -629,7 +629,7 @@ class TankaHenkanTest : public BulkTest {
     doc_->LoadItemRows();
     At(1);
   }
-  // Tree handles: 1 the root, then the categories 5, 6, 8.
+  // Tree handles: 1 the root, then category c at c + 1 (categories 1 to 8).
   void Run(int firstHandle, int lastHandle, const char* factor, bool all, const char* refusal = nullptr) {
     prompter_.Expect(Answer::kOk, "分類毎に単価を変換、削除します");
     dialogs_.Expect(IDD_BUN_SERECT).DoubleClick(IDC_CATEGORY_TREE, firstHandle).DoubleClick(IDC_CATEGORY_TREE, lastHandle).Ok();
@@ -643,12 +643,12 @@ class TankaHenkanTest : public BulkTest {
 };
 
 TEST_F(TankaHenkanTest, ConvertsThePricesOfTheChosenCategories) {
-  Run(3, 3, "1.08", false);  // category 6 in item 1
+  Run(7, 7, "1.08", false);  // category 6 in item 1
   EXPECT_EQ(F(1, 13), "      1080");
   EXPECT_EQ(F(1, 40), "       540");
   EXPECT_EQ(F(2, 13), "      1000");
   EXPECT_EQ(doc_->currentItem, 1);
-  Run(2, 4, "0", true);  // categories 5 to 8, every item: deleted
+  Run(6, 9, "0", true);  // categories 5 to 8, every item: deleted
   EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 13));
   EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 40));
   EXPECT_EQ(F(2, 13), "      1000");
@@ -657,8 +657,47 @@ TEST_F(TankaHenkanTest, ConvertsThePricesOfTheChosenCategories) {
   EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 13));
 }
 
+// The tree lists every category up to the highest as an item line: number, 記号,
+// 品名 and 規格 of its first row, then both amounts of its last 小計 row (else of
+// its first row); an empty category shows its number alone. The estimate's own
+// rows are back afterwards.
+TEST_F(TankaHenkanTest, TheCategoryTreeListsEachCategoryAsAnItemLine) {
+  doc_->EnzanCodeSet[dov::EnzanClass::Subtotal] = 29;
+  std::string first = MasterRow(3, 1, "three");
+  RowRecord::SetText(first, 3, "A1");
+  RowRecord::SetText(first, 6, J("規格"));
+  RowRecord::SetRight(first, 17, "900");
+  std::string subtotal = MasterRow(3, 3, "sum");
+  RowRecord::SetRight(subtotal, 33, "29");
+  RowRecord::SetRight(subtotal, 17, "1200");
+  RowRecord::SetRight(subtotal, 18, "1300");
+  const std::string later = MasterRow(1, 1, "one");
+  WriteMaster(dov::AppProfile().GetString("Master_Section", "Master_Dat", ""),
+              {first, MasterRow(3, 2, "mid"), subtotal, MasterRow(4, 1, "four"), later});
+  auto pad = [](const std::string& s, size_t n) { return s + std::string(n - s.size(), ' '); };
+  prompter_.Expect(Answer::kOk, "分類毎に単価を変換、削除します");
+  dialogs_.Expect(IDD_BUN_SERECT)
+      .Inspect([&](dov::CDialog& dlg) {
+        ASSERT_EQ(dlg.TreeGetCount(IDC_CATEGORY_TREE), 5);
+        EXPECT_EQ(dlg.TreeGetItemText(IDC_CATEGORY_TREE, 2), pad("0001    one", 68) + std::string(24, ' '));
+        EXPECT_EQ(dlg.TreeGetItemText(IDC_CATEGORY_TREE, 3), pad("0002", 92));
+        EXPECT_EQ(dlg.TreeGetItemText(IDC_CATEGORY_TREE, 4),
+                  pad(pad("0003A1  three", 38) + J("規格"), 68) + "        1200        1300");
+        EXPECT_EQ(dlg.TreeGetItemText(IDC_CATEGORY_TREE, 5), pad("0004    four", 92));
+      })
+      .DoubleClick(IDC_CATEGORY_TREE, 3)
+      .Cancel();
+  dialogs_.Expect(IDD_TANKA_HENKAN).Ok();  // shown once to no effect
+  dialogs_.Expect(IDD_TANKA_HENKAN).Cancel();
+  view_->OnTankaHenkan();
+  EXPECT_EQ(doc_->itemCount, 2);
+  EXPECT_EQ(doc_->currentItem, 1);
+  EXPECT_EQ(F(1, 13), "      1000");
+  EXPECT_EQ(RowRecord::Int(doc_->WorkingRows[0], 33), 6);
+}
+
 TEST_F(TankaHenkanTest, ARangeBackwardsOrAMissingMasterChangesNothing) {
-  Run(4, 2, "2", true, "最初の数値をあとの数値より小さく再入力してください");
+  Run(9, 6, "2", true, "最初の数値をあとの数値より小さく再入力してください");
   EXPECT_EQ(F(1, 13), "      1000");
   dov::AppProfile().WriteString("Master_Section", "Master_Dat", TempPath("none.mst"));
   prompter_.Expect(Answer::kOk, "分類毎に単価を変換、削除します");

@@ -2,7 +2,9 @@
 // recalculation, the category tree and the transfer into the current estimate.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <set>
 
 #include "calc/detail_dialog.h"
 #include "estimate/doc_fixture.h"
@@ -414,6 +416,34 @@ TEST_F(MstViewTest, APrintedRowShowsItsTradesAndLabourPricesInTheRemark) {
   view_->PrintRow(paper);
   EXPECT_EQ(view_->LabourRemark(), J("電18,000 配15,500 土 9,000 "));
   EXPECT_EQ(view_->currentField, 5);
+}
+
+// A printed frame, of a row or of the title line: solid black rectangles, then
+// one dotted grey rule along the top of the row and nothing more.
+TEST_F(MstViewTest, PrintedFramesDrawTheirGreyRuleDotted) {
+  for (bool title : {false, true}) {
+    RecordingDc dc;
+    if (title) {
+      view_->PrintRules2(dc);
+    } else {
+      view_->PrintRules(dc);
+    }
+    const std::vector<std::string>& calls = dc.Calls();
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ(calls.front(), "pen #000000 1");
+    std::set<int> tops;
+    for (size_t i = 1; i + 3 < calls.size(); ++i) {
+      int left = 0, top = 0, right = 0, bottom = 0;
+      ASSERT_EQ(std::sscanf(calls[i].c_str(), "rect %d,%d,%d,%d", &left, &top, &right, &bottom), 4) << calls[i];
+      tops.insert(top);
+    }
+    EXPECT_EQ(calls[calls.size() - 3], "pen #c8c8c8 1 dotted");
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    ASSERT_EQ(std::sscanf(calls[calls.size() - 2].c_str(), "move %d,%d", &x1, &y1), 2);
+    ASSERT_EQ(std::sscanf(calls[calls.size() - 1].c_str(), "lineto %d,%d", &x2, &y2), 2);
+    EXPECT_EQ(y1, y2);
+    EXPECT_TRUE(tops.count(y1)) << y1;
+  }
 }
 
 TEST_F(MstViewTest, TheCalculatorFillsANumberFieldAndRecalculatesTheRow) {

@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QSettings>
 #include <QSplitter>
@@ -21,8 +19,6 @@
 #include "estimate/settings_records.h"
 #include "platform/cp932.h"
 #include "platform/number.h"
-#include "platform/app.h"
-#include "platform/doctemplate.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
@@ -121,18 +117,8 @@ TEST_F(GridInputQtTest, AThreeRowItemTypedWithClicksReachesTheSavedFileWithItsAm
   EXPECT_EQ(doc_->rowsInItem, 4);
 }
 
-// Answers every message box with Cancel and keeps its text.
-class CancellingPrompter : public dov::Prompter {
- public:
-  dov::Answer Ask(const std::string& text, dov::Buttons, dov::Icon) override {
-    shown.push_back(dov::ToUtf8(text));
-    return dov::Answer::kCancel;
-  }
-  std::vector<std::string> shown;
-};
-
 TEST_F(GridInputQtTest, F6SwitchesPanesInTheSplitFrameAndDeletesTheItemInAGridOnlyFrame) {
-  CancellingPrompter prompter;
+  dovqttest::CancellingPrompter prompter;
   dov::SetPrompter(&prompter);
   QApplication::setActiveWindow(window_);
   // Split frame: the press is the pane switch, the grid hears nothing of it.
@@ -142,12 +128,7 @@ TEST_F(GridInputQtTest, F6SwitchesPanesInTheSplitFrameAndDeletesTheItemInAGridOn
 
   // A frame with the grid alone: the release reaches the grid, which asks to delete
   // the item.
-  dov::CDocTemplate* gridOnly = dov::CWinApp::Current()->DocManager().Templates().front().get();
-  ASSERT_NE(gridOnly->OpenDocumentFile(""), nullptr);
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
-  QMdiSubWindow* sub = window_->MdiArea()->activeSubWindow();
-  ASSERT_NE(sub, nullptr);
-  auto* grid = qobject_cast<dov::qt::ViewWidget*>(sub->widget());
+  dov::qt::ViewWidget* grid = dovqttest::OpenThroughTemplate(window_, dov::IDR_DOVGRID);
   ASSERT_NE(grid, nullptr);
   ASSERT_NE(dynamic_cast<dov::CDovView*>(grid->View()), nullptr);
   QApplication::setActiveWindow(window_);

@@ -120,4 +120,44 @@ TEST_F(MasterWindowTest, TheMasterFileCommandOpensTreeAndGrid) {
   EXPECT_TRUE(window_->grab().save(QString::fromStdString(dovqttest::OutputPath("master_window.png"))));
 }
 
+// F6 as in the estimate grid: in the split window the press is the pane switch
+// and its release reaches the tree; in a frame with the grid alone the release
+// deletes the category, after the question.
+TEST_F(MasterWindowTest, F6SwitchesPanesInTheSplitWindowAndDeletesTheCategoryInAGridOnlyFrame) {
+  dovqttest::CancellingPrompter prompter;
+  dov::SetPrompter(&prompter);
+  auto pressAndRelease = [](QWidget* w) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QApplication::processEvents();
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
+    QWidget* focused = QApplication::focusWidget();
+    QApplication::sendEvent(focused ? focused : w, &release);
+    QApplication::processEvents();
+  };
+  window_->Execute(dov::ID_MASTER_FILE_OPEN);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  auto* splitter = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList().front()->widget());
+  ASSERT_NE(splitter, nullptr);
+  auto* grid = qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1));
+  ASSERT_NE(grid, nullptr);
+  QApplication::setActiveWindow(window_);
+  grid->setFocus();
+  QApplication::processEvents();
+  pressAndRelease(grid);
+  EXPECT_TRUE(prompter.shown.empty());
+  EXPECT_EQ(QApplication::focusWidget(), splitter->widget(0));
+
+  dov::qt::ViewWidget* alone = dovqttest::OpenThroughTemplate(window_, dov::IDR_MSTGRID);
+  ASSERT_NE(alone, nullptr);
+  ASSERT_NE(dynamic_cast<dov::CMstView*>(alone->View()), nullptr);
+  QApplication::setActiveWindow(window_);
+  alone->setFocus();
+  QApplication::processEvents();
+  pressAndRelease(alone);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_NE(prompter.shown[0].find("分類の削除を行います"), std::string::npos);
+  dov::qt::InstallQtPlatform();
+}
+
 }  // namespace

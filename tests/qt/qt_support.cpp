@@ -12,6 +12,8 @@
 #include "estimate/settings_records.h"
 #include "platform/message.h"
 #include "platform/cp932.h"
+#include "platform/app.h"
+#include "platform/doctemplate.h"
 #include "platform/number.h"
 #include "platform/profile.h"
 #include "qt/main_window.h"
@@ -77,6 +79,17 @@ void NewEstimateQtTest::SetUp() {
   ASSERT_NE(view_, nullptr);
   doc_ = view_->GetDocument();
   ASSERT_NE(doc_, nullptr);
+}
+
+dov::qt::ViewWidget* OpenThroughTemplate(dov::qt::MainWindow* window, int resourceId) {
+  for (const auto& t : dov::CWinApp::Current()->DocManager().Templates()) {
+    if (t->ResourceId() != resourceId) continue;
+    if (!t->OpenDocumentFile("")) return nullptr;
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QMdiSubWindow* sub = window->MdiArea()->activeSubWindow();
+    return sub ? qobject_cast<dov::qt::ViewWidget*>(sub->widget()) : nullptr;
+  }
+  return nullptr;
 }
 
 }  // namespace dovqttest

@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
+#include "platform/cp932.h"
+#include "platform/prompt.h"
 #include "platform/reset.h"
 #include "qt/qt_platform.h"
 #include "qt/shell.h"
@@ -34,6 +37,21 @@ std::string ReadFile(const std::string& path);
 // UTF-8 path): the labour list, the settings (codes 0001..0026), the header and
 // the cover form.
 void WriteDefaultProgramFiles(const std::string& folder);
+
+// Answers every message box with Cancel and keeps its text (UTF-8).
+class CancellingPrompter : public dov::Prompter {
+ public:
+  dov::Answer Ask(const std::string& text, dov::Buttons, dov::Icon) override {
+    shown.push_back(dov::ToUtf8(text));
+    return dov::Answer::kCancel;
+  }
+  std::vector<std::string> shown;
+};
+
+// A new document opened through the document template of resourceId (a frame
+// with the grid alone for the grid templates), for the running program's main
+// window; the view widget of the frame it made active, or null.
+dov::qt::ViewWidget* OpenThroughTemplate(dov::qt::MainWindow* window, int resourceId);
 
 // The running program in a temporary folder of its own: its settings kept there,
 // the current folder moved into it (never-saved estimates leave their backup in

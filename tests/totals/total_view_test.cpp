@@ -129,6 +129,16 @@ TEST_F(TotalViewTest, CategoryCommandsAskFirstAndRenumber) {
   EXPECT_EQ(U(RowRecord::Trimmed(view_->rowBuffer, 5)), "一");
 }
 
+TEST_F(TotalViewTest, FunctionKeysSendTheirCommandsAndHomeNothing) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "A"})});
+  const dov::Point caret = host_->caret().pos;
+  for (int vk : {dov::VK_HOME, dov::VK_F1, dov::VK_F2, dov::VK_F3, dov::VK_F4, dov::VK_F5, dov::VK_HOME})
+    host_->Press(vk);
+  EXPECT_EQ(host_->commandsToParent(), (std::vector<int>{32793, 32794, 32786, 32787, 32788}));
+  EXPECT_EQ(host_->caret().pos, caret);
+  EXPECT_TRUE(host_->CaretVisible());
+}
+
 TEST_F(TotalViewTest, PagesAreCountedPerCategoryInGroupsOfTwentyFive) {
   std::vector<std::string> lines;
   for (int r = 1; r <= 30; ++r) lines.push_back(MakeRow({.item = 1, .row = r, .name = "x"}));

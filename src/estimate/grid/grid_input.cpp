@@ -12,12 +12,9 @@
 
 namespace dov {
 
-namespace {
-constexpr int kAddressCommand = 32779;
-}  // namespace
-
 int GridView::CommandOfKey(int vk) const {
   switch (vk) {
+    case VK_HOME: return 32779;  // 相手先登録、印刷
     case VK_F1: return 32793;
     case VK_F2: return 32794;
     case VK_F3: return 32786;
@@ -41,10 +38,6 @@ void GridView::SetIme() {
 
 void GridView::GridKeyDown(int vk) {
   IsLeadByteAtCaret();
-  if (vk == VK_HOME) {
-    if (Host()) Host()->SendCommandToParent(kAddressCommand);
-    return;
-  }
   if (const int command = CommandOfKey(vk)) {
     if (Host()) Host()->SendCommandToParent(command);
     return;

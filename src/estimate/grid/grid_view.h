@@ -300,8 +300,8 @@ class GridView : public CView {
   void LeaveRow();
   // The view's recalculation of the row in the row buffer.
   virtual void RecalcRow() {}
-  // The command a function key stands for; 0 for none. By default F1-F5:
-  // 項目移動, 行複写, 行挿入, 行削除, 項目挿入.
+  // The command a function key stands for; 0 for none. By default Home, the
+  // address book, and F1-F5: 項目移動, 行複写, 行挿入, 行削除, 項目挿入.
   virtual int CommandOfKey(int vk) const;
   // Left, Right, Up or Down: by default CaretKey.
   virtual void MoveByCaretKey(int vk) { CaretKey(vk); }
