@@ -148,7 +148,20 @@ void CheckSame(const std::string& expected, const std::string& actual, const cha
     for (size_t i = from; i < s.size() && i < from + 80; ++i) std::fprintf(stderr, " %02x", static_cast<unsigned char>(s[i]));
     std::fprintf(stderr, "\n");
   };
-  std::fprintf(stderr, "first difference at byte %zu\n", at);
+  std::fprintf(stderr, "first difference at byte %zu; differing ranges:", at);
+  int ranges = 0;
+  for (size_t i = at; i < expected.size() && i < actual.size() && ranges < 12;) {
+    if (expected[i] == actual[i]) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < expected.size() && end < actual.size() && expected[end] != actual[end]) ++end;
+    std::fprintf(stderr, " %zu-%zu", i, end - 1);
+    ++ranges;
+    i = end;
+  }
+  std::fprintf(stderr, "\n");
   show("expected", expected);
   show("actual", actual);
   Check(false, what);
