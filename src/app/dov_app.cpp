@@ -1,14 +1,21 @@
 #include "app/dov_app.h"
 
+#include <filesystem>
+#include <system_error>
+
+
 #include "app/about_dlg.h"
 #include "app/frames.h"
 #include "app/globals.h"
 #include "app/document_kinds.h"
 #include "master/mst_frame.h"
+#include "master/mst_messages.h"
+#include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/file_dialog.h"
 #include "platform/message.h"
 #include "platform/profile.h"
+#include "platform/prompt.h"
 #include "platform/reset.h"
 #include "res/resource.h"
 #include "res/tables.h"
@@ -160,7 +167,15 @@ bool CDovApp::OnOpenRecentFile(int id) {
 void CDovApp::OnMasterFileOpen() {
   masterPath = AppProfile().GetString("Master_Section", "Master_Dat", masterPath);
   if (masterPath.empty()) masterPath = ProgramFolder() + Cp("ﾏｽﾀｰ.mst");
-  if (masterSplitTemplate) masterSplitTemplate->OpenDocumentFile(masterPath);
+  // A moved or emptied master is named with its full path, so that it can be found.
+  std::error_code ec;
+  const bool exists = std::filesystem::is_regular_file(NativePath(masterPath), ec);
+  if (!exists || std::filesystem::file_size(NativePath(masterPath), ec) == 0) {
+    MessageBox(FormatMessage(exists ? mstmsg::kMasterEmpty : mstmsg::kMasterMissing, {masterPath}), Buttons::kOk,
+               Icon::kWarning);
+  } else if (masterSplitTemplate) {
+    masterSplitTemplate->OpenDocumentFile(masterPath);
+  }
   TileWindows();
 }
 

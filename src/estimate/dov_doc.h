@@ -150,7 +150,7 @@ class CDovDoc : public CDocument {
 
   // ---- Estimate file helpers ----
   // Writes the backup copy (stem + "BkUp" + extension beside the estimate, or
-  // "BkUp.DOV" in the current folder for a never-saved one). False on failure,
+  // "BkUp.DOV" in the user's folder for a never-saved one). False on failure,
   // which is reported once per document.
   bool WriteBackup();
   // The backup path for a document path.

@@ -5,6 +5,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
+#include "platform/profile.h"
 #include "platform/prompt.h"
 
 namespace dov {
@@ -148,7 +149,7 @@ void CDovDoc::OnCloseDocument() {
 // Backup copy
 
 std::string CDovDoc::BackupPath(const std::string& documentPath) {
-  if (documentPath.empty()) return "BkUp.DOV";
+  if (documentPath.empty()) return UserFolder() + "BkUp.DOV";
   size_t slash = documentPath.find_last_of('/');
   size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = documentPath.find_last_of('.');

@@ -5,6 +5,9 @@
 
 namespace dov::mstmsg {
 
+// ﾏｽﾀｰﾌｧｲﾙ呼出 with no master file, or an empty one: the path that was looked for.
+inline const Message kMasterMissing{"ﾏｽﾀｰﾌｧｲﾙ %1 が見つかりません。ﾏｽﾀｰﾌｧｲﾙ切替でﾌｧｲﾙを選択してください。"};
+inline const Message kMasterEmpty{"ﾏｽﾀｰﾌｧｲﾙ %1 は空です。ﾏｽﾀｰﾌｧｲﾙ切替で別のﾌｧｲﾙを選択してください。"};
 inline const Message kNoLabourList{"デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。"};
 inline const Message kNoSettings{"デフォルトで設定.sttファイルが存在しません設定しなおしてください。"};
 inline const Message kRowsTruncated{"データ数が最大値を超えましたので途中までしか読み込みできませんでした。"};

@@ -39,6 +39,10 @@ std::string& FolderStore() {
   static std::string folder = "./";
   return folder;
 }
+std::string& UserFolderStore() {
+  static std::string folder;
+  return folder;
+}
 }  // namespace
 
 Profile& AppProfile() { return g_profile ? *g_profile : DefaultProfile(); }
@@ -49,6 +53,13 @@ void SetProgramFolder(const std::string& folder) {
   std::string f = folder.empty() ? "./" : folder;
   if (f.back() != '/') f.push_back('/');
   FolderStore() = f;
+}
+
+const std::string& UserFolder() { return UserFolderStore(); }
+void SetUserFolder(const std::string& folder) {
+  std::string f = folder;
+  if (!f.empty() && f.back() != '/') f.push_back('/');
+  UserFolderStore() = f;
 }
 
 }  // namespace dov

@@ -37,9 +37,16 @@ class MemoryProfile : public Profile {
 Profile& AppProfile();
 void SetAppProfile(Profile* profile);  // nullptr restores the in-memory default
 
-// The folder of the executable, with a trailing '/'; files the program keeps
-// beside itself are looked up there. Tests set it to a temporary folder.
+// The program folder, with a trailing '/': the read-only default files the
+// program keeps beside itself (the executable's folder in a build tree, share/dov
+// in an installed one). Tests set it to a temporary folder.
 const std::string& ProgramFolder();
 void SetProgramFolder(const std::string& folder);
+
+// The user's own folder, with a trailing '/': the user's copies of the settings
+// files, backups of never-saved estimates and the files the program proposes to
+// write. Empty (the current folder) until the window system sets it.
+const std::string& UserFolder();
+void SetUserFolder(const std::string& folder);
 
 }  // namespace dov

@@ -2,15 +2,22 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTranslator>
+#include <QWindow>
 
 #include "app/dov_app.h"
 #include "app/frames.h"
+#include "app/user_files.h"
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
 #include "platform/window.h"
 #include "qt/main_window.h"
+#include "qt/open_requests.h"
 #include "qt/qt_profile.h"
 
 namespace dov::qt {
@@ -54,7 +61,36 @@ class QtFileDialogs : public FileDialogRunner {
   }
 };
 
+constexpr char kOpenSwitch[] = "--open";
+
+// The file names of the arguments, without the open switch.
+QStringList FileArguments(const QStringList& arguments) {
+  QStringList files = arguments;
+  files.removeAll(QString::fromLatin1(kOpenSwitch));
+  return files;
+}
+
+std::vector<std::string> Cp932Paths(const QStringList& files) {
+  std::vector<std::string> paths;
+  for (const QString& f : files) paths.push_back(FromUtf8(f.toStdString()));
+  return paths;
+}
+
 }  // namespace
+
+bool InstallJapaneseTranslations() {
+  static bool installed = false;
+  if (installed) return true;
+  // Owned by the application, which outlives every dialog.
+  auto* translator = new QTranslator(QCoreApplication::instance());
+  if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  installed = QCoreApplication::installTranslator(translator);
+  return installed;
+}
 
 QtShell::QtShell(bool interactive) : interactive_(interactive) {
   profile_ = std::make_unique<QtProfile>();
@@ -63,9 +99,18 @@ QtShell::QtShell(bool interactive) : interactive_(interactive) {
     files_ = std::make_unique<QtFileDialogs>();
     SetFileDialogRunner(files_.get());
   }
-  SetProgramFolder(FromUtf8(QCoreApplication::applicationDirPath().toStdString()));
+  SetProgramFolder(ProgramFolderFor(FromUtf8(QCoreApplication::applicationDirPath().toStdString())));
+  SetUserFolder(UserFolderFromEnvironment());
   SetMainFrameHostFactory([this](CMainFrame* frame, const Rect& rect) {
-    window_ = std::make_unique<MainWindow>(frame, rect);
+    Rect placed = rect;
+    // A first start has no stored placement: the screen, so that every column
+    // of the grid shows; the placement stored on closing wins after that.
+    freshPlacement_ = AppProfile().GetString("General", "WindowW", "").empty();
+    if (freshPlacement_ && QGuiApplication::primaryScreen()) {
+      const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+      placed = {screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1};
+    }
+    window_ = std::make_unique<MainWindow>(frame, placed);
     return window_.get();
   });
 }
@@ -78,16 +123,52 @@ QtShell::~QtShell() {
 }
 
 bool QtShell::Start(const QStringList& arguments) {
-  std::vector<std::string> args;
-  for (const QString& a : arguments) args.push_back(FromUtf8(a.toStdString()));
-  theApp.SetCommandLine(std::move(args));
+  PrepareUserFiles();
+  const bool openRequest = arguments.contains(QString::fromLatin1(kOpenSwitch));
+  theApp.SetCommandLine(openRequest ? std::vector<std::string>() : Cp932Paths(arguments));
   bool ok = false;
   Dispatch([&ok] { ok = theApp.InitInstance(); });
-  if (ok && window_) window_->UpdateCommandUi();
+  if (!ok || !window_) return ok;
+  if (freshPlacement_ && QGuiApplication::primaryScreen()) {
+    // The frame the window manager draws is known once the window is shown: the
+    // frame, not the client area, fills the screen.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = window_->frameGeometry();
+    if (frame != screen)
+      window_->setGeometry(window_->geometry().adjusted(screen.left() - frame.left(), screen.top() - frame.top(),
+                                                        screen.right() - frame.right(),
+                                                        screen.bottom() - frame.bottom()));
+  }
+  if (openRequest) {
+    const std::vector<std::string> paths = Cp932Paths(FileArguments(arguments));
+    Dispatch([&paths] { theApp.OnDropFiles(paths); });
+  }
+  window_->UpdateCommandUi();
   return ok;
 }
 
+QString QtShell::OpenRequestName() const {
+  return OpenRequestServer::NameFor(QString::fromStdString(ToUtf8(UserFolder())));
+}
+
+bool QtShell::HandOver(const QStringList& arguments) const {
+  return OpenRequestServer::HandOver(OpenRequestName(), FileArguments(arguments));
+}
+
+bool QtShell::ListenForOpenRequests() {
+  requests_ = std::make_unique<OpenRequestServer>([this](const QStringList& files) {
+    const std::vector<std::string> paths = Cp932Paths(files);
+    Dispatch([&paths] { theApp.OnDropFiles(paths); });
+    if (!window_) return;
+    window_->UpdateCommandUi();
+    window_->raise();
+    window_->activateWindow();
+  });
+  return requests_->Listen(OpenRequestName());
+}
+
 void QtShell::Shutdown() {
+  requests_.reset();
   Dispatch([] { theApp.Shutdown(); });
   window_.reset();
 }

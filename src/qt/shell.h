@@ -3,6 +3,7 @@
 // application.
 #pragma once
 
+#include <QString>
 #include <QStringList>
 #include <memory>
 
@@ -13,7 +14,12 @@ class FileDialogRunner;
 namespace dov::qt {
 
 class MainWindow;
+class OpenRequestServer;
 class QtProfile;
+
+// Qt's own dialogs (file, print, preview, font, colour) in Japanese; false when
+// Qt's Japanese translations are not installed.
+bool InstallJapaneseTranslations();
 
 class QtShell {
  public:
@@ -23,8 +29,17 @@ class QtShell {
   QtShell(const QtShell&) = delete;
   QtShell& operator=(const QtShell&) = delete;
 
-  // The start-up sequence with the program's arguments (without its name).
+  // The start-up sequence with the program's arguments (without its name): a
+  // file name opens as an estimate; "--open" and file names (the desktop's open
+  // request) open them by their kind. The user's copies of the settings files are
+  // made first.
   bool Start(const QStringList& arguments);
+  // A second start: hands the arguments' files to the program already running
+  // for this user and returns true; false when none runs.
+  bool HandOver(const QStringList& arguments) const;
+  // Takes the open requests of later starts; false when another program has them.
+  bool ListenForOpenRequests();
+  QString OpenRequestName() const;
   MainWindow* Window() const { return window_.get(); }
   // Ends the application's state (documents closed without questions).
   void Shutdown();
@@ -33,7 +48,9 @@ class QtShell {
   std::unique_ptr<QtProfile> profile_;
   std::unique_ptr<FileDialogRunner> files_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<OpenRequestServer> requests_;
   bool interactive_;
+  bool freshPlacement_ = false;  // no stored placement: the window fills the screen
 };
 
 }  // namespace dov::qt

@@ -66,7 +66,7 @@ std::string TotalTextBytes(CTotalDoc& doc) {
 }
 
 std::string DefaultTextFileName(const std::string& documentPath) {
-  if (documentPath.empty()) return ProgramFolder() + totalmsg::kDefaultTextName.Text();
+  if (documentPath.empty()) return UserFolder() + totalmsg::kDefaultTextName.Text();
   std::string name = documentPath;
   for (size_t at = name.find("TTL"); at != std::string::npos; at = name.find("TTL", at + 3)) name.replace(at, 3, "TXT");
   if (name == documentPath) {

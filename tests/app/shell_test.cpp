@@ -262,10 +262,16 @@ TEST_F(ShellTest, RecentFilesComeBackFromTheProfile) {
 
 TEST_F(ShellTest, MasterFileUsesTheProgramFolderWithoutWritingTheProfile) {
   Start();
-  prompter_.Expect(Answer::kOk, "ドキュメントを開くことに失敗しました。");
+  // A missing or empty master is named with the path looked for.
+  const std::string looked = TempDir() + "/ﾏｽﾀｰ.mst";
+  prompter_.Expect(Answer::kOk, "ﾏｽﾀｰﾌｧｲﾙ " + looked + " が見つかりません。ﾏｽﾀｰﾌｧｲﾙ切替でﾌｧｲﾙを選択してください。");
   EXPECT_TRUE(theApp.RouteCommand(ID_MASTER_FILE_OPEN));
   EXPECT_EQ(theApp.masterPath, TempDir() + "/" + J("ﾏｽﾀｰ.mst"));
   EXPECT_FALSE(profile_.Has("Master_Section", "Master_Dat"));
+  EXPECT_EQ(Windows(), 0u);
+  dovtest::WriteFileBytes(looked, "");
+  prompter_.Expect(Answer::kOk, "ﾏｽﾀｰﾌｧｲﾙ " + looked + " は空です。ﾏｽﾀｰﾌｧｲﾙ切替で別のﾌｧｲﾙを選択してください。");
+  EXPECT_TRUE(theApp.RouteCommand(ID_MASTER_FILE_OPEN));
   EXPECT_EQ(Windows(), 0u);
   // ﾏｽﾀｰﾌｧｲﾙ切替 writes the chosen path and opens it at once; Cancel changes nothing.
   files_.Answer("");

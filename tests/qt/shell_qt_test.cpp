@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -93,7 +94,8 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   EXPECT_EQ(window_->MenuId(), 128);
   ASSERT_FALSE(window_->menuBar()->actions().isEmpty());
   EXPECT_EQ(window_->menuBar()->actions().front()->text(), QString::fromUtf8("ﾌｧｲﾙ(&F)"));
-  EXPECT_EQ(window_->geometry(), QRect(100, 100, 800, 600));
+  // No stored placement yet: the window takes the screen.
+  EXPECT_EQ(window_->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
   EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
   ASSERT_NE(window_->EditBar(), nullptr);
   ASSERT_NE(window_->StandardBar(), nullptr);

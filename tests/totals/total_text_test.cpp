@@ -40,7 +40,7 @@ TEST_F(TotalsTest, TextFileIsWrittenWholeAndNeverOverTheTotalsFile) {
 
   EXPECT_EQ(dov::DefaultTextFileName("/data/TTL/A.TTL"), "/data/TXT/A.TXT");
   EXPECT_EQ(dov::DefaultTextFileName("/data/a.ttl"), "/data/a.TXT");
-  EXPECT_EQ(dov::DefaultTextFileName(""), dov::ProgramFolder() + J("集計表.TXT"));
+  EXPECT_EQ(dov::DefaultTextFileName(""), dov::UserFolder() + J("集計表.TXT"));
 
   prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません");
   EXPECT_FALSE(dov::WriteTotalText(doc, TempPath("no/such/folder/t.TXT")));

@@ -74,7 +74,7 @@ const std::string& EstimatePath() {
 
 std::string ProposedWorkbookPath(const std::string& documentPath, const std::string& extension,
                                  const std::string& fallbackName) {
-  if (documentPath.empty()) return fallbackName.empty() ? std::string() : ProgramFolder() + fallbackName;
+  if (documentPath.empty()) return fallbackName.empty() ? std::string() : UserFolder() + fallbackName;
   std::string out;
   // Scanned from the start, so a second byte of a double-byte character never
   // begins a match; the last "\" and "." found are where the name and its

@@ -146,9 +146,7 @@ void CTextDialog::OnShowWindow(bool show) {
   if (!path.empty()) {
     path = ReplaceDovWithTxt(path);
   } else {
-    std::string folder = ProgramFolder();
-    if (!folder.empty() && folder.back() != '/') folder += '/';
-    path = folder + Cp("内訳書.TXT");
+    path = UserFolder() + Cp("内訳書.TXT");
   }
   UpdateData(false);
 }

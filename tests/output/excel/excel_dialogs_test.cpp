@@ -33,7 +33,7 @@ TEST(ProposedWorkbookPath, ReplacesTheExtensionEverywhereAndNeverProposesTheDocu
   EXPECT_EQ(ProposedWorkbookPath("C:\\WORK\\A.DOV", "DOV", J("内訳書.XLSX")), "C:\\WORK\\A.XLSX");
   EXPECT_EQ(ProposedWorkbookPath("C:\\DOVDATA\\A.DOV", "DOV", ""), "C:\\XLSXDATA\\A.XLSX");
   EXPECT_EQ(ProposedWorkbookPath("C:\\WORK\\A.TTL", "TTL", ""), "C:\\WORK\\A.XLSX");
-  EXPECT_EQ(ProposedWorkbookPath("", "DOV", J("内訳書.XLSX")), ProgramFolder() + J("内訳書.XLSX"));
+  EXPECT_EQ(ProposedWorkbookPath("", "DOV", J("内訳書.XLSX")), UserFolder() + J("内訳書.XLSX"));
   EXPECT_EQ(ProposedWorkbookPath("", "DOV", ""), "");
   // A lower-case extension holds no "DOV": the workbook is not proposed over the estimate.
   EXPECT_EQ(ProposedWorkbookPath("C:\\work.d\\a.dov", "DOV", ""), "C:\\work.d\\a.XLSX");
@@ -86,7 +86,7 @@ TEST_F(ExcelDialogTest, BreakdownDialogStartsFromTheDefaultsAndBrowseKeepsTheBox
 TEST_F(ExcelDialogTest, UnsavedEstimateProposalsAndThePathLimit) {
   CDovDoc doc;
   ASSERT_TRUE(doc.OnNewDocument());
-  dialogs_.Expect(209).ExpectText(kPath, U(ProgramFolder()) + "内訳書.XLSX").Cancel();
+  dialogs_.Expect(209).ExpectText(kPath, U(UserFolder()) + "内訳書.XLSX").Cancel();
   ExcelDialog breakdown;
   EXPECT_EQ(breakdown.DoModal(), IDCANCEL);
   dialogs_.Expect(210)
@@ -97,7 +97,7 @@ TEST_F(ExcelDialogTest, UnsavedEstimateProposalsAndThePathLimit) {
   CDaikaExcelDialog daika;
   ASSERT_EQ(daika.DoModal(), IDOK);
   EXPECT_EQ(daika.m_Path, std::string(256, 'a'));
-  dialogs_.Expect(211).ExpectText(kPath, U(ProgramFolder()) + "集計表.XLSX").Cancel();
+  dialogs_.Expect(211).ExpectText(kPath, U(UserFolder()) + "集計表.XLSX").Cancel();
   CTExcelDialog totals;
   EXPECT_EQ(totals.DoModal(), IDCANCEL);
 }

@@ -131,10 +131,8 @@ TEST_F(TextExportTest, ProposedPathsAndUnusablePaths) {
   // Every upper-case DOV becomes TXT; a lower-case dov stays.
   EXPECT_EQ(dov::ReplaceDovWithTxt("/w/DOVS/a.DOV"), "/w/TXTS/a.TXT");
   EXPECT_EQ(dov::ReplaceDovWithTxt("/w/a.dov"), "/w/a.dov");
-  // A never-saved estimate proposes 内訳書.TXT in the program's folder.
-  std::string folder = dov::ProgramFolder();
-  if (folder.back() != '/') folder += '/';
-  dialogs_.Expect(IDD_TEXT).ExpectText(IDC_PATH, folder + "内訳書.TXT").Cancel();
+  // A never-saved estimate proposes 内訳書.TXT in the user's folder.
+  dialogs_.Expect(IDD_TEXT).ExpectText(IDC_PATH, dov::UserFolder() + "内訳書.TXT").Cancel();
   view_->OnCommand(32808);
   // An empty path and the estimate's own file are refused; nothing is written.
   dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, "").Ok();

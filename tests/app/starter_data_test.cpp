@@ -1,0 +1,154 @@
+// The starter data set the build writes beside the program: every file read by
+// the program's own readers without a message, and the settings consistent with
+// the master's calculation categories.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "calc/calc_document.h"
+#include "calc/recalculator.h"
+#include "estimate/dov_doc.h"
+#include "estimate/row_record.h"
+#include "estimate/settings_records.h"
+#include "master/mst_doc.h"
+#include "master/mst_file.h"
+#include "platform/archive.h"
+#include "platform/cp932.h"
+#include "platform/message.h"
+#include "platform/number.h"
+#include "platform/profile.h"
+#include "settings/ban_roumu_dialog.h"
+#include "support/fixture.h"
+
+namespace dov {
+namespace {
+
+std::string Trim(std::string s) { return s.erase(s.find_last_not_of(' ') + 1); }
+
+class StarterDataTest : public dovtest::DovTest {
+ protected:
+  void SetUp() override {
+    DovTest::SetUp();
+    // The build writes the set beside its programs, this test's included.
+    SetProgramFolder(FromUtf8(std::filesystem::read_symlink("/proc/self/exe").parent_path().string()));
+  }
+  std::string Bytes(const char* name) {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(ProgramFolder() + Cp(name), bytes)) << name;
+    return bytes;
+  }
+};
+
+TEST_F(StarterDataTest, AnEstimateAndTheMasterReadEverySettingsFileWithoutAMessage) {
+  CDovDoc doc;  // the scripted prompter fails the test on any message
+  EXPECT_EQ(doc.labourCount, 12);
+  EXPECT_EQ(doc.labourLines[0].substr(0, 7), Cp(" 1 電工"));
+  EXPECT_EQ(doc.CalcMode, 1);
+  EXPECT_EQ(doc.CompositeRounding, 3);
+  EXPECT_EQ(doc.MarumeDigits, 0);
+  EXPECT_EQ(Trim(doc.headerForm.items[header_form::HeaderLeft].text), Cp("内訳明細書"));
+  EXPECT_EQ(Trim(doc.coverForm.items[cover_form::Heading].text), Cp("御見積書"));
+  EXPECT_EQ(doc.coverForm.dateTexts[1].substr(0, 2), Cp("年"));
+
+  MstDoc master;
+  EXPECT_EQ(master.LabourCount, 12);
+  EXPECT_EQ(master.CalcMode, 1);
+}
+
+TEST_F(StarterDataTest, TheMasterHoldsItsCategoriesAndTheCalculationRowsTheSettingsName) {
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadMstRows(MasterFilePath(), rows));
+  EXPECT_EQ(rows.size(), 505u);
+  std::map<int, std::vector<std::string>> categories;
+  for (const std::string& r : rows) {
+    ASSERT_EQ(r.size(), RowRecord::kSize);
+    categories[RowRecord::ItemNo(r)].push_back(r);
+    ASSERT_EQ(RowRecord::RowNo(r), static_cast<int>(categories[RowRecord::ItemNo(r)].size()));
+  }
+  ASSERT_EQ(categories.size(), 43u);
+  EXPECT_EQ(categories.rbegin()->first, 43);
+
+  // Priced rows carry their composite price; rows with a labour factor name a line of the list.
+  int priced = 0;
+  for (const std::string& r : rows) {
+    if (RowRecord::RowNo(r) == 1) continue;
+    if (RowRecord::Number(r, 13) > 0 || RowRecord::Number(r, 21) > 0) {
+      EXPECT_GT(RowRecord::Number(r, 15), 0) << ToUtf8(RowRecord::Trimmed(r, 5));
+      ++priced;
+    }
+    if (RowRecord::Number(r, 21) > 0) {
+      EXPECT_TRUE(RowRecord::Int(r, 93) >= 1 && RowRecord::Int(r, 93) <= 12);
+    }
+  }
+  EXPECT_GT(priced, 400);
+
+  // Every code but the spare one names a category; the generated classes find their row 2.
+  const DecodedSettings s = DecodeSettingsRecord(Bytes("設定.stt"));
+  EXPECT_FALSE(s.codesFaulty);
+  for (int k = 0; k < settings_record::kCodeCount; ++k) {
+    if (k == SpareCode) continue;
+    EXPECT_TRUE(categories.count(s.codes.codes[static_cast<size_t>(k)])) << "code " << k;
+  }
+  for (EnzanClass c : {AccessoryCalc1, AccessoryCalc2, AccessoryCalc3, AccessoryCalc4, MiscMaterial, Labour1, Labour2,
+                       Labour3})
+    EXPECT_GE(categories[s.codes[c]].size(), 2u) << "class " << c;
+  // The calculation categories are no material categories, and no two classes share one.
+  std::set<int> calc;
+  for (int k = 0; k < settings_record::kCodeCount; ++k) {
+    if (k != SpareCode && k != AccessoryBase1 && k != AccessoryBase2 && k != AccessoryBase3 && k != AccessoryBase4) {
+      EXPECT_TRUE(calc.insert(s.codes.codes[static_cast<size_t>(k)]).second) << "code " << k;
+    }
+  }
+  for (EnzanClass c : {AccessoryBase1, AccessoryBase2, AccessoryBase3, AccessoryBase4})
+    EXPECT_FALSE(calc.count(s.codes[c]));
+}
+
+TEST_F(StarterDataTest, LabourCostModeGeneratesItsRowsFromTheStarterTemplates) {
+  // Ten metres of conduit E19 (付属 0.3, 歩掛 0.06, 電工) as transferred from the master.
+  std::vector<std::string> master;
+  ASSERT_TRUE(ReadMstRows(MasterFilePath(), master));
+  std::string conduit;
+  for (const std::string& r : master)
+    if (RowRecord::Trimmed(r, 6) == "E19" && RowRecord::ItemNo(r) == 4) conduit = r;
+  ASSERT_FALSE(conduit.empty());
+  conduit.replace(294, 8, conduit, 0, 8);
+  RowRecord::SetItemNo(conduit, 1);
+  RowRecord::SetRowNo(conduit, 1);
+  RowRecord::SetRight(conduit, 7, "10");
+
+  MemoryCalcDocument doc;
+  const DecodedSettings s = DecodeSettingsRecord(Bytes("設定.stt"));
+  for (size_t k = 0; k < s.codes.codes.size(); ++k) doc.settings.enzanCodes[k] = s.codes.codes[k];
+  doc.settings.calcMode = 0;
+  doc.settings.compositeRounding = s.compositeRounding;
+  const std::string labour = Bytes("労務単価.rab");
+  for (size_t at = 0; at < labour.size(); at += labour_line::kRecordLength)
+    doc.labourLines.push_back(LabourLineFromRecord(std::string_view(labour).substr(at, labour_line::kRecordLength)));
+  doc.items = {{conduit}};
+  Recalculator calc(doc);
+  ASSERT_TRUE(calc.InsertTemplateRows());
+  doc.LoadItem(1);
+  ASSERT_EQ(doc.RowsInItem(), 3);
+  EXPECT_EQ(std::string(RowRecord::Trimmed(doc.Row(2), 5)), Cp("金属管付属品"));
+  EXPECT_EQ(RowRecord::Number(doc.Row(2), 17), 10 * 420 * 0.3);
+  EXPECT_EQ(std::string(RowRecord::Trimmed(doc.Row(3), 5)), Cp("電工労務費"));
+  EXPECT_EQ(RowRecord::Number(doc.Row(3), 17), 10 * 0.06 * 25000);
+}
+
+TEST_F(StarterDataTest, TheFourLabourFactorTablesReadAsWholeRecords) {
+  const std::pair<const char*, size_t> tables[] = {
+      {"分電盤.dat", 12}, {"制御盤.dat", 13}, {"配線器具.dat", 12}, {"照明器具.dat", 13}};
+  for (const auto& [name, count] : tables) {
+    const std::string bytes = Bytes(name);
+    EXPECT_EQ(bytes.size(), count * bukake_record::kLength) << name;
+    const std::vector<std::string> lines = BukakeFileLines(bytes);
+    ASSERT_EQ(lines.size(), count) << name;
+    EXPECT_EQ(FieldNumber(lines[0], bukake_record::kNo), 1) << name;
+    EXPECT_GT(ReadNumber(FieldBytes(lines.back(), bukake_record::kFactor)), 0) << name;
+  }
+}
+
+}  // namespace
+}  // namespace dov

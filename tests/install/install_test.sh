@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs a build into a temporary prefix, starts the installed program offscreen
+# with a fresh home and checks that it found its data (the user's copies of the
+# starter files, the profile pointing at them), then that a second start with a
+# file hands it to the running program and ends.
+#   install_test.sh <build folder>
+set -euo pipefail
+build=$1
+tmp=$(mktemp -d)
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+prefix=$tmp/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+data=$prefix/share/dov
+starter=(ﾏｽﾀｰ.mst 労務単価.rab 設定.stt ヘッダー.hdr 表紙.frm 分電盤.dat 制御盤.dat 配線器具.dat 照明器具.dat)
+[ -x "$prefix/bin/dov" ] || fail "no program in bin"
+for f in "${starter[@]}"; do cmp -s "$build/$f" "$data/$f" || fail "share/dov/$f differs from the build's"; done
+for f in applications/dov.desktop mime/packages/dov.xml icons/hicolor/scalable/apps/dov.svg; do
+  [ -s "$prefix/share/$f" ] || fail "share/$f not installed"
+done
+grep -q '^Exec=dov --open %F$' "$prefix/share/applications/dov.desktop" || fail "desktop entry"
+
+export HOME=$tmp/home XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config TMPDIR=$tmp/run XDG_RUNTIME_DIR=$tmp/run
+export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+mkdir -p "$HOME" "$TMPDIR"
+chmod 700 "$TMPDIR"
+cd "$tmp"
+"$prefix/bin/dov" >"$tmp/first.log" 2>&1 &
+pid=$!
+
+# Ready once it listens for open requests (after it made the user's copies).
+for _ in $(seq 1 200); do
+  compgen -G "$TMPDIR/dov-open-*" >/dev/null && break
+  kill -0 "$pid" 2>/dev/null || { cat "$tmp/first.log" >&2; fail "the program ended"; }
+  sleep 0.1
+done
+compgen -G "$TMPDIR/dov-open-*" >/dev/null || fail "the program does not take open requests"
+for f in "${starter[@]}"; do cmp -s "$data/$f" "$XDG_DATA_HOME/dov/$f" || fail "no user copy of $f"; done
+grep -q "Roumu_File=$XDG_DATA_HOME/dov/" "$XDG_CONFIG_HOME/Ruvo/dov.conf" 2>/dev/null ||
+  grep -rq "$XDG_DATA_HOME/dov/" "$XDG_CONFIG_HOME" || fail "the profile does not point at the user's copies"
+
+# A second start hands its file over and ends at once.
+timeout 20 "$prefix/bin/dov" --open "$data/ﾏｽﾀｰ.mst" || fail "the second start did not hand its file over"
+kill -0 "$pid" 2>/dev/null || fail "the first program ended"
+echo "installed program found its data"
