@@ -3,17 +3,12 @@
 // walk recomputes every row before it.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
-#include "estimate/row_record.h"
-#include "platform/number.h"
-#include "platform/profile.h"
+#include "estimate_fixture.h"
 
 namespace {
 
@@ -42,41 +37,14 @@ class NullPrinterDc : public dov::Dc {
 };
 
 struct Estimate {
-  std::string dir;
+  dovbench::ProgramFolder folder;
   std::unique_ptr<dov::CDovDoc> doc;
   std::unique_ptr<dov::CDovView> view;
 
   Estimate() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovbench-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    dov::SetProgramFolder(dir);
-    std::string labour(45, '\0');
-    labour.replace(0, 26, " 1 Electrician    18000");
-    Write("労務単価.rab", labour);
-    std::string settings(1024, ' ');
-    for (int k = 0; k < 26; ++k) settings.replace(4 * k, 4, dov::Format("%04d", k + 1));
-    settings.replace(120, 3, "013");
-    Write("設定.stt", settings);
-    Write("ヘッダー.hdr", std::string(256, ' '));
-    Write("表紙.frm", std::string(752, ' '));
     doc = std::make_unique<dov::CDovDoc>();
     doc->OnNewDocument();
-    for (int i = 0; i < 9999; ++i) {
-      std::string row = dov::RowRecord::Blank();
-      dov::RowRecord::SetItemNo(row, 1 + i / 100);
-      dov::RowRecord::SetRowNo(row, 1 + i % 100);
-      dov::RowRecord::SetText(row, 5, "CV 3C-5.5sq cable " + std::to_string(i));
-      dov::RowRecord::SetRight(row, 7, "120.5");
-      dov::RowRecord::SetRight(row, 9, "120.5");
-      dov::RowRecord::SetRight(row, 13, "1250");
-      dov::RowRecord::SetRight(row, 17, "150625");
-      if (i % 10 == 0) {  // one row in ten gets a unit-price sheet
-        dov::RowRecord::SetRight(row, 21, "0.12");
-        dov::RowRecord::SetRight(row, 93, "1");
-        dov::RowRecord::SetRight(row, 23, "0.05");
-      }
-      doc->RowSlots.Set(i, row);
-    }
+    for (int i = 0; i < 9999; ++i) doc->RowSlots.Set(i, dovbench::EstimateRow(i, 1 + i / 100, 1 + i % 100));
     doc->rowCount = 9999;
     doc->RebuildRowIndex();
     doc->currentItem = 1;
@@ -89,11 +57,6 @@ struct Estimate {
     doc->RemoveView(view.get());
     view.reset();
     doc.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
 };
 

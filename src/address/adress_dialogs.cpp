@@ -8,6 +8,7 @@
 #include "platform/archive.h"
 #include "platform/message.h"
 #include "platform/prompt.h"
+#include "settings/settings_common.h"
 
 namespace dov {
 
@@ -243,10 +244,8 @@ void CAdressDialog::OnOK() {
     line.resize(adress_record::kLength, ' ');
     data += line;
   }
-  if (!WriteFileAtomic(adressPath, data)) {
-    MessageBox(msg::kAdressCannotCreate);
-    return;
-  }
+  // A folder that takes no file: the user says where; cancelled, the list stays.
+  if (!WriteSettingsBytes(adressPath, data, profile_files::kAdress, &msg::kAdressCannotCreate)) return;
   CDialog::OnOK();
 }
 
@@ -271,7 +270,8 @@ void CAdressDialog::OnPrintSettings() {
   }
   if (editor.DoModal() != IDOK) return;
   const size_t length = static_cast<size_t>(std::clamp(editor.recordLength, 0, static_cast<int>(editor.buffer.size())));
-  if (!WriteFileAtomic(printSetPath, std::string_view(editor.buffer).substr(0, length))) MessageBox(msg::kAdressCannotCreate);
+  WriteSettingsBytes(printSetPath, std::string_view(editor.buffer).substr(0, length), profile_files::kAdressPrint,
+                     &msg::kAdressCannotCreate);
 }
 
 bool ChooseAdresseeForCover(std::string& adressee) {

@@ -106,14 +106,17 @@ bool CDovApp::InitInstance() {
   }
 
   // The first argument that is not a switch names a file; it opens as an estimate
-  // whatever its extension, and nothing is tiled. Switches alone open nothing.
+  // whatever its extension, tiled after the main window shows. Switches alone open nothing.
+  bool opened = false;
   for (const std::string& arg : commandLine_) {
     if (arg.empty() || arg[0] == '-') continue;
-    estimateSplitTemplate->OpenDocumentFile(arg);
+    opened = estimateSplitTemplate->OpenDocumentFile(arg) != nullptr;
     break;
   }
 
   if (mainWnd_->Host()) mainWnd_->Host()->Show();
+  // Laid out once the main window has its size, as a new estimate's window is.
+  if (opened) TileWindows();
   return true;
 }
 
@@ -190,7 +193,10 @@ void CDovApp::OnAppAbout() {
 }
 
 void CDovApp::OnDropFiles(const std::vector<std::string>& paths) {
+  const size_t windows = mainWnd_ ? mainWnd_->Children().size() : 0;
   for (const std::string& p : paths) OpenDocumentFile(p);
+  // New windows are laid out as a new estimate's; an estimate already open is only activated.
+  if (mainWnd_ && mainWnd_->Children().size() != windows) TileWindows();
 }
 
 }  // namespace dov

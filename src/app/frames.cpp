@@ -11,6 +11,7 @@
 #include "platform/message.h"
 #include "platform/profile.h"
 #include "res/resource.h"
+#include "settings/file_choice_dialogs.h"
 #include "res/tables.h"
 
 namespace dov {
@@ -22,8 +23,6 @@ MainFrameHostFactory& HostFactory() {
 }
 
 const char kGeneral[] = "General";
-const char kMasterSection[] = "Master_Section";
-const char kMasterEntry[] = "Master_Dat";
 }  // namespace
 
 void SetMainFrameHostFactory(MainFrameHostFactory factory) { HostFactory() = std::move(factory); }
@@ -115,15 +114,7 @@ void CMainFrame::OnClose() {
 void CMainFrame::OnFileNewMenu() { theApp.RouteCommand(ID_FILE_NEW); }
 
 void CMainFrame::OnMasterFileChange() {
-  FileDialogSpec spec;
-  spec.open = true;
-  spec.initialName = "*.MST";
-  spec.defaultExt = "MST";
-  spec.filter = Cp("MST(*.MST)|*.MST|全て(*.*)|*.*|");
-  std::string path;
-  if (!RunFileDialog(spec, path)) return;
-  AppProfile().WriteString(kMasterSection, kMasterEntry, path);
-  theApp.RouteCommand(ID_MASTER_FILE_OPEN);
+  if (ChooseMasterFile()) theApp.RouteCommand(ID_MASTER_FILE_OPEN);
 }
 
 bool CSplitFrame::OnCreateClient(CCreateContext& context) {

@@ -15,6 +15,12 @@ std::string NumberedBlankRow(int item, int row) {
 MemoryCalcDocument::MemoryCalcDocument() : itemNames(1000), rangeItemNames(1000) {
   items.push_back({NumberedBlankRow(1, 1)});
   working_ = items[0];
+  StampAll();
+}
+
+void MemoryCalcDocument::StampAll() {
+  stamps_.resize(working_.size());
+  for (uint64_t& s : stamps_) s = ++lastStamp_;
 }
 
 void MemoryCalcDocument::LoadItem(int item) {
@@ -26,6 +32,7 @@ void MemoryCalcDocument::LoadItem(int item) {
   } else {
     working_.assign(1, NumberedBlankRow(item, 1));
   }
+  StampAll();
 }
 
 void MemoryCalcDocument::StoreItemRows() {
@@ -51,6 +58,7 @@ bool MemoryCalcDocument::InsertRow(int n) {
   if (n > RowsInItem() + 1) n = RowsInItem() + 1;
   working_.insert(working_.begin() + (n - 1), NumberedBlankRow(currentItem_, n));
   for (int r = n + 1; r <= RowsInItem(); ++r) RowRecord::SetRowNo(working_[r - 1], r);
+  StampAll();
   return true;
 }
 
@@ -58,6 +66,7 @@ void MemoryCalcDocument::RemoveRow(int n) {
   if (n < 1 || n > RowsInItem()) return;
   working_.erase(working_.begin() + (n - 1));
   for (int r = n; r <= RowsInItem(); ++r) RowRecord::SetRowNo(working_[r - 1], r);
+  StampAll();
 }
 
 }  // namespace dov

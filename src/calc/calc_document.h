@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ class CalcDocument {
   virtual void SetRow(int n, const std::string& row) = 0;
   virtual int CurrentRow() const = 0;
   virtual void SetCurrentRow(int n) = 0;
+  // A number that changes whenever working row n is written, by whoever writes
+  // it; 0 when the document keeps none (the calculation then compares the row
+  // with what it read before).
+  virtual uint64_t RowStamp(int /*n*/) const { return 0; }
 
   // Rows of another item as last stored (read only).
   virtual int StoredRowCount(int item) const = 0;
@@ -93,7 +98,9 @@ class MemoryCalcDocument : public CalcDocument {
   void SetRow(int n, const std::string& row) override {
     working_[n - 1] = row;
     RowRecord::Fit(working_[n - 1]);
+    stamps_[static_cast<size_t>(n - 1)] = ++lastStamp_;
   }
+  uint64_t RowStamp(int n) const override { return stamps_[static_cast<size_t>(n - 1)]; }
   int CurrentRow() const override { return currentRow_; }
   void SetCurrentRow(int n) override { currentRow_ = n; }
   int StoredRowCount(int item) const override;
@@ -116,6 +123,9 @@ class MemoryCalcDocument : public CalcDocument {
   int currentItem_ = 1;
   int currentRow_ = 1;
   std::vector<std::string> working_;
+  std::vector<uint64_t> stamps_;  // beside working_
+  uint64_t lastStamp_ = 0;
+  void StampAll();
 };
 
 // A blank row of the given item and row: numbered, with the default 補給 "  1.0".

@@ -44,9 +44,13 @@ struct CalcSettings {
   int marumeDigits = 0;       // `MarumeDigits` 0-3
   int calcMode = 0;           // `CalcMode`: 1 composite unit prices, else labour cost
   int compositeRounding = 1;  // `CompositeRounding` 1-3
+  // The master's computations: a missing labour unit price is asked for only in
+  // composite unit price mode.
+  bool master = false;
 
   int Code(EnzanClass c) const { return enzanCodes[static_cast<int>(c)]; }
   bool Composite() const { return calcMode == 1; }
+  bool AsksForLabourPrice() const { return !master || Composite(); }
 };
 
 // Which classes a row's 分類 (field 33) puts it in. An unset code (0) matches no

@@ -42,7 +42,7 @@ double BreakdownAmountValue(double value, int rounding, bool& overflow) {
   if (value == 0) return value;
   // A whole number of at most nine digits reads back as itself under every
   // rounding (most amounts are whole: quantities times whole unit prices).
-  if (std::fabs(value) < 1e9 && value == std::trunc(value)) return value;
+  if (std::fabs(value) < 1e9 && value == static_cast<double>(static_cast<long long>(value))) return value;
   int decimals = rounding == 3 ? 2 : 1;
   int width = rounding == 3 ? 13 : 12;
   unsigned long long n = 0;
@@ -155,7 +155,7 @@ std::string CompositeText(const BreakdownNumbers& n, int column, bool emptyZero)
 double HiddenCompositeValue(const BreakdownNumbers& n, int column) {
   const double cost = n.costTotal[column];
   const bool gated = n.labourTotal[0] != 0 || n.labourTotal[1] != 0 || n.sumMaterials != 0;
-  const bool whole = cost == std::floor(cost) && std::fabs(cost) < 1e9;
+  const bool whole = std::fabs(cost) < 1e9 && cost == static_cast<double>(static_cast<long long>(cost));
   if (!n.overflow[column]) {
     // 材工計 as its amount text reads, when a whole number below nine digits: the
     // rounding of options 1 and 2 sets its last digits to zeros, the display form

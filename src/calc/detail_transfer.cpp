@@ -197,22 +197,12 @@ int WriteDetailFields(std::string& row, const CompositeBreakdown& b, DetailWrite
     Put(row, 40, first.unitPrice1);
     Put(row, 41, first.unitPrice2);
   } else if (sum) {
-    const std::string* totals[2] = {&b.materialTotal1, &b.materialTotal2};
-    const std::string* prices[2] = {&first.unitPrice1, &first.unitPrice2};
-    for (int c = 0; c < 2; ++c) {
-      if (mode == DetailWrite::kSync) {
-        Put(row, 40 + c, *prices[c]);
-        continue;
-      }
-      const double total = ReadNumber(*totals[c]);
-      if (total == 0) continue;
-      const std::string text = Format("%10.f", total);
-      if (text.size() > 10) {
-        overflow |= 1 << c;
-        continue;
-      }
-      RowRecord::SetRaw(row, 13 + c, text);
-      Put(row, 40 + c, *prices[c]);
+    if (mode == DetailWrite::kSync) {
+      Put(row, 40, first.unitPrice1);
+      Put(row, 41, first.unitPrice2);
+    } else {
+      overflow = WriteSummedPrices(row, {ReadNumber(b.materialTotal1), ReadNumber(b.materialTotal2)},
+                                   {first.unitPrice1, first.unitPrice2});
     }
   } else {
     Put(row, 13, first.unitPrice1);
@@ -267,6 +257,24 @@ int WriteDetailFields(std::string& row, const CompositeBreakdown& b, DetailWrite
     Put(row, kLabourRemark[j], b.labour[j].remark);
   }
   Put(row, 98, b.labour[2].factor);
+  return overflow;
+}
+
+int WriteSummedPrices(std::string& row, const std::array<double, 2>& materialTotals,
+                      const std::array<std::string, 2>& lineOnePrices) {
+  RowRecord::Fit(row);
+  int overflow = 0;
+  for (int c = 0; c < 2; ++c) {
+    const double total = materialTotals[static_cast<size_t>(c)];
+    if (total == 0) continue;
+    const std::string text = Format("%10.f", total);
+    if (text.size() > 10) {
+      overflow |= 1 << c;
+      continue;
+    }
+    RowRecord::SetRaw(row, 13 + c, text);
+    Put(row, 40 + c, lineOnePrices[static_cast<size_t>(c)]);
+  }
   return overflow;
 }
 

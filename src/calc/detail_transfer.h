@@ -76,6 +76,15 @@ enum class DetailWrite {
 // such a column's 単価 and line-1 price keep their contents.
 int WriteDetailFields(std::string& row, const CompositeBreakdown& b, DetailWrite mode);
 
+// The unit prices of a row with SumMaterialsFlag (and without AlwaysCompositeFlag)
+// as the dialog's OK writes them: a price column whose material total is not 0
+// gets the total ("%10.f") in 単価 (13, 14) and line 1's price of the column in
+// line 1's own field (40, 41); a column whose total is 0 keeps both fields.
+// Returns a bit per column (1, 2) whose total did not fit 10 characters; such a
+// column keeps both fields too.
+int WriteSummedPrices(std::string& row, const std::array<double, 2>& materialTotals,
+                      const std::array<std::string, 2>& lineOnePrices);
+
 // The master's partial transfer: the category and row number (characters 294-301),
 // the rates 付属, 補給, 雑材, ｿﾉﾀ1, ｿﾉﾀ2, 歩掛１, 歩掛２ and the three labour NOs of
 // masterRow, copied unchanged into row.

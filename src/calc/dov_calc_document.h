@@ -25,6 +25,7 @@ class DovCalcDocument : public CalcDocument {
   void SetRow(int n, const std::string& row) override { doc_.WorkingRows.Set(n - 1, row); }
   int CurrentRow() const override { return doc_.currentRow; }
   void SetCurrentRow(int n) override { doc_.currentRow = n; }
+  uint64_t RowStamp(int n) const override { return doc_.WorkingRows.Stamp(n - 1); }
   int StoredRowCount(int item) const override;
   const std::string& StoredRow(int item, int n) const override;
   bool InsertRow(int n) override;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "calc/calc_messages.h"
+#include "calc/detail_transfer.h"
 #include "calc/fields.h"
 #include "estimate/row_record.h"
 #include "master/mst_file.h"
@@ -89,8 +90,11 @@ void Recalculator::Prepare() {
   }
   const std::vector<std::string>& labour = doc_.LabourLines();
   if (now.calcMode != settings_.calcMode || now.compositeRounding != settings_.compositeRounding ||
-      now.marumeDigits != settings_.marumeDigits || now.enzanCodes != settings_.enzanCodes || labour != labour_)
+      now.marumeDigits != settings_.marumeDigits || now.enzanCodes != settings_.enzanCodes || labour != labour_) {
     info_.clear();  // nothing known holds under other settings
+    walks_.clear();
+    own_.clear();
+  }
   if (labour != labour_ || labourPrices_.price.size() != labour.size()) labourPrices_ = LabourPrices(labour);
   settings_ = now;
   labour_ = labour;
@@ -103,7 +107,8 @@ constexpr double kExactLimit = 9007199254740992.0;  // 2^53
 
 // An amount the exact running totals take: a whole number of at most 13 digits,
 // so that 10,000 of them cannot overflow.
-bool WholeAmount(double a) { return a == std::floor(a) && std::fabs(a) < 1e13; }
+// (An integer conversion tests wholeness where floor would be a library call.)
+bool WholeAmount(double a) { return std::fabs(a) < 1e13 && a == static_cast<double>(static_cast<long long>(a)); }
 
 // What the record of a row keeps: its number fields, in runs of adjacent bytes.
 // Text fields (names, specs, units, remarks) are never read by the calculation
@@ -151,22 +156,35 @@ const RecordLayout& Layout() {
 
 }  // namespace
 
-const char* Recalculator::RecordOf(int n) const { return records_.get() + static_cast<size_t>(n) * Layout().size; }
+namespace {
 
-bool Recalculator::MatchesRecord(int n, std::string_view row) const {
-  const char* record = RecordOf(n);
+// The number fields of a row of 1350 bytes into a record, back into a row, and
+// compared with a record.
+void TakeNumbers(char* record, std::string_view row) {
+  for (const auto& run : Layout().runs) std::memcpy(record + run.at, row.data() + run.from, run.size);
+}
+void PutNumbers(const char* record, std::string& row) {
+  for (const auto& run : Layout().runs) std::memcpy(row.data() + run.from, record + run.at, run.size);
+}
+bool SameNumbers(const char* record, std::string_view row) {
   for (const auto& run : Layout().runs)
     if (std::memcmp(record + run.at, row.data() + run.from, run.size) != 0) return false;
   return true;
 }
+
+}  // namespace
+
+const char* Recalculator::RecordOf(int n) const { return records_.get() + static_cast<size_t>(n) * Layout().size; }
+
+bool Recalculator::MatchesRecord(int n, std::string_view row) const { return SameNumbers(RecordOf(n), row); }
 
 void Recalculator::Record(int n) {
   const std::string& row = doc_.Row(n);
   RowInfo& i = info_[static_cast<size_t>(n)];
   i.recorded = row.size() == RowRecord::kSize;
   if (!i.recorded) return;
-  char* record = records_.get() + static_cast<size_t>(n) * Layout().size;
-  for (const auto& run : Layout().runs) std::memcpy(record + run.at, row.data() + run.from, run.size);
+  i.stamp = doc_.RowStamp(n);
+  TakeNumbers(records_.get() + static_cast<size_t>(n) * Layout().size, row);
 }
 
 void Recalculator::ParseInfo(int n, bool counted, bool record) {
@@ -243,7 +261,12 @@ void Recalculator::SyncInfo() {
     recordRows_ = size;
   }
   stale_.clear();
-  walks_.clear();  // rows may have moved: no section sum is known
+  // Rows that moved change the sums at their old and new places: no section sum
+  // is known then. With the same item and as many rows, every row found changed
+  // below is read again and its clocks tell the kept sums it entered.
+  if (static_cast<int>(size) != syncedRows_ || doc_.CurrentItem() != syncedItem_) walks_.clear();
+  syncedRows_ = static_cast<int>(size);
+  syncedItem_ = doc_.CurrentItem();
   ++countChanges_;
   intTotal_[0] = intTotal_[1] = absTotal_[0] = absTotal_[1] = 0;
   nonInteger_ = 0;
@@ -251,7 +274,13 @@ void Recalculator::SyncInfo() {
     RowInfo& i = info_[static_cast<size_t>(r)];
     i.stale = false;
     const std::string& row = doc_.Row(r);
-    if (!i.parsed || !i.recorded || row.size() != RowRecord::kSize || !MatchesRecord(r, row)) {
+    // A row whose stamp is the one recorded was not written since: it is as
+    // recorded without a comparison.
+    const uint64_t stamp = doc_.RowStamp(r);
+    const bool asRecorded = i.parsed && i.recorded &&
+                            ((stamp != 0 && stamp == i.stamp) || (row.size() == RowRecord::kSize && MatchesRecord(r, row)));
+    if (asRecorded) i.stamp = stamp;  // rewritten unchanged (an item loaded again): the new stamp stands for it
+    if (!asRecorded) {
       // Its old amounts were not counted in this sync. A row never recorded is
       // only read: most rows are written by the pass that follows, and a first
       // copy of every row would be thrown away.
@@ -384,6 +413,12 @@ void Recalculator::Store(int n, const std::string& buffer) {
     }
     doc_.SetRow(n, buffer);
     doc_.SetModified();
+    // A calculation row is written in every recalculation: recorded as written,
+    // the next one finds it unchanged by its stamp alone.
+    if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
+      const RowInfo& info = info_[static_cast<size_t>(n)];
+      if (info.parsed && !info.stale && (info.mask & kCalculatorClasses) != 0) Record(n);
+    }
   }
 }
 
@@ -444,20 +479,16 @@ void Recalculator::CompositeOn(int n, std::string& row) {
     calcfield::Put(row, 100, "1");
     forced_ = true;
     if (alwaysComposite == 0) {
-      calcfield::Put(row, 38, RowRecord::Get(row, 27).substr(0, 5));
-      calcfield::Put(row, 40, RowRecord::Get(row, 13));
-      calcfield::Put(row, 41, RowRecord::Get(row, 14));
+      calcfield::PutRight(row, 38, RowRecord::Trimmed(row, 27).substr(0, 5));
       calcfield::Blank(row, 27);
-      for (int c = 0; c < 2; ++c) {
-        double total = nums.materialTotal[c];
-        if (total != 0) calcfield::Put(row, 13 + c, Whole10(total).substr(0, 10));
-      }
+      WriteSummedPrices(row, {nums.materialTotal[0], nums.materialTotal[1]},
+                        {std::string(RowRecord::Trimmed(row, 13)), std::string(RowRecord::Trimmed(row, 14))});
     }
     Store(n, row);
     Say(calcmsg::kSumMaterialsForced, n);
   }
 
-  if (nums.factor[0] != 0 && nums.labourPrice[0][0] == 0) {
+  if (nums.factor[0] != 0 && nums.labourPrice[0][0] == 0 && settings_.AsksForLabourPrice()) {
     Store(n, row);
     auto key = std::make_tuple(doc_.CurrentItem(), n, static_cast<const void*>(&calcmsg::kNoLabourPrice1));
     bool repeat = pass_ > 0 && shown_.count(key);
@@ -506,6 +537,47 @@ void Recalculator::RecalcRowAt(int n) {
   std::string& row = buf_;
   row = doc_.Row(n);
   RowRecord::Fit(row);
+  // A calculation row is computed in every pass, and its own part (composite unit
+  // price, quantities, amounts) reads nothing but its number fields: when they
+  // are as a computation that showed nothing and forced nothing found them, its
+  // result is taken again.
+  OwnPart* own = nullptr;
+  if (incremental && (classes_.OfRow(row) & kCalculatorClasses) != 0) {
+    if (static_cast<size_t>(n) >= own_.size()) own_.resize(static_cast<size_t>(n) + 1);
+    own = &own_[static_cast<size_t>(n)];
+  }
+  if (own && own->valid && SameNumbers(own->in.data(), row)) {
+    PutNumbers(own->out.data(), row);
+    lastMaterialTotal_[0] = own->materialTotal[0];
+    lastMaterialTotal_[1] = own->materialTotal[1];
+    std::copy(own->labourNos, own->labourNos + 3, rowLabourNos);
+  } else {
+    if (own) {
+      own->in.resize(Layout().size);
+      TakeNumbers(own->in.data(), row);
+    }
+    const int messages = messagesShown_;
+    const bool forcedBefore = forced_;
+    forced_ = false;
+    RecalcOwnPart(n, row);
+    if (own) {
+      own->valid = messages == messagesShown_ && !forced_;
+      own->out.resize(Layout().size);
+      TakeNumbers(own->out.data(), row);
+      own->materialTotal[0] = lastMaterialTotal_[0];
+      own->materialTotal[1] = lastMaterialTotal_[1];
+      std::copy(rowLabourNos, rowLabourNos + 3, own->labourNos);
+    }
+    forced_ = forced_ || forcedBefore;
+  }
+  const ClassMask mask = classes_.OfRow(row);
+  Store(n, row);
+
+  if (mask != 0) RunCalculators(n, mask);
+  doc_.SetRecalcNeeded(1);
+}
+
+void Recalculator::RecalcOwnPart(int n, std::string& row) {
   // The composite unit price first; the row is stored once, after its amounts.
   CompositeOn(n, row);
   double supply = Num(row, 27);
@@ -547,10 +619,6 @@ void Recalculator::RecalcRowAt(int n) {
       calcfield::Put(row, 17 + c, AmountText12(amount));
     }
   }
-  Store(n, row);
-
-  if (mask != 0) RunCalculators(n, mask);
-  doc_.SetRecalcNeeded(1);
 }
 
 void Recalculator::RunCalculators(int n, ClassMask mask) {
@@ -716,9 +784,11 @@ void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
   for (int r = std::max(start, 1); r <= n; ++r) {
     const RowInfo& info = Info(r);
     if (Has(info.mask, cls) || info.alwaysComposite) continue;
-    double factor = info.factor[factorField - 21] * (1 + info.other1);
-    total[0] += info.takeOff[0] * factor;
-    total[1] += info.takeOff[1] * factor;
+    // 拾出数量 x 歩掛 x (1 + ｿﾉﾀ1), multiplied from the left: another order
+    // rounds some ties the other way.
+    const double factor = info.factor[factorField - 21], other = 1 + info.other1;
+    total[0] += info.takeOff[0] * factor * other;
+    total[1] += info.takeOff[1] * factor * other;
   }
   std::string& row = WorkRow(n);
   for (int c = 0; c < 2; ++c) {
@@ -1040,24 +1110,73 @@ void Recalculator::RecalcItem() {
   Prepare();
   shown_.clear();
   countsKept_ = false;
+  // The rows the previous pass changed, with their texts from before it; valid
+  // while that pass changed only rows with calculators and moved none.
+  std::vector<std::pair<int, std::string>> lastChanged;
+  bool lastValid = false;
+  std::vector<size_t> changedNow;
+  std::string grandBefore;
   for (pass_ = 0; pass_ < kMaxPasses; ++pass_) {
     changed_ = false;
+    grandBefore = doc_.GrandTotal();
     shownThisPass_.clear();
     for (size_t k = 0; k < touchedCount_; ++k) touchedMark_[static_cast<size_t>(touched_[k].first)] = 0;
     touchedCount_ = 0;
     const int rows = doc_.RowsInItem();
     RecalcItemPass();
-    if (doc_.RowsInItem() != rows) changed_ = true;
+    const bool plain = !changed_ && doc_.RowsInItem() == rows;  // no row without calculators changed, none moved
+    if (!plain) changed_ = true;
+    changedNow.clear();
     for (size_t k = 0; k < touchedCount_; ++k) {
       const auto& t = touched_[k];
-      if (t.first > doc_.RowsInItem() || doc_.Row(t.first) != t.second) changed_ = true;
+      if (t.first > doc_.RowsInItem() || doc_.Row(t.first) != t.second) {
+        changed_ = true;
+        changedNow.push_back(k);
+      }
     }
     shown_.insert(shownThisPass_.begin(), shownThisPass_.end());
     lastPasses = pass_ + 1;
     if (!changed_) break;
+    // Figures that flip between two values never settle (a 雑材 row rounding an
+    // item total that its own expense and tax rows below carry past the next
+    // multiple). Once a pass has only undone what the pass before did, the passes
+    // alternate between two states, and the state the last allowed pass would
+    // leave is known: stop there rather than run the passes.
+    if (incremental && plain && lastValid && UndoesLastPass(lastChanged, changedNow)) {
+      // The last allowed pass leaves this state, or the one before it: this
+      // pass's changes undone (its rows and the grand total as it found them).
+      if ((kMaxPasses - 1 - pass_) % 2 != 0) {
+        for (size_t k : changedNow) {
+          const std::string before = touched_[k].second;
+          Store(touched_[k].first, before);
+        }
+        doc_.GrandTotal() = grandBefore;
+      }
+      break;
+    }
+    lastValid = plain;
+    lastChanged.resize(plain ? changedNow.size() : 0);
+    for (size_t k = 0; k < lastChanged.size(); ++k) {
+      lastChanged[k].first = touched_[changedNow[k]].first;
+      lastChanged[k].second = touched_[changedNow[k]].second;
+    }
   }
   pass_ = 0;
   shown_.clear();
+}
+
+bool Recalculator::UndoesLastPass(const std::vector<std::pair<int, std::string>>& lastChanged,
+                                  const std::vector<size_t>& changedNow) const {
+  // Every row the last pass changed is back as it was before it...
+  for (const auto& [n, before] : lastChanged)
+    if (doc_.Row(n) != before) return false;
+  // ...and this pass changed no other row.
+  for (size_t k : changedNow) {
+    const int n = touched_[k].first;
+    if (std::none_of(lastChanged.begin(), lastChanged.end(), [n](const auto& c) { return c.first == n; }))
+      return false;
+  }
+  return true;
 }
 
 void Recalculator::RecalcEveryItem() {

@@ -52,8 +52,9 @@ class Recalculator {
   // Passes the last RecalcItem needed to settle (the last one changes nothing).
   int lastPasses = 0;
   // Whether a pass may skip work whose result it knows: rows that compute to
-  // themselves and section sums whose rows did not change. false computes every
-  // row and every sum in every pass, the reference the tests compare against.
+  // themselves, section sums whose rows did not change and the passes of figures
+  // that only flip between two values. false computes every row and every sum in
+  // every pass, the reference the tests compare against.
   bool incremental = true;
   // `RowLabourNos`: the labour NO of the row last given a composite price.
   int rowLabourNos[3]{};
@@ -109,7 +110,15 @@ class Recalculator {
     Invalidate();
   }
   void RecalcItemPass();
+  // Whether the pass just run changed back every row of lastChanged (rows with
+  // their texts from before the previous pass) and no other (changedNow: entries
+  // of touched_).
+  bool UndoesLastPass(const std::vector<std::pair<int, std::string>>& lastChanged,
+                      const std::vector<size_t>& changedNow) const;
   void RecalcRowAt(int n);
+  // The part of RecalcRow that reads the row alone: composite unit price,
+  // estimate quantities and amounts, on row (a copy of working row n).
+  void RecalcOwnPart(int n, std::string& row);
   void CompositeAt(int n);
   // The composite unit price of working row n computed on row, which arrives
   // as a copy of working row n.
@@ -172,6 +181,7 @@ class Recalculator {
     // clock_ when a number the section walks read last changed.
     uint64_t inputs = 0;
     uint64_t classes = 0;  // clock_ when mask last changed
+    uint64_t stamp = 0;    // the document's stamp of the row when it was recorded
   };
   // What the section walks read of a row.
   struct WalkInputs {
@@ -235,6 +245,17 @@ class Recalculator {
   bool CachedWalk(int n, int kind, int start, double sum[2], bool over[2]);
   void KeepWalk(int n, int kind, int start, const double sum[2], const bool over[2], uint64_t clock);
   std::unordered_map<long long, Walk> walks_;
+  // Per calculation row, its own part as last computed: the number fields it
+  // started from and gave, with what the composite left beside them.
+  struct OwnPart {
+    bool valid = false;  // the computation showed no message and forced nothing
+    std::string in, out;
+    double materialTotal[2]{};
+    int labourNos[3]{};
+  };
+  std::vector<OwnPart> own_;
+  // The item and row count (plus one) the walks were taken over.
+  int syncedItem_ = 0, syncedRows_ = 0;
   // Counts every change of a row's parsed numbers (64 bits: it never wraps).
   uint64_t clock_ = 0;
   // The counts of the last pass of RecalcItem that counted, and countChanges_

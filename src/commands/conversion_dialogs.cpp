@@ -8,6 +8,7 @@
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
+#include "settings/settings_common.h"
 
 namespace dov {
 
@@ -291,10 +292,7 @@ void CTekkyoBukakeDialog::OnOK() {
   CDovDoc* doc = estimateGlobals.CurrentDovDoc;
   if (doc) {
     // The file first: a rate that cannot be saved changes nothing.
-    if (!WriteFileAtomic(doc->settingsPath, settings_)) {
-      MessageBox(msg::kCannotCreateFile, Buttons::kOk);
-      return;
-    }
+    if (!WriteSettingsBytes(doc->settingsPath, settings_, profile_files::kSettei, &msg::kCannotCreateFile)) return;
     doc->settingsImage = settings_;
   }
   EndDialog(IDOK);

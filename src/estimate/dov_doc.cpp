@@ -106,7 +106,7 @@ void CDovDoc::RebuildRowIndex() {
   rowCount = 0;
   if (n > maxRows) {
     n = std::min(maxRows, kUsableSlots);
-    MessageBox(msg::kRowsTruncated, Buttons::kOk, Icon::kWarning);
+    ReportLimit(msg::kRowsTruncated);
   }
   n = std::clamp(n, 0, kUsableSlots);
   for (int i = 0; i < n; ++i) {
@@ -165,7 +165,7 @@ bool CDovDoc::AllocRowSlot() {
   // Refuse only when every slot the document may use is taken.
   auto first = std::find(SlotItems.begin(), SlotItems.begin() + kUsableSlots, 0);
   if (first == SlotItems.begin() + kUsableSlots) {
-    MessageBox(msg::kRowsFull, Buttons::kOk, Icon::kWarning);
+    ReportLimit(msg::kRowsFull);
     return false;
   }
   int i = static_cast<int>(first - SlotItems.begin());
@@ -195,8 +195,14 @@ void CDovDoc::StampRowKey() {
 
 bool CDovDoc::CheckItemLimit(int newItemCount) {
   if (newItemCount <= kMaxItems) return true;
-  MessageBox(msg::kItemsFull, Buttons::kOk, Icon::kWarning);
+  ReportLimit(msg::kItemsFull);
   return false;
+}
+
+void CDovDoc::ReportLimit(const Message& message) {
+  if (opening_ && limitReported_) return;
+  limitReported_ = opening_;
+  MessageBox(message, Buttons::kOk, Icon::kWarning);
 }
 
 bool CDovDoc::InsertItem() {

@@ -20,6 +20,7 @@
 #include "estimate/row_store.h"
 #include "estimate/settings_records.h"
 #include "platform/document.h"
+#include "platform/message.h"
 #include "platform/reset.h"
 
 namespace dov {
@@ -227,6 +228,11 @@ class CDovDoc : public CDocument {
   void ResetRows();  // fresh state: item 1 with one blank row
   void Unregister();
 
+  // The limit messages (rows, items) through ReportLimit: while a file opens,
+  // only the first is shown.
+  void ReportLimit(const Message& message);
+  bool opening_ = false;
+  bool limitReported_ = false;
   bool openCancelled_ = false;  // the user declined converting an older layout
   bool openFailed_ = false;     // no backup for a document whose open failed
   bool backupFailureReported_ = false;

@@ -36,6 +36,13 @@ void CDovDoc::Store(ArchiveWriter& w) {
 void CDovDoc::Load(ArchiveReader& r) {
   estimateGlobals.CurrentDovDoc = this;
   openCancelled_ = false;
+  // A limit met anywhere in the open (the rows read, the recalculation walking
+  // the items) is reported once.
+  struct OpeningScope {
+    CDovDoc& doc;
+    explicit OpeningScope(CDovDoc& d) : doc(d) { doc.opening_ = true, doc.limitReported_ = false; }
+    ~OpeningScope() { doc.opening_ = false; }
+  } opening(*this);
   ClearRows();
 
   int32_t n = 0;
@@ -56,7 +63,13 @@ void CDovDoc::Load(ArchiveReader& r) {
   std::string row;
   for (int32_t i = 0; i < n; ++i) {
     if (!r.ReadString(row)) return;
-    if (SlotItemOf(row) == 0) continue;
+    const int item = SlotItemOf(row);
+    if (item == 0) continue;
+    // No estimate has items past the item limit: the file is damaged.
+    if (item > kMaxItems) {
+      r.FailFormat();
+      return;
+    }
     if (static_cast<int>(kept.size()) < kUsableSlots) {
       kept.push_back(std::move(row));
       row = std::string();
@@ -74,6 +87,7 @@ void CDovDoc::Load(ArchiveReader& r) {
         // Declined: nothing opens, the file stays as it is.
         openCancelled_ = true;
         DeleteContents();
+        MessageBox(msg::kNotOpened, Buttons::kOk, Icon::kInformation);
         return;
       }
     }
@@ -159,10 +173,12 @@ std::string CDovDoc::BackupPath(const std::string& documentPath) {
 
 bool CDovDoc::WriteBackup() {
   StoreItemRows();
-  ArchiveWriter w;
-  Store(w);
   std::string path = BackupPath(GetPathName());
-  if (WriteFileAtomic(path, w.Data())) return true;
+  // Streamed to the file: closing a large estimate needs no second copy of it.
+  AtomicFileWriter file(path);
+  ArchiveWriter w([&file](std::string_view piece) { return file.Write(piece); });
+  Store(w);
+  if (w.Finish() && file.Commit()) return true;
   if (!backupFailureReported_) {
     backupFailureReported_ = true;
     MessageBox(FormatMessage(msg::kBackupFailed, {path}), Buttons::kOk, Icon::kWarning);

@@ -68,7 +68,7 @@ TreeNode CDovTree::InsertNodes(CTreeCtrl& tree) {
 
 void CDovTree::AfterInitialFill() {
   GetTreeCtrl().Expand(root, TreeExpand::kExpand);
-  if (DovTreeGridLink* grid = Grid()) grid->OnRegisterItemName();
+  if (DovTreeGridLink* grid = Grid()) grid->RegisterItemNameAfterFill();
 }
 
 void CDovTree::OnDestroy() { Unregister(); }

@@ -24,6 +24,10 @@ class DovTreeGridLink {
   // 項目名登録: recalculates and stores the current item, rebuilds the item lines,
   // marks the tree for rebuilding and updates all views.
   virtual void OnRegisterItemName() = 0;
+  // The same after the tree's first fill, recalculating the item only when rows
+  // changed since the document was last computed as a whole (an opened estimate
+  // was computed by its open).
+  virtual void RegisterItemNameAfterFill() = 0;
   // Redraws the texts of the visible rows from the current item.
   virtual void RedrawRowTexts() = 0;
 };

@@ -298,7 +298,7 @@ Recalculator* CDovView::Calc() {
 void CDovView::RecalcComposite() {
   Recalculator* calc = Calc();
   if (!calc) return;
-  StoreRowBuffer();
+  StoreRowBufferIfChanged();
   calc->RecalcComposite();
   RowLabourNos = {calc->rowLabourNos[0], calc->rowLabourNos[1], calc->rowLabourNos[2]};
   LoadRowBuffer();
@@ -310,7 +310,7 @@ void CDovView::RecalcRow() { RecalcKeepingField(&Recalculator::RecalcRow); }
 void CDovView::RecalcKeepingField(void (Recalculator::*step)()) {
   Recalculator* calc = Calc();
   if (!calc) return;
-  StoreRowBuffer();
+  StoreRowBufferIfChanged();
   const int field = currentField;
   (calc->*step)();
   currentField = field;
@@ -321,7 +321,9 @@ void CDovView::RecalcKeepingField(void (Recalculator::*step)()) {
 void CDovView::RecalcItem() {
   Recalculator* calc = Calc();
   if (!calc) return;
-  StoreRowBuffer();
+  // An edit of the current row goes in first; a buffer of another row (a command
+  // walking the items) has none.
+  StoreRowBufferIfChanged();
   GridCursorSlot keep;
   keep.field = currentField;
   keep.row = access_.CurrentRow();
@@ -380,7 +382,16 @@ bool CDovView::InsertRowAndRecalc() {
 }
 
 void CDovView::RecalcAllAfterLoad() {
-  if (Recalculator* calc = Calc()) calc->RecalcAllAfterLoad();
+  CDovDoc* d = GetDocument();
+  Recalculator* calc = Calc();
+  if (!d || !calc) return;
+  calc->RecalcAllAfterLoad();
+  // The whole document is computed: the tree's fills only list the items.
+  d->recalcNeeded = 0;
+  // The grid stands on item 1's first row with that row in its buffer.
+  CursorHome();
+  LoadRowBuffer();
+  SetFieldGeometry();
 }
 
 }  // namespace dov

@@ -65,6 +65,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnScreenFontSize();
   void OnAddNewItem() override;
   void OnRegisterItemName() override;
+  void RegisterItemNameAfterFill() override;
   void RedrawRowTexts() override;
   void MapInputCommands();
   // The address book (32779) and the envelope-layout file choice (32856).
@@ -125,7 +126,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void BuildMatchKeys();
 
   // The calculation engine over this view's document, and the named
-  // recalculations: each stores the row buffer first and reloads it afterwards.
+  // recalculations: each stores an edit of the current row first and reloads the row afterwards.
   Recalculator* Calc();
   void RecalcComposite();
   void RecalcRow() override;
@@ -138,6 +139,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnEditCut();
   void OnEditUndo();
   void OnEditPaste();
+  void RecalcPastedItem();
   void SaveUndo();
   // Row and item commands (F1-F6) and the summary item (F11).
   void OnKoumokuMove();
@@ -351,6 +353,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // Caret back on the current field after a command.
   void PlaceCaret();
   void ChangeItems(const std::string& question, bool insert);
+  void RegisterItemName(bool recalc);
   void ChangeRows(bool insert);
   void RecalcKeepingField(void (Recalculator::*step)());
   // The settings commands' steps: every item recalculated from the last to the

@@ -52,6 +52,7 @@ void CDovView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
 }
 
 void CDovView::OnRButtonDown(Point /*p*/, int /*flags*/) {
+  SyncForInput();
   CDovDoc* doc = GetDocument();
   if (!doc) return;
   if (currentField == kUnitField) {
@@ -172,13 +173,22 @@ void CDovView::OnAddNewItem() {
   ShowCaret();
 }
 
-void CDovView::OnRegisterItemName() {
+void CDovView::OnRegisterItemName() { RegisterItemName(true); }
+
+void CDovView::RegisterItemNameAfterFill() {
+  CDovDoc* doc = GetDocument();
+  RegisterItemName(doc && doc->recalcNeeded != 0);
+}
+
+void CDovView::RegisterItemName(bool recalc) {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
   HideCaret();
-  RecalcItem();
-  WarnMissingClassRows();
-  StoreRowBuffer();
+  if (recalc) {
+    RecalcItem();
+    WarnMissingClassRows();
+  }
+  StoreRowBufferIfChanged();
   doc->StoreItemRows();
   BuildItemTotals();
   doc->treeRebuild = 1;

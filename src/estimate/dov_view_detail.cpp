@@ -35,7 +35,9 @@ void CDovView::EditDetailOfRow(int row) {
   const int current = doc->currentRow;
   doc->currentRow = row;
   EditDetail();
+  // The dialog edited its own row; the buffer goes back to the current row.
   doc->currentRow = current;
+  LoadRowBuffer();
 }
 
 void CDovView::SyncDetailFields() { SyncDetailOnView(*this, DetailOf(*this)); }
@@ -45,9 +47,7 @@ void CDovView::ApplyTransferredDetail() {
   if (!doc) return;
   // The merge goes into the current row of this grid's own document: a row buffer
   // left over from another row is reloaded first.
-  const std::string current = doc->GetCurrentRow();
-  rowBuffer.resize(kRowLength, ' ');
-  if (current.compare(0, 8, rowBuffer, 0, 8) != 0) LoadRowBuffer();
+  SyncRowBuffer();
   SaveCursor1();
   MergeTransferredFields(rowBuffer, doc->MasterRowText);
   RestoreCursor1();

@@ -173,6 +173,14 @@ void CDovView::OnEditUndo() {
   PlaceCaret();
 }
 
+// Pasted rows change the item's totals: the item is recalculated and stored at
+// once, so the grid and a save show the same figures without waiting for the
+// next edit of a number.
+void CDovView::RecalcPastedItem() {
+  RecalcItem();
+  if (CDovDoc* d = GetDocument()) d->StoreItemRows();
+}
+
 void CDovView::OnEditPaste() {
   CDovDoc* d = GetDocument();
   if (!d) return;
@@ -198,6 +206,7 @@ void CDovView::OnEditPaste() {
         RedrawRows();
         RestoreCursor(1);
         LoadRowBuffer();
+        RecalcPastedItem();
       } else {
         // The rows are not chosen yet: nothing to paste, and the selection under
         // way stays as it is.
@@ -218,6 +227,7 @@ void CDovView::OnEditPaste() {
       d->recalcNeeded = 1;
       RestoreCursor(1);
       LoadRowBuffer();
+      RecalcPastedItem();
     } else if (CsvPastePending == 1) {
       // Undo puts the cursor back here, as after 行挿入.
       SaveCursor(4);
@@ -228,6 +238,7 @@ void CDovView::OnEditPaste() {
       d->recalcNeeded = 1;
       RestoreCursor(1);
       LoadRowBuffer();
+      RecalcPastedItem();
       rs.UndoAvailable = 1;
     }
   } else {

@@ -313,8 +313,7 @@ void CDovView::OnKoumokuSakusei() {
     if (cut) {
       for (int r = cut; r <= rows; ++r) {
         d->currentRow = r;
-        BlankRow();
-        StoreRowBuffer();
+        StoreBlankRow();
       }
       d->rowsInItem = cut - 1;
       if (d->rowsInItem == 0) {

@@ -12,13 +12,26 @@ const std::string& RowArray::BlankRow() {
   return blank;
 }
 
+namespace {
+uint64_t NextStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
+}  // namespace
+
 std::string& RowArray::Slot(int i) {
   size_t n = static_cast<size_t>(i);
-  if (n >= rows_.size()) rows_.resize(n + 1);
+  if (n >= rows_.size()) {
+    rows_.resize(n + 1);
+    stamps_.resize(n + 1, 0);
+  }
   while (used_ <= i) {
-    std::string& r = rows_[static_cast<size_t>(used_++)];
+    std::string& r = rows_[static_cast<size_t>(used_)];
+    stamps_[static_cast<size_t>(used_)] = NextStamp();
+    ++used_;
     if (used_ - 1 < i) r.assign(BlankRow());
   }
+  stamps_[n] = NextStamp();
   return rows_[n];
 }
 
@@ -53,7 +66,10 @@ void RowArray::Clear(int from, int to) {
     used_ = from;  // the strings stay allocated for the next writes
     return;
   }
-  for (int i = from; i < to; ++i) rows_[static_cast<size_t>(i)].assign(BlankRow());
+  for (int i = from; i < to; ++i) {
+    rows_[static_cast<size_t>(i)].assign(BlankRow());
+    stamps_[static_cast<size_t>(i)] = NextStamp();
+  }
 }
 
 void RowArray::CopyFrom(const RowArray& other, int count) {
@@ -67,6 +83,7 @@ void RowArray::Swap(RowArray& other) {
   std::swap(capacity_, other.capacity_);
   std::swap(used_, other.used_);
   rows_.swap(other.rows_);
+  stamps_.swap(other.stamps_);
 }
 
 void TextList::Set(int i, std::string_view text) {

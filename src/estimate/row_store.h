@@ -10,6 +10,7 @@
 // entry, a write out of range is ignored.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,11 @@ class RowArray {
   int Capacity() const { return capacity_; }
   // Entries from Used() on have never been written since the last clear.
   int Used() const { return used_; }
+
+  // A number that changes whenever entry i is written, unique among the entries
+  // of every RowArray; 0 for an entry not written since the last clear. The
+  // calculation knows by it which rows changed since it read them.
+  uint64_t Stamp(int i) const { return i >= 0 && i < used_ ? stamps_[static_cast<size_t>(i)] : 0; }
 
   // Entry i; a blank row when i was never written or lies out of range.
   const std::string& operator[](int i) const {
@@ -50,6 +56,7 @@ class RowArray {
   int capacity_;
   int used_ = 0;
   std::vector<std::string> rows_;
+  std::vector<uint64_t> stamps_;  // beside rows_
 };
 
 class TextList {

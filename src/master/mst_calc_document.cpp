@@ -13,6 +13,7 @@ const CalcSettings& MstCalcDocument::Settings() const {
   settings_.marumeDigits = doc_.MarumeDigits;
   settings_.calcMode = doc_.CalcMode;
   settings_.compositeRounding = doc_.CompositeRounding;
+  settings_.master = true;
   return settings_;
 }
 

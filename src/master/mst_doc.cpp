@@ -240,7 +240,11 @@ std::string MstDoc::GetCurrentRow() const {
 
 void MstDoc::PutCurrentRow(const std::string& text) {
   if (CurRow < 1 || CurRow > kMaxCategoryRows) return;
-  CategoryRows[static_cast<size_t>(CurRow - 1)] = text;
+  std::string& row = CategoryRows[static_cast<size_t>(CurRow - 1)];
+  // Storing the row as it stands (printing, a recalculation that changes
+  // nothing) leaves the document unmodified.
+  if (row == text) return;
+  row = text;
   SetModifiedFlag(true);
 }
 

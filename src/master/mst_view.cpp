@@ -209,8 +209,7 @@ void CMstView::ClearCategoryRows() {
 void CMstView::StoreCurrentEdit() {
   MstDoc* doc = GetDocument();
   if (!doc || doc->CurRow < 1 || doc->CurRow > doc->CategoryRowCount) return;
-  const std::string current = doc->GetCurrentRow();
-  if (current.size() >= 8 && rowBuffer.compare(0, 8, current, 0, 8) == 0) StoreRowBuffer();
+  if (HoldsCurrentRow()) StoreRowBuffer();
 }
 
 void CMstView::RedrawRowTexts() {
@@ -235,7 +234,7 @@ void CMstView::BuildTreeLabels() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
   if (Host()) Host()->BeginWaitCursor();
-  const int remembered = doc->CurCategory;
+  const int remembered = doc->CurCategory, row = doc->CurRow;
   StoreCurrentEdit();
   doc->StoreCategoryRows();
   doc->HeadingCount = 0;
@@ -260,6 +259,8 @@ void CMstView::BuildTreeLabels() {
   }
   doc->CurCategory = remembered;
   doc->LoadCategoryRows();
+  // The labels are built under the caret: it stays on its row.
+  doc->CurRow = std::clamp(row, 1, doc->CategoryRowCount + 1);
   LoadRowBuffer();
   doc->MakeCurrent();
   if (Host()) Host()->EndWaitCursor();
@@ -269,7 +270,7 @@ void CMstView::BuildCategoryList() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
   if (Host()) Host()->BeginWaitCursor();
-  const int remembered = doc->CurCategory;
+  const int remembered = doc->CurCategory, row = doc->CurRow;
   StoreCurrentEdit();
   doc->StoreCategoryRows();
   std::fill(doc->CategoryList.begin(), doc->CategoryList.end(), std::string(" "));
@@ -297,6 +298,7 @@ void CMstView::BuildCategoryList() {
   currentField = field;
   doc->CurCategory = remembered;
   doc->LoadCategoryRows();
+  doc->CurRow = std::clamp(row, 1, doc->CategoryRowCount + 1);
   SetFieldGeometry();
   LoadRowBuffer();
   if (Host()) Host()->EndWaitCursor();

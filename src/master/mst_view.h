@@ -45,8 +45,8 @@ class CMstView : public GridView, public MstGridLink {
   void LoadRowBuffer() override { GridView::LoadRowBuffer(); }
   void StoreRowBuffer() override { GridView::StoreRowBuffer(); }
   bool AppendCategoryRow() { return AppendItemRow(); }
-  // Stores the edit buffer when it holds the document's current row (its key
-  // agrees), so a buffer not yet loaded never overwrites a row.
+  // Stores the edit buffer when it holds the document's current row, so a buffer
+  // not yet loaded never overwrites a row.
   void StoreCurrentEdit();
   void LoadCategoryRows();
   void StoreCategoryRows();
@@ -145,6 +145,9 @@ class CMstView : public GridView, public MstGridLink {
   std::string FindText;
   CsvImportSettings csvImport;
   int printPageWanted = 0, printIndexPage = 0, printPageCounter = 0;
+  // The document's modified flag when printing began: the pages compute each
+  // row's composite price for the page only, which changes nothing kept.
+  bool modifiedBeforePrint = false;
   std::string pageNumberText;
 
   int FontSize = kDefaultFontSize;

@@ -20,6 +20,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "settings/ban_roumu_dialog.h"
+#include "settings/file_choice_dialogs.h"
 
 namespace dov {
 
@@ -427,16 +428,7 @@ void CMstView::RunLabourFactor(int mode) {
 }
 
 void CMstView::OnMasterChange() {
-  FileDialogSpec spec;
-  spec.open = true;
-  spec.defaultExt = "MST";
-  spec.initialName = "*.MST";
-  spec.filter = Cp("MST(*.MST)|*.MST|全て(*.*)|*.*|");
-  spec.hideReadOnly = true;
-  std::string path;
-  if (!RunFileDialog(spec, path)) return;
-  AppProfile().WriteString("Master_Section", "Master_Dat", path);
-  if (Host()) Host()->SendCommandToParent(kCmdMasterOpen);
+  if (ChooseMasterFile() && Host()) Host()->SendCommandToParent(kCmdMasterOpen);
 }
 
 void CMstView::OnAdress() {

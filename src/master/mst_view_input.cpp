@@ -185,9 +185,14 @@ void CMstView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
 }
 
 void CMstView::OnRButtonDown(Point /*p*/, int /*flags*/) {
+  SyncForInput();
   MstDoc* doc = GetDocument();
-  if (!doc || doc->CurRow > doc->CategoryRowCount) return;
+  if (!doc) return;
+  // The blank line after the category has no row for the unit picker or the
+  // detail to change; the find opens from it as from any row.
+  const bool blankLine = doc->CurRow > doc->CategoryRowCount;
   if (currentField == kUnitField) {
+    if (blankLine) return;
     CTanniDialog dlg;
     if (dlg.DoModal() != IDOK) return;
     PutUnit(dlg.unit);
@@ -208,7 +213,7 @@ void CMstView::OnRButtonDown(Point /*p*/, int /*flags*/) {
     StartFind();
     return;
   }
-  DetailOnRow();
+  if (!blankLine) DetailOnRow();
 }
 
 }  // namespace dov

@@ -39,6 +39,7 @@ bool CMstView::OnPreparePrinting(CPrintInfo& info) {
     // Pending edits are printed.
     StoreRowBuffer();
     doc->StoreCategoryRows();
+    modifiedBeforePrint = doc->IsModified();
     doc->CollectFirstRows();
     doc->CurRow = 1;
     LoadRowBuffer();
@@ -66,6 +67,7 @@ void CMstView::OnEndPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) {
   if (!doc) return;
   doc->CurCategory = 1;
   doc->LoadCategoryRows();
+  doc->SetModifiedFlag(modifiedBeforePrint);
   // The printed pages used the document's screen row as their line counter: the
   // window starts again at its top.
   doc->CurRow = 1;

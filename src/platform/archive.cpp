@@ -1,6 +1,7 @@
 #include "platform/archive.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,29 @@ namespace msg {
 const Message kBadFormat{"予期しないファイル形式です。"};
 const Message kPastEnd{"%1 の末尾以降にアクセスしようとしました。"};
 }  // namespace msg
+
+namespace {
+constexpr size_t kPiece = 64 * 1024;
+}  // namespace
+
+void ArchiveWriter::Spill() {
+  if (!sink_ || data_.size() < kPiece) return;
+  if (!sinkFailed_ && !sink_(data_)) sinkFailed_ = true;
+  data_.clear();
+}
+
+bool ArchiveWriter::Finish() {
+  if (sink_ && !data_.empty()) {
+    if (!sinkFailed_ && !sink_(data_)) sinkFailed_ = true;
+    data_.clear();
+  }
+  return !sinkFailed_;
+}
+
+void ArchiveWriter::WriteBytes(std::string_view s) {
+  data_.append(s);
+  Spill();
+}
 
 void ArchiveWriter::WriteByte(uint8_t v) { data_.push_back(static_cast<char>(v)); }
 
@@ -41,7 +65,7 @@ void ArchiveWriter::WriteString(std::string_view s) {
     WriteUInt16(0xFFFF);
     WriteUInt32(static_cast<uint32_t>(s.size()));
   }
-  data_.append(s);
+  WriteBytes(s);
 }
 
 bool ArchiveReader::Take(size_t n, const char*& p) {
@@ -124,15 +148,25 @@ std::string NativePath(const std::string& path) { return ToUtf8(path); }
 
 namespace {
 
+int g_lastError = 0;
+// Records errno (or error when the call left none, or always when forced) as the
+// last failure; false.
+bool Failed(int error = EIO, bool forced = false) {
+  g_lastError = !forced && errno != 0 ? errno : error;
+  return false;
+}
+
 // The whole file opened in `mode` (a read mode) into out.
 bool ReadFileOpenedAs(const std::string& path, const char* mode, std::string& out) {
   out.clear();
+  errno = 0;
   FILE* f = std::fopen(NativePath(path).c_str(), mode);
-  if (!f) return false;
+  if (!f) return Failed();
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool ok = !std::ferror(f);
+  const bool ok = !std::ferror(f);
+  if (!ok) Failed();
   std::fclose(f);
   return ok;
 }
@@ -144,10 +178,13 @@ bool ReadWholeFile(const std::string& path, std::string& out) { return ReadFileO
 bool ReadWritableFile(const std::string& path, std::string& out) { return ReadFileOpenedAs(path, "r+b", out); }
 
 bool CreateEmptyFile(const std::string& path) {
+  errno = 0;
   FILE* f = std::fopen(NativePath(path).c_str(), "wbx");
-  if (!f) return false;
-  return std::fclose(f) == 0;
+  if (!f) return Failed();
+  return std::fclose(f) == 0 || Failed();
 }
+
+int LastFileError() { return g_lastError; }
 
 namespace {
 long long g_failAfter = -1;
@@ -156,30 +193,59 @@ long long g_failAfter = -1;
 void SetWriteFailureAfter(long long bytes) { g_failAfter = bytes; }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
-  std::string target = NativePath(path);
-  std::string tmp = target + ".tmp~";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  AtomicFileWriter file(path);
+  return file.Write(data) && file.Commit();
+}
+
+AtomicFileWriter::AtomicFileWriter(const std::string& path)
+    : target_(NativePath(path)), tmp_(target_ + ".tmp~") {
+  errno = 0;
+  fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  ok_ = fd_ >= 0 || Failed();
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  // Also what a library may have written by name after our own open failed.
+  if (!committed_) ::unlink(tmp_.c_str());
+}
+
+bool AtomicFileWriter::Write(std::string_view data) {
+  if (!ok_) return false;
   size_t limit = data.size();
-  bool injected = g_failAfter >= 0 && static_cast<size_t>(g_failAfter) < data.size();
-  if (injected) limit = static_cast<size_t>(g_failAfter);
+  const bool injected = g_failAfter >= 0 && written_ + data.size() > static_cast<size_t>(g_failAfter);
+  if (injected) limit = static_cast<size_t>(g_failAfter) > written_ ? static_cast<size_t>(g_failAfter) - written_ : 0;
   size_t done = 0;
-  bool ok = true;
   while (done < limit) {
-    ssize_t w = ::write(fd, data.data() + done, limit - done);
+    ssize_t w = ::write(fd_, data.data() + done, limit - done);
     if (w < 0) {
       if (errno == EINTR) continue;
-      ok = false;
-      break;
+      return ok_ = Failed();
     }
     done += static_cast<size_t>(w);
   }
-  if (injected) ok = false;
-  if (ok && ::fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) ok = false;
-  if (!ok) ::unlink(tmp.c_str());
-  return ok;
+  written_ += done;
+  // The injected failure stands for a full disk.
+  if (injected) return ok_ = Failed(ENOSPC, true);
+  return ok_;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (!ok_ || committed_) return false;
+  // The test hook counts what a library wrote by name too.
+  struct stat st {};
+  if (g_failAfter >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > g_failAfter) ok_ = Failed(ENOSPC, true);
+  errno = 0;
+  if (ok_ && ::fsync(fd_) != 0) ok_ = Failed();
+  if (::close(fd_) != 0 && ok_) ok_ = Failed();
+  fd_ = -1;
+  if (ok_ && std::rename(tmp_.c_str(), target_.c_str()) != 0) ok_ = Failed();
+  if (!ok_) {
+    ::unlink(tmp_.c_str());
+    return false;
+  }
+  committed_ = true;
+  return true;
 }
 
 }  // namespace dov

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -12,17 +13,28 @@ namespace dov {
 
 class ArchiveWriter {
  public:
+  ArchiveWriter() = default;
+  // Hands the data to sink in pieces as it grows instead of keeping all of it
+  // (a large document written without a second copy); Finish sends the rest.
+  explicit ArchiveWriter(std::function<bool(std::string_view)> sink) : sink_(std::move(sink)) {}
+  // Sends what is left to the sink; false when the sink refused any piece.
+  bool Finish();
+
   void WriteInt32(int32_t v);
   void WriteUInt32(uint32_t v);
   void WriteUInt16(uint16_t v);
   void WriteByte(uint8_t v);
   void WriteString(std::string_view s);
-  void WriteBytes(std::string_view s) { data_.append(s); }
+  void WriteBytes(std::string_view s);
   const std::string& Data() const { return data_; }
   std::string Take() { return std::move(data_); }
 
  private:
+  void Spill();  // with a sink: a full piece goes out
+
   std::string data_;
+  std::function<bool(std::string_view)> sink_;
+  bool sinkFailed_ = false;
 };
 
 class ArchiveReader {
@@ -64,6 +76,10 @@ class ArchiveReader {
 // are UTF-8. Converts a path for the system calls.
 std::string NativePath(const std::string& path);
 
+// The system's error number of the last failed call of the file helpers below
+// (0 before any failure).
+int LastFileError();
+
 // Reads a whole file into out; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out);
 
@@ -79,6 +95,30 @@ bool CreateEmptyFile(const std::string& path);
 // Writes data to path through a temporary file in the same folder that is flushed
 // and renamed over the target, so a failure leaves the old file as it was.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
+
+// The same in pieces: Write appends to the temporary file beside path, Commit
+// flushes it and renames it over path. Without a successful Commit the temporary
+// file is removed and path stays as it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool Write(std::string_view data);
+  // For a library that writes a file by name: the temporary file's own path
+  // (native). What it writes there is committed like the pieces.
+  const std::string& TemporaryPath() const { return tmp_; }
+  bool Commit();
+
+ private:
+  std::string target_, tmp_;
+  int fd_ = -1;
+  bool ok_ = false;
+  bool committed_ = false;
+  size_t written_ = 0;
+};
 
 // Test hook: the next atomic writes fail after the given number of bytes (-1: off).
 void SetWriteFailureAfter(long long bytes);

@@ -85,14 +85,23 @@ std::string Convert(Converter& conv, std::string_view in, std::string_view bad, 
   return out;
 }
 
+// ASCII reads the same in CP932 and UTF-8: such text needs no conversion.
+bool IsAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string ToUtf8(std::string_view cp932) {
+  if (IsAscii(cp932)) return std::string(cp932);
   static Converter conv("UTF-8", "CP932");
   return Convert(conv, cp932, " ", true);
 }
 
 std::string FromUtf8(std::string_view utf8) {
+  if (IsAscii(utf8)) return std::string(utf8);
   static Converter conv("CP932", "UTF-8");
   return Convert(conv, utf8, "", false);
 }

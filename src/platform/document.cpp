@@ -37,7 +37,7 @@ bool CDocument::OnNewDocument() {
 bool CDocument::OnOpenDocument(const std::string& path) {
   std::string data;
   if (!ReadWholeFile(path, data)) {
-    MessageBox(afxmsg::kFailedToOpenDoc, Buttons::kOk, Icon::kError);
+    MessageBox(afxmsg::FileFailure(afxmsg::kFailedToOpenDoc, path, LastFileError()), Buttons::kOk, Icon::kError);
     return false;
   }
   DeleteContents();
@@ -59,7 +59,7 @@ bool CDocument::OnSaveDocument(const std::string& path) {
   CArchive ar(writer);
   Serialize(ar);
   if (!WriteFileAtomic(path, writer.Data())) {
-    MessageBox(afxmsg::kFailedToSaveDoc, Buttons::kOk, Icon::kError);
+    MessageBox(afxmsg::FileFailure(afxmsg::kFailedToSaveDoc, path, LastFileError()), Buttons::kOk, Icon::kError);
     return false;
   }
   SetModifiedFlag(false);

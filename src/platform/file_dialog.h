@@ -13,6 +13,9 @@ struct FileDialogSpec {
   // The framework's filter: "name|pattern|name|pattern|", CP932.
   std::string filter;
   bool hideReadOnly = true;
+  // An open dialog takes only a file that exists; false lets the user name a new
+  // one (the settings files' choices, which offer to create it).
+  bool mustExist = true;
   bool overwritePrompt = true;
 };
 

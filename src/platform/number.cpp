@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -106,20 +107,36 @@ int ReadInt(std::string_view t) {
 }
 
 bool ScaledRound(double value, int decimals, unsigned long long& out) {
-  // On x86-64 a long double holds 64 significant bits, so |value| * 10^d (53 bits
-  // times at most 10 bits) is exact and the tie test below decides on the exact value.
-  if constexpr (std::numeric_limits<long double>::digits < 64) {
-    return false;
+  // |value| = m x 2^e exactly, and m x 10^d (53 bits times at most 10) fits 64
+  // bits: the scaled value, its whole part and the tie test are exact integer
+  // work (a long double product would be as exact, but its conversion to an
+  // integer stalls on the x87 control word, in every figure written).
+  static constexpr unsigned long long kScale[] = {1, 10, 100, 1000};
+  if (decimals < 0 || decimals > 3 || !std::isfinite(value)) return false;
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  if (biased != 0) m |= uint64_t{1} << 52;
+  const int e = (biased == 0 ? 1 : biased) - 1075;
+  const uint64_t p = m * kScale[decimals];
+  constexpr uint64_t kLimit = 1000000000000000000ULL;  // 1e18
+  unsigned long long n;
+  bool up;
+  if (e >= 0) {
+    if (p != 0 && (e >= 64 || p > (kLimit >> e))) return false;  // at least 1e18 (or near it)
+    n = p << e;
+    up = false;
+  } else if (-e >= 64) {
+    n = 0;
+    up = -e == 64 && (p >> 63) != 0;
   } else {
-    static constexpr long double kScale[] = {1.0L, 10.0L, 100.0L, 1000.0L};
-    if (decimals < 0 || decimals > 3 || !std::isfinite(value)) return false;
-    long double x = std::fabs(static_cast<long double>(value)) * kScale[decimals];
-    if (x >= 1e18L) return false;
-    unsigned long long n = static_cast<unsigned long long>(x);  // x >= 0: truncation is floor
-    if (x - static_cast<long double>(n) >= 0.5L) ++n;
-    out = n;
-    return true;
+    const int shift = -e;
+    n = p >> shift;
+    up = ((p >> (shift - 1)) & 1) != 0;
   }
+  if (n >= kLimit) return false;
+  out = n + (up ? 1 : 0);
+  return true;
 }
 
 namespace {

@@ -101,6 +101,7 @@ bool CView::OnPreparePrinting(CPrintInfo& info) { return DoPreparePrinting(info)
 bool CView::DoPreparePrinting(CPrintInfo& info) {
   PrintBackend* backend = CurrentPrintBackend();
   if (!backend) return false;
+  if (info.layout != PageLayout::kPrinter) backend->SetPageLayout(info.layout);
   if (info.m_bPreview || info.m_bDirect) return true;
   return backend->ShowPrintDialog(info);
 }

@@ -25,6 +25,10 @@ enum PrintCommand : int {
   ID_FILE_PRINT_PREVIEW = 57609,
 };
 
+// The paper and orientation a print kind asks of the printer; kPrinter leaves the
+// printer's own setting.
+enum class PageLayout { kPrinter, kA4Portrait, kA4Landscape };
+
 // The framework's print information.
 struct CPrintInfo {
   static constexpr int kUnknownMaxPage = 0xFFFF;
@@ -34,6 +38,7 @@ struct CPrintInfo {
   bool m_bContinuePrinting = true; // cleared by OnPrepareDC to stop the job
   int m_nCurPage = 1;              // the page being printed (1-based)
   Rect m_rectDraw;                 // the page's printable area in device units
+  PageLayout layout = PageLayout::kPrinter;  // set by OnPreparePrinting before DoPreparePrinting
 
   void SetMinPage(int page) { minPage_ = page; }
   void SetMaxPage(int page) { maxPage_ = page; }
@@ -68,6 +73,9 @@ enum class PreviewEnd { kClosed, kPrint };
 class PrintBackend {
  public:
   virtual ~PrintBackend() = default;
+  // Sets the application printer's paper and orientation (print, preview and PDF
+  // alike); the print dialog shown afterwards starts from them.
+  virtual void SetPageLayout(PageLayout /*layout*/) {}
   // The print dialog: false when cancelled; sets the chosen pages and copies in info.
   virtual bool ShowPrintDialog(CPrintInfo& info) = 0;
   // The printer set-up dialog (57606): false when cancelled.

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStatusTipEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSplitter>
@@ -141,6 +142,8 @@ void MainWindow::UpdateCommandUi() {
 QAction* MainWindow::CommandAction(const QString& text, int id, QObject* parent) {
   auto* a = new QAction(text, parent);
   a->setProperty(kCommandProperty, id);
+  // The command's prompt (the string of its id) shows in pane 0 while it is pointed at.
+  a->setStatusTip(Q(LoadString(id)));
   connect(a, &QAction::triggered, this, [this, id] { Execute(id); });
   return a;
 }
@@ -162,6 +165,7 @@ void MainWindow::SetMenu(int menuId) {
   for (const MenuItem& item : menu->items) {
     if (item.IsPopup()) {
       QMenu* popup = menuBar()->addMenu(Q(item.Caption()));
+      WatchMenu(popup);
       const std::vector<MenuItem>* items = &item.items;
       connect(popup, &QMenu::aboutToShow, this, [this, popup, items] {
         popup->clear();
@@ -178,12 +182,27 @@ void MainWindow::SetMenu(int menuId) {
   UpdateCommandUi();
 }
 
+void MainWindow::ShowPrompt(const QString& prompt) {
+  if (!statusLabels_.empty()) statusLabels_.front()->setText(prompt);
+}
+
+void MainWindow::ShowIdlePrompt() { ShowPrompt(Q(LoadString(IDS_IDLEMESSAGE))); }
+
+void MainWindow::WatchMenu(QMenu* menu) {
+  // A highlighted entry shows its command's prompt, or nothing; a closed menu
+  // leaves the idle text.
+  connect(menu, &QMenu::hovered, this, [this](QAction* a) { ShowPrompt(a->statusTip()); });
+  connect(menu, &QMenu::aboutToHide, this, [this] { ShowIdlePrompt(); });
+}
+
 void MainWindow::FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
   for (const MenuItem& item : items) {
     if (item.IsSeparator()) {
       menu->addSeparator();
     } else if (item.IsPopup()) {
-      FillMenu(menu->addMenu(Q(item.Caption())), item.items);
+      QMenu* sub = menu->addMenu(Q(item.Caption()));
+      WatchMenu(sub);
+      FillMenu(sub, item.items);
     } else if (item.id == ID_FILE_MRU_FILE1) {
       const CRecentFileList& recent = theApp.RecentFiles();
       if (recent.Entries().empty()) {
@@ -372,6 +391,21 @@ void MainWindow::ScheduleCommandUiUpdate() {
   });
 }
 
+bool MainWindow::event(QEvent* e) {
+  // Prompts of toolbar buttons under the mouse (menus show theirs themselves):
+  // pane 0, not Qt's temporary status message over the panes.
+  if (e->type() == QEvent::StatusTip) {
+    const QString tip = static_cast<QStatusTipEvent*>(e)->tip();
+    if (tip.isEmpty()) {
+      ShowIdlePrompt();
+    } else {
+      ShowPrompt(tip);
+    }
+    return true;
+  }
+  return QMainWindow::event(e);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   switch (e->type()) {
     // The toolbars follow every event the program handled.
@@ -541,8 +575,12 @@ void MainWindow::FocusView(CFrameWnd* frame, CView* view) {
   if (it == frames_.end()) return;
   auto p = it->second.panes.find(view);
   if (p == it->second.panes.end()) return;
+  FocusByProgram(p->second);
+}
+
+void MainWindow::FocusByProgram(QWidget* w) {
   ++programActivation_;
-  p->second->setFocus(Qt::OtherFocusReason);
+  w->setFocus(Qt::OtherFocusReason);
   --programActivation_;
 }
 

@@ -48,6 +48,9 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   QToolBar* StandardBar() const { return standardBar_; }
   QToolBar* EditBar() const { return editBar_; }
   int MenuId() const { return menuId_; }
+  // Gives w the keyboard focus for the program: the sub-window activation that
+  // Qt makes of it is not the user's, so the active frame stays.
+  void FocusByProgram(QWidget* w);
   // Texts of the status panes, as shown.
   QString StatusText(int index) const;
 
@@ -79,6 +82,7 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   struct FrameWindow {
@@ -86,6 +90,10 @@ class MainWindow : public QMainWindow, public MainFrameHost {
     std::map<CView*, QWidget*> panes;
   };
   void FillMenu(QMenu* menu, const std::vector<MenuItem>& items);
+  void WatchMenu(QMenu* menu);
+  // Pane 0: a command's prompt, or the idle text.
+  void ShowPrompt(const QString& prompt);
+  void ShowIdlePrompt();
   void UpdateMenu(QMenu* menu);
   QAction* CommandAction(const QString& text, int id, QObject* parent);
   CFrameWnd* FrameOf(QMdiSubWindow* sub) const;

@@ -3,6 +3,10 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPaintDevice>
+#include <QPaintEngine>
+#include <QRawFont>
+#include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -35,6 +39,46 @@ void InstallFontSubstitutions() {
   QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), pgothic);
   QFont::insertSubstitution(QStringLiteral("System"), gothic);
   QFont::insertSubstitution(QStringLiteral("FixedSys"), gothic);
+}
+
+namespace {
+
+// The feature tags of a GSUB or GPOS table; false when the table is damaged.
+bool FeatureTags(const QByteArray& table, std::vector<std::string>& tags) {
+  auto u16 = [&](qsizetype at) {
+    return static_cast<int>(static_cast<unsigned char>(table[at])) << 8 | static_cast<unsigned char>(table[at + 1]);
+  };
+  if (table.size() < 10) return false;
+  const qsizetype list = u16(6);
+  if (list + 2 > table.size()) return false;
+  const int count = u16(list);
+  if (list + 2 + qsizetype{count} * 6 > table.size()) return false;
+  for (int k = 0; k < count; ++k) tags.emplace_back(table.constData() + list + 2 + k * 6, 4);
+  return true;
+}
+
+}  // namespace
+
+bool ShapesCharacterByCharacter(const QByteArray& gsub, const QByteArray& gpos) {
+  // Substitutions a shaper applies by default across characters; composition of
+  // combining marks (ccmp) meets none in CP932 text.
+  static const std::vector<std::string> kJoining = {"liga", "clig", "calt", "rlig", "rclt"};
+  // Positioning a shaper leaves alone here: kerning is switched off, the rest is
+  // optional or vertical.
+  static const std::vector<std::string> kIdlePositioning = {"kern", "vkrn", "palt", "vpal", "halt", "vhal"};
+  std::vector<std::string> tags;
+  if (!gsub.isEmpty()) {
+    if (!FeatureTags(gsub, tags)) return false;
+    for (const std::string& t : tags)
+      if (std::find(kJoining.begin(), kJoining.end(), t) != kJoining.end()) return false;
+  }
+  tags.clear();
+  if (!gpos.isEmpty()) {
+    if (!FeatureTags(gpos, tags)) return false;
+    for (const std::string& t : tags)
+      if (std::find(kIdlePositioning.begin(), kIdlePositioning.end(), t) == kIdlePositioning.end()) return false;
+  }
+  return true;
 }
 
 QColor ToQColor(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -100,7 +144,16 @@ void PainterDc::ApplyFont() {
   if (!fontDirty_) return;
   fontDirty_ = false;
   qfont_ = MakeFont(font_);
-  advances_.clear();
+  cache_ = nullptr;
+  for (auto& f : fonts_)
+    if (f->spec == font_) cache_ = f.get();
+  if (!cache_) {
+    fonts_.push_back(std::make_unique<FontCache>());
+    cache_ = fonts_.back().get();
+    cache_->spec = font_;
+    const QRawFont raw = QRawFont::fromFont(QFont(qfont_, device_));
+    cache_->byCharacter = ShapesCharacterByCharacter(raw.fontTable("GSUB"), raw.fontTable("GPOS"));
+  }
   // Metrics are measured on the device so that printers answer in their own pixels.
   QFontMetrics m(qfont_, device_);
   ascent_ = m.ascent();
@@ -150,18 +203,32 @@ void PainterDc::TextOut(int x, int y, std::string_view text) {
 
 void PainterDc::DrawCells(int x, int y, std::string_view text) {
   QPainter& p = Painter();
-  int cell = std::max(1, metrics_.aveCharWidth);
-  // Count cells first so that the background is one rectangle.
-  if (!transparent_) {
-    int cells = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i, ++cells;
-      ++cells;
-    }
-    p.fillRect(QRect(x, y, cells * cell, metrics_.height), ToQColor(bkColor_));
+  const int cell = std::max(1, metrics_.aveCharWidth);
+  const LaidText& laid = Lay(text);
+  if (laid.cells == 0) return;  // no cells: nothing to fill or draw
+  if (!transparent_) p.fillRect(QRect(x, y, laid.cells * cell, metrics_.height), ToQColor(bkColor_));
+  p.setPen(ToQColor(textColor_));
+  if (UseGlyphRuns()) {
+    for (const QGlyphRun& run : laid.glyphs) p.drawGlyphRun(QPointF(x, y + ascent_), run);
+    return;
   }
   p.setFont(qfont_);
-  p.setPen(ToQColor(textColor_));
+  for (const LaidText::Piece& piece : laid.pieces) p.drawText(QPoint(x + piece.col * cell, y + ascent_), piece.text);
+}
+
+bool PainterDc::UseGlyphRuns() {
+  QPaintEngine* engine = Painter().paintEngine();
+  return printing_ && !font_.underline && engine && engine->type() == QPaintEngine::Pdf;
+}
+
+const PainterDc::LaidText& PainterDc::Lay(std::string_view text) {
+  // A screen or a long job meets many texts: a font keeps a bounded number.
+  constexpr size_t kTextsPerFont = 20000;
+  auto found = cache_->texts.find(std::string(text));
+  if (found != cache_->texts.end()) return found->second;
+  if (cache_->texts.size() >= kTextsPerFont) cache_->texts.clear();
+  LaidText& laid = cache_->texts[std::string(text)];
+  const int cell = std::max(1, metrics_.aveCharWidth);
   // One conversion for the whole text; every CP932 character is one UTF-16 unit.
   std::vector<std::pair<size_t, size_t>> chars;  // byte offset, length
   for (size_t i = 0; i < text.size(); ++i) {
@@ -176,7 +243,7 @@ void PainterDc::DrawCells(int x, int y, std::string_view text) {
   QString run;
   int runCol = 0;
   auto flush = [&] {
-    if (!run.isEmpty()) p.drawText(QPoint(x + runCol * cell, y + ascent_), run);
+    if (!run.isEmpty()) laid.pieces.push_back({runCol, run});
     run.clear();
   };
   int col = 0;
@@ -192,18 +259,101 @@ void PainterDc::DrawCells(int x, int y, std::string_view text) {
       run += ch;
     } else {
       flush();
-      p.drawText(QPoint(x + col * cell, y + ascent_), ch);
+      laid.pieces.push_back({col, ch});
     }
     col += cells;
   }
   flush();
+  laid.cells = col;
+  if (UseGlyphRuns()) laid.glyphs = GlyphsOf(laid.pieces);
+  return laid;
+}
+
+const PainterDc::CharShape& PainterDc::Shape(QChar c) {
+  auto found = cache_->shapes.find(c.unicode());
+  if (found != cache_->shapes.end()) return found->second;
+  CharShape& shape = cache_->shapes[c.unicode()];
+  shape.glyphs = ShapeWhole(QString(c), &shape.advance);
+  return shape;
+}
+
+std::vector<QGlyphRun> PainterDc::ShapeWhole(const QString& run, qreal* advance) {
+  // Shaped as drawText shapes it: the painter's font resolved for the device.
+  std::vector<QGlyphRun> glyphs;
+  *advance = 0;
+  QTextLayout layout(run, QFont(qfont_, device_), device_);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (!line.isValid()) return glyphs;
+  const QPointF origin(line.x(), line.y() + line.ascent());
+  for (QGlyphRun& g : line.glyphRuns()) {
+    QList<QPointF> at = g.positions();
+    for (QPointF& pt : at) pt -= origin;
+    g.setPositions(at);
+    glyphs.push_back(std::move(g));
+  }
+  *advance = line.horizontalAdvance();
+  return glyphs;
+}
+
+std::vector<QGlyphRun> PainterDc::GlyphsOf(const std::vector<LaidText::Piece>& pieces) {
+  // In a font that shapes character by character, a run shaped whole puts each
+  // character's glyphs where the character alone has them, after the advances of
+  // those before it; a character drawn from a fallback font is shaped with its
+  // run, as is every run of a font that joins or moves glyphs. Glyphs of one font
+  // go in one run.
+  std::vector<QGlyphRun> out;
+  QList<quint32> indexes;
+  QList<QPointF> positions;
+  auto close = [&] {
+    if (out.empty() || indexes.isEmpty()) return;
+    out.back().setGlyphIndexes(indexes);
+    out.back().setPositions(positions);
+    indexes.clear();
+    positions.clear();
+  };
+  auto append = [&](const std::vector<QGlyphRun>& glyphs, qreal x) {
+    for (const QGlyphRun& g : glyphs) {
+      if (out.empty() || out.back().rawFont() != g.rawFont()) {
+        close();
+        QGlyphRun next;
+        next.setRawFont(g.rawFont());
+        out.push_back(std::move(next));
+      }
+      indexes.append(g.glyphIndexes());
+      for (const QPointF& pt : g.positions()) positions.append(pt + QPointF(x, 0));
+    }
+  };
+  const QRawFont own = QRawFont::fromFont(QFont(qfont_, device_));
+  auto alone = [&](const CharShape& shape) {
+    return shape.glyphs.size() == 1 && shape.glyphs.front().rawFont() == own;
+  };
+  const int cell = std::max(1, metrics_.aveCharWidth);
+  for (const LaidText::Piece& piece : pieces) {
+    bool byCharacter = cache_->byCharacter;
+    for (QChar c : piece.text)
+      if (byCharacter && !alone(Shape(c))) byCharacter = false;
+    qreal x = piece.col * cell;
+    if (!byCharacter) {
+      append(ShapeWhole(piece.text, &x), piece.col * cell);
+      continue;
+    }
+    for (QChar c : piece.text) {
+      const CharShape& shape = Shape(c);
+      append(shape.glyphs, x);
+      x += shape.advance;
+    }
+  }
+  close();
+  return out;
 }
 
 int PainterDc::Advance(QChar c) {
-  auto it = advances_.find(c.unicode());
-  if (it != advances_.end()) return it->second;
+  auto it = cache_->advances.find(c.unicode());
+  if (it != cache_->advances.end()) return it->second;
   int a = QFontMetrics(qfont_, device_).horizontalAdvance(c);
-  advances_.emplace(c.unicode(), a);
+  cache_->advances.emplace(c.unicode(), a);
   return a;
 }
 

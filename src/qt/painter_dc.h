@@ -6,10 +6,14 @@
 #pragma once
 
 #include <QFont>
+#include <QGlyphRun>
 #include <QPainter>
 #include <functional>
 #include <map>
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dc.h"
 
@@ -19,6 +23,11 @@ namespace dov::qt {
 
 // Maps the program's Japanese face names to installed faces (once per process).
 void InstallFontSubstitutions();
+// True when shaping a font's characters one at a time puts every glyph where
+// shaping a run of them does: its layout tables hold no positioning and no
+// substitution across characters that applies by default (kerning is off). gsub
+// and gpos are the font's tables (empty when it has none).
+bool ShapesCharacterByCharacter(const QByteArray& gsub, const QByteArray& gpos);
 // The QFont of a FontSpec (negative height: character height in pixels; positive:
 // cell height, ascent + descent).
 QFont MakeFont(const FontSpec& spec);
@@ -56,11 +65,52 @@ class PainterDc : public Dc {
   bool IsPrinting() const override { return printing_; }
 
  private:
+  // A text as DrawCells draws it: its cells and, for a PDF, the glyphs of each of
+  // its runs and lone characters, shaped once.
+  struct LaidText {
+    int cells = 0;
+    struct Piece {
+      int col;       // the cell it starts at
+      QString text;  // what drawText takes
+    };
+    std::vector<Piece> pieces;
+    // For a PDF: the glyphs of all pieces, each where drawText puts it, about the
+    // text's origin on its baseline; glyphs of one font in one run.
+    std::vector<QGlyphRun> glyphs;
+  };
+  // One character shaped alone: its glyphs about its origin on the baseline, and
+  // its advance.
+  struct CharShape {
+    std::vector<QGlyphRun> glyphs;
+    qreal advance = 0;
+  };
+  // What one font keeps: its advances, its characters shaped and the texts laid
+  // out in it.
+  struct FontCache {
+    FontSpec spec;
+    // Its characters shaped one by one give what a run shaped whole gives (see
+    // ShapesCharacterByCharacter); else each run is shaped whole.
+    bool byCharacter = false;
+    std::unordered_map<char16_t, int> advances;
+    std::unordered_map<char16_t, CharShape> shapes;
+    std::unordered_map<std::string, LaidText> texts;
+  };
+
   void ApplyFont();
   // Text from (x, y) in the painter's current frame, cell by cell.
   void DrawCells(int x, int y, std::string_view text);
+  const LaidText& Lay(std::string_view text);
+  const CharShape& Shape(QChar c);
+  // The glyphs of the pieces, each where drawText puts it.
+  std::vector<QGlyphRun> GlyphsOf(const std::vector<LaidText::Piece>& pieces);
+  // A run shaped whole, its glyphs about its origin on the baseline; the advance
+  // of the run in *advance.
+  std::vector<QGlyphRun> ShapeWhole(const QString& run, qreal* advance);
   // The font's own advance of c in device pixels (cached per font).
   int Advance(QChar c);
+  // Glyph runs stand in for drawText on a PDF, where both write the same glyphs at
+  // the same places; an underline is left to drawText, which draws its own.
+  bool UseGlyphRuns();
   QPaintDevice* device_;
   bool printing_;
   QPainter painter_;
@@ -76,7 +126,8 @@ class PainterDc : public Dc {
   bool penDotted_ = false;
   Point pos_;
   std::map<DeviceCap, int> capOverrides_;
-  std::unordered_map<char16_t, int> advances_;
+  std::vector<std::unique_ptr<FontCache>> fonts_;  // every font used, a few
+  FontCache* cache_ = nullptr;                     // the current font's
 };
 
 }  // namespace dov::qt

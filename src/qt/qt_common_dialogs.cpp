@@ -1,4 +1,5 @@
 #include "qt/qt_common_dialogs.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -10,7 +11,7 @@ namespace dov::qt {
 
 bool QtCommonDialogs::ChooseFont(FontSpec& font) {
   bool ok = false;
-  QFont chosen = QFontDialog::getFont(&ok, MakeFont(font), QApplication::activeWindow());
+  QFont chosen = QFontDialog::getFont(&ok, MakeFont(font), DialogParent());
   if (!ok) return false;
   font.face = FromUtf8(chosen.family().toStdString());
   int px = chosen.pixelSize() > 0 ? chosen.pixelSize() : static_cast<int>(chosen.pointSizeF() * 96 / 72 + 0.5);

@@ -1,5 +1,8 @@
 #include "qt/qt_platform.h"
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QWidget>
 #include <clocale>
 
 #include "platform/common_dialogs.h"
@@ -25,6 +28,17 @@ void InstallQtPlatform() {
   SetDialogRunner(&runner);
   SetCommonDialogs(&common);
   SetPrintBackend(printer);
+}
+
+QWidget* DialogParent() {
+  QWidget* w = QApplication::activeModalWidget();
+  if (!w) w = QApplication::activeWindow();
+  while (w && (!w->isVisible() || w->testAttribute(Qt::WA_DeleteOnClose)))
+    w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
+  if (w) return w;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (qobject_cast<QMainWindow*>(top) && top->isVisible()) return top;
+  return nullptr;
 }
 
 }  // namespace dov::qt

@@ -4,8 +4,16 @@
 // creating the QApplication.
 #pragma once
 
+class QWidget;
+
 namespace dov::qt {
 
 void InstallQtPlatform();
+
+// The window a dialog or message box opens over: the active one, unless it is
+// hidden or a modeless window that deletes itself when it closes (a stack dialog
+// parented to it would be deleted with it); then that window's owner, else the
+// main window.
+QWidget* DialogParent();
 
 }  // namespace dov::qt

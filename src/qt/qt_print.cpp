@@ -1,4 +1,5 @@
 #include "qt/qt_print.h"
+#include "qt/qt_platform.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,12 +21,21 @@ QtPrintBackend::~QtPrintBackend() {
 }
 
 void QtPrintBackend::SetPdfOutput(const std::string& path) {
+  if (path.empty()) {
+    printer_->setOutputFileName({});  // back to the printer
+    return;
+  }
   printer_->setOutputFormat(QPrinter::PdfFormat);
   printer_->setOutputFileName(QString::fromStdString(path));
 }
 
+void QtPrintBackend::SetPageLayout(PageLayout layout) {
+  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setPageOrientation(layout == PageLayout::kA4Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 bool QtPrintBackend::ShowPrintDialog(CPrintInfo& info) {
-  QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
+  QPrintDialog dialog(printer_.get(), DialogParent());
   dialog.setWindowModality(Qt::ApplicationModal);
   int min = info.GetMinPage();
   int max = info.GetMaxPage();
@@ -44,7 +54,7 @@ bool QtPrintBackend::ShowPrintDialog(CPrintInfo& info) {
 }
 
 bool QtPrintBackend::ShowPrintSetup() {
-  QPrintDialog dialog(printer_.get(), QApplication::activeWindow());
+  QPrintDialog dialog(printer_.get(), DialogParent());
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   return dialog.exec() == QDialog::Accepted;
@@ -80,7 +90,7 @@ Rect QtPrintBackend::PageRect() { return {0, 0, printer_->width(), printer_->hei
 
 PreviewEnd QtPrintBackend::RunPreview(PreviewPages& pages, const std::string& title) {
   printer_->setDocName(QString::fromStdString(ToUtf8(title)));
-  QPrintPreviewDialog dialog(printer_.get(), QApplication::activeWindow());
+  QPrintPreviewDialog dialog(printer_.get(), DialogParent());
   dialog.setWindowModality(Qt::ApplicationModal);
   bool printPressed = false;
   QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&pages](QPrinter* printer) {

@@ -20,9 +20,11 @@ class QtPrintBackend : public PrintBackend {
   ~QtPrintBackend() override;
 
   QPrinter& Printer() { return *printer_; }
-  // Prints to a PDF file instead of a printer (tests, "print to file").
+  // Prints to a PDF file instead of a printer (tests, "print to file"); an empty
+  // path goes back to the printer.
   void SetPdfOutput(const std::string& path);
 
+  void SetPageLayout(PageLayout layout) override;
   bool ShowPrintDialog(CPrintInfo& info) override;
   bool ShowPrintSetup() override;
   Dc* BeginJob(const std::string& title) override;

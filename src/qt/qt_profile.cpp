@@ -20,7 +20,11 @@ std::string QtProfile::GetString(const std::string& section, const std::string& 
 }
 
 void QtProfile::WriteString(const std::string& section, const std::string& entry, const std::string& value) {
-  settings_.setValue(Key(section, entry), QString::fromStdString(ToUtf8(value)));
+  const QString key = Key(section, entry);
+  const QString text = QString::fromStdString(ToUtf8(value));
+  // A value stored already is not written again (opening a recent file keeps the list).
+  if (settings_.contains(key) && settings_.value(key).toString() == text) return;
+  settings_.setValue(key, text);
   settings_.sync();
 }
 

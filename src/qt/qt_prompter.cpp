@@ -1,4 +1,5 @@
 #include "qt/qt_prompter.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,7 +10,7 @@
 namespace dov::qt {
 
 Answer QtPrompter::Ask(const std::string& text, Buttons buttons, Icon icon) {
-  QMessageBox box(QApplication::activeWindow());
+  QMessageBox box(DialogParent());
   QString title = QApplication::applicationDisplayName();
   box.setWindowTitle(title.isEmpty() ? QStringLiteral("dov") : title);
   box.setText(QString::fromStdString(ToUtf8(text)));

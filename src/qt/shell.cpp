@@ -1,9 +1,12 @@
 #include "qt/shell.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMdiArea>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTranslator>
@@ -12,6 +15,7 @@
 #include "app/dov_app.h"
 #include "app/frames.h"
 #include "app/user_files.h"
+#include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
@@ -45,15 +49,18 @@ QString QtFilter(const std::string& filter) {
 class QtFileDialogs : public FileDialogRunner {
  public:
   bool Run(const FileDialogSpec& spec, std::string& path) override {
-    QFileDialog dlg(QApplication::activeWindow());
+    QFileDialog dlg(DialogParent());
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(spec.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dlg.setFileMode(spec.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dlg.setFileMode(spec.open && spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     if (!spec.overwritePrompt) dlg.setOption(QFileDialog::DontConfirmOverwrite);
     dlg.setOption(QFileDialog::ReadOnly, false);
     dlg.setNameFilter(QtFilter(spec.filter));
     dlg.setDefaultSuffix(Q(spec.defaultExt));
+    // Without a folder of its own the dialog starts in the current folder, not in
+    // the last one any dialog of the process saw.
     QString initial = Q(spec.initialName);
+    if (!initial.contains('/')) dlg.setDirectory(QDir::currentPath());
     if (!initial.isEmpty() && !initial.contains('*')) dlg.selectFile(initial);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     path = FromUtf8(dlg.selectedFiles().front().toStdString());
@@ -138,6 +145,8 @@ bool QtShell::Start(const QStringList& arguments) {
       window_->setGeometry(window_->geometry().adjusted(screen.left() - frame.left(), screen.top() - frame.top(),
                                                         screen.right() - frame.right(),
                                                         screen.bottom() - frame.bottom()));
+    // A window the command line opened is laid out again in the new client area.
+    if (!window_->MdiArea()->subWindowList().isEmpty()) window_->Execute(ID_WINDOW_TILE_HORZ);
   }
   if (openRequest) {
     const std::vector<std::string> paths = Cp932Paths(FileArguments(arguments));

@@ -1,4 +1,5 @@
 #include "qt/template_dialog.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -346,22 +347,7 @@ void TemplateDialog::Sync(int id) {
       l->clearSelection();
     }
   } else if (auto* v = qobject_cast<QTreeWidget*>(w); v && s->control->kind == ControlKind::kTree) {
-    v->clear();
-    std::vector<QTreeWidgetItem*> items(s->tree.size(), nullptr);
-    for (size_t i = 0; i < s->tree.size(); ++i) {
-      const TreeItem& t = s->tree[i];
-      QTreeWidgetItem* parent = t.parent >= 1 && static_cast<size_t>(t.parent) <= i ? items[static_cast<size_t>(t.parent) - 1] : nullptr;
-      auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(v);
-      item->setText(0, Q(t.text));
-      item->setData(0, Qt::UserRole, static_cast<int>(i) + 1);
-      items[i] = item;
-    }
-    for (size_t i = 0; i < s->tree.size(); ++i) items[i]->setExpanded(s->tree[i].expanded);
-    if (s->selection >= 1 && static_cast<size_t>(s->selection) <= items.size()) {
-      v->setCurrentItem(items[static_cast<size_t>(s->selection) - 1]);
-    } else {
-      v->clearSelection();
-    }
+    SyncTree(id, *v, *s);
   } else if (auto* v = qobject_cast<QTreeWidget*>(w)) {
     int columns = static_cast<int>(s->columns.size());
     if (v->columnCount() != columns) v->setColumnCount(columns);
@@ -373,17 +359,32 @@ void TemplateDialog::Sync(int id) {
       v->headerItem()->setTextAlignment(i, AlignmentOf(s->columns[static_cast<size_t>(i)].align));
     }
     v->setSelectionBehavior(s->fullRowSelect ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-    v->clear();
-    QList<QTreeWidgetItem*> items;
-    for (const auto& r : s->rows) {
-      auto* item = new QTreeWidgetItem();
-      for (int i = 0; i < columns && i < static_cast<int>(r.size()); ++i) {
-        item->setText(i, Q(r[static_cast<size_t>(i)]));
-        item->setTextAlignment(i, AlignmentOf(s->columns[static_cast<size_t>(i)].align));
+    // The items stay while the rows are the same (a selection): a line under the
+    // mouse survives the handlers of its own click, so a double click reaches it.
+    auto sameRows = [&] {
+      if (v->topLevelItemCount() != static_cast<int>(s->rows.size())) return false;
+      for (int row = 0; row < v->topLevelItemCount(); ++row) {
+        const auto& r = s->rows[static_cast<size_t>(row)];
+        for (int i = 0; i < columns; ++i) {
+          const QString want = i < static_cast<int>(r.size()) ? Q(r[static_cast<size_t>(i)]) : QString();
+          if (v->topLevelItem(row)->text(i) != want) return false;
+        }
       }
-      items << item;
+      return true;
+    };
+    if (!sameRows()) {
+      v->clear();
+      QList<QTreeWidgetItem*> items;
+      for (const auto& r : s->rows) {
+        auto* item = new QTreeWidgetItem();
+        for (int i = 0; i < columns && i < static_cast<int>(r.size()); ++i) {
+          item->setText(i, Q(r[static_cast<size_t>(i)]));
+          item->setTextAlignment(i, AlignmentOf(s->columns[static_cast<size_t>(i)].align));
+        }
+        items << item;
+      }
+      v->addTopLevelItems(items);
     }
-    v->addTopLevelItems(items);
     if (s->selection >= 0 && s->selection < v->topLevelItemCount()) {
       v->setCurrentItem(v->topLevelItem(s->selection));
     } else {
@@ -397,6 +398,41 @@ void TemplateDialog::Sync(int id) {
     g->setTitle(LabelText(s->text));
   }
   --syncing_;
+}
+
+// A tree keeps its items while the model's items are the same (a selection or an
+// item opened): an item under the mouse survives the handlers of its own click.
+void TemplateDialog::SyncTree(int id, QTreeWidget& v, const ControlState& s) {
+  std::vector<QTreeWidgetItem*>& items = treeItems_[id];
+  auto same = [&] {
+    if (items.size() != s.tree.size()) return false;
+    for (size_t i = 0; i < items.size(); ++i) {
+      const TreeItem& t = s.tree[i];
+      QTreeWidgetItem* parent = t.parent >= 1 && static_cast<size_t>(t.parent) <= i ? items[static_cast<size_t>(t.parent) - 1] : nullptr;
+      if (items[i]->parent() != parent || items[i]->text(0) != Q(t.text)) return false;
+    }
+    return true;
+  };
+  if (!same()) {
+    v.clear();
+    items.assign(s.tree.size(), nullptr);
+    for (size_t i = 0; i < s.tree.size(); ++i) {
+      const TreeItem& t = s.tree[i];
+      QTreeWidgetItem* parent = t.parent >= 1 && static_cast<size_t>(t.parent) <= i ? items[static_cast<size_t>(t.parent) - 1] : nullptr;
+      auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&v);
+      item->setText(0, Q(t.text));
+      item->setData(0, Qt::UserRole, static_cast<int>(i) + 1);
+      items[i] = item;
+    }
+  }
+  for (size_t i = 0; i < s.tree.size(); ++i)
+    if (items[i]->isExpanded() != s.tree[i].expanded) items[i]->setExpanded(s.tree[i].expanded);
+  if (s.selection >= 1 && static_cast<size_t>(s.selection) <= items.size()) {
+    QTreeWidgetItem* selected = items[static_cast<size_t>(s.selection) - 1];
+    if (v.currentItem() != selected || !selected->isSelected()) v.setCurrentItem(selected);
+  } else {
+    v.clearSelection();
+  }
 }
 
 // --- DialogHost ---
@@ -533,7 +569,7 @@ void TemplateDialog::accept() {
 // --- Runner ---
 
 int QtDialogRunner::RunModal(CDialog& dlg) {
-  TemplateDialog w(dlg, QApplication::activeWindow());
+  TemplateDialog w(dlg, DialogParent());
   w.setWindowModality(Qt::ApplicationModal);
   dlg.RunInit();
   w.FlushPending();
@@ -543,7 +579,7 @@ int QtDialogRunner::RunModal(CDialog& dlg) {
 }
 
 void QtDialogRunner::ShowModeless(CDialog& dlg) {
-  auto* w = new TemplateDialog(dlg, QApplication::activeWindow());
+  auto* w = new TemplateDialog(dlg, DialogParent());
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->setModal(false);
   dlg.RunInit();

@@ -8,9 +8,12 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "platform/dialog.h"
 
+class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace dov::qt {
@@ -47,6 +50,7 @@ class TemplateDialog : public QDialog, public DialogHost {
  private:
   void Build();
   void Sync(int id);
+  void SyncTree(int id, QTreeWidget& v, const ControlState& s);
   // Offers a key to the dialog base once; true when it consumed it.
   bool OfferKey(QKeyEvent* k);
   struct Offered {
@@ -60,6 +64,7 @@ class TemplateDialog : public QDialog, public DialogHost {
   CDialog* model_;
   std::set<int> pending_;
   std::map<int, QWidget*> widgets_;
+  std::map<int, std::vector<QTreeWidgetItem*>> treeItems_;  // tree controls' items by handle - 1
   int syncing_ = 0;
   bool closing_ = false;
 };

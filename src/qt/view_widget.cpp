@@ -1,5 +1,7 @@
 #include "qt/view_widget.h"
 
+#include "qt/main_window.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
@@ -296,7 +298,15 @@ void ViewWidget::KillTimer(int id) {
   if (it != timers_.end()) it->second->stop();
 }
 
-void ViewWidget::SetFocus() { QWidget::setFocus(Qt::OtherFocusReason); }
+void ViewWidget::SetFocus() {
+  // The program's focus (the master's transfers into an estimate) leaves the
+  // active frame as it is.
+  if (auto* main = qobject_cast<MainWindow*>(window())) {
+    main->FocusByProgram(this);
+  } else {
+    QWidget::setFocus(Qt::OtherFocusReason);
+  }
+}
 
 bool ViewWidget::HasFocus() const { return hasFocus(); }
 

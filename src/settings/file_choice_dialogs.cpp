@@ -60,6 +60,7 @@ std::string* RecordedPath(CDovDoc& doc, FileChoiceSpec::Kind kind) {
 bool RunChoiceFileDialog(const std::string& ext, std::string& path) {
   FileDialogSpec f;
   f.open = true;
+  f.mustExist = false;
   f.initialName = "*." + ext;
   f.defaultExt = ext;
   f.filter = ext + "(*." + ext + ")|*." + ext + "|" + Cp("全て") + "(*.*)|*.*|";

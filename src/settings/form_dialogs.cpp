@@ -192,7 +192,7 @@ void CFormEditorDialog::OnOK() {
   }
   WriteFormRecord();
   Decode(*doc);
-  if (!WriteSettingsBytes(Path(*doc), Image(*doc))) return;
+  if (!WriteSettingsBytes(Path(*doc), Image(*doc), File())) return;
   CDialog::OnOK();
 }
 
@@ -200,12 +200,12 @@ void CFormEditorDialog::OnOK() {
 
 CFormDialog::CFormDialog() : CFormEditorDialog(FormDialogTemplate(), CoverFormControls(), 1153) {}
 std::string& CFormDialog::Image(CDovDoc& doc) const { return doc.coverFormImage; }
-const std::string& CFormDialog::Path(CDovDoc& doc) const { return doc.coverFormPath; }
+std::string& CFormDialog::Path(CDovDoc& doc) const { return doc.coverFormPath; }
 void CFormDialog::Decode(CDovDoc& doc) const { doc.DecodeCoverForm(); }
 
 CHedderDialog::CHedderDialog() : CFormEditorDialog(HedderDialogTemplate(), HeaderFormControls(), 1142) {}
 std::string& CHedderDialog::Image(CDovDoc& doc) const { return doc.headerFormImage; }
-const std::string& CHedderDialog::Path(CDovDoc& doc) const { return doc.headerFormPath; }
+std::string& CHedderDialog::Path(CDovDoc& doc) const { return doc.headerFormPath; }
 void CHedderDialog::Decode(CDovDoc& doc) const { doc.DecodeHeaderForm(); }
 
 }  // namespace dov

@@ -38,7 +38,8 @@ class CFormEditorDialog : public CDialog {
   // The record image of the document, its file, its decoder; and how many of
   // its bytes the fields fill (the header form leaves 243..255 as they are).
   virtual std::string& Image(CDovDoc& doc) const = 0;
-  virtual const std::string& Path(CDovDoc& doc) const = 0;
+  virtual std::string& Path(CDovDoc& doc) const = 0;
+  virtual const ProfileFile& File() const = 0;
   virtual void Decode(CDovDoc& doc) const = 0;
   virtual size_t RecordLength() const = 0;
   virtual size_t FieldsLength() const = 0;
@@ -61,7 +62,8 @@ class CFormDialog : public CFormEditorDialog {
 
  protected:
   std::string& Image(CDovDoc& doc) const override;
-  const std::string& Path(CDovDoc& doc) const override;
+  std::string& Path(CDovDoc& doc) const override;
+  const ProfileFile& File() const override { return profile_files::kHyousi; }
   void Decode(CDovDoc& doc) const override;
   size_t RecordLength() const override { return cover_form::kLength; }
   size_t FieldsLength() const override { return cover_form::kLength; }
@@ -75,7 +77,8 @@ class CHedderDialog : public CFormEditorDialog {
 
  protected:
   std::string& Image(CDovDoc& doc) const override;
-  const std::string& Path(CDovDoc& doc) const override;
+  std::string& Path(CDovDoc& doc) const override;
+  const ProfileFile& File() const override { return profile_files::kHeadder; }
   void Decode(CDovDoc& doc) const override;
   size_t RecordLength() const override { return header_form::kLength; }
   size_t FieldsLength() const override { return header_form::kTextLength; }

@@ -12,6 +12,7 @@
 #include "platform/number.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
+#include "settings/settings_common.h"
 #include "settings/settings_messages.h"
 
 namespace dov {
@@ -258,10 +259,9 @@ void CRoumuDialog::OnOK() {
     return;
   }
   const std::vector<std::string> lines = WorkingLines();
-  if (!WriteFileAtomic(doc->labourListPath, LabourFileBytes(lines))) {
-    MessageBox(settingsmsg::kCannotCreateLabourFile);
+  if (!WriteSettingsBytes(doc->labourListPath, LabourFileBytes(lines), profile_files::kRoumu,
+                          &settingsmsg::kCannotCreateLabourFile))
     return;
-  }
   // The document takes the stored lines; the entries it no longer holds are
   // blanked, so no row goes on computing with a trade that left the list.
   const int count = static_cast<int>(lines.size());

@@ -1,6 +1,9 @@
 #include "settings/settings_common.h"
 
+#include <cctype>
+
 #include "estimate/dov_doc.h"
+#include "platform/file_dialog.h"
 #include "platform/archive.h"
 #include "platform/message.h"
 #include "platform/profile.h"
@@ -21,15 +24,39 @@ std::string& SettingsImage(CDovDoc& doc) {
   return doc.settingsImage;
 }
 
-bool WriteSettingsBytes(const std::string& path, std::string_view bytes) {
+namespace {
+// The save dialog for a new place of file; false when cancelled.
+bool AskWhereToCreate(const ProfileFile& file, const std::string& path, std::string& chosen) {
+  const std::string name = Cp(file.defaultName);
+  std::string ext = name.substr(name.find_last_of('.') + 1);
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  FileDialogSpec spec;
+  spec.open = false;
+  spec.initialName = path.empty() ? name : path.substr(path.find_last_of('/') + 1);
+  spec.defaultExt = ext;
+  spec.filter = ext + "(*." + ext + ")|*." + ext + "|" + Cp("全て") + "(*.*)|*.*|";
+  return RunFileDialog(spec, chosen) && !chosen.empty();
+}
+}  // namespace
+
+bool WriteSettingsBytes(std::string& path, std::string_view bytes, const ProfileFile& file, const Message* failure) {
   if (!path.empty() && WriteFileAtomic(path, bytes)) return true;
-  MessageBox(settingsmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
-  return false;
+  std::string chosen;
+  for (;;) {
+    if (!path.empty() || !chosen.empty())
+      MessageBox(failure ? *failure : settingsmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
+    if (!AskWhereToCreate(file, chosen.empty() ? path : chosen, chosen)) return false;
+    if (WriteFileAtomic(chosen, bytes)) break;
+  }
+  path = chosen;
+  AppProfile().WriteString(file.section, file.entry, path);
+  return true;
 }
 
 bool WriteSettingsFile(CDovDoc& doc) {
   const std::string& image = SettingsImage(doc);
-  return WriteSettingsBytes(doc.settingsPath, std::string_view(image).substr(0, settings_record::kLength));
+  return WriteSettingsBytes(doc.settingsPath, std::string_view(image).substr(0, settings_record::kLength),
+                            profile_files::kSettei);
 }
 
 bool CSettingsDialog::TakeRecord() {

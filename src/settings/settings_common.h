@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/dialog.h"
+#include "platform/message.h"
 
 namespace dov {
 
@@ -18,11 +19,6 @@ CDovDoc* SettingsDocument();
 // The document's settings image, completed with blanks to its 1024 characters
 // (a document whose settings file was missing holds none).
 std::string& SettingsImage(CDovDoc& doc);
-
-// Writes bytes to path atomically; false after "ファイルが作成できません。".
-bool WriteSettingsBytes(const std::string& path, std::string_view bytes);
-// The settings image (1024 characters) into the document's settings file.
-bool WriteSettingsFile(CDovDoc& doc);
 
 // A file the profile names: its section and entry, and the default file name
 // beside the program (UTF-8 here; paths are CP932 inside).
@@ -46,6 +42,17 @@ inline constexpr ProfileFile kHyousi{"Hyousi_Section", "Hyousi_Form", "表紙.fr
 
 // The path the profile names, else the program folder and the default name.
 std::string ProfilePath(const ProfileFile& file);
+
+// Writes bytes to the settings file at path atomically; a missing file is
+// created. When the estimate never found its file (path empty), or the write
+// fails ("ファイルが作成できません。", or failure when given), the user chooses
+// where to create it; the chosen path takes the bytes and is recorded in path
+// and in the profile. False when the user cancels: the editor stays open with
+// what was typed.
+bool WriteSettingsBytes(std::string& path, std::string_view bytes, const ProfileFile& file,
+                        const Message* failure = nullptr);
+// The settings image (1024 characters) into the document's settings file.
+bool WriteSettingsFile(CDovDoc& doc);
 
 // A dialog over the current estimate's settings record.
 class CSettingsDialog : public CDialog {

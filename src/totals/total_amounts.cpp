@@ -19,12 +19,14 @@ void Put(std::string& row, int field, std::string_view text) { RowRecord::SetRaw
 
 // A value too wide for its field shows as asterisks rather than as other digits.
 void PutOverflow(std::string& row, int field) { Put(row, field, std::string(static_cast<size_t>(Width(field)), '*')); }
-
-void SetQuantityOne(std::string& row, int field) {
-  const FieldSlice s = RowRecord::Slice(field);
-  row.resize(RowRecord::kSize, ' ');
-  row[static_cast<size_t>(s.offset + s.width - 1)] = '1';
+bool IsOverflow(std::string_view row, int field) {
+  const std::string_view v = RowRecord::Get(row, field);
+  return std::all_of(v.begin(), v.end(), [](char ch) { return ch == '*'; });
 }
+
+// The quantity one of an amount-merged row, over the whole field: a "1" written
+// over the last character only would turn a quantity of 1000 into 1001.
+void SetQuantityOne(std::string& row, int field) { RowRecord::SetRight(row, field, "1"); }
 }  // namespace
 
 bool TotalArithmetic::WriteAmount(std::string& row, int field, double value) {
@@ -41,9 +43,14 @@ bool TotalArithmetic::WriteAmount(std::string& row, int field, double value) {
 }
 
 void TotalArithmetic::WriteSumAsPrice(std::string& row, int field, double value) {
-  // An amount of 11 or 12 digits does not fit a unit price: the field stays blank.
-  if (value == 0 || !FitsWidth(value, 12, 1)) {
+  if (value == 0) {
     RowRecord::BlankField(row, field);
+    return;
+  }
+  // A sum of 11 or 12 digits does not fit a unit price: the price shows asterisks
+  // and the amount beside it stands as written (RecalcRow keeps it).
+  if (!FitsWidth(value, 12, 1)) {
+    PutOverflow(row, field);
     return;
   }
   Put(row, field, UnitPriceText10(value));
@@ -84,6 +91,11 @@ void TotalArithmetic::StartMergeRow(std::string& row) {
 
 void TotalArithmetic::StartSpecialMergeRow(std::string& row) {
   RowRecord::Fit(row);
+  // Quantity one on both lines, as after a merge: the amounts become the unit
+  // prices, so any other quantity would multiply them again at the next
+  // recomputation (a 経費3 row of quantity 2, the lower line of a 雑材 row).
+  SetQuantityOne(row, kQtyUpper);
+  SetQuantityOne(row, kQtyLower);
   WriteSumAsPrice(row, kPriceUpper, RowRecord::Number(row, kAmountUpper));
   WriteSumAsPrice(row, kPriceLower, RowRecord::Number(row, kAmountLower));
   upperKeptPrice = lowerKeptPrice = 0;
@@ -124,8 +136,10 @@ void TotalArithmetic::RecalcRow(std::string& row) {
       Put(row, f, whole.substr(whole.size() - static_cast<size_t>(Width(f))));
     }
   }
-  WriteCheckedAmount(row, kAmountUpper, qu * pu, false);
-  WriteCheckedAmount(row, kAmountLower, ql * pl, false);
+  // A price too wide for its field (a summary of 11 or 12 digits) leaves the
+  // amount it could not price.
+  if (!IsOverflow(row, kPriceUpper)) WriteCheckedAmount(row, kAmountUpper, qu * pu, false);
+  if (!IsOverflow(row, kPriceLower)) WriteCheckedAmount(row, kAmountLower, ql * pl, false);
 }
 
 void TotalArithmetic::CalcSubtotalRow(std::vector<std::string>& rows, int count, int target) {

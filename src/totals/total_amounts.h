@@ -41,7 +41,8 @@ class TotalArithmetic {
   // Rows 1 .. count-1 recomputed, the last row made the subtotal.
   void RecalcCategory(std::vector<std::string>& rows, int count);
 
-  // Writes a sum as a 10-character unit price (blank for 0 or when it does not fit).
+  // Writes a sum as a 10-character unit price: blank for 0, asterisks when it
+  // does not fit (the row's amount then stands as it is).
   static void WriteSumAsPrice(std::string& row, int field, double value);
   // Writes an amount (blank for 0); false, with the field blanked, when it needs
   // more than 12 characters.

@@ -149,8 +149,12 @@ void CTotalDoc::IndexCategories(bool claimFreeFirst) {
     }
   }
   if (unnumbered) ++categoryCount;
-  if (claimFreeFirst && CategoryIndex[0] == 0) {
-    // A free first slot becomes the blank first row of category 1.
+  // A free first slot becomes the blank first row of category 1 when category 1
+  // has no line (a new document): in front of rows of its own it would add a row
+  // that was never saved, keyed like the category's first.
+  const bool categoryOneHasLines =
+      std::find(CategoryIndex.begin(), CategoryIndex.begin() + n, 1) != CategoryIndex.begin() + n;
+  if (claimFreeFirst && CategoryIndex[0] == 0 && !categoryOneHasLines) {
     CategoryIndex[0] = 1;
     SetLine(0, KeyedBlankRow(1, 1));
     if (lineCount < 1) lineCount = 1;
@@ -221,7 +225,11 @@ std::string CTotalDoc::Row(int n) {
 void CTotalDoc::PutRow(int n, const std::string& text) {
   if (n < 1 || n > kCategoryRows) return;
   if (static_cast<size_t>(n) > CategoryRows.size()) CategoryRows.resize(static_cast<size_t>(n), RowRecord::Blank());
-  CategoryRows[static_cast<size_t>(n) - 1] = RowRecord::Fitted(text);
+  std::string fitted = RowRecord::Fitted(text);
+  std::string& row = CategoryRows[static_cast<size_t>(n) - 1];
+  // A row stored as it stands leaves the document unmodified.
+  if (row == fitted) return;
+  row = std::move(fitted);
   SetModifiedFlag(true);
 }
 

@@ -236,6 +236,7 @@ void CTotalView::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
 }
 
 void CTotalView::OnRButtonDown(Point /*p*/, int /*flags*/) {
+  SyncForInput();
   CTotalDoc* doc = GetDocument();
   if (!doc || doc->currentRow > doc->rowsInCategory || !fieldGeometry.text) return;
   HideCaret();

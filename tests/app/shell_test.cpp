@@ -217,7 +217,7 @@ TEST_F(ShellTest, ADroppedEstimateOpensInTheGridFrameWithMenu129) {
   ASSERT_EQ(Windows(), 1u);
   EXPECT_EQ(Active()->MenuId(), 129);
   EXPECT_FALSE(Active()->IsSplitter());
-  EXPECT_EQ(host_.tiles, 0);
+  EXPECT_EQ(host_.tiles, 1);  // laid out as a new estimate's window
   const Menu* menu = FindMenu(129);
   ASSERT_NE(menu, nullptr);
   std::vector<int> ids = MenuCommands(*menu);
@@ -295,12 +295,12 @@ TEST_F(ShellTest, TotalsModeOpensAnEmptyTotalsWindow) {
   EXPECT_EQ(Active()->MenuId(), 142);
 }
 
-TEST_F(ShellTest, CommandLineOpensAnyFileAsAnEstimateWithoutTiling) {
+TEST_F(ShellTest, CommandLineOpensAnyFileAsAnEstimateTiledOnceShown) {
   std::string path = File("notes.txt");
   Start({"-x", path});
   ASSERT_EQ(Windows(), 1u);
   EXPECT_EQ(Active()->MenuId(), 141);
-  EXPECT_EQ(host_.tiles, 0);
+  EXPECT_EQ(host_.tiles, 1);
 }
 
 TEST_F(ShellTest, CommandStatesOfTheShell) {

@@ -130,6 +130,34 @@ TEST_F(CalculatorTest, Labour) {
   EXPECT_EQ(F(2, 9), "1.10");
 }
 
+// 拾出数量 x 歩掛 x (1 + ｿﾉﾀ1) multiplied from the left: on these rows the other
+// grouping lands on the other side of the rounding tie.
+TEST_F(CalculatorTest, LabourQuantityRoundsTheLeftToRightProduct) {
+  doc_.labourLines = {LabourRate(1, "A", "18000", "18000")};
+  struct Case {
+    int rounding;
+    const char *qty, *factor, *other, *total, *amount;
+  } cases[] = {
+      {3, "4.5", "2.52", "0.25", "14.18", "255240"},  // 14.175 (the grouped product: 14.17499..)
+      {3, "4.4", "2.57", "0.25", "14.13", "254340"},  // 14.13499.. (grouped: 14.135)
+      {3, "4.2", "2.78", "0.25", "14.60", "262800"},
+      {1, "4.5", "2.74", "0.15", "14.18", "255240"},  // 14.1795 (grouped: 14.17949..)
+      {2, "4.5", "2.74", "0.15", "14.18", "255240"},
+      {1, "4", "0.25", "0.1", "1.10", "19800"},  // no tie
+  };
+  for (const Case& c : cases) {
+    doc_.settings.compositeRounding = c.rounding;
+    // Column 2 takes the same product from its own take-off quantity.
+    Row worker = Row().Qty(c.qty).Set(8, c.qty).Set(21, c.factor).Set(29, c.other).Set(93, "1");
+    Recalc({worker, Row().Cls(C::Labour1).Price("18000").Set(14, "18000")});
+    EXPECT_EQ(F(2, 7), c.total) << c.qty << " x " << c.factor;
+    EXPECT_EQ(F(2, 9), c.total) << c.qty << " x " << c.factor;
+    EXPECT_EQ(F(2, 8), c.total) << c.qty << " x " << c.factor;
+    EXPECT_EQ(F(2, 17), c.amount) << c.qty << " x " << c.factor;
+    EXPECT_EQ(F(2, 18), c.amount) << c.qty << " x " << c.factor;
+  }
+}
+
 TEST_F(CalculatorTest, Expenses) {
   Recalc({Amount("60000"), Amount("40000"), Row().Cls(C::Subtotal), Row().Cls(C::Expense1).Rate("0.15"),
           Row().Cls(C::Expense2).Rate("0.1")});

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "calc/composite.h"
+#include "calc/detail_transfer.h"
 #include "calc_fixture.h"
 #include "platform/number.h"
 
@@ -104,6 +105,48 @@ TEST_F(CompositeTest, ForcedSumMaterialsMovesLineOneAndKeepsThePrice) {
   std::string once = doc_.Row(1);
   Recalculator(doc_).RecalcCompositeAt(1);  // no message, same row
   EXPECT_EQ(doc_.Row(1), once);
+}
+
+// A forced 材料を合計して表示 writes the prices as the detail dialog's OK does: a
+// column whose material total is 0 keeps its 単価 and line 1's own field.
+TEST_F(CompositeTest, ForcedSumMaterialsWritesPricesAsTheDialogDoes) {
+  struct Case {
+    const char *price1, *price2, *own1, *own2, *line3Price1, *line3Price2;
+    const char *expect13, *expect14, *expect40, *expect41;
+    bool dialogTicks;  // the dialog ticks the box on column 1's lines only
+  } cases[] = {
+      {"500", "450", "", "", "300", "200", "1100", "850", "500", "450", true},
+      {"500", "", "", "777", "300", "", "1100", "", "500", "777", true},
+      {"", "450", "9", "", "", "200", "", "850", "9", "450", false},
+      {"500", "450", "", "", "300", "-225", "1100", "450", "500", "", true},  // total 2 of 0
+  };
+  for (const Case& c : cases) {
+    Row row = Row().Supply("1.0").Price(c.price1).Set(14, c.price2).Set(40, c.own1).Set(41, c.own2);
+    row.Set(54, "2").Set(56, c.line3Price1).Set(57, c.line3Price2);
+    prompter_.Expect(Answer::kOk, "材料を合計して表示にチェックは解除されません");
+    Recalc(row, 1);
+    const std::string forced = doc_.Row(1);
+    EXPECT_EQ(F(1, 100), "1");
+    EXPECT_EQ(F(1, 27), "");
+    EXPECT_EQ(F(1, 38), "1.0");
+    EXPECT_EQ(F(1, 13), c.expect13) << c.line3Price1 << "/" << c.line3Price2;
+    EXPECT_EQ(F(1, 14), c.expect14) << c.line3Price1 << "/" << c.line3Price2;
+    EXPECT_EQ(F(1, 40), c.expect40) << c.line3Price1 << "/" << c.line3Price2;
+    EXPECT_EQ(F(1, 41), c.expect41) << c.line3Price1 << "/" << c.line3Price2;
+    if (c.dialogTicks) {
+      // The dialog's OK on the same row gives the same price fields.
+      CompositeBreakdown b = LoadBreakdown(row.text, {}, 1);
+      RecomputeBreakdown(b);
+      ASSERT_EQ(b.sumMaterials, 1);
+      std::string confirmed = row.text;
+      WriteDetailFields(confirmed, b, DetailWrite::kAfterDialog);
+      for (int f : {13, 14, 27, 38, 40, 41, 100})
+        EXPECT_EQ(RowRecord::Trimmed(confirmed, f), RowRecord::Trimmed(forced, f)) << f;
+    }
+    // The next recalculation keeps the prices it moved.
+    Recalculator(doc_).RecalcCompositeAt(1);
+    for (int f : {13, 14, 38, 40, 41}) EXPECT_EQ(RowRecord::Get(doc_.Row(1), f), RowRecord::Get(forced, f)) << f;
+  }
 }
 
 TEST_F(CompositeTest, MissingLabourPriceNamesTheRowAndOpensTheDetail) {

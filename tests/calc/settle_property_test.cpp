@@ -2,7 +2,10 @@
 
 #include <random>
 
+#include "calc/dov_calc_document.h"
 #include "calc_fixture.h"
+#include "estimate/doc_fixture.h"
+#include "platform/archive.h"
 
 using namespace dov;
 using namespace dovtest;
@@ -25,11 +28,16 @@ class SettleProperty : public CalcTest {
 
   Row Detail() {
     Row r = Row().Qty(Number(50, 1)).Price(Number(20000, Pick(3))).Supply(Pick(3) == 0 ? "" : "1.1");
+    if (Pick(2) == 0) r.Set(8, Number(50, 1)).Set(14, Number(20000, Pick(3)));
     if (Pick(3) == 0) r.Set(23, "0.05");
     if (Pick(3) == 0) r.Set(28, "0.03");
     if (Pick(3) == 0) r.Set(21, Number(2, 2)).Set(93, "1");
     if (Pick(4) == 0) r.Set(22, Number(2, 2)).Set(94, "1");
-    if (Pick(4) == 0) r.Set(46, Number(5)).Set(48, Number(3000));  // forces 材料を合計
+    if (Pick(4) == 0) r.Set(29, Pick(2) ? "0.15" : "0.25");
+    if (Pick(4) == 0) {  // forces 材料を合計, in one or both price columns
+      r.Set(46, Number(5)).Set(48, Number(3000));
+      if (Pick(2) == 0) r.Set(49, Number(3000));
+    }
     if (Pick(6) == 0) r.Set(99, "1").Set(38, "1").Set(40, Number(5000));
     if (Pick(5) == 0) r.Cls(AccessoryBase(1 + Pick(2)));
     if (Pick(8) == 0) r.Set(30, "0.1");
@@ -71,6 +79,17 @@ class SettleProperty : public CalcTest {
     if (Pick(2) == 0) rows.push_back(Row().Cls(C::MiddleTotal));
     return rows;
   }
+
+  // The settings at random, then 1 to maxItems items.
+  std::vector<std::vector<Row>> Estimate(int maxItems) {
+    doc_.settings.calcMode = Pick(3) == 0 ? 1 : 0;
+    doc_.settings.compositeRounding = 1 + Pick(3);
+    doc_.settings.marumeDigits = Pick(4);
+    int items = 1 + Pick(maxItems);
+    std::vector<std::vector<Row>> all;
+    for (int i = 1; i <= items; ++i) all.push_back(Item(i, items));
+    return all;
+  }
 };
 
 TEST_F(SettleProperty, SecondWholeRecalculationChangesNothing) {
@@ -81,10 +100,7 @@ TEST_F(SettleProperty, SecondWholeRecalculationChangesNothing) {
     doc_.settings.calcMode = Pick(3) == 0 ? 1 : 0;
     doc_.settings.compositeRounding = 1 + Pick(3);
     doc_.settings.marumeDigits = Pick(4);
-    int items = 1 + Pick(5);
-    std::vector<std::vector<Row>> all;
-    for (int i = 1; i <= items; ++i) all.push_back(Item(i, items));
-    SetItems(all);
+    SetItems(Estimate(5));
     Recalculator calc(doc_);
     calc.RecalcEveryItem();
     auto first = doc_.items;
@@ -93,6 +109,59 @@ TEST_F(SettleProperty, SecondWholeRecalculationChangesNothing) {
     for (size_t i = 0; i < first.size(); ++i)
       for (size_t r = 0; r < first[i].size(); ++r)
         ASSERT_EQ(U(doc_.items[i][r]), U(first[i][r])) << "seed " << seed << " item " << i + 1 << " row " << r + 1;
+  }
+}
+
+// The same estimates through the estimate document and its file: recalculated and
+// saved, then reopened and recalculated by a fresh engine, they save the same
+// bytes (the grand total among them).
+TEST_F(SettleProperty, SaveReopenAndRecalculateChangesNothing) {
+  prompter_.AllowUnexpected(true);
+  WriteDefaultSettingsFiles(TempDir());
+  const std::string labour[] = {LabourRate(1, "A", "20000", "19000"), LabourRate(2, "B", "15500", "15000")};
+  WriteFileBytes(TempDir() + "/労務単価.rab", LabourRecordFromLine(labour[0]) + LabourRecordFromLine(labour[1]));
+  auto recalculateAndSave = [&](const std::string& from, const std::string& to) {
+    CDovDoc doc;
+    FakeGrid grid(doc);
+    if (!doc.OnOpenDocument(from)) return false;
+    DovCalcDocument calcDoc(doc);
+    Recalculator(calcDoc).RecalcEveryItem();
+    return doc.OnSaveDocument(to);
+  };
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    rng_.seed(seed);
+    std::vector<std::vector<Row>> items = Estimate(4);
+    std::string settings(1024, ' ');
+    for (int k = 0; k < kEnzanClassCount; ++k)
+      settings.replace(4 * static_cast<size_t>(k), 4, k == static_cast<int>(C::SpareCode) ? "    " : std::to_string(1001 + k));
+    settings[120] = static_cast<char>('0' + doc_.settings.marumeDigits);
+    settings[121] = static_cast<char>('0' + doc_.settings.calcMode);
+    settings[122] = static_cast<char>('0' + doc_.settings.compositeRounding);
+    WriteFileBytes(TempDir() + "/設定.stt", settings);
+    ArchiveWriter w;
+    int count = 0;
+    for (const auto& item : items) count += static_cast<int>(item.size());
+    w.WriteInt32(count);
+    for (int i = 0; i < 18; ++i) w.WriteString("");
+    for (size_t i = 0; i < items.size(); ++i)
+      for (size_t r = 0; r < items[i].size(); ++r) {
+        std::string row = items[i][r].text;
+        RowRecord::SetItemNo(row, static_cast<int>(i + 1));
+        RowRecord::SetRowNo(row, static_cast<int>(r + 1));
+        w.WriteString(row);
+      }
+    WriteFileBytes(TempPath("in.DOV"), w.Take());
+    ASSERT_TRUE(recalculateAndSave(TempPath("in.DOV"), TempPath("a.DOV"))) << "seed " << seed;
+    ASSERT_TRUE(recalculateAndSave(TempPath("a.DOV"), TempPath("b.DOV"))) << "seed " << seed;
+    const std::string a = ReadFileBytes(TempPath("a.DOV")), b = ReadFileBytes(TempPath("b.DOV"));
+    ASSERT_NE(a, ReadFileBytes(TempPath("in.DOV"))) << "seed " << seed;  // the first recalculation computed
+    if (a == b) continue;
+    // Name the first row that differs.
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const size_t rowStart = at < 40 ? 0 : at - (at - 26) % 1353;
+    FAIL() << "seed " << seed << " byte " << at << ": " << U(a.substr(rowStart, 1353)) << "\n"
+           << U(b.substr(rowStart, 1353));
   }
 }
 
@@ -105,14 +174,11 @@ TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
   prompter_.AllowUnexpected(true);
   doc_.labourLines = {LabourRate(1, "A", "20000", "19000"), LabourRate(2, "B", "15500", "15000")};
   maxDetails_ = 60;
+  int cycles = 0;
   for (unsigned seed = 1; seed <= 150; ++seed) {
     rng_.seed(seed);
-    doc_.settings.calcMode = Pick(3) == 0 ? 1 : 0;
-    doc_.settings.compositeRounding = 1 + Pick(3);
-    doc_.settings.marumeDigits = Pick(5) == 0 ? 0 : 1 + Pick(3);
-    int items = 1 + Pick(4);
-    std::vector<std::vector<Row>> all;
-    for (int i = 1; i <= items; ++i) all.push_back(Item(i, items));
+    const std::vector<std::vector<Row>> all = Estimate(4);
+    const int items = static_cast<int>(all.size());
     const int editItem = 1 + Pick(items);
     const int editSeed = Pick(1000);
 
@@ -151,7 +217,14 @@ TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
       return out;
     };
     Outcome fast = run(true), reference = run(false);
-    ASSERT_EQ(fast.passes, reference.passes) << "seed " << seed;
+    // Figures that flip between two values end after fewer passes, in the state
+    // the last pass allowed leaves.
+    if (reference.passes < 6) {
+      ASSERT_EQ(fast.passes, reference.passes) << "seed " << seed;
+    } else {
+      ASSERT_LE(fast.passes, reference.passes) << "seed " << seed;
+      cycles += fast.passes < reference.passes;
+    }
     ASSERT_EQ(fast.messages, reference.messages) << "seed " << seed;
     auto same = [&](const auto& a, const auto& b, const char* stage) {
       ASSERT_EQ(a.size(), b.size()) << stage << " seed " << seed;
@@ -165,6 +238,7 @@ TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
     same(fast.afterEnter, reference.afterEnter, "Enter");
     same(fast.afterSecondAll, reference.afterSecondAll, "second whole document");
   }
+  EXPECT_GT(cycles, 0);  // the estimates include figures that flip
 }
 
 }  // namespace

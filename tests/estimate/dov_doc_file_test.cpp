@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
+#include "calc/dov_calc_document.h"
+#include "calc/recalculator.h"
 #include "estimate/doc_fixture.h"
 #include "estimate/row_record.h"
 #include "platform/archive.h"
@@ -115,6 +118,8 @@ TEST_F(FileTest, DamagedFilesAreRefusedWithTheFrameworksMessage) {
       {"negative count", negative + good.substr(4), "予期しないファイル形式です。"},
       {"row cut short", good.substr(0, good.size() - 100), "の末尾以降にアクセスしようとしました。"},
       {"cover string cut short", good.substr(0, 10), "の末尾以降にアクセスしようとしました。"},
+      {"a row of an item past the item limit", EstimateFile({Row(1, 1, "a"), Row(9999, 1, "x")}),
+       "予期しないファイル形式です。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -152,6 +157,7 @@ TEST_F(FileTest, DecliningAnOlderLayoutCancelsTheOpen) {
     std::string bytes = EstimateFile({Row(1, 1, "old", c.length)});
     prompter_.Expect(c.first, "の内訳書の書式のため本積算システム用に変換します。");
     if (c.first == Answer::kOk) prompter_.Expect(c.second, "実行すると元には戻りません。");
+    prompter_.Expect(Answer::kOk, "変換を中止しました。ファイルは開いていません。");
     Opened o = Open("old.DOV", bytes);
     EXPECT_FALSE(o.ok);
     EXPECT_EQ(o.doc->RowSlots[0].size(), 1350u);
@@ -255,6 +261,41 @@ TEST_F(FileTest, MoreThan9999RowsKeepsTheFirst9999) {
   EXPECT_EQ(n, 9999);
 }
 
+// A grid whose step after loading runs the real whole recalculation.
+class RecalcGrid : public CView, public DovGridLink {
+ public:
+  explicit RecalcGrid(CDovDoc& doc) : doc_(doc) { doc.AddView(this); }
+  bool InsertRowAndRecalc() override { return false; }
+  void ApplyTransferredDetail() override {}
+  void RecalcAllAfterLoad() override {
+    DovCalcDocument calcDoc(doc_);
+    Recalculator(calcDoc).RecalcAllAfterLoad();
+  }
+  void LoadRowBuffer() override {}
+
+ private:
+  CDovDoc& doc_;
+};
+
+TEST_F(FileTest, ALimitMetWhileOpeningIsReportedOnce) {
+  // A full estimate of items 1-10 and one row of item 999: the recalculation walks
+  // the 988 empty items between, and none of them gets a row slot.
+  std::vector<std::string> rows;
+  for (int i = 0; i < 9998; ++i) rows.push_back(Row(1 + i / 1000, 1 + i % 1000, "r"));
+  rows.push_back(Row(999, 1, "last"));
+  WriteFileBytes(TempPath("full.DOV"), EstimateFile(rows));
+  prompter_.Expect(Answer::kOk, "データ数が最大値を超えました。これ以上は入力できません。");
+  CDovDoc doc;
+  RecalcGrid grid(doc);
+  ASSERT_TRUE(doc.OnOpenDocument(TempPath("full.DOV")));
+  EXPECT_EQ(prompter_.Shown().size(), 1u);
+  EXPECT_EQ(doc.itemCount, 999);
+  // Once open, the limit is reported again where the user meets it.
+  prompter_.Expect(Answer::kOk, "データ数が最大値を超えました。");
+  EXPECT_FALSE(doc.AllocRowSlot());
+  doc.RemoveView(&grid);
+}
+
 TEST_F(FileTest, FailedSaveKeepsTheOldFileAndTheModifiedMark) {
   Opened o = Open("keep.DOV", EstimateFile({Row(1, 1, "old")}));
   ASSERT_TRUE(o.ok);
@@ -303,6 +344,24 @@ TEST_F(FileTest, BackupIsWrittenAtCloseAndAFailureIsReportedOnce) {
   EXPECT_EQ(ReadFileBytes(TempPath("houseBkUp.DOV")), backup) << "the previous backup is intact";
   o.doc->OnCloseDocument();  // closing goes on
   EXPECT_EQ(estimateGlobals.CurrentDovDoc, nullptr);
+}
+
+TEST_F(FileTest, ABackupLargerThanOnePieceIsTheWholeFileAndAFailureLateInItKeepsTheOld) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= 200; ++r) rows.push_back(Row(1 + r / 50, 1 + r % 50, "row" + std::to_string(r)));
+  Opened o = Open("big.DOV", EstimateFile(rows));
+  ASSERT_TRUE(o.ok);
+  ASSERT_TRUE(o.doc->WriteBackup());
+  const std::string backup = ReadFileBytes(TempPath("bigBkUp.DOV"));
+  EXPECT_EQ(backup, ReadFileBytes(TempPath("big.DOV")));
+
+  o.doc->PutCurrentRow(Row(1, 1, "later"));
+  SetWriteFailureAfter(200000);  // past the first pieces
+  prompter_.Expect(Answer::kOk, "バックアップファイル");
+  EXPECT_FALSE(o.doc->WriteBackup());
+  SetWriteFailureAfter(-1);
+  EXPECT_EQ(ReadFileBytes(TempPath("bigBkUp.DOV")), backup);
+  EXPECT_FALSE(std::filesystem::exists(TempPath("bigBkUp.DOV.tmp~"))) << "no half-written file is left";
 }
 
 TEST_F(FileTest, AFailedOpenWritesNoBackupAtClose) {

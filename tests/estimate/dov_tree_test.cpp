@@ -44,6 +44,7 @@ class TreeTestGrid : public dov::CView, public dov::DovTreeGridLink {
     Doc()->treeRebuild = 1;
     Doc()->UpdateAllViews(nullptr);
   }
+  void RegisterItemNameAfterFill() override { OnRegisterItemName(); }
   void RedrawRowTexts() override {
     ++redraws;
     itemWhenRedrawn = Doc()->currentItem;

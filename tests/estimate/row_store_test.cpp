@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "estimate/row_store.h"
 
 using namespace dov;
@@ -31,6 +33,34 @@ TEST(RowArray, EntriesAreFullRowsWrittenOnlyWhenUsed) {
   rows.CopyFrom(parked, 36);
   EXPECT_EQ(rows[35], parked[35]);
   EXPECT_EQ(rows[15], RowArray::BlankRow());
+}
+
+// Every write gives its entry a stamp no other entry of any array has had; a
+// cleared entry reads 0 (unknown).
+TEST(RowArray, StampsChangeWithEveryWrite) {
+  dov::RowArray a(10), b(10);
+  EXPECT_EQ(a.Stamp(0), 0u);
+  a.Set(2, "x");
+  const uint64_t first = a.Stamp(2);
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(a.Stamp(0), 0u);  // entries before it were written blank
+  EXPECT_NE(a.Stamp(0), first);
+  a.Set(2, "x");  // the same text again is a write all the same
+  EXPECT_NE(a.Stamp(2), first);
+  b.Set(2, "y");
+  std::set<uint64_t> seen = {a.Stamp(0), a.Stamp(1), a.Stamp(2), b.Stamp(0), b.Stamp(1), b.Stamp(2)};
+  EXPECT_EQ(seen.size(), 6u);
+  const uint64_t before = a.Stamp(1);
+  a.Clear(1, 2);  // a middle entry blanked is written
+  EXPECT_NE(a.Stamp(1), before);
+  a.Clear(1, 10);  // the tail forgotten reads 0
+  EXPECT_EQ(a.Stamp(1), 0u);
+  EXPECT_EQ(a.Stamp(2), 0u);
+  const uint64_t b2 = b.Stamp(2);
+  a.Swap(b);
+  EXPECT_EQ(a.Stamp(2), b2);
+  EXPECT_EQ(a.Stamp(-1), 0u);
+  EXPECT_EQ(a.Stamp(99), 0u);
 }
 
 TEST(TextList, ReadsFillBeyondWhatWasWritten) {

@@ -493,18 +493,27 @@ TEST_F(MstViewTest, FunctionKeysSendTheirCommandsToTheFrame) {
   EXPECT_EQ(host_->commandsToParent(), (std::vector<int>{32793, 32794, 32786, 32787, 32788, 32779, 32789}));
 }
 
-TEST_F(MstViewTest, AFactorWithoutALabourPriceSendsTheUserIntoTheDetailOnce) {
+// Only the master's composite unit price mode asks; in labour-cost mode the row
+// is computed without a word.
+TEST_F(MstViewTest, AFactorWithoutALabourPriceSendsTheUserIntoTheDetailOnlyInCompositeMode) {
   std::string row = doc_->CategoryRows[0];
   RowRecord::SetRight(row, 21, "1.0");
   RowRecord::SetRight(row, 93, "1");
+  RowRecord::SetRight(row, 13, "500");
   doc_->CategoryRows[0] = row;
   doc_->LabourLines[0] = dov::FormatLabourLine(" 1", J("電工"), "", "");
-  view_->LoadRowBuffer();
-  prompter_.Expect(dov::Answer::kOk, "労務単価1が入力されていません");
-  dialogs_.Expect(kDetailDialog).Cancel();
-  view_->RecalcRow();
-  EXPECT_EQ(prompter_.Pending(), 0u);
-  EXPECT_EQ(doc_->CurRow, 1);
+  for (int mode : {1, 0, 2}) {
+    doc_->CalcMode = mode;
+    view_->LoadRowBuffer();
+    if (mode == 1) {
+      prompter_.Expect(dov::Answer::kOk, "労務単価1が入力されていません");
+      dialogs_.Expect(kDetailDialog).Cancel();
+    }
+    view_->RecalcRow();
+    EXPECT_EQ(prompter_.Pending(), 0u) << mode;
+    EXPECT_EQ(doc_->CurRow, 1);
+    EXPECT_EQ(Field(1, 15), "       500") << mode;
+  }
 }
 
 TEST_F(MstViewTest, AnEditBufferNotHoldingTheCurrentRowIsNeverStoredOverIt) {

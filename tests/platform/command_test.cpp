@@ -226,7 +226,11 @@ TEST_F(CommandRouteTest, SaveAsksForANameAndAddsItToTheRecentFiles) {
   SetWriteFailureAfter(0);
   prompter_.Expect(Answer::kOk, "ドキュメントを保存することに失敗しました。");
   EXPECT_TRUE(app_.RouteCommand(ID_FILE_SAVE));
+  SetWriteFailureAfter(-1);
   EXPECT_TRUE(doc_->IsModified());
+  // The second line names the file and the system's reason.
+  EXPECT_EQ(prompter_.LastShown(),
+            "ドキュメントを保存することに失敗しました。\n" + TempPath("a.DOC") + " : ディスクの空き領域が足りません。");
 }
 
 TEST_F(CommandRouteTest, DocumentManagerActivatesAnOpenDocumentOfTheSamePath) {
@@ -257,6 +261,8 @@ TEST_F(CommandRouteTest, FailedOpenLeavesNothingAndRunsTheCloseStepMarked) {
                  [] { return std::make_unique<CFrameWnd>(); }, [] { return std::make_unique<TestView>(); });
   prompter_.Expect(Answer::kOk, "ドキュメントを開くことに失敗しました。");
   EXPECT_EQ(t.OpenDocumentFile(TempPath("missing.p")), nullptr);
+  EXPECT_EQ(prompter_.LastShown(),
+            "ドキュメントを開くことに失敗しました。\n" + TempPath("missing.p") + " : ファイルまたはフォルダーが見つかりません。");
   EXPECT_TRUE(g_closedAfterFailure);
   EXPECT_TRUE(t.Documents().empty());
   EXPECT_TRUE(main_.Children().empty());

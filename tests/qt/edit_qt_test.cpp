@@ -126,13 +126,7 @@ class EditWindowTest : public ::testing::Test {
   }
   // A left click on 品名 of screen row s of the grid.
   void ClickName(int s) {
-    const int keepScreen = doc_->currentScreenRow, keepField = view_->currentField;
-    doc_->currentScreenRow = s;
-    view_->SelectField(5);
-    const dov::FieldGeometry g = view_->fieldGeometry;
-    doc_->currentScreenRow = keepScreen;
-    view_->SelectField(keepField);
-    const QPointF at((g.x + 1) * view_->cellWidth, g.textLine * view_->linePitch + view_->linePitch / 2);
+    const QPointF at(dovqttest::CellPoint(*view_, 5, s));
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
       QMouseEvent e(type, at, grid_->mapToGlobal(at), Qt::LeftButton,
                     type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);

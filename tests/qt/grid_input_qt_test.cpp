@@ -45,13 +45,7 @@ class GridInputQtTest : public dovqttest::NewEstimateQtTest {
   }
   // A left click in the middle of field f's cell on screen row s.
   void Click(int field, int screenRow) {
-    const int keepScreen = doc_->currentScreenRow, keepField = view_->currentField;
-    doc_->currentScreenRow = screenRow;
-    view_->SelectField(field);
-    const QPointF at((view_->fieldGeometry.x + 1) * view_->cellWidth,
-                     view_->fieldGeometry.textLine * view_->linePitch + view_->linePitch / 2);
-    doc_->currentScreenRow = keepScreen;
-    view_->SelectField(keepField);
+    const QPointF at(dovqttest::CellPoint(*view_, field, screenRow));
     QMouseEvent press(QEvent::MouseButtonPress, at, grid_->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid_, &press);
     QMouseEvent release(QEvent::MouseButtonRelease, at, grid_->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,

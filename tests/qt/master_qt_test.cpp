@@ -34,18 +34,7 @@
 
 namespace {
 
-void WriteFile(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
-
-std::string MasterRow(int category, int row, const std::string& name, const std::string& price) {
-  std::string r = dov::RowRecord::Blank();
-  r.replace(0, 8, dov::Format("%04d", category) + dov::Format("%04d", row));
-  dov::RowRecord::SetText(r, 5, name);
-  dov::RowRecord::SetText(r, 6, dov::Cp("CV 5.5sq"));
-  dov::RowRecord::SetText(r, 11, "m");
-  dov::RowRecord::SetRight(r, 13, price);
-  dov::RowRecord::SetRight(r, 27, "1.0");
-  return r;
-}
+using dovqttest::MasterRow;
 
 class MasterWindowTest : public dovqttest::QtProgramTest {
  protected:
@@ -60,10 +49,7 @@ class MasterWindowTest : public dovqttest::QtProgramTest {
     std::vector<std::string> rows = {MasterRow(1, 1, dov::Cp("ケーブル"), "1200"),
                                      MasterRow(1, 2, dov::Cp("電線管"), "350"), heading,
                                      MasterRow(2, 2, dov::Cp("ダウンライト"), "8800")};
-    dov::ArchiveWriter w;
-    w.WriteInt32(static_cast<int32_t>(rows.size()));
-    for (const std::string& r : rows) w.WriteString(r);
-    WriteFile(folder + "/ﾏｽﾀｰ.mst", w.Take());
+    dovqttest::WriteMasterFile(folder + "/ﾏｽﾀｰ.mst", rows);
 
     shell_ = std::make_unique<dov::qt::QtShell>(false);
     dov::SetProgramFolder(dov::FromUtf8(folder));

@@ -9,7 +9,9 @@
 #include <fstream>
 #include <memory>
 
+#include "estimate/row_record.h"
 #include "estimate/settings_records.h"
+#include "platform/archive.h"
 #include "platform/message.h"
 #include "platform/cp932.h"
 #include "platform/app.h"
@@ -51,6 +53,35 @@ void WriteDefaultProgramFiles(const std::string& folder) {
   write("表紙.frm", std::string(752, ' '));
 }
 
+QPoint CellPoint(dov::CDovView& view, int field, int screenRow) {
+  dov::CDovDoc* doc = view.GetDocument();
+  const int keepScreen = doc->currentScreenRow, keepField = view.currentField;
+  doc->currentScreenRow = screenRow;
+  view.SelectField(field);
+  const dov::FieldGeometry g = view.fieldGeometry;
+  doc->currentScreenRow = keepScreen;
+  view.SelectField(keepField);
+  return QPoint((g.x + 1) * view.cellWidth, g.textLine * view.linePitch + view.linePitch / 2);
+}
+
+std::string MasterRow(int category, int row, const std::string& name, const std::string& price) {
+  std::string r = dov::RowRecord::Blank();
+  r.replace(0, 8, dov::Format("%04d", category) + dov::Format("%04d", row));
+  dov::RowRecord::SetText(r, 5, name);
+  dov::RowRecord::SetText(r, 6, dov::Cp("CV 5.5sq"));
+  dov::RowRecord::SetText(r, 11, "m");
+  dov::RowRecord::SetRight(r, 13, price);
+  dov::RowRecord::SetRight(r, 27, "1.0");
+  return r;
+}
+
+void WriteMasterFile(const std::string& path, const std::vector<std::string>& rows) {
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  std::ofstream(path, std::ios::binary) << w.Take();
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -61,7 +92,7 @@ void NewEstimateQtTest::SetUp() {
   if (HasFatalFailure()) return;
   const std::string folder = dir_.path().toStdString();
   WriteDefaultProgramFiles(folder);
-  shell_ = std::make_unique<dov::qt::QtShell>(false);
+  shell_ = std::make_unique<dov::qt::QtShell>(interactive_);
   dov::SetProgramFolder(dov::FromUtf8(folder));
   ASSERT_TRUE(shell_->Start({}));
   window_ = shell_->Window();

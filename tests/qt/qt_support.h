@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPoint>
 #include <QSettings>
 #include <QString>
 #include <QTemporaryDir>
@@ -37,6 +38,16 @@ std::string ReadFile(const std::string& path);
 // UTF-8 path): the labour list, the settings (codes 0001..0026), the header and
 // the cover form.
 void WriteDefaultProgramFiles(const std::string& folder);
+
+// The middle of field's cell on screen row s of an estimate grid, in the grid
+// widget's pixels; the view's cursor stays as it was.
+QPoint CellPoint(dov::CDovView& view, int field, int screenRow);
+
+// A master row (key, 品名, 規格 "CV 5.5sq", 単位 "m", 単価, 歩掛 1.0) as CP932 bytes.
+std::string MasterRow(int category, int row, const std::string& name, const std::string& price);
+
+// Writes a master file of rows (the archive's count, then each row).
+void WriteMasterFile(const std::string& path, const std::vector<std::string>& rows);
 
 // Answers every message box with Cancel and keeps its text (UTF-8).
 class CancellingPrompter : public dov::Prompter {
@@ -93,6 +104,7 @@ class NewEstimateQtTest : public QtProgramTest {
     QApplication::processEvents();
   }
 
+  bool interactive_ = false;  // the real file dialogs (set before SetUp)
   dov::qt::MainWindow* window_ = nullptr;
   dov::qt::ViewWidget* grid_ = nullptr;
   dov::CDovView* view_ = nullptr;

@@ -1,8 +1,10 @@
 #include "totals/total_build.h"
 
 #include <memory>
+#include <random>
 
 #include "estimate/row_record.h"
+#include "platform/number.h"
 #include "platform/profile.h"
 #include "totals/total_amounts.h"
 #include "totals/total_doc.h"
@@ -14,6 +16,11 @@ namespace {
 
 using dov::CTotalDoc;
 using dov::RowRecord;
+
+std::string Trim(std::string_view v) {
+  const size_t b = v.find_first_not_of(' ');
+  return b == std::string_view::npos ? std::string() : std::string(v.substr(b, v.find_last_not_of(' ') - b + 1));
+}
 
 // One category's rows as "品名|qty|qtyLower|unit|price|amount|class" (trimmed).
 std::vector<std::string> Show(CTotalDoc& doc, int c) {
@@ -76,7 +83,7 @@ TEST_F(TotalsBuildTest, EqualRowsMergeAndCategoriesFollowTheClassOrder) {
   EXPECT_EQ(doc_->categoryCount, 5);
   EXPECT_EQ(Show(*doc_, 2), (std::vector<std::string>{
                                "諸経費||||||0004",
-                               "諸経費|1|||5000|5000|0004",
+                               "諸経費|1|1||5000|5000|0004",  // quantity one on both lines, merged or not
                                "　小計|||||5000|",
                            }));
   EXPECT_EQ(Show(*doc_, 4), (std::vector<std::string>{
@@ -138,7 +145,7 @@ TEST_F(TotalsBuildTest, SumsBeyondTwelveDigitsAreReportedAndLeftBlank) {
       MakeRow({.item = 1, .row = 2, .name = "高額２", .qty = "1000", .price = "999999999", .cls = 30}),
   });
   EXPECT_EQ(Show(*doc_, 2).back(), "　小計||||||");  // category of class 30
-  EXPECT_EQ(Show(*doc_, 1)[1], "電線類|1|1|式|||0030");
+  EXPECT_EQ(Show(*doc_, 1)[1], "電線類|1|1|式|**********||0030");
 }
 
 class TotalArithmeticTest : public TotalsTest {
@@ -213,6 +220,54 @@ TEST_F(TotalsBuildTest, AnUnsetAmountCodeLeavesUnnumberedRowsOrdinary) {
                                                       "　小計|||||700|"}));
 }
 
+std::vector<std::string> Lines(const CTotalDoc& doc) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < doc.LineCount(); ++i) lines.push_back(doc.Line(i));
+  return lines;
+}
+
+void Same(const std::vector<std::string>& a, const std::vector<std::string>& b, const char* stage, int seed) {
+  ASSERT_EQ(a.size(), b.size()) << stage << " seed " << seed;
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(U(a[i]), U(b[i])) << stage << " seed " << seed << " line " << i;
+}
+
+// Generated estimates whose categories sum to up to 12 digits, with merged
+// quantities, amount-merged classes and rows too large to sum: the converted
+// totals change no figure under a recomputation, nor under save, reopen and
+// recomputation.
+TEST_F(TotalsBuildTest, GeneratedLargeTotalsSettleAtOnce) {
+  prompter_.AllowUnexpected(true);
+  std::mt19937 rng(7);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const int classes[] = {30, 31, 22, 4, 0};  // ordinary, ordinary, 雑材, 経費1, none
+  const char* const qtys[] = {"1", "3", "1.2", "1.3", "0.5", "1000", "99999"};
+  for (int seed = 0; seed < 40; ++seed) {
+    std::vector<std::string> rows;
+    const int n = 2 + pick(12);
+    for (int k = 0; k < n; ++k) {
+      const int cls = classes[pick(5)];
+      // Prices of 1 to 10 digits; names from a few, so equal rows merge.
+      std::string price = std::to_string(1 + pick(9));
+      for (int d = pick(10); d > 0; --d) price += static_cast<char>('0' + pick(10));
+      const std::string qty = qtys[pick(7)];
+      const double amount = std::stod(qty) * std::stod(price);
+      rows.push_back(MakeRow({.item = 1, .row = k + 1, .name = "品" + std::to_string(pick(3)), .qty = qty,
+                              .price = price, .amount = amount < 1e12 ? dov::Format("%.0f", amount) : std::string(),
+                              .cls = cls}));
+    }
+    Convert(rows);
+    doc_->StoreCategoryRows();
+    const std::vector<std::string> converted = Lines(*doc_);
+    dov::RecalcAllCategories(*doc_);
+    Same(Lines(*doc_), converted, "recomputed", seed);
+    ASSERT_TRUE(doc_->OnSaveDocument(TempPath("p.TTL")));
+    CTotalDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(TempPath("p.TTL")));
+    dov::RecalcAllCategories(reopened);
+    Same(Lines(reopened), converted, "reopened", seed);
+  }
+}
+
 TEST(EstimateFileParse, DamagedOrOversizedFilesAreRefused) {
   dov::ResetProgramState();
   struct Case {
@@ -250,16 +305,73 @@ TEST_F(TotalsBuildTest, MoreMergedRowsThanACategoryHoldsAreRefused) {
   EXPECT_TRUE(lines.empty());
 }
 
-TEST_F(TotalArithmeticTest, SumsTooWideForAUnitPriceLeaveItBlank) {
+TEST_F(TotalArithmeticTest, SumsTooWideForAUnitPriceShowAsterisksAndKeepTheirAmount) {
   std::string row = MakeRow({});
   dov::TotalArithmetic::WriteSumAsPrice(row, 13, 1234567890);
   EXPECT_EQ(RowRecord::Get(row, 13), "1234567890");
   dov::TotalArithmetic::WriteSumAsPrice(row, 13, 12345678901.0);
-  EXPECT_TRUE(RowRecord::IsBlank(row, 13));
+  EXPECT_EQ(RowRecord::Get(row, 13), "**********");
   EXPECT_TRUE(dov::TotalArithmetic::WriteAmount(row, 17, 999999999999.0));
   EXPECT_EQ(RowRecord::Get(row, 17), "999999999999");
   EXPECT_FALSE(dov::TotalArithmetic::WriteAmount(row, 17, -100000000000.0));
   EXPECT_TRUE(RowRecord::IsBlank(row, 17));
+  // A row priced by asterisks keeps its amount; a price typed over them prices it.
+  row = MakeRow({.qty = "1", .amount = "20000041548"});
+  dov::TotalArithmetic::WriteSumAsPrice(row, 13, 20000041548.0);
+  dov::TotalArithmetic calc(*doc);
+  calc.RecalcRow(row);
+  EXPECT_EQ(RowRecord::Get(row, 17), " 20000041548");
+  RowRecord::SetRight(row, 13, "5");
+  calc.RecalcRow(row);
+  EXPECT_EQ(RowRecord::Get(row, 17), "           5");
+}
+
+// A category sum of 10, 11 or 12 digits, in the first, a middle or the last
+// category: its summary row keeps the sum as its amount, the grand total counts
+// it, and neither a recomputation nor a save, reopen and recomputation changes a
+// figure.
+TEST_F(TotalsBuildTest, LargeCategorySumsSurviveRecomputationAndReopening) {
+  struct Case {
+    const char *qty, *price, *sum, *shownPrice;
+  } cases[] = {
+      {"1", "9999999999", "9999999999", "9999999999"},
+      {"4", "5000000000", "20000041548", "**********"},  // with the small row of 41548
+      {"100", "9999999939", "999999993900", "**********"},  // the grand total 999,999,999,900
+  };
+  const int classes[] = {30, 31, 0};  // categories 2, 3 and 4 (no 分類ＮＯ last)
+  for (const Case& c : cases) {
+    for (int big = 0; big < 3; ++big) {
+      SCOPED_TRACE(std::string(c.sum) + " in category " + std::to_string(big + 2));
+      std::vector<std::string> rows;
+      for (int k = 0; k < 3; ++k) {
+        const bool large = k == big;
+        rows.push_back(MakeRow({.item = 1, .row = 2 * k + 1, .name = "品" + std::to_string(k), .qty = large ? c.qty : "3",
+                                .price = large ? c.price : "1000", .cls = classes[k]}));
+        if (large && std::string(c.sum) == "20000041548")
+          rows.push_back(MakeRow({.item = 1, .row = 2 * k + 2, .name = "小口", .qty = "1", .price = "41548",
+                                  .cls = classes[k]}));
+      }
+      Convert(rows);
+      doc_->StoreCategoryRows();
+      doc_->currentCategory = 1;
+      doc_->LoadCategoryRows();
+      ASSERT_EQ(doc_->rowsInCategory, 5);
+      const std::string summary = doc_->Row(2 + big);
+      EXPECT_EQ(Trim(RowRecord::Get(summary, 17)), c.sum);
+      EXPECT_EQ(Trim(RowRecord::Get(summary, 13)), c.shownPrice);
+      const std::string total = std::to_string(std::stoll(c.sum) + 2 * 3000);
+      EXPECT_EQ(Trim(RowRecord::Get(doc_->Row(5), 17)), total);
+
+      const std::string converted = doc_->FileBytes();
+      dov::RecalcAllCategories(*doc_);
+      EXPECT_EQ(doc_->FileBytes(), converted) << "recomputed";
+      ASSERT_TRUE(doc_->OnSaveDocument(TempPath("t.TTL")));
+      CTotalDoc reopened;
+      ASSERT_TRUE(reopened.OnOpenDocument(TempPath("t.TTL")));
+      dov::RecalcAllCategories(reopened);
+      EXPECT_EQ(reopened.FileBytes(), converted) << "reopened";
+    }
+  }
 }
 
 }  // namespace

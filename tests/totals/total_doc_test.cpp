@@ -39,19 +39,24 @@ TEST_F(TotalsTest, FileRoundTripKeepsEveryByteAndIndexesCategories) {
   CTotalDoc doc;
   ASSERT_TRUE(doc.OnOpenDocument(TempPath("a.TTL")));
   EXPECT_EQ(doc.categoryCount, 5);
-  // The free first line became the blank row 1 of category 1, before its other rows.
-  ASSERT_EQ(doc.rowsInCategory, 2);
-  EXPECT_TRUE(RowRecord::IsBlank(doc.Row(1), 5));
-  EXPECT_EQ(U(RowRecord::Trimmed(doc.Row(2), 5)), "一の一");
+  // Category 1 holds its own rows: the free first line stays free.
+  ASSERT_EQ(doc.rowsInCategory, 1);
+  EXPECT_EQ(U(RowRecord::Trimmed(doc.Row(1), 5)), "一の一");
   ASSERT_TRUE(doc.OnSaveDocument(TempPath("b.TTL")));
-  std::string expected = TotalFileBytes({Keyed(1, 1), lines[1], lines[2], lines[3], lines[4], lines[5]});
-  EXPECT_EQ(ReadFileBytes(TempPath("b.TTL")), expected);
+  EXPECT_EQ(ReadFileBytes(TempPath("b.TTL")), bytes);
   // The short line is kept as it is; category 3 shows one blank row that claims a slot.
   doc.currentCategory = 3;
   doc.LoadCategoryRows();
   EXPECT_EQ(doc.rowsInCategory, 1);
   EXPECT_EQ(doc.Row(1).substr(0, 8), "00030001");
-  EXPECT_EQ(doc.LineCount(), 6);  // the free slot 3 was reused in place
+  EXPECT_EQ(doc.LineCount(), 6);  // the free slot 0 was reused in place
+
+  // Without lines of category 1 a free first line becomes its blank row 1.
+  WriteFileBytes(TempPath("c.TTL"), TotalFileBytes({" ", Keyed(2, 1, "二の一")}));
+  CTotalDoc other;
+  ASSERT_TRUE(other.OnOpenDocument(TempPath("c.TTL")));
+  ASSERT_EQ(other.rowsInCategory, 1);
+  EXPECT_EQ(other.Row(1), Keyed(1, 1));
 }
 
 TEST_F(TotalsTest, CategoryNineNineNineRaisesTheCountByOne) {
@@ -137,6 +142,33 @@ TEST_F(TotalsTest, InsertAndDeleteCategoriesRenumberTheOthers) {
   ASSERT_TRUE(again.OnOpenDocument(TempPath("d.TTL")));
   EXPECT_EQ(again.categoryCount, 2);
   EXPECT_EQ(Names(again, 2), (std::vector<std::string>{"0002b"}));
+}
+
+// Deleting the first, a middle or the last category, saving and reopening gives
+// the categories and rows that were saved: no row is added in front of any.
+TEST_F(TotalsTest, DeletedCategoriesReopenAsSaved) {
+  const std::vector<std::string> lines = {Keyed(1, 1, "a"), Keyed(1, 2, "a2"), Keyed(2, 1, "b"),
+                                          Keyed(3, 1, "c"), Keyed(3, 2, "c2"), Keyed(4, 1, "d")};
+  for (int deleted : {1, 2, 4}) {
+    SCOPED_TRACE(deleted);
+    WriteFileBytes(TempPath("e.TTL"), TotalFileBytes(lines));
+    CTotalDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(TempPath("e.TTL")));
+    doc.currentCategory = deleted;
+    doc.LoadCategoryRows();
+    doc.DeleteCategory();
+    std::vector<std::vector<std::string>> shown;
+    for (int c = 1; c <= doc.categoryCount; ++c) shown.push_back(Names(doc, c));
+    ASSERT_EQ(shown.size(), 3u);
+    ASSERT_TRUE(doc.OnSaveDocument(TempPath("f.TTL")));
+    CTotalDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(TempPath("f.TTL")));
+    ASSERT_EQ(again.categoryCount, 3);
+    for (int c = 1; c <= 3; ++c) EXPECT_EQ(Names(again, c), shown[static_cast<size_t>(c) - 1]) << c;
+    // A second round trip changes no byte.
+    ASSERT_TRUE(again.OnSaveDocument(TempPath("g.TTL")));
+    EXPECT_EQ(ReadFileBytes(TempPath("g.TTL")), ReadFileBytes(TempPath("f.TTL")));
+  }
 }
 
 TEST_F(TotalsTest, DeletingTheOnlyCategoryLeavesOneBlankRow) {

@@ -173,6 +173,7 @@ void GridView::OnDraw(Dc& dc) {
   rowsPerPage = std::max(0, height / linePitch / 2);
   // The edit buffer may hold an edit not yet stored: keep it, and draw the
   // current row from it.
+  const RowBufferKeeper keep(*this);
   const std::string editBuffer = rowBuffer;
   const int savedField = currentField;
   const int savedRow = doc_->CurrentRow();
@@ -203,7 +204,6 @@ void GridView::OnDraw(Dc& dc) {
   doc_->CurrentScreenRow() = savedScreenRow;
   currentField = savedField;
   SetFieldGeometry();
-  rowBuffer = editBuffer;
   if (Host()) {
     Host()->SetScrollPos(ScrollBar::kVertical, 0);
     Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
@@ -212,7 +212,7 @@ void GridView::OnDraw(Dc& dc) {
 
 void GridView::PaintScreenRow(int screenRow, int row) {
   if (!doc_) return;
-  const std::string editBuffer = rowBuffer;
+  const RowBufferKeeper keep(*this);
   const int savedRow = doc_->CurrentRow();
   const int savedScreenRow = doc_->CurrentScreenRow();
   doc_->CurrentScreenRow() = screenRow;
@@ -225,7 +225,6 @@ void GridView::PaintScreenRow(int screenRow, int row) {
   RepaintRow();
   doc_->CurrentRow() = savedRow;
   doc_->CurrentScreenRow() = savedScreenRow;
-  rowBuffer = editBuffer;
   SetFieldGeometry();
 }
 

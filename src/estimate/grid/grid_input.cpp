@@ -36,7 +36,20 @@ void GridView::SetIme() {
   if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > 4);
 }
 
+void GridView::SyncForInput() {
+  if (!SyncRowBuffer()) return;
+  // Another window of the document moved the cursor: this one follows it.
+  SetFieldGeometry();
+  if (Host()) Host()->Invalidate();
+}
+
+bool GridView::OnCommand(int id) {
+  SyncForInput();
+  return CView::OnCommand(id);
+}
+
 void GridView::GridKeyDown(int vk) {
+  SyncForInput();
   IsLeadByteAtCaret();
   if (const int command = CommandOfKey(vk)) {
     if (Host()) Host()->SendCommandToParent(command);
@@ -77,6 +90,7 @@ void GridView::GridKeyDown(int vk) {
 }
 
 void GridView::GridChar(unsigned char c) {
+  SyncForInput();
   HideCaret();
   if (c == 8) {
     if (fieldGeometry.text && caretColumn > 0) {
@@ -230,6 +244,7 @@ void GridView::DetailOnRow() {
 }
 
 void GridView::GridClick(Point p) {
+  SyncForInput();
   SaveCursor(1);
   StoreBeforeClick();
   HideCaret();

@@ -1,6 +1,7 @@
 #include "estimate/grid/grid_view.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "estimate/messages.h"
 #include <cstdlib>
@@ -288,16 +289,40 @@ void GridView::LoadRowBuffer() {
   if (!doc_) return;
   rowBuffer = doc_->Row(doc_->CurrentRow());
   rowBuffer.resize(kRowLength, ' ');
+  HoldCurrentRow();
+}
+
+bool GridView::HoldsCurrentRow() const {
+  return doc_ && held_.item != 0 && held_ == HeldRow{doc_->CurrentItem(), doc_->CurrentRow()};
+}
+
+void GridView::HoldCurrentRow() {
+  if (doc_) held_ = {std::max(doc_->CurrentItem(), 1), doc_->CurrentRow()};
+}
+
+bool GridView::SyncRowBuffer() {
+  if (!doc_ || HoldsCurrentRow()) return false;
+  LoadRowBuffer();
+  return true;
 }
 
 void GridView::StoreRowBuffer() {
   if (!doc_) return;
+  // A buffer of another row is never written over this one.
+  assert(HoldsCurrentRow() && "the row buffer holds another row");
+  if (!HoldsCurrentRow()) return;
   rowBuffer.resize(kRowLength, ' ');
   doc_->PutRow(doc_->CurrentRow(), rowBuffer);
 }
 
+void GridView::StoreBlankRow() {
+  BlankRow();
+  HoldCurrentRow();
+  StoreRowBuffer();
+}
+
 void GridView::StoreRowBufferIfChanged() {
-  if (!doc_) return;
+  if (!doc_ || !HoldsCurrentRow()) return;
   std::string current = doc_->Row(doc_->CurrentRow());
   current.resize(kRowLength, ' ');
   if (current != rowBuffer) StoreRowBuffer();
@@ -315,7 +340,10 @@ void GridView::BlankField() {
   rowBuffer.replace(off, f.size(), f.size(), ' ');
 }
 
-void GridView::BlankRow() { rowBuffer.assign(kRowLength, ' '); }
+void GridView::BlankRow() {
+  rowBuffer.assign(kRowLength, ' ');
+  ReleaseRowBuffer();  // a blank buffer is no row until it is numbered
+}
 
 void GridView::CopyField() {
   fieldCopyBuffer.assign(kFieldBufferSize, ' ');
@@ -474,6 +502,7 @@ void GridView::CursorHome() {
 
 void GridView::RenumberRow() {
   if (!doc_) return;
+  HoldCurrentRow();
   SelectField(1);
   rowBuffer.replace(static_cast<size_t>(fieldGeometry.offset), 4, Format("%04d", std::clamp(doc_->CurrentItem(), 0, 9999)));
   SelectField(2);
@@ -536,8 +565,7 @@ void GridView::DeleteRow() {
         StoreRowBuffer();
       }
       doc_->CurrentRow() = n;
-      BlankRow();
-      StoreRowBuffer();
+      StoreBlankRow();
       doc_->RowsInItem() = n - 1;
       RestoreCursor(2);
       if (r > n - 1 && r > 1) {

@@ -120,11 +120,26 @@ class GridView : public CView {
   void GetRowClass();
 
   // --- row buffer and field helpers
+  // The buffer knows which document row (item or category, row) it holds: loading
+  // takes the current row, RenumberRow and HoldCurrentRow make it the current
+  // row's. Storing a buffer that holds another row (or none) changes nothing,
+  // so a buffer left over from another row never lands on the current one.
   void LoadRowBuffer();
   void StoreRowBuffer();
   // Stores the row buffer only when it differs from the document's row.
   void StoreRowBufferIfChanged();
+  bool HoldsCurrentRow() const;
+  // The buffer's contents become the current row's (a row composed for it).
+  void HoldCurrentRow();
+  // The buffer holds no row: nothing is stored until a row is loaded or composed.
+  void ReleaseRowBuffer() { held_ = {}; }
+  // Loads the current row unless the buffer already holds it (an edit not yet
+  // stored stays); true when it had to be loaded.
+  bool SyncRowBuffer();
+  // A blank row (only its key) written over the current row.
+  void StoreBlankRow();
   void BlankField();
+  // Blanks the buffer, which then holds no row.
   void BlankRow();
   void CopyField();
   void CutField();
@@ -220,6 +235,12 @@ class GridView : public CView {
   // goes through LeaveFieldSideways (Up and Down skip that when keepRow). False
   // for any other key. The caller loads the geometry and shows the caret.
   bool CaretKey(int vk, bool keepRow = false);
+
+  // Before a user's key, click or command: a buffer left on another row (another
+  // window of the document moved the cursor) loads the current row, and the
+  // grid is redrawn.
+  void SyncForInput();
+  bool OnCommand(int id) override;
 
   // --- keys and characters, the same in every grid (the views' OnKeyDown and
   // OnChar call these; what differs comes through the hooks below)
@@ -363,10 +384,35 @@ class GridView : public CView {
   std::vector<GridCursorSlot> slots_;
   bool fieldCopyIsNumber_ = false;
   bool fieldCutIsNumber_ = false;
+  // The document row the row buffer holds; item 0: none.
+  struct HeldRow {
+    int item = 0, row = 0;
+    bool operator==(const HeldRow&) const = default;
+  };
+  HeldRow held_;
+  friend class RowBufferKeeper;
   // The first byte of a double-byte character being typed, with where it was typed.
   unsigned char pendingLead_ = 0;
   int pendingField_ = 0;
   int pendingCaret_ = 0;
+};
+
+// Keeps the row buffer, and the row it holds, while rows are loaded to be drawn
+// or read: both are put back when the keeper goes.
+class RowBufferKeeper {
+ public:
+  explicit RowBufferKeeper(GridView& view) : view_(view), buffer_(view.rowBuffer), held_(view.held_) {}
+  ~RowBufferKeeper() {
+    view_.rowBuffer = std::move(buffer_);
+    view_.held_ = held_;
+  }
+  RowBufferKeeper(const RowBufferKeeper&) = delete;
+  RowBufferKeeper& operator=(const RowBufferKeeper&) = delete;
+
+ private:
+  GridView& view_;
+  std::string buffer_;
+  GridView::HeldRow held_;
 };
 
 // Keeps an outer operation's cursor slot while an inner operation that uses the

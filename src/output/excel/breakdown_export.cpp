@@ -6,6 +6,7 @@
 #include "estimate/row_record.h"
 #include "platform/message.h"
 #include "platform/number.h"
+#include "platform/prompt.h"
 
 namespace dov {
 
@@ -215,6 +216,22 @@ void WriteBreakdownWorkbook(ExcelSession& s, CDovView& view, const BreakdownOpti
     while ((s.sheetRow - 1) % o.PageBlockRows() != 1) WriteEmptyLine(s, o.twoLineSpacing);
   }
   progress.Close();
+}
+
+void ExportBreakdown(CDovView& view, const BreakdownOptions& o, const std::string& path) {
+  ExcelSession s;
+  ProgressHandle progress;
+  try {
+    if (s.Connect()) {
+      s.OpenWorkbook();
+      WriteBreakdownWorkbook(s, view, o, progress);
+      s.SaveAndQuit(path, true);
+    }
+  } catch (const COleDispatchException& e) {
+    progress.Close();
+    s.Abandon();
+    if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
+  }
 }
 
 }  // namespace dov

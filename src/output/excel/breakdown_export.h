@@ -44,4 +44,8 @@ BreakdownLine MakeBreakdownLine(std::string row, const BreakdownOptions& options
 void WriteBreakdownWorkbook(ExcelSession& s, CDovView& view, const BreakdownOptions& options,
                             ProgressHandle& progress);
 
+// The export after its options: Excel found, the workbook written and saved as
+// path, Excel left; a failure ends in its message.
+void ExportBreakdown(CDovView& view, const BreakdownOptions& options, const std::string& path);
+
 }  // namespace dov

@@ -59,21 +59,7 @@ void CDovView::OnExcelOut() {
   options.labourAsPersons = dlg.m_LabourPersons != 0;
   options.withCover = dlg.m_Cover != 0;
   options.orientation = dlg.m_Orientation == 1 ? 1 : 0;
-  const std::string path = dlg.m_Path;
-
-  ExcelSession s;
-  ProgressHandle progress;
-  try {
-    if (s.Connect()) {
-      s.OpenWorkbook();
-      WriteBreakdownWorkbook(s, *this, options, progress);
-      s.SaveAndQuit(path, true);
-    }
-  } catch (const COleDispatchException& e) {
-    progress.Close();
-    s.Abandon();
-    if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
-  }
+  ExportBreakdown(*this, options, dlg.m_Path);
   PutBackAfterExcelOut(waiting);
 }
 

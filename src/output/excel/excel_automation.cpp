@@ -58,7 +58,7 @@ long WholeOf(const COleVariant& v) {
 
 double NumberOf(const COleVariant& v) { return v.vt == VT_R8 ? v.dblVal : static_cast<double>(WholeOf(v)); }
 
-std::string TextOf(const COleVariant& v) {
+const std::string& TextOf(const COleVariant& v) {
   if (v.vt != VT_BSTR) Refuse();
   return v.bstrVal;
 }
@@ -311,7 +311,7 @@ void CRange::put_Value2(const COleVariant& value) {
 
 void CRange::put_NumberFormat(const COleVariant& value) {
   DispatchObject& o = Object(ObjectKind::kRange);
-  const std::string format = TextOf(value);
+  const uint16_t format = excel::NumberFormatId(TextOf(value));
   ForEachCell(o, [&](excel::Cell& cell) { cell.format.numberFormat = format; });
 }
 
@@ -326,7 +326,7 @@ void CRange::put_RowHeight(const COleVariant& value) {
   DispatchObject& o = Object(ObjectKind::kRange);
   const double height = NumberOf(value);
   if (height < 0 || height > 409) Refuse();
-  for (int r = o.rect.r1; r <= o.rect.r2; ++r) o.sheet->rowHeights[r] = height;
+  for (int r = o.rect.r1; r <= o.rect.r2; ++r) o.sheet->SetRowHeight(r, height);
 }
 
 void CRange::put_HorizontalAlignment(const COleVariant& value) {
@@ -357,7 +357,7 @@ void CFont0::put_Size(const COleVariant& value) {
   DispatchObject& o = Object(ObjectKind::kFont);
   const int size = static_cast<int>(WholeOf(value));
   if (size < 1 || size > 409) Refuse();
-  ForEachCell(o, [&](excel::Cell& cell) { cell.format.fontSize = size; });
+  ForEachCell(o, [&](excel::Cell& cell) { cell.format.fontSize = static_cast<uint16_t>(size); });
 }
 
 LPDISPATCH CBorders::get_Item(long Index) {

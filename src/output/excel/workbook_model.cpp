@@ -1,11 +1,10 @@
 #include "output/excel/workbook_model.h"
 
 #include <locale.h>
-#include <stdlib.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <unordered_map>
 
 #include "output/excel/excel_messages.h"
 #include "platform/archive.h"
@@ -13,18 +12,56 @@
 
 namespace dov::excel {
 
+namespace {
+// Every number format text in use, by id; id 0 is General.
+std::vector<std::string>& NumberFormats() {
+  static std::vector<std::string> texts{std::string()};
+  return texts;
+}
+}  // namespace
+
+uint16_t NumberFormatId(std::string_view text) {
+  std::vector<std::string>& texts = NumberFormats();
+  for (size_t i = 0; i < texts.size(); ++i)
+    if (texts[i] == text) return static_cast<uint16_t>(i);
+  texts.emplace_back(text);
+  return static_cast<uint16_t>(texts.size() - 1);
+}
+
+const std::string& NumberFormatText(uint16_t id) {
+  const std::vector<std::string>& texts = NumberFormats();
+  return id < texts.size() ? texts[id] : texts[0];
+}
+
+Cell& SheetModel::At(int row, int column) {
+  const size_t r = static_cast<size_t>(row - 1), c = static_cast<size_t>(column - 1);
+  if (r >= rows.size()) rows.resize(r + 1);
+  std::vector<Cell>& cells = rows[r];
+  if (c >= cells.size()) cells.resize(c + 1);
+  Cell& cell = cells[c];
+  cell.onSheet = true;
+  return cell;
+}
+
 const Cell* SheetModel::Find(int row, int column) const {
-  auto it = cells.find({row, column});
-  return it == cells.end() ? nullptr : &it->second;
+  const size_t r = static_cast<size_t>(row - 1), c = static_cast<size_t>(column - 1);
+  if (row < 1 || column < 1 || r >= rows.size() || c >= rows[r].size()) return nullptr;
+  const Cell& cell = rows[r][c];
+  return cell.onSheet ? &cell : nullptr;
+}
+
+void SheetModel::SetRowHeight(int row, double height) {
+  const size_t r = static_cast<size_t>(row - 1);
+  if (r >= rowHeights.size()) rowHeights.resize(r + 1, -1);
+  rowHeights[r] = height;
 }
 
 void SheetModel::SetEdge(int row, int column, Edge edge, int weight) {
-  At(row, column).format.border[edge] = weight;
+  At(row, column).format.border[edge] = static_cast<uint8_t>(weight);
   static constexpr int kDr[4] = {0, -1, 0, 1};
   static constexpr int kDc[4] = {-1, 0, 1, 0};
   const int nr = row + kDr[edge], nc = column + kDc[edge];
-  auto it = cells.find({nr, nc});
-  if (it != cells.end()) it->second.format.border[(edge + 2) % 4] = weight;
+  if (Cell* n = const_cast<Cell*>(Find(nr, nc))) n->format.border[(edge + 2) % 4] = static_cast<uint8_t>(weight);
 }
 
 bool ParseCellAddress(const std::string& address, int& row, int& column) {
@@ -118,11 +155,17 @@ class Writer {
   explicit Writer(lxw_workbook* wb) : wb_(wb) {}
 
   lxw_format* FormatFor(const CellFormat& f) {
-    if (f.IsDefault()) return nullptr;
-    auto it = formats_.find(f);
-    if (it != formats_.end()) return it->second;
+    const uint64_t key = f.Key();
+    if (key == 0) return nullptr;
+    if (key == lastKey_) return lastFormat_;
+    auto it = formats_.find(key);
+    if (it != formats_.end()) {
+      lastKey_ = key;
+      lastFormat_ = it->second;
+      return it->second;
+    }
     lxw_format* fmt = workbook_add_format(wb_);
-    if (!f.numberFormat.empty()) format_set_num_format(fmt, f.numberFormat.c_str());
+    if (f.numberFormat != 0) format_set_num_format(fmt, NumberFormatText(f.numberFormat).c_str());
     if (f.fontSize > 0) format_set_font_size(fmt, f.fontSize);
     if (f.centred) format_set_align(fmt, LXW_ALIGN_CENTER);
     auto style = [](int weight) -> uint8_t {
@@ -132,7 +175,9 @@ class Writer {
     if (f.border[kEdgeTop]) format_set_top(fmt, style(f.border[kEdgeTop]));
     if (f.border[kEdgeRight]) format_set_right(fmt, style(f.border[kEdgeRight]));
     if (f.border[kEdgeBottom]) format_set_bottom(fmt, style(f.border[kEdgeBottom]));
-    formats_[f] = fmt;
+    formats_[key] = fmt;
+    lastKey_ = key;
+    lastFormat_ = fmt;
     return fmt;
   }
 
@@ -156,24 +201,31 @@ class Writer {
     }
     for (const auto& [col, width] : s.columnWidths)
       worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), width, nullptr);
-    for (const auto& [row, height] : s.rowHeights)
-      worksheet_set_row(ws, static_cast<lxw_row_t>(row - 1), height, nullptr);
-    for (const auto& [pos, cell] : s.cells) {
-      const lxw_row_t r = static_cast<lxw_row_t>(pos.first - 1);
-      const lxw_col_t c = static_cast<lxw_col_t>(pos.second - 1);
-      lxw_format* fmt = FormatFor(cell.format);
-      lxw_error e = LXW_NO_ERROR;
-      if (cell.kind == Cell::kText) e = worksheet_write_string(ws, r, c, cell.text.c_str(), fmt);
-      else if (cell.kind == Cell::kNumber) e = worksheet_write_number(ws, r, c, cell.number, fmt);
-      else if (fmt) e = worksheet_write_blank(ws, r, c, fmt);
-      if (e != LXW_NO_ERROR) return false;
+    for (size_t r = 0; r < s.rowHeights.size(); ++r)
+      if (s.rowHeights[r] >= 0) worksheet_set_row(ws, static_cast<lxw_row_t>(r), s.rowHeights[r], nullptr);
+    for (size_t r = 0; r < s.rows.size(); ++r) {
+      const std::vector<Cell>& cells = s.rows[r];
+      for (size_t c = 0; c < cells.size(); ++c) {
+        const Cell& cell = cells[c];
+        if (!cell.onSheet) continue;
+        lxw_format* fmt = FormatFor(cell.format);
+        const lxw_row_t row = static_cast<lxw_row_t>(r);
+        const lxw_col_t col = static_cast<lxw_col_t>(c);
+        lxw_error e = LXW_NO_ERROR;
+        if (cell.kind == Cell::kText) e = worksheet_write_string(ws, row, col, cell.text.c_str(), fmt);
+        else if (cell.kind == Cell::kNumber) e = worksheet_write_number(ws, row, col, cell.number, fmt);
+        else if (fmt) e = worksheet_write_blank(ws, row, col, fmt);
+        if (e != LXW_NO_ERROR) return false;
+      }
     }
     return true;
   }
 
  private:
   lxw_workbook* wb_;
-  std::map<CellFormat, lxw_format*> formats_;
+  std::unordered_map<uint64_t, lxw_format*> formats_;
+  uint64_t lastKey_ = 0;  // the format of the cell before, looked up once
+  lxw_format* lastFormat_ = nullptr;
 };
 
 }  // namespace
@@ -184,17 +236,13 @@ bool SaveWorkbook(const WorkbookModel& book, const std::string& path, std::strin
     return false;
   };
   if (path.empty()) return fail();
-  // The library writes a file of its own; it goes to a private temporary file
-  // first and then atomically to the chosen path.
-  const char* tmpdir = getenv("TMPDIR");
-  std::string scratch = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/dovxlsxXXXXXX";
-  int fd = mkstemp(scratch.data());
-  if (fd < 0) return fail();
-  close(fd);
+  // The library writes the file by name: the temporary file beside path, which
+  // then replaces path atomically.
+  AtomicFileWriter file(path);
   bool ok = true;
   {
     CLocaleScope c;
-    lxw_workbook* wb = workbook_new(scratch.c_str());
+    lxw_workbook* wb = workbook_new(file.TemporaryPath().c_str());
     if (!wb) ok = false;
     if (ok) {
       Writer w(wb);
@@ -203,10 +251,7 @@ bool SaveWorkbook(const WorkbookModel& book, const std::string& path, std::strin
       if (workbook_close(wb) != LXW_NO_ERROR) ok = false;
     }
   }
-  std::string bytes;
-  if (ok) ok = ReadWholeFile(scratch, bytes);
-  unlink(scratch.c_str());
-  if (ok) ok = WriteFileAtomic(path, bytes);
+  if (ok) ok = file.Commit();
   return ok ? true : fail();
 }
 

@@ -7,9 +7,10 @@
 
 #include <array>
 #include <map>
-#include <tuple>
 #include <memory>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,25 +20,32 @@ namespace dov::excel {
 enum BorderWeight : int { kNoBorder = 0, kHairline = 1, kThin = 2 };
 enum Edge : int { kEdgeLeft = 0, kEdgeTop = 1, kEdgeRight = 2, kEdgeBottom = 3 };
 
-struct CellFormat {
-  std::string numberFormat;  // empty: General
-  int fontSize = 0;          // points; 0: the workbook's default
-  bool centred = false;
-  std::array<int, 4> border{};  // BorderWeight by Edge
+// Number formats by id: 0 is General (no format); a text gets its id once.
+uint16_t NumberFormatId(std::string_view text);
+const std::string& NumberFormatText(uint16_t id);
 
-  bool operator<(const CellFormat& o) const {
-    return std::tie(numberFormat, fontSize, centred, border) <
-           std::tie(o.numberFormat, o.fontSize, o.centred, o.border);
+struct CellFormat {
+  uint16_t numberFormat = 0;  // NumberFormatId
+  uint16_t fontSize = 0;      // points; 0: the workbook's default
+  bool centred = false;
+  std::array<uint8_t, 4> border{};  // BorderWeight by Edge
+
+  // The whole format as one number: equal formats, equal keys.
+  uint64_t Key() const {
+    return uint64_t{numberFormat} | uint64_t{fontSize} << 16 | uint64_t{centred} << 32 |
+           uint64_t{border[0]} << 40 | uint64_t{border[1]} << 46 | uint64_t{border[2]} << 52 |
+           uint64_t{border[3]} << 58;
   }
-  bool IsDefault() const { return numberFormat.empty() && fontSize == 0 && !centred && border == std::array<int, 4>{}; }
+  bool IsDefault() const { return Key() == 0; }
 };
 
 struct Cell {
-  enum Kind { kEmpty, kText, kNumber };
+  enum Kind : uint8_t { kEmpty, kText, kNumber };
   Kind kind = kEmpty;
-  std::string text;  // UTF-8
-  double number = 0;
+  bool onSheet = false;  // touched by a call: it has a place on the sheet
   CellFormat format;
+  double number = 0;
+  std::string text;  // UTF-8
 };
 
 struct PageSetupModel {
@@ -57,13 +65,16 @@ struct CellRect {
 
 struct SheetModel {
   std::string name;  // UTF-8
-  std::map<std::pair<int, int>, Cell> cells;  // by (row, column)
+  // Cells by row and column (both from 1), rows[row - 1][column - 1]; a cell no
+  // call touched is not on the sheet.
+  std::vector<std::vector<Cell>> rows;
   std::map<int, double> columnWidths;  // by column
-  std::map<int, double> rowHeights;    // by row
+  std::vector<double> rowHeights;      // by row - 1; negative: not set
   PageSetupModel page;
 
-  Cell& At(int row, int column) { return cells[{row, column}]; }
+  Cell& At(int row, int column);
   const Cell* Find(int row, int column) const;
+  void SetRowHeight(int row, double height);
   // Sets one edge of a cell; the neighbouring cell across that edge, when it is on
   // the sheet, shows the same line, as Excel keeps them.
   void SetEdge(int row, int column, Edge edge, int weight);

@@ -178,6 +178,9 @@ bool CDovView::OnPreparePrinting(CPrintInfo& info) {
   s.labourAsPersons = dlg.roumuNin;
   s.withoutPrices = dlg.kanenuki;
   printGlobals.printRemark2 = dlg.bikou2;
+  // The A4 portrait breakdown is laid out for A4 portrait; every other kind for
+  // the landscape breakdown page.
+  info.layout = s.a4Portrait ? PageLayout::kA4Portrait : PageLayout::kA4Landscape;
 
   CDovDoc* d = GetDocument();
   if (d) {

@@ -11,6 +11,7 @@
 #include "output/print/print_dialogs.h"
 #include "output/print/print_messages.h"
 #include "platform/archive.h"
+#include "platform/doctemplate.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
 
@@ -43,13 +44,12 @@ PathFault CheckOutputPath(const std::string& path, const CDovDoc* doc) {
   namespace fs = std::filesystem;
   if (path.empty()) return PathFault::kCannotCreate;
   std::error_code ec;
-  const fs::path p(path);
+  const fs::path p(NativePath(path));
   if (fs::is_directory(p, ec)) return PathFault::kCannotCreate;
   const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
   if (!fs::is_directory(parent, ec)) return PathFault::kCannotCreate;
   for (const CDovDoc* d : {doc, static_cast<const CDovDoc*>(estimateGlobals.CurrentDovDoc)}) {
-    if (!d || d->GetPathName().empty()) continue;
-    if (d->GetPathName() == path || fs::equivalent(p, fs::path(d->GetPathName()), ec)) return PathFault::kIsEstimate;
+    if (d && SamePath(d->GetPathName(), path)) return PathFault::kIsEstimate;
   }
   return PathFault::kNone;
 }
@@ -217,8 +217,10 @@ void EachItemRow(CDovView& v, CDovDoc& d, Write&& write) {
 void FinishExport(CDovView& v, const std::string& path, const std::string& text) {
   SaveExport(path, text);
   if (v.Host()) v.Host()->EndWaitCursor();
+  // Reloading the item puts its cursor on row 1: the cursor is put back after it.
   v.RestoreCursor1();
   v.LoadItemRows();
+  v.RestoreCursor1();
   v.LoadRowBuffer();
   v.RedrawRows();
   v.SetFieldGeometry();
@@ -296,7 +298,11 @@ void CDovView::OnDaikaTextOut() {
   EachItemRow(*this, *d, [&] {
     RecalcComposite();
     StoreRowBuffer();
-    SyncDetailFields();
+    {
+      // The detail's round trip uses cursor slot 1, which holds where the export began.
+      CursorSlotKeeper keep(*this, 1);
+      SyncDetailFields();
+    }
     LoadRowBuffer();
     if (!SelectForSheet(!compositeMode)) return;
     out += PriceTableText(rowBuffer, labour, d->CompositeRounding, compositeMode, dlg.twoLines != 0);

@@ -28,6 +28,7 @@ class GridViewTest : public DovTest {
     view_.TakeFontMetrics(canvas_);
     view_.CreateGridCaret();
     view_.rowsPerPage = 4;
+    view_.LoadRowBuffer();  // the grid stands on row 1, as a shown grid does
   }
   void Fill(int rows) {
     doc_.rows.clear();

@@ -44,6 +44,7 @@ TEST_F(BreakdownExportTest, OneLineLandscapeWritesEachItemInItsPageBlock) {
   Options(path);
   Run(32893);
   f_ = ReadWorkbook(path);
+  ExpectWorkbookMatchesGolden(path, "breakdown_one_line");
   EXPECT_EQ(Fact(f_, "sheets"), "Sheet1|内訳書");
   EXPECT_EQ(Fact(f_, kSheet + ".page.footer"), "&P ページ");
   EXPECT_EQ(Fact(f_, kSheet + ".page.header"), "&20内　訳　書");
@@ -112,6 +113,7 @@ TEST_F(BreakdownExportTest, TwoLinePortraitWithRemark2AndLabourInPersons) {
   Options(path, {kTwoLine, kRemark1, kLabourPersons, kPortrait});
   Run(32893);
   f_ = ReadWorkbook(path);
+  ExpectWorkbookMatchesGolden(path, "breakdown_two_line_portrait");
   EXPECT_EQ(Fact(f_, kSheet + ".page.orientation"), "portrait");
   // Pairs framed as one box, values in the lower row.
   EXPECT_EQ(Fact(f_, At("A2.border")), "thin,thin,thin,");
@@ -164,6 +166,7 @@ TEST_F(BreakdownExportTest, CoverSheetAloneWhenItHoldsTheWholeEstimate) {
   Options(path, {kCover});
   Run(32893);
   f_ = ReadWorkbook(path);
+  ExpectWorkbookMatchesGolden(path, "breakdown_cover_alone");
   const std::string c = "表紙!";
   EXPECT_EQ(Fact(f_, "sheets"), "Sheet1|表紙");
   EXPECT_EQ(Fact(f_, "表紙.page.footer"), "&P ページ");
@@ -207,6 +210,7 @@ TEST_F(BreakdownExportTest, AfterACoverTheBreakdownGoesOnWithTheRowsTheCoverLeft
   Options(path, {kCover});
   Run(32893);
   f_ = ReadWorkbook(path);
+  ExpectWorkbookMatchesGolden(path, "breakdown_cover_and_sheet");
   EXPECT_EQ(Fact(f_, "sheets"), "Sheet1|表紙|内訳書");
   EXPECT_EQ(Fact(f_, kSheet + ".page.footer"), "&P+1 ページ");
   EXPECT_EQ(Fact(f_, "表紙!B23"), "s:R7");
@@ -273,6 +277,27 @@ TEST_F(BreakdownExportTest, AMarkedDocumentIsRecalculatedFirst) {
   EXPECT_NE(Fact(f_, At("G2")), "n:999.0");
   EXPECT_EQ(Fact(f_, At("B2")), "s:一");
   EXPECT_EQ(host_->waitCursorDepth(), 0);
+}
+
+TEST_F(BreakdownExportTest, ACoverExportOfAMarkedDocumentKeepsEveryRow) {
+  // The caret on item 1's third row; the export recalculates every item and walks
+  // item 1 again for the cover.
+  SetItems({{Row({{5, J("一")}}), Row({{5, J("二")}}), Row({{5, J("三")}})}, {Row({{5, J("四")}}), Row({{5, J("五")}})}});
+  doc_->currentRow = 3;
+  doc_->currentScreenRow = 3;
+  view_->LoadRowBuffer();
+  doc_->recalcNeeded = 1;
+  Options(TempPath("cover.xlsx"), {kCover});
+  Run(32893);
+  doc_->StoreItemRows();
+  std::vector<std::string> names;
+  for (int i = 0; i < doc_->rowCount; ++i) names.emplace_back(RowRecord::Trimmed(doc_->RowSlots[i], 5));
+  EXPECT_EQ(names, (std::vector<std::string>{J("一"), J("二"), J("三"), J("四"), J("五")}));
+  // The grid is back on the row it stood on, with that row in its buffer.
+  EXPECT_EQ(doc_->currentItem, 1);
+  EXPECT_EQ(doc_->currentRow, 3);
+  EXPECT_TRUE(view_->HoldsCurrentRow());
+  EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), J("三"));
 }
 
 TEST_F(BreakdownExportTest, ARunningExcelIsUsedThenClosedAndToldToQuit) {

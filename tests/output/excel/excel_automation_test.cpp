@@ -59,6 +59,7 @@ TEST_F(ExcelAutomationTest, CellsFormatsAndPageSetUpReachTheSavedWorkbook) {
   s.SaveAndQuit(path, true);
 
   const WorkbookFacts f = ReadWorkbook(path);
+  ExpectWorkbookMatchesGolden(path, "automation_cells");
   const std::string sh = "内訳書";
   EXPECT_EQ(Fact(f, "sheets"), "Sheet1|内訳書");
   EXPECT_EQ(Fact(f, sh + "!A1"), "s:項目");

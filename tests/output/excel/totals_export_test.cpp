@@ -105,6 +105,7 @@ TEST_F(TotalsExportTest, TitleRowsLinePairsAndCategoryBlocks) {
   view_.current = 2;
   const std::string path = TempPath("ttl.xlsx");
   Export(path);
+  ExpectWorkbookMatchesGolden(path, "totals");
   EXPECT_EQ(Fact(f_, "sheets"), "Sheet1|内訳書");
   EXPECT_EQ(Fact(f_, kSheet + ".page.orientation"), "portrait");
   EXPECT_EQ(Fact(f_, kSheet + ".page.titles"), "$1:$2");

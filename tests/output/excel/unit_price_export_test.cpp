@@ -47,6 +47,7 @@ TEST_F(UnitPriceExportTest, OneTablePerKeyWithItsLinesAndFillerToFiftyRows) {
   for (int i = 0; i < 3; ++i) stored.push_back(doc_->RowSlots[i]);
   const std::string path = TempPath("daika.xlsx");
   Export(path);
+  ExpectWorkbookMatchesGolden(path, "unit_price_tables");
   // The walk recomputes rows for the tables only: the stored rows stay.
   for (int i = 0; i < 3; ++i) EXPECT_EQ(doc_->RowSlots[i], stored[static_cast<size_t>(i)]) << i;
   EXPECT_EQ(Fact(f_, "sheets"), "Sheet1|代価表");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -13,8 +14,12 @@ namespace dovtest {
 using WorkbookFacts = std::map<std::string, std::string>;
 
 inline WorkbookFacts ReadWorkbook(const std::string& path) {
+#ifdef DOV_XLSX_READER
+  const std::string script = DOV_XLSX_READER;
+#else
   std::string here = __FILE__;
   const std::string script = here.substr(0, here.find_last_of('/')) + "/read_xlsx.py";
+#endif
   // Debian's python3 carries python3-openpyxl; another python3 first on PATH may not.
   FILE* probe = std::fopen("/usr/bin/python3", "rb");
   const std::string python = probe ? "/usr/bin/python3" : "python3";
@@ -51,6 +56,43 @@ inline WorkbookFacts ReadWorkbook(const std::string& path) {
 inline std::string Fact(const WorkbookFacts& f, const std::string& key) {
   auto it = f.find(key);
   return it == f.end() ? "<none>" : it->second;
+}
+
+}  // namespace dovtest
+
+namespace dovtest {
+
+// Compares every member of a saved workbook (its save time masked) with the digest
+// kept in golden/<name>.txt beside this file, so that a faster writer is proven to
+// save the same workbook. DOV_UPDATE_GOLDEN=1 writes the digest instead.
+inline void ExpectWorkbookMatchesGolden(const std::string& path, const std::string& name) {
+  std::string here = __FILE__;
+  here = here.substr(0, here.find_last_of('/'));
+  const std::string golden = here + "/golden/" + name + ".txt";
+  FILE* probe = std::fopen("/usr/bin/python3", "rb");
+  const std::string python = probe ? "/usr/bin/python3" : "python3";
+  if (probe) std::fclose(probe);
+  FILE* pipe = popen((python + " '" + here + "/xlsx_digest.py' '" + path + "' 2>&1").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string digest;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0) digest.append(buf, n);
+  ASSERT_EQ(pclose(pipe), 0) << digest;
+  const char* update = std::getenv("DOV_UPDATE_GOLDEN");
+  if (update && *update == '1') {
+    FILE* out = std::fopen(golden.c_str(), "wb");
+    ASSERT_NE(out, nullptr) << golden;
+    std::fwrite(digest.data(), 1, digest.size(), out);
+    std::fclose(out);
+    return;
+  }
+  std::string expected;
+  if (FILE* in = std::fopen(golden.c_str(), "rb")) {
+    while ((n = std::fread(buf, 1, sizeof buf, in)) > 0) expected.append(buf, n);
+    std::fclose(in);
+  }
+  EXPECT_EQ(digest, expected) << "workbook " << path << " differs from " << golden;
 }
 
 }  // namespace dovtest

@@ -1,0 +1,197 @@
+// The address book as a user keeps it: entries corrected, added and deleted, then
+// saved; and an addressee sent from it to the cover sheet of an open estimate.
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+
+#include "address/adress_dialogs.h"
+#include "e2e_support.h"
+#include "estimate/dov_doc.h"
+#include "fixtures.h"
+#include "platform/archive.h"
+#include "platform/cp932.h"
+#include "qt/template_dialog.h"
+#include "res/resource.h"
+#include "settings/file_choice_dialogs.h"
+#include "settings/hyousi_dialog.h"
+#include "settings/settings_common.h"
+
+namespace e2e {
+namespace {
+
+namespace ids = dov::adress_ids;
+
+// One 203-byte entry: "%4s %-40s %-40s %-40s %-40s %-8s %-12s %-12s" of CP932 fields.
+std::string Entry(const char* no, const char* name, const char* address, const char* postal, const char* phone) {
+  auto pad = [](const std::string& s, size_t width) { return s + std::string(width - s.size(), ' '); };
+  std::string r = std::string(4 - std::string(no).size(), ' ') + no;
+  r += " " + pad(dov::Cp(name), 40) + " " + pad(dov::Cp(address), 40) + " " + pad("", 40) + " " + pad("", 40);
+  r += " " + pad(postal, 8) + " " + pad(phone, 12) + " " + pad("", 12);
+  return r;
+}
+
+class AddressFlowTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    book_ = Entry("0001", "東西建設株式会社", "東京都千代田区丸の内１－１", "100-0005", "03-1111-2222") +
+            Entry("0003", "北陸電設工業", "金沢市広坂２－３", "920-0962", "076-222-3333") +
+            Entry("0009", "中央設備株式会社", "名古屋市中区栄４－５", "460-0008", "052-333-4444");
+    // The address book where the program keeps it (the user's copy).
+    bookPath_ = dov::ToUtf8(dov::ProfilePath(dov::profile_files::kAdress));
+    WriteBytes(bookPath_, book_);
+    WriteBytes(Path("cover.DOV"), EstimateFileBytes());
+    ASSERT_TRUE(Open(Path("cover.DOV")));
+  }
+  static QListWidget* List(dov::qt::TemplateDialog& d) {
+    return qobject_cast<QListWidget*>(d.Control(ids::IDC_ADRESS_LIST));
+  }
+  // A double click on line `line` of the address list, as the user loads an entry.
+  static void DoubleClickLine(dov::qt::TemplateDialog& d, int line) {
+    QListWidget* list = List(d);
+    ASSERT_NE(list, nullptr);
+    ASSERT_LT(line, list->count());
+    const QPoint at = list->visualItemRect(list->item(line)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  }
+  // The eighteen cover strings of a saved estimate.
+  static std::vector<std::string> Cover(const std::string& bytes) {
+    dov::ArchiveReader in(bytes);
+    int32_t rows = 0;
+    in.ReadInt32(rows);
+    std::vector<std::string> cover(dov::kCoverCount);
+    for (std::string& s : cover) in.ReadString(s);
+    EXPECT_FALSE(in.Failed());
+    return cover;
+  }
+  std::string book_, bookPath_;
+};
+
+TEST_F(AddressFlowTest, EntriesCorrectedAddedAndDeletedAreSavedRenumbered) {
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    ASSERT_EQ(List(d)->count(), 3);
+    // The second entry loaded, its telephone corrected.
+    DoubleClickLine(d, 1);
+    EXPECT_EQ(TextOf(d, ids::IDC_NAME), "北陸電設工業");
+    EXPECT_EQ(TextOf(d, ids::IDC_NUMBER), "0003");
+    TypeInto(d, ids::IDC_PHONE, "076-999-0000");
+    Click(d, ids::IDC_CORRECT);
+    EXPECT_EQ(TextOf(d, ids::IDC_NAME), "");
+    // A new entry typed and appended under the number typed.
+    TypeInto(d, ids::IDC_NUMBER, "7");
+    TypeInto(d, ids::IDC_NAME, "南北電機株式会社");
+    TypeInto(d, ids::IDC_ADDRESS1, "大阪市北区梅田１－２");
+    TypeInto(d, ids::IDC_POSTAL, "530-0001");
+    Click(d, ids::IDC_ADD);
+    ASSERT_EQ(List(d)->count(), 4);
+    // The first entry deleted: the others are numbered again from 0001.
+    QTest::mouseClick(List(d)->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      List(d)->visualItemRect(List(d)->item(0)).center());
+    Click(d, ids::IDC_DELETE);
+  }));  // 保存
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  const std::string expected = Entry("0001", "北陸電設工業", "金沢市広坂２－３", "920-0962", "076-999-0000") +
+                               Entry("0002", "中央設備株式会社", "名古屋市中区栄４－５", "460-0008", "052-333-4444") +
+                               Entry("0003", "南北電機株式会社", "大阪市北区梅田１－２", "530-0001", "");
+  EXPECT_EQ(dovqttest::ReadFile(bookPath_), expected);
+}
+
+TEST_F(AddressFlowTest, AnAddresseeSentToTheCoverSheetIsSavedWithTheEstimate) {
+  namespace cover = dov::hyousi_ids;
+  const int recipient = cover::kEdit[dov::kCoverRecipient];
+  const int remarks = cover::kEdit[dov::kCoverRemarks];
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    EXPECT_EQ(TextOf(d, recipient), "東西建設株式会社");
+    TypeInto(d, remarks, "現場説明会済");
+    // The address book cancelled after loading an entry: nothing changes.
+    ClickAnswering(d, cover::kAddressCall, {InDialog([](dov::qt::TemplateDialog& book) { DoubleClickLine(book, 2); },
+                                                     false)});
+    EXPECT_EQ(TextOf(d, recipient), "東西建設株式会社");
+    EXPECT_EQ(TextOf(d, remarks), "現場説明会済");
+    // The third entry sent with 表紙へ送る, its name edited first.
+    ClickAnswering(d, cover::kAddressCall, {InDialog([](dov::qt::TemplateDialog& book) {
+                                              DoubleClickLine(book, 2);
+                                              TypeInto(book, ids::IDC_NAME, "中央設備株式会社　名古屋支店");
+                                              Click(book, ids::IDC_SEND_TO_COVER);
+                                            }, false)});
+    EXPECT_EQ(TextOf(d, recipient), "中央設備株式会社　名古屋支店");
+    EXPECT_EQ(TextOf(d, remarks), "現場説明会済");
+  }));
+  ASSERT_TRUE(Menu(32774));  // 表紙作成
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::vector<std::string> saved = Cover(dovqttest::ReadFile(Path("cover.DOV")));
+  EXPECT_EQ(dov::ToUtf8(saved[dov::kCoverRecipient]), "中央設備株式会社　名古屋支店");
+  EXPECT_EQ(dov::ToUtf8(saved[dov::kCoverRemarks]), "現場説明会済");
+  EXPECT_EQ(dov::ToUtf8(saved[dov::kCoverName1]), "事務所ビル電気設備工事");
+  EXPECT_FALSE(saved[dov::kCoverMadeYear].empty()) << "the creation date filled by the dialog";
+  // The address book itself is untouched by 表紙へ送る and by ｷｬﾝｾﾙ.
+  EXPECT_EQ(dovqttest::ReadFile(bookPath_), book_);
+  // The rows are the ones opened.
+  const std::string rows = dovqttest::ReadFile(Path("cover.DOV"));
+  EXPECT_NE(SavedRow(rows, "00020009"), "");
+  EXPECT_NE(SavedRow(rows, "00030005"), "");
+}
+
+
+TEST_F(AddressFlowTest, AnEnvelopeLayoutInANewFilePrintsBothSidesToPdf) {
+  // The layout file named new in its file choice, in a folder with a Japanese name.
+  const std::string layoutPath = Path("封筒/新封筒.APS");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(Path("封筒"))));
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    ClickAnswering(d, dov::kBrowseButton, {TypeFileName(layoutPath)});
+  }));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32856));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  const std::string front = Path("封筒/front.pdf"), back = Path("封筒/back.pdf");
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& book) {
+    // 印刷設定: the missing file offered and created, the layout typed: every
+    // item well inside an A4 sheet (the texts run leftwards, turned round).
+    ClickAnswering(book, ids::IDC_PRINT_SETTINGS,
+                   {ClickMessage("OK", "新しく"), InDialog([](dov::qt::TemplateDialog& editor) {
+                      for (size_t k = 0; k < ids::kItemControls.size(); ++k) {
+                        const ids::ItemControls& item = ids::kItemControls[k];
+                        TypeInto(editor, item.x, "500");
+                        TypeInto(editor, item.y, QString::number(20 + 8 * static_cast<int>(k)));
+                        TypeInto(editor, item.size, "40");
+                      }
+                      TypeInto(editor, ids::IDC_FP_HONORIFIC, "御中");
+                      TypeInto(editor, ids::IDC_FP_COMPANY1, "株式会社光電設");
+                      TypeInto(editor, ids::IDC_FP_ADDRESS1, "横浜市西区高島２－６");
+                      TypeInto(editor, ids::IDC_FP_POSTAL, "220-0011");
+                    })});
+    // The third entry on the envelope, then the sender's side.
+    DoubleClickLine(book, 2);
+    ClickAnswering(book, ids::IDC_ENVELOPE_PRINT, {InDialog([&](dov::qt::TemplateDialog& envelope) {
+                     ClickAnswering(envelope, ids::IDC_EP_PRINT_ADRESS, {PrintToPdf(front)});
+                     ClickAnswering(envelope, ids::IDC_EP_PRINT_SENDER, {PrintToPdf(back)});
+                   }, false)});
+  }, false));
+  FocusGrid();
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  const std::string layout = dovqttest::ReadFile(layoutPath);
+  ASSERT_EQ(layout.size(), static_cast<size_t>(dov::print_set::kLength));
+  EXPECT_EQ(layout.substr(0, 14), dov::Cp("株式会社光電設"));
+  EXPECT_EQ(layout.substr(dov::print_set::kHonorific.pos, 4), dov::Cp("御中"));
+  EXPECT_EQ(layout.substr(dov::print_set::ItemX(11).pos, 4), "500 ");
+
+  const std::string frontText = PdfText(front);
+  for (const char* want : {"中央設備株式会社御中", "名古屋市中区栄４－５", "4 6 0 - 0 0 0 8"})
+    EXPECT_NE(frontText.find(want), std::string::npos) << want << " in\n" << frontText;
+  const std::string backText = PdfText(back);
+  for (const char* want : {"株式会社光電設", "横浜市西区高島２－６", "220-0011"})
+    EXPECT_NE(backText.find(want), std::string::npos) << want << " in\n" << backText;
+}
+
+}  // namespace
+}  // namespace e2e

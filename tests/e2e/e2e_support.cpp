@@ -1,0 +1,549 @@
+#include "e2e_support.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "app/frames.h"
+#include "app/globals.h"
+#include "platform/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/dialog.h"
+#include "platform/frame.h"
+#include "platform/profile.h"
+#include "qt/template_dialog.h"
+#include "estimate/grid/grid_view.h"
+#include "estimate/row_record.h"
+
+namespace e2e {
+
+namespace {
+
+const char kCommandProperty[] = "dovCommand";
+
+QAbstractButton* ButtonWithText(QWidget* w, const QString& text) {
+  for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+    QString t = b->text();
+    t.remove('&');
+    QString want = text;
+    want.remove('&');
+    if (b->isVisible() && (t == want || t.startsWith(want + "("))) return b;
+  }
+  return nullptr;
+}
+
+// The button of a dialog box's button row with the given role.
+QAbstractButton* BoxButton(QWidget* w, QDialogButtonBox::StandardButton which) {
+  for (QDialogButtonBox* box : w->findChildren<QDialogButtonBox*>())
+    if (QPushButton* b = box->button(which)) return b;
+  return nullptr;
+}
+
+QAction* FindAction(const QList<QAction*>& actions, int id) {
+  for (QAction* a : actions) {
+    if (a->menu()) {
+      if (QAction* found = FindAction(a->menu()->actions(), id)) return found;
+      continue;
+    }
+    QVariant v = a->property(kCommandProperty);
+    if (v.isValid() && v.toInt() == id) return a;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QString Describe(QWidget* modal) {
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) return "message: " + box->text();
+  if (qobject_cast<QFileDialog*>(modal)) return "file: " + modal->windowTitle();
+  if (qobject_cast<QPrintPreviewDialog*>(modal)) return "preview";
+  if (qobject_cast<QPrintDialog*>(modal)) return "print";
+  if (qobject_cast<QFontDialog*>(modal)) return "font";
+  if (qobject_cast<dov::qt::TemplateDialog*>(modal)) return "dialog: " + modal->windowTitle();
+  return QString("window: ") + modal->metaObject()->className() + " " + modal->windowTitle();
+}
+
+ModalAnswerer::ModalAnswerer() {
+  timer_.setInterval(5);
+  connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+  timer_.start();
+}
+
+ModalAnswerer::~ModalAnswerer() { timer_.stop(); }
+
+void ModalAnswerer::Next(ModalHandler handler) { queue_.push_back(std::move(handler)); }
+
+void ModalAnswerer::Poll() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (!modal || !modal->isVisible() || answering_.count(modal) || LocalAnswering() > 0) return;
+  // Answered from a timer of its own: a timer's slot is not entered again while
+  // it runs, and a handler may open a window that needs answering in turn.
+  answering_.insert(modal);
+  QPointer<QWidget> guard(modal);
+  QTimer::singleShot(0, this, [this, guard, modal] {
+    if (guard && guard->isVisible()) Answer(guard);
+    answering_.erase(modal);
+  });
+}
+
+void ModalAnswerer::Answer(QWidget* modal) {
+  seen_ << Describe(modal);
+  if (std::getenv("DOV_E2E_TRACE")) std::fprintf(stderr, "modal: %s\n", seen_.back().toStdString().c_str());
+  bool handled = false;
+  if (!queue_.empty()) {
+    ModalHandler h = std::move(queue_.front());
+    queue_.erase(queue_.begin());
+    handled = h(modal);
+  }
+  if (!handled && modal->isVisible()) Decline(modal);
+}
+
+bool ModalAnswerer::Decline(QWidget* modal) {
+  if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+    for (const char* text : {"キャンセル", "いいえ", "OK"})
+      if (QAbstractButton* b = ButtonWithText(box, QString::fromUtf8(text))) {
+        b->click();
+        return true;
+      }
+    box->reject();
+    return true;
+  }
+  if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(modal)) {
+    if (auto* cancel = qobject_cast<QAbstractButton*>(t->Control(dov::IDCANCEL)); cancel && cancel->isEnabled()) {
+      cancel->click();
+    } else {
+      QTest::keyClick(t, Qt::Key_Escape);
+    }
+    return true;
+  }
+  if (auto* preview = qobject_cast<QPrintPreviewDialog*>(modal)) {
+    preview->close();
+    return true;
+  }
+  if (QAbstractButton* b = BoxButton(modal, QDialogButtonBox::Cancel)) {
+    b->click();
+    return true;
+  }
+  if (auto* d = qobject_cast<QDialog*>(modal)) d->reject();
+  return true;
+}
+
+ModalHandler ClickMessage(const QString& buttonText, const QString& mustContain) {
+  return [buttonText, mustContain](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+      ADD_FAILURE() << "expected a message box, got " << Describe(modal).toStdString();
+      return false;
+    }
+    if (!mustContain.isEmpty() && !box->text().contains(mustContain)) {
+      ADD_FAILURE() << "message " << box->text().toStdString() << " lacks " << mustContain.toStdString();
+    }
+    QAbstractButton* b = ButtonWithText(box, buttonText);
+    if (!b) {
+      ADD_FAILURE() << "no button " << buttonText.toStdString() << " on " << box->text().toStdString();
+      return false;
+    }
+    b->click();
+    return true;
+  };
+}
+
+ModalHandler TypeFileName(const std::string& utf8Path) {
+  return [utf8Path](QWidget* modal) {
+    auto* dlg = qobject_cast<QFileDialog*>(modal);
+    if (!dlg) {
+      ADD_FAILURE() << "expected a file dialog, got " << Describe(modal).toStdString();
+      return false;
+    }
+    // The name typed into the dialog's file name box.
+    auto* edit = dlg->findChild<QLineEdit*>("fileNameEdit");
+    if (!edit) {
+      ADD_FAILURE() << "the file dialog has no name box";
+      return false;
+    }
+    // The file type of the name's extension chosen first, as a user does.
+    const QString suffix = QFileInfo(QString::fromStdString(utf8Path)).suffix();
+    for (const QString& filter : dlg->nameFilters())
+      if (!suffix.isEmpty() && filter.contains("*." + suffix, Qt::CaseInsensitive)) dlg->selectNameFilter(filter);
+    // The path pasted into the name box as a whole (typed character by
+    // character, the dialog's completer would extend each prefix).
+    edit->setCompleter(nullptr);
+    edit->setFocus();
+    QApplication::clipboard()->setText(QString::fromStdString(utf8Path));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QAbstractButton* accept = BoxButton(dlg, QDialogButtonBox::Open);
+    if (!accept) accept = BoxButton(dlg, QDialogButtonBox::Save);
+    if (!accept) {
+      ADD_FAILURE() << "the file dialog has no Open or Save button";
+      return false;
+    }
+    // The dialog reads its folder in the background; its button waits for it.
+    for (int tries = 0; tries < 3 && !accept->isEnabled(); ++tries) {
+      QTest::qWait(50);
+      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+    QTest::mouseClick(accept, Qt::LeftButton);
+    return true;
+  };
+}
+
+ModalHandler CancelAny() {
+  return [](QWidget* modal) { return ModalAnswerer::Decline(modal); };
+}
+
+ModalHandler InDialog(std::function<void(dov::qt::TemplateDialog&)> fill, bool pressOk) {
+  return [fill, pressOk](QWidget* modal) {
+    auto* dlg = qobject_cast<dov::qt::TemplateDialog*>(modal);
+    if (!dlg) {
+      ADD_FAILURE() << "expected a dialog, got " << Describe(modal).toStdString();
+      return false;
+    }
+    if (fill) fill(*dlg);
+    if (pressOk && dlg->isVisible()) Click(*dlg, dov::IDOK);
+    return true;
+  };
+}
+
+void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
+  QWidget* w = dlg.Control(id);
+  if (!w) {
+    ADD_FAILURE() << "no control " << id << " in " << dlg.windowTitle().toStdString();
+    return;
+  }
+  if (auto* combo = w->findChild<QLineEdit*>()) w = combo;
+  w->setFocus();
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_Delete);
+  TypeText(w, text);
+}
+
+void DoubleClick(QWidget* w, QPoint at) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void Click(dov::qt::TemplateDialog& dlg, int id) {
+  auto* b = qobject_cast<QAbstractButton*>(dlg.Control(id));
+  if (!b) {
+    ADD_FAILURE() << "no button " << id << " in " << dlg.windowTitle().toStdString();
+    return;
+  }
+  // A check box takes clicks on its box and words only, not on the rest of its width.
+  const bool box = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+  QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, box ? QPoint(6, b->height() / 2) : QPoint());
+}
+
+void WriteBytes(const std::string& utf8Path, const std::string& bytes) {
+  std::ofstream out(utf8Path, std::ios::binary);
+  out << bytes;
+  ASSERT_TRUE(out.good()) << utf8Path;
+}
+
+// ---- the program
+
+void ProgramTest::SetUp() {
+  QtProgramTest::SetUp();
+  if (HasFatalFailure()) return;
+  const std::string folder = dir_.path().toStdString();
+  dovqttest::WriteDefaultProgramFiles(folder);
+  shell_ = std::make_unique<dov::qt::QtShell>(true);
+  dov::SetProgramFolder(dov::FromUtf8(folder));
+  ASSERT_TRUE(shell_->Start({}));
+  window_ = shell_->Window();
+  ASSERT_NE(window_, nullptr);
+  window_->resize(1400, 800);
+  window_->show();
+  QApplication::setActiveWindow(window_);
+  Settle();
+}
+
+void ProgramTest::TearDown() {
+  answers_.ClearQueue();
+  QtProgramTest::TearDown();
+}
+
+void ProgramTest::Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+bool ProgramTest::Menu(int id) {
+  QMenuBar* bar = window_->menuBar();
+  for (QAction* top : bar->actions()) {
+    if (QMenu* popup = top->menu()) {
+      emit popup->aboutToShow();
+      if (QAction* a = FindAction(popup->actions(), id)) {
+        if (!a->isEnabled()) return false;
+        a->trigger();
+        Settle();
+        return true;
+      }
+    } else if (top->property(kCommandProperty).toInt() == id) {
+      window_->UpdateCommandUi();
+      if (!top->isEnabled()) return false;
+      top->trigger();
+      Settle();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool ProgramTest::ToolButton(int id) {
+  window_->UpdateCommandUi();
+  for (QToolBar* bar : {window_->StandardBar(), window_->EditBar()}) {
+    if (!bar) continue;
+    for (QAction* a : bar->actions()) {
+      if (a->property(kCommandProperty).toInt() != id) continue;
+      if (!a->isEnabled()) return false;
+      QTest::mouseClick(bar->widgetForAction(a), Qt::LeftButton);
+      Settle();
+      return true;
+    }
+  }
+  return false;
+}
+
+void ProgramTest::Key(int key, Qt::KeyboardModifiers mods) {
+  ActivateMainWindow();
+  QWidget* target = QApplication::focusWidget();
+  if (!target || target->window() != window_) target = PaneWidget(1) ? PaneWidget(1) : window_;
+  QTest::keyClick(target, static_cast<Qt::Key>(key), mods);
+  Settle();
+}
+
+void TypeText(QWidget* target, const QString& text) {
+  for (QChar c : text) {
+    if (c == '\n') {
+      QTest::keyClick(target, Qt::Key_Return);
+    } else if (c == '\t') {
+      QTest::keyClick(target, Qt::Key_Tab);
+    } else if (c.unicode() < 0x80) {
+      QTest::keyClick(target, c.toLatin1());
+    } else {
+      // Japanese arrives committed by the input method.
+      QInputMethodEvent ime;
+      ime.setCommitString(QString(c));
+      QApplication::sendEvent(target, &ime);
+    }
+  }
+}
+
+void ProgramTest::Type(const QString& text) {
+  QWidget* target = QApplication::focusWidget();
+  if (!target) target = PaneWidget(1);
+  TypeText(target, text);
+  Settle();
+}
+
+bool ProgramTest::Open(const std::string& utf8Path) {
+  const int before = Windows();
+  answers_.Next(TypeFileName(utf8Path));
+  if (!Menu(dov::ID_FILE_OPEN) && !ToolButton(dov::ID_FILE_OPEN)) return false;
+  Settle();
+  return Windows() > before || ActiveDocument() != nullptr;
+}
+
+bool ProgramTest::SaveAs(const std::string& utf8Path) {
+  answers_.Next(TypeFileName(utf8Path));
+  return Menu(dov::ID_FILE_SAVE_AS);
+}
+
+dov::CFrameWnd* ProgramTest::ActiveFrame() const {
+  return dov::MainFrameWnd ? dov::MainFrameWnd->MDIGetActive() : nullptr;
+}
+
+QMdiSubWindow* ProgramTest::ActiveSub() const {
+  dov::CFrameWnd* f = ActiveFrame();
+  return f ? window_->SubWindowOf(f) : nullptr;
+}
+
+QWidget* ProgramTest::PaneWidget(int index) const {
+  QMdiSubWindow* sub = ActiveSub();
+  if (!sub) return nullptr;
+  if (auto* split = qobject_cast<QSplitter*>(sub->widget())) return index < split->count() ? split->widget(index) : nullptr;
+  return index == 1 || index == 0 ? sub->widget() : nullptr;
+}
+
+dov::CView* ProgramTest::GridView() const {
+  auto* w = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
+  return w ? dynamic_cast<dov::CView*>(w->View()) : nullptr;
+}
+
+dov::CDocument* ProgramTest::ActiveDocument() const {
+  dov::CFrameWnd* f = ActiveFrame();
+  dov::CView* v = f ? f->GetActiveView() : nullptr;
+  return v ? v->GetDocument() : nullptr;
+}
+
+int ProgramTest::Windows() const { return static_cast<int>(window_->MdiArea()->subWindowList().size()); }
+
+void ProgramTest::ActivateMainWindow() {
+  // The main window takes the keys (its accelerators) only while it is active; a
+  // closed dialog may have left no window active, and activating the main window
+  // brings up the frame holding the keyboard focus: the user clicks back into theirs.
+  if (QApplication::activeWindow() == window_) return;
+  dov::CFrameWnd* f = ActiveFrame();
+  window_->activateWindow();
+  QApplication::setActiveWindow(window_);
+  Settle();
+  if (f && ActiveFrame() != f) {
+    window_->MdiArea()->setActiveSubWindow(window_->SubWindowOf(f));
+    Settle();
+  }
+}
+
+void ProgramTest::FocusGrid() {
+  ActivateMainWindow();
+  dov::CFrameWnd* f = ActiveFrame();
+  if (!f) return;
+  QWidget* grid = PaneWidget(1);
+  if (f->GetActiveView() != GridView() && f->Panes().size() > 1) {
+    // F6 in the tree moves to the other pane.
+    QTest::keyClick(PaneWidget(0), Qt::Key_F6);
+    Settle();
+  }
+  if (grid) grid->setFocus();
+  Settle();
+}
+
+QPoint ProgramTest::FieldPoint(int field, int screenRow) {
+  auto* view = dynamic_cast<dov::GridView*>(GridView());
+  if (!view) {
+    ADD_FAILURE() << "no grid";
+    return {};
+  }
+  // Where the cell is: the grid's geometry of the field on that screen row.
+  int& screen = view->GridDoc()->CurrentScreenRow();
+  const int keepScreen = screen, keepField = view->currentField;
+  screen = screenRow;
+  view->SelectField(field);
+  const QPoint at((view->fieldGeometry.x + 1) * view->cellWidth,
+                  view->fieldGeometry.textLine * view->linePitch + view->linePitch / 2);
+  screen = keepScreen;
+  view->SelectField(keepField);
+  return at;
+}
+
+void ProgramTest::ClickField(int field, int screenRow, Qt::MouseButton button, bool doubleClick) {
+  FocusGrid();
+  const QPoint at = FieldPoint(field, screenRow);
+  if (doubleClick) {
+    QTest::mouseDClick(PaneWidget(1), button, Qt::NoModifier, at);
+  } else {
+    QTest::mouseClick(PaneWidget(1), button, Qt::NoModifier, at);
+  }
+  Settle();
+}
+
+void ProgramTest::EnterUntil(int field) {
+  auto* view = dynamic_cast<dov::GridView*>(GridView());
+  ASSERT_NE(view, nullptr);
+  for (int i = 0; i < 60 && view->currentField != field; ++i) QTest::keyClick(PaneWidget(1), Qt::Key_Return);
+  Settle();
+  ASSERT_EQ(view->currentField, field);
+}
+
+std::string ProgramTest::SavedRow(const std::string& file, const std::string& key) {
+  // Rows are 1350 bytes behind a length prefix of 0xFF and two bytes.
+  const std::string prefix = std::string("\xFF\x46\x05", 3) + key;
+  const size_t at = file.find(prefix);
+  return at == std::string::npos ? std::string() : file.substr(at + 3, dov::RowRecord::kSize);
+}
+
+}  // namespace e2e
+
+namespace e2e {
+
+int& LocalAnswering() {
+  static int active = 0;
+  return active;
+}
+
+void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandler> handlers) {
+  // The windows this click opens are this call's to answer, not the answerer's.
+  ++LocalAnswering();
+  QTimer poll;
+  poll.setInterval(5);
+  QWidget* answering = nullptr;
+  size_t next = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == &dlg || !modal->isVisible() || modal == answering) return;
+    answering = modal;
+    const bool handled = next < handlers.size() && handlers[next++](modal);
+    if (!handled) ModalAnswerer::Decline(modal);
+    answering = nullptr;
+  });
+  poll.start();
+  Click(dlg, id);
+  --LocalAnswering();
+  EXPECT_EQ(next, handlers.size()) << "windows answered after clicking " << id << " in "
+                                   << dlg.windowTitle().toStdString();
+}
+
+std::string TextOf(dov::qt::TemplateDialog& dlg, int id) { return dov::ToUtf8(dlg.Model()->GetDlgItemText(id)); }
+
+}  // namespace e2e
+
+namespace e2e {
+
+ModalHandler PrintToPdf(const std::string& utf8Path) {
+  return [utf8Path](QWidget* modal) {
+    auto* dlg = qobject_cast<QPrintDialog*>(modal);
+    if (!dlg) {
+      ADD_FAILURE() << "expected the print dialog, got " << Describe(modal).toStdString();
+      return false;
+    }
+    auto* printers = dlg->findChild<QComboBox*>("printers");
+    if (!printers) {
+      ADD_FAILURE() << "no printer choice";
+      return false;
+    }
+    // The last entry is the PDF file printer.
+    const int pdf = printers->count() - 1;
+    printers->setCurrentIndex(pdf);
+    emit printers->activated(pdf);
+    auto* file = dlg->findChild<QLineEdit*>("filename");
+    if (!file) {
+      ADD_FAILURE() << "no file name for the PDF printer";
+      return false;
+    }
+    file->setFocus();
+    file->selectAll();
+    TypeText(file, QString::fromStdString(utf8Path));
+    auto* box = dlg->findChild<QDialogButtonBox*>();
+    QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    return true;
+  };
+}
+
+std::string PdfText(const std::string& path) {
+  return dovqttest::RunCommand("pdftotext -layout '" + path + "' - 2>/dev/null");
+}
+
+}  // namespace e2e

@@ -1,0 +1,157 @@
+// The end-to-end layer: the real program on Qt, offscreen, driven only as a user
+// drives it. Modal windows (template dialogs, message boxes, file, print, font and
+// preview dialogs) are answered through their own buttons as they open.
+#pragma once
+
+#include <QApplication>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../qt/qt_support.h"
+#include "qt/main_window.h"
+
+class QMdiSubWindow;
+
+namespace dov {
+class CFrameWnd;
+class CView;
+class CDocument;
+namespace qt {
+class TemplateDialog;
+}
+}  // namespace dov
+
+namespace e2e {
+
+// How a modal window is answered: true when the handler dealt with it.
+using ModalHandler = std::function<bool(QWidget* modal)>;
+
+// Watches for modal windows while the program runs its modal loops and answers
+// each: first by the handlers queued for the next windows, else by the default
+// (declining: キャンセル, いいえ, or the only button). Records what it answered.
+class ModalAnswerer : public QObject {
+ public:
+  ModalAnswerer();
+  ~ModalAnswerer() override;
+  // The next modal window is answered by handler (in the order queued).
+  void Next(ModalHandler handler);
+  // Answers queued and not used yet.
+  size_t Pending() const { return queue_.size(); }
+  void ClearQueue() { queue_.clear(); }
+  // Descriptions of the windows answered ("message: <text>", "dialog: <caption>", ...).
+  QStringList Seen() const { return seen_; }
+  void ClearSeen() { seen_.clear(); }
+  // Declines any modal window: キャンセル where there is one, else いいえ, else the only button.
+  static bool Decline(QWidget* modal);
+
+ private:
+  void Poll();
+  void Answer(QWidget* modal);
+  QTimer timer_;
+  std::vector<ModalHandler> queue_;
+  QStringList seen_;
+  std::set<QWidget*> answering_;  // windows whose answer is under way
+};
+
+// What a modal window is, for the record and for handlers: "message: text",
+// "dialog: caption", "file: caption", "print", "preview", "font".
+QString Describe(QWidget* modal);
+
+// Handlers for the usual answers.
+ModalHandler ClickMessage(const QString& buttonText, const QString& mustContain = {});  // a message box's button
+ModalHandler TypeFileName(const std::string& utf8Path);  // a file dialog: the name typed, then 開く or 保存
+ModalHandler CancelAny();                                // declines whatever opens
+// A template dialog: fill runs on it (controls by id), then OK.
+ModalHandler InDialog(std::function<void(dov::qt::TemplateDialog&)> fill, bool pressOk = true);
+
+// Types text into a widget: ASCII as key presses, other characters committed by the
+// input method; "\n" is Enter, "\t" Tab.
+void TypeText(QWidget* target, const QString& text);
+
+// Template dialog helpers: a text typed into control id (its old text replaced),
+// a button clicked, a check box set.
+void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text);
+// A double click as the window system delivers it: a click, then the double click.
+void DoubleClick(QWidget* w, QPoint at);
+void Click(dov::qt::TemplateDialog& dlg, int id);
+
+// Writes a file of the test (set-up).
+void WriteBytes(const std::string& utf8Path, const std::string& bytes);
+
+// The running program with the real file dialogs, the program folder holding the
+// default files, the main window shown.
+class ProgramTest : public dovqttest::QtProgramTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A path in the test's folder (UTF-8).
+  std::string Path(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
+  // Runs a command as its menu item does: the bar's popup opened, the item clicked.
+  // False when the item is disabled (or no menu of the window holds it).
+  bool Menu(int id);
+  // Clicks a toolbar button; false when it is disabled.
+  bool ToolButton(int id);
+  // A key (with modifiers) pressed and released in the focused widget.
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+  // Types text into the focused widget character by character; "\n" is Enter, "\t" Tab.
+  void Type(const QString& text);
+  // Opens a file through 開く, its name typed into the file dialog.
+  bool Open(const std::string& utf8Path);
+  // Saves the active document as utf8Path through 名前を付けて保存.
+  bool SaveAs(const std::string& utf8Path);
+  void Settle();
+
+  // The active frame, its active view and its widgets.
+  dov::CFrameWnd* ActiveFrame() const;
+  QMdiSubWindow* ActiveSub() const;
+  QWidget* PaneWidget(int index) const;  // 0 tree, 1 grid of the active split frame
+  dov::CView* GridView() const;
+  dov::CDocument* ActiveDocument() const;
+  int Windows() const;
+  // Makes the main window active again (after a dialog), keeping its active frame.
+  void ActivateMainWindow();
+  // Makes the grid of the active frame the active pane and gives it the focus.
+  void FocusGrid();
+  // The middle of field f's cell on screen row s of the active grid (from the
+  // grid's own layout), and a click there.
+  QPoint FieldPoint(int field, int screenRow);
+  void ClickField(int field, int screenRow, Qt::MouseButton button = Qt::LeftButton, bool doubleClick = false);
+  // Enter in the grid until the caret stands on field f (at most a row's fields).
+  void EnterUntil(int field);
+  // A row of the saved file, found by its first eight characters ("%04d%04d").
+  static std::string SavedRow(const std::string& file, const std::string& key);
+
+  dov::qt::MainWindow* window_ = nullptr;
+  ModalAnswerer answers_;
+};
+
+}  // namespace e2e
+
+namespace e2e {
+
+// Clicks button id of dlg, which opens windows of its own (a file dialog, a
+// question, another dialog); they are answered in order by handlers, any further
+// one declined. The main answerer cannot: its handler is still running on dlg.
+void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandler> handlers);
+// How many ClickAnswering calls are under way (the answerer stands aside meanwhile).
+int& LocalAnswering();
+// The text of control id as the dialog holds it (UTF-8).
+std::string TextOf(dov::qt::TemplateDialog& dlg, int id);
+
+}  // namespace e2e
+
+namespace e2e {
+
+// The print dialog told to print into the PDF file utf8Path (the PDF printer chosen).
+ModalHandler PrintToPdf(const std::string& utf8Path);
+// The text of a PDF (pdftotext -layout).
+std::string PdfText(const std::string& path);
+
+}  // namespace e2e

@@ -1,0 +1,163 @@
+// An estimate as a user makes it: typed row by row into three items, a composite
+// row made in the detail dialog, a field copied and pasted, a row inserted and
+// undone, items reached through 項目移動 and the tree, saved and opened again.
+#include <QTest>
+#include <QTreeWidget>
+
+#include "calc/detail_dialog.h"
+#include "e2e_support.h"
+#include "estimate/dov_doc.h"
+#include "estimate/dov_view.h"
+#include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
+#include "platform/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/number.h"
+#include "qt/template_dialog.h"
+#include "res/resource.h"
+
+namespace e2e {
+namespace {
+
+using dov::RowRecord;
+namespace ids = dov::detail_ids;
+
+class EstimateFlowTest : public ProgramTest {
+ protected:
+  dov::CDovView* View() const { return dynamic_cast<dov::CDovView*>(GridView()); }
+  dov::CDovDoc* Doc() const { return View() ? View()->GetDocument() : nullptr; }
+
+  // Types one row on screen row r of the current item: 品名, 拾出数量 and 単価.
+  void TypeRow(int r, const QString& name, const QString& quantity, const QString& price) {
+    ClickField(5, r);
+    ASSERT_EQ(Doc()->currentRow, r);
+    EnterUntil(5);  // a new row starts at its first field
+    Type(name);
+    EnterUntil(7);
+    Type(quantity);
+    EnterUntil(13);
+    Type(price);
+    Key(Qt::Key_Return);
+  }
+  // The tree's entry of item n (its root's n-th child).
+  QTreeWidgetItem* TreeItem(int n) {
+    auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
+    if (!tree || tree->topLevelItemCount() == 0) return nullptr;
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    return n - 1 < root->childCount() ? root->child(n - 1) : nullptr;
+  }
+};
+
+TEST_F(EstimateFlowTest, ThreeItemsTypedWithACompositeRowSavedAndOpenedAgain) {
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  ASSERT_NE(Doc(), nullptr);
+
+  // Item 1: two rows typed, a third made composite in the detail dialog (F10).
+  TypeRow(1, "幹線ケーブル", "45", "2450");
+  TypeRow(2, "ケーブルラック", "18", "6800");
+  ClickField(5, 3);
+  EnterUntil(5);
+  Type("照明器具");
+  EnterUntil(7);
+  Type("24");
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    TypeInto(d, ids::kMatName[0], "ベースライト");
+    TypeInto(d, ids::kMatQuantity[0], "1");
+    TypeInto(d, ids::kMatPrice1[0], "18500");
+    TypeInto(d, ids::kMatName[1], "取付金具");
+    TypeInto(d, ids::kMatQuantity[1], "2");
+    TypeInto(d, ids::kMatPrice1[1], "350");
+  }));
+  Key(Qt::Key_F10);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  Key(Qt::Key_Return);
+
+  // Item 2 by 新項目追加, item 3 by 項目移動's 新項目.
+  answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
+  ASSERT_TRUE(Menu(32871));
+  EXPECT_EQ(Doc()->currentItem, 2);
+  TypeRow(1, "ＶＶＦケーブル", "120", "210");
+  TypeRow(2, "アウトレットボックス", "16", "240");
+  TypeRow(3, "スイッチ", "8", "520");
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, dov::small_dialog_ids::IDC_NEW_ITEM); }));
+  answers_.Next(ClickMessage("OK"));
+  ASSERT_TRUE(Menu(32793));
+  EXPECT_EQ(Doc()->currentItem, 3) << answers_.Seen().join(" | ").toStdString();
+  TypeRow(1, "照明器具", "36", "8200");
+  TypeRow(2, "埋込ボックス", "12", "420");
+  TypeRow(3, "接地工事", "1", "32000");
+
+  // 品名 of row 1 copied onto row 2; a row inserted (F3) and undone.
+  ClickField(5, 1);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  ClickField(5, 2);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  Key(Qt::Key_F3);
+  EXPECT_EQ(Doc()->rowsInItem, 4);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Doc()->rowsInItem, 3);
+
+  // Back to item 1 by a double click in the tree, to item 2 by 項目移動.
+  QTreeWidgetItem* first = TreeItem(1);
+  ASSERT_NE(first, nullptr);
+  auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(first).center());
+  Settle();
+  EXPECT_EQ(Doc()->currentItem, 1);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { TypeInto(d, dov::small_dialog_ids::IDC_TARGET_ITEM, "2"); }));
+  ASSERT_TRUE(Menu(32793));
+  EXPECT_EQ(Doc()->currentItem, 2);
+  // And back to item 3 by a double click on its line of 項目移動's list.
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    auto* list = qobject_cast<QTreeWidget*>(d.Control(dov::small_dialog_ids::IDC_ITEM_LIST));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const QRect line = list->visualItemRect(list->topLevelItem(2));  // wider than the list: its first column
+    DoubleClick(list->viewport(), QPoint(line.left() + 8, line.center().y()));
+  }));
+  ASSERT_TRUE(Menu(32793));
+  EXPECT_EQ(Doc()->currentItem, 3);
+
+  const std::string path = Path("daily.DOV");
+  ASSERT_TRUE(SaveAs(path));
+  const std::string saved = dovqttest::ReadFile(path);
+  struct Expected {
+    const char* key;
+    const char* name;
+    double quantity, price, amount;
+  };
+  const Expected rows[] = {
+      {"00010001", "幹線ケーブル", 45, 2450, 110250},   {"00010002", "ケーブルラック", 18, 6800, 122400},
+      {"00010003", "照明器具", 24, 19200, 460800},      {"00020001", "ＶＶＦケーブル", 120, 210, 25200},
+      {"00020002", "アウトレットボックス", 16, 240, 3840}, {"00020003", "スイッチ", 8, 520, 4160},
+      {"00030001", "照明器具", 36, 8200, 295200},       {"00030002", "照明器具", 12, 420, 5040},
+      {"00030003", "接地工事", 1, 32000, 32000},
+  };
+  for (const Expected& e : rows) {
+    const std::string row = SavedRow(saved, e.key);
+    ASSERT_FALSE(row.empty()) << e.key;
+    EXPECT_EQ(RowRecord::Trimmed(row, 5), dov::Cp(e.name)) << e.key;
+    EXPECT_EQ(RowRecord::Number(row, 7), e.quantity) << e.key;
+    EXPECT_EQ(RowRecord::Number(row, 13), e.price) << e.key;
+    EXPECT_EQ(RowRecord::Number(row, 17), e.amount) << e.key;
+  }
+  EXPECT_TRUE(SavedRow(saved, "00030004").empty()) << "the undone row";
+  // The composite row keeps its two materials: 18,500 + 2 x 350.
+  const std::string composite = SavedRow(saved, "00010003");
+  EXPECT_EQ(RowRecord::Trimmed(composite, RowRecord::MaterialField(1, dov::MaterialPart::Name)), dov::Cp("ベースライト"));
+  EXPECT_EQ(RowRecord::Trimmed(composite, RowRecord::MaterialField(2, dov::MaterialPart::Name)), dov::Cp("取付金具"));
+
+  // Closed and opened again: the same tree, and saving gives the same bytes.
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_EQ(Windows(), 0);
+  ASSERT_TRUE(Open(path));
+  ASSERT_NE(TreeItem(3), nullptr);
+  EXPECT_EQ(TreeItem(4), nullptr);
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dovqttest::ReadFile(path), saved);
+  EXPECT_EQ(answers_.Pending(), 0u);
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,105 @@
+#include "fixtures.h"
+
+#include <vector>
+
+#include "estimate/dov_doc.h"
+#include "estimate/row_record.h"
+#include "platform/archive.h"
+#include "platform/message.h"
+#include "platform/number.h"
+
+namespace e2e {
+
+namespace {
+
+using dov::Cp;
+using dov::RowRecord;
+
+std::string Row(int item, int row, const char* name, const char* spec, const char* qty, const char* unit,
+                const char* price, int category) {
+  std::string r = RowRecord::Blank();
+  RowRecord::SetItemNo(r, item);
+  RowRecord::SetRowNo(r, row);
+  RowRecord::SetText(r, 5, Cp(name));
+  RowRecord::SetText(r, 6, Cp(spec));
+  RowRecord::SetRight(r, 7, qty);
+  RowRecord::SetRight(r, 9, qty);
+  RowRecord::SetText(r, 11, Cp(unit));
+  RowRecord::SetRight(r, 13, price);
+  RowRecord::SetRight(r, 27, "1.0");
+  if (category) RowRecord::SetRaw(r, 33, dov::Format("%04d", category));
+  return r;
+}
+
+}  // namespace
+
+std::string EstimateFileBytes() {
+  std::vector<std::string> rows;
+  const char* kinds[] = {"ＩＶ線", "ＶＶＦケーブル", "ＰＦ管", "アウトレットボックス", "スイッチ", "コンセント"};
+  const char* specs[] = {"2.0", "2.0-3C", "16", "中浅型", "片切", "2P15A"};
+  const char* prices[] = {"58", "210", "185", "240", "520", "610"};
+  auto item2 = [&](int r) {
+    rows.push_back(Row(2, r, kinds[r % 6], specs[r % 6], std::to_string(10 * r + 3).c_str(), "m", prices[r % 6],
+                       r % 3 ? 30 : 0));
+  };
+  // An item's slots hold its rows in order; the items interleave.
+  for (int r = 1; r <= 3; ++r) item2(r);
+  rows.push_back(Row(1, 1, "分電盤", "L-1", "1", "面", "185000", 40));
+  // A composite row: one material line of 18,500.
+  std::string composite = Row(3, 1, "照明器具", "LED 40形", "24", "台", "18500", 40);
+  RowRecord::SetRaw(composite, 100, "1");
+  RowRecord::SetText(composite, RowRecord::MaterialField(1, dov::MaterialPart::Name), Cp("ベースライト"));
+  RowRecord::SetRight(composite, RowRecord::MaterialField(1, dov::MaterialPart::Quantity), "1");
+  RowRecord::SetText(composite, RowRecord::MaterialField(1, dov::MaterialPart::Unit), Cp("台"));
+  RowRecord::SetRight(composite, RowRecord::MaterialField(1, dov::MaterialPart::Price1), "18500");
+  rows.push_back(composite);
+  rows.push_back(Row(1, 2, "幹線ケーブル", "CV 22sq-3C", "45", "m", "2450", 30));
+  for (int r = 4; r <= 9; ++r) item2(r);
+  rows.push_back(Row(1, 3, "ケーブルラック", "W300", "18", "m", "6800", 40));
+  rows.push_back(Row(1, 4, "接地工事", "", "1", "式", "32000", 0));
+  rows.push_back(Row(3, 2, "照明器具", "ダウンライト", "36", "台", "8200", 40));
+  for (int r = 3; r <= 5; ++r) rows.push_back(Row(3, r, "埋込ボックス", "", std::to_string(r * 4).c_str(), "個", "420", 30));
+  // Each item closes with a 小計 row (operation class 10 of the settings).
+  rows.push_back(Row(2, 10, "小計", "", "", "", "", 10));
+  rows.push_back(Row(3, 6, "小計", "", "", "", "", 10));
+  rows.push_back(Row(1, 5, "小計", "", "", "", "", 10));
+
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (int i = 0; i < dov::kCoverCount; ++i) {
+    if (i == dov::kCoverName1) {
+      w.WriteString(Cp("事務所ビル電気設備工事"));
+    } else if (i == dov::kCoverRecipient) {
+      w.WriteString(Cp("東西建設株式会社"));
+    } else {
+      w.WriteString("");
+    }
+  }
+  for (const std::string& r : rows) w.WriteString(r);
+  return w.Take();
+}
+
+std::string MasterFileBytes() {
+  std::vector<std::string> rows;
+  auto heading = [](int category, const char* name) {
+    std::string r = Row(category, 1, name, "", "", "", "", 0);
+    RowRecord::SetText(r, 19, Cp(name));
+    return r;
+  };
+  rows.push_back(heading(2, "照明器具"));
+  rows.push_back(Row(2, 3, "ダウンライト", "φ100", "", "台", "8200", 0));
+  rows.push_back(heading(1, "電線類"));
+  rows.push_back(Row(1, 2, "ＩＶ線", "2.0", "", "m", "58", 0));
+  rows.push_back(Row(1, 3, "ＶＶＦケーブル", "2.0-3C", "", "m", "210", 0));
+  rows.push_back(Row(2, 2, "ベースライト", "LED 40形", "", "台", "18500", 0));
+  rows.push_back(Row(1, 4, "ＣＶケーブル", "22sq-3C", "", "m", "2450", 0));
+  rows.push_back(heading(3, "配管類"));
+  for (int r = 2; r <= 6; ++r)
+    rows.push_back(Row(3, r, "ＰＦ管", std::to_string(10 + 4 * r).c_str(), "", "m", std::to_string(120 + 20 * r).c_str(), 0));
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  return w.Take();
+}
+
+}  // namespace e2e

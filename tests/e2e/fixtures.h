@@ -1,0 +1,16 @@
+// Files the end-to-end tests open: an estimate of several items whose rows lie in
+// the file out of order, and a master of several categories.
+#pragma once
+
+#include <string>
+
+namespace e2e {
+
+// Three items of 5, 10 and 6 rows, each closing with a 小計 row, their slots
+// interleaved (item 2's first rows before item 1's), with cover data. Item
+// totals: 449,650, 126,254 and 759,360.
+std::string EstimateFileBytes();
+// Categories 1..3, each with a heading row and priced rows, stored out of order.
+std::string MasterFileBytes();
+
+}  // namespace e2e

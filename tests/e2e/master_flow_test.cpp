@@ -1,0 +1,151 @@
+// The master beside an estimate: opened by its command, a price edited, a name
+// found with the find window, rows sent into the estimate by 転送 and 部分転送,
+// both files saved and read back.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/frames.h"
+#include "app/globals.h"
+#include "calc/detail_dialog.h"
+#include "e2e_support.h"
+#include "estimate/dov_doc.h"
+#include "estimate/dov_view.h"
+#include "estimate/row_record.h"
+#include "fixtures.h"
+#include "master/mst_dialogs.h"
+#include "master/mst_doc.h"
+#include "master/mst_view.h"
+#include "platform/command_ids.h"
+#include "platform/common_dialogs.h"
+#include "platform/cp932.h"
+#include "platform/frame.h"
+#include "platform/message.h"
+#include "platform/number.h"
+#include "qt/template_dialog.h"
+#include "qt/view_widget.h"
+#include "res/resource.h"
+
+namespace e2e {
+namespace {
+
+using dov::RowRecord;
+
+TEST_F(ProgramTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  QMdiSubWindow* estimateSub = ActiveSub();
+  auto* estimate = dynamic_cast<dov::CDovView*>(GridView());
+  ASSERT_NE(estimate, nullptr);
+  ClickField(5, 1);
+  Type("分電盤");
+  EnterUntil(7);
+  Type("1");
+  EnterUntil(13);
+  Type("185000");
+  Key(Qt::Key_Return);
+
+  // The master opens beside it.
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  ASSERT_EQ(Windows(), 2);
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  dov::MstDoc* mdoc = master->GetDocument();
+  ASSERT_EQ(mdoc->CurCategory, 1);
+
+  // ＩＶ線 (category 1, row 2) gets a new price.
+  ClickField(13, 2);
+  ASSERT_EQ(mdoc->CurRow, 2);
+  Type("65\n");
+
+  // 検索: a right click on a name opens the find window; Find Next finds ＰＦ管.
+  ClickField(5, 3);
+  ClickField(5, 3, Qt::RightButton);
+  dov::qt::TemplateDialog* find = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
+  ASSERT_NE(find, nullptr) << "no find window";
+  TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "ＰＦ管");
+  Click(*find, dov::IDOK);
+  Settle();
+  EXPECT_EQ(mdoc->CurCategory, 3);
+  EXPECT_EQ(RowRecord::Trimmed(mdoc->CategoryRows[static_cast<size_t>(mdoc->CurRow - 1)], 5), dov::Cp("ＰＦ管"));
+  Click(*find, dov::IDCANCEL);
+  Settle();
+  FocusGrid();
+
+  // 転送 (編集 menu) inserts the found row into the estimate before its current row.
+  ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
+  // The estimate has the keyboard focus; the master window stays the active one.
+  EXPECT_EQ(GridView(), master);
+  EXPECT_EQ(window_->MenuId(), dov::IDR_MSTSPLIT);
+  // 部分転送 of ＶＶＦケーブル (category 1 reached through the tree): the estimate's
+  // detail dialog opens on its current row and is confirmed.
+  auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItem* category1 = tree->topLevelItem(0)->child(0);
+  ASSERT_NE(category1, nullptr);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(category1).center());
+  Settle();
+  ASSERT_EQ(mdoc->CurCategory, 1);
+  ClickField(5, 3);
+  ASSERT_EQ(RowRecord::Trimmed(mdoc->CategoryRows[2], 5), dov::Cp("ＶＶＦケーブル"));
+  answers_.Next(InDialog({}));
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
+  EXPECT_EQ(answers_.Pending(), 0u) << "no detail dialog";
+
+  // The master saved: the new price is in its file.
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string masterFile = dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst"));
+  EXPECT_EQ(RowRecord::Number(SavedRow(masterFile, "00010002"), 13), 65);
+
+  // The estimate saved: the transferred rows are in it.
+  window_->MdiArea()->setActiveSubWindow(estimateSub);
+  Settle();
+  ASSERT_EQ(GridView(), estimate);
+  ASSERT_TRUE(SaveAs(Path("transfer.DOV")));
+  const std::string saved = dovqttest::ReadFile(Path("transfer.DOV"));
+  // 転送 put ＰＦ管 (category 3, row 2) before 分電盤; 部分転送 then merged the
+  // reference of ＶＶＦケーブル (category 1, row 3) into that row.
+  const std::string first = SavedRow(saved, "00010001");
+  EXPECT_EQ(RowRecord::Trimmed(first, 5), dov::Cp("ＰＦ管"));
+  EXPECT_EQ(RowRecord::Number(first, 13), 160);
+  EXPECT_EQ(RowRecord::Get(first, 33), "0001");
+  EXPECT_EQ(RowRecord::Get(first, 34), "0003");
+  const std::string second = SavedRow(saved, "00010002");
+  EXPECT_EQ(RowRecord::Trimmed(second, 5), dov::Cp("分電盤"));
+  EXPECT_EQ(RowRecord::Number(second, 17), 185000);
+  EXPECT_EQ(answers_.Pending(), 0u);
+}
+
+// 分類移動 (F1 in the master grid): a double click on a category not yet
+// selected moves there.
+TEST_F(ProgramTest, ADoubleClickInTheCategoryMoveDialogPicksThatCategory) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  answers_.Next(InDialog(
+      [](dov::qt::TemplateDialog& d) {
+        auto* tree = qobject_cast<QTreeWidget*>(d.Control(dov::mst_dialog_ids::IDC_TREE));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        // Category 3's line (the headings have lines of their own).
+        QTreeWidgetItem* third = nullptr;
+        for (int i = 0; i < tree->topLevelItem(0)->childCount(); ++i)
+          if (tree->topLevelItem(0)->child(i)->text(0).startsWith("0003")) third = tree->topLevelItem(0)->child(i);
+        ASSERT_NE(third, nullptr);
+        const QRect line = tree->visualItemRect(third).intersected(tree->viewport()->rect());
+        DoubleClick(tree->viewport(), line.center());
+      },
+      false));
+  FocusGrid();
+  Key(Qt::Key_F1);
+  EXPECT_EQ(answers_.Pending(), 0u);
+  EXPECT_EQ(master->GetDocument()->CurCategory, 3);
+}
+
+}  // namespace
+}  // namespace e2e

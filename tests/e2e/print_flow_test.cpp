@@ -1,0 +1,105 @@
+// Every print kind of the three windows printed to PDF through the real print
+// dialogs (the PDF printer and a file name chosen there) and read back.
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTest>
+#include <cstdio>
+
+#include "e2e_support.h"
+#include "fixtures.h"
+#include "output/print/print_dialogs.h"
+#include "platform/command_ids.h"
+#include "qt/template_dialog.h"
+#include "res/resource.h"
+#include "totals/total_dialogs.h"
+
+namespace e2e {
+namespace {
+
+namespace pids = dov::print_dialog_ids;
+
+// The first page's width and height in points, as pdfinfo reads them.
+std::pair<double, double> PdfPageSize(const std::string& path) {
+  const std::string info = dovqttest::RunCommand("pdfinfo '" + path + "' 2>/dev/null");
+  double w = 0, h = 0;
+  const size_t at = info.find("Page size:");
+  if (at != std::string::npos) std::sscanf(info.c_str() + at, "Page size: %lf x %lf", &w, &h);
+  return {w, h};
+}
+
+class PrintFlowTest : public ProgramTest {
+ protected:
+  // Prints the active window (Ctrl+P) into pdf, the handlers of the dialogs that
+  // come before the print dialog queued by the caller; the PDF's text.
+  std::string Print(const std::string& pdf) {
+    answers_.Next(PrintToPdf(pdf));
+    FocusGrid();
+    Key(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(answers_.Pending(), 0u) << pdf << ": " << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    return PdfText(pdf);
+  }
+};
+
+TEST_F(PrintFlowTest, EveryBreakdownPrintKindToPdf) {
+  WriteBytes(Path("print.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("print.DOV")));
+  enum Paper { kAny, kLandscape, kPortrait };
+  const struct {
+    int box;
+    const char* name;
+    std::vector<const char*> expected;
+    Paper paper;
+  } kinds[] = {
+      {pids::IDC_UCHIWAKE, "uchiwake", {"449,650", "126,254", "759,360", "ケーブルラック"}, kLandscape},
+      {pids::IDC_HYOUSHI_UCHIWAKE, "hyoushi_uchiwake", {"東西建設株式会社", "449,650", "126,254", "759,360"}, kLandscape},
+      {pids::IDC_SOUKATSU, "soukatsu", {"449,650", "126,254", "759,360"}, kAny},
+      {pids::IDC_FUKUGOU, "fukugou", {"単", "ベースライト", "18,500.00"}, kAny},
+      {pids::IDC_A4, "a4", {"449,650", "126,254", "759,360"}, kPortrait},
+      {pids::IDC_HYOUSHI, "hyoushi", {"449,650", "126,254", "759,360"}, kAny},
+      {pids::IDC_A4_HYOUSHI, "a4_hyoushi", {"事務所ビル電気設備工事", "449,650", "759,360"}, kPortrait},
+  };
+  for (const auto& kind : kinds) {
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { Click(d, kind.box); }));
+    const std::string pdf = Path(std::string(kind.name) + ".pdf");
+    const std::string text = Print(pdf);
+    // A4, on its side for the breakdown, upright for the A4 portrait kinds.
+    const auto [w, h] = PdfPageSize(pdf);
+    EXPECT_NEAR(std::max(w, h), 842, 2) << kind.name;
+    if (kind.paper == kLandscape) EXPECT_GT(w, h) << kind.name;
+    if (kind.paper == kPortrait) EXPECT_LT(w, h) << kind.name;
+    for (const char* e : kind.expected) EXPECT_NE(text.find(e), std::string::npos) << kind.name << " lacks " << e << "\n" << text;
+  }
+}
+
+TEST_F(PrintFlowTest, MasterAndTotalsToPdf) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("print.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  const std::string master = Print(Path("master.pdf"));
+  for (const char* e : {"電線類", "ＣＶケーブル", "2,450", "ベースライト", "18,500", "-4-"})
+    EXPECT_NE(master.find(e), std::string::npos) << "the master print lacks " << e << "\n" << master;
+  // Printing changed nothing: the master closes without a question.
+  EXPECT_FALSE(ActiveDocument()->IsModified());
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_EQ(Windows(), 0);
+
+  // Totals built from the estimate by 積算ﾌｧｲﾙを変換.
+  ASSERT_TRUE(Menu(dov::ID_SYUUKEI_MODE));
+  answers_.Next(ClickMessage("OK", "複合計算モード"));
+  answers_.Next(InDialog([this](dov::qt::TemplateDialog& d) {
+    TypeInto(d, dov::CSyuukeiDialog::IDC_PATH, QString::fromStdString(Path("print.DOV")));
+  }));
+  ASSERT_TRUE(Menu(32815));
+  ASSERT_EQ(answers_.Pending(), 0u);
+  const std::string totals = Print(Path("totals.pdf"));
+  // Classes 30 and 40 and the rows without one; the grand total of the three items.
+  for (const char* e : {"222,770", "1,046,600", "65,894", "1,335,264", "分類ＮＯなし"})
+    EXPECT_NE(totals.find(e), std::string::npos) << "the totals print lacks " << e << "\n" << totals;
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,136 @@
+// New settings files as a user starts them: a name typed into the file dialog of
+// the file choice (in a folder with a Japanese name), the file created, then its
+// editor filled and confirmed; the file holds what was typed.
+#include <QDir>
+#include <functional>
+
+#include "address/adress_dialogs.h"
+#include "e2e_support.h"
+#include "fixtures.h"
+#include "platform/cp932.h"
+#include "platform/profile.h"
+#include "qt/template_dialog.h"
+#include "res/resource.h"
+#include "settings/ban_roumu_dialog.h"
+#include "settings/enzan_dialog.h"
+#include "settings/file_choice_dialogs.h"
+#include "settings/roumu_dialog.h"
+#include "settings/settings_common.h"
+
+namespace e2e {
+namespace {
+
+using dov::qt::TemplateDialog;
+
+struct NewFileCase {
+  const char* what;
+  int choiceCommand;
+  const dov::FileChoiceSpec& choice;
+  bool askedToCreate;  // the choice offers to create the missing file (else the editor does)
+  const char* fileName;
+  int editorCommand;
+  std::function<void(TemplateDialog&)> fill;  // the editor's fields, its list
+  int messagesOnOk;                            // notices the editor's OK shows
+  size_t length;                               // of the file written
+  const char* mustHold;                        // a typed text found in it (UTF-8)
+  const char* notice = nullptr;                // a warning after the editor closed
+};
+
+void TypeTexts(TemplateDialog& d, std::initializer_list<std::pair<int, const char*>> texts) {
+  for (const auto& [id, text] : texts) TypeInto(d, id, QString::fromUtf8(text));
+}
+
+// A labour-factor table's editor: one line appended (名称, factor 2.5).
+std::function<void(TemplateDialog&)> FactorLine(const char* name) {
+  return [name](TemplateDialog& d) {
+    namespace b = dov::ban_ids;
+    TypeTexts(d, {{b::kNo, "1"}, {b::kName, name}, {b::kFactor, "2.5"}});
+    Click(d, b::kAppend);
+  };
+}
+
+const NewFileCase kCases[] = {
+    {"settings", 32819, dov::file_choices::kSettei, true, "新設定.STT", 32802,
+     [](TemplateDialog& d) {
+       TypeTexts(d, {{dov::enzan_ids::kCodeEdit[0], "0101"}, {dov::enzan_ids::kCodeEdit[1], "0202"}});
+     },
+     0, dov::settings_record::kLength, "01010202", "演算分類の設定を確認してください"},
+    {"labour rates", 32820, dov::file_choices::kRoumu, true, "新労務.RAB", 32801,
+     [](TemplateDialog& d) {
+       namespace r = dov::roumu_ids;
+       TypeTexts(d, {{r::kNo, "1"}, {r::kTrade, "電工"}, {r::kPrice1, "24000"}, {r::kPrice2, "18000"}});
+       Click(d, r::kAppend);
+       TypeTexts(d, {{r::kNo, "2"}, {r::kTrade, "配管工"}, {r::kPrice1, "21000"}, {r::kPrice2, "16000"}});
+       Click(d, r::kAppend);
+     },
+     2, 2 * dov::labour_line::kRecordLength, "配管工"},
+    {"header form", 32818, dov::file_choices::kHeadder, true, "新ﾍｯﾀﾞｰ.HDR", 32810,
+     [](TemplateDialog& d) { TypeTexts(d, {{1142, "本社ビル改修"}}); }, 0, dov::header_form::kLength, "本社ビル改修"},
+    {"cover form", 32817, dov::file_choices::kHyousi, true, "新表紙.FRM", 32809,
+     [](TemplateDialog& d) { TypeTexts(d, {{1153, "御見積書"}}); }, 0, dov::cover_form::kLength, "御見積書"},
+    // The four labour-factor tables, each its own file.
+    {"panel factors", 32843, dov::file_choices::kBan, false, "新分電盤.DAT", 32837, FactorLine("分電盤 20回路"),
+     0, dov::bukake_record::kLength, "分電盤 20回路"},
+    {"control factors", 32844, dov::file_choices::kSeigyo, false, "新制御盤.DAT", 32839, FactorLine("制御盤 動力"),
+     0, dov::bukake_record::kLength, "制御盤 動力"},
+    {"wiring factors", 32845, dov::file_choices::kHaisen, false, "新配線器具.DAT", 32840, FactorLine("スイッチ 片切"),
+     0, dov::bukake_record::kLength, "スイッチ 片切"},
+    {"lighting factors", 32860, dov::file_choices::kSyoumei, false, "新照明器具.DAT", 32859,
+     FactorLine("ダウンライト φ100"), 0, dov::bukake_record::kLength, "ダウンライト φ100"},
+    {"address book", 32842, dov::file_choices::kAdress, false, "新相手先.ADR", dov::ID_ADRESS,
+     [](TemplateDialog& d) {
+       namespace a = dov::adress_ids;
+       TypeTexts(d, {{a::IDC_NUMBER, "1"}, {a::IDC_NAME, "西日本電設株式会社"}, {a::IDC_POSTAL, "812-0011"}});
+       Click(d, a::IDC_ADD);
+     },
+     0, 203, "西日本電設株式会社"},
+};
+
+class SettingsFlowTest : public ProgramTest {};
+
+TEST_F(SettingsFlowTest, NewFilesNamedInTheirFileChoicesAreCreatedAndFilledByTheirEditors) {
+  WriteBytes(Path("settings.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("settings.DOV")));
+  const std::string folder = Path("設定ファイル");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+
+  for (const NewFileCase& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = folder + "/" + c.fileName;
+    const int pathBox = c.choice.pathId;
+    // The file choice: 参照, the new name typed, its creation confirmed, OK.
+    answers_.Next(InDialog([&](TemplateDialog& d) {
+      std::vector<ModalHandler> browse{TypeFileName(path)};
+      if (c.askedToCreate) browse.push_back(ClickMessage("はい", "ファイル"));
+      ClickAnswering(d, dov::kBrowseButton, browse);
+      EXPECT_EQ(TextOf(d, pathBox), path);
+    }));
+    FocusGrid();
+    ASSERT_TRUE(Menu(c.choiceCommand));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    EXPECT_EQ(dov::AppProfile().GetString(c.choice.file.section, c.choice.file.entry, ""), dov::FromUtf8(path));
+    if (c.askedToCreate) EXPECT_EQ(dovqttest::ReadFile(path), "") << "created empty";
+
+    // The editor on the new file: filled, then OK (with the notices it shows).
+    if (!c.askedToCreate) answers_.Next(ClickMessage("OK", "新しく"));
+    answers_.Next(InDialog([&](TemplateDialog& d) {
+      c.fill(d);
+      ClickAnswering(d, dov::IDOK, std::vector<ModalHandler>(c.messagesOnOk, ClickMessage("OK")));
+      EXPECT_FALSE(d.isVisible()) << "OK closes the editor";
+    }, false));
+    // The other 24 codes of a new settings file are blank: a warning follows.
+    if (c.notice) answers_.Next(ClickMessage("OK", QString::fromUtf8(c.notice)));
+    FocusGrid();
+    ASSERT_TRUE(Menu(c.editorCommand));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    answers_.ClearSeen();
+
+    const std::string bytes = dovqttest::ReadFile(path);
+    EXPECT_EQ(bytes.size(), c.length);
+    EXPECT_NE(bytes.find(dov::Cp(c.mustHold)), std::string::npos) << dov::ToUtf8(bytes);
+  }
+}
+
+}  // namespace
+}  // namespace e2e

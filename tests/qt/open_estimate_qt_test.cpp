@@ -1,0 +1,490 @@
+// Opening estimates in the running program by every route a user has, and saving
+// them: every row comes back as the one recalculation of the opened file makes it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QSettings>
+#include <QSplitter>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc/dov_calc_document.h"
+#include "calc/recalculator.h"
+#include "estimate/dov_doc.h"
+#include "estimate/dov_view.h"
+#include "estimate/row_record.h"
+#include "platform/archive.h"
+#include "platform/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/number.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+#include "qt/main_window.h"
+#include "qt/template_dialog.h"
+#include "qt/view_widget.h"
+#include "qt_support.h"
+#include "open_estimate_support.h"
+#include "support/scripted_prompter.h"
+
+namespace {
+
+using dov::RowRecord;
+using dovqttest::EstimateRows;
+
+enum class Route { kOpenDialog, kRecentFile, kCommandLine, kDroppedFile };
+
+struct RouteCase {
+  Route route;
+  const char* name;
+  uint32_t seed;
+};
+
+class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::WithParamInterface<RouteCase> {
+ protected:
+  void SetUp() override {
+    QtProgramTest::SetUp();
+    if (HasFatalFailure()) return;
+    folder_ = dir_.path().toStdString();
+    dovqttest::WriteDefaultProgramFiles(folder_);
+    dov::SetPrompter(&prompter_);
+  }
+  void TearDown() override {
+    prompter_.AllowUnexpected(true);
+    shell_.reset();
+    dov::SetPrompter(nullptr);
+    QtProgramTest::TearDown();
+  }
+  // The shell with its real file dialogs, the program folder beside the files.
+  void MakeShell() {
+    shell_ = std::make_unique<dov::qt::QtShell>(true);
+    dov::SetProgramFolder(dov::FromUtf8(folder_));
+  }
+  void Start(const QStringList& args = {}) {
+    ASSERT_TRUE(shell_->Start(args));
+    window_ = shell_->Window();
+    ASSERT_NE(window_, nullptr);
+    window_->show();
+    Settle();
+    QApplication::setActiveWindow(window_);
+  }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  std::string Path(const char* name) const { return dov::FromUtf8(folder_ + "/" + name); }
+  QList<QMdiSubWindow*> Windows() const { return window_->MdiArea()->subWindowList(QMdiArea::CreationOrder); }
+  // The grid of a window: the second pane of a split frame, else its only view.
+  static dov::qt::ViewWidget* GridWidgetOf(QMdiSubWindow* sub) {
+    if (auto* splitter = qobject_cast<QSplitter*>(sub->widget()))
+      return splitter->count() == 2 ? qobject_cast<dov::qt::ViewWidget*>(splitter->widget(1)) : nullptr;
+    return qobject_cast<dov::qt::ViewWidget*>(sub->widget());
+  }
+  static dov::CDovView* GridOf(QMdiSubWindow* sub) {
+    dov::qt::ViewWidget* grid = GridWidgetOf(sub);
+    return grid ? dynamic_cast<dov::CDovView*>(grid->View()) : nullptr;
+  }
+  // Types the path into the real file dialog once it is up and presses Open, again
+  // until the dialog has gone (its first Open may only close the name completer).
+  static void AnswerFileDialog(const std::string& path) {
+    auto* timer = new QTimer;
+    auto clicked = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, [timer, path, clicked] {
+      auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      auto* edit = dlg ? dlg->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+      auto* buttons = dlg ? dlg->findChild<QDialogButtonBox*>("buttonBox") : nullptr;
+      if (!edit || !buttons) {
+        if (*clicked) {
+          timer->stop();
+          timer->deleteLater();
+        }
+        return;
+      }
+      edit->setFocus();
+      edit->clear();
+      for (QChar c : QString::fromStdString(dov::ToUtf8(path))) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &key);
+      }
+      *clicked = true;
+      buttons->button(QDialogButtonBox::Open)->click();
+    });
+    timer->start(20);
+  }
+
+  // Every dialog opened from now on is confirmed by its OK.
+  void AnswerDialogs() {
+    answerer_ = std::make_unique<QTimer>();
+    QObject::connect(answerer_.get(), &QTimer::timeout, [] {
+      QWidget* w = QApplication::activeModalWidget();
+      if (!w) return;
+      if (auto* font = qobject_cast<QFontDialog*>(w)) {
+        font->accept();
+      } else if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w)) {
+        static_cast<QDialog*>(t)->accept();  // the dialog's OK
+      } else if (auto* d = qobject_cast<QDialog*>(w)) {
+        d->reject();
+      }
+    });
+    answerer_->start(5);
+  }
+
+  std::string folder_;
+  dovtest::ScriptedPrompter prompter_;
+  std::unique_ptr<QTimer> answerer_;
+  dov::qt::MainWindow* window_ = nullptr;
+};
+
+TEST_P(OpenEstimateQtTest, EveryRowComesBackAsTheOneRecalculationMakesIt) {
+  const RouteCase c = GetParam();
+  const std::string path = Path("site.DOV");
+  ASSERT_TRUE(dov::WriteFileAtomic(path, dovqttest::GenerateEstimate(c.seed, 7, 40)));
+  MakeShell();
+  const std::vector<std::string> expected = dovqttest::RecalculatedOnce(path, Path("expected.DOV"));
+  ASSERT_GT(expected.size(), 50u);
+  if (c.route == Route::kRecentFile) {
+    QSettings("Ruvo", "dov").setValue("Recent File List/File1", QString::fromStdString(dov::ToUtf8(path)));
+  }
+  Start(c.route == Route::kCommandLine ? QStringList{QString::fromStdString(dov::ToUtf8(path))} : QStringList{});
+  switch (c.route) {
+    case Route::kOpenDialog:
+      AnswerFileDialog(path);
+      window_->Execute(dov::ID_FILE_OPEN);
+      break;
+    case Route::kRecentFile:
+      window_->Execute(dov::ID_FILE_MRU_FILE1);
+      break;
+    case Route::kCommandLine:
+      break;
+    case Route::kDroppedFile: {
+      QMimeData data;
+      data.setUrls({QUrl::fromLocalFile(QString::fromStdString(dov::ToUtf8(path)))});
+      QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(window_, &enter);
+      ASSERT_TRUE(enter.isAccepted());
+      QDropEvent drop(QPointF(50, 50), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(window_, &drop);
+      break;
+    }
+  }
+  Settle();
+  ASSERT_EQ(Windows().size(), 1);
+  // The window fills the main window's client area, as a new estimate's does.
+  EXPECT_EQ(Windows().front()->geometry(), window_->MdiArea()->viewport()->rect());
+  dov::CDovView* view = GridOf(Windows().front());
+  ASSERT_NE(view, nullptr);
+  dov::CDovDoc* doc = view->GetDocument();
+  ASSERT_NE(doc, nullptr);
+  // The grid stands on item 1's first row, and its buffer holds that row.
+  EXPECT_EQ(doc->currentItem, 1);
+  EXPECT_EQ(doc->currentRow, 1);
+  EXPECT_EQ(doc->firstVisibleRow, 0);
+  EXPECT_TRUE(view->HoldsCurrentRow());
+  EXPECT_EQ(view->rowBuffer, doc->WorkingRows[0]);
+
+  window_->Execute(dov::ID_FILE_SAVE);
+  const std::vector<std::string> saved = EstimateRows(dovqttest::ReadFile(dov::ToUtf8(path)));
+  ASSERT_EQ(saved.size(), expected.size());
+  for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i], expected[i]) << "slot " << i;
+  EXPECT_EQ(prompter_.Pending(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, OpenEstimateQtTest,
+                         ::testing::Values(RouteCase{Route::kOpenDialog, "OpenDialog", 11},
+                                           RouteCase{Route::kRecentFile, "RecentFile", 12},
+                                           RouteCase{Route::kCommandLine, "CommandLine", 13},
+                                           RouteCase{Route::kDroppedFile, "DroppedFile", 14}),
+                         [](const ::testing::TestParamInfo<RouteCase>& info) { return std::string(info.param.name); });
+
+class NewWindowQtTest : public OpenEstimateQtTest {};
+
+TEST_F(NewWindowQtTest, ASecondWindowKeepsTheRowUnderTheCaret) {
+  const std::string path = Path("site.DOV");
+  ASSERT_TRUE(dov::WriteFileAtomic(path, dovqttest::GenerateEstimate(21, 5, 30)));
+  MakeShell();
+  const std::vector<std::string> expected = dovqttest::RecalculatedOnce(path, Path("expected.DOV"));
+  Start({QString::fromStdString(dov::ToUtf8(path))});
+  ASSERT_EQ(Windows().size(), 1);
+  dov::CDovView* first = GridOf(Windows().front());
+  ASSERT_NE(first, nullptr);
+  // The caret three rows down, then 新しいｳｨﾝﾄﾞｳを開く.
+  QWidget* grid = GridWidgetOf(Windows().front());
+  ASSERT_GE(first->GetDocument()->rowsInItem, 3);
+  for (int i = 0; i < 3; ++i) {
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(grid, &down);
+  }
+  Settle();
+  EXPECT_EQ(first->GetDocument()->currentRow, 4);
+  window_->Execute(dov::ID_WINDOW_NEW);
+  Settle();
+  ASSERT_EQ(Windows().size(), 2);
+  dov::CDovView* second = GridOf(Windows().back());
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(second->HoldsCurrentRow());
+  window_->Execute(dov::ID_FILE_SAVE);
+  const std::vector<std::string> saved = EstimateRows(dovqttest::ReadFile(dov::ToUtf8(path)));
+  ASSERT_EQ(saved.size(), expected.size());
+  for (size_t i = 0; i < saved.size(); ++i) EXPECT_EQ(saved[i], expected[i]) << "slot " << i;
+}
+
+TEST_F(NewWindowQtTest, TheDetailOpenedWhileLoadingEditsItsOwnRowOnly) {
+  // Item 1's third row has a labour factor and no labour price: the recalculation
+  // after loading opens its detail, which is confirmed.
+  std::string bytes = dovqttest::GenerateEstimate(31, 3, 8);
+  const std::string path = Path("site.DOV");
+  ASSERT_TRUE(dov::WriteFileAtomic(path, bytes));
+  std::vector<std::string> rows = EstimateRows(bytes);
+  int slot = -1, seen = 0;
+  for (size_t i = 0; i < rows.size() && slot < 0; ++i)
+    if (RowRecord::ItemNo(rows[i]) == 1 && ++seen == 3) slot = static_cast<int>(i);
+  ASSERT_GE(slot, 0);
+  RowRecord::SetRight(rows[static_cast<size_t>(slot)], 21, "1.5");
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (int i = 0; i < 18; ++i) w.WriteString("");
+  for (const std::string& row : rows) w.WriteString(row);
+  ASSERT_TRUE(dov::WriteFileAtomic(path, w.Data()));
+  MakeShell();
+  prompter_.AllowUnexpected(true);
+  const std::vector<std::string> expected = dovqttest::RecalculatedOnce(path, Path("expected.DOV"));
+  const size_t before = prompter_.Shown().size();
+  AnswerDialogs();
+  Start({QString::fromStdString(dov::ToUtf8(path))});
+  ASSERT_EQ(Windows().size(), 1);
+  size_t asked = 0;
+  for (size_t i = before; i < prompter_.Shown().size(); ++i)
+    asked += prompter_.Shown()[i].find("労務単価1が入力されていません") != std::string::npos;
+  EXPECT_EQ(asked, 1u);
+  dov::CDovView* view = GridOf(Windows().front());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->GetDocument()->currentRow, 1);
+  EXPECT_TRUE(view->HoldsCurrentRow());
+  window_->Execute(dov::ID_FILE_SAVE);
+  const std::vector<std::string> saved = EstimateRows(dovqttest::ReadFile(dov::ToUtf8(path)));
+  ASSERT_EQ(saved.size(), expected.size());
+  // Every row but the detail's own is the one recalculation's; that one keeps its key.
+  for (size_t i = 0; i < saved.size(); ++i) {
+    if (static_cast<int>(i) == slot)
+      EXPECT_EQ(saved[i].substr(0, 8), expected[i].substr(0, 8));
+    else
+      EXPECT_TRUE(saved[i] == expected[i]) << "slot " << i;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Random sequences of a user's steps on an opened estimate. After every step the
+// active grid stands on the document's current row with that row in its buffer,
+// the item's rows are in their places, and the saved file reopens as the same
+// document. DOV_PROPERTY_STEPS and DOV_PROPERTY_SEED make longer or other runs.
+class GridPropertyQtTest : public OpenEstimateQtTest {
+ protected:
+  enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
+              kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
+              kAddItem, kStepCount };
+
+  QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
+  dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
+
+  void KeyTo(QWidget* w, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &release);
+  }
+  void Click(QWidget* w, QPoint p) {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &release);
+  }
+
+  // One step; its name for the failure messages.
+  std::string Run(Step step, std::mt19937& rng) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    dov::qt::ViewWidget* grid = ActiveGrid();
+    if (!grid) return "no grid";
+    switch (step) {
+      case kType: {
+        const int n = pick(1, 4);
+        for (int i = 0; i < n; ++i) {
+          const char c = static_cast<char>('a' + pick(0, 25));
+          KeyTo(grid, Qt::Key_A + (c - 'a'), QString(QChar(c)));
+        }
+        return "type " + std::to_string(n);
+      }
+      case kNumberEnter: {
+        const int n = pick(1, 3);
+        for (int i = 0; i < n; ++i) {
+          const char c = static_cast<char>('0' + pick(0, 9));
+          KeyTo(grid, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+        }
+        KeyTo(grid, Qt::Key_Return, "\r");
+        return "digits and Enter";
+      }
+      case kEnter:
+        KeyTo(grid, Qt::Key_Return, "\r");
+        return "Enter";
+      case kCaret: {
+        static constexpr int kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        const int k = kKeys[pick(0, 3)];
+        const int n = pick(1, 5);
+        for (int i = 0; i < n; ++i) KeyTo(grid, k);
+        return "caret key " + std::to_string(k) + " x" + std::to_string(n);
+      }
+      case kClick: {
+        const QPoint p(pick(0, grid->width() - 1), pick(0, grid->height() - 1));
+        Click(grid, p);
+        return "click " + std::to_string(p.x()) + "," + std::to_string(p.y());
+      }
+      case kInsertRow:
+        KeyTo(grid, Qt::Key_F3);
+        return "F3";
+      case kDeleteRow:
+        KeyTo(grid, Qt::Key_F4);
+        return "F4";
+      case kUndo:
+        window_->Execute(dov::ID_EDIT_UNDO);
+        return "undo";
+      case kTreeItem: {
+        auto* splitter = qobject_cast<QSplitter*>(Active()->widget());
+        auto* tree = splitter ? qobject_cast<QTreeWidget*>(splitter->widget(0)) : nullptr;
+        if (!tree || tree->topLevelItemCount() == 0) return "no tree";
+        QTreeWidgetItem* root = tree->topLevelItem(0);
+        if (root->childCount() == 0) return "empty tree";
+        const int k = pick(0, root->childCount() - 1);
+        tree->setCurrentItem(root->child(k));
+        KeyTo(tree, Qt::Key_Return, "\r");
+        return "tree item " + std::to_string(k + 1);
+      }
+      case kSecondWindow:
+        if (Windows().size() >= 2) return "second window (already)";
+        window_->Execute(dov::ID_WINDOW_NEW);
+        return "second window";
+      case kOtherWindow: {
+        if (Windows().size() < 2) return "other window (none)";
+        QMdiSubWindow* other = Windows().front() == Active() ? Windows().back() : Windows().front();
+        dov::qt::ViewWidget* otherGrid = GridWidgetOf(other);
+        Click(otherGrid, QPoint(pick(0, otherGrid->width() - 1), pick(0, otherGrid->height() - 1)));
+        return "click into the other window";
+      }
+      case kTextExport:
+        window_->Execute(32808);
+        return "text export";
+      case kPriceTextExport:
+        window_->Execute(32848);
+        return "unit-price text export";
+      case kFontDialog:
+        window_->Execute(32868);
+        return "screen font";
+      case kItemMove:
+        KeyTo(grid, Qt::Key_F1);
+        return "F1";
+      case kRegisterItem:
+        window_->Execute(32872);
+        return "register item names";
+      case kAddItem:
+        window_->Execute(32871);
+        return "new item";
+      case kStepCount:
+        break;
+    }
+    return "?";
+  }
+
+  // The active grid against its document, and the saved file against both.
+  void Check(const std::string& path, const std::string& step) {
+    dov::CDovView* view = Active() ? GridOf(Active()) : nullptr;
+    ASSERT_NE(view, nullptr) << step;
+    dov::CDovDoc* doc = view->GetDocument();
+    ASSERT_NE(doc, nullptr) << step;
+    ASSERT_GE(doc->currentRow, 1) << step;
+    ASSERT_LE(doc->currentRow, doc->rowsInItem + 1) << step;
+    ASSERT_GE(doc->firstVisibleRow, 0) << step;
+    ASSERT_EQ(doc->currentScreenRow, doc->currentRow - doc->firstVisibleRow) << step;
+    ASSERT_TRUE(view->HoldsCurrentRow()) << step;
+    if (doc->currentRow <= doc->rowsInItem)
+      ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1]) << step << "\nbuffer " << view->rowBuffer.substr(0, 80)
+                                                                              << "\nrow    " << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
+    // The item's rows are its own (their order is their slots', not their keys').
+    for (int r = 1; r <= doc->rowsInItem; ++r)
+      ASSERT_EQ(RowRecord::ItemNo(doc->WorkingRows[r - 1]), doc->currentItem) << step << " row " << r;
+
+    // Ctrl+S: the file holds the item's rows as the grid has them, and reopens alike.
+    window_->Execute(dov::ID_FILE_SAVE);
+    const std::string bytes = dovqttest::ReadFile(dov::ToUtf8(path));
+    std::vector<std::string> itemRows;
+    for (const std::string& row : EstimateRows(bytes))
+      if (RowRecord::ItemNo(row) == doc->currentItem) itemRows.push_back(row);
+    ASSERT_EQ(static_cast<int>(itemRows.size()), doc->rowsInItem) << step;
+    for (int r = 1; r <= doc->rowsInItem; ++r) ASSERT_TRUE(itemRows[r - 1] == doc->WorkingRows[r - 1]) << step << " row " << r;
+    dov::CDovDoc* current = dov::estimateGlobals.CurrentDovDoc;
+    {
+      dov::CDovDoc reopened;
+      ASSERT_TRUE(reopened.OnOpenDocument(path)) << step;
+      ASSERT_TRUE(reopened.OnSaveDocument(Path("reopened.DOV"))) << step;
+    }
+    dov::estimateGlobals.CurrentDovDoc = current;
+    // Free slots (rows of item 0) are not read back; every other row is.
+    auto used = [](const std::string& file) {
+      std::vector<std::string> rows = EstimateRows(file);
+      std::erase_if(rows, [](const std::string& row) { return dov::CDovDoc::SlotItemOf(row) == 0; });
+      return rows;
+    };
+    const std::vector<std::string> before = used(bytes), after = used(dovqttest::ReadFile(dov::ToUtf8(Path("reopened.DOV"))));
+    ASSERT_EQ(after.size(), before.size()) << step;
+    for (size_t i = 0; i < before.size(); ++i) ASSERT_TRUE(after[i] == before[i]) << step << " slot " << i;
+  }
+
+};
+
+int EnvInt(const char* name, int fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::atoi(v) : fallback;
+}
+
+TEST_F(GridPropertyQtTest, EveryStepLeavesTheGridOnTheDocumentsRows) {
+  const uint32_t seed = static_cast<uint32_t>(EnvInt("DOV_PROPERTY_SEED", 20261212));
+  const int steps = EnvInt("DOV_PROPERTY_STEPS", 60);
+  const std::string path = Path("site.DOV");
+  ASSERT_TRUE(dov::WriteFileAtomic(path, dovqttest::GenerateEstimate(seed, 4, 12)));
+  MakeShell();
+  prompter_.AllowUnexpected(true);  // questions take their first answer
+  Start({QString::fromStdString(dov::ToUtf8(path))});
+  ASSERT_EQ(Windows().size(), 1);
+  AnswerDialogs();
+  std::mt19937 rng(seed);
+  std::vector<std::string> done;
+  for (int i = 0; i < steps; ++i) {
+    const auto step = static_cast<Step>(std::uniform_int_distribution<int>(0, kStepCount - 1)(rng));
+    done.push_back(Run(step, rng));
+    Settle();
+    std::string trail;
+    for (const std::string& s : done) trail += s + "; ";
+    Check(path, "after " + trail);
+    if (HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
