@@ -107,4 +107,24 @@ inline void WriteEstimateFile(const std::string& path, int n, bool sparse) {
   });
 }
 
+// A full estimate of one plain priced row repeated: 9,999 rows in 100 items, each
+// row with a labour factor when `labour` is set.
+inline std::string PlainEstimateBytes(bool labour) {
+  dov::ArchiveWriter w;
+  w.WriteInt32(9999);
+  for (int i = 0; i < 18; ++i) w.WriteString(i == 0 ? "name" : "");
+  for (int i = 0; i < 9999; ++i) {
+    std::string row = dov::RowRecord::Blank();
+    dov::RowRecord::SetItemNo(row, 1 + i / 100);
+    dov::RowRecord::SetRowNo(row, 1 + i % 100);
+    dov::RowRecord::SetText(row, 5, "CV 3C-5.5sq cable");
+    dov::RowRecord::SetRight(row, 7, "120.5");
+    dov::RowRecord::SetRight(row, 13, "1250");
+    if (labour) row.replace(264, 5, "  1.0");
+    row.replace(294, 8, "00120003");
+    w.WriteString(row);
+  }
+  return w.Data();
+}
+
 }  // namespace dovbench

@@ -5,18 +5,13 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/dov_app.h"
-#include "estimate/row_record.h"
-#include "platform/archive.h"
+#include "estimate_fixture.h"
 #include "platform/command_ids.h"
-#include "platform/cp932.h"
-#include "platform/number.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
@@ -34,58 +29,28 @@ class DeclinePrompter : public dov::Prompter {
 };
 
 struct Program {
-  std::string dir;
-  std::string estimate;
+  dovbench::ProgramFolder folder;
+  std::string estimate = folder.Path("big.DOV");
   std::unique_ptr<dov::qt::QtShell> shell;
   DeclinePrompter prompter;
 
   Program() {
     setlocale(LC_NUMERIC, "C");
-    std::string pattern = (std::filesystem::temp_directory_path() / "dovopen-XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    std::filesystem::current_path(dir);
-    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir));
-    Write("労務単価.rab", std::string(45, '\0'));
-    std::string settings(1024, ' ');
-    for (int k = 0; k < 26; ++k) settings.replace(4 * static_cast<size_t>(k), 4, dov::Format("%04d", k + 1));
-    settings.replace(120, 3, "013");
-    Write("設定.stt", settings);
-    Write("ヘッダー.hdr", std::string(256, ' '));
-    Write("表紙.frm", std::string(752, ' '));
-    dov::ArchiveWriter w;
-    w.WriteInt32(9999);
-    for (int i = 0; i < 18; ++i) w.WriteString(i == 0 ? "name" : "");
-    for (int i = 0; i < 9999; ++i) {
-      std::string row = dov::RowRecord::Blank();
-      dov::RowRecord::SetItemNo(row, 1 + i / 100);
-      dov::RowRecord::SetRowNo(row, 1 + i % 100);
-      dov::RowRecord::SetText(row, 5, "CV 3C-5.5sq cable");
-      dov::RowRecord::SetRight(row, 7, "120.5");
-      dov::RowRecord::SetRight(row, 13, "1250");
-      row.replace(264, 5, "  1.0");
-      row.replace(294, 8, "00120003");
-      w.WriteString(row);
-    }
-    Write("big.DOV", w.Data());
-    estimate = dir + "/big.DOV";
+    std::filesystem::current_path(folder.dir);
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder.dir));
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(folder.dir));
+    folder.Write("big.DOV", dovbench::PlainEstimateBytes(true));
 
     dov::ResetProgramState();
     dov::qt::InstallQtPlatform();
     shell = std::make_unique<dov::qt::QtShell>(false);
-    dov::SetProgramFolder(dir);
+    dov::SetProgramFolder(folder.dir);
     dov::SetPrompter(&prompter);
     shell->Start({});
     shell->Window()->show();
     QApplication::processEvents();
   }
-  ~Program() {
-    shell.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-  void Write(const std::string& name, const std::string& bytes) {
-    std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  ~Program() { shell.reset(); }
   int Windows() const { return static_cast<int>(shell->Window()->MdiArea()->subWindowList().size()); }
 };
 

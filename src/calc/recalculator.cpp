@@ -411,8 +411,16 @@ void Recalculator::Store(int n, const std::string& buffer) {
       }
       info.fixpoint = false;
     }
+    if (itemDepth_ > 0) {
+      if (static_cast<size_t>(n) >= itemOriginMark_.size()) itemOriginMark_.resize(static_cast<size_t>(n) + 1, 0);
+      if (!itemOriginMark_[static_cast<size_t>(n)]) {
+        itemOriginMark_[static_cast<size_t>(n)] = 1;
+        itemOrigin_.emplace_back(n, doc_.Row(n));
+      }
+    } else {
+      doc_.SetModified();
+    }
     doc_.SetRow(n, buffer);
-    doc_.SetModified();
     // A calculation row is written in every recalculation: recorded as written,
     // the next one finds it unchanged by its stamp alone.
     if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
@@ -1107,6 +1115,19 @@ void Recalculator::RecalcItemPass() {
 }
 
 void Recalculator::RecalcItem() {
+  ++itemDepth_;
+  RecalcItemPasses();
+  if (--itemDepth_ > 0) return;
+  bool modified = false;
+  for (const auto& [n, before] : itemOrigin_) {
+    itemOriginMark_[static_cast<size_t>(n)] = 0;
+    if (n > doc_.RowsInItem() || doc_.Row(n) != before) modified = true;
+  }
+  itemOrigin_.clear();
+  if (modified) doc_.SetModified();
+}
+
+void Recalculator::RecalcItemPasses() {
   Prepare();
   shown_.clear();
   countsKept_ = false;

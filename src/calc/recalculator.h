@@ -104,6 +104,7 @@ class Recalculator {
   ClassMask RowClass(const std::string& row) const { return classes_.OfRow(row); }
 
  private:
+  void RecalcItemPasses();
   void Prepare();
   void LoadItemRows(int item) {
     doc_.LoadItem(item);
@@ -288,6 +289,13 @@ class Recalculator {
   std::vector<std::pair<int, std::string>> touched_;
   size_t touchedCount_ = 0;
   std::vector<char> touchedMark_;
+  // Rows written during a whole-item recalculation, with their texts from before
+  // it: the document counts as modified only if one of them ends up different, so a
+  // row that changes and changes back (a subtotal passing through an unrounded
+  // figure) leaves an unchanged document unmodified.
+  int itemDepth_ = 0;
+  std::vector<std::pair<int, std::string>> itemOrigin_;
+  std::vector<char> itemOriginMark_;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;
   std::set<std::tuple<int, int, const void*>> shown_, shownThisPass_;

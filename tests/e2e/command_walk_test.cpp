@@ -279,8 +279,8 @@ class CommandWalkTest : public ProgramTest {
     if (saved != opened_) {
       acted_.insert(id);
       EXPECT_TRUE(ActsAtOnce(id)) << "command " << id << " changed the file though declined";
-      if (id == 32786) EXPECT_EQ(RowCount(saved), RowCount(opened_) + 1) << "行挿入";
-      if (id == 32787) EXPECT_EQ(RowCount(saved) + 1, RowCount(opened_)) << "行削除";
+      if (id == 32786) { EXPECT_EQ(RowCount(saved), RowCount(opened_) + 1) << "行挿入"; }
+      if (id == 32787) { EXPECT_EQ(RowCount(saved) + 1, RowCount(opened_)) << "行削除"; }
     } else {
       EXPECT_FALSE(id == 32786 || id == 32787) << "command " << id << " did nothing";
     }
@@ -334,6 +334,10 @@ class CommandWalkTest : public ProgramTest {
     for (int id : acted_) acted << QString::number(id);
     for (int id : flagged_)
       if (!acted_.count(id)) flagged << QString::number(id);
+    // A declined command leaves the document unmodified, so closing asks nothing;
+    // 元に戻す puts the undo copy back and counts as an edit.
+    for (int id : flagged_)
+      EXPECT_TRUE(acted_.count(id) || id == dov::ID_EDIT_UNDO) << "command " << id << " marked the document modified though declined";
     RecordProperty("reached", static_cast<int>(reached_.size()));
     std::printf("reached %zu of %zu commands; acted at once: %s; marked modified only: %s\n", reached_.size(),
                 all.size(), acted.join(' ').toStdString().c_str(), flagged.join(' ').toStdString().c_str());

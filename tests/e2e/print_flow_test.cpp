@@ -69,8 +69,8 @@ TEST_F(PrintFlowTest, EveryBreakdownPrintKindToPdf) {
     // A4, on its side for the breakdown, upright for the A4 portrait kinds.
     const auto [w, h] = PdfPageSize(pdf);
     EXPECT_NEAR(std::max(w, h), 842, 2) << kind.name;
-    if (kind.paper == kLandscape) EXPECT_GT(w, h) << kind.name;
-    if (kind.paper == kPortrait) EXPECT_LT(w, h) << kind.name;
+    if (kind.paper == kLandscape) { EXPECT_GT(w, h) << kind.name; }
+    if (kind.paper == kPortrait) { EXPECT_LT(w, h) << kind.name; }
     for (const char* e : kind.expected) EXPECT_NE(text.find(e), std::string::npos) << kind.name << " lacks " << e << "\n" << text;
   }
 }

@@ -109,7 +109,7 @@ TEST_F(SettingsFlowTest, NewFilesNamedInTheirFileChoicesAreCreatedAndFilledByThe
     ASSERT_TRUE(Menu(c.choiceCommand));
     EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
     EXPECT_EQ(dov::AppProfile().GetString(c.choice.file.section, c.choice.file.entry, ""), dov::FromUtf8(path));
-    if (c.askedToCreate) EXPECT_EQ(dovqttest::ReadFile(path), "") << "created empty";
+    if (c.askedToCreate) { EXPECT_EQ(dovqttest::ReadFile(path), "") << "created empty"; }
 
     // The editor on the new file: filled, then OK (with the notices it shows).
     if (!c.askedToCreate) answers_.Next(ClickMessage("OK", "新しく"));

@@ -300,7 +300,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
  protected:
   enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
-              kAddItem, kStepCount };
+              kAddItem, kExcelExport, kPreview, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -407,6 +407,12 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       case kAddItem:
         window_->Execute(32871);
         return "new item";
+      case kExcelExport:
+        window_->Execute(32893);
+        return "Excel export";
+      case kPreview:
+        window_->Execute(57609);
+        return "print preview";
       case kStepCount:
         break;
     }
@@ -424,9 +430,10 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     ASSERT_GE(doc->firstVisibleRow, 0) << step;
     ASSERT_EQ(doc->currentScreenRow, doc->currentRow - doc->firstVisibleRow) << step;
     ASSERT_TRUE(view->HoldsCurrentRow()) << step;
-    if (doc->currentRow <= doc->rowsInItem)
+    if (doc->currentRow <= doc->rowsInItem) {
       ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1]) << step << "\nbuffer " << view->rowBuffer.substr(0, 80)
                                                                               << "\nrow    " << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
+    }
     // The item's rows are its own (their order is their slots', not their keys').
     for (int r = 1; r <= doc->rowsInItem; ++r)
       ASSERT_EQ(RowRecord::ItemNo(doc->WorkingRows[r - 1]), doc->currentItem) << step << " row " << r;
