@@ -31,12 +31,21 @@ CStatusBar* MainStatusBar = nullptr;
 // The find dialog's notification has one number for the program's run, like a
 // registered window message.
 DovAppGlobals::DovAppGlobals()
-    : DovRowClipboard(kRowClipboardSize), MstRowClipboard(kRowClipboardSize), FindReplaceMessage(0xC000) {}
+    : DovAppGlobals(std::vector<std::string>(kRowClipboardSize), std::vector<std::string>(kRowClipboardSize)) {}
+
+DovAppGlobals::DovAppGlobals(std::vector<std::string> dovClipboard, std::vector<std::string> mstClipboard)
+    : DovRowClipboard(std::move(dovClipboard)), MstRowClipboard(std::move(mstClipboard)), FindReplaceMessage(0xC000) {}
 
 namespace {
 const ResetRegistration kReset([] {
   theApp.Shutdown();
-  AppGlobals = DovAppGlobals();
+  // The clipboards are emptied in place: a new pair of 30,000 entries on every
+  // reset would cost more than most tests do.
+  std::vector<std::string> dov = std::move(AppGlobals.DovRowClipboard);
+  std::vector<std::string> mst = std::move(AppGlobals.MstRowClipboard);
+  dov.assign(kRowClipboardSize, std::string());
+  mst.assign(kRowClipboardSize, std::string());
+  AppGlobals = DovAppGlobals(std::move(dov), std::move(mst));
 });
 
 constexpr int kRecentFileCount = 5;

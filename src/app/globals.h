@@ -11,6 +11,8 @@ class CStatusBar;
 
 struct DovAppGlobals {
   DovAppGlobals();
+  // Takes the two clipboards (kRowClipboardSize entries each).
+  DovAppGlobals(std::vector<std::string> dovClipboard, std::vector<std::string> mstClipboard);
   // Rows copied or imported in estimate and master views, consumed by Paste.
   std::vector<std::string> DovRowClipboard;
   std::vector<std::string> MstRowClipboard;

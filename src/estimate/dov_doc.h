@@ -163,9 +163,9 @@ class CDovDoc : public CDocument {
   // Older layouts, on rows as read: every row completed or cut to 1350 (a longer
   // row loses the 8 characters at 252-259 and everything from 1350 on).
   static void PadRowsToWidth(std::vector<std::string>& rows);
-  // Rows of the earlier alignment of fields 31-34 move to the current one.
+  // Rows of the earlier alignment of fields 31-34 move to the current one
+  // (RowRecord::ConvertOlderAlignment).
   static void ShiftOldFields(std::vector<std::string>& rows);
-  static bool IsOldAligned(const std::string& row);
 
   // The grid view of this document, or none.
   DovGridLink* Grid() const;

@@ -90,10 +90,12 @@ void CDovDoc::Load(ArchiveReader& r) {
         MessageBox(msg::kNotOpened, Buttons::kOk, Icon::kInformation);
         return;
       }
-    } else {
-      ShiftOldFields(kept);
     }
-    PadRowsToWidth(kept);  // also evens out rows of other lengths in a mixed file
+    // The whole conversion happens on this open, so the file saved from it reads
+    // back unchanged: lengths first (also rows of other lengths in a mixed file),
+    // then the alignment.
+    PadRowsToWidth(kept);
+    ShiftOldFields(kept);
   }
 
   CoverData = std::move(cover);
@@ -123,28 +125,8 @@ void CDovDoc::PadRowsToWidth(std::vector<std::string>& rows) {
   }
 }
 
-bool CDovDoc::IsOldAligned(const std::string& row) {
-  if (row.size() != kRowSize) return false;
-  auto blank = [&](size_t from, size_t to) {
-    for (size_t i = from; i <= to; ++i)
-      if (row[i] != ' ') return false;
-    return true;
-  };
-  // Old rows hold 分類 and ＮＯ at 292-299 and leave 301 blank. A current row with
-  // a short 分類 and a blank ＮＯ (blanks at 292-293 and 298-301) is not old.
-  return row[301] == ' ' && (row[292] != ' ' || row[296] != ' ') && !(blank(292, 293) && blank(298, 301));
-}
-
 void CDovDoc::ShiftOldFields(std::vector<std::string>& rows) {
-  for (std::string& row : rows) {
-    if (!IsOldAligned(row)) continue;
-    // 掛率 282-286 -> 283-287; 分類 and ＮＯ 292-299 -> 294-301.
-    row.replace(283, 5, row.substr(282, 5));
-    row[282] = ' ';
-    row.replace(294, 8, row.substr(292, 8));
-    row[292] = ' ';
-    row[293] = ' ';
-  }
+  for (std::string& row : rows) RowRecord::ConvertOlderAlignment(row);
 }
 
 // ---------------------------------------------------------------------------

@@ -59,6 +59,41 @@ void RowRecord::SetRight(std::string& row, int field, std::string_view text) {
 
 void RowRecord::BlankField(std::string& row, int field) { SetRaw(row, field, {}); }
 
+namespace {
+
+// The alignment test alone, on a row of at least 302 characters.
+bool ReadsOlderAligned(std::string_view row) {
+  auto blank = [&](size_t from, size_t to) {
+    for (size_t i = from; i <= to; ++i)
+      if (row[i] != ' ') return false;
+    return true;
+  };
+  return row[301] == ' ' && (row[292] != ' ' || row[296] != ' ') && !(blank(292, 293) && blank(298, 301));
+}
+
+void ShiftToCurrentAlignment(std::string& row) {
+  row.replace(283, 5, row.substr(282, 5));
+  row[282] = ' ';
+  row.replace(294, 8, row.substr(292, 8));
+  row[292] = ' ';
+  row[293] = ' ';
+}
+
+}  // namespace
+
+bool RowRecord::IsOlderAligned(std::string_view row) {
+  if (row.size() < 302 || !ReadsOlderAligned(row)) return false;
+  std::string shifted(row.substr(0, 302));
+  ShiftToCurrentAlignment(shifted);
+  return !ReadsOlderAligned(shifted);
+}
+
+bool RowRecord::ConvertOlderAlignment(std::string& row) {
+  if (!IsOlderAligned(row)) return false;
+  ShiftToCurrentAlignment(row);
+  return true;
+}
+
 int RowRecord::ItemNo(std::string_view row) { return ReadInt(row.substr(0, std::min<size_t>(4, row.size()))); }
 
 int RowRecord::RowNo(std::string_view row) {

@@ -112,6 +112,18 @@ struct RowRecord {
   static int RowNo(std::string_view row);
   static void SetItemNo(std::string& row, int item);
   static void SetRowNo(std::string& row, int rowNo);
+
+  // The earlier alignment of fields 31-34 (掛率 five wide at 282, 分類 and ＮＯ at
+  // 292-299), shared by estimate and master rows of any length. A row is older-
+  // aligned when character 301 is blank, 292 or 296 is not, and not both 292-293
+  // and 298-301 are blank (a current row with a short 分類 and a blank ＮＯ), and
+  // its shifted form would not read as older-aligned again: a converted row stays
+  // as it is on every later open.
+  static bool IsOlderAligned(std::string_view row);
+  // Moves an older-aligned row to the current alignment (掛率 282-286 -> 283-287,
+  // 分類 and ＮＯ 292-299 -> 294-301, blanks left behind); other rows stay. True
+  // when the row moved.
+  static bool ConvertOlderAlignment(std::string& row);
 };
 
 }  // namespace dov

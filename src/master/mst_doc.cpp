@@ -301,16 +301,7 @@ void MstDoc::RestoreUndo() { Rows = UndoRows; }
 // ---------------------------------------------------------------- file
 
 void MstDoc::ShiftOldFields() {
-  for (int i = 0; i < RowCount; ++i) {
-    std::string& row = Rows[static_cast<size_t>(i)];
-    if (row.size() < 302) continue;
-    if ((row[292] == ' ' && row[296] == ' ') || row[301] != ' ') continue;
-    for (int k = 286; k >= 282; --k) row[static_cast<size_t>(k + 1)] = row[static_cast<size_t>(k)];
-    row[282] = ' ';
-    for (int k = 299; k >= 292; --k) row[static_cast<size_t>(k + 2)] = row[static_cast<size_t>(k)];
-    row[292] = ' ';
-    row[293] = ' ';
-  }
+  for (int i = 0; i < RowCount; ++i) RowRecord::ConvertOlderAlignment(Rows[static_cast<size_t>(i)]);
 }
 
 void MstDoc::PadRowsToWidth() {
@@ -337,12 +328,16 @@ void MstDoc::Serialize(CArchive& ar) {
   RowCount = 0;
   for (std::string& row : read) Rows[static_cast<size_t>(RowCount++)] = std::move(row);
   if (truncated) MessageBox(mstmsg::kRowsTruncated, Buttons::kOk, Icon::kWarning);
-  if (Rows[0].size() == static_cast<size_t>(kRowLength)) {
-    ShiftOldFields();
-  } else if (MessageBox(mstmsg::kOldLayout, Buttons::kOkCancel, Icon::kWarning) == Answer::kOk &&
-             MessageBox(mstmsg::kNoUndoConversion, Buttons::kOkCancel, Icon::kWarning) == Answer::kOk) {
+  // An older file is converted completely on this open (lengths, then alignment),
+  // so the file saved from it reads back unchanged. Declined, the rows stay as read.
+  bool convert = Rows[0].size() == static_cast<size_t>(kRowLength);
+  if (!convert &&
+      MessageBox(mstmsg::kOldLayout, Buttons::kOkCancel, Icon::kWarning) == Answer::kOk &&
+      MessageBox(mstmsg::kNoUndoConversion, Buttons::kOkCancel, Icon::kWarning) == Answer::kOk) {
     PadRowsToWidth();
+    convert = true;
   }
+  if (convert) ShiftOldFields();
   RebuildRowIndex();
   CurCategory = 1;
   LoadCategoryRows();

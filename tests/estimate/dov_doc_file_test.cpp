@@ -181,6 +181,42 @@ TEST_F(FileTest, LongerLayoutLosesItsExtraCharacters) {
   EXPECT_EQ(o.doc->RowSlots[1], RowRecord::Fitted(mixed));
 }
 
+TEST_F(FileTest, OlderLayoutsAreConvertedOnceOnTheFirstOpen) {
+  // Rows of the earlier alignment in each older length: converted completely on
+  // the first open, so the file saved from it reopens unchanged.
+  std::string old = Row(1, 1, "old");
+  old.replace(282, 5, "0.850");
+  old.replace(292, 8, "00120003");
+  std::string oldShifted = old;
+  oldShifted.replace(282, 20, " 0.850      00120003");
+  std::string cost = Row(1, 2, "cost");
+  cost.replace(290, 4, J("経費"));
+  std::string costShifted = cost;
+  costShifted.replace(290, 6, J("経  費"));
+  for (size_t length : {900u, 1349u, 1400u}) {
+    SCOPED_TRACE(length);
+    std::vector<std::string> rows;
+    for (const std::string& r : {old, cost}) {
+      // The longer layout holds 8 more characters at 252-259 and more at the end.
+      rows.push_back(length > 1350 ? r.substr(0, 252) + "12345678" + r.substr(252) + std::string(42, 'x')
+                                   : r.substr(0, length));
+    }
+    prompter_.Expect(Answer::kOk, "の内訳書の書式のため本積算システム用に変換します。");
+    prompter_.Expect(Answer::kOk, "実行すると元には戻りません。");
+    Opened first = Open("old.DOV", EstimateFile(rows));
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(first.doc->RowSlots[0], oldShifted);
+    EXPECT_EQ(first.doc->RowSlots[1], costShifted);
+    ASSERT_TRUE(first.doc->OnSaveDocument(TempPath("a.DOV")));
+    Opened second = OpenPath(TempPath("a.DOV"));
+    ASSERT_TRUE(second.ok);
+    EXPECT_EQ(second.doc->RowSlots[0], oldShifted);
+    EXPECT_EQ(second.doc->RowSlots[1], costShifted);
+    ASSERT_TRUE(second.doc->OnSaveDocument(TempPath("b.DOV")));
+    EXPECT_EQ(ReadFileBytes(TempPath("b.DOV")), ReadFileBytes(TempPath("a.DOV")));
+  }
+}
+
 TEST_F(FileTest, OldAlignmentShiftsOnlyOldRows) {
   // The earlier alignment: rate at 282-286, 分類 and ＮＯ at 292-299.
   std::string old = Row(1, 1, "old");

@@ -138,3 +138,46 @@ TEST(RowRecord, RowsAreAlwaysExactly1350Bytes) {
   EXPECT_EQ(RowRecord::ItemNo(shortRow), 2);
   EXPECT_EQ(RowRecord::Get(std::string_view("0003"), 5), "");  // reads stay inside a short row
 }
+
+TEST(RowRecord, OlderAlignmentMovesOnceAndNeverAgain) {
+  // Characters 282-301 of each case; the rest of the row is blank.
+  struct Case {
+    const char* what;
+    const char* before;  // 282..301
+    const char* after;   // 282..301, the same when the row is not older-aligned
+  } cases[] = {
+      {"older 分類 and ＮＯ", "0.850     00120003  ", " 0.850      00120003"},
+      {"older 分類, blank ＮＯ", "1.000     0045      ", " 1.000      0045    "},
+      {"292-293 set, the rest blank", "          12        ", "            12      "},
+      {"current short 分類, blank ＮＯ", "              12    ", "              12    "},
+      {"current full 分類, blank ＮＯ", "            0012    ", "            0012    "},
+      {"current full ＮＯ", "            00120003", "            00120003"},
+      {"blank", "                    ", "                    "},
+      {"character 301 set", "          ab00120003", "          ab00120003"},
+      {"text of field 32 in 290-293", "        \x8C\x6F\x94\xEF        ", "        \x8C\x6F  \x94\xEF      "},
+      // Shifted, this would read as older-aligned again: it is no older row.
+      {"moves again once shifted", "          1 2 3     ", "          1 2 3     "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(std::string_view(c.before).size(), 20u);
+    ASSERT_EQ(std::string_view(c.after).size(), 20u);
+    std::string row = RowRecord::Blank();
+    row.replace(282, 20, c.before);
+    std::string expected = RowRecord::Blank();
+    expected.replace(282, 20, c.after);
+    EXPECT_EQ(RowRecord::ConvertOlderAlignment(row), std::string(c.before) != c.after);
+    EXPECT_EQ(row, expected);
+    EXPECT_FALSE(RowRecord::ConvertOlderAlignment(row)) << "a converted row stays";
+    EXPECT_EQ(row, expected);
+  }
+  // Rows of any length from 302 on (master rows are kept as read); shorter ones stay.
+  std::string longer(1400, ' ');
+  longer.replace(292, 8, "00120003");
+  EXPECT_TRUE(RowRecord::ConvertOlderAlignment(longer));
+  EXPECT_EQ(longer.substr(292, 10), "  00120003");
+  EXPECT_EQ(longer.size(), 1400u);
+  std::string shorter(301, ' ');
+  shorter.replace(292, 8, "00120003");
+  EXPECT_FALSE(RowRecord::ConvertOlderAlignment(shorter));
+}

@@ -202,6 +202,34 @@ TEST_F(MstDocTest, OldReferenceColumnsMoveIntoTheCurrentLayout) {
   EXPECT_EQ(doc->Rows[1], current);
 }
 
+TEST_F(MstDocTest, ReferenceColumnsConvertOnceAndStayOnLaterOpens) {
+  // A current row with a 分類 code and a blank ＮＯ, and an older row of the same
+  // code: each open and save must leave them where the first open put them.
+  std::string current = MRow(1, 1, "A");
+  current.replace(294, 4, "0012");
+  std::string old = MRow(1, 2, "B");
+  old.replace(282, 5, "1.250");
+  old.replace(292, 4, "0012");
+  std::string oldMoved = old;
+  oldMoved.replace(282, 20, " 1.250      0012    ");
+  for (size_t length : {1350u, 1300u}) {
+    SCOPED_TRACE(length);
+    if (length != 1350) {
+      prompter_.Expect(Answer::kOk, "旧duzedavada");
+      prompter_.Expect(Answer::kOk, "元には戻りません");
+    }
+    std::string bytes = MasterBytes({current.substr(0, length), old.substr(0, length)});
+    for (int open = 1; open <= 3; ++open) {
+      SCOPED_TRACE(open);
+      auto doc = Open(bytes);
+      EXPECT_EQ(doc->Rows[0], current);
+      EXPECT_EQ(doc->Rows[1], oldMoved);
+      ASSERT_TRUE(doc->OnSaveDocument(TempPath("m.MST")));
+      bytes = ReadFileBytes(TempPath("m.MST"));
+    }
+  }
+}
+
 TEST_F(MstDocTest, RowsBeyondTheLimitAreDroppedWithOneMessage) {
   std::vector<std::string> rows(kMaxMasterRows + 2, MRow(1, 1, "", 1350));
   prompter_.Expect(Answer::kOk, "途中までしか読み込みできません");

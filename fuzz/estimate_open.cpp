@@ -1,0 +1,6 @@
+// The estimate opened whole: its frame with the item tree and the grid.
+#include "whole_open.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return dovfuzz::WholeOpen(data, size, "DOV", &dov::CDovApp::estimateSplitTemplate);
+}

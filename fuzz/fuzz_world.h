@@ -1,0 +1,74 @@
+// What every harness shares. Each input starts from the state of a fresh run: the
+// program's globals reset, an empty in-memory profile, a private program folder
+// holding the default settings files, message boxes answered with their first
+// button (OK, Yes), modal dialogs cancelled, file and font dialogs cancelled.
+// A broken property aborts, so the fuzzer keeps the input that showed it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/dialog.h"
+#include "platform/profile.h"
+#include "platform/prompt.h"
+
+namespace dovfuzz {
+
+class FirstButtonPrompter : public dov::Prompter {
+ public:
+  dov::Answer Ask(const std::string& text, dov::Buttons buttons, dov::Icon icon) override;
+  int shown = 0;
+};
+
+// Runs a modal dialog's start (init, show), then presses OK when okNext was set
+// (once), else cancels it.
+class CancellingRunner : public dov::DialogRunner {
+ public:
+  int RunModal(dov::CDialog& dlg) override;
+  void ShowModeless(dov::CDialog& dlg) override { dlg.RunInit(); }
+  int runs = 0;
+  bool okNext = false;
+};
+
+class World {
+ public:
+  // The world reset for the next input.
+  static World& Fresh();
+
+  // A CP932 path in the program folder for a UTF-8 file name.
+  std::string Path(std::string_view nameUtf8) const;
+  const std::string& Folder() const { return folder_; }
+  // Writes or reads a whole file (CP932 path); aborts when the harness cannot.
+  void Write(const std::string& path, std::string_view bytes) const;
+  std::string Read(const std::string& path) const;
+  // The default settings files (labour list, settings, header and cover form).
+  void WriteDefaultSettingsFiles() const;
+
+  dov::MemoryProfile profile;
+  FirstButtonPrompter prompter;
+  CancellingRunner dialogs;
+
+ private:
+  World();
+  void Reset();
+  std::string folder_;
+};
+
+inline std::string_view Bytes(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// True when every lead byte is followed by a trail byte. Fixed-width records cut
+// their texts at character boundaries; a lead byte followed by a blank or a
+// control byte is no CP932 character, and such damaged text may settle only over
+// two saves, so the record round trips are checked on valid text.
+bool IsValidCp932(std::string_view text);
+
+// Aborts with what failed when ok is false.
+void Check(bool ok, const char* what);
+// Aborts when the bytes differ, showing where.
+void CheckSame(const std::string& expected, const std::string& actual, const char* what);
+
+}  // namespace dovfuzz

@@ -1,0 +1,191 @@
+// Writes the seed corpora of the harnesses with the program's own writers:
+// dov_fuzz_seeds <folder> fills <folder>/<corpus>/ (the repository keeps them in
+// fuzz/corpus). Small files with several items, categories and odd characters.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "address/adress_records.h"
+#include "estimate/dov_doc.h"
+#include "estimate/row_record.h"
+#include "estimate/settings_records.h"
+#include "fuzz_world.h"
+#include "master/mst_doc.h"
+#include "platform/archive.h"
+#include "platform/cp932.h"
+#include "platform/number.h"
+#include "settings/roumu_dialog.h"
+#include "totals/total_build.h"
+#include "totals/total_doc.h"
+
+using namespace dov;
+
+namespace {
+
+std::string out;
+
+void Seed(const std::string& corpus, const std::string& name, const std::string& bytes) {
+  std::filesystem::create_directories(out + "/" + corpus);
+  std::ofstream f(out + "/" + corpus + "/" + name, std::ios::binary);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string J(const char* utf8) { return FromUtf8(utf8); }
+
+// A row of item (or category) and row number with a name, quantity, unit, price and 分類.
+std::string Row(int item, int rowNo, const char* name, const char* qty, const char* price, int category = 0) {
+  std::string r = RowRecord::Blank();
+  RowRecord::SetItemNo(r, item);
+  RowRecord::SetRowNo(r, rowNo);
+  RowRecord::SetText(r, 5, J(name));
+  RowRecord::SetText(r, 6, J("規格"));
+  RowRecord::SetRight(r, 7, qty);
+  RowRecord::SetText(r, 11, J("ｍ"));
+  RowRecord::SetRight(r, 13, price);
+  RowRecord::SetRight(r, 27, "1.0");
+  if (category) RowRecord::SetRight(r, 33, Format("%d", category));
+  return r;
+}
+
+std::vector<std::string> EstimateRows() {
+  return {Row(1, 1, "幹線設備", "", "", 1),        Row(1, 2, "電線ＩＶ", "120", "85"),
+          Row(2, 1, "ケーブル", "35.5", "1200"),    Row(1, 3, "労務費", "1", "18000", 23),
+          Row(2, 2, "① 器具 ㈱", "2", "4500.5"),  Row(3, 1, "小計", "", "", 10)};
+}
+
+void Estimates(dovfuzz::World& w) {
+  CDovDoc doc;
+  doc.ClearRows();
+  std::vector<std::string> rows = EstimateRows();
+  for (size_t i = 0; i < rows.size(); ++i) doc.RowSlots.Set(static_cast<int>(i), rows[i]);
+  doc.rowCount = static_cast<int>(rows.size());
+  doc.RebuildRowIndex();
+  doc.LoadItemRows();
+  doc.CoverData[kCoverName1] = J("○○ビル新築工事");
+  doc.CoverData[kCoverRecipient] = J("株式会社　見本");
+  doc.CoverData[kCoverMadeYear] = "08";
+  doc.OnSaveDocument(w.Path("e.DOV"));
+  Seed("estimate", "items", w.Read(w.Path("e.DOV")));
+
+  // The older layouts: shorter rows with 分類 and ＮＯ at 292-299, and longer ones.
+  for (size_t length : {1300u, 1400u}) {
+    ArchiveWriter a;
+    a.WriteInt32(static_cast<int32_t>(rows.size()));
+    for (int i = 0; i < kCoverCount; ++i) a.WriteString(doc.CoverData[static_cast<size_t>(i)]);
+    for (std::string r : rows) {
+      r.replace(292, 8, "00120003");
+      r.resize(length, ' ');
+      a.WriteString(r);
+    }
+    Seed("estimate", "older-" + std::to_string(length), a.Data());
+  }
+
+  CDovDoc fresh;
+  fresh.OnNewDocument();
+  fresh.OnSaveDocument(w.Path("n.DOV"));
+  Seed("estimate", "new", w.Read(w.Path("n.DOV")));
+}
+
+void Masters(dovfuzz::World& w) {
+  MstDoc doc;
+  const std::vector<std::string> rows = {Row(1, 1, "電線類", "", "", 0),   Row(1, 2, "ＩＶ 1.6", "", "32"),
+                                         Row(2, 1, "ケーブル", "", "", 0), Row(1, 3, "ＩＶ 2.0", "", "48", 12),
+                                         Row(3, 1, "器具", "", "5000", 0)};
+  for (size_t i = 0; i < rows.size(); ++i) doc.Rows[i] = rows[i];
+  doc.RowCount = static_cast<int>(rows.size());
+  doc.RebuildRowIndex();
+  doc.LoadCategoryRows();
+  doc.OnSaveDocument(w.Path("m.MST"));
+  Seed("master", "categories", w.Read(w.Path("m.MST")));
+
+  ArchiveWriter older;
+  older.WriteInt32(2);
+  for (const std::string& r : {rows[1], rows[3]}) {
+    std::string o = r;
+    o.replace(282, 5, "0.850");
+    o.replace(292, 8, "00120003");
+    o.resize(1200, ' ');
+    older.WriteString(o);
+  }
+  Seed("master", "older", older.Data());
+  w.profile.WriteString("Master_Section", "Master_Dat", w.Path("m.MST"));
+
+  CTotalDoc totals;
+  totals.OnNewDocument();
+  BuildTotalsFromEstimate(totals, w.Path("e.DOV"));
+  totals.OnSaveDocument(w.Path("t.TTL"));
+  Seed("totals", "built", w.Read(w.Path("t.TTL")));
+}
+
+std::string FormImage(size_t length, const std::vector<FormItemLayout>& items) {
+  std::string image(length, ' ');
+  int n = 0;
+  for (const FormItemLayout& it : items) {
+    ++n;
+    if (it.text.width) PutField(image, it.text, J(n % 2 ? "御見積書" : "頁"));
+    PutField(image, it.x, Format("%d", 10 * n));
+    PutField(image, it.y, Format("%d", 5 * n));
+    PutField(image, it.size, "12");
+  }
+  return image;
+}
+
+void SettingsFiles(dovfuzz::World& w) {
+  Seed("labour_list", "trades",
+       LabourFileBytes({FormatLabourLine(" 1", J("電工"), "     18000", "     20000"),
+                        FormatLabourLine(" 2", J("普通作業員"), "     15000", "     16500"),
+                        FormatLabourLine(" 3", J("配管工"), "     19000", "")}));
+  Seed("settings_record", "codes", w.Read(w.Path("設定.stt")));
+  const auto& header = header_form::Layout();
+  Seed("header_form", "items",
+       FormImage(header_form::kLength, std::vector<FormItemLayout>(header.begin(), header.end())));
+  const auto& cover = cover_form::Layout();
+  Seed("cover_form", "items", FormImage(cover_form::kLength, std::vector<FormItemLayout>(cover.begin(), cover.end())));
+}
+
+void AddressFiles() {
+  std::string factors = FormatBukakeRecord("1", J("分電盤本体"), J("屋内 小型"), "   1.5") +
+                        FormatBukakeRecord("2", J("ブレーカ"), "2P 20A", "  0.25") +
+                        FormatBukakeRecord("3", J("端子"), "", "0.1");
+  Seed("labour_factors", "table", factors);
+
+  std::string book = FormatAdressRecord({"1", J("株式会社　見本"), J("東京都千代田区１－２－３"), J("工事部"), "",
+                                         "100-0001", "03-1234-5678", "03-1234-5679"}) +
+                     FormatAdressRecord({"2", J("見本電設㈱"), J("大阪市北区"), "", J("ビル５Ｆ"), "530-0001", "", ""});
+  Seed("address_book", "two", book);
+
+  PrintSetFields f;
+  f.company1 = J("見本電気工事株式会社");
+  f.address1 = J("東京都港区");
+  f.postal = "105-0001";
+  f.comment = J("請求書在中");
+  f.honorific = J("様");
+  for (int k = 0; k < print_set::kItems; ++k)
+    f.items[static_cast<size_t>(k)] = {Format("%d", 20 + 10 * k), Format("%d", 30 + 15 * k), "12", k % 3 == 0};
+  Seed("envelope_layout", "layout", WritePrintSetRecord(f));
+}
+
+void CsvFiles() {
+  Seed("csv_import", "lines",
+       J("品名,規格,数量,単位,単価,備考\r\n電線ＩＶ,1.6mm,120,ｍ,85,\r\n\"ケーブル,太\",\"3\"\"C\",35.5,ｍ,1200,"
+         "見本\r\n,,,,,\r\n照明器具,ＬＥＤ,2,台,12000,①\n"));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: dov_fuzz_seeds <folder>\n");
+    return 2;
+  }
+  out = std::filesystem::absolute(argv[1]).string();  // before the world moves into its folder
+  dovfuzz::World& w = dovfuzz::World::Fresh();
+  Estimates(w);
+  Masters(w);
+  SettingsFiles(w);
+  AddressFiles();
+  CsvFiles();
+  return 0;
+}
