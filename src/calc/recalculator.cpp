@@ -480,10 +480,13 @@ void Recalculator::CompositeOn(int n, std::string& row) {
 
   // Several material lines force 材料を合計して表示; line 1 then moves into its own
   // fields as the detail dialog's OK moves it, so the next pass prices it alike.
+  // The rounding gate of this pass sees the forced flag as the dialog and every
+  // later pass do, so the composite unit price does not change on the next pass.
   double others[2] = {0, 0};
   for (int k = 1; k < 7; ++k)
     for (int c = 0; c < 2; ++c) others[c] += nums.materialAmount[k][c];
   if ((others[0] != 0 || others[1] != 0) && nums.sumMaterials == 0) {
+    nums.sumMaterials = 1;
     calcfield::Put(row, 100, "1");
     forced_ = true;
     if (alwaysComposite == 0) {

@@ -107,6 +107,40 @@ TEST_F(CompositeTest, ForcedSumMaterialsMovesLineOneAndKeepsThePrice) {
   EXPECT_EQ(doc_.Row(1), once);
 }
 
+// The pass that forces 材料を合計して表示 rounds as the next passes do: a second
+// recalculation changes no field.
+TEST_F(CompositeTest, ForcedSumMaterialsRoundsInTheForcingPass) {
+  struct Case {
+    const char *supply, *price, *line2Price, *line3Price;
+    const char *expect13, *expect15;
+  } cases[] = {
+      {"", "", "1234", "", "1234", "1230"},        // line 2 only
+      {"", "", "1230", "", "1230", "1230"},
+      {"1", "1000", "234", "", "1234", "1230"},    // lines 1 and 2
+      {"1", "1000", "230", "", "1230", "1230"},
+      {"", "", "", "56789", "56789", "56700"},     // line 3 only
+      {"", "", "", "56700", "56700", "56700"},
+  };
+  for (const Case& c : cases) {
+    Row row = Row().Supply(c.supply).Price(c.price);
+    if (*c.line2Price) row.Set(46, "1").Set(48, c.line2Price);
+    if (*c.line3Price) row.Set(54, "1").Set(56, c.line3Price);
+    prompter_.Expect(Answer::kOk, "材料を合計して表示にチェックは解除されません");
+    Recalc(row, 1);
+    const std::string first = doc_.Row(1);
+    EXPECT_EQ(F(1, 100), "1") << c.line2Price << c.line3Price;
+    EXPECT_EQ(F(1, 13), c.expect13) << c.line2Price << c.line3Price;
+    EXPECT_EQ(F(1, 15), c.expect15) << c.line2Price << c.line3Price;
+    // The detail dialog shows the same composite unit price.
+    CompositeBreakdown b = LoadBreakdown(row.text, {}, 1);
+    RecomputeBreakdown(b);
+    EXPECT_EQ(ReadNumber(b.compositePrice1), ReadNumber(c.expect15)) << c.line2Price << c.line3Price;
+    Recalculator(doc_).RecalcCompositeAt(1);
+    for (int f = 1; f <= RowRecord::kFields; ++f)
+      EXPECT_EQ(RowRecord::Get(doc_.Row(1), f), RowRecord::Get(first, f)) << c.line2Price << c.line3Price << " " << f;
+  }
+}
+
 // A forced 材料を合計して表示 writes the prices as the detail dialog's OK does: a
 // column whose material total is 0 keeps its 単価 and line 1's own field.
 TEST_F(CompositeTest, ForcedSumMaterialsWritesPricesAsTheDialogDoes) {

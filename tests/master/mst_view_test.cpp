@@ -62,6 +62,14 @@ class MstViewTest : public DocTest {
   }
   void Open(const std::vector<std::string>& rows) {
     WriteFileBytes(TempPath("m.MST"), MasterBytes(rows));
+    OpenFile(TempPath("m.MST"));
+  }
+  // Closes the open master's windows and opens path as the program does.
+  void OpenFile(const std::string& path) {
+    treeHost_.reset();
+    host_.reset();
+    view_.reset();
+    tree_.reset();
     doc_ = std::make_unique<MstDoc>();
     tree_ = std::make_unique<CMstTree>();
     view_ = std::make_unique<CMstView>();
@@ -71,8 +79,8 @@ class MstViewTest : public DocTest {
     host_ = std::make_unique<FakeWindowHost>(*view_, 1500, 11 * GridCanvas::kLinePitch);
     host_->SetDc(&canvas_);
     host_->Create();
-    ASSERT_TRUE(doc_->OnOpenDocument(TempPath("m.MST")));
-    doc_->SetPathName(TempPath("m.MST"), false);
+    ASSERT_TRUE(doc_->OnOpenDocument(path));
+    doc_->SetPathName(path, false);
     tree_->OnInitialUpdate();
     view_->OnInitialUpdate();
     dov::Dispatch([&] { view_->OnShowWindow(true); });
@@ -383,6 +391,26 @@ TEST_F(MstViewTest, StoringTheLabourListRecalculatesEveryMasterRow) {
   EXPECT_TRUE(RowRecord::IsBlank(doc_->CategoryRows[1], 7));
   doc_->OnCloseDocument();
   EXPECT_FALSE(dov::CurrentLabourListHooks().recalcMaster());
+}
+
+// Opening recalculates the first row; a row whose materials beyond line 1 force
+// 材料を合計して表示 gets its rounded price at once and keeps it when reopened.
+TEST_F(MstViewTest, ARowForcedToSumItsMaterialsKeepsItsPriceWhenReopened) {
+  std::string row = MRow(1, 1, "panel");
+  RowRecord::SetRight(row, 46, "1");
+  RowRecord::SetRight(row, 48, "1234");
+  prompter_.Expect(dov::Answer::kOk, "材料を合計して表示にチェックは解除されません");
+  Open({row, MRow(1, 2, "box")});
+  EXPECT_EQ(Field(1, 100), "1");
+  EXPECT_EQ(Field(1, 13), "      1234");
+  EXPECT_EQ(Field(1, 15), "      1230");
+  doc_->StoreCategoryRows();
+  ASSERT_TRUE(doc_->OnSaveDocument(TempPath("out.MST")));
+  const std::string saved = ReadFileBytes(TempPath("out.MST"));
+  OpenFile(TempPath("out.MST"));
+  EXPECT_EQ(prompter_.Pending(), 0u);
+  ASSERT_TRUE(doc_->OnSaveDocument(TempPath("again.MST")));
+  EXPECT_EQ(ReadFileBytes(TempPath("again.MST")), saved);
 }
 
 TEST_F(MstViewTest, TheDetailsTradePickerFallsBackToTheMastersList) {
