@@ -60,6 +60,7 @@ class CalcDocument {
   virtual void SetRecalcNeeded(int value) = 0;
   virtual int RecalcNeeded() const = 0;
   virtual void SetModified() = 0;
+  virtual bool Modified() const = 0;
   // `TemplateRows` entry k (0-7: the generated-row templates); an empty text
   // empties the entry.
   virtual void SetTemplateRow(int k, const std::string& row) = 0;
@@ -111,6 +112,7 @@ class MemoryCalcDocument : public CalcDocument {
   void SetRecalcNeeded(int value) override { recalcNeeded = value; }
   int RecalcNeeded() const override { return recalcNeeded; }
   void SetModified() override { modified = 1; }
+  bool Modified() const override { return modified != 0; }
   void SetTemplateRow(int k, const std::string& row) override { templateRows[k] = row; }
   void SetItemNames(const std::vector<std::string>& names, bool range) override {
     (range ? rangeItemNames : itemNames) = names;

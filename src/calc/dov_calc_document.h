@@ -34,6 +34,7 @@ class DovCalcDocument : public CalcDocument {
   void SetRecalcNeeded(int value) override { doc_.recalcNeeded = value; }
   int RecalcNeeded() const override { return doc_.recalcNeeded; }
   void SetModified() override { doc_.SetModifiedFlag(true); }
+  bool Modified() const override { return doc_.IsModified(); }
   void SetTemplateRow(int k, const std::string& row) override;
   void SetItemNames(const std::vector<std::string>& names, bool range) override;
   void MakeCurrent() override { doc_.MakeCurrent(); }

@@ -387,15 +387,10 @@ void Recalculator::Store(int n, const std::string& buffer) {
     // computation) and count as changed at once, without a copy.
     const bool pure = infoValid_ && static_cast<size_t>(n) < info_.size() &&
                       (info_[static_cast<size_t>(n)].mask & kCalculatorClasses) == 0;
-    if (static_cast<size_t>(n) >= touchedMark_.size()) touchedMark_.resize(static_cast<size_t>(n) + 1, 0);
     if (pure) {
       changed_ = true;
-    } else if (!touchedMark_[static_cast<size_t>(n)]) {
-      touchedMark_[static_cast<size_t>(n)] = 1;
-      if (touchedCount_ == touched_.size()) touched_.emplace_back();
-      touched_[touchedCount_].first = n;
-      touched_[touchedCount_].second = doc_.Row(n);
-      ++touchedCount_;
+    } else {
+      touched_.Keep(n, doc_.Row(n));
     }
     if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
       RowInfo& info = info_[static_cast<size_t>(n)];
@@ -412,11 +407,8 @@ void Recalculator::Store(int n, const std::string& buffer) {
       info.fixpoint = false;
     }
     if (itemDepth_ > 0) {
-      if (static_cast<size_t>(n) >= itemOriginMark_.size()) itemOriginMark_.resize(static_cast<size_t>(n) + 1, 0);
-      if (!itemOriginMark_[static_cast<size_t>(n)]) {
-        itemOriginMark_[static_cast<size_t>(n)] = 1;
-        itemOrigin_.emplace_back(n, doc_.Row(n));
-      }
+      // A document already modified stays so: no text to keep.
+      if (!doc_.Modified()) itemOrigin_.Keep(n, doc_.Row(n));
     } else {
       doc_.SetModified();
     }
@@ -1122,11 +1114,11 @@ void Recalculator::RecalcItem() {
   RecalcItemPasses();
   if (--itemDepth_ > 0) return;
   bool modified = false;
-  for (const auto& [n, before] : itemOrigin_) {
-    itemOriginMark_[static_cast<size_t>(n)] = 0;
+  for (size_t k = 0; k < itemOrigin_.count && !modified; ++k) {
+    const auto& [n, before] = itemOrigin_.rows[k];
     if (n > doc_.RowsInItem() || doc_.Row(n) != before) modified = true;
   }
-  itemOrigin_.clear();
+  itemOrigin_.Clear();
   if (modified) doc_.SetModified();
 }
 
@@ -1144,15 +1136,14 @@ void Recalculator::RecalcItemPasses() {
     changed_ = false;
     grandBefore = doc_.GrandTotal();
     shownThisPass_.clear();
-    for (size_t k = 0; k < touchedCount_; ++k) touchedMark_[static_cast<size_t>(touched_[k].first)] = 0;
-    touchedCount_ = 0;
+    touched_.Clear();
     const int rows = doc_.RowsInItem();
     RecalcItemPass();
     const bool plain = !changed_ && doc_.RowsInItem() == rows;  // no row without calculators changed, none moved
     if (!plain) changed_ = true;
     changedNow.clear();
-    for (size_t k = 0; k < touchedCount_; ++k) {
-      const auto& t = touched_[k];
+    for (size_t k = 0; k < touched_.count; ++k) {
+      const auto& t = touched_.rows[k];
       if (t.first > doc_.RowsInItem() || doc_.Row(t.first) != t.second) {
         changed_ = true;
         changedNow.push_back(k);
@@ -1171,8 +1162,8 @@ void Recalculator::RecalcItemPasses() {
       // pass's changes undone (its rows and the grand total as it found them).
       if ((kMaxPasses - 1 - pass_) % 2 != 0) {
         for (size_t k : changedNow) {
-          const std::string before = touched_[k].second;
-          Store(touched_[k].first, before);
+          const std::string before = touched_.rows[k].second;
+          Store(touched_.rows[k].first, before);
         }
         doc_.GrandTotal() = grandBefore;
       }
@@ -1181,8 +1172,8 @@ void Recalculator::RecalcItemPasses() {
     lastValid = plain;
     lastChanged.resize(plain ? changedNow.size() : 0);
     for (size_t k = 0; k < lastChanged.size(); ++k) {
-      lastChanged[k].first = touched_[changedNow[k]].first;
-      lastChanged[k].second = touched_[changedNow[k]].second;
+      lastChanged[k].first = touched_.rows[changedNow[k]].first;
+      lastChanged[k].second = touched_.rows[changedNow[k]].second;
     }
   }
   pass_ = 0;
@@ -1196,7 +1187,7 @@ bool Recalculator::UndoesLastPass(const std::vector<std::pair<int, std::string>>
     if (doc_.Row(n) != before) return false;
   // ...and this pass changed no other row.
   for (size_t k : changedNow) {
-    const int n = touched_[k].first;
+    const int n = touched_.rows[k].first;
     if (std::none_of(lastChanged.begin(), lastChanged.end(), [n](const auto& c) { return c.first == n; }))
       return false;
   }

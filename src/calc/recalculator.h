@@ -285,17 +285,35 @@ class Recalculator {
   bool changed_ = false;
   int messagesShown_ = 0;
   bool forced_ = false;  // the row's own computation changed its inputs
+  // The first text of each row written since Clear, in order of writing. The
+  // strings are kept across Clear and reused, so keeping a row copies its text
+  // without allocating.
+  struct FirstTexts {
+    std::vector<std::pair<int, std::string>> rows;
+    size_t count = 0;
+    std::vector<char> mark;
+    void Keep(int n, const std::string& text) {
+      if (static_cast<size_t>(n) >= mark.size()) mark.resize(static_cast<size_t>(n) + 1, 0);
+      if (mark[static_cast<size_t>(n)]) return;
+      mark[static_cast<size_t>(n)] = 1;
+      if (count == rows.size()) rows.emplace_back();
+      rows[count].first = n;
+      rows[count].second = text;
+      ++count;
+    }
+    void Clear() {
+      for (size_t k = 0; k < count; ++k) mark[static_cast<size_t>(rows[k].first)] = 0;
+      count = 0;
+    }
+  };
   // Rows written in the current pass, with their texts from before it.
-  std::vector<std::pair<int, std::string>> touched_;
-  size_t touchedCount_ = 0;
-  std::vector<char> touchedMark_;
+  FirstTexts touched_;
   // Rows written during a whole-item recalculation, with their texts from before
   // it: the document counts as modified only if one of them ends up different, so a
   // row that changes and changes back (a subtotal passing through an unrounded
   // figure) leaves an unchanged document unmodified.
   int itemDepth_ = 0;
-  std::vector<std::pair<int, std::string>> itemOrigin_;
-  std::vector<char> itemOriginMark_;
+  FirstTexts itemOrigin_;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;
   std::set<std::tuple<int, int, const void*>> shown_, shownThisPass_;

@@ -36,6 +36,7 @@ class MstCalcDocument : public CalcDocument {
   void SetRecalcNeeded(int /*value*/) override {}
   int RecalcNeeded() const override { return 0; }
   void SetModified() override { doc_.SetModifiedFlag(true); }
+  bool Modified() const override { return doc_.IsModified(); }
   void SetTemplateRow(int /*k*/, const std::string& /*row*/) override {}
   void SetItemNames(const std::vector<std::string>& /*names*/, bool /*range*/) override {}
 
