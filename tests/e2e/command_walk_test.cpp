@@ -419,13 +419,7 @@ TEST_F(CommandWalkTest, Totals) {
   // Totals built from the estimate by 積算ﾌｧｲﾙを変換 and saved.
   WriteBytes(Path("walk.DOV"), EstimateFileBytes());
   WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
-  ASSERT_TRUE(Menu(dov::ID_SYUUKEI_MODE));
-  answers_.Next(ClickMessage("OK", "複合計算モード"));
-  answers_.Next(InDialog([this](dov::qt::TemplateDialog& d) {
-    TypeInto(d, dov::CSyuukeiDialog::IDC_PATH, QString::fromStdString(Path("walk.DOV")));
-  }));
-  ASSERT_TRUE(Menu(32815));
-  ASSERT_EQ(answers_.Pending(), 0u);
+  ASSERT_TRUE(BuildTotals(Path("walk.DOV")));
   ASSERT_TRUE(SaveAs(Path("walk.TTL")));
   Menu(dov::ID_FILE_CLOSE);
   ASSERT_EQ(Windows(), 0);

@@ -37,6 +37,8 @@
 #include "qt/template_dialog.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
+#include "res/resource.h"
+#include "totals/total_dialogs.h"
 
 namespace e2e {
 
@@ -289,6 +291,15 @@ void ProgramTest::TearDown() {
 
 void ProgramTest::Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+bool ProgramTest::BuildTotals(const std::string& estimateUtf8) {
+  if (!Menu(dov::ID_SYUUKEI_MODE)) return false;
+  answers_.Next(ClickMessage("OK", "複合計算モード"));
+  answers_.Next(InDialog([this, estimateUtf8](dov::qt::TemplateDialog& d) {
+    TypeInto(d, dov::CSyuukeiDialog::IDC_PATH, QString::fromStdString(estimateUtf8));
+  }));
+  return Menu(32815) && answers_.Pending() == 0;
 }
 
 bool ProgramTest::Menu(int id) {

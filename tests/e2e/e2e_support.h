@@ -125,6 +125,9 @@ class ProgramTest : public dovqttest::QtProgramTest {
   void ClickField(int field, int screenRow, Qt::MouseButton button = Qt::LeftButton, bool doubleClick = false);
   // Enter in the grid until the caret stands on field f (at most a row's fields).
   void EnterUntil(int field);
+  // Totals built from an estimate file by 積算ﾌｧｲﾙを変換 in the totals mode; false
+  // when a menu item was disabled or a window went unanswered.
+  bool BuildTotals(const std::string& estimateUtf8);
   // A row of the saved file, found by its first eight characters ("%04d%04d").
   static std::string SavedRow(const std::string& file, const std::string& key);
 

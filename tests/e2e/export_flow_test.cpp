@@ -86,13 +86,7 @@ TEST_F(ExportFlowTest, TheEstimatesExcelAndTextExports) {
 }
 
 TEST_F(ExportFlowTest, TheTotalsExcelAndTextExports) {
-  ASSERT_TRUE(Menu(dov::ID_SYUUKEI_MODE));
-  answers_.Next(ClickMessage("OK", "複合計算モード"));
-  answers_.Next(InDialog([this](dov::qt::TemplateDialog& d) {
-    TypeInto(d, dov::CSyuukeiDialog::IDC_PATH, QString::fromStdString(Path("export.DOV")));
-  }));
-  ASSERT_TRUE(Menu(32815));
-  ASSERT_EQ(answers_.Pending(), 0u);
+  ASSERT_TRUE(BuildTotals(Path("export.DOV")));
 
   const std::string workbook = folder_ + "/集計.xlsx";
   Export(dov::ID_EXCEL_OUTPUT, xids::kPath, workbook);

@@ -88,13 +88,7 @@ TEST_F(PrintFlowTest, MasterAndTotalsToPdf) {
   ASSERT_EQ(Windows(), 0);
 
   // Totals built from the estimate by 積算ﾌｧｲﾙを変換.
-  ASSERT_TRUE(Menu(dov::ID_SYUUKEI_MODE));
-  answers_.Next(ClickMessage("OK", "複合計算モード"));
-  answers_.Next(InDialog([this](dov::qt::TemplateDialog& d) {
-    TypeInto(d, dov::CSyuukeiDialog::IDC_PATH, QString::fromStdString(Path("print.DOV")));
-  }));
-  ASSERT_TRUE(Menu(32815));
-  ASSERT_EQ(answers_.Pending(), 0u);
+  ASSERT_TRUE(BuildTotals(Path("print.DOV")));
   const std::string totals = Print(Path("totals.pdf"));
   // Classes 30 and 40 and the rows without one; the grand total of the three items.
   for (const char* e : {"222,770", "1,046,600", "65,894", "1,335,264", "分類ＮＯなし"})
