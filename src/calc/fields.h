@@ -13,14 +13,7 @@
 
 namespace dov::calcfield {
 
-inline const std::array<FieldSlice, 106>& Slices() {
-  static const std::array<FieldSlice, 106> slices = [] {
-    std::array<FieldSlice, 106> s{};
-    for (int f = 1; f <= 105; ++f) s[static_cast<size_t>(f)] = RowRecord::Slice(f);
-    return s;
-  }();
-  return slices;
-}
+inline constexpr const std::array<FieldSlice, 106>& Slices() { return row_layout::kSlices; }
 
 // The characters of field f of a row of 1350 bytes.
 inline std::string_view Get(std::string_view row, int f) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "calc/calc_messages.h"
 #include "calc/detail_transfer.h"
@@ -116,65 +117,86 @@ bool WholeAmount(double a) { return std::fabs(a) < 1e13 && a == static_cast<doub
 // are as recorded computes as it did, whatever its texts; leaving them out keeps
 // a record at about a third of the row, which counts when 10,000 rows are
 // recorded in one recalculation.
-struct RecordLayout {
-  struct Run {
-    size_t from, size, at;  // row offset, length, record offset
-  };
-  std::vector<Run> runs;
-  std::array<size_t, 106> at{};  // record offset of each number field
-  size_t size = 0;
+struct RecordRun {
+  size_t from = 0, size = 0, at = 0;  // row offset, length, record offset
 };
 
-const RecordLayout& Layout() {
-  static const RecordLayout layout = [] {
-    RecordLayout l;
-    std::array<bool, RowRecord::kSize> kept{};
-    for (int f = 1; f <= 105; ++f) {
-      FieldSlice s = RowRecord::Slice(f);
-      for (int b = 0; b < s.width && !s.text; ++b) kept[static_cast<size_t>(s.offset + b)] = true;
-    }
-    for (size_t b = 0; b < RowRecord::kSize;) {
-      size_t e = b;
-      while (e < RowRecord::kSize && kept[e]) ++e;
-      if (e > b) {
-        l.runs.push_back({b, e - b, l.size});
-        l.size += e - b;
-      }
-      b = e + 1;
-    }
-    for (int f = 1; f <= 105; ++f) {
-      FieldSlice s = RowRecord::Slice(f);
-      if (s.text || s.width <= 0) continue;
-      for (const auto& run : l.runs)
-        if (static_cast<size_t>(s.offset) >= run.from && static_cast<size_t>(s.offset) < run.from + run.size)
-          l.at[static_cast<size_t>(f)] = run.at + (static_cast<size_t>(s.offset) - run.from);
-    }
-    return l;
-  }();
-  return layout;
+// Which bytes of a row the record keeps.
+constexpr std::array<bool, RowRecord::kSize> KeptBytes() {
+  std::array<bool, RowRecord::kSize> kept{};
+  for (int f = 1; f <= 105; ++f) {
+    FieldSlice s = RowRecord::Slice(f);
+    for (int b = 0; b < s.width && !s.text; ++b) kept[static_cast<size_t>(s.offset + b)] = true;
+  }
+  return kept;
 }
 
-}  // namespace
+// The runs of kept bytes, and their count when runs is null.
+constexpr size_t KeptRuns(RecordRun* runs) {
+  constexpr auto kept = KeptBytes();
+  size_t count = 0, size = 0;
+  for (size_t b = 0; b < RowRecord::kSize;) {
+    size_t e = b;
+    while (e < RowRecord::kSize && kept[e]) ++e;
+    if (e > b) {
+      if (runs) runs[count] = {b, e - b, size};
+      ++count;
+      size += e - b;
+    }
+    b = e + 1;
+  }
+  return count;
+}
 
-namespace {
+// Known when compiled, so that copying and comparing a record are a few dozen
+// moves of fixed sizes rather than a library call per run.
+constexpr size_t kRunCount = KeptRuns(nullptr);
+constexpr std::array<RecordRun, kRunCount> kRuns = [] {
+  std::array<RecordRun, kRunCount> runs{};
+  KeptRuns(runs.data());
+  return runs;
+}();
+constexpr size_t kRecordSize = kRuns[kRunCount - 1].at + kRuns[kRunCount - 1].size;
+// The record offset of each number field.
+constexpr std::array<size_t, 106> kRecordAt = [] {
+  std::array<size_t, 106> at{};
+  for (int f = 1; f <= 105; ++f) {
+    FieldSlice s = RowRecord::Slice(f);
+    if (s.text || s.width <= 0) continue;
+    for (const auto& run : kRuns)
+      if (static_cast<size_t>(s.offset) >= run.from && static_cast<size_t>(s.offset) < run.from + run.size)
+        at[static_cast<size_t>(f)] = run.at + (static_cast<size_t>(s.offset) - run.from);
+  }
+  return at;
+}();
 
 // The number fields of a row of 1350 bytes into a record, back into a row, and
 // compared with a record.
+template <size_t... K>
+void TakeRuns(char* record, const char* row, std::index_sequence<K...>) {
+  (std::memcpy(record + kRuns[K].at, row + kRuns[K].from, kRuns[K].size), ...);
+}
+template <size_t... K>
+void PutRuns(const char* record, char* row, std::index_sequence<K...>) {
+  (std::memcpy(row + kRuns[K].from, record + kRuns[K].at, kRuns[K].size), ...);
+}
+template <size_t... K>
+bool SameRuns(const char* record, const char* row, std::index_sequence<K...>) {
+  return ((std::memcmp(record + kRuns[K].at, row + kRuns[K].from, kRuns[K].size) == 0) && ...);
+}
 void TakeNumbers(char* record, std::string_view row) {
-  for (const auto& run : Layout().runs) std::memcpy(record + run.at, row.data() + run.from, run.size);
+  TakeRuns(record, row.data(), std::make_index_sequence<kRunCount>());
 }
 void PutNumbers(const char* record, std::string& row) {
-  for (const auto& run : Layout().runs) std::memcpy(row.data() + run.from, record + run.at, run.size);
+  PutRuns(record, row.data(), std::make_index_sequence<kRunCount>());
 }
 bool SameNumbers(const char* record, std::string_view row) {
-  for (const auto& run : Layout().runs)
-    if (std::memcmp(record + run.at, row.data() + run.from, run.size) != 0) return false;
-  return true;
+  return SameRuns(record, row.data(), std::make_index_sequence<kRunCount>());
 }
 
 }  // namespace
 
-const char* Recalculator::RecordOf(int n) const { return records_.get() + static_cast<size_t>(n) * Layout().size; }
+const char* Recalculator::RecordOf(int n) const { return records_.get() + static_cast<size_t>(n) * kRecordSize; }
 
 bool Recalculator::MatchesRecord(int n, std::string_view row) const { return SameNumbers(RecordOf(n), row); }
 
@@ -184,7 +206,7 @@ void Recalculator::Record(int n) {
   i.recorded = row.size() == RowRecord::kSize;
   if (!i.recorded) return;
   i.stamp = doc_.RowStamp(n);
-  TakeNumbers(records_.get() + static_cast<size_t>(n) * Layout().size, row);
+  TakeNumbers(records_.get() + static_cast<size_t>(n) * kRecordSize, row);
 }
 
 void Recalculator::ParseInfo(int n, bool counted, bool record) {
@@ -194,7 +216,7 @@ void Recalculator::ParseInfo(int n, bool counted, bool record) {
   const char* recorded = known ? RecordOf(n) : nullptr;
   ReadInfo(i, row, known, counted, [&](int f) {
     const FieldSlice& s = calcfield::Slices()[static_cast<size_t>(f)];
-    return std::memcmp(recorded + Layout().at[static_cast<size_t>(f)], row.data() + s.offset,
+    return std::memcmp(recorded + kRecordAt[static_cast<size_t>(f)], row.data() + s.offset,
                        static_cast<size_t>(s.width)) == 0;
   });
   if (record) {
@@ -255,8 +277,8 @@ void Recalculator::SyncInfo() {
   if (recordRows_ < size) {
     // One block for all records, left uninitialised: only what Record writes is
     // ever read.
-    auto grown = std::make_unique_for_overwrite<char[]>(size * Layout().size);
-    if (recordRows_ > 0) std::memcpy(grown.get(), records_.get(), recordRows_ * Layout().size);
+    auto grown = std::make_unique_for_overwrite<char[]>(size * kRecordSize);
+    if (recordRows_ > 0) std::memcpy(grown.get(), records_.get(), recordRows_ * kRecordSize);
     records_ = std::move(grown);
     recordRows_ = size;
   }
@@ -556,7 +578,7 @@ void Recalculator::RecalcRowAt(int n) {
     std::copy(own->labourNos, own->labourNos + 3, rowLabourNos);
   } else {
     if (own) {
-      own->in.resize(Layout().size);
+      own->in.resize(kRecordSize);
       TakeNumbers(own->in.data(), row);
     }
     const int messages = messagesShown_;
@@ -565,7 +587,7 @@ void Recalculator::RecalcRowAt(int n) {
     RecalcOwnPart(n, row);
     if (own) {
       own->valid = messages == messagesShown_ && !forced_;
-      own->out.resize(Layout().size);
+      own->out.resize(kRecordSize);
       TakeNumbers(own->out.data(), row);
       own->materialTotal[0] = lastMaterialTotal_[0];
       own->materialTotal[1] = lastMaterialTotal_[1];
