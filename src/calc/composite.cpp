@@ -38,11 +38,7 @@ bool LabourLineOf(const std::vector<std::string>& lines, int no, std::string_vie
 
 }  // namespace
 
-double BreakdownAmountValue(double value, int rounding, bool& overflow) {
-  if (value == 0) return value;
-  // A whole number of at most nine digits reads back as itself under every
-  // rounding (most amounts are whole: quantities times whole unit prices).
-  if (std::fabs(value) < 1e9 && value == static_cast<double>(static_cast<long long>(value))) return value;
+double RoundedBreakdownAmountValue(double value, int rounding, bool& overflow) {
   int decimals = rounding == 3 ? 2 : 1;
   int width = rounding == 3 ? 13 : 12;
   unsigned long long n = 0;
@@ -168,7 +164,9 @@ double HiddenCompositeValue(const BreakdownNumbers& n, int column) {
       } else {
         while (zeros < 6 && cost >= kPow10[zeros + 3]) ++zeros;
       }
-      return cost - std::fmod(cost, kPow10[zeros]);
+      // cost is whole, at least 100 and below 1e9: the integer remainder is fmod's.
+      const long long whole = static_cast<long long>(cost), unit = static_cast<long long>(kPow10[zeros]);
+      return static_cast<double>(whole - whole % unit);
     }
     // Not rounded: the two-decimal total of option 3 rounded to whole units.
     unsigned long long w = 0;

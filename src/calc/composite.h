@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,8 +52,16 @@ struct CompositeBreakdown {
 // "%12.1f". value becomes the number the text reads; overflow is set when the text
 // lost integer digits (10,000,000,000 or more, or -1,000,000,000 or less when cut).
 std::string FormatBreakdownAmount(double& value, int rounding, bool* overflow = nullptr);
-// The value FormatBreakdownAmount would leave, without building the text.
-double BreakdownAmountValue(double value, int rounding, bool& overflow);
+// The value FormatBreakdownAmount would leave, without building the text, for a
+// value that is not a whole number of at most nine digits.
+double RoundedBreakdownAmountValue(double value, int rounding, bool& overflow);
+// The same for any value. A whole number of at most nine digits (zero among them)
+// reads back as itself under every rounding, and most amounts are whole
+// (quantities times whole unit prices): that case costs no call.
+inline double BreakdownAmountValue(double value, int rounding, bool& overflow) {
+  if (std::fabs(value) < 1e9 && value == static_cast<double>(static_cast<long long>(value))) return value;
+  return RoundedBreakdownAmountValue(value, rounding, overflow);
+}
 
 // The composite rounding step on the text of a composite unit price.
 void RoundComposite(std::string& text, int rounding);
