@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/calc_settings.h"
@@ -39,6 +40,9 @@ class CalcDocument {
   virtual int RowsInItem() const = 0;
   virtual const std::string& Row(int n) const = 0;
   virtual void SetRow(int n, const std::string& row) = 0;
+  // The same for a row the caller is done with: the document may take its
+  // storage rather than copy it, leaving row valid but unspecified.
+  virtual void TakeRow(int n, std::string&& row) { SetRow(n, row); }
   virtual int CurrentRow() const = 0;
   virtual void SetCurrentRow(int n) = 0;
   // A number that changes whenever working row n is written, by whoever writes
@@ -98,6 +102,11 @@ class MemoryCalcDocument : public CalcDocument {
   const std::string& Row(int n) const override { return working_[n - 1]; }
   void SetRow(int n, const std::string& row) override {
     working_[n - 1] = row;
+    RowRecord::Fit(working_[n - 1]);
+    stamps_[static_cast<size_t>(n - 1)] = ++lastStamp_;
+  }
+  void TakeRow(int n, std::string&& row) override {
+    working_[n - 1] = std::move(row);
     RowRecord::Fit(working_[n - 1]);
     stamps_[static_cast<size_t>(n - 1)] = ++lastStamp_;
   }

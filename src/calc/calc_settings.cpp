@@ -14,6 +14,25 @@ void ClassTable::Build(const CalcSettings& settings) {
   }
 }
 
-ClassMask ClassTable::OfRow(std::string_view row) const { return Of(RowRecord::Int(row, 33)); }
+ClassMask ClassTable::OfRow(std::string_view row) const {
+  // Read on every row of every pass: a code of digits after blanks, the usual
+  // form, is read here; anything else as ReadInt reads it.
+  constexpr FieldSlice kCode = RowRecord::Slice(33);
+  if (row.size() >= static_cast<size_t>(kCode.offset + kCode.width)) {
+    int code = 0;
+    bool digits = false;
+    for (int k = 0; k < kCode.width; ++k) {
+      const char c = row[static_cast<size_t>(kCode.offset + k)];
+      if (c >= '0' && c <= '9') {
+        code = code * 10 + (c - '0');
+        digits = true;
+      } else if (c != ' ' || digits) {
+        return Of(RowRecord::Int(row, 33));
+      }
+    }
+    return Of(code);
+  }
+  return Of(RowRecord::Int(row, 33));
+}
 
 }  // namespace dov

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "calc/calc_document.h"
@@ -23,6 +24,7 @@ class DovCalcDocument : public CalcDocument {
   int RowsInItem() const override { return doc_.rowsInItem; }
   const std::string& Row(int n) const override { return doc_.WorkingRows[n - 1]; }
   void SetRow(int n, const std::string& row) override { doc_.WorkingRows.Set(n - 1, row); }
+  void TakeRow(int n, std::string&& row) override { doc_.WorkingRows.Set(n - 1, std::move(row)); }
   int CurrentRow() const override { return doc_.currentRow; }
   void SetCurrentRow(int n) override { doc_.currentRow = n; }
   uint64_t RowStamp(int n) const override { return doc_.WorkingRows.Stamp(n - 1); }

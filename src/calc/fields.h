@@ -56,6 +56,16 @@ inline void Put(std::string& row, int f, std::string_view text) {
   std::memset(row.data() + s.offset + n, ' ', static_cast<size_t>(s.width) - n);
 }
 inline void Blank(std::string& row, int f) { Put(row, f, {}); }
+// Writes the first characters of "%W.Df" of value over field f, as Put of
+// CutFixed(value, width, decimals, field width) does.
+inline void PutFixed(std::string& row, int f, double value, int width, int decimals) {
+  const FieldSlice& s = Slices()[static_cast<size_t>(f)];
+  if (row.size() != RowRecord::kSize) {
+    Put(row, f, CutFixed(value, width, decimals, static_cast<size_t>(s.width)));
+    return;
+  }
+  WriteFixed(row.data() + s.offset, static_cast<size_t>(s.width), value, width, decimals);
+}
 // Writes text right-aligned; text wider than the field keeps its first characters.
 inline void PutRight(std::string& row, int f, std::string_view text) {
   if (row.size() != RowRecord::kSize) {

@@ -401,7 +401,7 @@ void Recalculator::Say(const Message& message, int row) { SayText(message.Text()
 
 // ---- storing ----
 
-void Recalculator::Store(int n, const std::string& buffer) {
+void Recalculator::StoreRow(int n, const std::string& buffer, std::string* taken) {
   if (doc_.Row(n) != buffer) {
     // A row may change and change back within a pass (a 雑材 or 経費 row written
     // unrounded, then rounded): keep its text from before the pass to compare.
@@ -434,7 +434,11 @@ void Recalculator::Store(int n, const std::string& buffer) {
     } else {
       doc_.SetModified();
     }
-    doc_.SetRow(n, buffer);
+    if (taken) {
+      doc_.TakeRow(n, std::move(*taken));
+    } else {
+      doc_.SetRow(n, buffer);
+    }
     // A calculation row is written in every recalculation: recorded as written,
     // the next one finds it unchanged by its stamp alone.
     if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
@@ -452,7 +456,8 @@ void Recalculator::WriteAmount(std::string& row, int field, double value, int n,
     calcfield::Blank(row, field);
     return;
   }
-  calcfield::Put(row, field, whole ? Whole12(value) : AmountText12(value));
+  // Whole12 or AmountText12, written in place.
+  calcfield::PutFixed(row, field, value, whole ? 12 : 14, whole ? 0 : 1);
 }
 
 // ---- composite unit price ----
@@ -468,7 +473,7 @@ void Recalculator::CompositeAt(int n) {
   std::string& row = WorkRow(n);
   RowRecord::Fit(row);
   CompositeOn(n, row);
-  Store(n, row);
+  Hand(n, row);
 }
 
 void Recalculator::CompositeOn(int n, std::string& row) {
@@ -530,16 +535,18 @@ void Recalculator::CompositeOn(int n, std::string& row) {
 
   double value[2];
   bool over[2];
-  std::string text[2];
   for (int c = 0; c < 2; ++c) {
     value[c] = HiddenCompositeValue(nums, c);
     over[c] = nums.overflow[c] || nums.rawCostTotal[c] > kPriceLimit || value[c] > kPriceLimit ||
               !FitsWidth(value[c], 10, 0);
-    text[c] = Whole10(value[c]);
   }
+  // Whole10 of a value that fits fills the field.
   auto put = [&](int field, int c) {
-    calcfield::Blank(row, field);
-    if (!over[c] && value[c] != 0) calcfield::PutRight(row, field, text[c]);
+    if (!over[c] && value[c] != 0) {
+      calcfield::PutFixed(row, field, value[c], 10, 0);
+    } else {
+      calcfield::Blank(row, field);
+    }
   };
   if (alwaysComposite == 1) {
     put(13, 0);
@@ -596,7 +603,7 @@ void Recalculator::RecalcRowAt(int n) {
     forced_ = forced_ || forcedBefore;
   }
   const ClassMask mask = classes_.OfRow(row);
-  Store(n, row);
+  Hand(n, row);
 
   if (mask != 0) RunCalculators(n, mask);
   doc_.SetRecalcNeeded(1);
@@ -641,7 +648,7 @@ void Recalculator::RecalcOwnPart(int n, std::string& row) {
       Say(calcmsg::kRowAmountOver, n);
       calcfield::Blank(row, 17 + c);
     } else {
-      calcfield::Put(row, 17 + c, AmountText12(amount));
+      calcfield::PutFixed(row, 17 + c, amount, 14, 1);  // AmountText12
     }
   }
 }
@@ -713,7 +720,7 @@ void Recalculator::CalcAccessory(int n, int i) {
     }
   }
   if (settings_.Composite()) ClearCalcRowAmounts(row);
-  Store(n, row);
+  Hand(n, row);
 }
 
 void Recalculator::CalcMiscMaterial(int n) {
@@ -774,7 +781,7 @@ void Recalculator::CalcMiscMaterial(int n) {
     }
   }
   if (settings_.Composite()) ClearCalcRowAmounts(row);
-  Store(n, row);
+  Hand(n, row);
 }
 
 void Recalculator::RoundMiscMaterial(int n) {
@@ -799,7 +806,7 @@ void Recalculator::RoundMiscMaterial(int n) {
     }
   }
   if (settings_.Composite()) ClearCalcRowAmounts(row);
-  Store(n, row);
+  Hand(n, row);
 }
 
 void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
@@ -839,7 +846,7 @@ void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
     }
   }
   if (settings_.Composite()) ClearLabourRowAmounts(row);
-  Store(n, row);
+  Hand(n, row);
 }
 
 // ---- expenses and tax ----
@@ -868,7 +875,7 @@ void Recalculator::CalcExpense(int n, EnzanClass cls) {
     expense_[c] = amount;
     if (amount != 0) WriteAmount(row, 17 + c, amount, n, false);
   }
-  Store(n, row);
+  Hand(n, row);
 }
 
 void Recalculator::RoundExpense(int n) {
@@ -892,7 +899,7 @@ void Recalculator::RoundExpense(int n) {
       WriteAmount(row, 17 + c, a, n, false);
     }
   }
-  Store(n, row);
+  Hand(n, row);
 }
 
 void Recalculator::CalcManualExpense(int n) {
@@ -907,7 +914,7 @@ void Recalculator::CalcManualExpense(int n) {
       WriteAmount(row, 17 + c, amount, n, false);
     }
   }
-  Store(n, row);
+  Hand(n, row);
 }
 
 void Recalculator::CalcConsumptionTax(int n) {
@@ -930,7 +937,7 @@ void Recalculator::CalcConsumptionTax(int n) {
     double tax = rate * sum[c];
     if (tax != 0) WriteAmount(row, 17 + c, tax, n, false);
   }
-  Store(n, row);
+  Hand(n, row);
 }
 
 // ---- totals and headings ----
@@ -952,7 +959,7 @@ void Recalculator::CalcTotal(int n, EnzanClass cls) {
       WriteAmount(row, 17 + c, sum[c], n, false);
     }
   }
-  Store(n, row);
+  Hand(n, row);
 }
 
 void Recalculator::CalcHyousiTotal(int n) {
@@ -969,7 +976,7 @@ void Recalculator::CalcHyousiTotal(int n) {
   // The grand total is item 1's: another item's 表紙計 row does not replace it.
   // It is field 17 as written, the blanks of an overflowing sum included.
   if (sum[0] != 0 && doc_.CurrentItem() == 1) doc_.GrandTotal() = std::string(RowRecord::Get(row, 17));
-  Store(n, row);
+  Hand(n, row);
 }
 
 void Recalculator::CalcHeading(int n, EnzanClass cls, const Message& duplicate) {
@@ -1018,7 +1025,7 @@ void Recalculator::CalcHeading(int n, EnzanClass cls, const Message& duplicate) 
       calcfield::Put(row, 17 + c, AmountText12(amount));
     }
   }
-  Store(n, row);
+  Hand(n, row);
 }
 
 // ---- clearing ----

@@ -146,7 +146,11 @@ class Recalculator {
     return work_;
   }
   // Stores buffer as working row n, noting whether it changed.
-  void Store(int n, const std::string& buffer);
+  void Store(int n, const std::string& buffer) { StoreRow(n, buffer, nullptr); }
+  // The same for a buffer the caller is done with (it is read again from a row
+  // before its next use): the document takes its storage instead of a copy.
+  void Hand(int n, std::string& buffer) { StoreRow(n, buffer, &buffer); }
+  void StoreRow(int n, const std::string& buffer, std::string* taken);
   // Writes an amount in the calculators' format or blanks the field after the
   // 12-digit message; wholeUnderRounding3 selects "%12.f" under CompositeRounding 3.
   void WriteAmount(std::string& row, int field, double value, int n, bool wholeUnderRounding3);

@@ -392,12 +392,23 @@ std::string FormatV(std::string_view f, const std::vector<FormatArg>& args) {
   return out;
 }
 
+namespace {
+
+// "%.Df" of value written to end at the common case (ScaledRound takes it): where
+// it starts; null otherwise.
+const char* ScaledText(char* end, double value, int decimals) {
+  unsigned long long n;
+  if (!std::isfinite(value) || decimals < 0 || !ScaledRound(value, decimals, n)) return nullptr;
+  return WriteScaled(end, n, decimals, std::signbit(value));
+}
+
+}  // namespace
+
 std::string PaddedFixed(double value, int width, int decimals) {
   // The common case built in one piece: the blanks and the digits together.
-  if (unsigned long long n; std::isfinite(value) && decimals >= 0 && ScaledRound(value, decimals, n)) {
-    char buf[32];
-    char* end = buf + sizeof buf;
-    const char* p = WriteScaled(end, n, decimals, std::signbit(value));
+  char buf[32];
+  char* end = buf + sizeof buf;
+  if (const char* p = ScaledText(end, value, decimals)) {
     const size_t length = static_cast<size_t>(end - p);
     const size_t size = width > 0 && static_cast<size_t>(width) > length ? static_cast<size_t>(width) : length;
     std::string text(size, ' ');
@@ -407,6 +418,24 @@ std::string PaddedFixed(double value, int width, int decimals) {
   std::string text = FixedText(value, decimals);
   if (static_cast<int>(text.size()) < width) text.insert(0, width - text.size(), ' ');
   return text;
+}
+
+void WriteFixed(char* out, size_t size, double value, int width, int decimals) {
+  char buf[32];
+  char* end = buf + sizeof buf;
+  if (const char* p = ScaledText(end, value, decimals)) {
+    const size_t length = static_cast<size_t>(end - p);
+    const size_t lead = std::min(width > 0 && static_cast<size_t>(width) > length ? width - length : 0, size);
+    const size_t digits = std::min(length, size - lead);
+    std::memset(out, ' ', lead);
+    std::memcpy(out + lead, p, digits);
+    std::memset(out + lead + digits, ' ', size - lead - digits);
+    return;
+  }
+  const std::string text = PaddedFixed(value, width, decimals);
+  const size_t kept = std::min(text.size(), size);
+  std::memcpy(out, text.data(), kept);
+  std::memset(out + kept, ' ', size - kept);
 }
 
 std::string CutFixed(double value, int width, int decimals, size_t keep) {

@@ -70,6 +70,9 @@ inline int ScaledLength(unsigned long long n, int decimals, bool negative) {
 std::string PaddedFixed(double value, int width, int decimals);
 // The first `keep` characters of "%W.Df" of value.
 std::string CutFixed(double value, int width, int decimals, size_t keep);
+// The first `size` characters of "%W.Df" of value, blanks after a shorter text,
+// over out[0, size): CutFixed written into a field of that size, without a string.
+void WriteFixed(char* out, size_t size, double value, int width, int decimals);
 // Whether "%.Df" of value (sign included) needs at most width characters, so that
 // "%W.Df" is exactly W characters and a cut of it loses no integer digit.
 bool FitsWidth(double value, int width, int decimals);

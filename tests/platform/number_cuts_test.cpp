@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "platform/number.h"
@@ -53,6 +55,26 @@ TEST(NamedCuts, WidthsAndCuts) {
   EXPECT_FALSE(FitsWidth(-100000000000.0, 14, 1));
   EXPECT_FALSE(FitsWidth(1e10, 12, 1));
   EXPECT_TRUE(FitsWidth(9999999999.94, 12, 1));
+}
+
+// The in-place writer is CutFixed laid into a field of its size, blanks after:
+// short texts, cut texts, widths below the text, values beyond the fast path.
+TEST(WriteFixed, WritesWhatCutFixedGives) {
+  std::mt19937_64 rng(3);
+  std::uniform_real_distribution<double> mag(-3, 20);
+  for (int i = 0; i < 20000; ++i) {
+    double v = std::pow(10.0, mag(rng)) * (rng() & 1 ? -1 : 1);
+    if (i % 5 == 0) v = std::round(v) + 0.05;
+    if (i == 0) v = std::numeric_limits<double>::quiet_NaN();
+    if (i == 1) v = -0.0;
+    const int width = static_cast<int>(rng() % 16), decimals = static_cast<int>(rng() % 4);
+    const size_t size = 1 + rng() % 14;
+    std::string field(size + 2, '#');
+    WriteFixed(field.data() + 1, size, v, width, decimals);
+    std::string expect = CutFixed(v, width, decimals, size);
+    expect.resize(size, ' ');
+    ASSERT_EQ(field, "#" + expect + "#") << v << " " << width << " " << decimals << " " << size;
+  }
 }
 
 }  // namespace
