@@ -22,26 +22,46 @@ inline std::string_view Get(std::string_view row, int f) {
   return row.substr(static_cast<size_t>(s.offset), static_cast<size_t>(s.width));
 }
 
-// Whether field f holds the same characters in two rows of 1350 bytes. Fields
-// are short: two overlapping eight-byte words cover any up to 16 characters
-// without a call to memcmp.
+// Whether width bytes at x and y are equal. Fields are short: two overlapping
+// words cover any up to 16 characters without a call to memcmp.
+inline bool SameBytes(const char* x, const char* y, size_t width) {
+  if (width > 16) return std::memcmp(x, y, width) == 0;
+  auto same = [&](auto word) {
+    using Word = decltype(word);
+    Word x0, y0, x1, y1;
+    std::memcpy(&x0, x, sizeof(Word));
+    std::memcpy(&y0, y, sizeof(Word));
+    std::memcpy(&x1, x + width - sizeof(Word), sizeof(Word));
+    std::memcpy(&y1, y + width - sizeof(Word), sizeof(Word));
+    return x0 == y0 && x1 == y1;
+  };
+  if (width >= 8) return same(uint64_t{});
+  if (width >= 4) return same(uint32_t{});
+  for (size_t k = 0; k < width; ++k)
+    if (x[k] != y[k]) return false;
+  return true;
+}
+
+// Whether field f holds the same characters in two rows of 1350 bytes.
 inline bool SameField(std::string_view a, std::string_view b, int f) {
   const FieldSlice& s = Slices()[static_cast<size_t>(f)];
   if (a.size() < RowRecord::kSize || b.size() < RowRecord::kSize) return Get(a, f) == Get(b, f);
-  const char* x = a.data() + s.offset;
-  const char* y = b.data() + s.offset;
-  const size_t width = static_cast<size_t>(s.width);
-  if (width < 8 || width > 16) return std::memcmp(x, y, width) == 0;
-  uint64_t x0, y0, x1, y1;
-  std::memcpy(&x0, x, 8);
-  std::memcpy(&y0, y, 8);
-  std::memcpy(&x1, x + width - 8, 8);
-  std::memcpy(&y1, y + width - 8, 8);
-  return x0 == y0 && x1 == y1;
+  return SameBytes(a.data() + s.offset, b.data() + s.offset, static_cast<size_t>(s.width));
+}
+
+// Whether width bytes at p are all blanks (most number fields of a row are).
+inline bool BlankBytes(const char* p, size_t width) {
+  static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  return width <= 16 && SameBytes(p, kBlanks, width);
 }
 
 // A number field read like atof (blank reads 0).
-inline double Num(std::string_view row, int f) { return ReadNumber(Get(row, f)); }
+inline double Num(std::string_view row, int f) {
+  const FieldSlice& s = Slices()[static_cast<size_t>(f)];
+  if (row.size() >= RowRecord::kSize && BlankBytes(row.data() + s.offset, static_cast<size_t>(s.width))) return 0.0;
+  return ReadNumber(Get(row, f));
+}
 inline int Int(std::string_view row, int f) { return ReadInt(Get(row, f)); }
 
 // Writes text over field f from its left, padded with blanks (cut at the width).

@@ -216,8 +216,8 @@ void Recalculator::ParseInfo(int n, bool counted, bool record) {
   const char* recorded = known ? RecordOf(n) : nullptr;
   ReadInfo(i, row, known, counted, [&](int f) {
     const FieldSlice& s = calcfield::Slices()[static_cast<size_t>(f)];
-    return std::memcmp(recorded + kRecordAt[static_cast<size_t>(f)], row.data() + s.offset,
-                       static_cast<size_t>(s.width)) == 0;
+    return calcfield::SameBytes(recorded + kRecordAt[static_cast<size_t>(f)], row.data() + s.offset,
+                                static_cast<size_t>(s.width));
   });
   if (record) {
     Record(n);
