@@ -121,28 +121,31 @@ struct RecordRun {
   size_t from = 0, size = 0, at = 0;  // row offset, length, record offset
 };
 
-// Which bytes of a row the record keeps.
-constexpr std::array<bool, RowRecord::kSize> KeptBytes() {
+// Which bytes of a row the record keeps; without amounts, less the two amount
+// fields, which a row's own computation writes without reading them.
+constexpr std::array<bool, RowRecord::kSize> KeptBytes(bool amounts) {
   std::array<bool, RowRecord::kSize> kept{};
   for (int f = 1; f <= 105; ++f) {
     FieldSlice s = RowRecord::Slice(f);
+    if (!amounts && (f == 17 || f == 18)) continue;
     for (int b = 0; b < s.width && !s.text; ++b) kept[static_cast<size_t>(s.offset + b)] = true;
   }
   return kept;
 }
 
-// The runs of kept bytes, and their count when runs is null.
-constexpr size_t KeptRuns(RecordRun* runs) {
-  constexpr auto kept = KeptBytes();
-  size_t count = 0, size = 0;
+// The runs of those bytes, each with its offset in the record of all number
+// fields, and their count when runs is null.
+constexpr size_t KeptRuns(bool amounts, RecordRun* runs) {
+  const auto kept = KeptBytes(amounts), all = KeptBytes(true);
+  size_t count = 0, at = 0;
   for (size_t b = 0; b < RowRecord::kSize;) {
     size_t e = b;
     while (e < RowRecord::kSize && kept[e]) ++e;
     if (e > b) {
-      if (runs) runs[count] = {b, e - b, size};
+      if (runs) runs[count] = {b, e - b, at};
       ++count;
-      size += e - b;
     }
+    for (size_t k = b; k <= e && k < RowRecord::kSize; ++k) at += all[k] ? 1 : 0;
     b = e + 1;
   }
   return count;
@@ -150,12 +153,14 @@ constexpr size_t KeptRuns(RecordRun* runs) {
 
 // Known when compiled, so that copying and comparing a record are a few dozen
 // moves of fixed sizes rather than a library call per run.
-constexpr size_t kRunCount = KeptRuns(nullptr);
-constexpr std::array<RecordRun, kRunCount> kRuns = [] {
-  std::array<RecordRun, kRunCount> runs{};
-  KeptRuns(runs.data());
+template <bool kAmounts>
+constexpr auto kRunsOf = [] {
+  std::array<RecordRun, KeptRuns(kAmounts, nullptr)> runs{};
+  KeptRuns(kAmounts, runs.data());
   return runs;
 }();
+constexpr const auto& kRuns = kRunsOf<true>;
+constexpr size_t kRunCount = kRuns.size();
 constexpr size_t kRecordSize = kRuns[kRunCount - 1].at + kRuns[kRunCount - 1].size;
 // The record offset of each number field.
 constexpr std::array<size_t, 106> kRecordAt = [] {
@@ -169,9 +174,20 @@ constexpr std::array<size_t, 106> kRecordAt = [] {
   }
   return at;
 }();
+// The runs without amounts lie inside the others, at the same record offsets.
+static_assert([] {
+  for (const auto& part : kRunsOf<false>) {
+    bool inside = false;
+    for (const auto& run : kRuns)
+      inside = inside || (part.from >= run.from && part.from + part.size <= run.from + run.size &&
+                          part.at == run.at + (part.from - run.from));
+    if (!inside) return false;
+  }
+  return kRunsOf<false>.size() == kRunCount;
+}());
 
 // The number fields of a row of 1350 bytes into a record, back into a row, and
-// compared with a record.
+// compared with a record (all of them, or those a row's own computation reads).
 template <size_t... K>
 void TakeRuns(char* record, const char* row, std::index_sequence<K...>) {
   (std::memcpy(record + kRuns[K].at, row + kRuns[K].from, kRuns[K].size), ...);
@@ -180,9 +196,10 @@ template <size_t... K>
 void PutRuns(const char* record, char* row, std::index_sequence<K...>) {
   (std::memcpy(row + kRuns[K].from, record + kRuns[K].at, kRuns[K].size), ...);
 }
-template <size_t... K>
+template <bool kAmounts, size_t... K>
 bool SameRuns(const char* record, const char* row, std::index_sequence<K...>) {
-  return ((std::memcmp(record + kRuns[K].at, row + kRuns[K].from, kRuns[K].size) == 0) && ...);
+  constexpr const auto& runs = kRunsOf<kAmounts>;
+  return ((std::memcmp(record + runs[K].at, row + runs[K].from, runs[K].size) == 0) && ...);
 }
 void TakeNumbers(char* record, std::string_view row) {
   TakeRuns(record, row.data(), std::make_index_sequence<kRunCount>());
@@ -191,7 +208,10 @@ void PutNumbers(const char* record, std::string& row) {
   PutRuns(record, row.data(), std::make_index_sequence<kRunCount>());
 }
 bool SameNumbers(const char* record, std::string_view row) {
-  return SameRuns(record, row.data(), std::make_index_sequence<kRunCount>());
+  return SameRuns<true>(record, row.data(), std::make_index_sequence<kRunCount>());
+}
+bool SameOwnInputs(const char* record, std::string_view row) {
+  return SameRuns<false>(record, row.data(), std::make_index_sequence<kRunsOf<false>.size()>());
 }
 
 }  // namespace
@@ -578,7 +598,7 @@ void Recalculator::RecalcRowAt(int n) {
     if (static_cast<size_t>(n) >= own_.size()) own_.resize(static_cast<size_t>(n) + 1);
     own = &own_[static_cast<size_t>(n)];
   }
-  if (own && own->valid && SameNumbers(own->in.data(), row)) {
+  if (own && own->valid && SameOwnInputs(own->in.data(), row)) {
     PutNumbers(own->out.data(), row);
     lastMaterialTotal_[0] = own->materialTotal[0];
     lastMaterialTotal_[1] = own->materialTotal[1];
