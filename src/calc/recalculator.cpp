@@ -623,10 +623,28 @@ void Recalculator::RecalcRowAt(int n) {
     forced_ = forced_ || forcedBefore;
   }
   const ClassMask mask = classes_.OfRow(row);
-  Hand(n, row);
-
+  if (own && own->valid && itemDepth_ > 0) {
+    // Its own part, which showed nothing and forced nothing, goes to its first
+    // calculator as the copy it computes on rather than into the document first:
+    // nothing the calculators read before that copy is taken depends on it (their
+    // walks pass over the row itself), and within a whole-item recalculation
+    // only the rows' final texts count. Saves storing each calculation row twice
+    // in every pass.
+    pending_.swap(row);
+    pendingRow_ = n;
+  } else {
+    Hand(n, row);
+  }
   if (mask != 0) RunCalculators(n, mask);
+  FlushPending();
   doc_.SetRecalcNeeded(1);
+}
+
+void Recalculator::FlushPending() {
+  if (pendingRow_ == 0) return;
+  const int n = pendingRow_;
+  pendingRow_ = 0;
+  Hand(n, pending_);
 }
 
 void Recalculator::RecalcOwnPart(int n, std::string& row) {

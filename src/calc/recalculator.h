@@ -140,11 +140,21 @@ class Recalculator {
 
   // A copy of working row n to compute on, in a buffer kept between calls (the
   // calculators and the composite price of one row use it in turn, never
-  // together), so that no row is allocated per calculation.
+  // together), so that no row is allocated per calculation; for the row
+  // RecalcRowAt left pending, that row. Any other row stores the pending one
+  // first.
   std::string& WorkRow(int n) {
+    if (pendingRow_ == n) {
+      pendingRow_ = 0;
+      work_.swap(pending_);
+      return work_;
+    }
+    FlushPending();
     work_ = doc_.Row(n);
     return work_;
   }
+  // Stores the row RecalcRowAt left to its calculators, if one is left.
+  void FlushPending();
   // Stores buffer as working row n, noting whether it changed.
   void Store(int n, const std::string& buffer) { StoreRow(n, buffer, nullptr); }
   // The same for a buffer the caller is done with (it is read again from a row
@@ -327,6 +337,10 @@ class Recalculator {
   // The material totals of the breakdown CompositeAt computed last.
   double lastMaterialTotal_[2]{};
   std::string buf_, work_;
+  // The row (and its text) a calculation row's own part left for its first
+  // calculator; 0 when none.
+  int pendingRow_ = 0;
+  std::string pending_;
 };
 
 }  // namespace dov
