@@ -80,4 +80,37 @@ bool ParseCellAddress(const std::string& address, int& row, int& column) {
   return true;
 }
 
+bool ParseTitleRows(const std::string& text, int& first, int& last) {
+  int values[2] = {0, 0};
+  size_t i = 0;
+  for (int k = 0; k < 2; ++k) {
+    if (k == 1) {
+      if (i >= text.size() || text[i] != ':') return false;
+      ++i;
+    }
+    if (i < text.size() && text[i] == '$') ++i;
+    size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 7)
+      values[k] = values[k] * 10 + (text[i++] - '0');
+    if (i == start || values[k] < 1) return false;
+  }
+  if (i != text.size() || values[1] < values[0]) return false;
+  first = values[0];
+  last = values[1];
+  return true;
+}
+
+std::string HeaderFooterText(const std::string& centred) {
+  const std::string utf8 = "&C" + centred;
+  std::string out;
+  size_t chars = 0;
+  for (size_t i = 0; i < utf8.size() && chars < 255; ++chars) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    out.append(utf8, i, len);
+    i += len;
+  }
+  return out;
+}
+
 }  // namespace dov::excel

@@ -86,6 +86,22 @@ void AppendEscaped(std::string& out, std::string_view text, bool attribute = fal
   out.append(text, from);
 }
 
+// name="value", after a space.
+void AppendAttribute(std::string& out, std::string_view name, long long value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  AppendInt(out, value);
+  out += '"';
+}
+void AppendNumberAttribute(std::string& out, std::string_view name, double value) {
+  out += ' ';
+  out += name;
+  out += "=\"";
+  AppendNumber(out, value);
+  out += '"';
+}
+
 void AppendColumnName(std::string& out, int column) {  // 0-based
   char buf[4];
   int n = 0;
@@ -300,8 +316,7 @@ struct SheetPlan {
   const SheetModel* model = nullptr;
   std::string quotedName;
   int rows = 0;                     // rows of the model that can be written
-  bool anyRow = false;              // a row with cells or a height
-  bool anyExtent = false;
+  bool anyRow = false;              // a row with cells or a height: the extent is set
   int rowMin = 0, rowMax = 0, colMin = 0, colMax = 0;  // 0-based
   std::vector<std::pair<int, int>> spans;  // by 16-row block: first and last column, 0-based
   std::vector<signed char> rowHasCells;
@@ -338,36 +353,15 @@ bool ValidSheetName(const std::string& name, const std::vector<SheetPlan>& befor
   return true;
 }
 
-// "$1:$2" -> rows 1 and 2.
-bool ParseTitleRows(const std::string& text, int& first, int& last) {
-  int values[2] = {0, 0};
-  size_t i = 0;
-  for (int k = 0; k < 2; ++k) {
-    if (k == 1) {
-      if (i >= text.size() || text[i] != ':') return false;
-      ++i;
-    }
-    if (i < text.size() && text[i] == '$') ++i;
-    size_t start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 7)
-      values[k] = values[k] * 10 + (text[i++] - '0');
-    if (i == start || values[k] < 1) return false;
-  }
-  if (i != text.size() || values[1] < values[0]) return false;
-  first = values[0];
-  last = values[1];
-  return true;
-}
-
 // Numbers the formats and texts of a sheet in the order of use and measures it.
 // False when a cell cannot be written (out of the sheet, a text too long).
 bool Plan(SheetPlan& p, Styles& styles, SharedStrings& strings) {
   const SheetModel& s = *p.model;
   auto extend = [&](int r, int c) {
-    if (!p.anyExtent) {
+    if (!p.anyRow) {
       p.rowMin = p.rowMax = r;
       p.colMin = p.colMax = c;
-      p.anyExtent = true;
+      p.anyRow = true;
       return;
     }
     p.rowMin = std::min(p.rowMin, r);
@@ -377,10 +371,7 @@ bool Plan(SheetPlan& p, Styles& styles, SharedStrings& strings) {
   };
   // Row heights are set before any cell: they stretch the extent from column A.
   for (size_t r = 0; r < s.rowHeights.size() && r < static_cast<size_t>(kMaxRows); ++r)
-    if (s.rowHeights[r] >= 0) {
-      extend(static_cast<int>(r), p.anyExtent ? p.colMin : 0);
-      p.anyRow = true;
-    }
+    if (s.rowHeights[r] >= 0) extend(static_cast<int>(r), p.anyRow ? p.colMin : 0);
 
   p.rows = static_cast<int>(s.rows.size());
   p.rowHasCells.assign(s.rows.size(), 0);
@@ -400,7 +391,6 @@ bool Plan(SheetPlan& p, Styles& styles, SharedStrings& strings) {
       }
       extend(static_cast<int>(r), static_cast<int>(c));
       p.rowHasCells[r] = 1;
-      p.anyRow = true;
       auto& span = p.spans[r / 16];
       if (span.first < 0 || static_cast<int>(c) < span.first) span.first = static_cast<int>(c);
       span.second = std::max(span.second, static_cast<int>(c));
@@ -427,7 +417,7 @@ std::string SheetHead(const SheetPlan& p, bool selected) {
   x += "\">";
   if (p.fitPage) x += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
   x += "<dimension ref=\"";
-  if (!p.anyExtent) {
+  if (!p.anyRow) {
     x += "A1";
   } else {
     AppendCellName(x, p.rowMin, p.colMin);
@@ -452,13 +442,11 @@ std::string SheetHead(const SheetPlan& p, bool selected) {
                                         : static_cast<uint16_t>(width * kDigit + 0.5) + kPadding;
         width = static_cast<uint16_t>(pixels / kDigit * 256.0) / 256.0;
       }
-      x += "<col min=\"";
-      AppendInt(x, column);
-      x += "\" max=\"";
-      AppendInt(x, column);
-      x += "\" width=\"";
-      AppendNumber(x, width);
-      x += custom ? "\" customWidth=\"1\"/>" : "\"/>";
+      x += "<col";
+      AppendAttribute(x, "min", column);
+      AppendAttribute(x, "max", column);
+      AppendNumberAttribute(x, "width", width);
+      x += custom ? " customWidth=\"1\"/>" : "/>";
     }
     x += "</cols>";
   }
@@ -475,9 +463,8 @@ std::string SheetRows(const SheetPlan& p, const Styles& styles, const SharedStri
     const double height = static_cast<size_t>(r) < s.rowHeights.size() ? s.rowHeights[static_cast<size_t>(r)] : -1;
     const bool hasCells = r < p.rows && p.rowHasCells[static_cast<size_t>(r)];
     if (height < 0 && !hasCells) continue;
-    x += "<row r=\"";
-    AppendInt(x, r + 1);
-    x += '"';
+    x += "<row";
+    AppendAttribute(x, "r", r + 1);
     if (hasCells) {
       const auto& span = p.spans[static_cast<size_t>(r / 16)];
       x += " spans=\"";
@@ -487,11 +474,7 @@ std::string SheetRows(const SheetPlan& p, const Styles& styles, const SharedStri
       x += '"';
     }
     const bool hidden = height == 0;
-    if (height >= 0 && !hidden && height != kDefaultRowHeight) {
-      x += " ht=\"";
-      AppendNumber(x, height);
-      x += '"';
-    }
+    if (height >= 0 && !hidden && height != kDefaultRowHeight) AppendNumberAttribute(x, "ht", height);
     if (hidden) x += " hidden=\"1\"";
     if (height >= 0 && !hidden && height != kDefaultRowHeight) x += " customHeight=\"1\"";
     if (!hasCells) {
@@ -509,11 +492,7 @@ std::string SheetRows(const SheetPlan& p, const Styles& styles, const SharedStri
       x += "<c r=\"";
       AppendCellName(x, r, static_cast<int>(c));
       x += '"';
-      if (style) {
-        x += " s=\"";
-        AppendInt(x, style);
-        x += '"';
-      }
+      if (style) AppendAttribute(x, "s", style);
       switch (w) {
         case Written::kText:
           x += " t=\"s\"><v>";
@@ -535,67 +514,37 @@ std::string SheetRows(const SheetPlan& p, const Styles& styles, const SharedStri
   return x;
 }
 
-// A header or footer text as the file takes it: at most 255 characters.
-std::string HeaderText(const std::string& utf8) {
-  std::string out;
-  size_t chars = 0;
-  for (size_t i = 0; i < utf8.size() && chars < 255; ++chars) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    out.append(utf8, i, len);
-    i += len;
-  }
-  return out;
-}
-
 std::string SheetTail(const SheetPlan& p) {
   const SheetModel& s = *p.model;
   const PageSetupModel& page = s.page;
   std::string x = p.anyRow ? "</sheetData>" : "";
-  auto margin = [](double points, double otherwise) { return points >= 0 ? points / 72.0 : otherwise; };
-  const bool marginsSet = page.top >= 0 || page.bottom >= 0 || page.left >= 0 || page.right >= 0;
-  const double left = marginsSet ? margin(page.left, 0.7) : 0.7, right = marginsSet ? margin(page.right, 0.7) : 0.7;
-  const double top = marginsSet ? margin(page.top, 0.75) : 0.75, bottom = marginsSet ? margin(page.bottom, 0.75) : 0.75;
-  x += "<pageMargins left=\"";
-  AppendNumber(x, left);
-  x += "\" right=\"";
-  AppendNumber(x, right);
-  x += "\" top=\"";
-  AppendNumber(x, top);
-  x += "\" bottom=\"";
-  AppendNumber(x, bottom);
-  x += "\" header=\"0.3\" footer=\"0.3\"/>";
+  auto inches = [](double points, double otherwise) { return points >= 0 ? points / 72.0 : otherwise; };
+  x += "<pageMargins";
+  AppendNumberAttribute(x, "left", inches(page.left, 0.7));
+  AppendNumberAttribute(x, "right", inches(page.right, 0.7));
+  AppendNumberAttribute(x, "top", inches(page.top, 0.75));
+  AppendNumberAttribute(x, "bottom", inches(page.bottom, 0.75));
+  x += " header=\"0.3\" footer=\"0.3\"/>";
   if (!p.pageSetup) return x + "</worksheet>";
   x += "<pageSetup";
-  if (page.paperSize > 0 && static_cast<uint8_t>(page.paperSize) != 0) {
-    x += " paperSize=\"";
-    AppendInt(x, static_cast<uint8_t>(page.paperSize));
-    x += '"';
-  }
+  if (page.paperSize > 0 && static_cast<uint8_t>(page.paperSize) != 0)
+    AppendAttribute(x, "paperSize", static_cast<uint8_t>(page.paperSize));
   if (p.fitPage) {
     const uint16_t wide = static_cast<uint16_t>(page.fitWide), tall = static_cast<uint16_t>(page.fitTall);
-    if (wide != 1) {
-      x += " fitToWidth=\"";
-      AppendInt(x, wide);
-      x += '"';
-    }
-    if (tall != 1) {
-      x += " fitToHeight=\"";
-      AppendInt(x, tall);
-      x += '"';
-    }
+    if (wide != 1) AppendAttribute(x, "fitToWidth", wide);
+    if (tall != 1) AppendAttribute(x, "fitToHeight", tall);
   }
   x += page.orientation == 2 ? " orientation=\"landscape\"/>" : " orientation=\"portrait\"/>";
   if (!page.centerHeader.empty() || !page.centerFooter.empty()) {
     x += "<headerFooter>";
     if (!page.centerHeader.empty()) {
       x += "<oddHeader>";
-      AppendEscaped(x, HeaderText("&C" + page.centerHeader));
+      AppendEscaped(x, HeaderFooterText(page.centerHeader));
       x += "</oddHeader>";
     }
     if (!page.centerFooter.empty()) {
       x += "<oddFooter>";
-      AppendEscaped(x, HeaderText("&C" + page.centerFooter));
+      AppendEscaped(x, HeaderFooterText(page.centerFooter));
       x += "</oddFooter>";
     }
     x += "</headerFooter>";

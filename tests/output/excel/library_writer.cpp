@@ -11,45 +11,6 @@ namespace dov::excel {
 
 namespace {
 
-// "$1:$2" -> rows 1 and 2.
-bool ParseTitleRows(const std::string& text, int& first, int& last) {
-  int values[2] = {0, 0};
-  size_t i = 0;
-  for (int k = 0; k < 2; ++k) {
-    if (k == 1) {
-      if (i >= text.size() || text[i] != ':') return false;
-      ++i;
-    }
-    if (i < text.size() && text[i] == '$') ++i;
-    size_t start = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9' && i - start < 7)
-      values[k] = values[k] * 10 + (text[i++] - '0');
-    if (i == start || values[k] < 1) return false;
-  }
-  if (i != text.size() || values[1] < values[0]) return false;
-  first = values[0];
-  last = values[1];
-  return true;
-}
-
-// A header or footer text as the file takes it: at most 255 characters.
-std::string HeaderText(const std::string& utf8) {
-  std::string out;
-  size_t chars = 0;
-  for (size_t i = 0; i < utf8.size();) {
-    size_t len = 1;
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
-    if (chars == 255) break;
-    out.append(utf8, i, len);
-    i += len;
-    ++chars;
-  }
-  return out;
-}
-
 // The C locale for the length of a save: the library prints numbers with "%.16G".
 class CLocaleScope {
  public:
@@ -113,8 +74,8 @@ class Writer {
     int first = 0, last = 0;
     if (!p.printTitleRows.empty() && ParseTitleRows(p.printTitleRows, first, last))
       worksheet_repeat_rows(ws, static_cast<lxw_row_t>(first - 1), static_cast<lxw_row_t>(last - 1));
-    if (!p.centerHeader.empty()) worksheet_set_header(ws, ("&C" + HeaderText(p.centerHeader)).c_str());
-    if (!p.centerFooter.empty()) worksheet_set_footer(ws, ("&C" + HeaderText(p.centerFooter)).c_str());
+    if (!p.centerHeader.empty()) worksheet_set_header(ws, HeaderFooterText(p.centerHeader).c_str());
+    if (!p.centerFooter.empty()) worksheet_set_footer(ws, HeaderFooterText(p.centerFooter).c_str());
     if (p.top >= 0 || p.bottom >= 0 || p.left >= 0 || p.right >= 0) {
       auto inch = [](double points) { return points >= 0 ? points / 72.0 : -1.0; };
       worksheet_set_margins(ws, inch(p.left), inch(p.right), inch(p.top), inch(p.bottom));

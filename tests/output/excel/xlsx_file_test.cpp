@@ -214,7 +214,7 @@ TEST_F(XlsxFileTest, HandMadeWorkbooksMatchTheLibraryPartByPart) {
          u.page.fitWide = 1;
          u.page.paperSize = 8;
          u.page.printTitleRows = "$3:$1";
-         u.page.centerFooter = std::string(250, 'x');
+         u.page.centerFooter = std::string(300, 'x');
          SheetModel& v = AddSheet(b, "Data_1.2");
          v.page.printTitleRows = "$2:$4";
        }},
