@@ -98,4 +98,11 @@ bool SaveWorkbook(const WorkbookModel& book, const std::string& path, std::strin
 // "A1" -> (row 1, column 1); false for anything else ("$" signs are allowed).
 bool ParseCellAddress(const std::string& address, int& row, int& column);
 
+// Print title rows: "$1:$2" -> rows 1 and 2; false for anything else.
+bool ParseTitleRows(const std::string& text, int& first, int& last);
+
+// A centred header or footer as the file holds it: "&C" and the text, at most 255
+// characters in all.
+std::string HeaderFooterText(const std::string& centred);
+
 }  // namespace dov::excel
