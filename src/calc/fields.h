@@ -86,6 +86,17 @@ inline void PutFixed(std::string& row, int f, double value, int width, int decim
   }
   WriteFixed(row.data() + s.offset, static_cast<size_t>(s.width), value, width, decimals);
 }
+// PutFixed when "%.Df" of value fits in width (FitsWidth); false, writing
+// nothing, when it does not.
+inline bool PutFitting(std::string& row, int f, double value, int width, int decimals) {
+  const FieldSlice& s = Slices()[static_cast<size_t>(f)];
+  if (row.size() != RowRecord::kSize) {
+    if (!FitsWidth(value, width, decimals)) return false;
+    PutFixed(row, f, value, width, decimals);
+    return true;
+  }
+  return WriteFitting(row.data() + s.offset, static_cast<size_t>(s.width), value, width, decimals);
+}
 // Writes text right-aligned; text wider than the field keeps its first characters.
 inline void PutRight(std::string& row, int f, std::string_view text) {
   if (row.size() != RowRecord::kSize) {

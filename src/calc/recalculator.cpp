@@ -469,15 +469,12 @@ void Recalculator::StoreRow(int n, const std::string& buffer, std::string* taken
 }
 
 void Recalculator::WriteAmount(std::string& row, int field, double value, int n, bool wholeUnderRounding3) {
-  bool whole = wholeUnderRounding3 && settings_.compositeRounding == 3;
-  bool fits = whole ? FitsWidth(value, 12, 0) : FitsWidth(value, 14, 1);
-  if (value > kAmountLimit || !fits) {
+  // Whole12 or AmountText12, written in place when the text fits.
+  const bool whole = wholeUnderRounding3 && settings_.compositeRounding == 3;
+  if (value > kAmountLimit || !calcfield::PutFitting(row, field, value, whole ? 12 : 14, whole ? 0 : 1)) {
     Say(calcmsg::kAmountOver, n);
     calcfield::Blank(row, field);
-    return;
   }
-  // Whole12 or AmountText12, written in place.
-  calcfield::PutFixed(row, field, value, whole ? 12 : 14, whole ? 0 : 1);
 }
 
 // ---- composite unit price ----
@@ -682,11 +679,9 @@ void Recalculator::RecalcOwnPart(int n, std::string& row) {
     double amount = Num(row, 9 + c) * Num(row, byUnitPrice ? 13 + c : 15 + c);
     if (amount == 0) {
       calcfield::Blank(row, 17 + c);
-    } else if (amount > kAmountLimit || !FitsWidth(amount, 14, 1)) {
+    } else if (amount > kAmountLimit || !calcfield::PutFitting(row, 17 + c, amount, 14, 1)) {  // AmountText12
       Say(calcmsg::kRowAmountOver, n);
       calcfield::Blank(row, 17 + c);
-    } else {
-      calcfield::PutFixed(row, 17 + c, amount, 14, 1);  // AmountText12
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "platform/number.h"
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <charconv>
@@ -106,39 +107,6 @@ int ReadInt(std::string_view t) {
   return static_cast<int>(v);
 }
 
-bool ScaledRound(double value, int decimals, unsigned long long& out) {
-  // |value| = m x 2^e exactly, and m x 10^d (53 bits times at most 10) fits 64
-  // bits: the scaled value, its whole part and the tie test are exact integer
-  // work (a long double product would be as exact, but its conversion to an
-  // integer stalls on the x87 control word, in every figure written).
-  static constexpr unsigned long long kScale[] = {1, 10, 100, 1000};
-  if (decimals < 0 || decimals > 3 || !std::isfinite(value)) return false;
-  const uint64_t bits = std::bit_cast<uint64_t>(value);
-  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
-  if (biased != 0) m |= uint64_t{1} << 52;
-  const int e = (biased == 0 ? 1 : biased) - 1075;
-  const uint64_t p = m * kScale[decimals];
-  constexpr uint64_t kLimit = 1000000000000000000ULL;  // 1e18
-  unsigned long long n;
-  bool up;
-  if (e >= 0) {
-    if (p != 0 && (e >= 64 || p > (kLimit >> e))) return false;  // at least 1e18 (or near it)
-    n = p << e;
-    up = false;
-  } else if (-e >= 64) {
-    n = 0;
-    up = -e == 64 && (p >> 63) != 0;
-  } else {
-    const int shift = -e;
-    n = p >> shift;
-    up = ((p >> (shift - 1)) & 1) != 0;
-  }
-  if (n >= kLimit) return false;
-  out = n + (up ? 1 : 0);
-  return true;
-}
-
 namespace {
 
 // Writes "%.Df" of a value whose ScaledRound is n so that it ends at end; returns
@@ -150,10 +118,18 @@ char* WriteScaled(char* end, unsigned long long n, int decimals, bool negative) 
     n /= 10;
   }
   if (decimals > 0) *--p = '.';
-  do {
+  // The whole part two digits to a division.
+  while (n >= 100) {
+    const unsigned pair = static_cast<unsigned>(n % 100);
+    n /= 100;
+    *--p = static_cast<char>('0' + pair % 10);
+    *--p = static_cast<char>('0' + pair / 10);
+  }
+  if (n >= 10) {
     *--p = static_cast<char>('0' + n % 10);
     n /= 10;
-  } while (n != 0);
+  }
+  *--p = static_cast<char>('0' + n);
   if (negative) *--p = '-';
   return p;
 }
@@ -436,6 +412,25 @@ void WriteFixed(char* out, size_t size, double value, int width, int decimals) {
   const size_t kept = std::min(text.size(), size);
   std::memcpy(out, text.data(), kept);
   std::memset(out + kept, ' ', size - kept);
+}
+
+bool WriteFitting(char* out, size_t size, double value, int width, int decimals) {
+  char buf[32];
+  char* end = buf + sizeof buf;
+  const char* p = ScaledText(end, value, decimals);
+  if (!p) {
+    if (!FitsWidth(value, width, decimals)) return false;
+    WriteFixed(out, size, value, width, decimals);
+    return true;
+  }
+  const size_t length = static_cast<size_t>(end - p);
+  if (length > static_cast<size_t>(std::max(width, 0))) return false;
+  const size_t lead = std::min(static_cast<size_t>(width) - length, size);
+  const size_t digits = std::min(length, size - lead);
+  std::memset(out, ' ', lead);
+  std::memcpy(out + lead, p, digits);
+  std::memset(out + lead + digits, ' ', size - lead - digits);
+  return true;
 }
 
 std::string CutFixed(double value, int width, int decimals, size_t keep) {

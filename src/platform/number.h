@@ -2,6 +2,8 @@
 // printf-style formatting that rounds exact ties away from zero (四捨五入).
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,7 +52,39 @@ std::string FixedText(double value, int decimals);
 
 // |value| * 10^decimals rounded to a whole number, exact ties away from zero, for
 // 0 <= decimals <= 3 and magnitudes below 10^18; false when out of that range.
-bool ScaledRound(double value, int decimals, unsigned long long& out);
+inline bool ScaledRound(double value, int decimals, unsigned long long& out) {
+  // |value| = m x 2^e exactly, and m x 10^d (53 bits times at most 10) fits 64
+  // bits: the scaled value, its whole part and the tie test are exact integer
+  // work (a long double product would be as exact, but its conversion to an
+  // integer stalls on the x87 control word, in every figure written).
+  static constexpr unsigned long long kScale[] = {1, 10, 100, 1000};
+  if (decimals < 0 || decimals > 3 || !std::isfinite(value)) return false;
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  uint64_t m = bits & ((uint64_t{1} << 52) - 1);
+  if (biased != 0) m |= uint64_t{1} << 52;
+  const int e = (biased == 0 ? 1 : biased) - 1075;
+  const uint64_t p = m * kScale[decimals];
+  constexpr uint64_t kLimit = 1000000000000000000ULL;  // 1e18
+  unsigned long long n;
+  bool up;
+  if (e >= 0) {
+    if (p != 0 && (e >= 64 || p > (kLimit >> e))) return false;  // at least 1e18 (or near it)
+    n = p << e;
+    up = false;
+  } else if (-e >= 64) {
+    n = 0;
+    up = -e == 64 && (p >> 63) != 0;
+  } else {
+    const int shift = -e;
+    n = p >> shift;
+    up = ((p >> (shift - 1)) & 1) != 0;
+  }
+  if (n >= kLimit) return false;
+  out = n + (up ? 1 : 0);
+  return true;
+}
+
 
 // The length of "%.Df" of a value whose ScaledRound is n (sign included).
 inline int ScaledLength(unsigned long long n, int decimals, bool negative) {
@@ -73,6 +107,9 @@ std::string CutFixed(double value, int width, int decimals, size_t keep);
 // The first `size` characters of "%W.Df" of value, blanks after a shorter text,
 // over out[0, size): CutFixed written into a field of that size, without a string.
 void WriteFixed(char* out, size_t size, double value, int width, int decimals);
+// WriteFixed when "%.Df" of value fits in width (FitsWidth); false, writing
+// nothing, when it does not.
+bool WriteFitting(char* out, size_t size, double value, int width, int decimals);
 // Whether "%.Df" of value (sign included) needs at most width characters, so that
 // "%W.Df" is exactly W characters and a cut of it loses no integer digit.
 bool FitsWidth(double value, int width, int decimals);

@@ -57,8 +57,9 @@ TEST(NamedCuts, WidthsAndCuts) {
   EXPECT_TRUE(FitsWidth(9999999999.94, 12, 1));
 }
 
-// The in-place writer is CutFixed laid into a field of its size, blanks after:
-// short texts, cut texts, widths below the text, values beyond the fast path.
+// The in-place writers are CutFixed laid into a field of its size, blanks after,
+// the second only where FitsWidth allows: short texts, cut texts, widths below
+// the text, values beyond the fast path.
 TEST(WriteFixed, WritesWhatCutFixedGives) {
   std::mt19937_64 rng(3);
   std::uniform_real_distribution<double> mag(-3, 20);
@@ -74,6 +75,11 @@ TEST(WriteFixed, WritesWhatCutFixedGives) {
     std::string expect = CutFixed(v, width, decimals, size);
     expect.resize(size, ' ');
     ASSERT_EQ(field, "#" + expect + "#") << v << " " << width << " " << decimals << " " << size;
+    // Only when the text fits its width.
+    std::string fitted(size + 2, '#');
+    const bool fits = FitsWidth(v, width, decimals);
+    ASSERT_EQ(WriteFitting(fitted.data() + 1, size, v, width, decimals), fits) << v << " " << width;
+    ASSERT_EQ(fitted, fits ? field : std::string(size + 2, '#')) << v << " " << width << " " << decimals;
   }
 }
 
