@@ -396,22 +396,28 @@ std::string PaddedFixed(double value, int width, int decimals) {
   return text;
 }
 
+namespace {
+
+// The first `size` characters of text right-aligned in width (never cut), blanks
+// after a shorter result, over out[0, size).
+void LayOut(char* out, size_t size, std::string_view text, int width) {
+  const size_t fill = width > 0 && static_cast<size_t>(width) > text.size() ? width - text.size() : 0;
+  const size_t lead = std::min(fill, size), kept = std::min(text.size(), size - lead);
+  std::memset(out, ' ', lead);
+  std::memcpy(out + lead, text.data(), kept);
+  std::memset(out + lead + kept, ' ', size - lead - kept);
+}
+
+}  // namespace
+
 void WriteFixed(char* out, size_t size, double value, int width, int decimals) {
   char buf[32];
   char* end = buf + sizeof buf;
   if (const char* p = ScaledText(end, value, decimals)) {
-    const size_t length = static_cast<size_t>(end - p);
-    const size_t lead = std::min(width > 0 && static_cast<size_t>(width) > length ? width - length : 0, size);
-    const size_t digits = std::min(length, size - lead);
-    std::memset(out, ' ', lead);
-    std::memcpy(out + lead, p, digits);
-    std::memset(out + lead + digits, ' ', size - lead - digits);
-    return;
+    LayOut(out, size, std::string_view(p, static_cast<size_t>(end - p)), width);
+  } else {
+    LayOut(out, size, PaddedFixed(value, width, decimals), 0);
   }
-  const std::string text = PaddedFixed(value, width, decimals);
-  const size_t kept = std::min(text.size(), size);
-  std::memcpy(out, text.data(), kept);
-  std::memset(out + kept, ' ', size - kept);
 }
 
 bool WriteFitting(char* out, size_t size, double value, int width, int decimals) {
@@ -423,13 +429,9 @@ bool WriteFitting(char* out, size_t size, double value, int width, int decimals)
     WriteFixed(out, size, value, width, decimals);
     return true;
   }
-  const size_t length = static_cast<size_t>(end - p);
-  if (length > static_cast<size_t>(std::max(width, 0))) return false;
-  const size_t lead = std::min(static_cast<size_t>(width) - length, size);
-  const size_t digits = std::min(length, size - lead);
-  std::memset(out, ' ', lead);
-  std::memcpy(out + lead, p, digits);
-  std::memset(out + lead + digits, ' ', size - lead - digits);
+  // Its length is the one FitsWidth compares.
+  if (end - p > width) return false;
+  LayOut(out, size, std::string_view(p, static_cast<size_t>(end - p)), width);
   return true;
 }
 
