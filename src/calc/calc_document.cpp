@@ -41,6 +41,13 @@ void MemoryCalcDocument::StoreItemRows() {
   items[currentItem_ - 1] = working_;
 }
 
+void MemoryCalcDocument::UnloadItemRows() {
+  if (currentItem_ < 1) return;
+  if (currentItem_ > ItemCount()) items.resize(currentItem_);
+  items[currentItem_ - 1].swap(working_);
+  StampAll();
+}
+
 int MemoryCalcDocument::StoredRowCount(int item) const {
   return item >= 1 && item <= ItemCount() ? static_cast<int>(items[item - 1].size()) : 0;
 }

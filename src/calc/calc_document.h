@@ -34,6 +34,10 @@ class CalcDocument {
   virtual void LoadItem(int item) = 0;
   // Copies the working rows back into the document's store.
   virtual void StoreItemRows() = 0;
+  // The same for a caller that loads another item next: the document may move
+  // the rows rather than copy them, leaving the working rows unspecified until
+  // the next LoadItem.
+  virtual void UnloadItemRows() { StoreItemRows(); }
 
   // The working rows of the current item, rows 1..RowsInItem(), each exactly
   // 1350 bytes (an implementation pads or cuts what it is given).
@@ -98,6 +102,7 @@ class MemoryCalcDocument : public CalcDocument {
   int CurrentItem() const override { return currentItem_; }
   void LoadItem(int item) override;
   void StoreItemRows() override;
+  void UnloadItemRows() override;
   int RowsInItem() const override { return static_cast<int>(working_.size()); }
   const std::string& Row(int n) const override { return working_[n - 1]; }
   void SetRow(int n, const std::string& row) override {

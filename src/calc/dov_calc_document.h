@@ -21,6 +21,7 @@ class DovCalcDocument : public CalcDocument {
   int CurrentItem() const override { return doc_.currentItem; }
   void LoadItem(int item) override;
   void StoreItemRows() override;
+  void UnloadItemRows() override { doc_.UnloadItemRows(); }
   int RowsInItem() const override { return doc_.rowsInItem; }
   const std::string& Row(int n) const override { return doc_.WorkingRows[n - 1]; }
   void SetRow(int n, const std::string& row) override { doc_.WorkingRows.Set(n - 1, row); }

@@ -1260,7 +1260,12 @@ void Recalculator::RecalcEveryItem() {
   for (int item = doc_.ItemCount(); item >= 1; --item) {
     LoadItemRows(item);
     RecalcItem();
-    doc_.StoreItemRows();
+    // Every item but item 1 is followed by another's load.
+    if (item > 1) {
+      doc_.UnloadItemRows();
+    } else {
+      doc_.StoreItemRows();
+    }
   }
 }
 

@@ -166,7 +166,11 @@ void CDovDoc::LoadItemRows() {
   }
 }
 
-void CDovDoc::StoreItemRows() {
+void CDovDoc::StoreItemRows() { StoreRows(false); }
+
+void CDovDoc::UnloadItemRows() { StoreRows(true); }
+
+void CDovDoc::StoreRows(bool move) {
   if (currentItem <= 0 || static_cast<size_t>(currentItem) >= itemSlots_.size()) return;
   if (linkedItem_ != currentItem) {
     links_.clear();
@@ -183,7 +187,11 @@ void CDovDoc::StoreItemRows() {
       const bool same = n < links_.size() && links_[n].slotStamp == RowSlots.Stamp(slot) &&
                         links_[n].rowStamp == WorkingRows.Stamp(k);
       if (!same) {
-        RowSlots.Set(slot, std::string_view(WorkingRows[k]));
+        if (move) {
+          RowSlots.Exchange(slot, WorkingRows, k);
+        } else {
+          RowSlots.Set(slot, std::string_view(WorkingRows[k]));
+        }
         RowLink link{RowSlots.Stamp(slot), WorkingRows.Stamp(k)};
         if (n < links_.size()) links_[n] = link;
         else links_.push_back(link);

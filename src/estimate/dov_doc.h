@@ -107,6 +107,11 @@ class CDovDoc : public CDocument {
   // WorkingRows back into the item's slots; item-0 rows free their slot. A row
   // unwritten on both sides since it was loaded or stored is not copied again.
   void StoreItemRows();
+  // StoreItemRows for a caller that loads another item next: the rows written
+  // move into their slots rather than being copied, and the working rows hold
+  // leftovers until the next LoadItemRows (a StoreItemRows before it copies
+  // none of them back).
+  void UnloadItemRows();
   // The slots of an item in slot order (those at or past rowCount included).
   const std::vector<int>& ItemSlots(int item) const;
   void SaveUndo();          // rows 0..9999 into UndoRows
@@ -237,11 +242,14 @@ class CDovDoc : public CDocument {
   // only the first is shown.
   void ReportLimit(const Message& message);
   void SetSlotItem(int slot, int item);  // slotItems_ and itemSlots_ together
+  // StoreItemRows, moving the rows written rather than copying them.
+  void StoreRows(bool move);
 
   std::array<int, kSlots> slotItems_{};
   std::vector<std::vector<int>> itemSlots_;  // item -> its slots, ascending
   // For each working row of linkedItem_, the stamps of its slot and of itself
-  // when one was last copied into the other: equal stamps now mean equal texts.
+  // when one was last copied into the other: equal stamps now mean equal texts
+  // (or, after UnloadItemRows, that the slot holds what the row held).
   struct RowLink {
     uint64_t slotStamp;
     uint64_t rowStamp;

@@ -86,6 +86,21 @@ void RowArray::Swap(RowArray& other) {
   stamps_.swap(other.stamps_);
 }
 
+void RowArray::Exchange(int i, RowArray& other, int j) {
+  if (i < 0 || i >= capacity_ || j < 0 || j >= other.capacity_) return;
+  const bool blank = j >= other.used_;  // other's entry reads blank
+  other.Slot(j);
+  Slot(i);
+  // Both taken after both grew (other may be this array).
+  std::string& mine = rows_[static_cast<size_t>(i)];
+  std::string& theirs = other.rows_[static_cast<size_t>(j)];
+  if (blank) theirs.assign(BlankRow());
+  mine.swap(theirs);
+  // An entry just taken into use may hold no text yet.
+  RowRecord::Fit(mine);
+  RowRecord::Fit(theirs);
+}
+
 void TextList::Set(int i, std::string_view text) {
   if (i < 0 || i >= capacity_) return;
   size_t n = static_cast<size_t>(i);

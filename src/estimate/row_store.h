@@ -46,6 +46,10 @@ class RowArray {
   void CopyFrom(const RowArray& other, int count);
   // Exchanges contents (parking the row store during a master read).
   void Swap(RowArray& other);
+  // Exchanges entry i with entry j of other, both written (and stamped) by it: a
+  // row moves into this array without a copy, the text entry i held going the
+  // other way.
+  void Exchange(int i, RowArray& other, int j);
 
   // 1350 blanks.
   static const std::string& BlankRow();

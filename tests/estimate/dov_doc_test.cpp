@@ -114,6 +114,30 @@ TEST_F(DocTest, SlotCounterRefusesOnlyWhenNoSlotIsFree) {
   EXPECT_EQ(doc.rowCount, 9999);
 }
 
+// The store of a caller that loads another item next moves the rows written
+// into their slots: the item reads back as stored, a row blanked frees its slot,
+// and a store before the next load copies none of the leftovers back.
+TEST_F(DocTest, UnloadedRowsMoveIntoTheirSlots) {
+  CDovDoc doc;
+  for (const char* name : {"a", "b", "c", "d"}) AppendRow(doc, name);
+  doc.currentItem = 2;
+  doc.LoadItemRows();
+  AppendRow(doc, "x");
+  doc.currentItem = 1;
+  doc.LoadItemRows();
+  std::string row = doc.WorkingRows[1];
+  RowRecord::SetText(row, 5, "B");
+  doc.WorkingRows.Set(1, row);
+  doc.WorkingRows.Set(3, std::string(1350, ' '));  // row d deleted as the grid does
+  doc.rowsInItem = 3;
+  doc.UnloadItemRows();
+  EXPECT_EQ(doc.SlotItems[3], 0);
+  doc.StoreItemRows();
+  EXPECT_EQ(RowRecord::Trimmed(doc.RowSlots[1], 5), "B");
+  EXPECT_EQ(ItemNames(doc, 2), (std::vector<std::string>{"x"}));
+  EXPECT_EQ(ItemNames(doc, 1), (std::vector<std::string>{"a", "B", "c"}));
+}
+
 TEST_F(DocTest, InsertingAndDeletingAnItemRenumbersLaterItems) {
   CDovDoc doc;
   for (int item = 1; item <= 5; ++item) {

@@ -63,6 +63,30 @@ TEST(RowArray, StampsChangeWithEveryWrite) {
   EXPECT_EQ(a.Stamp(99), 0u);
 }
 
+TEST(RowArray, ExchangeMovesRowsBothWaysAndStampsBoth) {
+  dov::RowArray slots(10), working(10);
+  slots.Set(0, "old");
+  working.Set(0, "new");
+  working.Set(1, "next");
+  working.Clear(1, 10);  // entry 1 keeps its storage but reads blank
+  const uint64_t before[2] = {slots.Stamp(0), working.Stamp(0)};
+  slots.Exchange(0, working, 0);
+  EXPECT_EQ(slots[0], "new" + std::string(1347, ' '));
+  EXPECT_EQ(working[0], "old" + std::string(1347, ' '));
+  EXPECT_NE(slots.Stamp(0), before[0]);
+  EXPECT_NE(working.Stamp(0), before[1]);
+  // An entry read as blank moves as blank, whatever its storage held; an entry
+  // never written comes back a full row.
+  slots.Exchange(3, working, 1);
+  EXPECT_EQ(slots[3], std::string(1350, ' '));
+  EXPECT_EQ(working[1].size(), 1350u);
+  EXPECT_EQ(slots[2], std::string(1350, ' '));
+  slots.Exchange(0, slots, 3);  // within one array
+  EXPECT_EQ(slots[3], "new" + std::string(1347, ' '));
+  slots.Exchange(10, working, 0);  // out of range: nothing moves
+  EXPECT_EQ(working[0], "old" + std::string(1347, ' '));
+}
+
 TEST(TextList, ReadsFillBeyondWhatWasWritten) {
   TextList list(3);
   list.Fill(" ");
