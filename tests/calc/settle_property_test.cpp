@@ -206,6 +206,10 @@ TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
       std::string named = doc_.Row(1 + (editSeed / 7) % rows);
       RowRecord::SetRaw(named, 5, "NAME" + std::to_string(editSeed));
       doc_.SetRow(1 + (editSeed / 7) % rows, named);
+      // An amount typed over on a third: a calculation row's own part reads none.
+      std::string typed = doc_.Row(1 + (editSeed / 11) % rows);
+      RowRecord::SetRight(typed, 17, std::to_string(editSeed));
+      doc_.SetRow(1 + (editSeed / 11) % rows, typed);
       doc_.SetCurrentRow(n);
       calc.RecalcItem();
       out.passes = calc.lastPasses;
