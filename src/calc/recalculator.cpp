@@ -554,8 +554,9 @@ void Recalculator::CompositeOn(int n, std::string& row) {
   bool over[2];
   for (int c = 0; c < 2; ++c) {
     value[c] = HiddenCompositeValue(nums, c);
+    // Below 10^8 "%.0f" needs at most ten characters, a sign included.
     over[c] = nums.overflow[c] || nums.rawCostTotal[c] > kPriceLimit || value[c] > kPriceLimit ||
-              !FitsWidth(value[c], 10, 0);
+              (!(std::fabs(value[c]) < 1e8) && !FitsWidth(value[c], 10, 0));
   }
   // Whole10 of a value that fits fills the field.
   auto put = [&](int field, int c) {
