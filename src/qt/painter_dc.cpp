@@ -177,6 +177,7 @@ void PainterDc::TextOut(int x, int y, std::string_view text) {
     return;
   }
   // The baseline turned by the escapement (counter-clockwise) about the reference point.
+  if (printing_) ink_.AddEverywhere();
   p.save();
   p.translate(x, y);
   p.rotate(-font_.escapement / 10.0);
@@ -206,14 +207,48 @@ void PainterDc::DrawCells(int x, int y, std::string_view text) {
   const int cell = std::max(1, metrics_.aveCharWidth);
   const LaidText& laid = Lay(text);
   if (laid.cells == 0) return;  // no cells: nothing to fill or draw
-  if (!transparent_) p.fillRect(QRect(x, y, laid.cells * cell, metrics_.height), ToQColor(bkColor_));
+  const QRect box(x, y, laid.cells * cell, metrics_.height);
+  const bool overBarePaper = printing_ && bkColor_ == 0xFFFFFF && !ink_.Touches(p.combinedTransform().mapRect(QRectF(box)));
+  if (!transparent_ && !overBarePaper) p.fillRect(box, ToQColor(bkColor_));
   p.setPen(ToQColor(textColor_));
   if (UseGlyphRuns()) {
     for (const QGlyphRun& run : laid.glyphs) p.drawGlyphRun(QPointF(x, y + ascent_), run);
+    Ink(laid.glyphBounds.translated(x, y + ascent_));
     return;
   }
   p.setFont(qfont_);
   for (const LaidText::Piece& piece : laid.pieces) p.drawText(QPoint(x + piece.col * cell, y + ascent_), piece.text);
+  // Glyphs drawn as text may reach past their cells: a box a cell height wider.
+  const int h = metrics_.height;
+  Ink(QRectF(box).adjusted(-h, -h, h, h));
+}
+
+void PainterDc::Ink(const QRectF& r) {
+  if (!printing_) return;
+  const double margin = std::max(device_->logicalDpiX(), device_->logicalDpiY()) / 24.0;
+  ink_.Add(Painter().combinedTransform().mapRect(r).adjusted(-margin, -margin, margin, margin));
+}
+
+void PainterDc::PageInk::Clear() {
+  for (auto& band : bands_) band.clear();
+  everywhere_ = false;
+}
+
+void PainterDc::PageInk::Add(const QRectF& r) {
+  const int first = std::max(0, static_cast<int>(std::floor(r.top() / kBand)));
+  const int last = std::max(first, static_cast<int>(std::floor(r.bottom() / kBand)));
+  if (static_cast<size_t>(last) >= bands_.size()) bands_.resize(static_cast<size_t>(last) + 1);
+  for (int b = first; b <= last; ++b) bands_[static_cast<size_t>(b)].push_back(r);
+}
+
+bool PainterDc::PageInk::Touches(const QRectF& r) const {
+  if (everywhere_) return true;
+  const int first = std::max(0, static_cast<int>(std::floor(r.top() / kBand)));
+  const int last = static_cast<int>(std::floor(r.bottom() / kBand));
+  for (int b = first; b <= last && static_cast<size_t>(b) < bands_.size(); ++b)
+    for (const QRectF& ink : bands_[static_cast<size_t>(b)])
+      if (ink.intersects(r)) return true;
+  return false;
 }
 
 bool PainterDc::UseGlyphRuns() {
@@ -265,7 +300,17 @@ const PainterDc::LaidText& PainterDc::Lay(std::string_view text) {
   }
   flush();
   laid.cells = col;
-  if (UseGlyphRuns()) laid.glyphs = GlyphsOf(laid.pieces);
+  if (UseGlyphRuns()) {
+    laid.glyphs = GlyphsOf(laid.pieces);
+    // The glyphs' own outlines: a run's bounding rectangle may be its layout's.
+    for (const QGlyphRun& run : laid.glyphs) {
+      const QRawFont font = run.rawFont();
+      const QList<quint32> glyphs = run.glyphIndexes();
+      const QList<QPointF> at = run.positions();
+      for (qsizetype i = 0; i < glyphs.size() && i < at.size(); ++i)
+        laid.glyphBounds |= font.boundingRect(glyphs[i]).translated(at[i]);
+    }
+  }
   return laid;
 }
 
@@ -377,13 +422,16 @@ void PainterDc::LineTo(int x, int y) {
     if (penDotted_) pen.setStyle(Qt::DotLine);
     p.setPen(pen);
     p.drawLine(pos_.x, pos_.y, x, y);
+    Ink(QRectF(QPointF(pos_.x, pos_.y), QPointF(x, y)).normalized().adjusted(-penWidth_, -penWidth_, penWidth_, penWidth_));
   }
   pos_ = {x, y};
 }
 
 void PainterDc::FillRect(const Rect& r, Color c) {
   QPainter& p = Painter();
-  if (p.isActive()) p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c));
+  if (!p.isActive()) return;
+  p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c));
+  if (c != 0xFFFFFF) Ink(QRectF(r.left, r.top, r.Width(), r.Height()));
 }
 
 void PainterDc::Rectangle(const Rect& r) {
@@ -393,7 +441,15 @@ void PainterDc::Rectangle(const Rect& r) {
   pen.setWidth(penWidth_);
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
-  p.drawRect(QRect(r.left, r.top, std::max(0, r.Width() - 1), std::max(0, r.Height() - 1)));
+  const QRect outline(r.left, r.top, std::max(0, r.Width() - 1), std::max(0, r.Height() - 1));
+  p.drawRect(outline);
+  // Its four sides, not what they enclose.
+  const QRectF o(outline);
+  const double w = penWidth_;
+  Ink(QRectF(o.left() - w, o.top() - w, o.width() + 2 * w, 2 * w));
+  Ink(QRectF(o.left() - w, o.bottom() - w, o.width() + 2 * w, 2 * w));
+  Ink(QRectF(o.left() - w, o.top() - w, 2 * w, o.height() + 2 * w));
+  Ink(QRectF(o.right() - w, o.top() - w, 2 * w, o.height() + 2 * w));
 }
 
 int PainterDc::GetDeviceCaps(DeviceCap cap) {

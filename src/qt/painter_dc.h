@@ -46,6 +46,8 @@ class PainterDc : public Dc {
   void ResetState();
   // The painter (opened if needed).
   QPainter& Painter();
+  // A printed page begins: bare paper again (see PageInk).
+  void NewPage() { ink_.Clear(); }
   // Device caps answered instead of the device's own (printer set-ups).
   void SetDeviceCap(DeviceCap cap, int value) { capOverrides_[cap] = value; }
 
@@ -77,7 +79,26 @@ class PainterDc : public Dc {
     // For a PDF: the glyphs of all pieces, each where drawText puts it, about the
     // text's origin on its baseline; glyphs of one font in one run.
     std::vector<QGlyphRun> glyphs;
+    QRectF glyphBounds;  // of those glyphs, about the same origin
   };
+  // Where a printed page has been drawn on in anything but white, in device pixels,
+  // each place widened by a margin. An opaque text box is white over white where it
+  // meets none of them, on any view of the page at 24 dots an inch or finer, and is
+  // left out: most of a breakdown's boxes, which cost a PDF two changes of colour.
+  class PageInk {
+   public:
+    void Clear();
+    void Add(const QRectF& r);
+    void AddEverywhere() { everywhere_ = true; }
+    bool Touches(const QRectF& r) const;
+
+   private:
+    static constexpr double kBand = 256;  // device pixels a band of the page is high
+    std::vector<std::vector<QRectF>> bands_;  // the places each band meets
+    bool everywhere_ = false;
+  };
+  // Notes a place drawn on in the painter's frame (printing only).
+  void Ink(const QRectF& r);
   // One character shaped alone: its glyphs about its origin on the baseline, and
   // its advance.
   struct CharShape {
@@ -113,6 +134,7 @@ class PainterDc : public Dc {
   bool UseGlyphRuns();
   QPaintDevice* device_;
   bool printing_;
+  PageInk ink_;
   QPainter painter_;
   FontSpec font_;
   QFont qfont_;

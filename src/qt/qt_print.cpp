@@ -84,6 +84,7 @@ bool QtPrintBackend::StartPage(int) {
   if (!p.isActive()) return false;
   if (pagesStarted_ > 0 && !printer_->newPage()) return false;
   ++pagesStarted_;
+  dc_->NewPage();
   return true;
 }
 
@@ -108,6 +109,7 @@ PreviewEnd QtPrintBackend::RunPreview(PreviewPages& pages, const std::string& ti
     int count = pages.PageCount();
     for (int page = 1; page <= count; ++page) {
       if (page > 1 && !printer->newPage()) break;
+      dc.NewPage();
       if (!pages.DrawPage(dc, page)) break;
     }
     dc.End();

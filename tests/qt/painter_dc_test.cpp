@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPicture>
 #include <QRawFont>
 #include <initializer_list>
 #include <string>
@@ -57,6 +59,43 @@ TEST(PainterDcTest, ThePrintFaceIsShapedCharacterByCharacter) {
   ASSERT_TRUE(raw.isValid());
   EXPECT_TRUE(dov::qt::ShapesCharacterByCharacter(raw.fontTable("GSUB"), raw.fontTable("GPOS")))
       << raw.familyName().toStdString();
+}
+
+// A printed page leaves out the white box of an opaque text over bare paper, and
+// only there: the page looks as it does with every box drawn (the boxes that cut a
+// rule, a frame or another text are drawn), and holds fewer drawing steps.
+TEST(PainterDcTest, APrintedPageLeavesOutOnlyTheTextBoxesThatChangeNothing) {
+  dov::qt::InstallFontSubstitutions();
+  auto draw = [](QPaintDevice* device, bool printing) {
+    dov::qt::PainterDc dc(device, printing);
+    dc.NewPage();
+    dov::FontSpec font;
+    font.face = "ＭＳ ゴシック";
+    font.height = 20;
+    dc.SelectFont(font);
+    dc.SetPen(0x000000, 2);
+    dc.MoveTo(60, 0);  // a rule the blanks below cut
+    dc.LineTo(60, 200);
+    dc.Rectangle({150, 20, 300, 120});
+    dc.FillRect({10, 210, 40, 230}, 0x808080);
+    for (int row = 0; row < 8; ++row) dc.TextOut(20 + 3 * row, 10 + 24 * row, row % 2 ? "        " : "ABC 123");
+    dc.TextOut(160, 40, "inside");     // within the frame, off its sides
+    dc.TextOut(140, 90, "over side");  // across its left side
+    dc.TextOut(20, 205, "on grey");
+    dc.TextOut(220, 180, "bare");
+    dc.End();
+  };
+  QImage printed(320, 260, QImage::Format_RGB32), every(320, 260, QImage::Format_RGB32);
+  printed.fill(Qt::white);
+  every.fill(Qt::white);
+  draw(&printed, true);
+  draw(&every, false);
+  EXPECT_TRUE(printed == every);
+  EXPECT_EQ(every.pixelColor(60, 34), QColor(Qt::white)) << "the blanks' box cuts the rule";
+  QPicture fewer, all;
+  draw(&fewer, true);
+  draw(&all, false);
+  EXPECT_LT(fewer.size(), all.size());
 }
 
 }  // namespace
