@@ -7,11 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <future>
-#include <thread>
 #include <unordered_map>
 
 #include "output/excel/excel_messages.h"
+#include "output/excel/in_parallel.h"
 #include "output/excel/workbook_model.h"
 #include "output/excel/xlsx_parts.h"
 #include "output/excel/zip_package.h"
@@ -553,22 +552,6 @@ std::string SheetTail(const SheetPlan& p) {
   return x;
 }
 
-// Runs work(i) for i in [0, n) on all cores.
-template <class F>
-void InParallel(size_t n, F work) {
-  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(n, 1));
-  if (threads == 1) {
-    for (size_t i = 0; i < n; ++i) work(i);
-    return;
-  }
-  std::vector<std::future<void>> running;
-  for (size_t t = 0; t < threads; ++t)
-    running.push_back(std::async(std::launch::async, [&, t] {
-      for (size_t i = t; i < n; i += threads) work(i);
-    }));
-  for (auto& f : running) f.get();
-}
-
 // --- workbook parts --------------------------------------------------------------
 
 std::string ContentTypes(size_t sheets, bool strings) {
@@ -762,7 +745,7 @@ bool BuildPackage(const WorkbookModel& book, std::string& bytes) {
   ZipPackage zip;
   zip.Add("[Content_Types].xml", ContentTypes(plans.size(), !strings.Empty()));
   zip.Add("_rels/.rels", Relationships({{ns + "officeDocument", "xl/workbook.xml"},
-                                        {"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties", "docProps/core.xml"},
+                                        {std::string(kPackageRelNs) + "/metadata/core-properties", "docProps/core.xml"},
                                         {ns + "extended-properties", "docProps/app.xml"}}));
   zip.Add("xl/_rels/workbook.xml.rels", Relationships(bookRels));
   for (size_t i = 0; i < plans.size(); ++i) {

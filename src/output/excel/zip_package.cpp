@@ -3,8 +3,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <future>
-#include <thread>
+
+#include "output/excel/in_parallel.h"
 
 namespace dov::excel {
 
@@ -77,17 +77,7 @@ void ZipPackage::Add(std::string_view name, const std::vector<std::string_view>&
     deflated[i] = DeflateSlice(slices[i], {windows[i].data(), windows[i].size()}, i + 1 == slices.size());
     crcs[i] = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(slices[i].data), static_cast<uInt>(slices[i].size)));
   };
-  if (slices.size() == 1) {
-    work(0);
-  } else {
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, slices.size());
-    std::vector<std::future<void>> running;
-    for (size_t t = 0; t < threads; ++t)
-      running.push_back(std::async(std::launch::async, [&, t] {
-        for (size_t i = t; i < slices.size(); i += threads) work(i);
-      }));
-    for (auto& f : running) f.get();
-  }
+  InParallel(slices.size(), work);
 
   Entry e;
   e.name = name;
