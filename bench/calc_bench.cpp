@@ -74,7 +74,7 @@ void BM_RecalcDocument9999RowsIn100Items(benchmark::State& state) {
     benchmark::DoNotOptimize(doc.grandTotal);
   }
 }
-BENCHMARK(BM_RecalcDocument9999RowsIn100Items)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcDocument9999RowsIn100Items)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same document with its figures settled (as saved), recalculated by a fresh
 // engine as on opening, and by the engine that settled it.
@@ -97,7 +97,7 @@ void BM_RecalcSettledDocument9999RowsIn100Items(benchmark::State& state) {
     benchmark::DoNotOptimize(doc.grandTotal);
   }
 }
-BENCHMARK(BM_RecalcSettledDocument9999RowsIn100Items)->Arg(1)->Arg(0)->ArgName("fresh")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcSettledDocument9999RowsIn100Items)->Arg(1)->Arg(0)->ArgName("fresh")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same through the estimate document: its row slots, working rows and index.
 void BM_RecalcEstimateDocument9999RowsIn100Items(benchmark::State& state) {
@@ -114,6 +114,6 @@ void BM_RecalcEstimateDocument9999RowsIn100Items(benchmark::State& state) {
     benchmark::DoNotOptimize(doc.grandTotal);
   }
 }
-BENCHMARK(BM_RecalcEstimateDocument9999RowsIn100Items)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecalcEstimateDocument9999RowsIn100Items)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -57,6 +57,14 @@ class CalcDocument {
   // Rows of another item as last stored (read only).
   virtual int StoredRowCount(int item) const = 0;
   virtual const std::string& StoredRow(int item, int n) const = 0;
+  // Whether the document takes stored rows of other items through PutStoredRow,
+  // and reads its stored rows safely from several threads while nothing writes
+  // them: the calculation then recalculates the items of a whole document on
+  // copies, on all cores.
+  virtual bool PutsStoredRows() const { return false; }
+  // Replaces stored row n of item by row, of the same item and row numbers, taking
+  // its storage. The working rows are loaded again before they are next read.
+  virtual void PutStoredRow(int /*item*/, int /*n*/, std::string&& /*row*/) {}
 
   // Inserts a blank row at position n of the working rows (rows from n move down);
   // false, after its message, when the document has no room.
@@ -120,6 +128,8 @@ class MemoryCalcDocument : public CalcDocument {
   void SetCurrentRow(int n) override { currentRow_ = n; }
   int StoredRowCount(int item) const override;
   const std::string& StoredRow(int item, int n) const override { return items[item - 1][n - 1]; }
+  bool PutsStoredRows() const override { return true; }
+  void PutStoredRow(int item, int n, std::string&& row) override { items[item - 1][n - 1] = std::move(row); }
   bool InsertRow(int n) override;
   void RemoveRow(int n) override;
   std::string& GrandTotal() override { return grandTotal; }

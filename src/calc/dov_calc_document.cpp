@@ -42,6 +42,11 @@ const std::string& DovCalcDocument::StoredRow(int item, int n) const {
   return doc_.RowSlots[slots[static_cast<size_t>(n - 1)]];
 }
 
+void DovCalcDocument::PutStoredRow(int item, int n, std::string&& row) {
+  std::span<const int> slots = Slots(item);
+  if (n >= 1 && n <= static_cast<int>(slots.size())) doc_.RowSlots.Set(slots[static_cast<size_t>(n - 1)], std::move(row));
+}
+
 bool DovCalcDocument::InsertRow(int n) {
   if (!doc_.AllocRowSlot()) return false;  // with its message when the document is full
   for (int r = doc_.rowsInItem; r >= n; --r) doc_.WorkingRows.Set(r, std::string(doc_.WorkingRows[r - 1]));

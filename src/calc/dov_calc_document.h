@@ -31,6 +31,8 @@ class DovCalcDocument : public CalcDocument {
   uint64_t RowStamp(int n) const override { return doc_.WorkingRows.Stamp(n - 1); }
   int StoredRowCount(int item) const override;
   const std::string& StoredRow(int item, int n) const override;
+  bool PutsStoredRows() const override { return true; }
+  void PutStoredRow(int item, int n, std::string&& row) override;
   bool InsertRow(int n) override;
   void RemoveRow(int n) override;
   std::string& GrandTotal() override { return doc_.grandTotal; }

@@ -410,6 +410,7 @@ void Recalculator::KeepWalk(int n, int kind, int start, const double sum[2], con
 // ---- messages ----
 
 void Recalculator::SayText(const std::string& text, const void* key, int row) {
+  BeforeTheUser();
   ++messagesShown_;
   auto k = std::make_tuple(doc_.CurrentItem(), row, key);
   if (pass_ > 0 && shown_.count(k)) return;
@@ -417,7 +418,10 @@ void Recalculator::SayText(const std::string& text, const void* key, int row) {
   MessageBox(text, Buttons::kOk);
 }
 
-void Recalculator::Say(const Message& message, int row) { SayText(message.Text(), &message, row); }
+void Recalculator::Say(const Message& message, int row) {
+  BeforeTheUser();  // before Text(), which a message builds once, unguarded
+  SayText(message.Text(), &message, row);
+}
 
 // ---- storing ----
 
@@ -539,6 +543,7 @@ void Recalculator::CompositeOn(int n, std::string& row) {
     Store(n, row);
     auto key = std::make_tuple(doc_.CurrentItem(), n, static_cast<const void*>(&calcmsg::kNoLabourPrice1));
     bool repeat = pass_ > 0 && shown_.count(key);
+    BeforeTheUser();
     SayText(calcmsg::kNoLabourPrice1.Text() + Format("%04d", n) + calcmsg::kNoLabourPrice2.Text(),
             &calcmsg::kNoLabourPrice1, n);
     if (!repeat && editDetail) {
@@ -1255,19 +1260,6 @@ bool Recalculator::UndoesLastPass(const std::vector<std::pair<int, std::string>>
       return false;
   }
   return true;
-}
-
-void Recalculator::RecalcEveryItem() {
-  for (int item = doc_.ItemCount(); item >= 1; --item) {
-    LoadItemRows(item);
-    RecalcItem();
-    // Every item but item 1 is followed by another's load.
-    if (item > 1) {
-      doc_.UnloadItemRows();
-    } else {
-      doc_.StoreItemRows();
-    }
-  }
 }
 
 void Recalculator::RecalcAll() {

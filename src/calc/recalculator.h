@@ -51,6 +51,8 @@ class Recalculator {
   ItemCheckState state;
   // Passes the last RecalcItem needed to settle (the last one changes nothing).
   int lastPasses = 0;
+  // Items the last RecalcEveryItem took from copies recalculated aside.
+  int lastItemsAside = 0;
   // Whether a pass may skip work whose result it knows: rows that compute to
   // themselves, section sums whose rows did not change and the passes of figures
   // that only flip between two values. false computes every row and every sum in
@@ -76,6 +78,10 @@ class Recalculator {
   void RecalcAll();
   void RecalcAllAfterLoad() { RecalcAll(); }
   // Every item from the last to the first, settled, without offer or warning.
+  // Items other than item 1 are recalculated on copies of their rows on all cores
+  // when the document allows it; an item that would show a message or open a
+  // dialog, or that read an item changed since, is recalculated in the document in
+  // its turn, so the figures and the messages are those of one item after another.
   void RecalcEveryItem();
   void WarnMissingCompositeRows();
   void WarnMissingClassRows();
@@ -166,6 +172,26 @@ class Recalculator {
   void WriteAmount(std::string& row, int field, double value, int n, bool wholeUnderRounding3);
   void Say(const Message& message, int row);
   void SayText(const std::string& text, const void* key, int row);
+
+  // An engine that recalculates an item aside, on a copy and another thread, stops
+  // where the user would be asked (NeedsTheDocument); the item is then
+  // recalculated in the document.
+  struct NeedsTheDocument {};
+  bool aside_ = false;
+  void BeforeTheUser() const {
+    if (aside_) throw NeedsTheDocument{};
+  }
+  // What recalculating an item aside gave: its rows that changed, and what the
+  // recalculation told the document and the engine.
+  struct AsideItem {
+    bool done = false;
+    int lastItemRead = 0;  // the highest other item whose stored rows it read
+    std::vector<std::pair<int, std::string>> rows;
+    bool modified = false, recalcNeeded = false, rowsMissing = false, labourNosSet = false;
+    int labourNos[3]{};
+  };
+  // Items 2 to the last, each recalculated aside; entry i for item i.
+  std::vector<AsideItem> RecalcItemsAside();
 
   // Reads the templates of the generated rows from the master file; false, after
   // its message, when the master cannot be read.

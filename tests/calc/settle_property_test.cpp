@@ -20,6 +20,8 @@ class SettleProperty : public CalcTest {
  protected:
   std::mt19937 rng_;
   int maxDetails_ = 20;  // an item has 5 to 4 + maxDetails_ rows after its heading
+  bool headings_ = true;  // items open with a heading, and may name later items
+  int forcedOneIn_ = 4;   // detail rows forced to 材料を合計 (each with its message)
   int Pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
   std::string Number(int max, int decimals = 0) {
     double v = Pick(max * 100 + 1) / 100.0;
@@ -34,7 +36,7 @@ class SettleProperty : public CalcTest {
     if (Pick(3) == 0) r.Set(21, Number(2, 2)).Set(93, "1");
     if (Pick(4) == 0) r.Set(22, Number(2, 2)).Set(94, "1");
     if (Pick(4) == 0) r.Set(29, Pick(2) ? "0.15" : "0.25");
-    if (Pick(4) == 0) {  // forces 材料を合計, in one or both price columns
+    if (Pick(forcedOneIn_) == 0) {  // forces 材料を合計, in one or both price columns
       r.Set(46, Number(5)).Set(48, Number(3000));
       if (Pick(2) == 0) r.Set(49, Number(3000));
     }
@@ -48,14 +50,14 @@ class SettleProperty : public CalcTest {
     std::vector<Row> rows;
     static const C kHeadings[] = {C::MajorHeading, C::MiddleHeading, C::MinorHeading, C::SaimokuHeading};
     // A heading naming this item, which earlier items may point at.
-    rows.push_back(Row().Cls(kHeadings[item % 4]).Set(3, std::to_string(item)));
+    if (headings_) rows.push_back(Row().Cls(kHeadings[item % 4]).Set(3, std::to_string(item)));
     if (Pick(2) == 0) rows.push_back(Row().Cls(C::HyousiTotal));
     int n = 5 + Pick(maxDetails_);
     for (int k = 0; k < n; ++k) {
       int kind = Pick(20);
       if (kind < 11) {
         rows.push_back(Detail());
-      } else if (kind == 11 && item < items) {
+      } else if (kind == 11 && item < items && headings_) {
         int target = item + 1 + Pick(items - item);
         rows.push_back(Row().Cls(kHeadings[target % 4]).Set(3, std::to_string(target)).Qty(Number(3)));
       } else if (kind == 12) {
@@ -243,6 +245,115 @@ TEST_F(SettleProperty, SkippingWorkChangesNoByteAndNoMessage) {
     same(fast.afterSecondAll, reference.afterSecondAll, "second whole document");
   }
   EXPECT_GT(cycles, 0);  // the estimates include figures that flip
+}
+
+// A document that may refuse to have items recalculated aside.
+template <class Base>
+struct InTurn : Base {
+  using Base::Base;
+  bool aside = true;
+  bool PutsStoredRows() const override { return aside && Base::PutsStoredRows(); }
+};
+
+// A whole-document recalculation takes the items after item 1 from copies
+// recalculated on all cores; an item that shows a message, or that read a later
+// item changed in its turn, goes through the document. Against one item after
+// another: the same rows, messages in the same order, the same grand total, flags
+// and item checks, in the memory document and in the estimate document with its
+// rows in slots out of order.
+TEST_F(SettleProperty, ItemsRecalculatedAsideMatchOneItemAfterAnother) {
+  doc_.labourLines = {LabourRate(1, "A", "20000", "19000"), LabourRate(2, "B", "15500", "15000")};
+  maxDetails_ = 40;
+  forcedOneIn_ = 60;
+  struct Outcome {
+    std::vector<std::vector<std::string>> items;
+    std::vector<std::string> messages;
+    std::string grandTotal;
+    bool modified = false;
+    int recalcNeeded = 0, rowsMissing = 0, aside = 0;
+  };
+  int aside = 0, inTurn = 0;
+  for (unsigned seed = 1; seed <= 60; ++seed) {
+    rng_.seed(seed);
+    headings_ = seed % 3 == 0;
+    const std::vector<std::vector<Row>> all = Estimate(9);
+    SetItems(all);
+    const MemoryCalcDocument source = doc_;
+
+    auto inMemory = [&](bool asideAllowed) {
+      InTurn<MemoryCalcDocument> doc;
+      static_cast<MemoryCalcDocument&>(doc) = source;
+      doc.aside = asideAllowed;
+      prompter_.Reset();
+      prompter_.AllowUnexpected(true);
+      Recalculator calc(doc);
+      calc.RecalcEveryItem();
+      return Outcome{doc.items, prompter_.Shown(), doc.grandTotal, doc.Modified(), doc.recalcNeeded,
+                     calc.state.rowsMissing, calc.lastItemsAside};
+    };
+    // The rows laid from the last slot down, items interleaved.
+    auto inEstimate = [&](bool asideAllowed) {
+      CDovDoc doc;
+      for (int c = 0; c < kEnzanClassCount; ++c) doc.EnzanCodeSet.codes[c] = source.settings.enzanCodes[c];
+      doc.CalcMode = source.settings.calcMode;
+      doc.CompositeRounding = source.settings.compositeRounding;
+      doc.MarumeDigits = source.settings.marumeDigits;
+      for (size_t i = 0; i < source.labourLines.size(); ++i) doc.labourLines.Set(static_cast<int>(i), source.labourLines[i]);
+      doc.labourCount = static_cast<int>(source.labourLines.size());
+      doc.ClearRows();
+      int total = 0;
+      for (const auto& item : source.items) total += static_cast<int>(item.size());
+      int slot = total;
+      for (size_t r = 0;; ++r) {
+        bool any = false;
+        for (const auto& item : source.items)
+          if (r < item.size()) doc.RowSlots.Set(--slot, item[r]), any = true;
+        if (!any) break;
+      }
+      doc.rowCount = total;
+      doc.RebuildRowIndex();
+      doc.currentItem = 2;
+      doc.LoadItemRows();
+      InTurn<DovCalcDocument> calcDoc(doc);
+      calcDoc.aside = asideAllowed;
+      prompter_.Reset();
+      prompter_.AllowUnexpected(true);
+      Recalculator calc(calcDoc);
+      calc.RecalcEveryItem();
+      Outcome out{{}, prompter_.Shown(), doc.grandTotal, doc.IsModified(), doc.recalcNeeded,
+                  calc.state.rowsMissing, calc.lastItemsAside};
+      for (int item = 1; item <= calcDoc.ItemCount(); ++item) {
+        out.items.emplace_back();
+        for (int n = 1; n <= calcDoc.StoredRowCount(item); ++n) out.items.back().push_back(calcDoc.StoredRow(item, n));
+      }
+      // Item 1 stays loaded, as after one item after another.
+      EXPECT_EQ(doc.currentItem, 1);
+      for (int n = 1; n <= doc.rowsInItem; ++n) EXPECT_EQ(doc.WorkingRows[n - 1], calcDoc.StoredRow(1, n));
+      return out;
+    };
+    auto same = [&](const Outcome& a, const Outcome& b, const char* where) {
+      ASSERT_EQ(a.messages, b.messages) << where << " seed " << seed;
+      EXPECT_EQ(a.grandTotal, b.grandTotal) << where << " seed " << seed;
+      EXPECT_EQ(a.modified, b.modified) << where << " seed " << seed;
+      EXPECT_EQ(a.recalcNeeded, b.recalcNeeded) << where << " seed " << seed;
+      EXPECT_EQ(a.rowsMissing, b.rowsMissing) << where << " seed " << seed;
+      ASSERT_EQ(a.items.size(), b.items.size()) << where << " seed " << seed;
+      for (size_t i = 0; i < a.items.size(); ++i) {
+        ASSERT_EQ(a.items[i].size(), b.items[i].size()) << where << " seed " << seed << " item " << i + 1;
+        for (size_t r = 0; r < a.items[i].size(); ++r)
+          ASSERT_EQ(U(a.items[i][r]), U(b.items[i][r])) << where << " seed " << seed << " item " << i + 1 << " row " << r + 1;
+      }
+    };
+    const Outcome fast = inMemory(true), slow = inMemory(false);
+    EXPECT_EQ(slow.aside, 0);
+    same(fast, slow, "memory document");
+    aside += fast.aside;
+    inTurn += static_cast<int>(all.size()) - 1 - fast.aside;
+    same(inEstimate(true), inEstimate(false), "estimate document");
+  }
+  // Both ways were taken.
+  EXPECT_GT(aside, 50);
+  EXPECT_GT(inTurn, 50);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "output/excel/excel_messages.h"
-#include "output/excel/in_parallel.h"
+#include "platform/in_parallel.h"
 #include "output/excel/workbook_model.h"
 #include "output/excel/xlsx_parts.h"
 #include "output/excel/zip_package.h"
@@ -729,7 +729,7 @@ bool BuildPackage(const WorkbookModel& book, std::string& bytes) {
     const int rows = std::max(plans[i].rows, static_cast<int>(std::min<size_t>(plans[i].model->rowHeights.size(), kMaxRows)));
     for (int from = 0; from < rows; from += kRowsPerPiece) pieces.push_back({i, from, std::min(rows, from + kRowsPerPiece), {}});
   }
-  InParallel(pieces.size(), [&](size_t k) {
+  InParallel(pieces.size(), [&](size_t k, size_t) {
     Piece& piece = pieces[k];
     piece.xml = SheetRows(plans[piece.sheet], styles, strings, piece.from, piece.to);
   });

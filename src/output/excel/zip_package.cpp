@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "output/excel/in_parallel.h"
+#include "platform/in_parallel.h"
 
 namespace dov::excel {
 
@@ -73,7 +73,7 @@ void ZipPackage::Add(std::string_view name, const std::vector<std::string_view>&
 
   std::vector<std::string> deflated(slices.size());
   std::vector<uint32_t> crcs(slices.size());
-  auto work = [&](size_t i) {
+  auto work = [&](size_t i, size_t) {
     deflated[i] = DeflateSlice(slices[i], {windows[i].data(), windows[i].size()}, i + 1 == slices.size());
     crcs[i] = static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(slices[i].data), static_cast<uInt>(slices[i].size)));
   };
