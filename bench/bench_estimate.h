@@ -9,6 +9,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/row_record.h"
 #include "platform/number.h"
+#include "support/lay_estimate.h"
 
 namespace benchdata {
 
@@ -101,21 +102,6 @@ inline void Setup(MemoryCalcDocument& doc, int items, int rowsPerItem, int lastR
 }
 
 // The same estimate laid into an estimate document's row slots, item 1 loaded.
-inline void LayInto(CDovDoc& doc, const MemoryCalcDocument& source) {
-  for (int c = 0; c < kEnzanClassCount; ++c) doc.EnzanCodeSet.codes[c] = source.settings.enzanCodes[c];
-  doc.CalcMode = source.settings.calcMode;
-  doc.CompositeRounding = source.settings.compositeRounding;
-  doc.MarumeDigits = source.settings.marumeDigits;
-  for (size_t i = 0; i < source.labourLines.size(); ++i) doc.labourLines.Set(static_cast<int>(i), source.labourLines[i]);
-  doc.labourCount = static_cast<int>(source.labourLines.size());
-  doc.ClearRows();
-  int slot = 0;
-  for (const auto& item : source.items)
-    for (const auto& row : item) doc.RowSlots.Set(slot++, row);
-  doc.rowCount = slot;
-  doc.RebuildRowIndex();
-  doc.currentItem = 1;
-  doc.LoadItemRows();
-}
+using dovtest::LayInto;
 
 }  // namespace benchdata

@@ -6,6 +6,7 @@
 #include "calc_fixture.h"
 #include "estimate/doc_fixture.h"
 #include "platform/archive.h"
+#include "support/lay_estimate.h"
 
 using namespace dov;
 using namespace dovtest;
@@ -291,29 +292,9 @@ TEST_F(SettleProperty, ItemsRecalculatedAsideMatchOneItemAfterAnother) {
       return Outcome{doc.items, prompter_.Shown(), doc.grandTotal, doc.Modified(), doc.recalcNeeded,
                      calc.state.rowsMissing, calc.lastItemsAside};
     };
-    // The rows laid from the last slot down, items interleaved.
     auto inEstimate = [&](bool asideAllowed) {
       CDovDoc doc;
-      for (int c = 0; c < kEnzanClassCount; ++c) doc.EnzanCodeSet.codes[c] = source.settings.enzanCodes[c];
-      doc.CalcMode = source.settings.calcMode;
-      doc.CompositeRounding = source.settings.compositeRounding;
-      doc.MarumeDigits = source.settings.marumeDigits;
-      for (size_t i = 0; i < source.labourLines.size(); ++i) doc.labourLines.Set(static_cast<int>(i), source.labourLines[i]);
-      doc.labourCount = static_cast<int>(source.labourLines.size());
-      doc.ClearRows();
-      int total = 0;
-      for (const auto& item : source.items) total += static_cast<int>(item.size());
-      int slot = total;
-      for (size_t r = 0;; ++r) {
-        bool any = false;
-        for (const auto& item : source.items)
-          if (r < item.size()) doc.RowSlots.Set(--slot, item[r]), any = true;
-        if (!any) break;
-      }
-      doc.rowCount = total;
-      doc.RebuildRowIndex();
-      doc.currentItem = 2;
-      doc.LoadItemRows();
+      LayInto(doc, source, Slots::kScattered);
       InTurn<DovCalcDocument> calcDoc(doc);
       calcDoc.aside = asideAllowed;
       prompter_.Reset();
