@@ -130,16 +130,21 @@ void CDovView::OnEditUndo() {
   if (!d) return;
   HideCaret();
   RangeSelection& rs = RangeSelect;
+  bool itemsChanged = false;
   if (rs.UndoAvailable == 1) {
     const EstimateGlobals& g = estimateGlobals;
     const int owner = estimateGlobals.undoOwner;
     const bool mine = owner >= 0 && owner == d->docIndex && owner < static_cast<int>(g.DovDocTable.size()) &&
                       g.DovDocTable[static_cast<size_t>(owner)] == d;
     if (mine) {
+      const int items = d->itemCount;
       d->rowCount = d->undoRowCount;
       d->rowsInItem = d->undoRowsInItem;
       RestoreUndoRows();
       d->RebuildRowIndex();
+      // The snapshot may predate 項目挿入 or 項目削除: the tree lists the items it brings back.
+      itemsChanged = d->itemCount != items;
+      if (itemsChanged) d->treeRebuild = 1;
       RestoreCursor(4);
       d->LoadItemRows();
       d->StoreItemRows();
@@ -169,6 +174,7 @@ void CDovView::OnEditUndo() {
   HideCaret();
   RedrawRows();
   PlaceCaret();
+  if (itemsChanged) d->UpdateAllViews(nullptr);
 }
 
 // Pasted rows change the item's totals: the item is recalculated and stored at

@@ -6,6 +6,7 @@
 
 #include "calc/detail_dialog.h"
 #include "e2e_support.h"
+#include "fixtures.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
@@ -45,6 +46,10 @@ class EstimateFlowTest : public ProgramTest {
     if (!tree || tree->topLevelItemCount() == 0) return nullptr;
     QTreeWidgetItem* root = tree->topLevelItem(0);
     return n - 1 < root->childCount() ? root->child(n - 1) : nullptr;
+  }
+  int TreeItems() {
+    auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
+    return tree && tree->topLevelItemCount() > 0 ? tree->topLevelItem(0)->childCount() : -1;
   }
 };
 
@@ -156,6 +161,43 @@ TEST_F(EstimateFlowTest, ThreeItemsTypedWithACompositeRowSavedAndOpenedAgain) {
   FocusGrid();
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(dovqttest::ReadFile(path), saved);
+  EXPECT_EQ(answers_.Pending(), 0u);
+}
+
+// A row undo taken before 項目削除 or 項目挿入 brings the items of its time back;
+// the tree beside the grid lists them again, and the file is as before.
+TEST_F(EstimateFlowTest, UndoAcrossAnItemCommandShowsTheItemsItBringsBack) {
+  const std::string path = Path("items.DOV");
+  WriteBytes(path, EstimateFileBytes());
+  ASSERT_TRUE(Open(path));
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string opened = dovqttest::ReadFile(path);
+  ASSERT_EQ(TreeItems(), 3);
+
+  for (int command : {32789, 32788}) {  // 項目削除, 項目挿入
+    ClickField(5, 2);
+    Key(Qt::Key_F3);  // the undo snapshot
+    answers_.Next(ClickMessage("OK", command == 32789 ? "項目の削除" : "項目の挿入"));
+    ASSERT_TRUE(Menu(command));
+    ASSERT_EQ(TreeItems(), command == 32789 ? 2 : 4) << command;
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Doc()->itemCount, 3) << command;
+    ASSERT_EQ(TreeItems(), 3) << command;
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(TreeItem(n)->text(0).startsWith(QString("000%1").arg(n))) << command;
+    // Item 3 chosen in the tree holds its six rows.
+    ActivateMainWindow();
+    auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
+    const QPoint at = tree->visualItemRect(TreeItem(3)).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    Settle();
+    EXPECT_EQ(Doc()->currentItem, 3) << command;
+    EXPECT_EQ(Doc()->rowsInItem, 6) << command;
+    FocusGrid();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(dovqttest::ReadFile(path), opened) << command;
+  }
   EXPECT_EQ(answers_.Pending(), 0u);
 }
 

@@ -300,7 +300,8 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
  protected:
   enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
-              kAddItem, kExcelExport, kPreview, kStepCount };
+              kAddItem, kExcelExport, kPreview, kItemInsert, kItemDelete, kRowCopy, kCut, kCopy, kPaste, kDetail,
+              kTotalRow, kSummaryItem, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -413,6 +414,40 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       case kPreview:
         window_->Execute(57609);
         return "print preview";
+      case kItemInsert:
+        window_->Execute(32788);
+        return "item insert";
+      case kItemDelete:
+        window_->Execute(32789);
+        return "item delete";
+      case kRowCopy: {
+        // The prompt, then the range's two ends clicked anywhere in the grid.
+        window_->Execute(32794);
+        Settle();
+        for (int i = 0; i < 2; ++i) {
+          Click(grid, QPoint(pick(0, grid->width() - 1), pick(0, grid->height() - 1)));
+          Settle();
+        }
+        return "row copy";
+      }
+      case kCut:
+        window_->Execute(dov::ID_EDIT_CUT);
+        return "cut";
+      case kCopy:
+        window_->Execute(dov::ID_EDIT_COPY);
+        return "copy";
+      case kPaste:
+        window_->Execute(dov::ID_EDIT_PASTE);
+        return "paste";
+      case kDetail:
+        window_->Execute(32813);
+        return "detail";
+      case kTotalRow:
+        window_->Execute(32866);
+        return "total row";
+      case kSummaryItem:
+        window_->Execute(32847);
+        return "summary item";
       case kStepCount:
         break;
     }
@@ -433,6 +468,12 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     if (doc->currentRow <= doc->rowsInItem) {
       ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1]) << step << "\nbuffer " << view->rowBuffer.substr(0, 80)
                                                                               << "\nrow    " << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
+    }
+    // The tree beside the grid lists the document's items.
+    if (auto* splitter = qobject_cast<QSplitter*>(Active()->widget())) {
+      auto* tree = qobject_cast<QTreeWidget*>(splitter->widget(0));
+      ASSERT_TRUE(tree && tree->topLevelItemCount() == 1) << step;
+      ASSERT_EQ(tree->topLevelItem(0)->childCount(), doc->itemCount) << step;
     }
     // The item's rows are its own (their order is their slots', not their keys').
     for (int r = 1; r <= doc->rowsInItem; ++r)
