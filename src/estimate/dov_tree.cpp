@@ -57,10 +57,18 @@ void CDovTree::RebuildLabels() {
   if (DovTreeGridLink* grid = Grid()) grid->BuildItemTotals();
 }
 
+std::string CDovTree::RootText() const {
+  const std::string& path = GetDocument()->GetPathName();
+  return path.empty() ? kNewEstimateRoot.Text() : path;
+}
+
+void CDovTree::OnPathNameChanged() {
+  if (GetDocument()) GetTreeCtrl().SetItemText(root, RootText());
+}
+
 TreeNode CDovTree::InsertNodes(CTreeCtrl& tree) {
   CDovDoc* doc = GetDocument();
-  const std::string& path = doc->GetPathName();
-  root = tree.InsertItem(path.empty() ? kNewEstimateRoot.Text() : path, kTreeTop);
+  root = tree.InsertItem(RootText(), kTreeTop);
   const int items = std::min(doc->itemCount, doc->ItemNames.Capacity());
   for (int k = 1; k <= items; ++k) tree.InsertItem(std::string(CutAtBoundary(doc->ItemNames[k - 1], kNodeTextLength)), root);
   return root;

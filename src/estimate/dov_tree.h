@@ -63,6 +63,8 @@ class CDovTree : public CChooserTree {
   // Lines of uneven height besides the chooser tree's styles.
   void PreCreateWindow(TreeStyle& style) override;
   void OnDestroy() override;
+  // The root names the estimate's new path.
+  void OnPathNameChanged() override;
 
   void OnAddNewItem();
   void OnRegisterItemName();
@@ -88,6 +90,8 @@ class CDovTree : public CChooserTree {
  private:
   // Steps 1-5 of choosing an item, shared by Return and double click.
   void ChooseItem();
+  // The root's text: the document's full path, or 新規内訳書 before its first save.
+  std::string RootText() const;
   void Unregister();
 };
 

@@ -86,6 +86,8 @@ void CDocument::SetPathName(const std::string& path, bool addToRecent) {
   title_ = path_.substr(path_.find_last_of('/') + 1);
   if (addToRecent && CWinApp::Current()) CWinApp::Current()->AddToRecentFileList(path_);
   UpdateFrameTitles();
+  std::vector<CView*> views = views_;
+  for (CView* v : views) v->OnPathNameChanged();
 }
 
 void CDocument::SetTitle(const std::string& title) {

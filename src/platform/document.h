@@ -48,6 +48,8 @@ class CView : public CWnd {
     if (Host()) Host()->Invalidate();
   }
   virtual void OnActivateView(bool /*activate*/) {}
+  // The document took another path name (opened, or saved under a new name).
+  virtual void OnPathNameChanged() {}
 
   // Print steps, run by the print driver (platform/print.h).
   // Prepares a job; the base returns DoPreparePrinting(info).

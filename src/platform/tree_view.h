@@ -49,6 +49,7 @@ class TreeHost {
   virtual void SelectItem(TreeNode node) = 0;
   // The node's CP932 text as inserted; "" for none.
   virtual std::string GetItemText(TreeNode node) const = 0;
+  virtual void SetItemText(TreeNode node, const std::string& text) = 0;
   virtual void SetBkColor(Color c) = 0;
   virtual void SetTextColor(Color c) = 0;
   // The screen font at this height; 0: the control's own font.
@@ -92,6 +93,9 @@ class CTreeCtrl {
   }
   TreeNode GetSelectedItem() const { return host_ ? host_->GetSelectedItem() : 0; }
   std::string GetItemText(TreeNode node) const { return host_ && node ? host_->GetItemText(node) : std::string(); }
+  void SetItemText(TreeNode node, const std::string& text) {
+    if (host_ && node) host_->SetItemText(node, text);
+  }
   void SetBkColor(Color c) {
     if (host_) host_->SetBkColor(c);
   }

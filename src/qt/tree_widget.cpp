@@ -95,6 +95,13 @@ std::string TreeWidget::GetItemText(TreeNode node) const {
   return it == nodes_.end() ? std::string() : it->second.text;
 }
 
+void TreeWidget::SetItemText(TreeNode node, const std::string& text) {
+  auto it = nodes_.find(node);
+  if (it == nodes_.end()) return;
+  it->second.item->setText(0, QString::fromStdString(ToUtf8(text)));
+  it->second.text = text;
+}
+
 void TreeWidget::SetBkColor(Color c) {
   QPalette p = palette();
   p.setColor(QPalette::Base, ColorOf(c));

@@ -32,6 +32,7 @@ class TreeWidget : public QTreeWidget, public TreeHost {
   TreeNode GetSelectedItem() const override;
   void SelectItem(TreeNode node) override;
   std::string GetItemText(TreeNode node) const override;
+  void SetItemText(TreeNode node, const std::string& text) override;
   void SetBkColor(Color c) override;
   void SetTextColor(Color c) override;
   void SetFontHeight(int height) override;

@@ -124,7 +124,10 @@ TEST_F(EstimateFlowTest, ThreeItemsTypedWithACompositeRowSavedAndOpenedAgain) {
   EXPECT_EQ(Doc()->currentItem, 3);
 
   const std::string path = Path("daily.DOV");
+  EXPECT_EQ(tree->topLevelItem(0)->text(0), "新規内訳書");
   ASSERT_TRUE(SaveAs(path));
+  // The tree's root names the file the estimate now is.
+  EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), path);
   const std::string saved = dovqttest::ReadFile(path);
   struct Expected {
     const char* key;

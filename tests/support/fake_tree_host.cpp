@@ -80,6 +80,11 @@ std::string FakeTreeHost::GetItemText(dov::TreeNode node) const {
   return it == nodes_.end() ? std::string() : it->second.text;
 }
 
+void FakeTreeHost::SetItemText(dov::TreeNode node, const std::string& text) {
+  auto it = nodes_.find(node);
+  if (it != nodes_.end()) it->second.text = text;
+}
+
 dov::TreeNode FakeTreeHost::HitTest(dov::Point p) const {
   if (p.y < 0) return 0;
   std::vector<dov::TreeNode> shown = VisibleNodes();

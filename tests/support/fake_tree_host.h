@@ -51,6 +51,7 @@ class FakeTreeHost : public dov::TreeHost {
   dov::TreeNode GetSelectedItem() const override { return Exists(selected_) ? selected_ : 0; }
   void SelectItem(dov::TreeNode node) override { selected_ = node; }
   std::string GetItemText(dov::TreeNode node) const override;
+  void SetItemText(dov::TreeNode node, const std::string& text) override;
   void SetBkColor(dov::Color c) override { bk_ = c; }
   void SetTextColor(dov::Color c) override {
     text_ = c;
