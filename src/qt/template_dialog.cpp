@@ -292,6 +292,15 @@ void TemplateDialog::FlushPending() {
   for (int id : ids) Sync(id);
 }
 
+namespace {
+// Text set by the program shows from its start, as the window system's edit does
+// (Qt scrolls to the caret at its end); a box being typed into keeps its caret.
+void SetEditText(QLineEdit* e, const QString& text) {
+  if (e->text() != text) e->setText(text);
+  if (!e->hasFocus()) e->setCursorPosition(0);
+}
+}  // namespace
+
 void TemplateDialog::Sync(int id) {
   if (!model_) return;
   QWidget* w = Control(id);
@@ -306,7 +315,7 @@ void TemplateDialog::Sync(int id) {
     text = LabelText(s->text);
     if (l->text() != text) l->setText(text);
   } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-    if (e->text() != text) e->setText(text);
+    SetEditText(e, text);
     e->setReadOnly(s->readOnly);
   } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -331,7 +340,7 @@ void TemplateDialog::Sync(int id) {
       c->addItems(items);
     }
     c->setCurrentIndex(s->selection);
-    if (c->isEditable() && c->currentText() != text) c->setEditText(text);
+    if (c->isEditable()) SetEditText(c->lineEdit(), text);
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
     QStringList rows;
     for (const auto& r : s->rows) rows << (r.empty() ? QString() : Q(r[0]));

@@ -14,6 +14,7 @@
 
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
+#include <QComboBox>
 #include <QLineEdit>
 #include <QEnterEvent>
 #include <QMainWindow>
@@ -292,7 +293,19 @@ TEST_F(WindowsQtTest, PastedRowsLeaveTheItemsTotalUpToDateOnScreenAndSaved) {
   ClickName(3);
   {
     ModalSteps steps;
-    steps.Dialog(conv_ids::IDD_GOUKEI, [](dov::qt::TemplateDialog& d) { ModalSteps::Click(d, dov::IDOK); });
+    steps.Dialog(conv_ids::IDD_GOUKEI, [](dov::qt::TemplateDialog& d) {
+      // Each label wider than its box shows from its start ("　小　計　", not "計"), as
+      // the window system's edit does; the focused box may show where its caret is.
+      for (int id : {conv_ids::IDC_SAIMOKU_LABEL, conv_ids::IDC_SHOU_LABEL, conv_ids::IDC_CHUU_LABEL,
+                     conv_ids::IDC_SOU_LABEL, conv_ids::IDC_NAI_LABEL}) {
+        auto* c = qobject_cast<QComboBox*>(d.Control(id));
+        ASSERT_TRUE(c && c->lineEdit()) << id;
+        EXPECT_FALSE(c->currentText().isEmpty()) << id;
+        const bool focused = d.focusWidget() == c || d.focusWidget() == c->lineEdit();
+        if (!focused) EXPECT_EQ(c->lineEdit()->cursorPosition(), 0) << id;
+      }
+      ModalSteps::Click(d, dov::IDOK);
+    });
     window_->Execute(32866);
   }
   // The 小計 row: the row carrying an operation-class code.
