@@ -110,6 +110,8 @@ void TemplateDialog::Build() {
       case ControlKind::kEdit: {
         if (c.style & kStyleMultiline) {
           auto* e = new QPlainTextEdit(this);
+          // As in every dialog, Tab goes on to the next control rather than into the text.
+          e->setTabChangesFocus(true);
           // A box one line high (no vertical scroll style) scrolls only with the caret.
           if (!(c.style & kStyleVScroll)) {
             e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -127,6 +127,22 @@ TEST_F(AddressFlowTest, AnOverLongNameKeepsItsFirstFortyBytesAsTyped) {
             book_ + Entry("4", ("南" + fitting.mid(1)).toStdString().c_str(), "", "", "03-1234-5678"));
 }
 
+// Tab goes on to the next field, as in every dialog; it is no character of a field.
+TEST_F(AddressFlowTest, TabMovesOnToTheNextField) {
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    d.Control(ids::IDC_NUMBER)->setFocus();
+    TypeText(d.Control(ids::IDC_NUMBER), "5\t");
+    ASSERT_EQ(QApplication::focusWidget(), d.Control(ids::IDC_NAME));
+    TypeText(QApplication::focusWidget(), "南北電機\t");
+    ASSERT_EQ(QApplication::focusWidget(), d.Control(ids::IDC_ADDRESS1));
+    TypeText(QApplication::focusWidget(), "大阪市北区");
+    Click(d, ids::IDC_ADD);
+  }));  // 保存
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(dovqttest::ReadFile(bookPath_), book_ + Entry("5", "南北電機", "大阪市北区", "", ""));
+}
+
 TEST_F(AddressFlowTest, AnAddresseeSentToTheCoverSheetIsSavedWithTheEstimate) {
   namespace cover = dov::hyousi_ids;
   const int recipient = cover::kEdit[dov::kCoverRecipient];
