@@ -39,6 +39,7 @@ LabourListRef LabourListOfMaster(const MstDoc& doc) {
 // ---------------------------------------------------------------- construction
 
 MstDoc::MstDoc() {
+  OpenMasters<MstDoc>::Add(this);
   masterGlobals.CurrentMstDoc = this;
   // The detail dialog's trade picker falls back to the open master's list.
   CurrentDetailLabourSource().masterList = [] {
@@ -56,9 +57,7 @@ MstDoc::MstDoc() {
   ReadLabourAndSettings();
 }
 
-MstDoc::~MstDoc() {
-  if (masterGlobals.CurrentMstDoc == this) masterGlobals.CurrentMstDoc = nullptr;
-}
+MstDoc::~MstDoc() { OpenMasters<MstDoc>::Remove(this, masterGlobals.CurrentMstDoc); }
 
 void MstDoc::ReadLabourAndSettings() {
   LabourPath = AppProfile().GetString("Roumu_Section", "Roumu_File", "");
@@ -99,7 +98,7 @@ void MstDoc::DecodeSettings() {
 bool MstDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
 void MstDoc::OnCloseDocument() {
-  masterGlobals.CurrentMstDoc = nullptr;
+  OpenMasters<MstDoc>::Remove(this, masterGlobals.CurrentMstDoc);
   CDocument::OnCloseDocument();
 }
 

@@ -28,15 +28,35 @@ class MstGridLink {
 
 // The program-wide master pointers.
 struct MasterGlobals {
-  // The master created or labelled last; none after any master closed.
+  // The master created or labelled last; none once no master is open.
   MstDoc* CurrentMstDoc = nullptr;
-  // The master grid and tree constructed last; none once they are gone.
+  // The master grid and tree constructed last; none once no master is open.
   CMstView* CurrentMstView = nullptr;
   CMstTree* CurrentMstTree = nullptr;
 
   static void Reset();
 };
 extern MasterGlobals masterGlobals;
+
+// The masters' documents, grids or trees alive, oldest first. The current one,
+// when it goes (closed, or a master that failed to open), hands over to the newest
+// one still there, so the master left open stays the one searched and used.
+template <class T>
+class OpenMasters {
+ public:
+  static void Add(T* t) { List().push_back(t); }
+  static void Remove(T* t, T*& current) {
+    std::vector<T*>& list = List();
+    std::erase(list, t);
+    if (current == t) current = list.empty() ? nullptr : list.back();
+  }
+
+ private:
+  static std::vector<T*>& List() {
+    static std::vector<T*> list;
+    return list;
+  }
+};
 
 class MstDoc : public CDocument {
  public:

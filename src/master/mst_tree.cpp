@@ -16,6 +16,7 @@ const ChooserTreeTraits kTraits{"MFont_Size_Section", "MFont_Size", CMstTree::kT
 }  // namespace
 
 CMstTree::CMstTree() : CChooserTree(kTraits) {
+  OpenMasters<CMstTree>::Add(this);
   masterGlobals.CurrentMstTree = this;
   MapCommand(kCmdNewBun, [this] { OnNewBun(); });
   MapCommand(kCmdBunNameEntry, [this] { OnBunNameEntry(); });
@@ -23,9 +24,7 @@ CMstTree::CMstTree() : CChooserTree(kTraits) {
 
 CMstTree::~CMstTree() { OnDestroy(); }
 
-void CMstTree::OnDestroy() {
-  if (masterGlobals.CurrentMstTree == this) masterGlobals.CurrentMstTree = nullptr;
-}
+void CMstTree::OnDestroy() { OpenMasters<CMstTree>::Remove(this, masterGlobals.CurrentMstTree); }
 
 MstDoc* CMstTree::GetDocument() const { return dynamic_cast<MstDoc*>(CView::GetDocument()); }
 

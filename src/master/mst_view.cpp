@@ -96,6 +96,7 @@ CMstView::CMstView()
   SetGridDoc(&access_);
   style = MasterStyle();
   pageScrollSteps = 5;
+  OpenMasters<CMstView>::Add(this);
   masterGlobals.CurrentMstView = this;
   BlankRow();
   ClearCopyBuffer();
@@ -121,8 +122,8 @@ CMstView::CMstView()
 
 CMstView::~CMstView() {
   ForgetRangeOwner(MstRangeSelect, this);
-  // A request that comes after the window closed finds no master grid.
-  if (masterGlobals.CurrentMstView == this) masterGlobals.CurrentMstView = nullptr;
+  // A request that comes after the window closed finds the grid of a master still open, or none.
+  OpenMasters<CMstView>::Remove(this, masterGlobals.CurrentMstView);
 }
 
 MstDoc* CMstView::GetDocument() const { return dynamic_cast<MstDoc*>(CView::GetDocument()); }

@@ -120,6 +120,39 @@ TEST_F(ProgramTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) {
   EXPECT_EQ(answers_.Pending(), 0u);
 }
 
+// A damaged file chosen with ﾏｽﾀｰﾌｧｲﾙ切替 does not open; the master still open
+// stays the one that is searched.
+TEST_F(ProgramTest, AFailedMasterSwitchLeavesTheOpenMasterSearchable) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("damaged.mst"), MasterFileBytes().substr(0, 300));
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  answers_.Next(TypeFileName(Path("damaged.mst")));
+  answers_.Next(ClickMessage("OK", "damaged.mst"));
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_CHANGE));
+  ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_EQ(Windows(), 1);
+  ASSERT_EQ(GridView(), master);
+
+  FocusGrid();
+  ClickField(5, 3);
+  ClickField(5, 3, Qt::RightButton);
+  dov::qt::TemplateDialog* find = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
+  ASSERT_NE(find, nullptr) << "no find window";
+  TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "ＰＦ管");
+  Click(*find, dov::IDOK);
+  Settle();
+  dov::MstDoc* mdoc = master->GetDocument();
+  EXPECT_EQ(mdoc->CurCategory, 3);
+  EXPECT_EQ(RowRecord::Trimmed(mdoc->CategoryRows[static_cast<size_t>(mdoc->CurRow - 1)], 5), dov::Cp("ＰＦ管"));
+  Click(*find, dov::IDCANCEL);
+  Settle();
+  EXPECT_EQ(answers_.Pending(), 0u);
+}
+
 // 分類移動 (F1 in the master grid): a double click on a category not yet
 // selected moves there.
 TEST_F(ProgramTest, ADoubleClickInTheCategoryMoveDialogPicksThatCategory) {
