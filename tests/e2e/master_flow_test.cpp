@@ -120,9 +120,32 @@ TEST_F(ProgramTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) {
   EXPECT_EQ(answers_.Pending(), 0u);
 }
 
+class MasterSearchTest : public ProgramTest {
+ protected:
+  // 検索 in master: a right click on a name opens the find window; Find Next of
+  // ＰＦ管 shows category 3, row 2, and the window is closed again.
+  void FindPfPipe(dov::CMstView& master) {
+    FocusGrid();
+    ClickField(5, 3);
+    ClickField(5, 3, Qt::RightButton);
+    dov::qt::TemplateDialog* find = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
+    ASSERT_NE(find, nullptr) << "no find window";
+    TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "ＰＦ管");
+    Click(*find, dov::IDOK);
+    Settle();
+    dov::MstDoc* mdoc = master.GetDocument();
+    EXPECT_EQ(mdoc->CurCategory, 3);
+    EXPECT_EQ(mdoc->CurRow, 2);
+    Click(*find, dov::IDCANCEL);
+    Settle();
+  }
+};
+
 // A damaged file chosen with ﾏｽﾀｰﾌｧｲﾙ切替 does not open; the master still open
 // stays the one that is searched.
-TEST_F(ProgramTest, AFailedMasterSwitchLeavesTheOpenMasterSearchable) {
+TEST_F(MasterSearchTest, AFailedMasterSwitchLeavesTheOpenMasterSearchable) {
   WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
   WriteBytes(Path("damaged.mst"), MasterFileBytes().substr(0, 300));
   ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
@@ -135,22 +158,31 @@ TEST_F(ProgramTest, AFailedMasterSwitchLeavesTheOpenMasterSearchable) {
   ASSERT_EQ(Windows(), 1);
   ASSERT_EQ(GridView(), master);
 
-  FocusGrid();
-  ClickField(5, 3);
-  ClickField(5, 3, Qt::RightButton);
-  dov::qt::TemplateDialog* find = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
-  ASSERT_NE(find, nullptr) << "no find window";
-  TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "ＰＦ管");
-  Click(*find, dov::IDOK);
+  FindPfPipe(*master);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// With two masters open, the find opened in one searches that one.
+TEST_F(MasterSearchTest, TheFindSearchesTheMasterItWasOpenedFrom) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("other.mst"), MasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* firstSub = ActiveSub();
+  auto* first = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(first, nullptr);
+  answers_.Next(TypeFileName(Path("other.mst")));
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_CHANGE));
+  ASSERT_EQ(Windows(), 2);
+  auto* second = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+
+  window_->MdiArea()->setActiveSubWindow(firstSub);
   Settle();
-  dov::MstDoc* mdoc = master->GetDocument();
-  EXPECT_EQ(mdoc->CurCategory, 3);
-  EXPECT_EQ(RowRecord::Trimmed(mdoc->CategoryRows[static_cast<size_t>(mdoc->CurRow - 1)], 5), dov::Cp("ＰＦ管"));
-  Click(*find, dov::IDCANCEL);
-  Settle();
-  EXPECT_EQ(answers_.Pending(), 0u);
+  ASSERT_EQ(GridView(), first);
+  FindPfPipe(*first);
+  EXPECT_EQ(second->GetDocument()->CurCategory, 1);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
 // 分類移動 (F1 in the master grid): a double click on a category not yet
