@@ -52,9 +52,10 @@ class OpenMasters {
   }
 
  private:
+  // Never destroyed: a master held by a static object may go after it at exit.
   static std::vector<T*>& List() {
-    static std::vector<T*> list;
-    return list;
+    static auto* list = new std::vector<T*>;
+    return *list;
   }
 };
 
