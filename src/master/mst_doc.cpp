@@ -14,6 +14,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
+#include "platform/tree_view.h"
 
 namespace dov {
 
@@ -39,8 +40,7 @@ LabourListRef LabourListOfMaster(const MstDoc& doc) {
 // ---------------------------------------------------------------- construction
 
 MstDoc::MstDoc() {
-  OpenMasters<MstDoc>::Add(this);
-  masterGlobals.CurrentMstDoc = this;
+  OpenTree(this, masterGlobals.CurrentMstDoc, masterGlobals.openDocs);
   // The detail dialog's trade picker falls back to the open master's list.
   CurrentDetailLabourSource().masterList = [] {
     const MstDoc* doc = masterGlobals.CurrentMstDoc;
@@ -57,7 +57,7 @@ MstDoc::MstDoc() {
   ReadLabourAndSettings();
 }
 
-MstDoc::~MstDoc() { OpenMasters<MstDoc>::Remove(this, masterGlobals.CurrentMstDoc); }
+MstDoc::~MstDoc() { CloseTree(this, masterGlobals.CurrentMstDoc, masterGlobals.openDocs); }
 
 void MstDoc::ReadLabourAndSettings() {
   LabourPath = AppProfile().GetString("Roumu_Section", "Roumu_File", "");
@@ -98,7 +98,7 @@ void MstDoc::DecodeSettings() {
 bool MstDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
 void MstDoc::OnCloseDocument() {
-  OpenMasters<MstDoc>::Remove(this, masterGlobals.CurrentMstDoc);
+  CloseTree(this, masterGlobals.CurrentMstDoc, masterGlobals.openDocs);
   CDocument::OnCloseDocument();
 }
 

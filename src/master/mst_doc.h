@@ -33,31 +33,16 @@ struct MasterGlobals {
   // The master grid and tree constructed last; none once no master is open.
   CMstView* CurrentMstView = nullptr;
   CMstTree* CurrentMstTree = nullptr;
+  // Those alive, oldest first: the current one, when it goes (closed, or a master
+  // that failed to open), hands over to the newest one left, so the master left
+  // open stays the one searched and used.
+  std::vector<MstDoc*> openDocs;
+  std::vector<CMstView*> openViews;
+  std::vector<CMstTree*> openTrees;
 
   static void Reset();
 };
 extern MasterGlobals masterGlobals;
-
-// The masters' documents, grids or trees alive, oldest first. The current one,
-// when it goes (closed, or a master that failed to open), hands over to the newest
-// one still there, so the master left open stays the one searched and used.
-template <class T>
-class OpenMasters {
- public:
-  static void Add(T* t) { List().push_back(t); }
-  static void Remove(T* t, T*& current) {
-    std::vector<T*>& list = List();
-    std::erase(list, t);
-    if (current == t) current = list.empty() ? nullptr : list.back();
-  }
-
- private:
-  // Never destroyed: a master held by a static object may go after it at exit.
-  static std::vector<T*>& List() {
-    static auto* list = new std::vector<T*>;
-    return *list;
-  }
-};
 
 class MstDoc : public CDocument {
  public:

@@ -16,15 +16,14 @@ const ChooserTreeTraits kTraits{"MFont_Size_Section", "MFont_Size", CMstTree::kT
 }  // namespace
 
 CMstTree::CMstTree() : CChooserTree(kTraits) {
-  OpenMasters<CMstTree>::Add(this);
-  masterGlobals.CurrentMstTree = this;
+  OpenTree(this, masterGlobals.CurrentMstTree, masterGlobals.openTrees);
   MapCommand(kCmdNewBun, [this] { OnNewBun(); });
   MapCommand(kCmdBunNameEntry, [this] { OnBunNameEntry(); });
 }
 
 CMstTree::~CMstTree() { OnDestroy(); }
 
-void CMstTree::OnDestroy() { OpenMasters<CMstTree>::Remove(this, masterGlobals.CurrentMstTree); }
+void CMstTree::OnDestroy() { CloseTree(this, masterGlobals.CurrentMstTree, masterGlobals.openTrees); }
 
 MstDoc* CMstTree::GetDocument() const { return dynamic_cast<MstDoc*>(CView::GetDocument()); }
 

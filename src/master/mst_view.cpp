@@ -15,6 +15,7 @@
 #include "platform/frame.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "platform/tree_view.h"
 #include "settings/roumu_dialog.h"
 
 namespace dov {
@@ -96,8 +97,7 @@ CMstView::CMstView()
   SetGridDoc(&access_);
   style = MasterStyle();
   pageScrollSteps = 5;
-  OpenMasters<CMstView>::Add(this);
-  masterGlobals.CurrentMstView = this;
+  OpenTree(this, masterGlobals.CurrentMstView, masterGlobals.openViews);
   BlankRow();
   ClearCopyBuffer();
   ClearCutBuffer();
@@ -123,7 +123,7 @@ CMstView::CMstView()
 CMstView::~CMstView() {
   ForgetRangeOwner(MstRangeSelect, this);
   // A request that comes after the window closed finds the grid of a master still open, or none.
-  OpenMasters<CMstView>::Remove(this, masterGlobals.CurrentMstView);
+  CloseTree(this, masterGlobals.CurrentMstView, masterGlobals.openViews);
 }
 
 MstDoc* CMstView::GetDocument() const { return dynamic_cast<MstDoc*>(CView::GetDocument()); }
