@@ -13,6 +13,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
 #include "fixtures.h"
 #include "master/mst_dialogs.h"
 #include "master/mst_doc.h"
@@ -183,6 +184,54 @@ TEST_F(MasterSearchTest, TheFindSearchesTheMasterItWasOpenedFrom) {
   FindPfPipe(*first);
   EXPECT_EQ(second->GetDocument()->CurCategory, 1);
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// 行複写 with 行を移動する: rows 2 and 3 of category 3, chosen by two clicks, leave
+// it at once and are pasted at the top of category 1 (reached with F1); the saved
+// master has them there, renumbered.
+TEST_F(ProgramTest, MasterRowsMovedToAnotherCategoryAreSavedThere) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  auto moveTo = [&](int category) {
+    answers_.Next(InDialog([category](dov::qt::TemplateDialog& d) {
+      TypeInto(d, dov::mst_dialog_ids::IDC_NUMBER, QString::number(category));
+    }));
+    FocusGrid();
+    Key(Qt::Key_F1);
+    ASSERT_EQ(master->GetDocument()->CurCategory, category);
+  };
+  moveTo(3);
+  answers_.Next(ClickMessage("OK", "行単位で"));
+  ASSERT_TRUE(Menu(32794));
+  ClickField(5, 2);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    EXPECT_EQ(TextOf(d, dov::small_dialog_ids::IDC_DISPLAY), "2");
+    EXPECT_EQ(TextOf(d, dov::small_dialog_ids::IDC_END_ROW), "3");
+    Click(d, dov::small_dialog_ids::IDC_MOVE_ROWS);
+  }));
+  answers_.Next(ClickMessage("OK", "張り付け"));
+  ClickField(5, 3);
+  EXPECT_EQ(master->GetDocument()->CategoryRowCount, 4);
+  moveTo(1);
+  ClickField(5, 1);
+  ASSERT_TRUE(Menu(dov::ID_EDIT_PASTE));
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  const std::string saved = dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst"));
+  auto nameAndSpec = [&](const char* key) {
+    const std::string row = SavedRow(saved, key);
+    return dov::ToUtf8(RowRecord::Trimmed(row, 5)) + "/" + dov::ToUtf8(RowRecord::Trimmed(row, 6));
+  };
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"00010001", "ＰＦ管/18"},  {"00010002", "ＰＦ管/22"},   {"00010003", "電線類/"},
+      {"00010004", "ＩＶ線/2.0"}, {"00030001", "配管類/"},     {"00030002", "ＰＦ管/26"},
+      {"00030004", "ＰＦ管/34"}};
+  for (const auto& [key, want] : expected) EXPECT_EQ(nameAndSpec(key), want) << key;
+  EXPECT_EQ(SavedRow(saved, "00030005"), "") << "category 3 is two rows shorter";
 }
 
 // 分類移動 (F1 in the master grid): a double click on a category not yet
