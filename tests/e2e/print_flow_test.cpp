@@ -15,7 +15,6 @@
 #include "output/print/print_dialogs.h"
 #include "platform/command_ids.h"
 #include "qt/template_dialog.h"
-#include "qt/view_widget.h"
 #include "res/resource.h"
 #include "totals/total_dialogs.h"
 
@@ -44,15 +43,6 @@ class PrintFlowTest : public ProgramTest {
     EXPECT_EQ(answers_.Pending(), 0u) << pdf << ": " << answers_.Seen().join(" | ").toStdString();
     answers_.ClearQueue();
     return PdfText(pdf);
-  }
-  // What the active grid shows is what a fresh drawing of it shows: after a
-  // job, the last row printed must not stand in the grid's first line.
-  void ExpectFreshPicture(const char* after) {
-    auto* grid = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
-    ASSERT_NE(grid, nullptr) << after;
-    const QImage shown = grid->BackingImage().copy();
-    grid->RedrawNow();
-    EXPECT_TRUE(shown == grid->BackingImage()) << "the grid after " << after << " is stale";
   }
 };
 
@@ -94,7 +84,7 @@ TEST_F(PrintFlowTest, MasterAndTotalsToPdf) {
   const std::string master = Print(Path("master.pdf"));
   for (const char* e : {"電線類", "ＣＶケーブル", "2,450", "ベースライト", "18,500", "-4-"})
     EXPECT_NE(master.find(e), std::string::npos) << "the master print lacks " << e << "\n" << master;
-  ExpectFreshPicture("printing the master");
+  ExpectFreshGrid("printing the master");
   // Printing changed nothing: the master closes without a question.
   EXPECT_FALSE(ActiveDocument()->IsModified());
   ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
@@ -106,7 +96,7 @@ TEST_F(PrintFlowTest, MasterAndTotalsToPdf) {
   // Classes 30 and 40 and the rows without one; the grand total of the three items.
   for (const char* e : {"222,770", "1,046,600", "65,894", "1,335,264", "分類ＮＯなし"})
     EXPECT_NE(totals.find(e), std::string::npos) << "the totals print lacks " << e << "\n" << totals;
-  ExpectFreshPicture("printing the totals");
+  ExpectFreshGrid("printing the totals");
 }
 
 TEST_F(PrintFlowTest, AfterPrintingAndPreviewTheGridShowsTheRowsOfItemOne) {
@@ -116,7 +106,7 @@ TEST_F(PrintFlowTest, AfterPrintingAndPreviewTheGridShowsTheRowsOfItemOne) {
   answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));  // 内訳書印刷, as preset
   const std::string printed = Print(Path("breakdown.pdf"));
   EXPECT_NE(printed.find("759,360"), std::string::npos);
-  ExpectFreshPicture("printing");
+  ExpectFreshGrid("printing");
 
   // 印刷ﾌﾟﾚﾋﾞｭｰ: the breakdown chosen, the preview's pages looked at, closed.
   int pages = 0;
@@ -131,7 +121,7 @@ TEST_F(PrintFlowTest, AfterPrintingAndPreviewTheGridShowsTheRowsOfItemOne) {
   ASSERT_TRUE(Menu(dov::ID_FILE_PRINT_PREVIEW));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   EXPECT_EQ(pages, 3);
-  ExpectFreshPicture("the preview");
+  ExpectFreshGrid("the preview");
 }
 
 }  // namespace
