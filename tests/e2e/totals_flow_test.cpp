@@ -50,5 +50,22 @@ TEST_F(TotalsFlowTest, ADamagedEstimateFileIsRefusedByNameAndTheTotalsStayAsThey
   }
 }
 
+// 集計表テキストファイル出力 named like the estimate still open beside the totals:
+// refused as the estimate's own text export refuses it; the estimate file is kept.
+TEST_F(TotalsFlowTest, TheTotalsTextIsNotWrittenOverAnOpenEstimate) {
+  WriteBytes(Path("見積.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("見積.DOV")));
+  const std::string estimate = dovqttest::ReadFile(Path("見積.DOV"));
+  ASSERT_TRUE(BuildTotals(Path("見積.DOV")));
+
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    TypeInto(d, dov::CTtextDialog::IDC_NAME, QString::fromStdString(Path("見積.DOV")));
+  }));
+  answers_.Next(ClickMessage("OK", "出力ファイル名が内訳書のファイルと同じです。"));
+  ASSERT_TRUE(Menu(32808));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(dovqttest::ReadFile(Path("見積.DOV")), estimate);
+}
+
 }  // namespace
 }  // namespace e2e
