@@ -14,6 +14,7 @@
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
+#include "platform/tree_view.h"
 
 namespace dov {
 
@@ -39,7 +40,7 @@ LabourListRef LabourListOfMaster(const MstDoc& doc) {
 // ---------------------------------------------------------------- construction
 
 MstDoc::MstDoc() {
-  masterGlobals.CurrentMstDoc = this;
+  OpenTree(this, masterGlobals.CurrentMstDoc, masterGlobals.openDocs);
   // The detail dialog's trade picker falls back to the open master's list.
   CurrentDetailLabourSource().masterList = [] {
     const MstDoc* doc = masterGlobals.CurrentMstDoc;
@@ -56,9 +57,7 @@ MstDoc::MstDoc() {
   ReadLabourAndSettings();
 }
 
-MstDoc::~MstDoc() {
-  if (masterGlobals.CurrentMstDoc == this) masterGlobals.CurrentMstDoc = nullptr;
-}
+MstDoc::~MstDoc() { CloseTree(this, masterGlobals.CurrentMstDoc, masterGlobals.openDocs); }
 
 void MstDoc::ReadLabourAndSettings() {
   LabourPath = AppProfile().GetString("Roumu_Section", "Roumu_File", "");
@@ -99,7 +98,7 @@ void MstDoc::DecodeSettings() {
 bool MstDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
 void MstDoc::OnCloseDocument() {
-  masterGlobals.CurrentMstDoc = nullptr;
+  CloseTree(this, masterGlobals.CurrentMstDoc, masterGlobals.openDocs);
   CDocument::OnCloseDocument();
 }
 

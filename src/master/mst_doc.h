@@ -28,11 +28,17 @@ class MstGridLink {
 
 // The program-wide master pointers.
 struct MasterGlobals {
-  // The master created or labelled last; none after any master closed.
+  // The master created or labelled last; none once no master is open.
   MstDoc* CurrentMstDoc = nullptr;
-  // The master grid and tree constructed last; none once they are gone.
+  // The master grid and tree constructed last; none once no master is open.
   CMstView* CurrentMstView = nullptr;
   CMstTree* CurrentMstTree = nullptr;
+  // Those alive, oldest first: the current one, when it goes (closed, or a master
+  // that failed to open), hands over to the newest one left, so the master left
+  // open stays the one searched and used.
+  std::vector<MstDoc*> openDocs;
+  std::vector<CMstView*> openViews;
+  std::vector<CMstTree*> openTrees;
 
   static void Reset();
 };

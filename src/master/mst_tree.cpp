@@ -16,16 +16,14 @@ const ChooserTreeTraits kTraits{"MFont_Size_Section", "MFont_Size", CMstTree::kT
 }  // namespace
 
 CMstTree::CMstTree() : CChooserTree(kTraits) {
-  masterGlobals.CurrentMstTree = this;
+  OpenTree(this, masterGlobals.CurrentMstTree, masterGlobals.openTrees);
   MapCommand(kCmdNewBun, [this] { OnNewBun(); });
   MapCommand(kCmdBunNameEntry, [this] { OnBunNameEntry(); });
 }
 
 CMstTree::~CMstTree() { OnDestroy(); }
 
-void CMstTree::OnDestroy() {
-  if (masterGlobals.CurrentMstTree == this) masterGlobals.CurrentMstTree = nullptr;
-}
+void CMstTree::OnDestroy() { CloseTree(this, masterGlobals.CurrentMstTree, masterGlobals.openTrees); }
 
 MstDoc* CMstTree::GetDocument() const { return dynamic_cast<MstDoc*>(CView::GetDocument()); }
 

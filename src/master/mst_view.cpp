@@ -15,6 +15,7 @@
 #include "platform/frame.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "platform/tree_view.h"
 #include "settings/roumu_dialog.h"
 
 namespace dov {
@@ -96,7 +97,7 @@ CMstView::CMstView()
   SetGridDoc(&access_);
   style = MasterStyle();
   pageScrollSteps = 5;
-  masterGlobals.CurrentMstView = this;
+  OpenTree(this, masterGlobals.CurrentMstView, masterGlobals.openViews);
   BlankRow();
   ClearCopyBuffer();
   ClearCutBuffer();
@@ -121,8 +122,8 @@ CMstView::CMstView()
 
 CMstView::~CMstView() {
   ForgetRangeOwner(MstRangeSelect, this);
-  // A request that comes after the window closed finds no master grid.
-  if (masterGlobals.CurrentMstView == this) masterGlobals.CurrentMstView = nullptr;
+  // A request that comes after the window closed finds the grid of a master still open, or none.
+  CloseTree(this, masterGlobals.CurrentMstView, masterGlobals.openViews);
 }
 
 MstDoc* CMstView::GetDocument() const { return dynamic_cast<MstDoc*>(CView::GetDocument()); }

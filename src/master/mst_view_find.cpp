@@ -49,6 +49,8 @@ bool KeyContains(std::string_view key, std::string_view text) {
 }
 
 void CMstView::StartFind() {
+  // Find Next searches the master whose grid opened (or reopened) the find window.
+  masterGlobals.CurrentMstView = this;
   LoadRowBuffer();
   FindHitCount = 0;
   FindCategory = 1;

@@ -37,6 +37,35 @@ ResetRegistration g_reset([] {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// What an edit box with a byte limit keeps of an edit that would overflow it: the
+// typed or pasted part is cut to the room left, the text around it stays, so typing
+// into a full box changes nothing.
+std::string FitEdit(std::string_view old, std::string_view typed, size_t limit) {
+  if (typed.size() <= limit) return std::string(CutAtBoundary(typed, limit));
+  // The unchanged head, whole characters only.
+  size_t head = 0;
+  while (head < typed.size()) {
+    size_t step = IsLeadByte(static_cast<unsigned char>(typed[head])) ? 2 : 1;
+    if (head + step > old.size() || typed.substr(head, step) != old.substr(head, step)) break;
+    head += step;
+  }
+  // The longest unchanged tail that starts on a character of the new text.
+  size_t tail = typed.size();
+  for (size_t b = head; b < typed.size(); b += IsLeadByte(static_cast<unsigned char>(typed[b])) ? 2 : 1) {
+    std::string_view rest = typed.substr(b);
+    if (rest.size() <= old.size() - std::min(head, old.size()) && old.ends_with(rest)) {
+      tail = b;
+      break;
+    }
+  }
+  const size_t kept = head + (typed.size() - tail);
+  if (kept > limit) return std::string(CutAtBoundary(typed, limit));
+  std::string fitted(typed.substr(0, head));
+  fitted += CutAtBoundary(typed.substr(head, tail - head), limit - kept);
+  fitted += typed.substr(tail);
+  return fitted;
+}
+
 // Blanks, an optional sign and digits, blanks; false for anything else or overflow.
 bool ParseInt(std::string_view text, int& out) {
   size_t i = 0, n = text.size();
@@ -691,7 +720,7 @@ void CDialog::UserClick(int id) {
 void CDialog::UserSetText(int id, std::string_view text) {
   ControlState* s = MutableState(id);
   if (!s || !s->enabled || s->readOnly) return;
-  std::string_view cut = s->limit > 0 ? CutAtBoundary(text, static_cast<size_t>(s->limit)) : text;
+  const std::string cut = s->limit > 0 ? FitEdit(s->text, text, static_cast<size_t>(s->limit)) : std::string(text);
   Dispatch([&] {
     bool differs = s->text != cut;
     s->text.assign(cut);

@@ -205,8 +205,9 @@ class CChooserTree : public CTreeView {
   ChooserTreeTraits traits_;
 };
 
-// The current-tree hand-over: the most recently created tree still open is the
-// current one, so a closed tree is never reached again.
+// The current-tree hand-over (trees, and the masters' documents and views): the
+// most recently created one still open is the current one, so a closed one is
+// never reached again.
 template <class T>
 void OpenTree(T* tree, T*& current, std::vector<T*>& open) {
   current = tree;

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTextCursor>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -109,6 +110,8 @@ void TemplateDialog::Build() {
       case ControlKind::kEdit: {
         if (c.style & kStyleMultiline) {
           auto* e = new QPlainTextEdit(this);
+          // As in every dialog, Tab goes on to the next control rather than into the text.
+          e->setTabChangesFocus(true);
           // A box one line high (no vertical scroll style) scrolls only with the caret.
           if (!(c.style & kStyleVScroll)) {
             e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,9 +122,18 @@ void TemplateDialog::Build() {
           // The model keeps the framework's line ends: Enter is CR LF, two bytes.
           connect(e, &QPlainTextEdit::textChanged, this, [this, id, e] {
             if (syncing_ || !model_ || closing_) return;
-            const std::string typed = Cp932(e->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+            const QString shown = e->toPlainText();
+            const std::string typed = Cp932(QString(shown).replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
+            const int cursor = e->textCursor().position();
             model_->UserSetText(id, typed);
-            if (typed != model_->GetDlgItemText(id)) Sync(id);
+            if (model_ && typed != model_->GetDlgItemText(id)) {
+              // What did not fit was cut where it was typed: the caret stays after what was kept.
+              Sync(id);
+              QTextCursor c = e->textCursor();
+              c.setPosition(std::clamp(cursor - static_cast<int>(shown.size() - e->toPlainText().size()), 0,
+                                       static_cast<int>(e->toPlainText().size())));
+              e->setTextCursor(c);
+            }
             FlushPending();
           });
           w = e;
@@ -136,8 +148,10 @@ void TemplateDialog::Build() {
             model_->UserSetText(id, Cp932(text));
             // The model refuses bytes beyond the limit and characters outside CP932.
             if (model_ && Q(model_->GetDlgItemText(id)) != text) {
+              // What did not fit was cut where it was typed: the caret stays after what was kept.
               Sync(id);
-              e->setCursorPosition(std::min(cursor, static_cast<int>(e->text().size())));
+              e->setCursorPosition(std::clamp(cursor - static_cast<int>(text.size() - e->text().size()), 0,
+                                              static_cast<int>(e->text().size())));
             }
             FlushPending();
           });

@@ -100,6 +100,49 @@ TEST_F(AddressFlowTest, EntriesCorrectedAddedAndDeletedAreSavedRenumbered) {
   EXPECT_EQ(dovqttest::ReadFile(bookPath_), expected);
 }
 
+// Typing past a field's byte limit keeps what was typed first, in order; a
+// character typed into the full field, or pasted over its middle, changes nothing
+// or only what fits.
+TEST_F(AddressFlowTest, AnOverLongNameKeepsItsFirstFortyBytesAsTyped) {
+  const QString fitting = "東西建設株式会社東西建設株式会社東西建設";  // 40 bytes
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    TypeInto(d, ids::IDC_NUMBER, "4");
+    TypeInto(d, ids::IDC_NAME, fitting + "株式会社ＡＢＣ");
+    EXPECT_EQ(TextOf(d, ids::IDC_NAME), fitting.toStdString());
+    QWidget* name = d.Control(ids::IDC_NAME);
+    QTest::keyClick(name, Qt::Key_Home, Qt::ControlModifier);
+    TypeText(name, "新");
+    EXPECT_EQ(TextOf(d, ids::IDC_NAME), fitting.toStdString());
+    // Room made at the front takes the next character typed there, nothing more.
+    QTest::keyClick(name, Qt::Key_Delete);
+    TypeText(name, "南北");
+    EXPECT_EQ(TextOf(d, ids::IDC_NAME), ("南" + fitting.mid(1)).toStdString());
+    TypeInto(d, ids::IDC_PHONE, "03-1234-56789");
+    EXPECT_EQ(TextOf(d, ids::IDC_PHONE), "03-1234-5678");
+    Click(d, ids::IDC_ADD);
+  }));  // 保存
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(dovqttest::ReadFile(bookPath_),
+            book_ + Entry("4", ("南" + fitting.mid(1)).toStdString().c_str(), "", "", "03-1234-5678"));
+}
+
+// Tab goes on to the next field, as in every dialog; it is no character of a field.
+TEST_F(AddressFlowTest, TabMovesOnToTheNextField) {
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    d.Control(ids::IDC_NUMBER)->setFocus();
+    TypeText(d.Control(ids::IDC_NUMBER), "5\t");
+    ASSERT_EQ(QApplication::focusWidget(), d.Control(ids::IDC_NAME));
+    TypeText(QApplication::focusWidget(), "南北電機\t");
+    ASSERT_EQ(QApplication::focusWidget(), d.Control(ids::IDC_ADDRESS1));
+    TypeText(QApplication::focusWidget(), "大阪市北区");
+    Click(d, ids::IDC_ADD);
+  }));  // 保存
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(dovqttest::ReadFile(bookPath_), book_ + Entry("5", "南北電機", "大阪市北区", "", ""));
+}
+
 TEST_F(AddressFlowTest, AnAddresseeSentToTheCoverSheetIsSavedWithTheEstimate) {
   namespace cover = dov::hyousi_ids;
   const int recipient = cover::kEdit[dov::kCoverRecipient];

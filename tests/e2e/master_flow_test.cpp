@@ -13,6 +13,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
 #include "fixtures.h"
 #include "master/mst_dialogs.h"
 #include "master/mst_doc.h"
@@ -118,6 +119,119 @@ TEST_F(ProgramTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) {
   EXPECT_EQ(RowRecord::Trimmed(second, 5), dov::Cp("分電盤"));
   EXPECT_EQ(RowRecord::Number(second, 17), 185000);
   EXPECT_EQ(answers_.Pending(), 0u);
+}
+
+class MasterSearchTest : public ProgramTest {
+ protected:
+  // 検索 in master: a right click on a name opens the find window; Find Next of
+  // ＰＦ管 shows category 3, row 2, and the window is closed again.
+  void FindPfPipe(dov::CMstView& master) {
+    FocusGrid();
+    ClickField(5, 3);
+    ClickField(5, 3, Qt::RightButton);
+    dov::qt::TemplateDialog* find = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
+    ASSERT_NE(find, nullptr) << "no find window";
+    TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "ＰＦ管");
+    Click(*find, dov::IDOK);
+    Settle();
+    dov::MstDoc* mdoc = master.GetDocument();
+    EXPECT_EQ(mdoc->CurCategory, 3);
+    EXPECT_EQ(mdoc->CurRow, 2);
+    Click(*find, dov::IDCANCEL);
+    Settle();
+  }
+};
+
+// A damaged file chosen with ﾏｽﾀｰﾌｧｲﾙ切替 does not open; the master still open
+// stays the one that is searched.
+TEST_F(MasterSearchTest, AFailedMasterSwitchLeavesTheOpenMasterSearchable) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("damaged.mst"), MasterFileBytes().substr(0, 300));
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  answers_.Next(TypeFileName(Path("damaged.mst")));
+  answers_.Next(ClickMessage("OK", "damaged.mst"));
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_CHANGE));
+  ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_EQ(Windows(), 1);
+  ASSERT_EQ(GridView(), master);
+
+  FindPfPipe(*master);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// With two masters open, the find opened in one searches that one.
+TEST_F(MasterSearchTest, TheFindSearchesTheMasterItWasOpenedFrom) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("other.mst"), MasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* firstSub = ActiveSub();
+  auto* first = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(first, nullptr);
+  answers_.Next(TypeFileName(Path("other.mst")));
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_CHANGE));
+  ASSERT_EQ(Windows(), 2);
+  auto* second = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second, first);
+
+  window_->MdiArea()->setActiveSubWindow(firstSub);
+  Settle();
+  ASSERT_EQ(GridView(), first);
+  FindPfPipe(*first);
+  EXPECT_EQ(second->GetDocument()->CurCategory, 1);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// 行複写 with 行を移動する: rows 2 and 3 of category 3, chosen by two clicks, leave
+// it at once and are pasted at the top of category 1 (reached with F1); the saved
+// master has them there, renumbered.
+TEST_F(ProgramTest, MasterRowsMovedToAnotherCategoryAreSavedThere) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  auto moveTo = [&](int category) {
+    answers_.Next(InDialog([category](dov::qt::TemplateDialog& d) {
+      TypeInto(d, dov::mst_dialog_ids::IDC_NUMBER, QString::number(category));
+    }));
+    FocusGrid();
+    Key(Qt::Key_F1);
+    ASSERT_EQ(master->GetDocument()->CurCategory, category);
+  };
+  moveTo(3);
+  answers_.Next(ClickMessage("OK", "行単位で"));
+  ASSERT_TRUE(Menu(32794));
+  ClickField(5, 2);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    EXPECT_EQ(TextOf(d, dov::small_dialog_ids::IDC_DISPLAY), "2");
+    EXPECT_EQ(TextOf(d, dov::small_dialog_ids::IDC_END_ROW), "3");
+    Click(d, dov::small_dialog_ids::IDC_MOVE_ROWS);
+  }));
+  answers_.Next(ClickMessage("OK", "張り付け"));
+  ClickField(5, 3);
+  EXPECT_EQ(master->GetDocument()->CategoryRowCount, 4);
+  moveTo(1);
+  ClickField(5, 1);
+  ASSERT_TRUE(Menu(dov::ID_EDIT_PASTE));
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  const std::string saved = dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst"));
+  auto nameAndSpec = [&](const char* key) {
+    const std::string row = SavedRow(saved, key);
+    return dov::ToUtf8(RowRecord::Trimmed(row, 5)) + "/" + dov::ToUtf8(RowRecord::Trimmed(row, 6));
+  };
+  const std::vector<std::pair<const char*, const char*>> expected = {
+      {"00010001", "ＰＦ管/18"},  {"00010002", "ＰＦ管/22"},   {"00010003", "電線類/"},
+      {"00010004", "ＩＶ線/2.0"}, {"00030001", "配管類/"},     {"00030002", "ＰＦ管/26"},
+      {"00030004", "ＰＦ管/34"}};
+  for (const auto& [key, want] : expected) EXPECT_EQ(nameAndSpec(key), want) << key;
+  EXPECT_EQ(SavedRow(saved, "00030005"), "") << "category 3 is two rows shorter";
 }
 
 // 分類移動 (F1 in the master grid): a double click on a category not yet

@@ -163,6 +163,32 @@ TEST_F(DialogTest, TypingStopsAtTheByteLimitOnACharacterBoundary) {
   EXPECT_EQ(U(dlg.GetDlgItemText(1001)), "ヶ");
 }
 
+// An edit that would overflow the limit keeps the text around it: only the typed
+// or pasted part is cut, to whole characters that fit.
+TEST_F(DialogTest, TypingIntoAFullFieldKeepsItsTextAndTakesWhatFits) {
+  struct Case {
+    const char* before;
+    const char* typed;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"ヶ所", "aヶ所", "ヶ所"},   // typed at the front of a full field
+      {"ヶ所", "ヶa所", "ヶ所"},   // typed in the middle
+      {"ヶ", "ヶ所a", "ヶ所"},     // pasted at the end
+      {"ab", "a所所b", "a所b"},    // pasted in the middle
+      {"abc", "aＸbc", "abc"},     // a double-byte character with one byte of room
+      {"ヶ所", "ab", "ab"},        // the whole text replaced
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " -> " + c.typed);
+    SampleDialog dlg;
+    dlg.RunInit();
+    dlg.UserSetText(1001, J(c.before));
+    dlg.UserSetText(1001, J(c.typed));
+    EXPECT_EQ(U(dlg.GetDlgItemText(1001)), c.kept);
+  }
+}
+
 TEST_F(DialogTest, FailedOkKeepsTheDialogOpenUntilCorrected) {
   dialogs_.Expect(900).SetText(1000, "0").Ok().ExpectText(1000, "0").SetText(1000, "9").Ok();
   prompter_.Expect(dov::Answer::kOk, "1 から 999 までの整数を入力してください。");
