@@ -89,12 +89,16 @@ std::vector<std::string> LabourFileLines(std::string_view bytes) {
 namespace {
 
 // The estimate recalculated is the one whose list was stored: the grid of
-// CurrentDovDoc (CurrentDovView may belong to another estimate).
+// CurrentDovDoc (CurrentDovView may belong to another estimate). Its rows are
+// repainted, so the new prices show at once.
 LabourListHooks FreshHooks() {
   LabourListHooks h;
   h.recalcEstimate = [] {
     CDovDoc* doc = estimateGlobals.CurrentDovDoc;
-    if (auto* view = doc ? dynamic_cast<CDovView*>(doc->Grid()) : nullptr) view->RecalcAll();
+    if (auto* view = doc ? dynamic_cast<CDovView*>(doc->Grid()) : nullptr) {
+      view->RecalcAll();
+      view->RedrawRows();
+    }
   };
   return h;
 }

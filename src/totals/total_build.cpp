@@ -1,6 +1,7 @@
 #include "totals/total_build.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "estimate/row_record.h"
 #include "master/mst_file.h"
@@ -16,9 +17,9 @@ namespace dov {
 using namespace totalfield;
 
 bool ParseEstimateFile(const std::string& data, std::array<std::string, kCoverStrings>& cover,
-                       std::vector<std::string>& rows, std::string& error) {
+                       std::vector<std::string>& rows, std::string& error, std::string fileName) {
   rows.clear();
-  ArchiveReader in(data);
+  ArchiveReader in(data, std::move(fileName));
   int32_t count = 0;
   if (in.ReadInt32(count) && (count < 0 || static_cast<size_t>(count) > in.Remaining())) in.FailFormat();
   for (std::string& s : cover)
@@ -212,7 +213,7 @@ bool BuildTotalsFromEstimate(CTotalDoc& doc, const std::string& estimatePath) {
   std::array<std::string, kCoverStrings> cover;
   std::vector<std::string> rows;
   std::string error;
-  if (!ParseEstimateFile(data, cover, rows, error)) {
+  if (!ParseEstimateFile(data, cover, rows, error, estimatePath.substr(estimatePath.find_last_of('/') + 1))) {
     MessageBox(error, Buttons::kOk, Icon::kError);
     return false;
   }

@@ -1,6 +1,10 @@
 #include "totals/total_text.h"
 
+#include "estimate/dov_doc.h"
 #include "estimate/row_record.h"
+#include "output/print/print_messages.h"
+#include "platform/app.h"
+#include "platform/doctemplate.h"
 #include "platform/archive.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -80,6 +84,15 @@ std::string DefaultTextFileName(const std::string& documentPath) {
 }
 
 bool WriteTotalText(CTotalDoc& doc, const std::string& path) {
+  // An open estimate's file is not replaced by text, as its own text export refuses it.
+  if (CWinApp* app = CWinApp::Current()) {
+    for (CDocument* open : app->DocManager().Documents()) {
+      if (dynamic_cast<CDovDoc*>(open) && SamePath(open->GetPathName(), path)) {
+        MessageBox(msg::kExportOverEstimate, Buttons::kOk);
+        return false;
+      }
+    }
+  }
   if (path.empty() || path == doc.GetPathName() || !WriteFileAtomic(path, TotalTextBytes(doc))) {
     MessageBox(totalmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
     return false;

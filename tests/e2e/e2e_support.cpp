@@ -35,6 +35,7 @@
 #include "platform/frame.h"
 #include "platform/profile.h"
 #include "qt/template_dialog.h"
+#include "qt/view_widget.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
 #include "res/resource.h"
@@ -469,6 +470,14 @@ void ProgramTest::ClickField(int field, int screenRow, Qt::MouseButton button, b
     QTest::mouseClick(PaneWidget(1), button, Qt::NoModifier, at);
   }
   Settle();
+}
+
+void ProgramTest::ExpectFreshGrid(const char* after) {
+  auto* grid = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
+  ASSERT_NE(grid, nullptr) << after;
+  const QImage shown = grid->BackingImage().copy();
+  grid->RedrawNow();
+  EXPECT_TRUE(shown == grid->BackingImage()) << "the grid after " << after << " is stale";
 }
 
 void ProgramTest::EnterUntil(int field) {

@@ -125,6 +125,9 @@ class ProgramTest : public dovqttest::QtProgramTest {
   void ClickField(int field, int screenRow, Qt::MouseButton button = Qt::LeftButton, bool doubleClick = false);
   // Enter in the grid until the caret stands on field f (at most a row's fields).
   void EnterUntil(int field);
+  // What the active grid shows is what a fresh drawing of it shows (no figure or
+  // row left over from before the step named by `after`).
+  void ExpectFreshGrid(const char* after);
   // Totals built from an estimate file by 積算ﾌｧｲﾙを変換 in the totals mode; false
   // when a menu item was disabled or a window went unanswered.
   bool BuildTotals(const std::string& estimateUtf8);

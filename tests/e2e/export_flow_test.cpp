@@ -85,6 +85,26 @@ TEST_F(ExportFlowTest, TheEstimatesExcelAndTextExports) {
   for (const char* e : {"ベースライト", "18500"}) EXPECT_NE(tablesText.find(e), std::string::npos) << e << "\n" << tablesText;
 }
 
+// The full-content text form is refused in composite mode: a file of the chosen
+// name (an earlier export) keeps what it holds.
+TEST_F(ExportFlowTest, ARefusedFullContentTextExportLeavesTheFileAsItWas) {
+  ASSERT_TRUE(Open(Path("export.DOV")));
+  const std::string path = folder_ + "/内訳書.TXT";
+  Export(32808, pids::IDC_PATH, path);
+  const std::string before = dovqttest::ReadFile(path);
+  ASSERT_NE(dov::ToUtf8(before).find("449650"), std::string::npos);
+
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    TypeInto(d, pids::IDC_PATH, QString::fromStdString(path));
+    Click(d, pids::IDC_FULL_CONTENT);
+  }));
+  answers_.Next(ClickMessage("OK", "複合単価表示では必要ありません。"));
+  ASSERT_TRUE(Menu(32808));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(dovqttest::ReadFile(path), before);
+  ExpectFreshGrid("the refused export");
+}
+
 TEST_F(ExportFlowTest, TheTotalsExcelAndTextExports) {
   ASSERT_TRUE(BuildTotals(Path("export.DOV")));
 

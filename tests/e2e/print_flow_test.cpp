@@ -4,6 +4,8 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
@@ -82,6 +84,7 @@ TEST_F(PrintFlowTest, MasterAndTotalsToPdf) {
   const std::string master = Print(Path("master.pdf"));
   for (const char* e : {"電線類", "ＣＶケーブル", "2,450", "ベースライト", "18,500", "-4-"})
     EXPECT_NE(master.find(e), std::string::npos) << "the master print lacks " << e << "\n" << master;
+  ExpectFreshGrid("printing the master");
   // Printing changed nothing: the master closes without a question.
   EXPECT_FALSE(ActiveDocument()->IsModified());
   ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
@@ -93,6 +96,32 @@ TEST_F(PrintFlowTest, MasterAndTotalsToPdf) {
   // Classes 30 and 40 and the rows without one; the grand total of the three items.
   for (const char* e : {"222,770", "1,046,600", "65,894", "1,335,264", "分類ＮＯなし"})
     EXPECT_NE(totals.find(e), std::string::npos) << "the totals print lacks " << e << "\n" << totals;
+  ExpectFreshGrid("printing the totals");
+}
+
+TEST_F(PrintFlowTest, AfterPrintingAndPreviewTheGridShowsTheRowsOfItemOne) {
+  WriteBytes(Path("print.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("print.DOV")));
+  ClickField(5, 2);  // item 1's 幹線ケーブル
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));  // 内訳書印刷, as preset
+  const std::string printed = Print(Path("breakdown.pdf"));
+  EXPECT_NE(printed.find("759,360"), std::string::npos);
+  ExpectFreshGrid("printing");
+
+  // 印刷ﾌﾟﾚﾋﾞｭｰ: the breakdown chosen, the preview's pages looked at, closed.
+  int pages = 0;
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next([&](QWidget* modal) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+    if (!preview) return false;
+    if (auto* w = preview->findChild<QPrintPreviewWidget*>()) pages = w->pageCount();
+    preview->close();
+    return true;
+  });
+  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT_PREVIEW));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(pages, 3);
+  ExpectFreshGrid("the preview");
 }
 
 }  // namespace

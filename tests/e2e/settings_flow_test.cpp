@@ -2,11 +2,16 @@
 // the file choice (in a folder with a Japanese name), the file created, then its
 // editor filled and confirmed; the file holds what was typed.
 #include <QDir>
+#include <QListWidget>
+#include <QTest>
 #include <functional>
 
 #include "address/adress_dialogs.h"
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "estimate/dov_doc.h"
+#include "estimate/row_record.h"
+#include "platform/archive.h"
 #include "platform/cp932.h"
 #include "platform/profile.h"
 #include "qt/template_dialog.h"
@@ -130,6 +135,62 @@ TEST_F(SettingsFlowTest, NewFilesNamedInTheirFileChoicesAreCreatedAndFilledByThe
     EXPECT_EQ(bytes.size(), c.length);
     EXPECT_NE(bytes.find(dov::Cp(c.mustHold)), std::string::npos) << dov::ToUtf8(bytes);
   }
+}
+
+// 複合労務単価設定: 電工's rate corrected and stored (登録); the estimate's
+// composite prices and amounts follow at once, on screen and in the saved file.
+TEST_F(SettingsFlowTest, AStoredLabourRateRepricesTheEstimateOnScreenAndInTheFile) {
+  // Two rows priced by their breakdown: the row's own price x 補給 1.1 and 歩掛1
+  // of trade 1 (電工, 18000): 30 x 1.1 + 0.01 x 18000 = 213, shown rounded 210.
+  auto row = [](int n, const char* name, const char* qty, const char* price, const char* factor) {
+    std::string r = dov::RowRecord::Blank();
+    dov::RowRecord::SetItemNo(r, 1);
+    dov::RowRecord::SetRowNo(r, n);
+    dov::RowRecord::SetText(r, 5, dov::Cp(name));
+    dov::RowRecord::SetRight(r, 7, qty);
+    dov::RowRecord::SetRight(r, 9, qty);
+    dov::RowRecord::SetRight(r, 13, price);
+    if (*factor) {
+      dov::RowRecord::SetRight(r, 27, "1.1");
+      dov::RowRecord::SetRight(r, 21, factor);
+      dov::RowRecord::SetRight(r, 93, "1");
+    } else {
+      dov::RowRecord::SetRaw(r, 33, "0010");  // 小計
+    }
+    return r;
+  };
+  dov::ArchiveWriter file;
+  file.WriteInt32(3);
+  for (int i = 0; i < dov::kCoverCount; ++i) file.WriteString("");
+  file.WriteString(row(1, "ＩＶ電線", "100", "30", "0.01"));
+  file.WriteString(row(2, "ＩＶ電線", "50", "45", "0.011"));
+  file.WriteString(row(3, "小計", "", "", ""));
+  WriteBytes(Path("labour.DOV"), file.Take());
+  ASSERT_TRUE(Open(Path("labour.DOV")));
+  ClickField(7, 1);
+  Type("100\n");
+
+  namespace r = dov::roumu_ids;
+  answers_.Next(InDialog([](TemplateDialog& d) {
+    auto* list = qobject_cast<QListWidget*>(d.Control(r::kList));
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(0)).center());
+    TypeInto(d, r::kPrice1, "35000");
+    Click(d, r::kCorrect);
+  }));
+  answers_.Next(ClickMessage("OK", "マスターファイルが表示されていない"));
+  answers_.Next(ClickMessage("OK", "再起動"));
+  ASSERT_TRUE(Menu(32801));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  ExpectFreshGrid("storing the labour rates");
+
+  // 33 + 350 = 383 and 49.5 + 385 = 434.5, shown rounded: 380 and 430.
+  ASSERT_TRUE(SaveAs(Path("labour2.DOV")));
+  const std::string saved = dovqttest::ReadFile(Path("labour2.DOV"));
+  EXPECT_EQ(dov::RowRecord::Get(SavedRow(saved, "00010001"), 15), "       380");
+  EXPECT_EQ(dov::RowRecord::Get(SavedRow(saved, "00010001"), 17), "       38000");
+  EXPECT_EQ(dov::RowRecord::Get(SavedRow(saved, "00010002"), 17), "       21500");
+  EXPECT_EQ(dov::RowRecord::Get(SavedRow(saved, "00010003"), 17), "       59500");
 }
 
 }  // namespace

@@ -98,14 +98,16 @@ void ReturnToGridStart(CDovView& v) {
     d->currentScreenRow = 1;
     d->currentRow = 1;
     d->firstVisibleRow = 0;
-    if (v.Host()) {
-      v.Host()->SetScrollPos(ScrollBar::kVertical, 0);
-      v.Host()->RedrawNow();
-    }
   }
   v.currentField = EstimateFieldRoles.homeField;
   v.SetFieldGeometry();
+  // The row buffer still holds the last row printed; the grid draws its
+  // current row from it, so it is loaded before the redraw.
   v.LoadRowBuffer();
+  if (v.GetDocument() && v.Host()) {
+    v.Host()->SetScrollPos(ScrollBar::kVertical, 0);
+    v.Host()->RedrawNow();
+  }
   v.SetFieldCaret();
   if (v.Host()) v.Host()->ShowCaret();
 }

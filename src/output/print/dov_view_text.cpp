@@ -205,10 +205,8 @@ void EachItemRow(CDovView& v, CDovDoc& d, Write&& write) {
   }
 }
 
-// The export written, then the grid back where it stood before it (the caller
-// shows the caret).
-void FinishExport(CDovView& v, const std::string& path, const std::string& text) {
-  SaveExport(path, text);
+// The grid back where it stood before the export (the caller shows the caret).
+void EndExport(CDovView& v) {
   if (v.Host()) v.Host()->EndWaitCursor();
   // Reloading the item puts its cursor on row 1: the cursor is put back after it.
   v.RestoreCursor1();
@@ -218,6 +216,12 @@ void FinishExport(CDovView& v, const std::string& path, const std::string& text)
   v.RedrawRows();
   v.SetFieldGeometry();
   v.SetFieldCaret();
+}
+
+// The export written, then the grid back where it stood before it.
+void FinishExport(CDovView& v, const std::string& path, const std::string& text) {
+  SaveExport(path, text);
+  EndExport(v);
 }
 
 bool PathUsable(const std::string& path, const CDovDoc* doc) {
@@ -254,7 +258,11 @@ void CDovView::OnTextFileOut() {
       out += BreakdownTextLine(rowBuffer, d->CalcMode == 1, dlg.remarks1 != 0) + lineEnd;
     });
   } else if (d->CalcMode == 1) {
+    // Refused before anything is written: a file of that name keeps what it holds.
     MessageBox(msg::kFullContentInComposite.Text(), Buttons::kOk);
+    EndExport(*this);
+    ShowCaret();
+    return;
   } else {
     if (d->MarumeDigits != 0) MessageBox(msg::kSetMarumeZero.Text(), Buttons::kOk);
     out += FullContentTitle() + lineEnd;

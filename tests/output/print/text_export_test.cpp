@@ -121,10 +121,11 @@ TEST_F(TextExportTest, FullContentWithTitleAndCalculations) {
 TEST_F(TextExportTest, FullContentIsRefusedInCompositeMode) {
   doc_->CalcMode = 1;
   AddRows(1, 2);
+  WriteFileBytes(out_, "old");
   dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, out_).Click(IDC_FULL_CONTENT).Ok();
   prompter_.Expect(dov::Answer::kOk, "複合単価表示では必要ありません。");
   view_->OnCommand(32808);
-  EXPECT_EQ(ReadFileBytes(out_), "") << "the file is made, empty";
+  EXPECT_EQ(ReadFileBytes(out_), "old") << "nothing is written";
 }
 
 TEST_F(TextExportTest, ProposedPathsAndUnusablePaths) {
