@@ -177,7 +177,7 @@ void CMstView::OnFullDrawStatus() {
 void CMstView::OnScreenFontSize() {
   ChangeScreenFontSize("MFont_Size_Section", "MFont_Size", kDefaultFontSize);
   FontSize = fontHeight;
-  if (CMstTree* tree = masterGlobals.CurrentMstTree) tree->RefillTree();
+  if (CMstTree* tree = FindSiblingView<CMstTree>(*this)) tree->RefillTree();
 }
 
 void CMstView::OnPrintFont() {

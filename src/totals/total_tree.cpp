@@ -47,10 +47,20 @@ void CTotalTree::RebuildLabels() {
   }
 }
 
+void CTotalTree::NameRoot(CTotalDoc& doc) {
+  const std::string& path = doc.GetPathName();
+  doc.TotalStringTable[5] = path.empty() ? totalmsg::kRootLabel.Text() : path;
+}
+
+void CTotalTree::OnPathNameChanged() {
+  if (!GetDocument()) return;
+  NameRoot(*GetDocument());
+  GetTreeCtrl().SetItemText(root, GetDocument()->TotalStringTable[5]);
+}
+
 TreeNode CTotalTree::InsertNodes(CTreeCtrl& tree) {
   CTotalDoc* doc = GetDocument();
-  const std::string& path = doc->GetPathName();
-  doc->TotalStringTable[5] = path.empty() ? totalmsg::kRootLabel.Text() : path;
+  NameRoot(*doc);
   root = tree.InsertItem(doc->TotalStringTable[5], kTreeTop);
   const int count = std::min(doc->categoryCount, CTotalDoc::kNameEntries);
   for (int c = 1; c <= count; ++c) {

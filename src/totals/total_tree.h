@@ -27,6 +27,8 @@ class CTotalTree : public CChooserTree {
   CTotalView* Grid() const;
 
   void OnDestroy() override;
+  // The root names the document's new path.
+  void OnPathNameChanged() override;
 
   void FillTree() { FillNodes(); }
   // 分類名登録 and 積算ﾌｧｲﾙを変換, run by the grid.
@@ -41,6 +43,8 @@ class CTotalTree : public CChooserTree {
   int* RebuildFlag() const override;
   void RebuildLabels() override;
   TreeNode InsertNodes(CTreeCtrl& tree) override;
+  // The root's text into the document's string table: its path, or 分類集計.
+  static void NameRoot(CTotalDoc& doc);
   // Return also takes the grid back to its first scrolled field.
   void Choose(bool byReturn) override { ChooseCategory(byReturn); }
   void ShowChosen() override;

@@ -3,6 +3,7 @@
 // both files saved and read back.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -11,6 +12,7 @@
 #include "calc/detail_dialog.h"
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
+#include "platform/profile.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
@@ -164,7 +166,7 @@ TEST_F(MasterSearchTest, AFailedMasterSwitchLeavesTheOpenMasterSearchable) {
 }
 
 // With two masters open, the find opened in one searches that one.
-TEST_F(MasterSearchTest, TheFindSearchesTheMasterItWasOpenedFrom) {
+TEST_F(MasterSearchTest, TheFindAndTheFontSizeActOnTheMasterTheyCameFrom) {
   WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
   WriteBytes(Path("other.mst"), MasterFileBytes());
   ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
@@ -183,6 +185,18 @@ TEST_F(MasterSearchTest, TheFindSearchesTheMasterItWasOpenedFrom) {
   ASSERT_EQ(GridView(), first);
   FindPfPipe(*first);
   EXPECT_EQ(second->GetDocument()->CurCategory, 1);
+
+  // 画面フォントサイズ指定 in the first master refills the first master's tree (its
+  // root names the master path of the settings as they are now).
+  auto rootOf = [&](QMdiSubWindow* sub) {
+    auto* splitter = qobject_cast<QSplitter*>(sub->widget());
+    auto* tree = splitter ? qobject_cast<QTreeWidget*>(splitter->widget(0)) : nullptr;
+    return tree && tree->topLevelItem(0) ? tree->topLevelItem(0)->text(0).toStdString() : std::string();
+  };
+  dov::AppProfile().WriteString("Master_Section", "Master_Dat", dov::FromUtf8(Path("renamed.mst")));
+  answers_.Next(ClickMessage("いいえ", "文字表示の大きさを変更するには"));
+  ASSERT_TRUE(Menu(32868));
+  EXPECT_EQ(rootOf(firstSub), Path("renamed.mst"));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 

@@ -159,6 +159,9 @@ TEST_F(TotalsWindowTest, TotalsModeShowsBuiltTotalsInTreeAndGridAndTheSavedFileO
   // Saved and opened again by its extension: the root shows the file's path.
   const std::string ttl = dov::FromUtf8(folder_ + "/a.TTL");
   ASSERT_TRUE(doc->DoSave(ttl));
+  // The root names the file the totals now are.
+  EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), folder_ + "/a.TTL");
+  EXPECT_EQ(tree->topLevelItem(0)->childCount(), 4);
   std::filesystem::copy_file(folder_ + "/a.TTL", folder_ + "/b.TTL");
   dov::theApp.OpenByExtension(dov::FromUtf8(folder_ + "/b.TTL"));  // as 開く routes it
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
