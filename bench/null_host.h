@@ -39,6 +39,7 @@ class NullHost : public dov::WindowHost {
   void SetScrollRange(dov::ScrollBar, int, int) override {}
   void SetScrollPos(dov::ScrollBar, int) override {}
   int GetScrollPos(dov::ScrollBar) const override { return 0; }
+  void ShowScrollBars() override {}
   void SetTimer(int, int) override {}
   void KillTimer(int) override {}
   void SetFocus() override {}

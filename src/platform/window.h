@@ -45,6 +45,9 @@ class WindowHost {
   virtual void SetScrollRange(ScrollBar bar, int min, int max) = 0;
   virtual void SetScrollPos(ScrollBar bar, int pos) = 0;
   virtual int GetScrollPos(ScrollBar bar) const = 0;
+  // Both bars shown from now on, also while a range is empty; a bar without a
+  // range yet gets the standard one (0..100) so that its arrows report.
+  virtual void ShowScrollBars() = 0;
   virtual void SetTimer(int id, int milliseconds) = 0;
   virtual void KillTimer(int id) = 0;
   virtual void SetFocus() = 0;

@@ -166,7 +166,7 @@ void ViewWidget::EnsureImageSize() {
 
 void ViewWidget::LayoutBars() {
   int vw = vbar_->sizeHint().width(), hh = hbar_->sizeHint().height();
-  bool v = vstate_.max > vstate_.min, h = hstate_.max > hstate_.min;
+  bool v = barsShown_ || vstate_.max > vstate_.min, h = barsShown_ || hstate_.max > hstate_.min;
   vbar_->setVisible(v);
   hbar_->setVisible(h);
   if (v) vbar_->setGeometry(width() - vw, 0, vw, height() - (h ? hh : 0));
@@ -247,6 +247,14 @@ void ViewWidget::SetScrollPos(ScrollBar bar, int pos) {
   QSignalBlocker block(b);
   b->setSliderPosition(s.pos);
   b->setValue(s.pos);
+}
+
+void ViewWidget::ShowScrollBars() {
+  barsShown_ = true;
+  for (ScrollBar bar : {ScrollBar::kVertical, ScrollBar::kHorizontal}) {
+    const BarState& s = bar == ScrollBar::kVertical ? vstate_ : hstate_;
+    if (s.min == s.max) SetScrollRange(bar, s.min, s.min + 100);
+  }
 }
 
 int ViewWidget::GetScrollPos(ScrollBar bar) const { return bar == ScrollBar::kVertical ? vstate_.pos : hstate_.pos; }

@@ -54,6 +54,7 @@ class ViewWidget : public QWidget, public WindowHost {
   void SetScrollRange(ScrollBar bar, int min, int max) override;
   void SetScrollPos(ScrollBar bar, int pos) override;
   int GetScrollPos(ScrollBar bar) const override;
+  void ShowScrollBars() override;
   void SetTimer(int id, int milliseconds) override;
   void KillTimer(int id) override;
   void SetFocus() override;
@@ -99,6 +100,7 @@ class ViewWidget : public QWidget, public WindowHost {
     int min = 0, max = 0, pos = 0;
   };
   BarState vstate_, hstate_;
+  bool barsShown_ = false;  // ShowScrollBars: shown even while a range is empty
   std::map<int, QTimer*> timers_;
   bool caretExists_ = false, caretShown_ = false, caretPhase_ = true;
   int caretW_ = 0, caretH_ = 0;

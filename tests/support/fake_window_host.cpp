@@ -190,6 +190,11 @@ int FakeWindowHost::GetScrollPos(dov::ScrollBar bar) const {
   return bar == dov::ScrollBar::kVertical ? vbar_.pos : hbar_.pos;
 }
 
+void FakeWindowHost::ShowScrollBars() {
+  for (Bar* b : {&vbar_, &hbar_})
+    if (b->min == b->max) b->max = b->min + 100;
+}
+
 void FakeWindowHost::SetFocus() { GiveFocus(); }
 
 void FakeWindowHost::Invalidate() {

@@ -90,6 +90,7 @@ class FakeWindowHost : public dov::WindowHost {
   void SetScrollRange(dov::ScrollBar bar, int min, int max) override;
   void SetScrollPos(dov::ScrollBar bar, int pos) override;
   int GetScrollPos(dov::ScrollBar bar) const override;
+  void ShowScrollBars() override;
   void SetTimer(int id, int milliseconds) override { timers_[id] = milliseconds; }
   void KillTimer(int id) override { timers_.erase(id); }
   void SetFocus() override;

@@ -165,12 +165,19 @@ void GridView::DrawHeader(Dc& dc) {
   currentField = saved;
 }
 
+void GridView::OnSize(int /*width*/, int height) {
+  if (linePitch <= 0) return;
+  const int rows = std::max(0, height / linePitch / 2);
+  if (rows == rowsPerPage) return;
+  rowsPerPage = rows;
+  SetVScroll(rowsPerPage);
+}
+
 void GridView::OnDraw(Dc& dc) {
   OnFullDrawStatus();
   if (dc.IsPrinting() || !doc_) return;
   TakeFontMetrics(dc);
-  const int height = Host() ? Host()->ClientHeight() : 0;
-  rowsPerPage = std::max(0, height / linePitch / 2);
+  rowsPerPage = std::max(0, (Host() ? Host()->ClientHeight() : 0) / linePitch / 2);
   // The edit buffer may hold an edit not yet stored: keep it, and draw the
   // current row from it.
   const RowBufferKeeper keep(*this);

@@ -101,7 +101,10 @@ void GridView::CreateGridCaret() {
 
 void GridView::TakeProfileFont(const char* section, const char* entry, int defaultSize) {
   fontHeight = AppProfile().GetInt(section, entry, defaultSize);
-  if (Host()) TakeFontMetrics(Host()->GetDc());
+  if (Host()) {
+    TakeFontMetrics(Host()->GetDc());
+    Host()->ShowScrollBars();
+  }
 }
 
 void GridView::ShowAtHome(bool hasDocument, bool clearFieldBuffers) {

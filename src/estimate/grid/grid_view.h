@@ -95,8 +95,8 @@ class GridView : public CView {
   void ChangeScreenFontSize(const char* section, const char* entry, int defaultSize);
 
   // --- window life shared by the grids
-  // The screen font's size from the profile entry (defaultSize when none), and
-  // the metrics taken from it.
+  // At creation: both scroll bars shown, the screen font's size from the profile
+  // entry (defaultSize when none), and the metrics taken from it.
   void TakeProfileFont(const char* section, const char* entry, int defaultSize);
   // Shown: an edit not yet stored kept, then the whole cursor home (row 1 on screen
   // row 1, so the screen row never points at another row) when there is a
@@ -185,6 +185,9 @@ class GridView : public CView {
 
   // --- drawing
   void OnDraw(Dc& dc) override;
+  // Resized: the rows that fit are known before the next drawing, for the
+  // vertical scroll bar's range.
+  void OnSize(int width, int height) override;
   void DrawField();
   void DrawFieldFinal();
   void DrawRow();

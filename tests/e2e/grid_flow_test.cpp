@@ -1,0 +1,64 @@
+// The three grids (estimate, master, totals) under the mouse as a user meets them
+// in the running program: their scroll bars.
+#include <QScrollBar>
+#include <QTest>
+
+#include "e2e_support.h"
+#include "estimate/dov_doc.h"
+#include "estimate/dov_view.h"
+#include "fixtures.h"
+#include "master/mst_doc.h"
+#include "master/mst_view.h"
+#include "platform/command_ids.h"
+#include "res/resource.h"
+#include "totals/total_doc.h"
+#include "totals/total_view.h"
+
+namespace e2e {
+namespace {
+
+QScrollBar* BarOf(QWidget* grid, Qt::Orientation o) {
+  if (!grid) return nullptr;
+  for (QScrollBar* b : grid->findChildren<QScrollBar*>())
+    if (b->orientation() == o) return b;
+  return nullptr;
+}
+
+// Every grid shows both bars from the start, the vertical one with a range; a
+// click on the horizontal bar's right arrow hides the first column pair.
+TEST_F(ProgramTest, EachGridShowsBothScrollBarsAndItsHorizontalArrowScrolls) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("見積.DOV"), EstimateFileBytes());
+  const struct {
+    const char* grid;
+    std::function<bool()> open;
+    std::function<int()> columns;  // the grid's hidden column pairs
+    int afterArrow;                // none in the totals: every column fits
+  } cases[] = {
+      {"totals", [&] { return BuildTotals(Path("見積.DOV")); },
+       [&] { return dynamic_cast<dov::CTotalView&>(*GridView()).GetDocument()->hScrollColumns; }, 0},
+      {"estimate", [&] { return Open(Path("見積.DOV")); },
+       [&] { return dynamic_cast<dov::CDovView&>(*GridView()).GetDocument()->hScrollColumns; }, 1},
+      {"master", [&] { return Menu(dov::ID_MASTER_FILE_OPEN); },
+       [&] { return dynamic_cast<dov::CMstView&>(*GridView()).GetDocument()->HScrollPos; }, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid);
+    ASSERT_TRUE(c.open());
+    Settle();
+    QWidget* grid = PaneWidget(1);
+    QScrollBar* v = BarOf(grid, Qt::Vertical);
+    QScrollBar* h = BarOf(grid, Qt::Horizontal);
+    ASSERT_TRUE(v && h);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_GT(v->maximum(), v->minimum());
+    ASSERT_TRUE(h->isVisible());
+    ASSERT_EQ(c.columns(), 0);
+    QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 4, h->height() / 2));
+    Settle();
+    EXPECT_EQ(c.columns(), c.afterArrow);
+  }
+}
+
+}  // namespace
+}  // namespace e2e
