@@ -126,6 +126,7 @@ void CDovView::OnScreenFontSize() {
 void CDovView::RedrawRowTexts() {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
+  FollowHScrollColumns();
   SaveCursor(7);
   for (int s = 1; s <= std::max(rowsPerPage, 1); ++s) {
     doc->currentScreenRow = s;

@@ -216,6 +216,7 @@ void CMstView::StoreCurrentEdit() {
 void CMstView::RedrawRowTexts() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
+  FollowHScrollColumns();
   SaveCursor(2);
   doc->CurRow = doc->ScrollOffset + 1;
   for (doc->ScreenRow = 1; doc->ScreenRow <= std::max(rowsPerPage, 1); ++doc->ScreenRow) {

@@ -1,7 +1,9 @@
 // The three grids (estimate, master, totals) under the mouse as a user meets them
-// in the running program: their scroll bars.
+// in the running program: their scroll bars, the columns after a tree choice.
+#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
@@ -57,6 +59,45 @@ TEST_F(ProgramTest, EachGridShowsBothScrollBarsAndItsHorizontalArrowScrolls) {
     QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 4, h->height() / 2));
     Settle();
     EXPECT_EQ(c.columns(), c.afterArrow);
+  }
+}
+
+// A tree choice (double click or Return) puts the chosen item or category on the
+// grid with no column scrolled away: the header and rules follow the rows.
+TEST_F(ProgramTest, ATreeChoiceAfterSidewaysScrollingRedrawsTheWholeGrid) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("見積.DOV"), EstimateFileBytes());
+  const struct {
+    const char* grid;
+    std::function<bool()> open;
+    bool returnKey;
+  } cases[] = {
+      {"estimate, double click", [&] { return Open(Path("見積.DOV")); }, false},
+      {"estimate, Return", [&] { return Open(Path("見積.DOV")); }, true},
+      {"master, double click", [&] { return Menu(dov::ID_MASTER_FILE_OPEN); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid);
+    ASSERT_TRUE(c.open());
+    Settle();
+    QScrollBar* h = BarOf(PaneWidget(1), Qt::Horizontal);
+    ASSERT_NE(h, nullptr);
+    QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 4, h->height() / 2));
+    Settle();
+    auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
+    ASSERT_TRUE(tree && tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 1);
+    QTreeWidgetItem* second = tree->topLevelItem(0)->child(1);
+    const QPoint at = tree->visualItemRect(second).center();
+    if (c.returnKey) {
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+      QTest::keyClick(tree, Qt::Key_Return);
+    } else {
+      QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    }
+    Settle();
+    ExpectFreshGrid(c.grid);
+    ActiveSub()->close();
+    Settle();
   }
 }
 

@@ -211,6 +211,7 @@ void GridView::OnDraw(Dc& dc) {
   doc_->CurrentScreenRow() = savedScreenRow;
   currentField = savedField;
   SetFieldGeometry();
+  drawnHScrollColumns = doc_->HScrollColumns();
   if (Host()) {
     Host()->SetScrollPos(ScrollBar::kVertical, 0);
     Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
@@ -235,8 +236,13 @@ void GridView::PaintScreenRow(int screenRow, int row) {
   SetFieldGeometry();
 }
 
+void GridView::FollowHScrollColumns() {
+  if (doc_ && Host() && doc_->HScrollColumns() != drawnHScrollColumns) Host()->Invalidate();
+}
+
 void GridView::RedrawRows() {
   if (!doc_) return;
+  FollowHScrollColumns();
   const int savedField = currentField;
   const int savedRow = doc_->CurrentRow();
   const int savedScreenRow = doc_->CurrentScreenRow();

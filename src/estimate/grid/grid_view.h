@@ -197,6 +197,10 @@ class GridView : public CView {
   void DrawHeader(Dc& dc);
   void DrawRowRules(Dc& dc);
   void DrawRowFields(Dc& dc);
+  // Row redraws keep the header and rules: when the hidden column pairs changed
+  // since the last whole drawing (a tree choice, cursor home), the whole grid is
+  // drawn again.
+  void FollowHScrollColumns();
   // Reloads and repaints every visible row (the screen rows of the item).
   void RedrawRows();
 
@@ -309,6 +313,7 @@ class GridView : public CView {
   std::array<char, 31> entryChars{};
   int suppressFieldDraw = 0;
   int rowsPerPage = 0;
+  int drawnHScrollColumns = 0;  // the column pairs hidden when the grid was last drawn whole
   int fontHeight = 14;
   // Characters each accepted number keystroke entered (read by the input handlers).
   int priceTypedCount = 0;
