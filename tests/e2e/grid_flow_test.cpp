@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "e2e_support.h"
+#include "estimate/row_record.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "fixtures.h"
@@ -99,6 +100,27 @@ TEST_F(ProgramTest, ATreeChoiceAfterSidewaysScrollingRedrawsTheWholeGrid) {
     ActiveSub()->close();
     Settle();
   }
+}
+
+// A field scrolled out of sight does not keep the caret: what is typed next goes
+// to a field on screen, not into the hidden 拾出数量.
+TEST_F(ProgramTest, SidewaysScrollingMovesTheCaretOffAHiddenField) {
+  WriteBytes(Path("見積.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("見積.DOV")));
+  auto* view = dynamic_cast<dov::CDovView*>(GridView());
+  ASSERT_NE(view, nullptr);
+  ClickField(7, 2);
+  ASSERT_EQ(view->currentField, 7);
+  const std::string before(dov::RowRecord::Get(view->rowBuffer, 7));
+  QScrollBar* h = BarOf(PaneWidget(1), Qt::Horizontal);
+  ASSERT_NE(h, nullptr);
+  QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 4, h->height() / 2));
+  Settle();
+  EXPECT_TRUE(view->fieldGeometry.visible) << "the caret stands on field " << view->currentField;
+  FocusGrid();
+  Type("7");
+  EXPECT_EQ(dov::RowRecord::Get(view->rowBuffer, 7), before);
+  ExpectFreshGrid("typing after scrolling");
 }
 
 }  // namespace

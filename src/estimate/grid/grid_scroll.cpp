@@ -185,6 +185,20 @@ void GridView::OnHScroll(int code, int /*pos*/) {
     Host()->Invalidate();
     Host()->RedrawNow();
   }
+  if (changed) {
+    // The caret follows its field to the new columns; a field scrolled out of sight
+    // does not keep it (what is typed would change a number nobody sees): it goes
+    // to the next field on screen.
+    const int column = caretColumn, digits = digitCount;
+    SetFieldGeometry();
+    if (fieldGeometry.visible) {
+      caretColumn = column;
+      digitCount = digits;
+    }
+    while (currentField < roles_.lastGridField && (!fieldGeometry.visible || fieldGeometry.caretSkip))
+      SelectField(currentField + 1);
+    SetFieldCaret();
+  }
   if (Host()) {
     Host()->SetScrollRange(ScrollBar::kHorizontal, 0, (roles_.hScrollPositions - 1) + 1);
     Host()->SetScrollPos(ScrollBar::kHorizontal, columns);
