@@ -167,6 +167,33 @@ TEST_F(EstimateFlowTest, ThreeItemsTypedWithACompositeRowSavedAndOpenedAgain) {
   EXPECT_EQ(answers_.Pending(), 0u);
 }
 
+// Materials whose sum passes the 10 digits of 単価: the message, and line 1's own
+// price is kept as typed, not lost with the sum that could not be written.
+TEST_F(EstimateFlowTest, AMaterialSumTooLongForTheUnitPriceKeepsLineOnesPrice) {
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  TypeRow(1, "分電盤", "2", "100");
+  ClickField(5, 1);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    TypeInto(d, ids::kMatQuantity[0], "1");
+    TypeInto(d, ids::kMatPrice1[0], "9999999999");
+    TypeInto(d, ids::kMatName[1], "取付金具");
+    TypeInto(d, ids::kMatQuantity[1], "1");
+    TypeInto(d, ids::kMatPrice1[1], "5");
+  }));
+  answers_.Next(ClickMessage("OK", "単価が10桁を越ています"));
+  Key(Qt::Key_F10);
+  EXPECT_GE(answers_.Seen().join("|").count("単価が10桁を越ています"), 1) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  const std::string path = Path("sum.DOV");
+  ASSERT_TRUE(SaveAs(path));
+  const std::string row = SavedRow(dovqttest::ReadFile(path), "00010001");
+  ASSERT_FALSE(row.empty());
+  EXPECT_EQ(RowRecord::Number(row, RowRecord::MaterialField(1, dov::MaterialPart::Price1)), 9999999999.0);
+  EXPECT_EQ(RowRecord::Number(row, RowRecord::MaterialField(2, dov::MaterialPart::Price1)), 5);
+  EXPECT_EQ(RowRecord::Trimmed(row, 100), "1");
+}
+
 // A row undo taken before 項目削除 or 項目挿入 brings the items of its time back;
 // the tree beside the grid lists them again, and the file is as before.
 TEST_F(EstimateFlowTest, UndoAcrossAnItemCommandShowsTheItemsItBringsBack) {
