@@ -1,0 +1,82 @@
+// The document windows as a whole: the window menu lists them and switches
+// between them.
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "e2e_support.h"
+#include "fixtures.h"
+#include "platform/command_ids.h"
+#include "platform/frame.h"
+#include "res/resource.h"
+
+namespace e2e {
+namespace {
+
+class WindowsFlowTest : public ProgramTest {
+ protected:
+  // The window menu's entries after the window commands, as it shows them when opened.
+  QStringList WindowList() {
+    QStringList entries;
+    for (QAction* top : window_->menuBar()->actions()) {
+      QMenu* popup = top->menu();
+      if (!popup) continue;
+      emit popup->aboutToShow();
+      bool windowMenu = false;
+      for (QAction* a : popup->actions()) {
+        int id = a->property("dovCommand").toInt();
+        if (id == dov::ID_WINDOW_TILE_HORZ) windowMenu = true;
+        if (windowMenu && id >= dov::ID_MDI_FIRST_CHILD && id < dov::ID_MDI_FIRST_CHILD + dov::kMdiWindowListSize)
+          entries << (a->isChecked() ? "* " : "  ") + a->text();
+      }
+      if (windowMenu) return entries;
+    }
+    return entries;
+  }
+  // The text of command id's entry in the menu bar's popups, as they show when opened.
+  QString MenuText(int id) {
+    for (QAction* top : window_->menuBar()->actions()) {
+      if (!top->menu()) continue;
+      emit top->menu()->aboutToShow();
+      for (QAction* a : top->menu()->actions())
+        if (a->property("dovCommand").toInt() == id) return a->text();
+    }
+    return {};
+  }
+};
+
+TEST_F(WindowsFlowTest, TheWindowMenuListsTheDocumentWindowsAndSwitchesBetweenThem) {
+  // An estimate on a path with Japanese, blank and "&", the master, a new estimate.
+  const std::string estimate = Path("見積 A&B.DOV");
+  WriteBytes(estimate, EstimateFileBytes());
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  ASSERT_TRUE(Open(estimate));
+  answers_.ClearSeen();
+  dov::CFrameWnd* first = ActiveFrame();
+  // Its recent-file entry shows the "&" as written.
+  EXPECT_EQ(MenuText(dov::ID_FILE_MRU_FILE1), QString::fromStdString("&1 " + Path("見積 A&&B.DOV")));
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW));
+  ASSERT_EQ(Windows(), 3);
+  EXPECT_EQ(WindowList(), QStringList({QString::fromUtf8("  &1 見積 A&&B.DOV"), QString::fromUtf8("  &2 ﾏｽﾀｰ.mst"),
+                                       QString::fromUtf8("* &3 内訳書1")}));
+
+  // Choosing the first entry brings the estimate forward with its menu.
+  ASSERT_TRUE(Menu(dov::ID_MDI_FIRST_CHILD));
+  EXPECT_EQ(ActiveFrame(), first);
+  EXPECT_EQ(ActiveSub(), window_->SubWindowOf(first));
+  EXPECT_EQ(window_->MenuId(), first->MenuId());
+  EXPECT_EQ(WindowList().front(), QString::fromUtf8("* &1 見積 A&&B.DOV"));
+
+  // A second window on the estimate: both listed with their numbers; closing the
+  // new estimate takes its entry away.
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_MDI_FIRST_CHILD + 2));
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  EXPECT_EQ(WindowList(), QStringList({QString::fromUtf8("  &1 見積 A&&B.DOV:1"), QString::fromUtf8("  &2 ﾏｽﾀｰ.mst"),
+                                       QString::fromUtf8("* &3 見積 A&&B.DOV:2")}));
+  EXPECT_EQ(answers_.Seen(), QStringList());  // nothing asked: nothing was changed
+}
+
+}  // namespace
+}  // namespace e2e
