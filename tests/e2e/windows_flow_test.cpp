@@ -3,10 +3,16 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "e2e_support.h"
 #include "fixtures.h"
+#include "platform/archive.h"
 #include "platform/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/document.h"
 #include "platform/frame.h"
 #include "res/resource.h"
 
@@ -76,6 +82,58 @@ TEST_F(WindowsFlowTest, TheWindowMenuListsTheDocumentWindowsAndSwitchesBetweenTh
   EXPECT_EQ(WindowList(), QStringList({QString::fromUtf8("  &1 見積 A&&B.DOV:1"), QString::fromUtf8("  &2 ﾏｽﾀｰ.mst"),
                                        QString::fromUtf8("* &3 見積 A&&B.DOV:2")}));
   EXPECT_EQ(answers_.Seen(), QStringList());  // nothing asked: nothing was changed
+}
+
+// Saving keeps the file's permissions; a read-only estimate is not replaced: the
+// failure is told and exiting stops with the changes kept, until declined.
+TEST_F(WindowsFlowTest, SavingKeepsPermissionsAndLeavesAReadOnlyEstimateAsItWas) {
+  const auto mode = [](const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+  };
+  const auto bytes = [](const std::string& path) {
+    std::string data;
+    dov::ReadWholeFile(dov::FromUtf8(path), data);
+    return data;
+  };
+  const auto change = [this] {
+    ClickField(5, 2);
+    Type("X");
+    Key(Qt::Key_Return);
+    ASSERT_TRUE(ActiveDocument()->IsModified());
+  };
+  const std::string kept = Path("担当 見積.DOV");
+  WriteBytes(kept, EstimateFileBytes());
+  ::chmod(kept.c_str(), 0640);
+  ASSERT_TRUE(Open(kept));
+  change();
+  ASSERT_TRUE(Menu(dov::ID_FILE_SAVE));
+  EXPECT_NE(bytes(kept), EstimateFileBytes());
+  EXPECT_EQ(mode(kept), 0640);
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+
+  const std::string readOnly = Path("読取専用 見積.DOV");
+  WriteBytes(readOnly, EstimateFileBytes());
+  ::chmod(readOnly.c_str(), 0444);
+  ASSERT_TRUE(Open(readOnly));
+  change();
+  answers_.ClearSeen();
+  answers_.Next(ClickMessage("はい", "への変更を保存しますか"));
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("ドキュメントを保存することに失敗しました。\n") +
+                                       QString::fromStdString(readOnly) + QString::fromUtf8(" : アクセスが拒否されました。")));
+  ASSERT_TRUE(Menu(dov::ID_APP_EXIT));
+  EXPECT_EQ(answers_.Pending(), 0u);
+  EXPECT_TRUE(window_->isVisible());
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_TRUE(ActiveDocument()->IsModified());
+  EXPECT_EQ(bytes(readOnly), EstimateFileBytes());
+  EXPECT_EQ(mode(readOnly), 0444);
+  EXPECT_FALSE(std::filesystem::exists(readOnly + ".tmp~"));
+
+  answers_.Next(ClickMessage("いいえ", "への変更を保存しますか"));
+  ASSERT_TRUE(Menu(dov::ID_APP_EXIT));
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(bytes(readOnly), EstimateFileBytes());
 }
 
 }  // namespace
