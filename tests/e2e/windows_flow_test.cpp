@@ -3,6 +3,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -14,6 +15,8 @@
 #include "platform/cp932.h"
 #include "platform/document.h"
 #include "platform/frame.h"
+#include "qt/shell.h"
+#include "qt/template_dialog.h"
 #include "res/resource.h"
 
 namespace e2e {
@@ -134,6 +137,29 @@ TEST_F(WindowsFlowTest, SavingKeepsPermissionsAndLeavesAReadOnlyEstimateAsItWas)
   ASSERT_TRUE(Menu(dov::ID_APP_EXIT));
   EXPECT_FALSE(window_->isVisible());
   EXPECT_EQ(bytes(readOnly), EstimateFileBytes());
+}
+
+// A file handed over by a second start while a dialog waits for its answer opens
+// once the dialog is answered; the dialog stays in front meanwhile.
+TEST_F(WindowsFlowTest, AFileHandedOverDuringADialogOpensAfterIt) {
+  const std::string estimate = Path("受付 見積.DOV");
+  WriteBytes(estimate, EstimateFileBytes());
+  ASSERT_TRUE(shell_->ListenForOpenRequests());
+  int windowsDuringDialog = -1;
+  bool dialogStillModal = false;
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& about) {
+    ASSERT_TRUE(shell_->HandOver({"--open", QString::fromStdString(estimate)}));
+    QTest::qWait(600);
+    windowsDuringDialog = Windows();
+    dialogStillModal = QApplication::activeModalWidget() == about.window();
+  }));
+  ASSERT_TRUE(Menu(dov::ID_APP_ABOUT));
+  EXPECT_EQ(windowsDuringDialog, 0);
+  EXPECT_TRUE(dialogStillModal);
+  for (int i = 0; i < 50 && Windows() == 0; ++i) QTest::qWait(50);
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_EQ(dov::ToUtf8(ActiveDocument()->GetPathName()), estimate);
+  EXPECT_EQ(answers_.Pending(), 0u);
 }
 
 }  // namespace
