@@ -386,10 +386,12 @@ void dovdialog::FillLabourLine(int j, int n) {
   l.trade = p.trade;
   l.labourPrice1 = p.price1;
   l.labourPrice2 = p.price2;
-  SetDlgItemText(kLabNo[j], l.no);
-  SetDlgItemText(kLabTrade[j], l.trade);
-  SetDlgItemText(kLabPrice1[j], l.labourPrice1);
-  SetDlgItemText(kLabPrice2[j], l.labourPrice2);
+  // Each price box's change reads every box back into the breakdown: the boxes
+  // are filled from the picked line, not from the line being overwritten.
+  SetDlgItemText(kLabNo[j], p.no);
+  SetDlgItemText(kLabTrade[j], p.trade);
+  SetDlgItemText(kLabPrice1[j], p.price1);
+  SetDlgItemText(kLabPrice2[j], p.price2);
 }
 
 void dovdialog::OnRoumuTanka() {

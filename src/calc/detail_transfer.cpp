@@ -267,12 +267,13 @@ int WriteSummedPrices(std::string& row, const std::array<double, 2>& materialTot
   for (int c = 0; c < 2; ++c) {
     const double total = materialTotals[static_cast<size_t>(c)];
     if (total == 0) continue;
+    // A sum too long for 単価 is not written (the caller says so); line 1's own
+    // price is kept all the same.
     const std::string text = Format("%10.f", total);
-    if (text.size() > 10) {
+    if (text.size() > 10)
       overflow |= 1 << c;
-      continue;
-    }
-    RowRecord::SetRaw(row, 13 + c, text);
+    else
+      RowRecord::SetRaw(row, 13 + c, text);
     Put(row, 40 + c, lineOnePrices[static_cast<size_t>(c)]);
   }
   return overflow;

@@ -81,7 +81,7 @@ int WriteDetailFields(std::string& row, const CompositeBreakdown& b, DetailWrite
 // gets the total ("%10.f") in 単価 (13, 14) and line 1's price of the column in
 // line 1's own field (40, 41); a column whose total is 0 keeps both fields.
 // Returns a bit per column (1, 2) whose total did not fit 10 characters; such a
-// column keeps both fields too.
+// column keeps its 単価 field, and line 1's price still goes into its own field.
 int WriteSummedPrices(std::string& row, const std::array<double, 2>& materialTotals,
                       const std::array<std::string, 2>& lineOnePrices);
 

@@ -306,7 +306,8 @@ void CBanRoumuDialog::OnDelete() {
 }
 
 void CBanRoumuDialog::AddBukake() {
-  UpdateData(true);
+  // A box refused by its range adds nothing (its refused value is already read).
+  if (!UpdateData(true)) return;
   if (ItemBukake > MaxBukake) MaxBukake = ItemBukake;
   BukakeGoukei += BukakeSuuryou;
   UpdateData(false);

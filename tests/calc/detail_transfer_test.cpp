@@ -136,13 +136,14 @@ TEST(DetailTransfer, SumMaterialsShowsTheMaterialTotal) {
   EXPECT_EQ(Field(some, 13), "     12346");
   EXPECT_EQ(Field(some, 40), "       350");
 
-  // Too large for ten characters: the price stays and the caller is told.
+  // Too large for ten characters: 単価 stays and the caller is told; line 1's
+  // price as edited is not lost with it.
   std::string large = row;
   t.b.materialTotal1 = "12345678901.00";
   t.b.materialTotal2 = "5";
   EXPECT_EQ(WriteDetailFields(large, t.b, DetailWrite::kAfterDialog), 1);
   EXPECT_EQ(Field(large, 13), "      1200");
-  EXPECT_EQ(Field(large, 40), "       300");
+  EXPECT_EQ(Field(large, 40), "       350");
   EXPECT_EQ(Field(large, 14), "         5");
 }
 

@@ -505,7 +505,12 @@ int& LocalAnswering() {
 }
 
 void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandler> handlers) {
-  // The windows this click opens are this call's to answer, not the answerer's.
+  Answering(dlg, [&] { Click(dlg, id); }, std::move(handlers), "clicking " + std::to_string(id));
+}
+
+void Answering(dov::qt::TemplateDialog& dlg, const std::function<void()>& action, std::vector<ModalHandler> handlers,
+               const std::string& what) {
+  // The windows this action opens are this call's to answer, not the answerer's.
   ++LocalAnswering();
   QTimer poll;
   poll.setInterval(5);
@@ -520,10 +525,9 @@ void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandl
     answering = nullptr;
   });
   poll.start();
-  Click(dlg, id);
+  action();
   --LocalAnswering();
-  EXPECT_EQ(next, handlers.size()) << "windows answered after clicking " << id << " in "
-                                   << dlg.windowTitle().toStdString();
+  EXPECT_EQ(next, handlers.size()) << "windows answered after " << what << " in " << dlg.windowTitle().toStdString();
 }
 
 std::string TextOf(dov::qt::TemplateDialog& dlg, int id) { return dov::ToUtf8(dlg.Model()->GetDlgItemText(id)); }

@@ -146,6 +146,9 @@ namespace e2e {
 // question, another dialog); they are answered in order by handlers, any further
 // one declined. The main answerer cannot: its handler is still running on dlg.
 void ClickAnswering(dov::qt::TemplateDialog& dlg, int id, std::vector<ModalHandler> handlers);
+// The same for any action on dlg (typing, a double click); `what` names it in a failure.
+void Answering(dov::qt::TemplateDialog& dlg, const std::function<void()>& action, std::vector<ModalHandler> handlers,
+               const std::string& what);
 // How many ClickAnswering calls are under way (the answerer stands aside meanwhile).
 int& LocalAnswering();
 // The text of control id as the dialog holds it (UTF-8).

@@ -1,6 +1,7 @@
 // An estimate as a user makes it: typed row by row into three items, a composite
 // row made in the detail dialog, a field copied and pasted, a row inserted and
 // undone, items reached through 項目移動 and the tree, saved and opened again.
+#include <QListWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -16,6 +17,7 @@
 #include "platform/number.h"
 #include "qt/template_dialog.h"
 #include "res/resource.h"
+#include "settings/roumu_dialog.h"
 
 namespace e2e {
 namespace {
@@ -165,6 +167,62 @@ TEST_F(EstimateFlowTest, ThreeItemsTypedWithACompositeRowSavedAndOpenedAgain) {
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(dovqttest::ReadFile(path), saved);
   EXPECT_EQ(answers_.Pending(), 0u);
+}
+
+// Materials whose sum passes the 10 digits of 単価: the message, and line 1's own
+// price is kept as typed, not lost with the sum that could not be written.
+TEST_F(EstimateFlowTest, AMaterialSumTooLongForTheUnitPriceKeepsLineOnesPrice) {
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  TypeRow(1, "分電盤", "2", "100");
+  ClickField(5, 1);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    TypeInto(d, ids::kMatQuantity[0], "1");
+    TypeInto(d, ids::kMatPrice1[0], "9999999999");
+    TypeInto(d, ids::kMatName[1], "取付金具");
+    TypeInto(d, ids::kMatQuantity[1], "1");
+    TypeInto(d, ids::kMatPrice1[1], "5");
+  }));
+  answers_.Next(ClickMessage("OK", "単価が10桁を越ています"));
+  Key(Qt::Key_F10);
+  EXPECT_GE(answers_.Seen().join("|").count("単価が10桁を越ています"), 1) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  const std::string path = Path("sum.DOV");
+  ASSERT_TRUE(SaveAs(path));
+  const std::string row = SavedRow(dovqttest::ReadFile(path), "00010001");
+  ASSERT_FALSE(row.empty());
+  EXPECT_EQ(RowRecord::Number(row, RowRecord::MaterialField(1, dov::MaterialPart::Price1)), 9999999999.0);
+  EXPECT_EQ(RowRecord::Number(row, RowRecord::MaterialField(2, dov::MaterialPart::Price1)), 5);
+  EXPECT_EQ(RowRecord::Trimmed(row, 100), "1");
+}
+
+// A trade picked for a labour line of the detail (its NO box clicked, a line of
+// the rate list chosen, 詳細に送る): both labour prices come with it.
+TEST_F(EstimateFlowTest, ATradePickedInTheDetailBringsBothLabourPrices) {
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  TypeRow(1, "照明器具", "4", "8200");
+  ClickField(5, 1);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    QWidget* no = d.Control(ids::kLabNo[0]);
+    Answering(d, [&] { QTest::mouseClick(no, Qt::LeftButton); },
+              {InDialog([](dov::qt::TemplateDialog& picker) {
+                auto* list = qobject_cast<QListWidget*>(picker.Control(dov::roumu_ids::kList));
+                ASSERT_GT(list->count(), 0);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  list->visualItemRect(list->item(0)).center());
+                Click(picker, dov::roumu_ids::kSendToDetail);
+              }, false)},
+              "clicking labour NO 1");
+    EXPECT_EQ(QString::fromStdString(TextOf(d, ids::kLabTrade[0])).trimmed(), "電工");
+    EXPECT_EQ(QString::fromStdString(TextOf(d, ids::kLabPrice1[0])).trimmed(), "18000");
+    EXPECT_EQ(QString::fromStdString(TextOf(d, ids::kLabPrice2[0])).trimmed(), "20000");
+    // And both price the labour of the factor typed.
+    TypeInto(d, ids::kLabFactor[0], "2");
+    EXPECT_EQ(QString::fromStdString(TextOf(d, ids::kLabAmount1[0])).trimmed(), "36000.00");
+    EXPECT_EQ(QString::fromStdString(TextOf(d, ids::kLabAmount2[0])).trimmed(), "40000.00");
+  }, false));
+  Key(Qt::Key_F10);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
 // A row undo taken before 項目削除 or 項目挿入 brings the items of its time back;

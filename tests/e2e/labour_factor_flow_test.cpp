@@ -115,5 +115,36 @@ TEST_F(LabourFactorFlowTest, AFactorFromTheWiringTableIsWrittenIntoTheMasterRow)
   EXPECT_EQ(RowRecord::Get(SavedRow(saved, "00010002"), 21), "      ");
 }
 
+TEST_F(LabourFactorFlowTest, AQuantityRefusedByItsRangeIsNotAddedToTheTotal) {
+  WriteTable(dov::profile_files::kBanRoumu, {{"0001", "分岐ブレーカー", "2P 20A", "   0.5"}});
+  WriteBytes(Path("factor.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("factor.DOV")));
+  ClickField(5, 1);
+
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    auto* list = qobject_cast<QListWidget*>(d.Control(b::kList));
+    DoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    QWidget* box = d.Control(b::kQuantity);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    // 150 is past the box's range of 0 to 100: refused as typed and again at 歩掛追加,
+    // which then adds nothing.
+    const ModalHandler refused = ClickMessage("OK", "0 から 100 までの数値");
+    Answering(d, [&] { TypeText(box, "150"); }, {refused}, "typing 150");
+    Answering(d, [&] { Click(d, b::kAddFactor); }, {refused}, "歩掛追加");
+    EXPECT_EQ(TextOf(d, b::kTotal), "0");
+    EXPECT_EQ(TextOf(d, b::kCorrected), "0");
+    // Put right, the quantity counts.
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    TypeText(box, "8");
+    Click(d, b::kAddFactor);
+    EXPECT_EQ(TextOf(d, b::kTotal), "4");
+    EXPECT_EQ(TextOf(d, b::kCorrected), "4");
+  }, false));  // ｷｬﾝｾﾙ: nothing sent
+  FocusGrid();
+  Key(Qt::Key_F12);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
 }  // namespace
 }  // namespace e2e

@@ -1,5 +1,6 @@
 // Every print kind of the three windows printed to PDF through the real print
 // dialogs (the PDF printer and a file name chosen there) and read back.
+#include <QAction>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -122,6 +123,37 @@ TEST_F(PrintFlowTest, AfterPrintingAndPreviewTheGridShowsTheRowsOfItemOne) {
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   EXPECT_EQ(pages, 3);
   ExpectFreshGrid("the preview");
+}
+
+// The preview's own print button: the preview closes and the job runs as 印刷
+// does, its print kind asked again.
+TEST_F(PrintFlowTest, PrintingFromThePreview) {
+  WriteBytes(Path("print.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("print.DOV")));
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, pids::IDC_A4); }));
+  answers_.Next([](QWidget* modal) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+    if (!preview) return false;
+    for (QAction* a : preview->findChildren<QAction*>()) {
+      const QString text = a->text().remove(QLatin1Char('&'));
+      if (text == QStringLiteral("Print") || text == QStringLiteral("印刷")) {
+        a->trigger();
+        return true;
+      }
+    }
+    ADD_FAILURE() << "no print button in the preview";
+    preview->close();
+    return true;
+  });
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, pids::IDC_SOUKATSU); }));
+  const std::string pdf = Path("from_preview.pdf");
+  answers_.Next(PrintToPdf(pdf));
+  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT_PREVIEW));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  const std::string text = PdfText(pdf);
+  for (const char* e : {"449,650", "126,254", "759,360"})
+    EXPECT_NE(text.find(e), std::string::npos) << "the print from the preview lacks " << e << "\n" << text;
+  ExpectFreshGrid("printing from the preview");
 }
 
 }  // namespace
