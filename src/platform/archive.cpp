@@ -214,8 +214,22 @@ bool WriteFileAtomic(const std::string& path, std::string_view data) {
 
 AtomicFileWriter::AtomicFileWriter(const std::string& path)
     : target_(NativePath(path)), tmp_(target_ + ".tmp~") {
+  // A file already there is replaced only where it could be written in place, and
+  // the new one keeps its permissions: a read-only estimate stays as it was.
+  struct stat old {};
+  errno = 0;
+  const bool replacing = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replacing && (old.st_mode & 0222) == 0) {
+    ok_ = Failed(EACCES, true);
+    return;
+  }
+  if (replacing && ::access(target_.c_str(), W_OK) != 0) {
+    ok_ = Failed(EACCES);
+    return;
+  }
   errno = 0;
   fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ >= 0 && replacing) (void)::fchmod(fd_, old.st_mode & 0777);
   ok_ = fd_ >= 0 || Failed();
 }
 

@@ -93,7 +93,9 @@ bool ReadWritableFile(const std::string& path, std::string& out);
 bool CreateEmptyFile(const std::string& path);
 
 // Writes data to path through a temporary file in the same folder that is flushed
-// and renamed over the target, so a failure leaves the old file as it was.
+// and renamed over the target, so a failure leaves the old file as it was. A file
+// there keeps its permissions; one without write permission is not replaced
+// (LastFileError() EACCES).
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
 // The same in pieces: Write appends to the temporary file beside path, Commit

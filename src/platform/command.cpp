@@ -54,4 +54,13 @@ void CCmdTarget::MapUpdateRange(int first, int last, std::function<void(CCmdUI&)
   updateRanges_[first] = UpdateRange{last, std::move(handler)};
 }
 
+std::string NumberedMenuText(int index, const std::string& text) {
+  std::string entry = "&" + std::to_string(index + 1) + " ";
+  for (char c : text) {
+    if (c == '&') entry += '&';
+    entry += c;
+  }
+  return entry;
+}
+
 }  // namespace dov

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <utility>
 
 namespace dov {
@@ -68,5 +69,9 @@ class CCmdTarget {
   std::map<int, std::function<void(CCmdUI&)>> updates_;
   std::map<int, UpdateRange> updateRanges_;
 };
+
+// A numbered menu entry ("&1 text") for the recent files and the window list; an
+// "&" of the text shows as itself, not as a mnemonic.
+std::string NumberedMenuText(int index, const std::string& text);
 
 }  // namespace dov

@@ -21,6 +21,9 @@ constexpr int ID_WINDOW_NEW = 57648;
 constexpr int ID_WINDOW_ARRANGE = 57649;
 constexpr int ID_WINDOW_CASCADE = 57650;
 constexpr int ID_WINDOW_TILE_HORZ = 57651;
+// The window menu's list of document windows: the first nine, in creation order.
+constexpr int ID_MDI_FIRST_CHILD = 0xFF00;
+constexpr int kMdiWindowListSize = 9;
 constexpr int ID_APP_ABOUT = 57664;
 constexpr int ID_APP_EXIT = 57665;
 constexpr int ID_NEXT_PANE = 57680;

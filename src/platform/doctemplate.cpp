@@ -198,7 +198,7 @@ std::string CRecentFileList::Entry(int index) const {
 std::string CRecentFileList::MenuText(int index) const {
   std::string e = Entry(index);
   if (e.empty()) return e;
-  return "&" + std::to_string(index + 1) + " " + e;
+  return NumberedMenuText(index, e);
 }
 
 namespace {

@@ -148,6 +148,16 @@ CMDIFrameWnd::CMDIFrameWnd() {
   });
   auto windowUpdate = [this](CCmdUI& ui) { ui.Enable(active_ != nullptr); };
   for (int id : {ID_WINDOW_NEW, ID_WINDOW_ARRANGE, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ}) MapUpdate(id, windowUpdate);
+  const int lastListed = ID_MDI_FIRST_CHILD + kMdiWindowListSize - 1;
+  MapCommandRange(ID_MDI_FIRST_CHILD, lastListed, [this](int id) {
+    size_t i = static_cast<size_t>(id - ID_MDI_FIRST_CHILD);
+    if (i < childList_.size()) MDIActivate(childList_[i]);
+  });
+  MapUpdateRange(ID_MDI_FIRST_CHILD, lastListed, [this](CCmdUI& ui) {
+    size_t i = static_cast<size_t>(ui.Id() - ID_MDI_FIRST_CHILD);
+    ui.Enable(i < childList_.size());
+    ui.SetCheck(i < childList_.size() && childList_[i] == active_ ? 1 : 0);
+  });
   MapCommand(ID_VIEW_TOOLBAR, [this] { ShowBar(ID_VIEW_TOOLBAR, !IsBarVisible(ID_VIEW_TOOLBAR)); });
   MapCommand(ID_VIEW_STATUS_BAR, [this] { ShowBar(ID_VIEW_STATUS_BAR, !IsBarVisible(ID_VIEW_STATUS_BAR)); });
   MapUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(IsBarVisible(ID_VIEW_TOOLBAR) ? 1 : 0); });
@@ -200,6 +210,13 @@ void CMDIFrameWnd::RenumberFrames(CDocument* doc) {
     frames[i]->windowNumber_ = frames.size() > 1 ? static_cast<int>(i) + 1 : 0;
     frames[i]->OnUpdateFrameTitle();
   }
+}
+
+std::vector<std::string> CMDIFrameWnd::WindowListEntries() const {
+  std::vector<std::string> entries;
+  for (size_t i = 0; i < childList_.size() && i < static_cast<size_t>(kMdiWindowListSize); ++i)
+    entries.push_back(NumberedMenuText(static_cast<int>(i), childList_[i]->Title()));
+  return entries;
 }
 
 void CMDIFrameWnd::MDIActivate(CFrameWnd* frame) {

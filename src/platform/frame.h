@@ -168,6 +168,9 @@ class CMDIFrameWnd : public CCmdTarget {
   void MDIActivate(CFrameWnd* frame);
   // Numbers the windows of a document ("title:1", "title:2") when it has several.
   void RenumberFrames(CDocument* document);
+  // The window menu's entries for the document windows ("&1 title"), command
+  // ID_MDI_FIRST_CHILD + index each.
+  std::vector<std::string> WindowListEntries() const;
 
   // The menu of the active frame, or the main frame's own.
   int CurrentMenu() const;

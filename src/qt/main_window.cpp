@@ -1,6 +1,7 @@
 #include "qt/main_window.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -215,6 +216,12 @@ void MainWindow::FillMenu(QMenu* menu, const std::vector<MenuItem>& items) {
       menu->addAction(CommandAction(Q(item.Caption()), item.id, menu));
     }
   }
+  // The window menu ends with the document windows, to switch between them.
+  bool windowMenu = std::any_of(items.begin(), items.end(), [](const MenuItem& i) { return i.id == ID_WINDOW_TILE_HORZ; });
+  std::vector<std::string> windows = windowMenu ? frame_->WindowListEntries() : std::vector<std::string>();
+  if (!windows.empty()) menu->addSeparator();
+  for (int i = 0; i < static_cast<int>(windows.size()); ++i)
+    menu->addAction(CommandAction(Q(windows[i]), ID_MDI_FIRST_CHILD + i, menu));
 }
 
 void MainWindow::UpdateMenu(QMenu* menu) {

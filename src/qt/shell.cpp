@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QTimer>
 #include <QTranslator>
 #include <QWindow>
 
@@ -165,15 +166,23 @@ bool QtShell::HandOver(const QStringList& arguments) const {
 }
 
 bool QtShell::ListenForOpenRequests() {
-  requests_ = std::make_unique<OpenRequestServer>([this](const QStringList& files) {
-    const std::vector<std::string> paths = Cp932Paths(files);
-    Dispatch([&paths] { theApp.OnDropFiles(paths); });
-    if (!window_) return;
-    window_->UpdateCommandUi();
-    window_->raise();
-    window_->activateWindow();
-  });
+  requests_ = std::make_unique<OpenRequestServer>([this](const QStringList& files) { OpenHandedOver(files); });
   return requests_->Listen(OpenRequestName());
+}
+
+void QtShell::OpenHandedOver(const QStringList& files) {
+  if (QWidget* modal = QApplication::activeModalWidget()) {
+    modal->raise();
+    modal->activateWindow();
+    QTimer::singleShot(200, requests_.get(), [this, files] { OpenHandedOver(files); });
+    return;
+  }
+  const std::vector<std::string> paths = Cp932Paths(files);
+  Dispatch([&paths] { theApp.OnDropFiles(paths); });
+  if (!window_) return;
+  window_->UpdateCommandUi();
+  window_->raise();
+  window_->activateWindow();
 }
 
 void QtShell::Shutdown() {

@@ -45,6 +45,10 @@ class QtShell {
   void Shutdown();
 
  private:
+  // Opens the files of a later start; while a dialog or message waits for its
+  // answer they wait too, and the dialog comes to the front.
+  void OpenHandedOver(const QStringList& files);
+
   std::unique_ptr<QtProfile> profile_;
   std::unique_ptr<FileDialogRunner> files_;
   std::unique_ptr<MainWindow> window_;
