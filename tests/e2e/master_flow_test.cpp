@@ -35,7 +35,31 @@ namespace {
 
 using dov::RowRecord;
 
-TEST_F(ProgramTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) {
+class MasterSearchTest : public ProgramTest {
+ protected:
+  // 検索 in master: a right click on a name opens the find window; Find Next of
+  // ＰＦ管 shows category 3, row 2, and the window is closed again.
+  void FindPfPipe(dov::CMstView& master) {
+    FocusGrid();
+    ClickField(5, 3);
+    ClickField(5, 3, Qt::RightButton);
+    dov::qt::TemplateDialog* find = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
+    ASSERT_NE(find, nullptr) << "no find window";
+    TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "ＰＦ管");
+    Click(*find, dov::IDOK);
+    Settle();
+    dov::MstDoc* mdoc = master.GetDocument();
+    EXPECT_EQ(mdoc->CurCategory, 3);
+    EXPECT_EQ(mdoc->CurRow, 2);
+    EXPECT_EQ(RowRecord::Trimmed(mdoc->CategoryRows[1], 5), dov::Cp("ＰＦ管"));
+    Click(*find, dov::IDCANCEL);
+    Settle();
+  }
+};
+
+TEST_F(MasterSearchTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) {
   WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
   ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
   QMdiSubWindow* estimateSub = ActiveSub();
@@ -62,20 +86,7 @@ TEST_F(ProgramTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) {
   ASSERT_EQ(mdoc->CurRow, 2);
   Type("65\n");
 
-  // 検索: a right click on a name opens the find window; Find Next finds ＰＦ管.
-  ClickField(5, 3);
-  ClickField(5, 3, Qt::RightButton);
-  dov::qt::TemplateDialog* find = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
-  ASSERT_NE(find, nullptr) << "no find window";
-  TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "ＰＦ管");
-  Click(*find, dov::IDOK);
-  Settle();
-  EXPECT_EQ(mdoc->CurCategory, 3);
-  EXPECT_EQ(RowRecord::Trimmed(mdoc->CategoryRows[static_cast<size_t>(mdoc->CurRow - 1)], 5), dov::Cp("ＰＦ管"));
-  Click(*find, dov::IDCANCEL);
-  Settle();
+  FindPfPipe(*master);
   FocusGrid();
 
   // 転送 (編集 menu) inserts the found row into the estimate before its current row.
@@ -123,28 +134,6 @@ TEST_F(ProgramTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) {
   EXPECT_EQ(answers_.Pending(), 0u);
 }
 
-class MasterSearchTest : public ProgramTest {
- protected:
-  // 検索 in master: a right click on a name opens the find window; Find Next of
-  // ＰＦ管 shows category 3, row 2, and the window is closed again.
-  void FindPfPipe(dov::CMstView& master) {
-    FocusGrid();
-    ClickField(5, 3);
-    ClickField(5, 3, Qt::RightButton);
-    dov::qt::TemplateDialog* find = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
-    ASSERT_NE(find, nullptr) << "no find window";
-    TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "ＰＦ管");
-    Click(*find, dov::IDOK);
-    Settle();
-    dov::MstDoc* mdoc = master.GetDocument();
-    EXPECT_EQ(mdoc->CurCategory, 3);
-    EXPECT_EQ(mdoc->CurRow, 2);
-    Click(*find, dov::IDCANCEL);
-    Settle();
-  }
-};
 
 // A damaged file chosen with ﾏｽﾀｰﾌｧｲﾙ切替 does not open; the master still open
 // stays the one that is searched.
