@@ -165,9 +165,11 @@ void GridView::DrawHeader(Dc& dc) {
   currentField = saved;
 }
 
+int GridView::RowsFitting(int height) const { return linePitch > 0 ? std::max(0, height / linePitch / 2) : 0; }
+
 void GridView::OnSize(int /*width*/, int height) {
   if (linePitch <= 0) return;
-  const int rows = std::max(0, height / linePitch / 2);
+  const int rows = RowsFitting(height);
   if (rows == rowsPerPage) return;
   rowsPerPage = rows;
   SetVScroll(rowsPerPage);
@@ -177,7 +179,7 @@ void GridView::OnDraw(Dc& dc) {
   OnFullDrawStatus();
   if (dc.IsPrinting() || !doc_) return;
   TakeFontMetrics(dc);
-  rowsPerPage = std::max(0, (Host() ? Host()->ClientHeight() : 0) / linePitch / 2);
+  rowsPerPage = RowsFitting(Host() ? Host()->ClientHeight() : 0);
   // The edit buffer may hold an edit not yet stored: keep it, and draw the
   // current row from it.
   const RowBufferKeeper keep(*this);

@@ -188,6 +188,8 @@ class GridView : public CView {
   // Resized: the rows that fit are known before the next drawing, for the
   // vertical scroll bar's range.
   void OnSize(int width, int height) override;
+  // The screen rows (two lines each) a client area of this height holds.
+  int RowsFitting(int height) const;
   void DrawField();
   void DrawFieldFinal();
   void DrawRow();
