@@ -172,6 +172,7 @@ std::string CDovDoc::BackupPath(const std::string& documentPath) {
 }
 
 bool CDovDoc::WriteBackup() {
+  CommitPendingEdits();
   StoreItemRows();
   std::string path = BackupPath(GetPathName());
   // Streamed to the file: closing a large estimate needs no second copy of it.

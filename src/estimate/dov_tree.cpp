@@ -74,6 +74,14 @@ TreeNode CDovTree::InsertNodes(CTreeCtrl& tree) {
   return root;
 }
 
+std::string CDovTree::NodeSource() const {
+  const CDovDoc* doc = GetDocument();
+  std::string source = std::to_string(doc->itemCount);
+  const int items = std::min(doc->itemCount, doc->ItemNames.Capacity());
+  for (int k = 1; k <= items; ++k) (source += '\n') += doc->ItemNames[k - 1];
+  return source;
+}
+
 void CDovTree::AfterInitialFill() {
   GetTreeCtrl().Expand(root, TreeExpand::kExpand);
   if (DovTreeGridLink* grid = Grid()) grid->RegisterItemNameAfterFill();

@@ -82,6 +82,7 @@ class CDovTree : public CChooserTree {
   int* RebuildFlag() const override;
   void RebuildLabels() override;
   TreeNode InsertNodes(CTreeCtrl& tree) override;
+  std::string NodeSource() const override;
   // The root opens once more and the grid refills the tree with fresh totals.
   void AfterInitialFill() override;
   void Choose(bool /*byReturn*/) override { ChooseItem(); }

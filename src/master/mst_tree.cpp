@@ -57,6 +57,14 @@ TreeNode CMstTree::InsertNodes(CTreeCtrl& tree) {
   return root;
 }
 
+std::string CMstTree::NodeSource() const {
+  const MstDoc* doc = GetDocument();
+  std::string source = std::to_string(doc->MaxCategory) + ' ' + std::to_string(doc->HeadingCount);
+  const int count = std::min(doc->MaxCategory + doc->HeadingCount, static_cast<int>(doc->TreeLabels.size()));
+  for (int i = 0; i < count; ++i) (source += '\n') += doc->TreeLabels[static_cast<size_t>(i)];
+  return source;
+}
+
 void CMstTree::ChooseCategory() {
   MstDoc* doc = GetDocument();
   if (!doc) return;

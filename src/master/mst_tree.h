@@ -41,6 +41,7 @@ class CMstTree : public CChooserTree {
   int* RebuildFlag() const override;
   void RebuildLabels() override;
   TreeNode InsertNodes(CTreeCtrl& tree) override;
+  std::string NodeSource() const override;
   void Choose(bool /*byReturn*/) override { ChooseCategory(); }
   // The grid takes the chosen category's first row into its edit buffer.
   void ShowChosen() override;

@@ -34,6 +34,8 @@ bool CMstView::OnPreparePrinting(CPrintInfo& info) {
   MstDoc* doc = GetDocument();
   if (!doc) return false;
   int total = 0;
+  const int category = doc->CurCategory;
+  const int row = doc->CurRow;
   {
     WaitCursor wait(Host());
     // Pending edits are printed.
@@ -53,7 +55,17 @@ bool CMstView::OnPreparePrinting(CPrintInfo& info) {
     }
   }
   info.SetMaxPage(total);
-  return DoPreparePrinting(info);
+  if (DoPreparePrinting(info)) return true;
+  // Cancelled: no job ends it, so the grid goes back to the row it was on here.
+  doc->CurCategory = category;
+  doc->LoadCategoryRows();
+  doc->CurRow = row;
+  doc->SetModifiedFlag(modifiedBeforePrint);
+  LoadRowBuffer();
+  SetFieldGeometry();
+  SetFieldCaret();
+  if (Host()) Host()->Invalidate();
+  return false;
 }
 
 void CMstView::OnPrint(Dc& dc, CPrintInfo& info) {

@@ -16,7 +16,16 @@ CView::~CView() {
   if (document_) document_->RemoveView(this);
 }
 
+namespace {
+// Every document, in creation order: the views of those changed hear of it.
+std::vector<CDocument*>& LiveDocuments() {
+  static std::vector<CDocument*> docs;
+  return docs;
+}
+}  // namespace
+
 CDocument::CDocument() {
+  LiveDocuments().push_back(this);
   MapCommand(ID_FILE_CLOSE, [this] { OnFileClose(); });
   MapCommand(ID_FILE_SAVE, [this] { DoFileSave(); });
   MapCommand(ID_FILE_SAVE_AS, [this] { DoSave(std::string()); });
@@ -25,6 +34,7 @@ CDocument::CDocument() {
 }
 
 CDocument::~CDocument() {
+  std::erase(LiveDocuments(), this);
   for (CView* v : views_) v->document_ = nullptr;
 }
 
@@ -69,6 +79,7 @@ bool CDocument::OnSaveDocument(const std::string& path) {
 void CDocument::OnCloseDocument() { DeleteContents(); }
 
 bool CDocument::SaveModified() {
+  CommitPendingEdits();
   if (!IsModified()) return true;
   std::string name = path_.empty() ? title_ : path_;
   switch (MessageBox(FormatMessage(afxmsg::kAskToSave, {name}), Buttons::kYesNoCancel, Icon::kWarning)) {
@@ -112,6 +123,44 @@ void CDocument::RemoveView(CView* view) {
   if (view->document_ == this) view->document_ = nullptr;
 }
 
+void CDocument::CommitPendingEdits(CView* except) {
+  std::vector<CView*> copy = views_;
+  for (CView* v : copy)
+    if (v != except) v->CommitPendingEdit();
+}
+
+void CDocument::ViewInputStarts(CView* view) {
+  CommitPendingEdits(view);
+  if (!hadInput_) {
+    hadInput_ = true;
+    inputView_ = view;
+  }
+  static bool posted = false;
+  if (posted) return;
+  posted = true;
+  PostAfterHandler([] {
+    posted = false;
+    TellViewsAfterInput();
+  });
+}
+
+void CDocument::TellViewsAfterInput() {
+  const std::vector<CDocument*> docs = LiveDocuments();
+  for (CDocument* d : docs) {
+    // A document closed by an earlier one's step is skipped.
+    if (std::find(LiveDocuments().begin(), LiveDocuments().end(), d) == LiveDocuments().end()) continue;
+    const bool changed = d->editStamp_ != d->heardStamp_;
+    if (!changed && !d->hadInput_) continue;
+    CView* sender = d->hadInput_ ? d->inputView_ : nullptr;
+    d->hadInput_ = false;
+    const std::vector<CView*> views = d->views_;
+    for (CView* v : views)
+      if (std::find(d->views_.begin(), d->views_.end(), v) != d->views_.end()) v->AfterDocumentInput(sender, changed);
+    // A held edit the views marked meanwhile is no news to them.
+    d->heardStamp_ = d->editStamp_;
+  }
+}
+
 void CDocument::UpdateAllViews(CView* sender) {
   std::vector<CView*> copy = views_;
   for (CView* v : copy) v->OnUpdate(sender);
@@ -133,6 +182,7 @@ std::vector<CFrameWnd*> CDocument::Frames() const {
 }
 
 bool CDocument::DoSave(const std::string& path, bool replace) {
+  CommitPendingEdits();
   std::string name = path;
   if (name.empty()) {
     FileDialogSpec spec;

@@ -50,6 +50,12 @@ class CView : public CWnd {
   virtual void OnActivateView(bool /*activate*/) {}
   // The document took another path name (opened, or saved under a new name).
   virtual void OnPathNameChanged() {}
+  // An edit the view holds that its document does not have yet (a grid's row
+  // buffer) goes into the document.
+  virtual void CommitPendingEdit() {}
+  // After the outermost handler of a user's input into `sender` (another view of
+  // the document, or this one): `changed` when the document's contents changed.
+  virtual void AfterDocumentInput(CView* /*sender*/, bool /*changed*/) {}
 
   // Print steps, run by the print driver (platform/print.h).
   // Prepares a job; the base returns DoPreparePrinting(info).
@@ -94,7 +100,20 @@ class CDocument : public CCmdTarget {
   const std::string& GetTitle() const { return title_; }
   void SetTitle(const std::string& title);
   bool IsModified() const { return modified_; }
-  void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+  // Marking the document modified also counts a change of its contents.
+  void SetModifiedFlag(bool modified = true) {
+    modified_ = modified;
+    if (modified) ++editStamp_;
+  }
+  unsigned long EditStamp() const { return editStamp_; }
+  // Every view's pending edit (but `except`'s) goes into the document.
+  void CommitPendingEdits(CView* except = nullptr);
+  // A user's input (key, click, scroll, command, activation) is about to reach
+  // `view`: the other views store their pending edits first, so that the shared
+  // cursor never leaves an edit behind. After the outermost handler the views of
+  // this document, and of every document whose contents changed meanwhile (a
+  // transfer from another window, say), hear of it (AfterDocumentInput).
+  void ViewInputStarts(CView* view);
 
   CDocTemplate* GetDocTemplate() const { return template_; }
   void SetDocTemplate(CDocTemplate* t) { template_ = t; }
@@ -124,6 +143,13 @@ class CDocument : public CCmdTarget {
   std::string title_;
   bool modified_ = false;
   bool failedOpen_ = false;
+  unsigned long editStamp_ = 0;
+  // What the views heard last: the contents' count then, and the view the input
+  // since went to (none: no input since).
+  unsigned long heardStamp_ = 0;
+  CView* inputView_ = nullptr;
+  bool hadInput_ = false;
+  static void TellViewsAfterInput();
   CDocTemplate* template_ = nullptr;
   std::vector<CView*> views_;
 };

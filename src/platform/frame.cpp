@@ -77,6 +77,7 @@ void CFrameWnd::SetActiveView(CView* view, bool notify) {
   if (!view) return;
   if (notify) {
     if (old && old != view) old->OnActivateView(false);
+    if (CDocument* doc = view->GetDocument()) doc->ViewInputStarts(view);
     view->OnActivateView(true);
   }
   if (main_ && main_->Host() && main_->MDIGetActive() == this) main_->Host()->FocusView(this, view);
@@ -239,6 +240,7 @@ void CMDIFrameWnd::MDIActivate(CFrameWnd* frame) {
   }
   UpdateTitle();
   if (CView* v = frame->GetActiveView()) {
+    if (CDocument* doc = v->GetDocument()) doc->ViewInputStarts(v);
     v->OnActivateView(true);
     if (host_) host_->FocusView(frame, v);
   }

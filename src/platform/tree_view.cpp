@@ -70,8 +70,20 @@ void CChooserTree::FillNodes() {
   fontSize = ProfileFontSize();
   if (fontSize == kDefaultFontSize) tree.SetTextColor(traits_.text);
   const TreeNode root = InsertNodes(tree);
+  filledFrom_ = NodeSource();
   tree.Expand(root, TreeExpand::kExpand);
   OnPaint();
+}
+
+bool CChooserTree::OnCommand(int id) {
+  if (CDocument* doc = CView::GetDocument()) doc->ViewInputStarts(this);
+  return CTreeView::OnCommand(id);
+}
+
+void CChooserTree::AfterDocumentInput(CView* /*sender*/, bool changed) {
+  if (!changed || !RebuildFlag() || NodeSource() == filledFrom_) return;
+  GetTreeCtrl().DeleteAllItems();
+  FillNodes();
 }
 
 void CChooserTree::OnPaint() {
@@ -120,6 +132,7 @@ void CChooserTree::RefillTree() {
 }
 
 int CChooserTree::OnReturn() {
+  if (CDocument* doc = CView::GetDocument()) doc->ViewInputStarts(this);
   Choose(true);
   ShowChosen();
   ResetScroll();
@@ -127,6 +140,7 @@ int CChooserTree::OnReturn() {
 }
 
 void CChooserTree::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
+  if (CDocument* doc = CView::GetDocument()) doc->ViewInputStarts(this);
   Choose(false);
   if (traits_.resetScrollOnDoubleClick) ResetScroll();
   if (CDocument* doc = CView::GetDocument()) doc->UpdateAllViews(nullptr);

@@ -178,6 +178,11 @@ class CChooserTree : public CTreeView {
   // through the update of all views.
   int OnReturn() override;
   void OnLButtonDblClk(Point p, int flags) override;
+  // A command from the tree starts from the document with every window's edit in it.
+  bool OnCommand(int id) override;
+  // After an input in any window of the document: the nodes refilled when what
+  // they show changed since the last fill (an item made, removed or renamed there).
+  void AfterDocumentInput(CView* sender, bool changed) override;
 
   int fontSize = kDefaultFontSize;
 
@@ -190,6 +195,9 @@ class CChooserTree : public CTreeView {
   virtual void RebuildLabels() = 0;
   // Inserts every node; returns the root.
   virtual TreeNode InsertNodes(CTreeCtrl& tree) = 0;
+  // What the nodes are made from (the document's item or category list), to
+  // tell whether another window changed it.
+  virtual std::string NodeSource() const = 0;
   // Runs after the first fill, before the rebuild flag is cleared.
   virtual void AfterInitialFill() {}
   // Makes the selected node's rows the document's current ones.
@@ -207,6 +215,7 @@ class CChooserTree : public CTreeView {
  private:
   int ProfileFontSize() const;
   ChooserTreeTraits traits_;
+  std::string filledFrom_;  // NodeSource() at the last fill
 };
 
 // The current-tree hand-over (trees, and the masters' documents and views): the

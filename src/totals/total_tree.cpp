@@ -70,6 +70,14 @@ TreeNode CTotalTree::InsertNodes(CTreeCtrl& tree) {
   return root;
 }
 
+std::string CTotalTree::NodeSource() const {
+  const CTotalDoc* doc = GetDocument();
+  std::string source = std::to_string(doc->categoryCount);
+  const int count = std::min(doc->categoryCount, CTotalDoc::kNameEntries);
+  for (int c = 1; c <= count; ++c) (source += '\n') += doc->CategoryNameList[static_cast<size_t>(c) - 1];
+  return source;
+}
+
 void CTotalTree::ChooseCategory(bool resetFirstScrolledField) {
   CTotalDoc* doc = GetDocument();
   if (!doc) return;

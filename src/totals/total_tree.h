@@ -43,6 +43,7 @@ class CTotalTree : public CChooserTree {
   int* RebuildFlag() const override;
   void RebuildLabels() override;
   TreeNode InsertNodes(CTreeCtrl& tree) override;
+  std::string NodeSource() const override;
   // The root's text into the document's string table: its path, or 分類集計.
   static void NameRoot(CTotalDoc& doc);
   // Return also takes the grid back to its first scrolled field.

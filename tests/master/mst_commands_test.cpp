@@ -629,12 +629,13 @@ TEST_F(MstCommandsTest, PrintingCountsIndexAndCategoryPagesAndEndsOnCategoryOne)
   EXPECT_EQ(doc_->CurRow, 1);
   EXPECT_EQ(doc_->ScreenRow, 1);
   EXPECT_EQ(view_->currentField, 5);
-  // A cancelled print dialog ends on category 1 as well.
+  // A cancelled print dialog leaves the grid where it was.
   At(5, 1);
   backend.dialogAnswer = false;
   dov::SetPrintBackend(&backend);
   Command(dov::ID_FILE_PRINT);
-  EXPECT_EQ(doc_->CurCategory, 1);
+  EXPECT_EQ(doc_->CurCategory, 5);
+  EXPECT_EQ(doc_->CurRow, 1);
   // The preview walks the same pages.
   backend.previewRequests = {3, 35};
   Command(dov::ID_FILE_PRINT_PREVIEW);

@@ -181,10 +181,13 @@ void GridView::OnDraw(Dc& dc) {
   TakeFontMetrics(dc);
   rowsPerPage = RowsFitting(Host() ? Host()->ClientHeight() : 0);
   // The edit buffer may hold an edit not yet stored: keep it, and draw the
-  // current row from it.
+  // current row from it. A buffer whose row the document no longer has (another
+  // window moved or changed it) gives way to the row as it is now.
+  if (!HoldsCurrentRow()) LoadRowBuffer();
   const RowBufferKeeper keep(*this);
   const std::string editBuffer = rowBuffer;
   const int savedField = currentField;
+  const int savedCaret = caretColumn;  // a drawing never moves the caret within its field
   const int savedRow = doc_->CurrentRow();
   const int savedScreenRow = doc_->CurrentScreenRow();
   DrawGridRules(dc);
@@ -213,6 +216,7 @@ void GridView::OnDraw(Dc& dc) {
   doc_->CurrentScreenRow() = savedScreenRow;
   currentField = savedField;
   SetFieldGeometry();
+  caretColumn = savedCaret;
   drawnHScrollColumns = doc_->HScrollColumns();
   if (Host()) {
     Host()->SetScrollPos(ScrollBar::kVertical, 0);

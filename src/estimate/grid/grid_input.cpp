@@ -29,7 +29,7 @@ void GridView::OnKeyUp(int vk, int /*flags*/) {
 }
 
 void GridView::Serialize(CArchive& ar) {
-  if (ar.IsStoring()) StoreRowBuffer();
+  if (ar.IsStoring()) CommitPendingEdit();
 }
 
 void GridView::SetIme() {
@@ -37,6 +37,7 @@ void GridView::SetIme() {
 }
 
 void GridView::SyncForInput() {
+  if (CDocument* d = GetDocument()) d->ViewInputStarts(this);
   if (!SyncRowBuffer()) return;
   // Another window of the document moved the cursor: this one follows it.
   SetFieldGeometry();
@@ -45,6 +46,9 @@ void GridView::SyncForInput() {
 
 bool GridView::OnCommand(int id) {
   SyncForInput();
+  // Every command (save, print, export, paste, undo, ...) starts from the
+  // document with the edit in it.
+  CommitPendingEdit();
   return CView::OnCommand(id);
 }
 

@@ -89,6 +89,7 @@ void GridView::SetVScroll(int range) {
 
 void GridView::OnVScroll(int code, int pos) {
   if (!doc_) return;
+  SyncForInput();
   bool handled = true;
   switch (code) {
     case SB_LINEUP:
@@ -139,6 +140,7 @@ void GridView::OnVScroll(int code, int pos) {
 
 void GridView::OnMouseWheel(int delta, int /*flags*/) {
   if (!doc_) return;
+  SyncForInput();
   const int16_t d = static_cast<int16_t>(delta);
   if (d > 0) {
     SaveCursor(1);
@@ -157,6 +159,7 @@ void GridView::OnMouseWheel(int delta, int /*flags*/) {
 
 void GridView::OnPan(int /*dx*/, int dy) {
   if (!doc_ || dy == 0) return;
+  SyncForInput();
   if (dy < 0) {
     HideCaret();
     OneRowDown();
@@ -172,6 +175,7 @@ void GridView::OnPan(int /*dx*/, int dy) {
 
 void GridView::OnHScroll(int code, int /*pos*/) {
   if (!doc_) return;
+  SyncForInput();
   int& columns = doc_->HScrollColumns();
   bool changed = false;
   if ((code == SB_LINEUP || code == SB_PAGEUP) && columns >= 1) {

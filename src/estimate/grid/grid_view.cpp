@@ -109,6 +109,8 @@ void GridView::TakeProfileFont(const char* section, const char* entry, int defau
 
 void GridView::ShowAtHome(bool hasDocument, bool clearFieldBuffers) {
   if (hasDocument) {
+    // A new window takes the shared cursor home: the others' edits go in first.
+    if (CDocument* d = GetDocument()) d->ViewInputStarts(this);
     StoreRowBufferIfChanged();
     CursorHome();
     LoadRowBuffer();
@@ -290,17 +292,24 @@ bool GridView::HitCell(Point p, Hit& hit) {
 
 void GridView::LoadRowBuffer() {
   if (!doc_) return;
-  rowBuffer = doc_->Row(doc_->CurrentRow());
-  rowBuffer.resize(kRowLength, ' ');
-  HoldCurrentRow();
+  rowBuffer = DocumentRow();
+  held_ = {std::max(doc_->CurrentItem(), 1), doc_->CurrentRow(), rowBuffer};
 }
 
-bool GridView::HoldsCurrentRow() const {
-  return doc_ && held_.item != 0 && held_ == HeldRow{doc_->CurrentItem(), doc_->CurrentRow()};
+std::string GridView::DocumentRow() const {
+  std::string row = doc_->Row(doc_->CurrentRow());
+  row.resize(kRowLength, ' ');
+  return row;
 }
+
+bool GridView::HoldsCurrentPosition() const {
+  return doc_ && held_.item != 0 && held_.item == std::max(doc_->CurrentItem(), 1) && held_.row == doc_->CurrentRow();
+}
+
+bool GridView::HoldsCurrentRow() const { return HoldsCurrentPosition() && DocumentRow() == held_.loaded; }
 
 void GridView::HoldCurrentRow() {
-  if (doc_) held_ = {std::max(doc_->CurrentItem(), 1), doc_->CurrentRow()};
+  if (doc_) held_ = {std::max(doc_->CurrentItem(), 1), doc_->CurrentRow(), DocumentRow()};
 }
 
 bool GridView::SyncRowBuffer() {
@@ -312,10 +321,34 @@ bool GridView::SyncRowBuffer() {
 void GridView::StoreRowBuffer() {
   if (!doc_) return;
   // A buffer of another row is never written over this one.
-  assert(HoldsCurrentRow() && "the row buffer holds another row");
+  assert(HoldsCurrentPosition() && "the row buffer holds another row");
+  // Nor one the document changed since it was loaded (another window's edit,
+  // deletion or insertion): the document's row stays.
   if (!HoldsCurrentRow()) return;
   rowBuffer.resize(kRowLength, ' ');
   doc_->PutRow(doc_->CurrentRow(), rowBuffer);
+  held_.loaded = rowBuffer;
+}
+
+bool GridView::HasPendingEdit() const {
+  return doc_ && GetDocument() && rowBuffer != held_.loaded && HoldsCurrentRow();
+}
+
+void GridView::CommitPendingEdit() {
+  if (HasPendingEdit()) StoreRowBuffer();
+}
+
+void GridView::AfterDocumentInput(CView* sender, bool changed) {
+  if (!doc_ || !GetDocument()) return;
+  if (HasPendingEdit() && !GetDocument()->IsModified()) GetDocument()->SetModifiedFlag(true);
+  if (sender == this) return;
+  const bool moved = !HoldsCurrentRow();
+  if (moved) {
+    LoadRowBuffer();
+    SetFieldGeometry();
+    SetFieldCaret();
+  }
+  if ((moved || changed) && Host()) Host()->Invalidate();
 }
 
 void GridView::StoreBlankRow() {

@@ -120,10 +120,13 @@ class GridView : public CView {
   void GetRowClass();
 
   // --- row buffer and field helpers
-  // The buffer knows which document row (item or category, row) it holds: loading
-  // takes the current row, RenumberRow and HoldCurrentRow make it the current
-  // row's. Storing a buffer that holds another row (or none) changes nothing,
-  // so a buffer left over from another row never lands on the current one.
+  // The buffer knows which document row (item or category, row) it holds and what
+  // that row read when the buffer took it: loading takes the current row,
+  // RenumberRow and HoldCurrentRow make it the current row's. The buffer holds the
+  // current row only while the document's row still reads so; another window of
+  // the document that moved, changed or replaced the row leaves it holding none.
+  // Storing a buffer that holds another row (or none) changes nothing, so a buffer
+  // left over from another row or time never lands on the current one.
   void LoadRowBuffer();
   void StoreRowBuffer();
   // Stores the row buffer only when it differs from the document's row.
@@ -133,6 +136,16 @@ class GridView : public CView {
   void HoldCurrentRow();
   // The buffer holds no row: nothing is stored until a row is loaded or composed.
   void ReleaseRowBuffer() { held_ = {}; }
+  // An edit in the buffer that the document does not have yet (Delete, Backspace
+  // or Escape on a field, which store nothing themselves).
+  bool HasPendingEdit() const;
+  // Stores a pending edit: before a save, a close, a command, and before another
+  // window of the document takes the shared cursor.
+  void CommitPendingEdit() override;
+  // After an input anywhere in the document: a pending edit marks the document
+  // modified; another window's grid whose row changed or moved reloads it and is
+  // drawn again.
+  void AfterDocumentInput(CView* sender, bool changed) override;
   // Loads the current row unless the buffer already holds it (an edit not yet
   // stored stays); true when it had to be loaded.
   bool SyncRowBuffer();
@@ -394,12 +407,15 @@ class GridView : public CView {
   std::vector<GridCursorSlot> slots_;
   bool fieldCopyIsNumber_ = false;
   bool fieldCutIsNumber_ = false;
-  // The document row the row buffer holds; item 0: none.
+  // The document row the row buffer holds (item 0: none) and what it read then.
   struct HeldRow {
     int item = 0, row = 0;
-    bool operator==(const HeldRow&) const = default;
+    std::string loaded;
   };
   HeldRow held_;
+  // The current row as the document has it now, kRowLength characters.
+  std::string DocumentRow() const;
+  bool HoldsCurrentPosition() const;
   friend class RowBufferKeeper;
   // The first byte of a double-byte character being typed, with where it was typed.
   unsigned char pendingLead_ = 0;

@@ -1,0 +1,653 @@
+// Every keystroke reaches the file: an edit held in a grid's row buffer (Delete,
+// Backspace, Escape store nothing themselves) and one document shown in two
+// windows. Each test keeps the rows it expects from its own steps and compares
+// the saved file with them.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "estimate/dov_doc.h"
+#include "estimate/dov_view.h"
+#include "estimate/grid/grid_view.h"
+#include "estimate/row_record.h"
+#include "fixtures.h"
+#include "master/mst_doc.h"
+#include "master/mst_view.h"
+#include "platform/archive.h"
+#include "platform/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/frame.h"
+#include "qt/view_widget.h"
+#include "res/resource.h"
+
+namespace e2e {
+namespace {
+
+using dov::RowRecord;
+
+constexpr int kName = 5;   // 品名
+constexpr int kSpec = 6;   // 規格
+constexpr int kPrice = 13;  // 単価
+
+// The rows of a saved estimate or master, by item (category), in row-number order.
+std::map<int, std::vector<std::string>> SavedItems(const std::string& bytes) {
+  std::map<int, std::map<int, std::string>> byRow;
+  std::map<int, std::vector<std::string>> items;
+  dov::ArchiveReader r(bytes, "saved");
+  int32_t count = 0;
+  r.ReadInt32(count);
+  // An estimate has its cover texts between the count and the rows.
+  const bool estimate = bytes.size() > 4 && static_cast<unsigned char>(bytes[4]) != 0xFF;
+  std::string row;
+  if (estimate)
+    for (int i = 0; i < dov::kCoverCount; ++i) r.ReadString(row);
+  for (int32_t i = 0; i < count && r.ReadString(row); ++i) {
+    const int item = RowRecord::ItemNo(row);
+    if (item == 0) continue;
+    EXPECT_TRUE(byRow[item].emplace(RowRecord::RowNo(row), row).second)
+        << "item " << item << " holds row " << RowRecord::RowNo(row) << " twice";
+  }
+  EXPECT_FALSE(r.Failed());
+  for (auto& [item, rows] : byRow) {
+    int expected = 1;
+    for (auto& [no, row] : rows) {
+      EXPECT_EQ(no, expected++) << "item " << item << " skips a row number";
+      items[item].push_back(row);
+    }
+  }
+  return items;
+}
+
+std::vector<std::string> Names(const std::vector<std::string>& rows, int field = kName) {
+  std::vector<std::string> names;
+  for (const std::string& row : rows) names.push_back(dov::ToUtf8(RowRecord::Trimmed(row, field)));
+  return names;
+}
+
+class SharedEditFlowTest : public ProgramTest {
+ protected:
+  QList<QMdiSubWindow*> Subs() const { return window_->MdiArea()->subWindowList(QMdiArea::CreationOrder); }
+  static dov::qt::ViewWidget* GridWidget(QMdiSubWindow* sub) {
+    auto* split = qobject_cast<QSplitter*>(sub->widget());
+    return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : sub->widget());
+  }
+  static dov::GridView* Grid(QMdiSubWindow* sub) { return dynamic_cast<dov::GridView*>(GridWidget(sub)->View()); }
+  // A real click on field f of screen row s in the grid of window `sub` (which
+  // the click activates when it is another).
+  void ClickIn(QMdiSubWindow* sub, int field, int screenRow) {
+    ActivateMainWindow();
+    dov::GridView* view = Grid(sub);
+    int& screen = view->GridDoc()->CurrentScreenRow();
+    const int keepScreen = screen, keepField = view->currentField;
+    screen = screenRow;
+    view->SelectField(field);
+    const QPoint at((view->fieldGeometry.x + 1) * view->cellWidth,
+                    view->fieldGeometry.textLine * view->linePitch + view->linePitch / 2);
+    screen = keepScreen;
+    view->SelectField(keepField);
+    QTest::mouseClick(GridWidget(sub), Qt::LeftButton, Qt::NoModifier, at);
+    Settle();
+  }
+  // Two windows of the active document, one above the other.
+  void SecondWindow() {
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+    ASSERT_EQ(Subs().size(), 2);
+  }
+  // Every window's grid shows what a fresh drawing of the document shows, and
+  // its buffer holds the document's current row.
+  // `active`: in a walk, the window the keys go to. A typed field's box may cut
+  // the rule below it (one pixel high) until the next full drawing, which is no
+  // stale row: the active window's image is not compared, and such cuts in the
+  // other one are let pass.
+  void ExpectGridsShowTheDocument(const char* after, QMdiSubWindow* active = nullptr) {
+    for (QMdiSubWindow* sub : Subs()) {
+      dov::qt::ViewWidget* w = GridWidget(sub);
+      dov::GridView* view = Grid(sub);
+      const int n = sub == Subs()[0] ? 1 : 2;
+      EXPECT_TRUE(view->HoldsCurrentRow()) << "window " << n << ", " << after;
+      if (sub == active) continue;
+      const QImage shown = w->BackingImage().copy();
+      w->RedrawNow();
+      QRect differs;
+      const QImage& fresh = w->BackingImage();
+      for (int y = 0; y < std::min(shown.height(), fresh.height()); ++y)
+        for (int x = 0; x < std::min(shown.width(), fresh.width()); ++x)
+          if (shown.pixel(x, y) != fresh.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+      EXPECT_TRUE(shown == fresh || (active && differs.height() <= 1))
+          << "window " << n << ", " << after << " is stale at (" << differs.x() << "," << differs.y() << ") "
+          << differs.width() << "x" << differs.height();
+      if (shown != w->BackingImage() && std::getenv("DOV_WALK_IMAGES")) {
+        shown.save(QString("/tmp/stale-shown-%1.png").arg(n));
+        w->BackingImage().save(QString("/tmp/stale-fresh-%1.png").arg(n));
+      }
+    }
+  }
+  std::string Saved(const std::string& path) { return dovqttest::ReadFile(path); }
+  void CtrlS() { Key(Qt::Key_S, Qt::ControlModifier); }
+
+  // The estimate fixture's item 1, as the test expects it.
+  std::vector<std::string> item1_{"分電盤", "幹線ケーブル", "ケーブルラック", "接地工事", "小計"};
+};
+
+TEST_F(SharedEditFlowTest, DeleteBackspaceAndEscapeReachTheFileTheBackupAndTheCloseQuestion) {
+  const std::string file = Path("held.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+
+  // Delete twice on 品名 of row 2, then Ctrl+S.
+  ClickField(kName, 2);
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Delete);
+  item1_[1] = "ケーブル";
+  EXPECT_TRUE(ActiveDocument()->IsModified()) << "the first change of the buffer marks the document";
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), item1_);
+
+  // Backspace after the second character of row 3; Escape on 単価 of row 4; paste
+  // with nothing to paste and undo with nothing to undo keep them.
+  ClickField(kName, 3);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Backspace);
+  item1_[2] = "ケブルラック";
+  Key(Qt::Key_V, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  auto* view = dynamic_cast<dov::GridView*>(GridView());
+  EXPECT_EQ(dov::ToUtf8(RowRecord::Trimmed(view->rowBuffer, kName)), item1_[2]);
+  ClickField(kPrice, 4);
+  Key(Qt::Key_Escape);
+  ExpectGridsShowTheDocument("after Escape");
+
+  // 閉じる asks, はい saves; the backup holds the same rows.
+  answers_.ClearSeen();
+  answers_.Next(ClickMessage("はい"));
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  EXPECT_EQ(answers_.Seen().size(), 1) << answers_.Seen().join("|").toStdString();
+  EXPECT_EQ(Windows(), 0);
+  for (const std::string& saved : {Saved(file), Saved(Path("heldBkUp.DOV"))}) {
+    auto items = SavedItems(saved);
+    EXPECT_EQ(Names(items[1]), item1_);
+    EXPECT_EQ(RowRecord::Trimmed(items[1][3], kPrice), "");
+    EXPECT_EQ(RowRecord::Trimmed(items[1][0], kPrice), "    185000");
+  }
+}
+
+TEST_F(SharedEditFlowTest, ClosingWithOnlyAHeldEditAsksAndNoKeepsTheFile) {
+  const std::string file = Path("ask.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  ClickField(kName, 1);
+  Key(Qt::Key_Delete);
+  answers_.ClearSeen();
+  answers_.Next(ClickMessage("いいえ"));
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_EQ(answers_.Seen().size(), 1);
+  EXPECT_TRUE(answers_.Seen().front().contains("ask.DOV"));
+  EXPECT_EQ(Saved(file), EstimateFileBytes());
+  // The backup keeps what the window showed.
+  EXPECT_EQ(Names(SavedItems(Saved(Path("askBkUp.DOV")))[1])[0], "電盤");
+}
+
+TEST_F(SharedEditFlowTest, TwoWindowsTypingIntoOneEstimateKeepEveryKeystroke) {
+  const std::string file = Path("two.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+
+  // NEW into row 1 in window 1, Enter; a click into window 2; Ctrl+S.
+  ClickIn(w1, kName, 1);
+  Type("NEW\n");
+  item1_[0] = "NEW分電盤";
+  ClickIn(w2, 7, 3);
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), item1_);
+
+  // Both windows on row 1: 規格 in window 2, 品名 in window 1.
+  ClickIn(w2, kSpec, 1);
+  Type("X");
+  ClickIn(w1, kName, 1);
+  Type("Y");
+  ClickIn(w2, kName, 2);
+  Key(Qt::Key_Delete);  // held in window 2 while window 1 takes the cursor
+  item1_[0] = "YNEW分電盤";
+  item1_[1] = "線ケーブル";
+  ClickIn(w1, kName, 4);
+  ExpectGridsShowTheDocument("after typing in both windows");
+  CtrlS();
+  auto items = SavedItems(Saved(file));
+  EXPECT_EQ(Names(items[1]), item1_);
+  EXPECT_EQ(dov::ToUtf8(RowRecord::Trimmed(items[1][0], kSpec)), "XL-1");
+}
+
+TEST_F(SharedEditFlowTest, RowsDeletedInsertedAndUndoneInOneWindowAreNotLostInTheOther) {
+  const std::string file = Path("rows.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+
+  // Row 3 in window 1; 行削除 of row 1 in window 2; row 3 in window 2; row 4 in window 1.
+  ClickIn(w1, kName, 3);
+  ClickIn(w2, kName, 1);
+  Key(Qt::Key_F4);
+  item1_.erase(item1_.begin());
+  ClickIn(w2, kName, 3);
+  ClickIn(w1, kName, 4);
+  ExpectGridsShowTheDocument("after 行削除 in the other window");
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), item1_);
+
+  // 行挿入 at row 2 in window 1, a name typed there; a held Backspace and a
+  // mouse-wheel turn in window 2; then a click in window 1.
+  ClickIn(w1, kName, 2);
+  Key(Qt::Key_F3);
+  Type("挿入行");
+  item1_.insert(item1_.begin() + 1, "挿入行");
+  ClickIn(w2, kName, 4);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Backspace);
+  item1_[3] = "地工事";
+  QWheelEvent wheel(QPointF(20, 20), GridWidget(w2)->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(GridWidget(w2), &wheel);
+  Settle();
+  ClickIn(w1, kName, 1);
+  ExpectGridsShowTheDocument("after 行挿入 and a wheel turn");
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), item1_);
+  // Items 2 and 3 are untouched.
+  const auto before = SavedItems(EstimateFileBytes());
+  const auto after = SavedItems(Saved(file));
+  for (int item : {2, 3}) EXPECT_EQ(Names(after.at(item)), Names(before.at(item))) << "item " << item;
+}
+
+TEST_F(SharedEditFlowTest, AHeldEditSurvivesASecondWindowOpening) {
+  const std::string file = Path("open.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  ClickField(kName, 2);
+  Key(Qt::Key_Right);
+  Key(Qt::Key_Backspace);
+  item1_[1] = "線ケーブル";
+  SecondWindow();
+  ExpectGridsShowTheDocument("after a second window");
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), item1_);
+}
+
+class SharedMasterFlowTest : public SharedEditFlowTest {
+ protected:
+  void SetUp() override {
+    SharedEditFlowTest::SetUp();
+    WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+    ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+    ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+  }
+  // Category c chosen in the tree of window `sub` (Return on its node).
+  void ChooseCategory(QMdiSubWindow* sub, int c) {
+    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).startsWith(QString::asprintf("%04d", c))) node = *it;
+    ASSERT_NE(node, nullptr) << "no node for category " << c;
+    tree->setFocus();
+    tree->setCurrentItem(node);
+    QTest::keyClick(tree, Qt::Key_Return);
+    Settle();
+  }
+  // The master fixture's categories as the test expects them.
+  std::map<int, std::vector<std::string>> master_{
+      {1, {"電線類", "ＩＶ線", "ＶＶＦケーブル", "ＣＶケーブル"}},
+      {2, {"照明器具", "ベースライト", "ダウンライト"}},
+      {3, {"配管類", "ＰＦ管", "ＰＦ管", "ＰＦ管", "ＰＦ管", "ＰＦ管"}}};
+  void ExpectSavedMaster() {
+    auto saved = SavedItems(Saved(Path("ﾏｽﾀｰ.mst")));
+    for (auto& [c, names] : master_) EXPECT_EQ(Names(saved[c]), names) << "category " << c;
+  }
+};
+
+TEST_F(SharedMasterFlowTest, ACancelledPrintLeavesTheGridOnItsRow) {
+  QMdiSubWindow* sub = ActiveSub();
+  ChooseCategory(sub, 3);
+  ClickField(kName, 4);
+  answers_.Next(CancelAny());
+  Key(Qt::Key_P, Qt::ControlModifier);
+  ExpectGridsShowTheDocument("after a cancelled print");
+  Type("Q\n");
+  master_[3][3] = "QＰＦ管";
+  CtrlS();
+  ExpectSavedMaster();
+}
+
+TEST_F(SharedMasterFlowTest, TwoWindowsOfTheMasterKeepEachOthersEdits) {
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  ChooseCategory(w1, 1);
+  // A held Delete in window 1; 行削除 of row 2 in window 2; typing in window 1.
+  ClickIn(w1, kName, 3);
+  Key(Qt::Key_Delete);
+  master_[1][2] = "ＶＦケーブル";
+  ClickIn(w2, kName, 2);
+  Key(Qt::Key_F4);
+  master_[1].erase(master_[1].begin() + 1);
+  ClickIn(w1, kName, 3);
+  Type("Z\n");
+  master_[1][2] = "ZＣＶケーブル";
+  ExpectGridsShowTheDocument("after 行削除 in the master's other window");
+  CtrlS();
+  ExpectSavedMaster();
+}
+
+}  // namespace
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+// Random walks of a user's steps in two windows of one document. The test keeps
+// its own model of every row's 品名 and of where the caret stands in it, derived
+// only from the steps it took; after every step each window's grid shows the
+// document and the document (with the edit held in the active grid) matches the
+// model, and every save and close-and-reopen gives the model's rows back.
+// DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many) and DOV_WALK_STEPS make
+// longer runs (scripts/walk).
+class TwoWindowWalkTest : public SharedEditFlowTest {
+ protected:
+  using Items = std::map<int, std::vector<std::string>>;  // CP932 names by item
+  static constexpr int kMaxName = 20;                     // bytes the walk lets a name grow to
+  static constexpr int kMaxRows = 14;
+
+  static int EnvInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? std::atoi(v) : fallback;
+  }
+
+  // Items (categories) of 3 to 8 rows of short names, half of them double-byte;
+  // no row generates another.
+  static Items WalkRows(std::mt19937& rng, bool master) {
+    static const char* kPool[] = {"ケーブル", "ab", "配管", "BOX", "照明", "x1", "電線", "Qq", "盤", "zz9"};
+    Items items;
+    const int count = master ? 3 : 4;
+    for (int item = 1; item <= count; ++item) {
+      const int rows = std::uniform_int_distribution<int>(3, 8)(rng);
+      for (int r = 0; r < rows; ++r) items[item].push_back(dov::Cp(kPool[std::uniform_int_distribution<int>(0, 9)(rng)]));
+    }
+    return items;
+  }
+  static std::string FileOf(const Items& items, bool master, std::mt19937& rng) {
+    std::vector<std::vector<std::string>> byItem;
+    for (const auto& [item, names] : items) {
+      std::vector<std::string>& rows = byItem.emplace_back();
+      for (size_t r = 0; r < names.size(); ++r) {
+        std::string row = RowRecord::Blank();
+        RowRecord::SetItemNo(row, item);
+        RowRecord::SetRowNo(row, static_cast<int>(r) + 1);
+        RowRecord::SetText(row, kName, names[r]);
+        RowRecord::SetRight(row, 7, std::to_string(r + 2));
+        RowRecord::SetRight(row, 9, std::to_string(r + 2));
+        RowRecord::SetText(row, 11, "m");
+        RowRecord::SetRight(row, kPrice, std::to_string(100 * (item + 1) + 7 * static_cast<int>(r)));
+        RowRecord::SetRight(row, 27, "1.0");
+        if (master && r == 0) RowRecord::SetText(row, 19, names[r]);
+        rows.push_back(row);
+      }
+    }
+    // Each item's rows in order, the items interleaved at random.
+    std::vector<std::string> rows;
+    for (size_t left = items.size(); left > 0;) {
+      std::vector<std::string>& from = byItem[std::uniform_int_distribution<size_t>(0, byItem.size() - 1)(rng)];
+      if (from.empty()) continue;
+      rows.push_back(from.front());
+      from.erase(from.begin());
+      if (from.empty()) --left;
+    }
+    dov::ArchiveWriter w;
+    w.WriteInt32(static_cast<int32_t>(rows.size()));
+    if (!master)
+      for (int i = 0; i < dov::kCoverCount; ++i) w.WriteString("");
+    for (const std::string& r : rows) w.WriteString(r);
+    return w.Take();
+  }
+
+  // Where a step leaves the caret: by window, in bytes from the name's start; -1
+  // when it stands in another field than 品名.
+  std::map<QMdiSubWindow*, int> caret_;
+  QMdiSubWindow* active_ = nullptr;
+
+  dov::GridDocAccess& Doc() { return *Grid(Subs()[0])->GridDoc(); }
+  // The row under the carets changed: each grid on 品名 stands at its start.
+  void Reloaded() {
+    for (auto& [w, c] : caret_) c = c >= 0 ? 0 : c;
+  }
+  static int CharAt(const std::string& s, int at) {
+    return at < static_cast<int>(s.size()) && dov::IsLeadByte(static_cast<unsigned char>(s[at])) ? 2 : 1;
+  }
+  static int CharBefore(const std::string& s, int at) {
+    int i = 0, last = 0;
+    while (i < at) {
+      last = i;
+      i += CharAt(s, i);
+    }
+    return at - last;
+  }
+
+  void OpenBoth(const std::string& path, bool master) {
+    if (master) {
+      ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+    } else {
+      ASSERT_TRUE(Open(path));
+    }
+    SecondWindow();
+    active_ = Subs()[1];
+    caret_ = {{Subs()[0], -1}, {Subs()[1], -1}};
+  }
+
+  // One step of the walk; its description for a failure.
+  std::string Step(std::mt19937& rng, Items& model, Items& saved, const std::string& path, bool master) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    dov::GridDocAccess& doc = Doc();
+    std::vector<std::string>& rows = model[doc.CurrentItem()];
+    const int row = doc.CurrentRow();
+    int& caret = caret_.at(active_);
+    const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
+    std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
+    switch (pick(0, 15)) {
+      case 0:
+      case 1:
+      case 2: {  // 品名 of a row on screen, in either window
+        QMdiSubWindow* sub = Subs()[pick(0, 1)];
+        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
+        if (shown < 1) return "no row to click";
+        const int s = pick(1, shown);
+        ClickIn(sub, kName, s);
+        active_ = sub;
+        if (Doc().CurrentRow() != row) Reloaded();
+        caret_[sub] = 0;
+        return "click row " + std::to_string(s) + " of window " + std::to_string(sub == Subs()[0] ? 1 : 2);
+      }
+      case 3:
+      case 4: {  // letters typed
+        if (!name) return "type (not on a name)";
+        const int n = pick(1, 3);
+        if (static_cast<int>(name->size()) + n > kMaxName) return "type (name full)";
+        std::string typed;
+        for (int i = 0; i < n; ++i) typed += static_cast<char>('a' + pick(0, 25));
+        Type(QString::fromStdString(typed));
+        name->insert(static_cast<size_t>(caret), typed);
+        caret += n;
+        return "type " + typed;
+      }
+      case 5:
+        if (!name) return "Delete (not on a name)";
+        Key(Qt::Key_Delete);
+        if (caret < static_cast<int>(name->size())) name->erase(static_cast<size_t>(caret), static_cast<size_t>(CharAt(*name, caret)));
+        return "Delete";
+      case 6:
+        if (!name) return "Backspace (not on a name)";
+        Key(Qt::Key_Backspace);
+        if (caret > 0) {
+          const int back = CharBefore(*name, caret);
+          caret -= back;
+          name->erase(static_cast<size_t>(caret), static_cast<size_t>(back));
+        }
+        return "Backspace";
+      case 7:
+        if (!name) return "Escape (not on a name)";
+        Key(Qt::Key_Escape);
+        return "Escape on a name";
+      case 8:
+        if (!name) return "Right (not on a name)";
+        if (caret >= static_cast<int>(name->size())) return "Right (at the end)";
+        Key(Qt::Key_Right);
+        caret += CharAt(*name, caret);
+        return "Right";
+      case 9:
+        if (!name || caret == 0) return "Left (not inside a name)";
+        Key(Qt::Key_Left);
+        caret -= CharBefore(*name, caret);
+        return "Left";
+      case 10: {  // 行挿入 or 行削除 on the caret's row
+        if (!onName || (master && row == 1)) return "row command (not on a row)";
+        if (pick(0, 1) == 0) {
+          if (static_cast<int>(rows.size()) >= kMaxRows) return "F3 (item full)";
+          Key(Qt::Key_F3);
+          rows.insert(rows.begin() + (row - 1), std::string());
+          Reloaded();
+          return "F3";
+        }
+        Key(Qt::Key_F4);
+        if (rows.size() > 1) {
+          rows.erase(rows.begin() + (row - 1));
+        } else {
+          rows[0].clear();
+        }
+        Reloaded();
+        caret = -1;  // the grid goes to the row's first field
+        return "F4";
+      }
+      case 11: {  // a wheel turn in either window
+        QMdiSubWindow* sub = Subs()[pick(0, 1)];
+        const int delta = pick(0, 1) ? 120 : -120;
+        QWheelEvent wheel(QPointF(30, 60), GridWidget(sub)->mapToGlobal(QPointF(30, 60)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(GridWidget(sub), &wheel);
+        Settle();
+        if (Doc().CurrentRow() != row) Reloaded();
+        // Scrolling moves pixels and paints the rows it uncovers; what it leaves in
+        // the part row at the bottom is no stale row. The other window is checked.
+        GridWidget(sub)->RedrawNow();
+        return "wheel " + std::to_string(delta) + " in window " + std::to_string(sub == Subs()[0] ? 1 : 2);
+      }
+      case 12: {  // Up or Down
+        const bool up = pick(0, 1);
+        Key(up ? Qt::Key_Up : Qt::Key_Down);
+        if (Doc().CurrentRow() != row) Reloaded();
+        GridWidget(active_)->RedrawNow();  // as after a wheel turn
+        if (caret > 0) caret = 0;
+        return up ? "Up" : "Down";
+      }
+      case 13:
+        // Enter stores the row and goes to 規格: typing no longer changes 品名.
+        if (!name) return "Enter (not on a name)";
+        Key(Qt::Key_Return);
+        caret = -1;
+        return "Enter";
+      case 14:
+        CtrlS();
+        saved = model;
+        ExpectSaved(path, model);
+        return "Ctrl+S";
+      case 15: {  // closed, はい or いいえ, and opened again in two windows
+        const bool keep = pick(0, 1);
+        answers_.Next(ClickMessage(keep ? "はい" : "いいえ"));
+        if (!Menu(dov::ID_FILE_CLOSE)) return "close (disabled)";
+        answers_.ClearQueue();
+        if (keep) saved = model;
+        model = saved;
+        OpenBoth(path, master);
+        ExpectSaved(path, model);
+        return keep ? "close, はい, reopen" : "close, いいえ, reopen";
+      }
+    }
+    return "?";
+  }
+
+  void ExpectSaved(const std::string& path, const Items& model) {
+    const auto items = SavedItems(Saved(path));
+    for (const auto& [item, names] : model) {
+      std::vector<std::string> got;
+      if (items.count(item))
+        for (const std::string& r : items.at(item)) got.emplace_back(RowRecord::Trimmed(r, kName));
+      ASSERT_EQ(got, names) << "saved item " << item;
+    }
+  }
+
+  // Each window's grid against the document; the document's rows of the current
+  // item (the held edit of the active grid in its row) against the model.
+  void Check(const Items& model, const std::string& trail) {
+    ExpectGridsShowTheDocument(trail.c_str(), active_);
+    dov::GridDocAccess& doc = Doc();
+    const std::vector<std::string>& want = model.at(doc.CurrentItem());
+    ASSERT_EQ(doc.RowsInItem(), static_cast<int>(want.size())) << trail;
+    dov::GridView* held = Grid(active_);
+    for (int r = 1; r <= doc.RowsInItem(); ++r) {
+      std::string row = r == doc.CurrentRow() && held->HoldsCurrentRow() ? held->rowBuffer : doc.Row(r);
+      ASSERT_EQ(RowRecord::ItemNo(row), doc.CurrentItem()) << trail << " row " << r;
+      ASSERT_EQ(RowRecord::RowNo(row), r) << trail << " row " << r;
+      ASSERT_EQ(dov::ToUtf8(RowRecord::Trimmed(row, kName)), dov::ToUtf8(want[static_cast<size_t>(r - 1)]))
+          << trail << " row " << r;
+    }
+  }
+
+  void Walk(bool master) {
+    const int first = EnvInt("DOV_WALK_SEED", 1), seeds = EnvInt("DOV_WALK_SEEDS", 2);
+    const int steps = EnvInt("DOV_WALK_STEPS", 60);
+    for (int seed = first; seed < first + seeds; ++seed) {
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      std::mt19937 rng(static_cast<uint32_t>(seed));
+      const std::string path = master ? Path("ﾏｽﾀｰ.mst") : Path("walk" + std::to_string(seed) + ".DOV");
+      Items model = WalkRows(rng, master);
+      WriteBytes(path, FileOf(model, master, rng));
+      Items saved = model;
+      OpenBoth(path, master);
+      if (HasFatalFailure()) return;
+      std::deque<std::string> last;  // the steps a failure shows
+      for (int i = 0; i < steps; ++i) {
+        last.push_back(Step(rng, model, saved, path, master));
+        if (last.size() > 16) last.pop_front();
+        if (HasFatalFailure()) return;
+        std::string trail = "step " + std::to_string(i + 1) + ", after ...";
+        for (const std::string& s : last) trail += " " + s + ";";
+        Check(model, trail);
+        if (HasFatalFailure() || HasFailure()) return;
+      }
+      // Closed without saving; the next seed starts afresh.
+      answers_.Next(ClickMessage("いいえ"));
+      Menu(dov::ID_FILE_CLOSE);
+      answers_.ClearQueue();
+      ASSERT_EQ(Windows(), 0);
+    }
+  }
+};
+
+TEST_F(TwoWindowWalkTest, Estimate) { Walk(false); }
+TEST_F(TwoWindowWalkTest, Master) { Walk(true); }
+
+}  // namespace
+}  // namespace e2e
