@@ -224,15 +224,18 @@ std::string FolderOf(const std::string& native) {
 }
 
 // A new temporary file beside target, never one already there (nor a link planted
-// under its name): "<target>.tmp~", else the first free "<target>.tmp~N".
+// under its name): "<target>.tmp~", else the first free "<target>.tmp~N". tmp
+// names only a file made here ("" when none was).
 int OpenTemporary(const std::string& target, std::string& tmp) {
+  tmp.clear();
   if (!g_refusingFolder.empty() && FolderOf(target) == g_refusingFolder) {
     errno = EACCES;
     return -1;
   }
   for (int n = 0; n < 100; ++n) {
-    tmp = target + ".tmp~" + (n ? std::to_string(n) : std::string());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const std::string name = target + ".tmp~" + (n ? std::to_string(n) : std::string());
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) tmp = name;
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -278,7 +281,6 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) {
   if (fd_ < 0 && replacing && FolderRefuses(errno)) {
     // A folder that takes no new file: the file, writable itself, is written in
     // place at Commit, once all of it is known.
-    tmp_.clear();
     errno = 0;
     fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
     direct_ = fd_ >= 0;

@@ -162,6 +162,14 @@ TEST_F(AtomicWrite, ATakenTemporaryNameIsNotWrittenThrough) {
   EXPECT_EQ(dovtest::ReadFileBytes(TempPath("victim")), "keep me");
   EXPECT_TRUE(IsLink(path + ".tmp~"));
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp~1"));
+  // Every name taken: the save fails and the files of those names stay.
+  for (int n = 1; n < 100; ++n) ASSERT_TRUE(WriteFileAtomic(TempPath("t" + std::to_string(n)), "other"));
+  for (int n = 1; n < 100; ++n)
+    std::filesystem::rename(TempPath("t" + std::to_string(n)), path + ".tmp~" + std::to_string(n));
+  EXPECT_FALSE(WriteFileAtomic(path, "newer"));
+  EXPECT_EQ(dovtest::ReadFileBytes(path), "new");
+  EXPECT_EQ(dovtest::ReadFileBytes(path + ".tmp~99"), "other");
+  EXPECT_EQ(Names(TempDir()).size(), 102u);  // x.DOV, victim, the link and 99 taken names
 }
 
 // A folder that takes no new file: a writable file there is written in place, in
