@@ -7,6 +7,7 @@
 #include "platform/archive.h"
 #include "platform/cp932.h"
 #include "platform/message.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "settings/settings_common.h"
 
@@ -70,7 +71,7 @@ bool PrepareUserFiles() {
     const std::string copy = user + name;
     // A file the user chose stays; the user's copy, once deleted, comes back.
     const std::string current = AppProfile().GetString(f->section, f->entry, "");
-    if (!current.empty() && current != copy) continue;
+    if (!current.empty() && !SamePath(current, copy)) continue;
     const std::string original = ProgramFolder() + name;
     const bool created = f == &profile_files::kAdress || f == &profile_files::kAdressPrint;
     if (!IsFile(copy) && !IsFile(original) && !created) continue;  // read (and reported) as before

@@ -67,7 +67,7 @@ void CDovDoc::Load(ArchiveReader& r) {
     if (item == 0) continue;
     // No estimate has items past the item limit: the file is damaged.
     if (item > kMaxItems) {
-      r.FailFormat();
+      r.FailFormat(msg::kItemPastLimit);
       return;
     }
     if (static_cast<int>(kept.size()) < kUsableSlots) {

@@ -17,6 +17,7 @@ inline const Message kOldLongLayout{
     "設備設備積算システムの内訳書の書式のため本積算システム用に変換します。名前を付けて保存してください。"};
 inline const Message kIrreversible{"実行すると元には戻りません。"};
 inline const Message kNotOpened{"変換を中止しました。ファイルは開いていません。"};
+inline const Message kItemPastLimit{"項目番号が上限を超える行があります。"};
 inline const Message kBackupFailed{"バックアップファイル %1 が作成できません。"};
 
 // Settings files read when an estimate is created.

@@ -7,10 +7,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 #include "platform/cp932.h"
+#include "platform/framework_messages.h"
 #include "platform/message.h"
+#include "platform/paths.h"
+#include "platform/reset.h"
 
 namespace dov {
 
@@ -18,6 +22,11 @@ namespace msg {
 const Message kBadFormat{"予期しないファイル形式です。"};
 const Message kPastEnd{"%1 の末尾以降にアクセスしようとしました。"};
 }  // namespace msg
+
+namespace archivemsg {
+const Message kBadCount{"記録の数が正しくありません。"};
+const Message kLongString{"長すぎる文字列があります。"};
+}  // namespace archivemsg
 
 namespace {
 constexpr size_t kPiece = 64 * 1024;
@@ -83,13 +92,13 @@ bool ArchiveReader::Take(size_t n, const char*& p) {
 void ArchiveReader::FailEnd() {
   if (failed_) return;
   failed_ = true;
-  error_ = FormatMessage(msg::kPastEnd, {fileName_});
+  error_ = FormatMessage(msg::kPastEnd, {path_.substr(path_.find_last_of('/') + 1)});
 }
 
-void ArchiveReader::FailFormat() {
+void ArchiveReader::FailFormat(const Message& reason) {
   if (failed_) return;
   failed_ = true;
-  error_ = msg::kBadFormat.Text();
+  error_ = path_.empty() ? msg::kBadFormat.Text() : afxmsg::FileFailure(msg::kBadFormat, path_, reason.Text());
 }
 
 bool ArchiveReader::ReadByte(uint8_t& v) {
@@ -136,7 +145,7 @@ bool ArchiveReader::ReadString(std::string& s, size_t maxLength) {
     }
   }
   if (len > maxLength) {
-    FailFormat();
+    FailFormat(archivemsg::kLongString);
     return false;
   }
   const char* p;
@@ -203,17 +212,57 @@ int LastFileError() { return g_lastError; }
 
 namespace {
 long long g_failAfter = -1;
+std::string g_refusingFolder;  // native, normalised; "" when none
+const ResetRegistration kResetHooks([] {
+  g_failAfter = -1;
+  g_refusingFolder.clear();
+});
+
+// The folder of a native path, normalised, for the test hook.
+std::string FolderOf(const std::string& native) {
+  return std::filesystem::path(native).parent_path().lexically_normal().string();
 }
 
+// A new temporary file beside target, never one already there (nor a link planted
+// under its name): "<target>.tmp~", else the first free "<target>.tmp~N". tmp
+// names only a file made here ("" when none was).
+int OpenTemporary(const std::string& target, std::string& tmp) {
+  tmp.clear();
+  if (!g_refusingFolder.empty() && FolderOf(target) == g_refusingFolder) {
+    errno = EACCES;
+    return -1;
+  }
+  for (int n = 0; n < 100; ++n) {
+    const std::string name = target + ".tmp~" + (n ? std::to_string(n) : std::string());
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd >= 0) tmp = name;
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// The folder refused the temporary file as such, not for want of room.
+bool FolderRefuses(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+}  // namespace
+
 void SetWriteFailureAfter(long long bytes) { g_failAfter = bytes; }
+
+void SetFolderTakesNoNewFile(const std::string& folder) {
+  g_refusingFolder = folder.empty() ? std::string() : FolderOf(NativePath(folder) + "/x");
+}
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
   AtomicFileWriter file(path);
   return file.Write(data) && file.Commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(const std::string& path)
-    : target_(NativePath(path)), tmp_(target_ + ".tmp~") {
+AtomicFileWriter::AtomicFileWriter(const std::string& path) {
+  errno = 0;
+  // A link stays a link: the file it points at takes the new contents.
+  if (!LinkTarget(NativePath(path), target_)) {
+    ok_ = Failed();
+    return;
+  }
   // A file already there is replaced only where it could be written in place, and
   // the new one keeps its permissions: a read-only estimate stays as it was.
   struct stat old {};
@@ -228,49 +277,90 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path)
     return;
   }
   errno = 0;
-  fd_ = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd_ >= 0 && replacing) (void)::fchmod(fd_, old.st_mode & 0777);
+  fd_ = OpenTemporary(target_, tmp_);
+  if (fd_ < 0 && replacing && FolderRefuses(errno)) {
+    // A folder that takes no new file: the file, writable itself, is written in
+    // place at Commit, once all of it is known.
+    errno = 0;
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    direct_ = fd_ >= 0;
+  } else if (fd_ >= 0 && replacing) {
+    (void)::fchmod(fd_, old.st_mode & 0777);
+  }
   ok_ = fd_ >= 0 || Failed();
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
   if (fd_ >= 0) ::close(fd_);
-  // Also what a library may have written by name after our own open failed.
-  if (!committed_) ::unlink(tmp_.c_str());
+  if (!committed_ && !tmp_.empty()) ::unlink(tmp_.c_str());
 }
 
 bool AtomicFileWriter::Write(std::string_view data) {
   if (!ok_) return false;
+  if (direct_) {
+    pending_.append(data);
+    return true;
+  }
   size_t limit = data.size();
   const bool injected = g_failAfter >= 0 && written_ + data.size() > static_cast<size_t>(g_failAfter);
   if (injected) limit = static_cast<size_t>(g_failAfter) > written_ ? static_cast<size_t>(g_failAfter) - written_ : 0;
-  size_t done = 0;
-  while (done < limit) {
-    ssize_t w = ::write(fd_, data.data() + done, limit - done);
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return ok_ = Failed();
-    }
-    done += static_cast<size_t>(w);
-  }
-  written_ += done;
+  if (!WriteAll(data.substr(0, limit))) return ok_ = Failed();
+  written_ += limit;
   // The injected failure stands for a full disk.
   if (injected) return ok_ = Failed(ENOSPC, true);
   return ok_;
 }
 
+bool AtomicFileWriter::WriteAll(std::string_view data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t w = ::write(fd_, data.data() + done, data.size() - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return false;
+    if (w == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+bool AtomicFileWriter::CommitInPlace() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return Failed();
+  const off_t oldSize = st.st_size;
+  const off_t size = static_cast<off_t>(pending_.size());
+  // Room for all of it first (without changing the file): a full disk leaves the
+  // old bytes as they were. A file system without reservations goes on unreserved.
+  if (g_failAfter >= 0 && pending_.size() > static_cast<size_t>(g_failAfter)) return Failed(ENOSPC, true);
+  if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
+    const int error = errno;
+    (void)::ftruncate(fd_, oldSize);  // gives back what was reserved past the end
+    return Failed(error, true);
+  }
+  if (::lseek(fd_, 0, SEEK_SET) != 0 || !WriteAll(pending_) || ::ftruncate(fd_, size) != 0 || ::fsync(fd_) != 0)
+    return Failed();
+  // What the file holds now is what was written.
+  if (::fstat(fd_, &st) != 0) return Failed();
+  if (st.st_size != size) return Failed(EIO, true);
+  return true;
+}
+
 bool AtomicFileWriter::Commit() {
   if (!ok_ || committed_) return false;
-  // The test hook counts what a library wrote by name too.
-  struct stat st {};
-  if (g_failAfter >= 0 && ::fstat(fd_, &st) == 0 && st.st_size > g_failAfter) ok_ = Failed(ENOSPC, true);
   errno = 0;
-  if (ok_ && ::fsync(fd_) != 0) ok_ = Failed();
+  if (direct_) {
+    ok_ = CommitInPlace();
+    pending_ = std::string();
+  } else if (::fsync(fd_) != 0) {
+    ok_ = Failed();
+  }
   if (::close(fd_) != 0 && ok_) ok_ = Failed();
   fd_ = -1;
-  if (ok_ && std::rename(tmp_.c_str(), target_.c_str()) != 0) ok_ = Failed();
+  if (ok_ && !direct_ && std::rename(tmp_.c_str(), target_.c_str()) != 0) ok_ = Failed();
   if (!ok_) {
-    ::unlink(tmp_.c_str());
+    if (!tmp_.empty()) ::unlink(tmp_.c_str());
     return false;
   }
   committed_ = true;

@@ -9,7 +9,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/message.h"
+
 namespace dov {
+
+// Why a file is not of the expected format: the reason the format message gives
+// beside the file's path.
+namespace archivemsg {
+extern const Message kBadCount;    // a count below zero or past what the file holds
+extern const Message kLongString;  // a string longer than the format allows
+}  // namespace archivemsg
 
 class ArchiveWriter {
  public:
@@ -39,9 +48,9 @@ class ArchiveWriter {
 
 class ArchiveReader {
  public:
-  // fileName names the file in the end-of-file message.
-  explicit ArchiveReader(std::string_view data, std::string fileName = {})
-      : data_(data), fileName_(std::move(fileName)) {}
+  // path names the file in the messages: its name in the end-of-file message,
+  // the whole path and the reason on the format message's second line.
+  explicit ArchiveReader(std::string_view data, std::string path = {}) : data_(data), path_(std::move(path)) {}
   // The reader keeps a view of the data: it must outlive the reader.
   ArchiveReader(std::string&&, std::string = {}) = delete;
 
@@ -58,15 +67,15 @@ class ArchiveReader {
   size_t Position() const { return pos_; }
   size_t Remaining() const { return data_.size() - pos_; }
   bool AtEnd() const { return pos_ == data_.size(); }
-  // Marks the archive as not of the expected format.
-  void FailFormat();
+  // Marks the archive as not of the expected format, for the reason given.
+  void FailFormat(const Message& reason = archivemsg::kBadCount);
 
  private:
   bool Take(size_t n, const char*& p);
   void FailEnd();
 
   std::string_view data_;
-  std::string fileName_;
+  std::string path_;
   size_t pos_ = 0;
   bool failed_ = false;
   std::string error_;
@@ -93,14 +102,18 @@ bool ReadWritableFile(const std::string& path, std::string& out);
 bool CreateEmptyFile(const std::string& path);
 
 // Writes data to path through a temporary file in the same folder that is flushed
-// and renamed over the target, so a failure leaves the old file as it was. A file
-// there keeps its permissions; one without write permission is not replaced
-// (LastFileError() EACCES).
+// and renamed over the target, so a failure leaves the old file as it was. A
+// symbolic link stays: the file it points at is replaced. A file there keeps its
+// permissions; one without write permission is not replaced (LastFileError()
+// EACCES). In a folder that takes no new file, a writable file there is written
+// in place instead (room reserved first, then written, flushed and its size
+// checked): a failure before the first byte leaves the old bytes.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
 // The same in pieces: Write appends to the temporary file beside path, Commit
 // flushes it and renames it over path. Without a successful Commit the temporary
-// file is removed and path stays as it was.
+// file is removed and path stays as it was. Written in place, the pieces are held
+// until Commit.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::string& path);
@@ -109,20 +122,25 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   bool Write(std::string_view data);
-  // For a library that writes a file by name: the temporary file's own path
-  // (native). What it writes there is committed like the pieces.
-  const std::string& TemporaryPath() const { return tmp_; }
   bool Commit();
 
  private:
-  std::string target_, tmp_;
+  bool WriteAll(std::string_view data);
+  bool CommitInPlace();
+
+  std::string target_, tmp_;  // native; tmp_ "" when writing in place
   int fd_ = -1;
   bool ok_ = false;
   bool committed_ = false;
+  bool direct_ = false;  // the folder took no temporary file: the target itself is open
+  std::string pending_;  // what an in-place write holds until Commit
   size_t written_ = 0;
 };
 
 // Test hook: the next atomic writes fail after the given number of bytes (-1: off).
 void SetWriteFailureAfter(long long bytes);
+// Test hook: folder (CP932) takes no new file, as a read-only folder does for a
+// user who is not its owner ("": none). Files already there stay writable.
+void SetFolderTakesNoNewFile(const std::string& folder);
 
 }  // namespace dov

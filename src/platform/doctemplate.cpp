@@ -1,7 +1,6 @@
 #include "platform/doctemplate.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "platform/app.h"
 #include "platform/cp932.h"
@@ -22,22 +21,6 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
   return true;
 }
 }  // namespace
-
-std::string FullPath(const std::string& path) {
-  if (path.empty()) return path;
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(NativePath(path)), ec);
-  if (ec) return path;
-  return FromUtf8(p.lexically_normal().string());
-}
-
-bool SamePath(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  std::string fa = FullPath(a), fb = FullPath(b);
-  if (fa == fb) return true;
-  std::error_code ec;
-  return std::filesystem::equivalent(NativePath(fa), NativePath(fb), ec);
-}
 
 // ---- templates
 
@@ -181,7 +164,8 @@ void CRecentFileList::SetSize(int size) {
 
 void CRecentFileList::Add(const std::string& path) {
   if (path.empty() || size_ <= 0) return;
-  entries_.erase(std::remove(entries_.begin(), entries_.end(), path), entries_.end());
+  // The same file under another spelling (a link, "./") moves up as the new spelling.
+  std::erase_if(entries_, [&path](const std::string& e) { return SamePath(e, path); });
   entries_.insert(entries_.begin(), path);
   if (static_cast<int>(entries_.size()) > size_) entries_.resize(static_cast<size_t>(size_));
 }
@@ -210,7 +194,8 @@ void CRecentFileList::ReadList(Profile& profile) {
   entries_.clear();
   for (int i = 0; i < size_; ++i) {
     std::string p = profile.GetString(kRecentSection, RecentEntry(i), std::string());
-    if (!p.empty() && std::find(entries_.begin(), entries_.end(), p) == entries_.end()) entries_.push_back(p);
+    if (!p.empty() && std::none_of(entries_.begin(), entries_.end(), [&p](const std::string& e) { return SamePath(e, p); }))
+      entries_.push_back(p);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/document.h"
 #include "platform/frame.h"
+#include "platform/paths.h"
 
 namespace dov {
 
@@ -101,10 +102,5 @@ class CDocManager {
   std::vector<std::unique_ptr<CDocTemplate>> templates_;
   CRecentFileList recent_;
 };
-
-// An absolute, normalised path (CP932).
-std::string FullPath(const std::string& path);
-// Two paths name the same file.
-bool SamePath(const std::string& a, const std::string& b);
 
 }  // namespace dov

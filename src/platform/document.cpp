@@ -51,8 +51,7 @@ bool CDocument::OnOpenDocument(const std::string& path) {
     return false;
   }
   DeleteContents();
-  std::string name = path.substr(path.find_last_of('/') + 1);
-  ArchiveReader reader(data, name);
+  ArchiveReader reader(data, path);
   CArchive ar(reader);
   Serialize(ar);
   if (reader.Failed()) {

@@ -44,7 +44,11 @@ std::string SystemErrorText(int error) {
 }
 
 std::string FileFailure(const Message& sentence, const std::string& path, int error) {
-  return FormatMessage(kFailureLine, {sentence.Text(), path, SystemErrorText(error)});
+  return FileFailure(sentence, path, SystemErrorText(error));
+}
+
+std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason) {
+  return FormatMessage(kFailureLine, {sentence.Text(), path, reason});
 }
 
 }  // namespace dov::afxmsg

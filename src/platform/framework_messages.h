@@ -17,5 +17,7 @@ std::string SystemErrorText(int error);
 // The framework's sentence, then the file's path and the system's reason on a
 // second line ("ドキュメントを保存することに失敗しました。" / "<path> : <reason>").
 std::string FileFailure(const Message& sentence, const std::string& path, int error);
+// The same with a reason of the program's own (why a file's contents were refused).
+std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason);
 
 }  // namespace dov::afxmsg

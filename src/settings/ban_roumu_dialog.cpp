@@ -3,6 +3,7 @@
 #include "estimate/settings_records.h"
 #include "platform/dialog_layout.h"
 #include "platform/archive.h"
+#include "platform/framework_messages.h"
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
@@ -187,7 +188,7 @@ void CBanRoumuDialog::ReadBukakeFile() {
                    Answer::kOk &&
                !CreateEmptyFile(path)) {
       // A file that exists but cannot be written is not replaced.
-      MessageBox(settingsmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
+      MessageBox(afxmsg::FileFailure(settingsmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
     }
   }
   GotoDlgCtrl(kNo);

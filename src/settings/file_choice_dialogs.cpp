@@ -7,6 +7,7 @@
 #include "platform/dialog_layout.h"
 #include "platform/archive.h"
 #include "platform/file_dialog.h"
+#include "platform/framework_messages.h"
 #include "platform/message.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -131,7 +132,7 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
       return false;
     // An existing file that cannot be written is not replaced by an empty one.
     if (!CreateEmptyFile(path)) {
-      MessageBox(settingsmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
+      MessageBox(afxmsg::FileFailure(settingsmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
       return false;
     }
     bytes.clear();

@@ -3,8 +3,9 @@
 #include <cctype>
 
 #include "estimate/dov_doc.h"
-#include "platform/file_dialog.h"
 #include "platform/archive.h"
+#include "platform/file_dialog.h"
+#include "platform/framework_messages.h"
 #include "platform/message.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -43,8 +44,10 @@ bool WriteSettingsBytes(std::string& path, std::string_view bytes, const Profile
   if (!path.empty() && WriteFileAtomic(path, bytes)) return true;
   std::string chosen;
   for (;;) {
-    if (!path.empty() || !chosen.empty())
-      MessageBox(failure ? *failure : settingsmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
+    const std::string& failed = chosen.empty() ? path : chosen;
+    if (!failed.empty())
+      MessageBox(afxmsg::FileFailure(failure ? *failure : settingsmsg::kCannotCreate, failed, LastFileError()),
+                 Buttons::kOk, Icon::kWarning);
     if (!AskWhereToCreate(file, chosen.empty() ? path : chosen, chosen)) return false;
     if (WriteFileAtomic(chosen, bytes)) break;
   }

@@ -45,7 +45,8 @@ std::string ProfilePath(const ProfileFile& file);
 
 // Writes bytes to the settings file at path atomically; a missing file is
 // created. When the estimate never found its file (path empty), or the write
-// fails ("ファイルが作成できません。", or failure when given), the user chooses
+// fails ("ファイルが作成できません。", or failure when given, with the file and the
+// system's reason on a second line), the user chooses
 // where to create it; the chosen path takes the bytes and is recorded in path
 // and in the profile. False when the user cancels: the editor stays open with
 // what was typed.

@@ -17,9 +17,9 @@ namespace dov {
 using namespace totalfield;
 
 bool ParseEstimateFile(const std::string& data, std::array<std::string, kCoverStrings>& cover,
-                       std::vector<std::string>& rows, std::string& error, std::string fileName) {
+                       std::vector<std::string>& rows, std::string& error, std::string path) {
   rows.clear();
-  ArchiveReader in(data, std::move(fileName));
+  ArchiveReader in(data, std::move(path));
   int32_t count = 0;
   if (in.ReadInt32(count) && (count < 0 || static_cast<size_t>(count) > in.Remaining())) in.FailFormat();
   for (std::string& s : cover)
@@ -213,7 +213,7 @@ bool BuildTotalsFromEstimate(CTotalDoc& doc, const std::string& estimatePath) {
   std::array<std::string, kCoverStrings> cover;
   std::vector<std::string> rows;
   std::string error;
-  if (!ParseEstimateFile(data, cover, rows, error, estimatePath.substr(estimatePath.find_last_of('/') + 1))) {
+  if (!ParseEstimateFile(data, cover, rows, error, estimatePath)) {
     MessageBox(error, Buttons::kOk, Icon::kError);
     return false;
   }

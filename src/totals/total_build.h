@@ -17,10 +17,9 @@ inline constexpr int kCoverStrings = 18;
 
 // The estimate file's parts: a 32-bit row count, the 18 cover strings, the rows.
 // False when the bytes are not an estimate file or hold more rows than a totals
-// document can take; error then holds the message, naming fileName when the
-// file ends early.
+// document can take; error then holds the message, naming the file at path.
 bool ParseEstimateFile(const std::string& data, std::array<std::string, kCoverStrings>& cover,
-                       std::vector<std::string>& rows, std::string& error, std::string fileName = {});
+                       std::vector<std::string>& rows, std::string& error, std::string path = {});
 
 // The category headings of a master: its rows numbered 1, keyed by category, each
 // with its master key in fields 33 and 34 and its remarks blanked.

@@ -93,7 +93,7 @@ bool WriteTotalText(CTotalDoc& doc, const std::string& path) {
       }
     }
   }
-  if (path.empty() || path == doc.GetPathName() || !WriteFileAtomic(path, TotalTextBytes(doc))) {
+  if (path.empty() || SamePath(path, doc.GetPathName()) || !WriteFileAtomic(path, TotalTextBytes(doc))) {
     MessageBox(totalmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
     return false;
   }

@@ -31,10 +31,10 @@ TEST_F(TotalsFlowTest, ADamagedEstimateFileIsRefusedByNameAndTheTotalsStayAsThey
 
   const struct {
     const char* file;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"途中まで.DOV", "途中まで.DOV の末尾以降にアクセスしようとしました。"},
-      {"別物.DOV", "予期しないファイル形式です。"},
+      {"別物.DOV", "予期しないファイル形式です。\n" + Path("別物.DOV") + " : 記録の数が正しくありません。"},
   };
   for (const auto& c : cases) {
     answers_.ClearSeen();
@@ -42,7 +42,7 @@ TEST_F(TotalsFlowTest, ADamagedEstimateFileIsRefusedByNameAndTheTotalsStayAsThey
     answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
       TypeInto(d, dov::CSyuukeiDialog::IDC_PATH, QString::fromStdString(Path(c.file)));
     }));
-    answers_.Next(ClickMessage("OK", QString::fromUtf8(c.message)));
+    answers_.Next(ClickMessage("OK", QString::fromStdString(c.message)));
     ASSERT_TRUE(Menu(32815));
     EXPECT_EQ(answers_.Pending(), 0u) << c.file << ": " << answers_.Seen().join(" | ").toStdString();
     answers_.ClearQueue();

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/archive.h"
 #include "support/fixture.h"
@@ -86,4 +93,161 @@ TEST_F(AtomicWrite, WholeFilesReadBackByteForByte) {
   // A file of no size known beforehand.
   ASSERT_TRUE(ReadWholeFile("/proc/self/stat", read));
   EXPECT_FALSE(read.empty());
+}
+
+namespace {
+bool IsLink(const std::string& path) { return std::filesystem::is_symlink(path); }
+std::string LinkText(const std::string& path) { return std::filesystem::read_symlink(path).string(); }
+// The files a folder holds, by name.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+}  // namespace
+
+TEST_F(AtomicWrite, AWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
+  std::filesystem::create_directories(TempPath("shared"));
+  const std::string shared = TempPath("shared/settings.stt");
+  ASSERT_TRUE(WriteFileAtomic(shared, "shared settings"));
+  ::chmod(shared.c_str(), 0640);
+  const struct {
+    const char* what;
+    std::string link, to;
+  } cases[] = {
+      {"absolute link", TempPath("abs.stt"), shared},
+      {"relative link", TempPath("rel.stt"), "shared/settings.stt"},
+      {"link to a link", TempPath("chain.stt"), "rel.stt"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::symlink(c.to.c_str(), c.link.c_str()), 0);
+    const std::string bytes = "new settings " + std::to_string(++n);
+    ASSERT_TRUE(WriteFileAtomic(c.link, bytes));
+    EXPECT_TRUE(IsLink(c.link));
+    EXPECT_EQ(LinkText(c.link), c.to);
+    EXPECT_EQ(dovtest::ReadFileBytes(shared), bytes);
+    struct stat st {};
+    ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << "the target keeps its permissions";
+  }
+  EXPECT_EQ(Names(TempPath("shared")), std::vector<std::string>{"settings.stt"}) << "no temporary file is left";
+
+  // A link to a file not there yet makes the file where the link points.
+  std::filesystem::create_directories(TempPath("later"));
+  ASSERT_EQ(::symlink("later/new.DOV", TempPath("new.DOV").c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(TempPath("new.DOV"), "estimate"));
+  EXPECT_TRUE(IsLink(TempPath("new.DOV")));
+  EXPECT_EQ(dovtest::ReadFileBytes(TempPath("later/new.DOV")), "estimate");
+
+  // A loop of links is refused with the system's reason; nothing is written.
+  ASSERT_EQ(::symlink("loop2", TempPath("loop1").c_str()), 0);
+  ASSERT_EQ(::symlink("loop1", TempPath("loop2").c_str()), 0);
+  EXPECT_FALSE(WriteFileAtomic(TempPath("loop1"), "x"));
+  EXPECT_EQ(LastFileError(), ELOOP);
+  EXPECT_TRUE(IsLink(TempPath("loop1")));
+}
+
+// A temporary name already taken, also by a link planted there, is passed over:
+// nothing is written through it and it stays.
+TEST_F(AtomicWrite, ATakenTemporaryNameIsNotWrittenThrough) {
+  const std::string path = TempPath("x.DOV");
+  ASSERT_TRUE(WriteFileAtomic(path, "old"));
+  ASSERT_TRUE(WriteFileAtomic(TempPath("victim"), "keep me"));
+  ASSERT_EQ(::symlink(TempPath("victim").c_str(), (path + ".tmp~").c_str()), 0);
+  ASSERT_TRUE(WriteFileAtomic(path, "new"));
+  EXPECT_EQ(dovtest::ReadFileBytes(path), "new");
+  EXPECT_EQ(dovtest::ReadFileBytes(TempPath("victim")), "keep me");
+  EXPECT_TRUE(IsLink(path + ".tmp~"));
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp~1"));
+  // Every name taken: the save fails and the files of those names stay.
+  for (int n = 1; n < 100; ++n) ASSERT_TRUE(WriteFileAtomic(TempPath("t" + std::to_string(n)), "other"));
+  for (int n = 1; n < 100; ++n)
+    std::filesystem::rename(TempPath("t" + std::to_string(n)), path + ".tmp~" + std::to_string(n));
+  EXPECT_FALSE(WriteFileAtomic(path, "newer"));
+  EXPECT_EQ(dovtest::ReadFileBytes(path), "new");
+  EXPECT_EQ(dovtest::ReadFileBytes(path + ".tmp~99"), "other");
+  EXPECT_EQ(Names(TempDir()).size(), 102u);  // x.DOV, victim, the link and 99 taken names
+}
+
+// A folder that takes no new file: a writable file there is written in place, in
+// pieces as a backup is; a new file cannot be made; a full disk found before the
+// first byte leaves the old bytes.
+TEST_F(AtomicWrite, AFolderThatTakesNoNewFileStillSavesAWritableFileInPlace) {
+  const std::string folder = TempPath("locked");
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/estimate.DOV";
+  const std::string old(5000, 'o');
+  ASSERT_TRUE(WriteFileAtomic(path, old));
+  ::chmod(path.c_str(), 0604);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  SetFolderTakesNoNewFile(folder);
+
+  EXPECT_FALSE(WriteFileAtomic(folder + "/new.DOV", "new"));
+  EXPECT_EQ(LastFileError(), EACCES);
+
+  for (const std::string& bytes : {std::string(9000, 'L'), std::string("short"), std::string()}) {
+    SCOPED_TRACE(bytes.size());
+    AtomicFileWriter file(path);
+    ASSERT_TRUE(file.Write(bytes.substr(0, bytes.size() / 2)));
+    ASSERT_TRUE(file.Write(bytes.substr(bytes.size() / 2)));
+    ASSERT_TRUE(file.Commit());
+    EXPECT_EQ(dovtest::ReadFileBytes(path), bytes);
+  }
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, written in place";
+  EXPECT_EQ(after.st_mode & 0777, 0604u);
+
+  ASSERT_TRUE(WriteFileAtomic(path, old));
+  SetWriteFailureAfter(100);
+  EXPECT_FALSE(WriteFileAtomic(path, std::string(6000, 'n')));
+  EXPECT_EQ(LastFileError(), ENOSPC);
+  SetWriteFailureAfter(-1);
+  EXPECT_EQ(dovtest::ReadFileBytes(path), old);
+  // Without a commit nothing is written.
+  {
+    AtomicFileWriter file(path);
+    ASSERT_TRUE(file.Write("abandoned"));
+  }
+  EXPECT_EQ(dovtest::ReadFileBytes(path), old);
+  // A read-only file stays refused.
+  ::chmod(path.c_str(), 0444);
+  EXPECT_FALSE(WriteFileAtomic(path, "x"));
+  EXPECT_EQ(dovtest::ReadFileBytes(path), old);
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"estimate.DOV"});
+}
+
+// Where permissions bind (not as root), a real read-only folder does the same.
+TEST_F(AtomicWrite, AReadOnlyFolderStillSavesAWritableFileInPlace) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+  const std::string folder = TempPath("readonly");
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/x.DOV";
+  ASSERT_TRUE(WriteFileAtomic(path, "old"));
+  ::chmod(folder.c_str(), 0555);
+  EXPECT_TRUE(WriteFileAtomic(path, "new bytes"));
+  EXPECT_FALSE(WriteFileAtomic(folder + "/y.DOV", "x"));
+  ::chmod(folder.c_str(), 0755);
+  EXPECT_EQ(dovtest::ReadFileBytes(path), "new bytes");
+}
+
+TEST(Archive, TheFormatMessageNamesTheFileAndTheReason) {
+  const std::string negative("\xFF\xFF\xFF\xFF", 4), longString("\x05" "hello", 6);
+  ArchiveReader count(negative, J("/data/見積/x.DOV"));
+  int32_t n;
+  ASSERT_TRUE(count.ReadInt32(n));
+  count.FailFormat();
+  EXPECT_EQ(count.Error(), J("予期しないファイル形式です。\n/data/見積/x.DOV : 記録の数が正しくありません。"));
+  ArchiveReader text(longString, "/data/x.MST");
+  std::string s;
+  EXPECT_FALSE(text.ReadString(s, 4));
+  EXPECT_EQ(text.Error(), J("予期しないファイル形式です。\n/data/x.MST : 長すぎる文字列があります。"));
+  const std::string cut = longString.substr(0, 3);
+  ArchiveReader end(cut, J("/data/見積/x.DOV"));
+  EXPECT_FALSE(end.ReadString(s));
+  EXPECT_EQ(end.Error(), J("x.DOV の末尾以降にアクセスしようとしました。"));
 }

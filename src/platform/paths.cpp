@@ -1,0 +1,68 @@
+#include "platform/paths.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/archive.h"
+#include "platform/cp932.h"
+
+namespace dov {
+
+namespace fs = std::filesystem;
+
+std::string FullPath(const std::string& path) {
+  if (path.empty()) return path;
+  std::error_code ec;
+  fs::path p = fs::absolute(fs::path(NativePath(path)), ec);
+  if (ec) return path;
+  return FromUtf8(p.lexically_normal().string());
+}
+
+bool LinkTarget(const std::string& nativePath, std::string& target) {
+  // As many links as the system follows in one path before it gives up.
+  constexpr int kMaxLinks = 40;
+  target = nativePath;
+  for (int i = 0; i <= kMaxLinks; ++i) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 4096) + 1, '\0');
+    const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+    if (n < 0) return false;
+    if (static_cast<size_t>(n) == to.size()) {  // grown meanwhile: taken as unreadable
+      errno = ENAMETOOLONG;
+      return false;
+    }
+    to.resize(static_cast<size_t>(n));
+    // A relative link is read from the link's own folder.
+    target = fs::path(to).is_absolute() ? to : (fs::path(target).parent_path() / to).lexically_normal().string();
+  }
+  errno = ELOOP;
+  return false;
+}
+
+namespace {
+// Where a path leads once every link on the way is followed ("" when unknown).
+fs::path Resolved(const std::string& cp932) {
+  std::string target;
+  if (!LinkTarget(NativePath(FullPath(cp932)), target)) return {};
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(fs::path(target), ec);
+  return ec ? fs::path() : p;
+}
+}  // namespace
+
+bool SamePath(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  if (FullPath(a) == FullPath(b)) return true;
+  struct stat sa {}, sb {};
+  const bool hasA = ::stat(NativePath(a).c_str(), &sa) == 0, hasB = ::stat(NativePath(b).c_str(), &sb) == 0;
+  if (hasA && hasB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (hasA != hasB) return false;
+  const fs::path ra = Resolved(a);
+  return !ra.empty() && ra == Resolved(b);
+}
+
+}  // namespace dov
