@@ -105,18 +105,13 @@ bool CDovApp::InitInstance() {
     return false;
   }
 
-  // The first argument that is not a switch names a file; it opens as an estimate
-  // whatever its extension, tiled after the main window shows. Switches alone open nothing.
-  bool opened = false;
-  for (const std::string& arg : commandLine_) {
-    if (arg.empty() || arg[0] == '-') continue;
-    opened = estimateSplitTemplate->OpenDocumentFile(arg) != nullptr;
-    break;
-  }
-
   if (mainWnd_->Host()) mainWnd_->Host()->Show();
-  // Laid out once the main window has its size, as a new estimate's window is.
-  if (opened) TileWindows();
+  // Every argument that is not a switch names a file, opened as 開く opens it, laid
+  // out once the main window has its size.
+  std::vector<std::string> files;
+  for (const std::string& arg : commandLine_)
+    if (!arg.empty() && arg[0] != '-') files.push_back(arg);
+  OnDropFiles(files);
   return true;
 }
 
@@ -176,6 +171,9 @@ void CDovApp::OnMasterFileOpen() {
   if (!exists || std::filesystem::file_size(NativePath(masterPath), ec) == 0) {
     MessageBox(FormatMessage(exists ? mstmsg::kMasterEmpty : mstmsg::kMasterMissing, {masterPath}), Buttons::kOk,
                Icon::kWarning);
+    // No master there: the profile forgets it, so that the default master opens next time.
+    if (!AppProfile().GetString("Master_Section", "Master_Dat", "").empty())
+      AppProfile().WriteString("Master_Section", "Master_Dat", std::string());
   } else if (masterSplitTemplate) {
     masterSplitTemplate->OpenDocumentFile(masterPath);
   }
@@ -194,8 +192,12 @@ void CDovApp::OnAppAbout() {
 
 void CDovApp::OnDropFiles(const std::vector<std::string>& paths) {
   const size_t windows = mainWnd_ ? mainWnd_->Children().size() : 0;
-  for (const std::string& p : paths) OpenDocumentFile(p);
-  // New windows are laid out as a new estimate's; an estimate already open is only activated.
+  for (const std::string& p : paths) {
+    if (p.empty()) continue;
+    // A file already open is brought forward, not read a second time.
+    const std::string full = FullPath(p);
+    if (!DocManager().ActivateOpenDocument(full)) OpenByExtension(full);
+  }
   if (mainWnd_ && mainWnd_->Children().size() != windows) TileWindows();
 }
 

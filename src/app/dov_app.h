@@ -28,7 +28,9 @@ class CDovApp : public CWinApp {
   void OnMasterFileOpen();
   void OnSyuukeiMode();
   void OnAppAbout();
-  // Files dropped on the main window go through the document manager.
+  // Files from outside (dropped, the command line, handed over by a second start)
+  // open as 開く opens them, by their kind in the split frames; a file already
+  // open is activated instead.
   void OnDropFiles(const std::vector<std::string>& paths);
   // Opens path through the split template its last three characters name.
   void OpenByExtension(const std::string& path);

@@ -213,13 +213,7 @@ CDocTemplate* CDocManager::AddDocTemplate(std::unique_ptr<CDocTemplate> t) {
 CDocument* CDocManager::OpenDocumentFile(const std::string& path) {
   if (path.empty() || templates_.empty()) return nullptr;
   std::string full = FullPath(path);
-  for (CDocument* d : Documents()) {
-    if (SamePath(d->GetPathName(), full)) {
-      std::vector<CFrameWnd*> frames = d->Frames();
-      if (!frames.empty()) frames.front()->GetMainFrame()->MDIActivate(frames.front());
-      return d;
-    }
-  }
+  if (CDocument* open = ActivateOpenDocument(full)) return open;
   CDocTemplate* chosen = templates_.front().get();
   for (auto& t : templates_) {
     if (t->MatchesExtension(full)) {
@@ -228,6 +222,17 @@ CDocument* CDocManager::OpenDocumentFile(const std::string& path) {
     }
   }
   return chosen->OpenDocumentFile(full);
+}
+
+CDocument* CDocManager::ActivateOpenDocument(const std::string& path) {
+  for (CDocument* d : Documents()) {
+    if (SamePath(d->GetPathName(), path)) {
+      std::vector<CFrameWnd*> frames = d->Frames();
+      if (!frames.empty()) frames.front()->GetMainFrame()->MDIActivate(frames.front());
+      return d;
+    }
+  }
+  return nullptr;
 }
 
 std::vector<CDocument*> CDocManager::Documents() const {

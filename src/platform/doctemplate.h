@@ -92,6 +92,8 @@ class CDocManager {
   // Dropped files and the shell's requests: an open document of the same path is
   // activated; else the first template whose extension matches opens it.
   CDocument* OpenDocumentFile(const std::string& path);
+  // Activates the first frame of an open document of path; nullptr when none is open.
+  CDocument* ActivateOpenDocument(const std::string& path);
   std::vector<CDocument*> Documents() const;
   bool SaveAllModified();
   void CloseAllDocuments();

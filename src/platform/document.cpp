@@ -95,6 +95,7 @@ void CDocument::SetPathName(const std::string& path, bool addToRecent) {
   path_ = FullPath(path);
   title_ = path_.substr(path_.find_last_of('/') + 1);
   if (addToRecent && CWinApp::Current()) CWinApp::Current()->AddToRecentFileList(path_);
+  RememberFileFolder(path_);
   UpdateFrameTitles();
   std::vector<CView*> views = views_;
   for (CView* v : views) v->OnPathNameChanged();
@@ -195,7 +196,8 @@ bool CDocument::DoSave(const std::string& path, bool replace) {
     }
     if (!ext.empty()) {
       spec.defaultExt = ext.substr(ext[0] == '.' ? 1 : 0);
-      spec.filter = template_->GetDocString(CDocTemplate::filterName) + "|*" + ext + "|";
+      // Named as the Open dialog names the kind: "内訳書(*.DOV)".
+      spec.filter = template_->GetDocString(CDocTemplate::docName) + "(*" + ext + ")|*" + ext + "|";
     }
     if (!RunFileDialog(spec, name) || name.empty()) return false;
   }

@@ -17,6 +17,9 @@ struct FileDialogSpec {
   // one (the settings files' choices, which offer to create it).
   bool mustExist = true;
   bool overwritePrompt = true;
+  // The folder the dialog starts in (CP932); RunFileDialog sets it to the folder
+  // of the last file of the dialog's kind (its default extension).
+  std::string initialFolder;
 };
 
 class FileDialogRunner {
@@ -26,8 +29,12 @@ class FileDialogRunner {
   virtual bool Run(const FileDialogSpec& spec, std::string& path) = 0;
 };
 
-// Runs the dialog; without a runner it is cancelled.
+// Runs the dialog, started in the folder of the last file opened or saved of its
+// kind (the user's folder before the first); without a runner it is cancelled.
 bool RunFileDialog(const FileDialogSpec& spec, std::string& path);
+// Remembers the folder of path, a file opened or saved, for the dialogs of its
+// kind (its extension) and of kind, when given.
+void RememberFileFolder(const std::string& path, const std::string& kind = {});
 void SetFileDialogRunner(FileDialogRunner* runner);
 
 }  // namespace dov

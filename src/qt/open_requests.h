@@ -1,6 +1,5 @@
 // One program per user: a second start hands its file names to the running
-// program through a local socket, which opens them as the desktop's open
-// requests are opened (the document manager), and then ends.
+// program through a local socket, which opens them as 開く does, and then ends.
 #pragma once
 
 #include <QLocalServer>

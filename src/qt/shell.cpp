@@ -31,18 +31,19 @@ namespace {
 
 QString Q(const std::string& cp932) { return QString::fromStdString(ToUtf8(cp932)); }
 
-// "name|*.DOV|name|*.MST|" -> Qt's "name (*.DOV *.dov);;...": file names on this
-// system are case-sensitive, the patterns were not.
+// "内訳書(*.DOV)|*.DOV|全て(*.*)|*.*|" -> Qt's "内訳書(*.DOV);;全て(*.*)": each
+// name as the framework shows it, its patterns in its parentheses (Qt reads them
+// there). Qt's dialog matches them without regard to case, as the framework did.
 QString QtFilter(const std::string& filter) {
   QStringList parts = Q(filter).split('|');
   QStringList out;
   for (int i = 0; i + 1 < parts.size(); i += 2) {
-    QStringList patterns;
-    for (const QString& p : parts[i + 1].split(';', Qt::SkipEmptyParts)) {
-      patterns << p;
-      if (p.toLower() != p) patterns << p.toLower();
-    }
-    out << parts[i] + " (" + patterns.join(' ') + ")";
+    QString name = parts[i];
+    const QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ');
+    if (patterns.isEmpty()) continue;
+    // The name's own parentheses give way to the patterns it stands for.
+    if (name.endsWith(')') && name.contains('(')) name.truncate(name.lastIndexOf('('));
+    out << name + "(" + patterns + ")";
   }
   return out.join(";;");
 }
@@ -58,10 +59,11 @@ class QtFileDialogs : public FileDialogRunner {
     dlg.setOption(QFileDialog::ReadOnly, false);
     dlg.setNameFilter(QtFilter(spec.filter));
     dlg.setDefaultSuffix(Q(spec.defaultExt));
-    // Without a folder of its own the dialog starts in the current folder, not in
-    // the last one any dialog of the process saw.
+    // A name without a folder starts in the folder of the last file of the kind
+    // (else the current one), not in the last one any dialog of the process saw.
     QString initial = Q(spec.initialName);
-    if (!initial.contains('/')) dlg.setDirectory(QDir::currentPath());
+    if (!initial.contains('/'))
+      dlg.setDirectory(spec.initialFolder.empty() ? QDir::currentPath() : Q(spec.initialFolder));
     if (!initial.isEmpty() && !initial.contains('*')) dlg.selectFile(initial);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     path = FromUtf8(dlg.selectedFiles().front().toStdString());
@@ -84,6 +86,26 @@ std::vector<std::string> Cp932Paths(const QStringList& files) {
   return paths;
 }
 
+// The names the file dialog's type column gives what is not a file, which Qt's
+// Japanese translations lack.
+class FileTypeNames : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0) return {};
+    static const struct {
+      const char* source;
+      const char* japanese;
+    } kNames[] = {{"Folder", "フォルダー"}, {"Drive", "ドライブ"}, {"Shortcut", "ショートカット"},
+                  {"Alias", "エイリアス"},  {"Unknown", "不明"}};
+    for (const auto& n : kNames)
+      if (qstrcmp(source, n.source) == 0) return QString::fromUtf8(n.japanese);
+    return {};
+  }
+  bool isEmpty() const override { return false; }
+};
+
 }  // namespace
 
 bool InstallJapaneseTranslations() {
@@ -97,6 +119,7 @@ bool InstallJapaneseTranslations() {
     return false;
   }
   installed = QCoreApplication::installTranslator(translator);
+  QCoreApplication::installTranslator(new FileTypeNames(QCoreApplication::instance()));
   return installed;
 }
 
@@ -132,8 +155,7 @@ QtShell::~QtShell() {
 
 bool QtShell::Start(const QStringList& arguments) {
   PrepareUserFiles();
-  const bool openRequest = arguments.contains(QString::fromLatin1(kOpenSwitch));
-  theApp.SetCommandLine(openRequest ? std::vector<std::string>() : Cp932Paths(arguments));
+  theApp.SetCommandLine(Cp932Paths(arguments));
   bool ok = false;
   Dispatch([&ok] { ok = theApp.InitInstance(); });
   if (!ok || !window_) return ok;
@@ -148,10 +170,6 @@ bool QtShell::Start(const QStringList& arguments) {
                                                         screen.bottom() - frame.bottom()));
     // A window the command line opened is laid out again in the new client area.
     if (!window_->MdiArea()->subWindowList().isEmpty()) window_->Execute(ID_WINDOW_TILE_HORZ);
-  }
-  if (openRequest) {
-    const std::vector<std::string> paths = Cp932Paths(FileArguments(arguments));
-    Dispatch([&paths] { theApp.OnDropFiles(paths); });
   }
   window_->UpdateCommandUi();
   return ok;

@@ -29,10 +29,9 @@ class QtShell {
   QtShell(const QtShell&) = delete;
   QtShell& operator=(const QtShell&) = delete;
 
-  // The start-up sequence with the program's arguments (without its name): a
-  // file name opens as an estimate; "--open" and file names (the desktop's open
-  // request) open them by their kind. The user's copies of the settings files are
-  // made first.
+  // The start-up sequence with the program's arguments (without its name): the
+  // file names open as 開く opens them ("--open", the desktop entry's switch, is
+  // ignored). The user's copies of the settings files are made first.
   bool Start(const QStringList& arguments);
   // A second start: hands the arguments' files to the program already running
   // for this user and returns true; false when none runs.

@@ -211,18 +211,31 @@ TEST_F(ShellTest, OpenTwiceGivesTwoDocumentsButADropActivatesTheOpenOne) {
   EXPECT_EQ(host_.tiles, tiles);
 }
 
-TEST_F(ShellTest, ADroppedEstimateOpensInTheGridFrameWithMenu129) {
+// Files from outside open as 開く opens them: by their kind, in the split frames
+// with the full menus, tiled and added to the recent files.
+TEST_F(ShellTest, DroppedFilesOpenAsOpenDoesByTheirKind) {
   Start();
-  theApp.OnDropFiles({File("drop.DOV")});
-  ASSERT_EQ(Windows(), 1u);
-  EXPECT_EQ(Active()->MenuId(), 129);
-  EXPECT_FALSE(Active()->IsSplitter());
-  EXPECT_EQ(host_.tiles, 1);  // laid out as a new estimate's window
-  const Menu* menu = FindMenu(129);
-  ASSERT_NE(menu, nullptr);
-  std::vector<int> ids = MenuCommands(*menu);
-  EXPECT_EQ(std::count(ids.begin(), ids.end(), ID_COVER_FORM_SETTING), 2);
-  EXPECT_EQ(std::count(ids.begin(), ids.end(), ID_COVER_CREATE), 0);
+  const std::string estimate = File("drop.DOV"), master = File("drop.mst"), totals = File("drop.Ttl");
+  dovtest::WriteFileBytes(master, MasterImage());
+  theApp.OnDropFiles({estimate, master, totals, File("drop.txt")});
+  ASSERT_EQ(Windows(), 3u);
+  std::vector<int> menus;
+  for (CFrameWnd* f : MainFrameWnd->Children()) {
+    menus.push_back(f->MenuId());
+    EXPECT_TRUE(f->IsSplitter());
+  }
+  EXPECT_EQ(menus, (std::vector<int>{141, 140, 142}));
+  EXPECT_EQ(host_.tiles, 1);
+  EXPECT_EQ(theApp.RecentFiles().Entries(), (std::vector<std::string>{totals, master, estimate}));
+  // The estimate's menu has the cover sheet and the Excel exports.
+  std::vector<int> ids = MenuCommands(*FindMenu(141));
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), ID_COVER_CREATE), 1);
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), ID_EXCEL_OUTPUT), 1);
+  // Dropped again, spelled another way: the open window comes forward, nothing is read again.
+  theApp.OnDropFiles({TempDir() + "/./drop.DOV"});
+  EXPECT_EQ(Windows(), 3u);
+  EXPECT_EQ(Active(), MainFrameWnd->Children().front());
+  EXPECT_EQ(host_.tiles, 1);
 }
 
 TEST_F(ShellTest, RecentFilesReopenThroughTheRoutingAndStayWhenUnreadable) {
@@ -288,6 +301,23 @@ TEST_F(ShellTest, MasterFileUsesTheProgramFolderWithoutWritingTheProfile) {
   EXPECT_EQ(files_.Shown().back().filter, J("MST(*.MST)|*.MST|全て(*.*)|*.*|"));
 }
 
+// ﾏｽﾀｰﾌｧｲﾙ切替 to a name that is not there: the profile forgets it, and the next
+// ﾏｽﾀｰﾌｧｲﾙ呼出 opens the default master without a word.
+TEST_F(ShellTest, SwitchingToAMissingMasterEmptiesTheProfileForTheDefault) {
+  Start();
+  dovtest::WriteFileBytes(TempDir() + "/ﾏｽﾀｰ.mst", MasterImage());
+  const std::string missing = TempDir() + "/gone.mst";
+  files_.Answer(missing);
+  prompter_.Expect(Answer::kOk, "ﾏｽﾀｰﾌｧｲﾙ " + missing + " が見つかりません。ﾏｽﾀｰﾌｧｲﾙ切替でﾌｧｲﾙを選択してください。");
+  EXPECT_TRUE(theApp.RouteCommand(ID_MASTER_FILE_CHANGE));
+  EXPECT_EQ(Windows(), 0u);
+  EXPECT_EQ(profile_.GetString("Master_Section", "Master_Dat", "unset"), "");
+  EXPECT_TRUE(theApp.RouteCommand(ID_MASTER_FILE_OPEN));
+  ASSERT_EQ(Windows(), 1u);
+  EXPECT_EQ(Active()->GetActiveDocument()->GetPathName(), TempDir() + "/" + J("ﾏｽﾀｰ.mst"));
+  EXPECT_EQ(prompter_.Pending(), 0u);
+}
+
 TEST_F(ShellTest, TotalsModeOpensAnEmptyTotalsWindow) {
   Start();
   EXPECT_TRUE(theApp.RouteCommand(ID_SYUUKEI_MODE));
@@ -295,12 +325,16 @@ TEST_F(ShellTest, TotalsModeOpensAnEmptyTotalsWindow) {
   EXPECT_EQ(Active()->MenuId(), 142);
 }
 
-TEST_F(ShellTest, CommandLineOpensAnyFileAsAnEstimateTiledOnceShown) {
-  std::string path = File("notes.txt");
-  Start({"-x", path});
-  ASSERT_EQ(Windows(), 1u);
-  EXPECT_EQ(Active()->MenuId(), 141);
+TEST_F(ShellTest, TheCommandLineOpensItsFilesByTheirKindTiledOnceShown) {
+  const std::string master = File("price.MST");
+  dovtest::WriteFileBytes(master, MasterImage());
+  // A relative name is taken in the current folder; switches and other kinds open nothing.
+  Start({"--open", "notes.txt", File("house.dov").substr(TempDir().size() + 1), master});
+  ASSERT_EQ(Windows(), 2u);
+  EXPECT_EQ(MainFrameWnd->Children()[0]->MenuId(), 141);
+  EXPECT_EQ(MainFrameWnd->Children()[1]->MenuId(), 140);
   EXPECT_EQ(host_.tiles, 1);
+  EXPECT_EQ(theApp.RecentFiles().Entry(1), TempDir() + "/house.dov");
 }
 
 TEST_F(ShellTest, CommandStatesOfTheShell) {

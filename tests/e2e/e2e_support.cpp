@@ -191,6 +191,13 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
     const QString suffix = QFileInfo(QString::fromStdString(utf8Path)).suffix();
     for (const QString& filter : dlg->nameFilters())
       if (!suffix.isEmpty() && filter.contains("*." + suffix, Qt::CaseInsensitive)) dlg->selectNameFilter(filter);
+    // The user goes to the file's folder first (the dialog starts in the folder of
+    // the last file of its kind), then names the file.
+    const QString folder = QFileInfo(QString::fromStdString(utf8Path)).absolutePath();
+    if (QFileInfo(folder).isDir() && dlg->directory().absolutePath() != folder) {
+      dlg->setDirectory(folder);
+      QTest::qWait(50);
+    }
     // The path pasted into the name box as a whole (typed character by
     // character, the dialog's completer would extend each prefix).
     edit->setCompleter(nullptr);
@@ -204,8 +211,9 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
       ADD_FAILURE() << "the file dialog has no Open or Save button";
       return false;
     }
-    // The dialog reads its folder in the background; its button waits for it.
-    for (int tries = 0; tries < 3 && !accept->isEnabled(); ++tries) {
+    // The dialog reads the named folder in the background (it starts in another
+    // one); its button waits for it.
+    for (int tries = 0; tries < 60 && !accept->isEnabled(); ++tries) {
       QTest::qWait(50);
       QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

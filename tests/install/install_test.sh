@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs a build into a temporary prefix, starts the installed program offscreen
-# with a fresh home and checks that it found its data (the user's copies of the
-# starter files, the profile pointing at them), then that a second start with a
-# file hands it to the running program and ends.
-#   install_test.sh <build folder>
+# Installs a build into a temporary prefix (or takes the prefix it was installed
+# in), starts the installed program offscreen with a fresh home and checks that it
+# found its data (the user's copies of the starter files, the profile pointing at
+# them), then that a second start with a file hands it to the running program and
+# ends.
+#   install_test.sh <build folder> [<installed prefix>]
 set -euo pipefail
 build=$1
+installed=${2:-}
 tmp=$(mktemp -d)
 pid=
 cleanup() {
@@ -18,8 +20,8 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-prefix=$tmp/prefix
-cmake --install "$build" --prefix "$prefix" >/dev/null
+prefix=${installed:-$tmp/prefix}
+[ -n "$installed" ] || cmake --install "$build" --prefix "$prefix" >/dev/null
 data=$prefix/share/dov
 starter=(ﾏｽﾀｰ.mst 労務単価.rab 設定.stt ヘッダー.hdr 表紙.frm 分電盤.dat 制御盤.dat 配線器具.dat 照明器具.dat)
 [ -x "$prefix/bin/dov" ] || fail "no program in bin"

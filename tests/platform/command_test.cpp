@@ -213,7 +213,8 @@ TEST_F(CommandRouteTest, SaveAsksForANameAndAddsItToTheRecentFiles) {
   ASSERT_EQ(files.Shown().size(), 1u);
   EXPECT_FALSE(files.Shown()[0].open);
   EXPECT_EQ(files.Shown()[0].initialName, "Doc1.DOC");
-  EXPECT_EQ(files.Shown()[0].filter, "Doc Files (*.doc)|*.DOC|");
+  // The kind named by its document name, as the Open dialog names it.
+  EXPECT_EQ(files.Shown()[0].filter, "Doc(*.DOC)|*.DOC|");
   EXPECT_EQ(doc_->GetPathName(), TempPath("a.DOC"));
   EXPECT_EQ(doc_->GetTitle(), "a.DOC");
   EXPECT_EQ(app_.RecentFiles().Entry(0), TempPath("a.DOC"));

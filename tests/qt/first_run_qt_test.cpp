@@ -177,9 +177,9 @@ TEST_F(FirstRunTest, ASecondStartHandsItsFileToTheRunningProgram) {
   QElapsedTimer waited;
   waited.start();
   while (window_->MdiArea()->subWindowList().isEmpty() && waited.elapsed() < 5000) QApplication::processEvents();
-  // Opened as the desktop's open request is: by its kind, in the frame of the grid alone.
+  // Opened as 開く opens it: by its kind, in the split frame of tree and grid.
   ASSERT_EQ(window_->MdiArea()->subWindowList().size(), 1);
-  EXPECT_EQ(window_->MenuId(), 138);
+  EXPECT_EQ(window_->MenuId(), 140);
   EXPECT_NE(masterGlobals.CurrentMstDoc, nullptr);
 
   EXPECT_FALSE(qt::OpenRequestServer::HandOver(name + "-nobody", {master}));

@@ -63,6 +63,10 @@ class WindowsQtTest : public dovqttest::NewEstimateQtTest {
     interactive_ = true;
     NewEstimateQtTest::SetUp();
   }
+  // A file in the user's folder (UTF-8 name).
+  static QString UserFile(const char* name) {
+    return QString::fromStdString(dov::ToUtf8(dov::UserFolder())) + QString::fromUtf8(name);
+  }
   // Types ASCII text into the grid, one key a character.
   void Type(const QString& text) {
     for (QChar c : text) {
@@ -135,7 +139,8 @@ TEST_F(WindowsQtTest, BothTextExportsWriteIntoAFolderWithAJapaneseName) {
 
 TEST_F(WindowsQtTest, FailedSaveAndOpenNameTheFileAndTheSystemsReason) {
   TypeRows({{"CABLE", "120", "350"}});
-  const QString path = dir_.path() + QString::fromUtf8("/見積.DOV");
+  // A name alone is saved in the user's folder, where a first start's dialog starts.
+  const QString path = UserFile("見積.DOV");
   {
     // A full disk: the save fails, the estimate stays modified.
     dov::SetWriteFailureAfter(100);
@@ -199,7 +204,7 @@ TEST_F(WindowsQtTest, FileChoicesTakeTheNameOfANewFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool document = c.spec.kind != dov::FileChoiceSpec::kProfileOnly;
-    const QString path = dir_.path() + "/" + QString::fromUtf8(c.name) + "." + c.spec.extension;
+    const QString path = UserFile(c.name) + "." + c.spec.extension;
     {
       ModalSteps steps;
       steps.Dialog(c.spec.resourceId, [](dov::qt::TemplateDialog& d) { ModalSteps::Click(d, dov::kBrowseButton); })
@@ -218,7 +223,7 @@ TEST_F(WindowsQtTest, FileChoicesTakeTheNameOfANewFile) {
     EXPECT_EQ(QFile::exists(path), document);
     EXPECT_EQ(QFileInfo(path).size(), 0);
   }
-  EXPECT_EQ(doc_->settingsPath, dov::FromUtf8((dir_.path() + QString::fromUtf8("/新設定.STT")).toStdString()));
+  EXPECT_EQ(doc_->settingsPath, dov::FromUtf8(UserFile("新設定.STT").toStdString()));
   EXPECT_EQ(doc_->labourCount, 0);
 }
 
@@ -272,7 +277,7 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   ASSERT_EQ(bytes.size(), 1024u);
   EXPECT_EQ(bytes.substr(0, 8), "20012002");
   EXPECT_EQ(bytes.substr(100, 4), "2026");
-  const QString header = dir_.path() + QString::fromUtf8("/私のヘッダー.HDR");
+  const QString header = UserFile("私のヘッダー.HDR");
   {
     ModalSteps steps;
     steps.Dialog(dov::settings_dialog_ids::kHedder, [](dov::qt::TemplateDialog& d) {
