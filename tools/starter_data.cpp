@@ -10,6 +10,8 @@
 // character outside CP932 and any message of the calculation stops the run.
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -161,10 +163,20 @@ std::string BukakeFile(const Table& t, const std::string& name) {
   return bytes;
 }
 
+// The two prices of each labour-rate line by its NO, as labour.csv writes them.
+using LabourPrices = std::map<std::string, std::pair<std::string, std::string>>;
+LabourPrices PricesByNo(const Table& labour) {
+  LabourPrices prices;
+  for (const auto& r : labour) prices[r[0]] = {r[2], r[3]};
+  return prices;
+}
+
 // master.csv: 分類,記号,品名,規格,単位,単価1,単価2,歩掛1,労務NO1,付属,補給,雑材,掛率,備考1.
 // Categories are numbered from 1 without gaps; their first line is row 1, which
-// names the category.
-std::vector<std::string> MasterRows(const Table& t) {
+// names the category. A price "@NO" is that labour-rate line's price of the same
+// column, the only way the labour categories (labourCategories) take a price, so
+// that their template rows and the labour-rate list cannot disagree.
+std::vector<std::string> MasterRows(const Table& t, const LabourPrices& labour, const std::set<int>& labourCategories) {
   std::vector<std::string> rows;
   int category = 0, rowNo = 0;
   for (const auto& r : t) {
@@ -195,8 +207,19 @@ std::vector<std::string> MasterRows(const Table& t) {
     const size_t split = CutAtBoundary(unit, 2).size();
     text(11, unit.substr(0, split));
     text(12, unit.substr(split));
-    number(13, r[5]);
-    number(14, r[6]);
+    auto price = [&](int field, const std::string& s, bool second) {
+      if (s.empty()) return;
+      if (s[0] != '@') {
+        if (labourCategories.count(category)) Fail(where + ": a labour category's price is written @NO");
+        number(field, s);
+        return;
+      }
+      const auto line = labour.find(s.substr(1));
+      if (line == labour.end()) Fail(where + ": no labour-rate line " + s);
+      number(field, second ? line->second.second : line->second.first);
+    };
+    price(13, r[5], false);
+    price(14, r[6], true);
     number(21, r[7]);
     number(93, r[8]);
     number(23, r[9]);
@@ -244,10 +267,13 @@ void Run(const std::string& in, const std::string& out) {
   FailingPrompter prompter;
   SetPrompter(&prompter);
 
-  const std::vector<std::string> labour = LabourLines(ReadTable(in, "labour.csv", 4));
+  const Table labourTable = ReadTable(in, "labour.csv", 4);
+  const std::vector<std::string> labour = LabourLines(labourTable);
   Write(out, "労務単価.rab", LabourFileBytes(labour));
 
   const std::string settings = SettingsImage(ReadTable(in, "settings.csv", 2));
+  const DecodedSettings decoded = DecodeSettingsRecord(settings);
+  const std::set<int> labourCategories{decoded.codes[Labour1], decoded.codes[Labour2], decoded.codes[Labour3]};
   Write(out, "設定.stt", settings);
   Write(out, "ヘッダー.hdr", HeaderImage(ReadTable(in, "header.csv", 5)));
   Write(out, "表紙.frm", CoverImage(ReadTable(in, "cover.csv", 5)));
@@ -258,7 +284,7 @@ void Run(const std::string& in, const std::string& out) {
                                                         {"lighting.csv", "照明器具.dat"}};
   for (const auto& [source, target] : tables) Write(out, target, BukakeFile(ReadTable(in, source, 4), source));
 
-  std::vector<std::string> rows = MasterRows(ReadTable(in, "master.csv", 14));
+  std::vector<std::string> rows = MasterRows(ReadTable(in, "master.csv", 14), PricesByNo(labourTable), labourCategories);
   PriceMasterRows(rows, labour, settings);
   ArchiveWriter archive;
   WriteMstRecords(archive, rows, static_cast<int>(rows.size()));

@@ -5,6 +5,7 @@
 #include "app/dov_app.h"
 #include "app/globals.h"
 #include "app/document_kinds.h"
+#include "app/status_panes.h"
 #include "platform/command_ids.h"
 #include "platform/document.h"
 #include "platform/file_dialog.h"
@@ -110,6 +111,8 @@ void CMainFrame::OnClose() {
   }
   CMDIFrameWnd::OnClose();
 }
+
+void CMainFrame::OnActiveFrameChanged() { ShowSettingsPanes(); }
 
 void CMainFrame::OnFileNewMenu() { theApp.RouteCommand(ID_FILE_NEW); }
 

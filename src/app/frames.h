@@ -34,6 +34,10 @@ class CMainFrame : public CMDIFrameWnd {
   void OnMasterFileChange();
   // 32779 when no view handles it: the address book; its result is not used.
   static void OnAdress();
+
+ protected:
+  // The status bar's settings panes follow the active window.
+  void OnActiveFrameChanged() override;
 };
 
 // Makes the window system's main window for a frame at the given rectangle.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "app/status_panes.h"
 #include "commands/range_select.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
@@ -12,46 +13,6 @@
 #include "platform/profile.h"
 
 namespace dov {
-
-namespace {
-constexpr int kPaneMode = 59144;
-constexpr int kPaneRounding = 59145;
-constexpr int kPaneLabour = 59146;
-
-const Message kModeComposite{"複合単価で積算"};
-const Message kModeLabour{"労務費を計上して積算"};
-const Message kRounding1{"複合単価を補償用に設定"};
-const Message kRounding2{"複合単価を切捨てに設定"};
-const Message kRounding3{"複合単価を四捨五入に設定"};
-const Message kLabourFile{"複合単価労務費は %1 を使用"};
-}  // namespace
-
-StatusPaneTexts StatusPanesFor(const CDovDoc& doc) {
-  StatusPaneTexts t;
-  if (doc.CalcMode != 1) {
-    t.mode = kModeLabour;
-    return t;
-  }
-  t.mode = kModeComposite;
-  switch (doc.CompositeRounding) {
-    case 1: t.rounding = kRounding1; break;
-    case 2: t.rounding = kRounding2; break;
-    case 3: t.rounding = kRounding3; break;
-    default: break;
-  }
-  // The file name after the last "\" (or "/"), scanning CP932 from the start.
-  const std::string& path = doc.labourListPath;
-  size_t nameStart = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i]))) {
-      ++i;
-    } else if (path[i] == '\\' || path[i] == '/') {
-      nameStart = i + 1;
-    }
-  }
-  t.labour = FormatMessage(kLabourFile, {std::string_view(path).substr(nameStart)});
-  return t;
-}
 
 // ---------------------------------------------------------------- document access
 
@@ -174,18 +135,7 @@ void CDovView::OnDestroy() {
   g.DovViewTable[static_cast<size_t>(viewIndex)] = nullptr;
 }
 
-void CDovView::OnFullDrawStatus() {
-  CDovDoc* doc = GetDocument();
-  if (!doc || !MainStatusBar) return;
-  const StatusPaneTexts t = StatusPanesFor(*doc);
-  auto put = [](int id, const std::string& text) {
-    const int index = MainStatusBar->CommandToIndex(id);
-    if (!text.empty() && index >= 0) MainStatusBar->SetPaneText(index, text);
-  };
-  put(kPaneMode, t.mode);
-  put(kPaneRounding, t.rounding);
-  put(kPaneLabour, t.labour);
-}
+void CDovView::OnFullDrawStatus() { ShowSettingsPanes(GetDocument()); }
 
 // ---------------------------------------------------------------- forwarders
 

@@ -22,15 +22,6 @@ namespace dov {
 
 class CDovView;
 
-// The status-bar panes the full repaint writes: calculation mode, composite
-// rounding and labour-rate file. An empty text leaves its pane unchanged.
-struct StatusPaneTexts {
-  std::string mode;      // pane 59144
-  std::string rounding;  // pane 59145
-  std::string labour;    // pane 59146
-};
-StatusPaneTexts StatusPanesFor(const CDovDoc& doc);
-
 class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
  public:
   static constexpr int kBackupTimer = 1;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "app/status_panes.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
 #include "platform/frame.h"
@@ -27,25 +28,6 @@ constexpr int kMiscField = 28;    // 雑材
 constexpr int kOther1Field = 29;  // ｿﾉﾀ1
 constexpr int kOther2Field = 30;  // ｿﾉﾀ2
 constexpr int kMasterFileOpen = 32796;
-
-// The mode panes as command 32805 writes them: labour mode blanks the labour
-// file and rounding panes.
-void WriteModePanes(const CDovDoc& doc) {
-  if (!MainStatusBar) return;
-  StatusPaneTexts t = StatusPanesFor(doc);
-  if (doc.CalcMode != 1) {
-    std::string blank21, blank11;
-    for (int i = 0; i < 21; ++i) blank21 += Cp("　");
-    for (int i = 0; i < 11; ++i) blank11 += Cp("　");
-    t.labour = blank21;
-    t.rounding = blank11;
-  }
-  const std::pair<int, const std::string*> panes[] = {{59146, &t.labour}, {59144, &t.mode}, {59145, &t.rounding}};
-  for (const auto& [id, text] : panes) {
-    const int index = MainStatusBar->CommandToIndex(id);
-    if (index >= 0 && !text->empty()) MainStatusBar->SetPaneText(index, *text);
-  }
-}
 
 }  // namespace
 
@@ -108,6 +90,7 @@ void CDovView::AfterSettingsDialog(bool changed) {
     RedrawRows();
   }
   if (doc) SetVScroll(doc->rowsInItem);
+  ShowSettingsPanes(doc);
   PlaceCaret();
 }
 
@@ -162,10 +145,8 @@ CDovView::ModeSwitch CDovView::SwitchCalcMode() {
 void CDovView::OnFukugou() {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
-  if (SwitchCalcMode() != ModeSwitch::kDialogCancelled) {
-    RedrawRows();
-    WriteModePanes(*doc);
-  }
+  if (SwitchCalcMode() != ModeSwitch::kDialogCancelled) RedrawRows();
+  ShowSettingsPanes(doc);
   PlaceCaret();
 }
 
@@ -179,6 +160,7 @@ void CDovView::OnRoumuMode() {
   if (SwitchCalcMode() != ModeSwitch::kDialogCancelled) SetFieldGeometry();
   if (Recalculator* calc = Calc()) calc->WarnMissingCompositeRows();
   RedrawRows();
+  ShowSettingsPanes(doc);
   PlaceCaret();
 }
 
@@ -192,6 +174,7 @@ void CDovView::OnFukugouMode() {
   if (SwitchCalcMode() != ModeSwitch::kDialogCancelled) SetFieldGeometry();
   if (Recalculator* calc = Calc()) calc->WarnMissingCompositeRows();
   RedrawRows();
+  ShowSettingsPanes(doc);
   PlaceCaret();
 }
 
@@ -285,6 +268,7 @@ void CDovView::OnHeadderFile() {
 void CDovView::OnSetteiFile() {
   CSetteiDialog dlg;
   dlg.DoModal();
+  ShowSettingsPanes(GetDocument());
 }
 void CDovView::OnAdressFile() {
   CAdressFileDialog dlg;
@@ -317,6 +301,7 @@ void CDovView::OnRoumuFile() {
     RestoreCursorAfterSettings();
     RedrawRows();
   }
+  ShowSettingsPanes(GetDocument());
   PlaceCaret();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "app/status_panes.h"
 #include "calc/detail_edit.h"
 #include "commands/range_select.h"
 #include "estimate/dov_doc.h"
@@ -21,7 +22,6 @@
 namespace dov {
 
 namespace {
-constexpr int kPaneLabour = 59146;
 constexpr int kCmdTransfer = 32800;
 constexpr int kCmdTransferPartial = 32878;
 constexpr int kCmdShousai = 32813;
@@ -38,19 +38,6 @@ GridStyle MasterStyle() {
   s.titleText = Rgb(0, 123, 67);
   s.lastFramedField = 32;
   return s;
-}
-
-// The file name of a path: the text after its last "\" (or "/"), scanning CP932.
-std::string FileNameOf(const std::string& path) {
-  size_t start = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i]))) {
-      ++i;
-    } else if (path[i] == '\\' || path[i] == '/') {
-      start = i + 1;
-    }
-  }
-  return path.substr(std::min(start, path.size()));
 }
 
 LabourListRef LabourListOf(const MstDoc& doc) {
@@ -167,12 +154,7 @@ void CMstView::OnDestroy() {
   if (doc && !doc->GetPathName().empty()) AppProfile().WriteString("Master_Section", "Master_Dat", doc->GetPathName());
 }
 
-void CMstView::OnFullDrawStatus() {
-  const MstDoc* doc = GetDocument();
-  if (!doc || !MainStatusBar) return;
-  const int index = MainStatusBar->CommandToIndex(kPaneLabour);
-  if (index >= 0) MainStatusBar->SetPaneText(index, FileNameOf(doc->LabourPath));
-}
+void CMstView::OnFullDrawStatus() { ShowSettingsPanes(GetDocument()); }
 
 void CMstView::OnScreenFontSize() {
   ChangeScreenFontSize("MFont_Size_Section", "MFont_Size", kDefaultFontSize);

@@ -200,6 +200,7 @@ void CMDIFrameWnd::DestroyChild(CFrameWnd* frame) {
     } else {
       if (host_) host_->SetMenu(CurrentMenu());
       UpdateTitle();
+      OnActiveFrameChanged();
     }
   }
 }
@@ -244,6 +245,7 @@ void CMDIFrameWnd::MDIActivate(CFrameWnd* frame) {
     v->OnActivateView(true);
     if (host_) host_->FocusView(frame, v);
   }
+  OnActiveFrameChanged();
 }
 
 int CMDIFrameWnd::CurrentMenu() const { return active_ ? active_->MenuId() : defaultMenu_; }

@@ -190,6 +190,10 @@ class CMDIFrameWnd : public CCmdTarget {
   void ShowBar(int id, bool show);
   bool IsClosed() const { return closed_; }
 
+ protected:
+  // After another document frame became the active one, or the last one closed.
+  virtual void OnActiveFrameChanged() {}
+
  private:
   MainFrameHost* host_ = nullptr;
   std::vector<std::unique_ptr<CFrameWnd>> children_;

@@ -1,11 +1,14 @@
 #include "settings/file_choice_dialogs.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "estimate/dov_doc.h"
 #include "estimate/settings_records.h"
 #include "platform/dialog_layout.h"
 #include "platform/archive.h"
+#include "platform/doctemplate.h"
 #include "platform/file_dialog.h"
 #include "platform/framework_messages.h"
 #include "platform/message.h"
@@ -58,6 +61,39 @@ std::string* RecordedPath(CDovDoc& doc, FileChoiceSpec::Kind kind) {
   }
 }
 
+// What a document member's file holds while it is in force: the estimate's list
+// or image, as its editor writes it.
+std::string InForceBytes(CDovDoc& doc, FileChoiceSpec::Kind kind) {
+  switch (kind) {
+    case FileChoiceSpec::kLabourList: {
+      std::vector<std::string> lines;
+      const int count = std::clamp(doc.labourCount, 0, labour_line::kMaxLines);
+      for (int i = 0; i < count; ++i) lines.push_back(doc.labourLines[i]);
+      return LabourFileBytes(lines);
+    }
+    case FileChoiceSpec::kSettings: return ImageFromFile(doc.settingsImage, settings_record::kLength);
+    case FileChoiceSpec::kHeaderForm: return ImageFromFile(doc.headerFormImage, header_form::kLength);
+    default: return ImageFromFile(doc.coverFormImage, cover_form::kLength);
+  }
+}
+
+// Makes a new file holding bytes; false when path exists already or the file
+// cannot be written whole (nothing is then left there).
+bool CreateFileHolding(const std::string& path, std::string_view bytes) {
+  if (!CreateEmptyFile(path)) return false;
+  if (WriteFileAtomic(path, bytes)) return true;
+  std::error_code ec;
+  std::filesystem::remove(NativePath(path), ec);
+  return false;
+}
+
+// The box's text without the blanks around it.
+std::string TrimmedPath(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 bool RunChoiceFileDialog(const std::string& ext, std::string& path) {
   FileDialogSpec f;
   f.open = true;
@@ -86,20 +122,21 @@ void CFileChoiceDialog::DoDataExchange(CDataExchange& dx) {
   DDV_MaxChars(dx, Path, kMaxPath);
 }
 
+std::string CFileChoiceDialog::InForcePath() const {
+  if (spec_.kind == FileChoiceSpec::kProfileOnly) return ProfilePath(spec_.file);
+  CDovDoc* doc = SettingsDocument();
+  std::string* recorded = doc ? RecordedPath(*doc, spec_.kind) : nullptr;
+  return recorded ? *recorded : std::string();
+}
+
 void CFileChoiceDialog::OnShowWindow(bool show) {
   CDialog::OnShowWindow(show);
-  if (spec_.kind == FileChoiceSpec::kProfileOnly) {
-    Path = ProfilePath(spec_.file);
-  } else {
-    CDovDoc* doc = SettingsDocument();
-    std::string* recorded = doc ? RecordedPath(*doc, spec_.kind) : nullptr;
-    Path = recorded ? *recorded : std::string();
-  }
+  Path = InForcePath();
   UpdateData(false);
 }
 
 void CFileChoiceDialog::OnBrowse() {
-  // The box shows the path again (what was typed there is never used).
+  // The box shows the path again (what was typed there is not chosen by 参照).
   UpdateData(false);
   if (spec_.kind != FileChoiceSpec::kProfileOnly && !SettingsDocument()) {
     MessageBox(settingsmsg::kNoEstimateForSettings, Buttons::kOk, Icon::kWarning);
@@ -107,18 +144,37 @@ void CFileChoiceDialog::OnBrowse() {
   }
   std::string chosen;
   if (!RunChoiceFileDialog(spec_.extension, chosen)) return;
+  Choose(chosen);
+}
+
+void CFileChoiceDialog::OnOK() {
+  if (!UpdateData(true)) return;
+  const std::string typed = TrimmedPath(Path);
+  // An emptied box, or the path in force, chooses nothing.
+  const std::string current = InForcePath();
+  if (!typed.empty() && typed != current && !SamePath(typed, current)) {
+    if (spec_.kind != FileChoiceSpec::kProfileOnly && !SettingsDocument()) {
+      MessageBox(settingsmsg::kNoEstimateForSettings, Buttons::kOk, Icon::kWarning);
+      return;
+    }
+    if (!Choose(FullPath(typed))) return;
+  }
+  EndDialog(IDOK);
+}
+
+bool CFileChoiceDialog::Choose(const std::string& chosen) {
   Path = chosen;
   UpdateData(false);
   switch (spec_.kind) {
     case FileChoiceSpec::kProfileOnly:
       AppProfile().WriteString(spec_.file.section, spec_.file.entry, chosen);
-      break;
+      return true;
     case FileChoiceSpec::kTemporaryCover:
-      SwitchCoverForm(chosen);
-      break;
+      return SwitchCoverForm(chosen);
     default:
-      if (LoadIntoDocument(chosen)) AppProfile().WriteString(spec_.file.section, spec_.file.entry, chosen);
-      break;
+      if (!LoadIntoDocument(chosen)) return false;
+      AppProfile().WriteString(spec_.file.section, spec_.file.entry, chosen);
+      return true;
   }
 }
 
@@ -130,12 +186,14 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
     if (MessageBox(FormatMessage(settingsmsg::kCreateChosenFile, {path}), Buttons::kYesNo, Icon::kQuestion) !=
         Answer::kYes)
       return false;
-    // An existing file that cannot be written is not replaced by an empty one.
-    if (!CreateEmptyFile(path)) {
+    // The new file starts as a copy of the file in force, so that no figure
+    // changes until it is edited. An existing file that cannot be written is
+    // never replaced.
+    bytes = InForceBytes(*doc, spec_.kind);
+    if (!CreateFileHolding(path, bytes)) {
       MessageBox(afxmsg::FileFailure(settingsmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
       return false;
     }
-    bytes.clear();
   }
   switch (spec_.kind) {
     case FileChoiceSpec::kLabourList: {
@@ -162,19 +220,20 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
   return true;
 }
 
-void CFileChoiceDialog::SwitchCoverForm(const std::string& path) {
+bool CFileChoiceDialog::SwitchCoverForm(const std::string& path) {
   CDovDoc* doc = SettingsDocument();
   std::string bytes;
   if (!ReadWritableFile(path, bytes)) {
     MessageBox(FormatMessage(settingsmsg::kChooseAnother, {path}), Buttons::kOk, Icon::kWarning);
-    return;
+    return false;
   }
   if (MessageBox(FormatMessage(settingsmsg::kSwitchCoverForm, {path}), Buttons::kOkCancel, Icon::kQuestion) !=
       Answer::kOk)
-    return;
+    return false;
   doc->coverFormImage = ImageFromFile(bytes, cover_form::kLength);
   doc->DecodeCoverForm();
   doc->coverFormPath = path;
+  return true;
 }
 
 bool ChooseMasterFile() {

@@ -40,12 +40,21 @@ class CFileChoiceDialog : public CDialog {
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
   void OnBrowse();
+  // A path typed into the box is chosen as 参照 chooses it; the dialog stays open
+  // when that choice does not take.
+  void OnOK() override;
 
  private:
+  // The path of the member's file in force: the profile's, or the one the current
+  // estimate loaded; empty without an estimate.
+  std::string InForcePath() const;
+  // Carries out the choice of path; false when nothing changed.
+  bool Choose(const std::string& path);
   // Loads path into the current estimate (the member's image or list, its
-  // decoder, its recorded path); false when nothing changed.
+  // decoder, its recorded path); false when nothing changed. A missing file is
+  // created, on consent, as a copy of what the estimate holds.
   bool LoadIntoDocument(const std::string& path);
-  void SwitchCoverForm(const std::string& path);
+  bool SwitchCoverForm(const std::string& path);
 
   const FileChoiceSpec& spec_;
 };

@@ -137,6 +137,67 @@ TEST_F(StarterDataTest, LabourCostModeGeneratesItsRowsFromTheStarterTemplates) {
   EXPECT_EQ(RowRecord::Number(doc.Row(3), 17), 10 * 0.06 * 25000);
 }
 
+// The labour-rate list's lines as the program reads them.
+std::vector<std::string> LabourLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < bytes.size(); at += labour_line::kRecordLength)
+    lines.push_back(LabourLineFromRecord(std::string_view(bytes).substr(at, labour_line::kRecordLength)));
+  return lines;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+TEST_F(StarterDataTest, TheSampleDataIsMarkedInTheTreeAndTheLabourList) {
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadMstRows(MasterFilePath(), rows));
+  int headings = 0;
+  for (const std::string& r : rows) {
+    if (RowRecord::RowNo(r) != 1) continue;
+    EXPECT_TRUE(EndsWith(RowRecord::Trimmed(r, 5), Cp("（見本）"))) << ToUtf8(RowRecord::Trimmed(r, 5));
+    const std::string_view heading = RowRecord::Trimmed(r, 19);
+    if (heading.empty()) continue;
+    EXPECT_TRUE(EndsWith(heading, Cp("（見本）"))) << ToUtf8(heading);
+    ++headings;
+  }
+  EXPECT_GE(headings, 8);
+  const std::vector<std::string> lines = LabourLines(Bytes("労務単価.rab"));
+  ASSERT_EQ(lines.size(), 12u);
+  for (const std::string& line : lines)
+    EXPECT_TRUE(EndsWith(FieldTrimmed(line, labour_line::kTrade), Cp("(見本)"))) << ToUtf8(line);
+}
+
+TEST_F(StarterDataTest, TheMastersLabourTemplatesCarryTheRatesOfTheLabourList) {
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadMstRows(MasterFilePath(), rows));
+  const std::vector<std::string> lines = LabourLines(Bytes("労務単価.rab"));
+  const DecodedSettings s = DecodeSettingsRecord(Bytes("設定.stt"));
+  int priced = 0;
+  for (EnzanClass c : {Labour1, Labour2, Labour3}) {
+    for (const std::string& r : rows) {
+      if (RowRecord::ItemNo(r) != s.codes[c] || RowRecord::RowNo(r) != 2) continue;
+      const double price1 = RowRecord::Number(r, 13), price2 = RowRecord::Number(r, 14);
+      if (price1 == 0 && price2 == 0) continue;
+      // The line of the trade the template names (電工労務費: 電工) has both prices.
+      const std::string name(RowRecord::Trimmed(r, 5));
+      bool found = false;
+      for (const std::string& line : lines) {
+        std::string trade(FieldTrimmed(line, labour_line::kTrade));
+        if (!EndsWith(trade, Cp("(見本)"))) continue;
+        trade.erase(trade.size() - Cp("(見本)").size());
+        if (name != trade + Cp("労務費")) continue;
+        found = true;
+        EXPECT_EQ(price1, FieldNumber(line, labour_line::kPrice1)) << ToUtf8(name);
+        EXPECT_EQ(price2, FieldNumber(line, labour_line::kPrice2)) << ToUtf8(name);
+      }
+      EXPECT_TRUE(found) << ToUtf8(name);
+      ++priced;
+    }
+  }
+  EXPECT_EQ(priced, 2);
+}
+
 TEST_F(StarterDataTest, TheFourLabourFactorTablesReadAsWholeRecords) {
   const std::pair<const char*, size_t> tables[] = {
       {"分電盤.dat", 12}, {"制御盤.dat", 13}, {"配線器具.dat", 12}, {"照明器具.dat", 13}};

@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "app/globals.h"
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
+#include "platform/frame.h"
 #include "platform/profile.h"
 #include "qt/template_dialog.h"
 #include "res/resource.h"
@@ -40,7 +42,8 @@ TEST_F(SettingsFilesFlowTest, NewFilesNamedInTheFileChoicesAreCreatedAndUsed) {
   WriteBytes(Path("choices.DOV"), EstimateFileBytes());
   ASSERT_TRUE(Open(Path("choices.DOV")));
 
-  // The members an estimate loads: created empty at once, recorded in the profile.
+  // The members an estimate loads: created at once as copies of the files in
+  // force, recorded in the profile.
   const struct {
     int command;
     const dov::FileChoiceSpec& spec;
@@ -51,8 +54,10 @@ TEST_F(SettingsFilesFlowTest, NewFilesNamedInTheFileChoicesAreCreatedAndUsed) {
                  {32817, fc::kHyousi, "新表紙.FRM"}};
   for (const auto& m : members) {
     const std::string path = folder + "/" + m.name;
+    const std::string inForce = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(m.spec.file)));
+    ASSERT_FALSE(inForce.empty()) << m.name;
     Choose(m.command, path, true);
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path))) << m.name;
+    EXPECT_EQ(dovqttest::ReadFile(path), inForce) << m.name;
     EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(m.spec.file)), path) << m.name;
   }
 
@@ -76,6 +81,40 @@ TEST_F(SettingsFilesFlowTest, NewFilesNamedInTheFileChoicesAreCreatedAndUsed) {
   ASSERT_TRUE(Menu(32837));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder + "/新分電盤.DAT")));
+}
+
+// A settings file started by a name typed into the box: a copy of the settings in
+// force, so that every figure of the estimate stays as it was.
+TEST_F(SettingsFilesFlowTest, ANewSettingsFileTypedIntoTheBoxKeepsEveryFigure) {
+  WriteBytes(Path("figures.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("figures.DOV")));
+  ASSERT_TRUE(SaveAs(Path("before.DOV")));
+  const std::string previous = dovqttest::ReadFile(Path("設定.stt"));
+  ASSERT_EQ(previous.size(), 1024u);
+
+  const std::string path = Path("新しい設定.STT");
+  answers_.Next(InDialog(
+      [&](dov::qt::TemplateDialog& d) {
+        TypeInto(d, fc::kSettei.pathId, QString::fromStdString(path));
+        ClickAnswering(d, dov::IDOK, {ClickMessage("はい", "新しくファイルを作成しますか")});
+        EXPECT_FALSE(d.isVisible()) << "OK closes the dialog once the file is made";
+      },
+      false));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32819));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(dovqttest::ReadFile(path), previous);
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(fc::kSettei.file)), path);
+
+  // Every item recalculated under the new file (労務単価ﾌｧｲﾙ選択, OK): the saved
+  // estimate is the one saved before, byte for byte.
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32820));
+  ASSERT_TRUE(SaveAs(Path("after.DOV")));
+  EXPECT_EQ(dovqttest::ReadFile(Path("after.DOV")), dovqttest::ReadFile(Path("before.DOV")));
+  EXPECT_EQ(window_->StatusText(dov::MainStatusBar->CommandToIndex(dov::ID_INDICATOR_CALCMODE)),
+            QString::fromUtf8("複合単価で積算"));
 }
 
 }  // namespace

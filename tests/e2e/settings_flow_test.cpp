@@ -38,7 +38,6 @@ struct NewFileCase {
   int messagesOnOk;                            // notices the editor's OK shows
   size_t length;                               // of the file written
   const char* mustHold;                        // a typed text found in it (UTF-8)
-  const char* notice = nullptr;                // a warning after the editor closed
 };
 
 void TypeTexts(TemplateDialog& d, std::initializer_list<std::pair<int, const char*>> texts) {
@@ -59,7 +58,7 @@ const NewFileCase kCases[] = {
      [](TemplateDialog& d) {
        TypeTexts(d, {{dov::enzan_ids::kCodeEdit[0], "0101"}, {dov::enzan_ids::kCodeEdit[1], "0202"}});
      },
-     0, dov::settings_record::kLength, "01010202", "演算分類の設定を確認してください"},
+     0, dov::settings_record::kLength, "01010202"},
     {"labour rates", 32820, dov::file_choices::kRoumu, true, "新労務.RAB", 32801,
      [](TemplateDialog& d) {
        namespace r = dov::roumu_ids;
@@ -68,7 +67,7 @@ const NewFileCase kCases[] = {
        TypeTexts(d, {{r::kNo, "2"}, {r::kTrade, "配管工"}, {r::kPrice1, "21000"}, {r::kPrice2, "16000"}});
        Click(d, r::kAppend);
      },
-     2, 2 * dov::labour_line::kRecordLength, "配管工"},
+     2, 3 * dov::labour_line::kRecordLength, "配管工"},  // after the copied line
     {"header form", 32818, dov::file_choices::kHeadder, true, "新ﾍｯﾀﾞｰ.HDR", 32810,
      [](TemplateDialog& d) { TypeTexts(d, {{1142, "本社ビル改修"}}); }, 0, dov::header_form::kLength, "本社ビル改修"},
     {"cover form", 32817, dov::file_choices::kHyousi, true, "新表紙.FRM", 32809,
@@ -103,6 +102,7 @@ TEST_F(SettingsFlowTest, NewFilesNamedInTheirFileChoicesAreCreatedAndFilledByThe
     SCOPED_TRACE(c.what);
     const std::string path = folder + "/" + c.fileName;
     const int pathBox = c.choice.pathId;
+    const std::string inForce = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(c.choice.file)));
     // The file choice: 参照, the new name typed, its creation confirmed, OK.
     answers_.Next(InDialog([&](TemplateDialog& d) {
       std::vector<ModalHandler> browse{TypeFileName(path)};
@@ -114,7 +114,7 @@ TEST_F(SettingsFlowTest, NewFilesNamedInTheirFileChoicesAreCreatedAndFilledByThe
     ASSERT_TRUE(Menu(c.choiceCommand));
     EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
     EXPECT_EQ(dov::AppProfile().GetString(c.choice.file.section, c.choice.file.entry, ""), dov::FromUtf8(path));
-    if (c.askedToCreate) { EXPECT_EQ(dovqttest::ReadFile(path), "") << "created empty"; }
+    if (c.askedToCreate) { EXPECT_EQ(dovqttest::ReadFile(path), inForce) << "a copy of the file in force"; }
 
     // The editor on the new file: filled, then OK (with the notices it shows).
     if (!c.askedToCreate) answers_.Next(ClickMessage("OK", "新しく"));
@@ -123,8 +123,6 @@ TEST_F(SettingsFlowTest, NewFilesNamedInTheirFileChoicesAreCreatedAndFilledByThe
       ClickAnswering(d, dov::IDOK, std::vector<ModalHandler>(c.messagesOnOk, ClickMessage("OK")));
       EXPECT_FALSE(d.isVisible()) << "OK closes the editor";
     }, false));
-    // The other 24 codes of a new settings file are blank: a warning follows.
-    if (c.notice) answers_.Next(ClickMessage("OK", QString::fromUtf8(c.notice)));
     FocusGrid();
     ASSERT_TRUE(Menu(c.editorCommand));
     EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();

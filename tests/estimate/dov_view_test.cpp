@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/status_panes.h"
 #include "estimate/doc_fixture.h"
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"

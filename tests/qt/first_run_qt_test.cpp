@@ -1,6 +1,7 @@
 // The program's first run with the starter data beside it: a fresh profile, the
-// main window with no message, a row of the starter master transferred into a new
-// estimate, its detail dialog, and a second start handing its file over.
+// main window with no message, the master's tree and the detail dialog marking the
+// data as sample, a row of the starter master transferred into a new estimate, and
+// a second start handing its file over.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QTreeWidget>
 #include <filesystem>
 
 #include "app/frames.h"
@@ -110,6 +112,15 @@ TEST_F(FirstRunTest, ATransferredStarterRowShowsTheMastersCompositePriceWithTheS
   ASSERT_NE(masterView, nullptr);
   MstDoc* master = masterView->GetDocument();
   EXPECT_GT(master->MaxCategory, 20);
+  // The tree marks the starter data as sample, in its headings and categories.
+  auto* tree = qobject_cast<QTreeWidget*>(Pane(masterFrame, 0));
+  ASSERT_NE(tree, nullptr);
+  const auto marked = [&](const QString& text) {
+    return !tree->findItems(text + QStringLiteral("（見本）"), Qt::MatchContains | Qt::MatchRecursive).isEmpty();
+  };
+  EXPECT_TRUE(marked(QStringLiteral("電線・ケーブル")));
+  EXPECT_TRUE(marked(QStringLiteral("電線")));
+  EXPECT_TRUE(marked(QStringLiteral("労務費（電工）")));
 
   // Row 2 of category 1 (row 1 names the category), handed to the estimate.
   masterGrid->setFocus();
@@ -153,7 +164,7 @@ TEST_F(FirstRunTest, ATransferredStarterRowShowsTheMastersCompositePriceWithTheS
   });
   window_->Execute(32813);
   EXPECT_EQ(shownComposite, composite);
-  EXPECT_EQ(shownTrade, QStringLiteral("電工"));
+  EXPECT_EQ(shownTrade, QStringLiteral("電工(見本)"));
   EXPECT_EQ(shownPrice, QStringLiteral("25000"));
   EXPECT_TRUE(prompter_.Shown().empty());
   EXPECT_TRUE(window_->grab().save(QString::fromStdString(dovqttest::OutputPath("first_run.png"))));

@@ -201,17 +201,18 @@ TEST_F(WindowsQtTest, FileChoicesTakeTheNameOfANewFile) {
                         {32842, fc::kAdress, "新住所"},   {32843, fc::kBan, "新分電盤"},
                         {32844, fc::kSeigyo, "新制御盤"}, {32845, fc::kHaisen, "新配線"},
                         {32860, fc::kSyoumei, "新照明"},  {32856, fc::kAdressPrint, "新宛先"}};
+  const int labourLines = doc_->labourCount;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool document = c.spec.kind != dov::FileChoiceSpec::kProfileOnly;
     const QString path = UserFile(c.name) + "." + c.spec.extension;
+    const std::string inForce = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(c.spec.file)));
     {
       ModalSteps steps;
       steps.Dialog(c.spec.resourceId, [](dov::qt::TemplateDialog& d) { ModalSteps::Click(d, dov::kBrowseButton); })
           .File(QString::fromUtf8(c.name));
-      // A document's file: the question, then (a blank settings file) the decoder's warning.
+      // A document's file: the question.
       if (document) steps.Message(QString::fromUtf8("ファイルが存在しません。新しくファイルを作成しますか？"), "はい");
-      if (c.spec.kind == dov::FileChoiceSpec::kSettings) steps.Message(QString::fromUtf8("計算が出来ない"), "OK");
       steps.Dialog(c.spec.resourceId, [&](dov::qt::TemplateDialog& d) {
         EXPECT_EQ(qobject_cast<QLineEdit*>(d.Control(c.spec.pathId))->text(), path);
         ModalSteps::Click(d, dov::IDOK);
@@ -219,12 +220,13 @@ TEST_F(WindowsQtTest, FileChoicesTakeTheNameOfANewFile) {
       window_->Execute(c.command);
     }
     EXPECT_EQ(dov::AppProfile().GetString(c.spec.file.section, c.spec.file.entry, ""), dov::FromUtf8(path.toStdString()));
-    // A document's choice creates the file empty; a profile-only one records the name.
+    // A document's choice creates a copy of the file in force; a profile-only one
+    // records the name.
     EXPECT_EQ(QFile::exists(path), document);
-    EXPECT_EQ(QFileInfo(path).size(), 0);
+    if (document) EXPECT_EQ(dovqttest::ReadFile(path.toStdString()), inForce);
   }
   EXPECT_EQ(doc_->settingsPath, dov::FromUtf8(UserFile("新設定.STT").toStdString()));
-  EXPECT_EQ(doc_->labourCount, 0);
+  EXPECT_EQ(doc_->labourCount, labourLines);
 }
 
 TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritten) {

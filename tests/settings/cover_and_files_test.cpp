@@ -168,26 +168,97 @@ TEST_F(FileChoiceTest, ProfileOnlyChoiceWritesTheProfileAtOnce) {
   EXPECT_EQ(files_.Shown()[0].initialName, "*.DAT");
 }
 
-TEST_F(FileChoiceTest, MissingSettingsFileCreatedOnYesLeavesABlankImage) {
-  const std::string chosen = TempPath("new.stt");
-  files_.Answer(chosen);
-  files_.Answer(chosen);
-  dialogs_.Expect(170)
-      .Click(dov::kBrowseButton)
-      .Click(dov::kBrowseButton)
-      .Ok();
-  prompter_.Expect(Answer::kNo, "new.sttファイルが存在しません。新しくファイルを作成しますか？");
-  prompter_.Expect(Answer::kYes, "new.stt");
-  prompter_.Expect(Answer::kOk, "計算が出来ない可能性があります。");
-  const int modeBefore = doc_->CalcMode;
+// A file of the member with contents of its own (a settings record in
+// truncating composite mode, two labour lines, forms with text).
+std::string MemberFileBytes(const dov::FileChoiceSpec& spec) {
+  switch (spec.kind) {
+    case dov::FileChoiceSpec::kSettings: {
+      std::string image = ValidSettingsImage();
+      image[122] = '2';
+      return image;
+    }
+    case dov::FileChoiceSpec::kLabourList:
+      return dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", J("電工"), "     25000", "     21000")) +
+             dov::LabourRecordFromLine(dov::FormatLabourLine(" 2", J("通信工"), "     24000", "     20000"));
+    case dov::FileChoiceSpec::kHeaderForm: {
+      std::string image = J("内訳明細書") + std::string(256 - 10, ' ');
+      image[243] = '\0';
+      return image;
+    }
+    default:
+      return J("御見積書") + std::string(752 - 8, ' ');
+  }
+}
+
+TEST_F(FileChoiceTest, AMissingFileIsCreatedAsACopyOfTheFileInForce) {
+  namespace fc = dov::file_choices;
+  const struct {
+    int command;
+    const dov::FileChoiceSpec& spec;
+    const char* name;
+  } members[] = {{32819, fc::kSettei, "new.stt"}, {32820, fc::kRoumu, "new.rab"},
+                 {32818, fc::kHeadder, "new.hdr"}, {32817, fc::kHyousi, "new.frm"}};
+  for (const auto& m : members) {
+    SCOPED_TRACE(m.name);
+    const std::string held = TempPath(std::string("held_") + m.name), chosen = TempPath(m.name);
+    WriteFileBytes(held, MemberFileBytes(m.spec));
+    // 参照 to a file of its own, then to a new name: はい.
+    files_.Answer(held);
+    files_.Answer(chosen);
+    dialogs_.Expect(m.spec.resourceId).Click(dov::kBrowseButton).Click(dov::kBrowseButton).Ok();
+    prompter_.Expect(Answer::kYes, std::string(m.name) + "ファイルが存在しません。新しくファイルを作成しますか？");
+    EXPECT_TRUE(Command(m.command));
+    EXPECT_EQ(ReadFileBytes(chosen), MemberFileBytes(m.spec));
+    EXPECT_EQ(profile_.GetString(m.spec.file.section, m.spec.file.entry, ""), chosen);
+  }
+  // Nothing changed in force: the settings decoded from the copy are those chosen.
+  EXPECT_EQ(doc_->settingsPath, TempPath("new.stt"));
+  EXPECT_EQ(doc_->settingsImage, MemberFileBytes(fc::kSettei));
+  EXPECT_EQ(doc_->CalcMode, 1);
+  EXPECT_EQ(doc_->CompositeRounding, 2);
+  EXPECT_EQ(doc_->labourCount, 2);
+  EXPECT_EQ(doc_->labourListPath, TempPath("new.rab"));
+  EXPECT_EQ(doc_->headerFormPath, TempPath("new.hdr"));
+  EXPECT_EQ(doc_->coverFormPath, TempPath("new.frm"));
+}
+
+TEST_F(FileChoiceTest, APathTypedIntoTheBoxIsChosenOnOk) {
+  // A profile-only member: the typed path goes to the profile.
+  dialogs_.Expect(175).SetText(1245, "/x/typed.dat").Ok();
+  EXPECT_TRUE(Command(32843));
+  EXPECT_EQ(profile_.GetString("BanRoumu_Section", "BanRoumu_Data", ""), "/x/typed.dat");
+
+  // A missing settings file typed with blanks around it: asked as 参照 asks. No
+  // keeps the dialog open with nothing changed; はい creates the copy.
+  const std::string previous = ReadFileBytes(doc_->settingsPath);
+  const std::string typed = TempPath("typed.stt");
+  dialogs_.Expect(170).SetText(1226, "  " + U(typed) + " ").Ok().Ok();
+  prompter_.Expect(Answer::kNo, "typed.sttファイルが存在しません。新しくファイルを作成しますか？");
+  prompter_.Expect(Answer::kYes, "typed.stt");
   EXPECT_TRUE(Command(32819));
-  std::string bytes = "x";
-  EXPECT_TRUE(dov::ReadWholeFile(chosen, bytes));
-  EXPECT_EQ(bytes, "");
-  EXPECT_EQ(doc_->settingsImage, std::string(1024, ' '));
-  EXPECT_EQ(doc_->settingsPath, chosen);
-  EXPECT_EQ(profile_.GetString("Settei_Section", "Settei_File", ""), chosen);
-  EXPECT_NE(doc_->CalcMode, modeBefore);
+  EXPECT_EQ(ReadFileBytes(typed), previous);
+  EXPECT_EQ(doc_->settingsPath, typed);
+  EXPECT_EQ(profile_.GetString("Settei_Section", "Settei_File", ""), typed);
+
+  // An existing header form typed: loaded at once. The path in force, or an
+  // emptied box, chooses nothing and asks nothing.
+  WriteFileBytes(TempPath("typed.hdr"), MemberFileBytes(dov::file_choices::kHeadder));
+  dialogs_.Expect(169).SetText(1223, U(TempPath("typed.hdr"))).Ok();
+  EXPECT_TRUE(Command(32818));
+  EXPECT_EQ(doc_->headerFormImage, MemberFileBytes(dov::file_choices::kHeadder));
+  dialogs_.Expect(169).ExpectText(1223, U(TempPath("typed.hdr"))).Ok();
+  EXPECT_TRUE(Command(32818));
+  dialogs_.Expect(169).SetText(1223, "").Ok();
+  EXPECT_TRUE(Command(32818));
+  EXPECT_EQ(doc_->headerFormPath, TempPath("typed.hdr"));
+
+  // The temporary cover switch: a missing file typed is refused, the dialog stays.
+  const std::string cover = doc_->coverFormPath;
+  dialogs_.Expect(182).SetText(1252, U(TempPath("none.frm"))).Ok().Cancel();
+  prompter_.Expect(Answer::kOk, "none.frmファイルが存在しません。他のファイルを選択してください。");
+  EXPECT_TRUE(Command(32854));
+  EXPECT_EQ(doc_->coverFormPath, cover);
+  EXPECT_FALSE(profile_.Has("Hyousi_Section", "Hyousi_Form"));
 }
 
 TEST_F(FileChoiceTest, LabourListChoiceReloadsAndRecalculates) {

@@ -294,12 +294,13 @@ TEST_F(ModeSwitchTest, TheModeCommandWritesTheModePanes) {
   dialogs_.Expect(140).Check(kComposite, 0).Check(kKeepRows).Ok();
   prompter_.Expect(Answer::kOk, "実行すると元には戻りません。");
   EXPECT_TRUE(Command(32805));
-  std::string blanks21, blanks11;
-  for (int i = 0; i < 21; ++i) blanks21 += "　";
-  for (int i = 0; i < 11; ++i) blanks11 += "　";
-  EXPECT_EQ(U(bar.GetPaneText(1)), blanks21);
+  // Labour-cost mode blanks the labour-file and rounding panes, each at its width.
+  std::string blanks20, blanks16;
+  for (int i = 0; i < 20; ++i) blanks20 += "　";
+  for (int i = 0; i < 16; ++i) blanks16 += "　";
+  EXPECT_EQ(U(bar.GetPaneText(1)), blanks20);
   EXPECT_EQ(U(bar.GetPaneText(2)), "労務費を計上して積算");
-  EXPECT_EQ(U(bar.GetPaneText(3)), blanks11);
+  EXPECT_EQ(U(bar.GetPaneText(3)), blanks16);
   dov::MainStatusBar = nullptr;
 }
 
