@@ -15,6 +15,16 @@ std::string JobTitle(CView& view) {
   return doc ? doc->GetTitle() : std::string();
 }
 
+// A job's print information, naming the document the view prints.
+CPrintInfo JobInfo(CView& view) {
+  CPrintInfo info;
+  if (CDocument* doc = view.GetDocument()) {
+    info.documentPath = doc->GetPathName();
+    info.documentTitle = doc->GetTitle();
+  }
+  return info;
+}
+
 // Runs the pages of a prepared job on dc; false when the printer failed.
 bool PrintPages(CView& view, CPrintInfo& info, Dc& dc, PrintBackend& backend) {
   int from = info.GetFromPage();
@@ -35,7 +45,7 @@ bool PrintPages(CView& view, CPrintInfo& info, Dc& dc, PrintBackend& backend) {
 void RunJob(CView& view, bool direct) {
   PrintBackend* backend = CurrentPrintBackend();
   if (!backend) return;
-  CPrintInfo info;
+  CPrintInfo info = JobInfo(view);
   info.m_bDirect = direct;
   if (!view.OnPreparePrinting(info)) return;
   Dc* dc = backend->BeginJob(JobTitle(view));
@@ -119,7 +129,7 @@ void OnFilePrintDirect(CView& view) { RunJob(view, true); }
 void OnFilePrintPreview(CView& view) {
   PrintBackend* backend = CurrentPrintBackend();
   if (!backend) return;
-  CPrintInfo info;
+  CPrintInfo info = JobInfo(view);
   info.m_bPreview = true;
   if (!view.OnPreparePrinting(info)) return;
   ViewPreviewPages pages(view, info);

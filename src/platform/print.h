@@ -39,6 +39,10 @@ struct CPrintInfo {
   int m_nCurPage = 1;              // the page being printed (1-based)
   Rect m_rectDraw;                 // the page's printable area in device units
   PageLayout layout = PageLayout::kPrinter;  // set by OnPreparePrinting before DoPreparePrinting
+  // The printed document's path (empty before its first save) and title: a print
+  // into a file proposes that document's name.
+  std::string documentPath;
+  std::string documentTitle;
 
   void SetMinPage(int page) { minPage_ = page; }
   void SetMaxPage(int page) { maxPage_ = page; }
