@@ -1,5 +1,7 @@
 #include "platform/print.h"
 
+#include <utility>
+
 #include "platform/document.h"
 #include "platform/reset.h"
 #include "platform/window.h"
@@ -8,7 +10,12 @@ namespace dov {
 
 namespace {
 PrintBackend* g_backend = nullptr;
-ResetRegistration g_reset([] { g_backend = nullptr; });
+// Set while the preview's print button starts its job.
+bool g_printingPreviewed = false;
+ResetRegistration g_reset([] {
+  g_backend = nullptr;
+  g_printingPreviewed = false;
+});
 
 std::string JobTitle(CView& view) {
   CDocument* doc = view.GetDocument();
@@ -47,6 +54,7 @@ void RunJob(CView& view, bool direct) {
   if (!backend) return;
   CPrintInfo info = JobInfo(view);
   info.m_bDirect = direct;
+  info.m_bFromPreview = std::exchange(g_printingPreviewed, false);
   if (!view.OnPreparePrinting(info)) return;
   Dc* dc = backend->BeginJob(JobTitle(view));
   if (!dc) return;
@@ -137,7 +145,9 @@ void OnFilePrintPreview(CView& view) {
   NullDc closed;
   view.OnEndPrinting(closed, info);
   if (end == PreviewEnd::kPrint) {
+    g_printingPreviewed = true;
     if (!view.OnCommand(ID_FILE_PRINT)) OnFilePrint(view);
+    g_printingPreviewed = false;
   }
 }
 
