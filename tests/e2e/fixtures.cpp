@@ -98,23 +98,6 @@ std::string LargeEstimateFileBytes() {
   return EstimateFile(rows, "物流センター新築工事", "南北不動産株式会社");
 }
 
-std::string UnpricedLabourEstimateFileBytes() {
-  std::vector<std::string> rows;
-  auto labour = [](int item, int row, const char* name, const char* factor) {
-    std::string r = Row(item, row, name, "", "20", "m", "300", 30);
-    RowRecord::SetRight(r, 21, factor);  // 歩掛1, and no labour NO
-    return r;
-  };
-  rows.push_back(Row(2, 1, "ＶＶＦケーブル", "2.0-3C", "120", "m", "210", 30));
-  for (int r = 1; r <= 4; ++r) rows.push_back(Row(1, r, "ＩＶ線", "2.0", std::to_string(10 * r).c_str(), "m", "58", 30));
-  rows.push_back(labour(2, 2, "ＰＦ管", "0.05"));
-  rows.push_back(labour(2, 3, "ケーブルラック", "0.12"));
-  rows.push_back(Row(2, 4, "スイッチ", "片切", "8", "個", "520", 30));
-  rows.push_back(Row(1, 5, "小計", "", "", "", "", 10));
-  rows.push_back(Row(2, 5, "小計", "", "", "", "", 10));
-  return EstimateFile(rows, "倉庫改修電気設備工事", "東西建設株式会社");
-}
-
 std::string MasterFileBytes() {
   std::vector<std::string> rows;
   auto heading = [](int category, const char* name) {

@@ -14,9 +14,6 @@ std::string EstimateFileBytes();
 // (大型照明器具, 幹線ケーブル..., every row priced), slots dealt out item by item
 // in turn, with the cover name 物流センター新築工事.
 std::string LargeEstimateFileBytes();
-// Two items of plain rows, item 2 with two rows that carry a 歩掛 and no labour
-// NO (their labour price is missing), each item closing with a 小計 row.
-std::string UnpricedLabourEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 std::string MasterFileBytes();
 

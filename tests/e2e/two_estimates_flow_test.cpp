@@ -20,6 +20,7 @@
 #include "platform/cp932.h"
 #include "platform/frame.h"
 #include "qt/template_dialog.h"
+#include "qt/view_widget.h"
 #include "res/resource.h"
 
 namespace e2e {
@@ -129,6 +130,48 @@ TEST_F(TwoEstimatesFlowTest, EveryExportProposesTheNameOfTheEstimateItExports) {
   EXPECT_EQ(pdf, Path("内訳書1.pdf"));
   ExpectFirstEstimatesText(PdfText(Path("内訳書1.pdf")), "the PDF");
   EXPECT_NE(PdfText(Path("大きい見積.pdf")).find("大型照明器具"), std::string::npos) << "the other PDF was overwritten";
+}
+
+
+// With the item tree focused, the outputs of the ﾌｧｲﾙ menu are there and act on
+// the window's estimate, not on the one opened last.
+TEST_F(TwoEstimatesFlowTest, WithTheItemTreeFocusedTheOutputsActOnTheWindowsEstimate) {
+  ASSERT_NE(firstTree_, nullptr);
+  QTreeWidgetItem* second = firstTree_->topLevelItem(0)->child(1);
+  QTest::mouseClick(firstTree_->viewport(), Qt::LeftButton, Qt::NoModifier, firstTree_->visualItemRect(second).center());
+  Settle();
+  ASSERT_EQ(ActiveFrame(), first_);
+  dov::CView* tree = first_->GetActiveView();
+  ASSERT_NE(dynamic_cast<dov::CView*>(qobject_cast<dov::qt::ViewWidget*>(firstGrid_)->View()), tree)
+      << "the tree is not the active pane";
+
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next(PrintToPdf(Path("tree.pdf")));
+  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT)) << "印刷 is disabled";
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  ExpectFirstEstimatesText(PdfText(Path("tree.pdf")), "the print");
+
+  int pages = 0;
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next([&pages](QWidget* modal) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+    if (!preview) return false;
+    if (auto* w = preview->findChild<QPrintPreviewWidget*>()) pages = w->pageCount();
+    preview->close();
+    return true;
+  });
+  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT_PREVIEW)) << "印刷ﾌﾟﾚﾋﾞｭｰ is disabled";
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(pages, 3) << "the first estimate's breakdown is three pages";
+
+  ASSERT_EQ(first_->GetActiveView(), tree);
+  EXPECT_EQ(ExportAsProposed(32808, pids::IDC_PATH), Path("内訳書1.TXT"));
+  ExpectFirstEstimatesText(dov::ToUtf8(dovqttest::ReadFile(Path("内訳書1.TXT"))), "the text export");
+  ASSERT_EQ(first_->GetActiveView(), tree);
+  EXPECT_EQ(ExportAsProposed(dov::ID_EXCEL_OUTPUT, xids::kPath), Path("内訳書1.XLSX"));
+  const dovtest::WorkbookFacts book = dovtest::ReadWorkbook(Path("内訳書1.XLSX"));
+  EXPECT_TRUE(WorkbookHas(book, "ケーブルラック"));
+  EXPECT_FALSE(WorkbookHas(book, "大型照明器具"));
 }
 
 }  // namespace
