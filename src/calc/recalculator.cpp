@@ -681,15 +681,30 @@ void Recalculator::RecalcOwnPart(int n, std::string& row) {
 
   // Amounts.
   bool byUnitPrice = !settings_.Composite() || (mask & kHeadingClasses) != 0;
+  int overs = 0;
   for (int c = 0; c < 2; ++c) {
     double amount = Num(row, 9 + c) * Num(row, byUnitPrice ? 13 + c : 15 + c);
     if (amount == 0) {
       calcfield::Blank(row, 17 + c);
     } else if (amount > kAmountLimit || !calcfield::PutFitting(row, 17 + c, amount, 14, 1)) {  // AmountText12
-      Say(calcmsg::kRowAmountOver, n);
+      ++overs;
       calcfield::Blank(row, 17 + c);
     }
   }
+  SayAmountsOver(n, row, overs);
+}
+
+void Recalculator::SayAmountsOver(int n, const std::string& row, int overs) {
+  const auto key = std::make_pair(doc_.CurrentItem(), n);
+  if (overs == 0) {
+    if (!amountOverSaid_.empty()) amountOverSaid_.erase(key);
+    return;
+  }
+  // Said once per change of the row, not at every recalculation that meets it.
+  const auto said = amountOverSaid_.find(key);
+  if (said != amountOverSaid_.end() && said->second == row) return;
+  for (int k = 0; k < overs; ++k) Say(calcmsg::kRowAmountOver, n);
+  amountOverSaid_[key] = row;
 }
 
 void Recalculator::RunCalculators(int n, ClassMask mask) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -172,6 +173,10 @@ class Recalculator {
   void WriteAmount(std::string& row, int field, double value, int n, bool wholeUnderRounding3);
   void Say(const Message& message, int row);
   void SayText(const std::string& text, const void* key, int row);
+  // The 12-digit message of working row n's own amounts, one per amount over
+  // (overs), unless row (as its amounts left it) is what it was when last said.
+  void SayAmountsOver(int n, const std::string& row, int overs);
+  std::map<std::pair<int, int>, std::string> amountOverSaid_;  // by item and row
 
   // An engine that recalculates an item aside, on a copy and another thread, stops
   // where the user would be asked (NeedsTheDocument); the item is then

@@ -27,6 +27,13 @@ CDovTree::CDovTree() : CChooserTree(kTraits) {
   OpenTree(this, estimateTreeGlobals.CurrentDovTree, estimateTreeGlobals.openTrees);
   MapCommand(kCmdAddNewItem, [this] { OnAddNewItem(); });
   MapCommand(kCmdRegisterItemName, [this] { OnRegisterItemName(); });
+  // The outputs act on the window's estimate whichever pane has the focus.
+  for (int id : kGridOutputCommands) {
+    MapCommand(id, [this, id] {
+      if (auto* grid = dynamic_cast<CView*>(Grid())) grid->OnCommand(id);
+    });
+    MapUpdate(id, [this](CCmdUI& ui) { ui.Enable(dynamic_cast<CView*>(Grid()) != nullptr); });
+  }
 }
 
 CDovTree::~CDovTree() { Unregister(); }

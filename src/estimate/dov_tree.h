@@ -51,6 +51,9 @@ class CDovTree : public CChooserTree {
   static constexpr int kCmdRegisterItemName = 32872;  // 項目名登録
   static constexpr size_t kNodeTextLength = 60;
   static constexpr Color kText = Rgb(0, 0, 205);
+  // 印刷, 印刷ﾌﾟﾚﾋﾞｭｰ, テキストファイル出力, 単価表テキストファイル出力, EXCEL出力 and
+  // 単価表EXCEL出力: with the tree focused they go to the grid.
+  static constexpr int kGridOutputCommands[] = {57607, 57609, 32808, 32848, 32893, 32894};
 
   CDovTree();
   ~CDovTree() override;

@@ -259,6 +259,8 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   bool SelectForSheet(bool labourAsZero);
   // Pages of the chosen report (the estimate as it stands).
   int CountPrintPages();
+  // 印刷設定: the report and options into printSelection; false when cancelled.
+  bool AskPrintSelection();
 
   PrintSelection printSelection;
   std::string PrintFontFace;

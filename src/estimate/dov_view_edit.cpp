@@ -204,7 +204,8 @@ void CDovView::OnEditPaste() {
       if (eg.copiedRowsReady) {
         SaveCursor(1);
         rs.RangeRowCount = eg.copiedRowCount;
-        InsertRowsAtCursor(*this, AppGlobals.DovRowClipboard, rs.RangeRowCount, [this] { RecalcRow(); });
+        // The item's recalculation below computes the pasted rows: one question each.
+        InsertRowsAtCursor(*this, AppGlobals.DovRowClipboard, rs.RangeRowCount, nullptr);
         d->StoreItemRows();
         d->recalcNeeded = 1;
         RedrawRows();
@@ -223,7 +224,6 @@ void CDovView::OnEditPaste() {
         LoadRowBuffer();
         CopyPriceFields(rowBuffer, ClipboardRow(j), tankaCopyRemarks == 1);
         StoreRowBuffer();
-        RecalcRow();
         d->currentRow += 1;
       }
       d->StoreItemRows();

@@ -1,5 +1,7 @@
 #include "platform/print.h"
 
+#include <utility>
+
 #include "platform/document.h"
 #include "platform/reset.h"
 #include "platform/window.h"
@@ -8,11 +10,26 @@ namespace dov {
 
 namespace {
 PrintBackend* g_backend = nullptr;
-ResetRegistration g_reset([] { g_backend = nullptr; });
+// Set while the preview's print button starts its job.
+bool g_printingPreviewed = false;
+ResetRegistration g_reset([] {
+  g_backend = nullptr;
+  g_printingPreviewed = false;
+});
 
 std::string JobTitle(CView& view) {
   CDocument* doc = view.GetDocument();
   return doc ? doc->GetTitle() : std::string();
+}
+
+// A job's print information, naming the document the view prints.
+CPrintInfo JobInfo(CView& view) {
+  CPrintInfo info;
+  if (CDocument* doc = view.GetDocument()) {
+    info.documentPath = doc->GetPathName();
+    info.documentTitle = doc->GetTitle();
+  }
+  return info;
 }
 
 // Runs the pages of a prepared job on dc; false when the printer failed.
@@ -35,8 +52,9 @@ bool PrintPages(CView& view, CPrintInfo& info, Dc& dc, PrintBackend& backend) {
 void RunJob(CView& view, bool direct) {
   PrintBackend* backend = CurrentPrintBackend();
   if (!backend) return;
-  CPrintInfo info;
+  CPrintInfo info = JobInfo(view);
   info.m_bDirect = direct;
+  info.m_bFromPreview = std::exchange(g_printingPreviewed, false);
   if (!view.OnPreparePrinting(info)) return;
   Dc* dc = backend->BeginJob(JobTitle(view));
   if (!dc) return;
@@ -119,7 +137,7 @@ void OnFilePrintDirect(CView& view) { RunJob(view, true); }
 void OnFilePrintPreview(CView& view) {
   PrintBackend* backend = CurrentPrintBackend();
   if (!backend) return;
-  CPrintInfo info;
+  CPrintInfo info = JobInfo(view);
   info.m_bPreview = true;
   if (!view.OnPreparePrinting(info)) return;
   ViewPreviewPages pages(view, info);
@@ -127,7 +145,9 @@ void OnFilePrintPreview(CView& view) {
   NullDc closed;
   view.OnEndPrinting(closed, info);
   if (end == PreviewEnd::kPrint) {
+    g_printingPreviewed = true;
     if (!view.OnCommand(ID_FILE_PRINT)) OnFilePrint(view);
+    g_printingPreviewed = false;
   }
 }
 

@@ -35,10 +35,15 @@ struct CPrintInfo {
 
   bool m_bPreview = false;         // a preview job
   bool m_bDirect = false;          // printing without the print dialog
+  bool m_bFromPreview = false;     // started by the preview's print button: prints what was previewed
   bool m_bContinuePrinting = true; // cleared by OnPrepareDC to stop the job
   int m_nCurPage = 1;              // the page being printed (1-based)
   Rect m_rectDraw;                 // the page's printable area in device units
   PageLayout layout = PageLayout::kPrinter;  // set by OnPreparePrinting before DoPreparePrinting
+  // The printed document's path (empty before its first save) and title: a print
+  // into a file proposes that document's name.
+  std::string documentPath;
+  std::string documentTitle;
 
   void SetMinPage(int page) { minPage_ = page; }
   void SetMaxPage(int page) { maxPage_ = page; }
@@ -101,7 +106,8 @@ PrintBackend* CurrentPrintBackend();
 void OnFilePrint(CView& view);        // 57607: print dialog, then the job
 void OnFilePrintDirect(CView& view);  // 57608: the job without the dialog
 // 57609: the modal preview; its print button closes it and sends 57607 to the view
-// (a view that does not handle it prints through OnFilePrint).
+// (a view that does not handle it prints through OnFilePrint), a job whose info
+// says it comes from the preview.
 void OnFilePrintPreview(CView& view);
 void OnFilePrintSetup();              // 57606
 

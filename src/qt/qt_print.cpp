@@ -3,10 +3,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
+#include "platform/archive.h"
 #include "platform/cp932.h"
 #include "qt/painter_dc.h"
 
@@ -40,9 +44,27 @@ void QtPrintBackend::SetPageLayout(PageLayout layout) {
   printer_->setPageOrientation(layout == PageLayout::kA4Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
+namespace {
+
+// The file a print into a file proposes: the document's own name with ".pdf",
+// beside the document, or before its first save in the folder the dialog shows.
+QString ProposedPdf(const CPrintInfo& info, const QString& shown) {
+  if (!info.documentPath.empty()) {
+    const QFileInfo doc(QString::fromStdString(NativePath(info.documentPath)));
+    return doc.dir().filePath(doc.completeBaseName() + QStringLiteral(".pdf"));
+  }
+  if (info.documentTitle.empty()) return shown;
+  const QDir folder = shown.isEmpty() ? QDir::current() : QFileInfo(shown).dir();
+  return folder.filePath(QString::fromStdString(ToUtf8(info.documentTitle)) + QStringLiteral(".pdf"));
+}
+
+}  // namespace
+
 bool QtPrintBackend::ShowPrintDialog(CPrintInfo& info) {
   QPrintDialog dialog(printer_.get(), DialogParent());
   dialog.setWindowModality(Qt::ApplicationModal);
+  // The dialog would propose the file of the job before, whichever document that was.
+  if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) file->setText(ProposedPdf(info, file->text()));
   int min = info.GetMinPage();
   int max = info.GetMaxPage();
   if (max != CPrintInfo::kUnknownMaxPage && max >= min) {

@@ -31,6 +31,23 @@ std::string Row(int item, int row, const char* name, const char* spec, const cha
   return r;
 }
 
+// An estimate file of rows in the order given, with a cover name and recipient.
+std::string EstimateFile(const std::vector<std::string>& rows, const char* name, const char* recipient) {
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (int i = 0; i < dov::kCoverCount; ++i) {
+    if (i == dov::kCoverName1) {
+      w.WriteString(Cp(name));
+    } else if (i == dov::kCoverRecipient) {
+      w.WriteString(Cp(recipient));
+    } else {
+      w.WriteString("");
+    }
+  }
+  for (const std::string& r : rows) w.WriteString(r);
+  return w.Take();
+}
+
 }  // namespace
 
 std::string EstimateFileBytes() {
@@ -63,20 +80,22 @@ std::string EstimateFileBytes() {
   rows.push_back(Row(2, 10, "小計", "", "", "", "", 10));
   rows.push_back(Row(3, 6, "小計", "", "", "", "", 10));
   rows.push_back(Row(1, 5, "小計", "", "", "", "", 10));
+  return EstimateFile(rows, "事務所ビル電気設備工事", "東西建設株式会社");
+}
 
-  dov::ArchiveWriter w;
-  w.WriteInt32(static_cast<int32_t>(rows.size()));
-  for (int i = 0; i < dov::kCoverCount; ++i) {
-    if (i == dov::kCoverName1) {
-      w.WriteString(Cp("事務所ビル電気設備工事"));
-    } else if (i == dov::kCoverRecipient) {
-      w.WriteString(Cp("東西建設株式会社"));
-    } else {
-      w.WriteString("");
+std::string LargeEstimateFileBytes() {
+  const char* names[] = {"大型照明器具", "幹線ケーブル", "動力制御盤", "防災設備", "配管", "接地極"};
+  const char* specs[] = {"LED 200W", "CV 60sq-3C", "P-1", "感知器", "G 36", "EB-1"};
+  std::vector<std::string> rows;
+  // Row r of every item in turn, so no item's slots lie together.
+  for (int r = 1; r <= 12; ++r)
+    for (int item = 1; item <= 4; ++item) {
+      const int k = (item + r) % 6;
+      rows.push_back(Row(item, r, names[k], specs[k], std::to_string(item * 7 + r).c_str(), "式",
+                         std::to_string(1000 * item + 130 * r).c_str(), r % 2 ? 30 : 40));
     }
-  }
-  for (const std::string& r : rows) w.WriteString(r);
-  return w.Take();
+  for (int item = 4; item >= 1; --item) rows.push_back(Row(item, 13, "小計", "", "", "", "", 10));
+  return EstimateFile(rows, "物流センター新築工事", "南北不動産株式会社");
 }
 
 std::string MasterFileBytes() {

@@ -10,6 +10,10 @@ namespace e2e {
 // interleaved (item 2's first rows before item 1's), with cover data. Item
 // totals: 449,650, 126,254 and 759,360.
 std::string EstimateFileBytes();
+// A larger estimate unlike the first: four items of 12 rows and a 小計 each
+// (大型照明器具, 幹線ケーブル..., every row priced), slots dealt out item by item
+// in turn, with the cover name 物流センター新築工事.
+std::string LargeEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 std::string MasterFileBytes();
 

@@ -33,6 +33,14 @@ std::pair<double, double> PdfPageSize(const std::string& path) {
   return {w, h};
 }
 
+int PdfPages(const std::string& path) {
+  const std::string info = dovqttest::RunCommand("pdfinfo '" + path + "' 2>/dev/null");
+  int pages = 0;
+  const size_t at = info.find("Pages:");
+  if (at != std::string::npos) std::sscanf(info.c_str() + at, "Pages: %d", &pages);
+  return pages;
+}
+
 class PrintFlowTest : public ProgramTest {
  protected:
   // Prints the active window (Ctrl+P) into pdf, the handlers of the dialogs that
@@ -125,15 +133,20 @@ TEST_F(PrintFlowTest, AfterPrintingAndPreviewTheGridShowsTheRowsOfItemOne) {
   ExpectFreshGrid("the preview");
 }
 
-// The preview's own print button: the preview closes and the job runs as 印刷
-// does, its print kind asked again.
-TEST_F(PrintFlowTest, PrintingFromThePreview) {
+// The preview's own print button prints what was previewed: the report kind and
+// options chosen for the preview, without asking them again.
+TEST_F(PrintFlowTest, PrintingFromThePreviewPrintsWhatWasPreviewed) {
   WriteBytes(Path("print.DOV"), EstimateFileBytes());
   ASSERT_TRUE(Open(Path("print.DOV")));
-  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, pids::IDC_A4); }));
-  answers_.Next([](QWidget* modal) {
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    Click(d, pids::IDC_HYOUSHI_UCHIWAKE);
+    Click(d, pids::IDC_KANENUKI);
+  }));
+  int previewed = 0;
+  answers_.Next([&previewed](QWidget* modal) {
     auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
     if (!preview) return false;
+    if (auto* w = preview->findChild<QPrintPreviewWidget*>()) previewed = w->pageCount();
     for (QAction* a : preview->findChildren<QAction*>()) {
       const QString text = a->text().remove(QLatin1Char('&'));
       if (text == QStringLiteral("Print") || text == QStringLiteral("印刷")) {
@@ -145,14 +158,21 @@ TEST_F(PrintFlowTest, PrintingFromThePreview) {
     preview->close();
     return true;
   });
-  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, pids::IDC_SOUKATSU); }));
   const std::string pdf = Path("from_preview.pdf");
   answers_.Next(PrintToPdf(pdf));
   ASSERT_TRUE(Menu(dov::ID_FILE_PRINT_PREVIEW));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(answers_.Seen().filter(QStringLiteral("印刷設定")).size(), 1) << answers_.Seen().join(" | ").toStdString();
+
+  // The breakdown with the cover block on page 1, landscape, without prices.
   const std::string text = PdfText(pdf);
-  for (const char* e : {"449,650", "126,254", "759,360"})
+  for (const char* e : {"東西建設株式会社", "事務所ビル電気設備工事", "ケーブルラック", "埋込ボックス"})
     EXPECT_NE(text.find(e), std::string::npos) << "the print from the preview lacks " << e << "\n" << text;
+  for (const char* e : {"449,650", "6,800"})
+    EXPECT_EQ(text.find(e), std::string::npos) << "金抜き printed the price " << e << "\n" << text;
+  const auto [w, h] = PdfPageSize(pdf);
+  EXPECT_GT(w, h);
+  EXPECT_EQ(PdfPages(pdf), previewed);
   ExpectFreshGrid("printing from the preview");
 }
 

@@ -36,7 +36,7 @@ void CDovView::PutBackAfterExcelOut(bool waiting) {
 void CDovView::OnExcelOut() {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
-  ExcelDialog dlg;
+  ExcelDialog dlg(doc->GetPathName());
   if (dlg.DoModal() != IDOK) return;
   HideCaret();
   SaveCursor10();
@@ -62,7 +62,7 @@ void CDovView::OnExcelOut() {
 void CDovView::OnDaikaExcelOut() {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
-  CDaikaExcelDialog dlg;
+  CDaikaExcelDialog dlg(doc->GetPathName());
   if (dlg.DoModal() != IDOK) return;
   HideCaret();
   SaveCursor10();

@@ -1,6 +1,5 @@
 #include "output/excel/excel_dialogs.h"
 
-#include "estimate/dov_doc.h"
 #include "output/excel/excel_messages.h"
 #include "platform/dialog_layout.h"
 #include "platform/cp932.h"
@@ -64,12 +63,6 @@ void ExchangePath(CDataExchange& dx, std::string& path) {
   DDV_MaxChars(dx, path, kMaxPath);
 }
 
-const std::string& EstimatePath() {
-  static const std::string kNone;
-  CDovDoc* doc = estimateGlobals.CurrentDovDoc;
-  return doc ? doc->GetPathName() : kNone;
-}
-
 }  // namespace
 
 std::string ProposedWorkbookPath(const std::string& documentPath, const std::string& extension,
@@ -116,7 +109,8 @@ void BrowseWorkbookPath(CDialog& dlg, std::string& path) {
   dlg.SetDlgItemText(kPath, path);
 }
 
-ExcelDialog::ExcelDialog() : CDialog(BreakdownTemplate()) {
+ExcelDialog::ExcelDialog(std::string documentPath)
+    : CDialog(BreakdownTemplate()), documentPath_(std::move(documentPath)) {
   OnNotify(kBrowse, Notify::kClicked, &ExcelDialog::OnBrowse);
   OnNotify(kTwoLine, Notify::kClicked, &ExcelDialog::OnTwoLineCheck);
   OnNotify(kLabourPersons, Notify::kClicked, &ExcelDialog::OnRoumuCheck);
@@ -134,11 +128,12 @@ void ExcelDialog::DoDataExchange(CDataExchange& dx) {
 
 void ExcelDialog::OnShowWindow(bool show) {
   if (!show) return;
-  m_Path = ProposedWorkbookPath(EstimatePath(), "DOV", excelmsg::kBreakdownDefault.Text());
+  m_Path = ProposedWorkbookPath(documentPath_, "DOV", excelmsg::kBreakdownDefault.Text());
   UpdateData(false);
 }
 
-CDaikaExcelDialog::CDaikaExcelDialog() : CDialog(UnitPriceTemplate()) {
+CDaikaExcelDialog::CDaikaExcelDialog(std::string documentPath)
+    : CDialog(UnitPriceTemplate()), documentPath_(std::move(documentPath)) {
   OnNotify(kBrowse, Notify::kClicked, &CDaikaExcelDialog::OnBrowse);
 }
 
@@ -149,7 +144,7 @@ void CDaikaExcelDialog::DoDataExchange(CDataExchange& dx) {
 
 void CDaikaExcelDialog::OnShowWindow(bool show) {
   if (!show) return;
-  m_Path = ProposedWorkbookPath(EstimatePath(), "DOV", std::string());
+  m_Path = ProposedWorkbookPath(documentPath_, "DOV", std::string());
   UpdateData(false);
 }
 

@@ -33,7 +33,8 @@ void BrowseWorkbookPath(CDialog& dlg, std::string& path);
 // 内訳書EXCEL出力 (resource 209).
 class ExcelDialog : public CDialog {
  public:
-  ExcelDialog();
+  // documentPath: the path of the estimate the export writes.
+  explicit ExcelDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
   void OnBrowse() { BrowseWorkbookPath(*this, m_Path); }
@@ -47,18 +48,25 @@ class ExcelDialog : public CDialog {
   int m_LabourPersons = 0;
   int m_Cover = 0;
   int m_Orientation = 0;  // 0 横, 1 縦
+
+ private:
+  std::string documentPath_;
 };
 
 // 単価表EXCEL出力 (resource 210).
 class CDaikaExcelDialog : public CDialog {
  public:
-  CDaikaExcelDialog();
+  // documentPath: the path of the estimate the export writes.
+  explicit CDaikaExcelDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
   void OnBrowse() { BrowseWorkbookPath(*this, m_Path); }
 
   std::string m_Path;
   int m_TwoLine = 0;
+
+ private:
+  std::string documentPath_;
 };
 
 // 集計表EXCEL出力 (resource 211).

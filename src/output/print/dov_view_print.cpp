@@ -174,16 +174,9 @@ int CDovView::CountPrintPages() {
   return pages;
 }
 
-bool CDovView::OnPreparePrinting(CPrintInfo& info) {
-  HideCaret();
-  SaveCursor10();
-  PrintFontFace = AppProfile().GetString("Font_Section", "Font_File", Cp("ＭＳ ゴシック"));
+bool CDovView::AskPrintSelection() {
   CInsatuDialog dlg;
-  if (dlg.DoModal() != IDOK) {
-    // Cancelling the choice of report ends the command; the grid stays as it was.
-    ShowCaret();
-    return false;
-  }
+  if (dlg.DoModal() != IDOK) return false;
   PrintSelection& s = printSelection;
   s.summary = dlg.soukatsu;
   s.unitPriceTables = dlg.fukugou;
@@ -195,6 +188,20 @@ bool CDovView::OnPreparePrinting(CPrintInfo& info) {
   s.labourAsPersons = dlg.roumuNin;
   s.withoutPrices = dlg.kanenuki;
   printGlobals.printRemark2 = dlg.bikou2;
+  return true;
+}
+
+bool CDovView::OnPreparePrinting(CPrintInfo& info) {
+  HideCaret();
+  SaveCursor10();
+  PrintFontFace = AppProfile().GetString("Font_Section", "Font_File", Cp("ＭＳ ゴシック"));
+  // The preview's print button prints the report just previewed, with its options.
+  if (!info.m_bFromPreview && !AskPrintSelection()) {
+    // Cancelling the choice of report ends the command; the grid stays as it was.
+    ShowCaret();
+    return false;
+  }
+  const PrintSelection& s = printSelection;
   // The A4 portrait breakdown is laid out for A4 portrait; every other kind for
   // the landscape breakdown page.
   info.layout = s.a4Portrait ? PageLayout::kA4Portrait : PageLayout::kA4Landscape;

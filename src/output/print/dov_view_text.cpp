@@ -240,7 +240,7 @@ bool PathUsable(const std::string& path, const CDovDoc* doc) {
 void CDovView::OnTextFileOut() {
   CDovDoc* d = GetDocument();
   if (!d) return;
-  CTextDialog dlg;
+  CTextDialog dlg(d->GetPathName());
   if (dlg.DoModal() != IDOK) return;
   HideCaret();
   SaveCursor1();
@@ -278,7 +278,7 @@ void CDovView::OnDaikaTextOut() {
   CDovDoc* d = GetDocument();
   if (!d) return;
   HideCaret();
-  CDaikaTextDialog dlg;
+  CDaikaTextDialog dlg(d->GetPathName());
   if (dlg.DoModal() != IDOK) {
     ShowCaret();
     return;

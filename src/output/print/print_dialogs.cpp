@@ -16,11 +16,6 @@ using dlg::Make;
 
 constexpr int kKinds[] = {IDC_HYOUSHI_UCHIWAKE, IDC_SOUKATSU, IDC_FUKUGOU, IDC_UCHIWAKE, IDC_HYOUSHI, IDC_A4, IDC_A4_HYOUSHI};
 
-std::string CurrentEstimatePath() {
-  const CDovDoc* d = estimateGlobals.CurrentDovDoc;
-  return d ? d->GetPathName() : std::string();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- templates
@@ -120,7 +115,8 @@ std::string ReplaceDovWithTxt(std::string path) {
   return path;
 }
 
-CTextDialog::CTextDialog() : CDialog(TextDialogTemplate()) {
+CTextDialog::CTextDialog(std::string documentPath)
+    : CDialog(TextDialogTemplate()), documentPath(std::move(documentPath)) {
   // These three take the boxes into the members at once.
   OnNotify({IDC_DOUBLE_SPACING, IDC_ROUMU_NIN, IDC_FULL_CONTENT}, Notify::kClicked, [this](int) {
     doubleSpacing = IsDlgButtonChecked(IDC_DOUBLE_SPACING);
@@ -142,16 +138,12 @@ void CTextDialog::DoDataExchange(CDataExchange& dx) {
 
 void CTextDialog::OnShowWindow(bool show) {
   if (!show) return;
-  path = CurrentEstimatePath();
-  if (!path.empty()) {
-    path = ReplaceDovWithTxt(path);
-  } else {
-    path = UserFolder() + Cp("内訳書.TXT");
-  }
+  path = documentPath.empty() ? UserFolder() + Cp("内訳書.TXT") : ReplaceDovWithTxt(documentPath);
   UpdateData(false);
 }
 
-CDaikaTextDialog::CDaikaTextDialog() : CDialog(DaikaTextDialogTemplate()) {}
+CDaikaTextDialog::CDaikaTextDialog(std::string documentPath)
+    : CDialog(DaikaTextDialogTemplate()), documentPath(std::move(documentPath)) {}
 
 void CDaikaTextDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Text(dx, IDC_PATH, path);
@@ -161,9 +153,7 @@ void CDaikaTextDialog::DoDataExchange(CDataExchange& dx) {
 
 void CDaikaTextDialog::OnShowWindow(bool show) {
   if (!show) return;
-  path = CurrentEstimatePath();
-  documentPath = path;
-  path = ReplaceDovWithTxt(path);
+  path = ReplaceDovWithTxt(documentPath);
   UpdateData(false);
 }
 

@@ -57,10 +57,11 @@ std::string ReplaceDovWithTxt(std::string path);
 // 内訳書テキストファイル出力.
 class CTextDialog : public CDialog {
  public:
-  CTextDialog();
+  // documentPath: the path of the estimate the export writes.
+  explicit CTextDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
-  // The proposed path: the current estimate's with "DOV" made "TXT", or 内訳書.TXT
-  // in the program's folder for an estimate never saved.
+  // The proposed path: the estimate's with "DOV" made "TXT", or 内訳書.TXT in the
+  // program's folder for an estimate never saved.
   void OnShowWindow(bool show) override;
 
   std::string path;
@@ -68,12 +69,14 @@ class CTextDialog : public CDialog {
   int remarks1 = 1;
   int labourAsPersons = 0;
   int fullContent = 0;
+  std::string documentPath;
 };
 
 // 単価表テキストファイル出力.
 class CDaikaTextDialog : public CDialog {
  public:
-  CDaikaTextDialog();
+  // documentPath: the path of the estimate the export writes.
+  explicit CDaikaTextDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
 

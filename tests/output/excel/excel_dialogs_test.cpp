@@ -70,7 +70,7 @@ TEST_F(ExcelDialogTest, BreakdownDialogStartsFromTheDefaultsAndBrowseKeepsTheBox
         EXPECT_EQ(d.IsDlgButtonChecked(kCover), 1);
       })
       .Ok();
-  ExcelDialog dlg;
+  ExcelDialog dlg(doc.GetPathName());
   ASSERT_EQ(dlg.DoModal(), IDOK);
   EXPECT_EQ(answer.spec.defaultExt, "XLSX");
   EXPECT_FALSE(answer.spec.open);
