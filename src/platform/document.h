@@ -50,6 +50,9 @@ class CView : public CWnd {
   virtual void OnActivateView(bool /*activate*/) {}
   // The document took another path name (opened, or saved under a new name).
   virtual void OnPathNameChanged() {}
+  // The client width that shows the whole view with nothing scrolled sideways;
+  // 0 when any width does.
+  virtual int FullWidth() const { return 0; }
 
   // Print steps, run by the print driver (platform/print.h).
   // Prepares a job; the base returns DoPreparePrinting(info).
