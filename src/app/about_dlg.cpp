@@ -14,7 +14,7 @@ const DialogTemplate& CAboutDlg::Resource() {
     d.cx = 217;
     d.cy = 55;
     d.controls = {
-        {IDC_STATIC, ControlKind::kStatic, "", {11, 17, 20, 20}, kStyleBorder},  // the icon
+        {IDC_STATIC, ControlKind::kStatic, "", {11, 17, 20, 20}, kStyleIcon},
         {IDC_VERSION, ControlKind::kStatic, "Ruvo Version 10.11", {40, 10, 119, 8}, 0},
         {IDOK, ControlKind::kDefaultButton, "OK", {178, 7, 32, 14}, 0},
     };

@@ -24,6 +24,8 @@ constexpr int ID_WINDOW_TILE_HORZ = 57651;
 // The window menu's list of document windows: the first nine, in creation order.
 constexpr int ID_MDI_FIRST_CHILD = 0xFF00;
 constexpr int kMdiWindowListSize = 9;
+// With more windows, the entry after them lists them all.
+constexpr int ID_MDI_MORE_WINDOWS = ID_MDI_FIRST_CHILD + kMdiWindowListSize;
 constexpr int ID_APP_ABOUT = 57664;
 constexpr int ID_APP_EXIT = 57665;
 constexpr int ID_NEXT_PANE = 57680;

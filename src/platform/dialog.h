@@ -56,6 +56,7 @@ enum ControlStyle : uint32_t {
   kStyleBorder = 1u << 10,     // static with a sunken border
   kStyleNoTabStop = 1u << 11,  // not reached by Tab
   kStyleVScroll = 1u << 12,    // edit or list with a vertical scroll bar
+  kStyleIcon = 1u << 13,       // static showing the program's icon
 };
 
 // A rectangle in dialog units, as resource scripts give it.

@@ -56,6 +56,9 @@ class CView : public CWnd {
   // After the outermost handler of a user's input into `sender` (another view of
   // the document, or this one): `changed` when the document's contents changed.
   virtual void AfterDocumentInput(CView* /*sender*/, bool /*changed*/) {}
+  // The client width that shows the whole view with nothing scrolled sideways;
+  // 0 when any width does.
+  virtual int FullWidth() const { return 0; }
 
   // Print steps, run by the print driver (platform/print.h).
   // Prepares a job; the base returns DoPreparePrinting(info).

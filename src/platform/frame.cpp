@@ -6,7 +6,9 @@
 #include "platform/command_ids.h"
 #include "platform/doctemplate.h"
 #include "platform/document.h"
+#include "platform/message.h"
 #include "platform/window.h"
+#include "platform/window_list_dialog.h"
 
 namespace dov {
 
@@ -159,6 +161,19 @@ CMDIFrameWnd::CMDIFrameWnd() {
     ui.Enable(i < childList_.size());
     ui.SetCheck(i < childList_.size() && childList_[i] == active_ ? 1 : 0);
   });
+  MapCommand(ID_MDI_MORE_WINDOWS, [this] {
+    std::vector<std::string> titles;
+    int active = -1;
+    for (size_t i = 0; i < childList_.size(); ++i) {
+      titles.push_back(childList_[i]->Title());
+      if (childList_[i] == active_) active = static_cast<int>(i);
+    }
+    CWindowListDialog dlg(std::move(titles), active);
+    // The list is the windows when the dialog opened; one closed meanwhile is not chosen.
+    const std::vector<CFrameWnd*> listed = childList_;
+    if (dlg.DoModal() == IDOK && dlg.Chosen() >= 0) MDIActivate(listed[static_cast<size_t>(dlg.Chosen())]);
+  });
+  MapUpdate(ID_MDI_MORE_WINDOWS, [this](CCmdUI& ui) { ui.Enable(childList_.size() > static_cast<size_t>(kMdiWindowListSize)); });
   MapCommand(ID_VIEW_TOOLBAR, [this] { ShowBar(ID_VIEW_TOOLBAR, !IsBarVisible(ID_VIEW_TOOLBAR)); });
   MapCommand(ID_VIEW_STATUS_BAR, [this] { ShowBar(ID_VIEW_STATUS_BAR, !IsBarVisible(ID_VIEW_STATUS_BAR)); });
   MapUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) { ui.SetCheck(IsBarVisible(ID_VIEW_TOOLBAR) ? 1 : 0); });
@@ -218,6 +233,7 @@ std::vector<std::string> CMDIFrameWnd::WindowListEntries() const {
   std::vector<std::string> entries;
   for (size_t i = 0; i < childList_.size() && i < static_cast<size_t>(kMdiWindowListSize); ++i)
     entries.push_back(NumberedMenuText(static_cast<int>(i), childList_[i]->Title()));
+  if (childList_.size() > static_cast<size_t>(kMdiWindowListSize)) entries.push_back(Cp("ｳｨﾝﾄﾞｳ..."));
   return entries;
 }
 

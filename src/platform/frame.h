@@ -169,7 +169,8 @@ class CMDIFrameWnd : public CCmdTarget {
   // Numbers the windows of a document ("title:1", "title:2") when it has several.
   void RenumberFrames(CDocument* document);
   // The window menu's entries for the document windows ("&1 title"), command
-  // ID_MDI_FIRST_CHILD + index each.
+  // ID_MDI_FIRST_CHILD + index each; after the first nine, "ｳｨﾝﾄﾞｳ..." (command
+  // ID_MDI_MORE_WINDOWS) when there are more.
   std::vector<std::string> WindowListEntries() const;
 
   // The menu of the active frame, or the main frame's own.

@@ -14,6 +14,8 @@
 #include <QStatusTipEvent>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QPainter>
 #include <QStatusBar>
@@ -28,10 +30,13 @@
 #include "platform/accel.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
+#include "platform/doctemplate.h"
 #include "platform/document.h"
 #include "platform/profile.h"
 #include "platform/tree_view.h"
 #include "platform/window.h"
+#include "qt/icons.h"
+#include "qt/tool_flow.h"
 #include "qt/tree_widget.h"
 #include "qt/view_widget.h"
 #include "res/resource.h"
@@ -81,30 +86,6 @@ int AccelModifiers(Qt::KeyboardModifiers m) {
 }
 
 QColor ColorOf(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-QIcon StandardIcon(int id, QStyle* style) {
-  switch (id) {
-    case ID_FILE_NEW: return style->standardIcon(QStyle::SP_FileIcon);
-    case ID_FILE_OPEN: return style->standardIcon(QStyle::SP_DialogOpenButton);
-    case ID_FILE_SAVE: return style->standardIcon(QStyle::SP_DialogSaveButton);
-    case ID_EDIT_UNDO: return style->standardIcon(QStyle::SP_ArrowBack);
-    case ID_APP_ABOUT: return style->standardIcon(QStyle::SP_MessageBoxInformation);
-    case ID_FILE_PRINT_PREVIEW: return style->standardIcon(QStyle::SP_FileDialogContentsView);
-    default: return {};
-  }
-}
-
-// A button picture drawn from a character of its caption.
-QIcon GlyphIcon(const QString& glyph) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  QFont f = p.font();
-  f.setPixelSize(13);
-  p.setFont(f);
-  p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, glyph);
-  return QIcon(pm);
-}
 
 bool IsLockIndicator(int id) {
   return id == ID_INDICATOR_KANA || id == ID_INDICATOR_CAPS || id == ID_INDICATOR_NUM || id == ID_INDICATOR_SCRL;
@@ -246,39 +227,53 @@ void MainWindow::UpdateMenu(QMenu* menu) {
 void MainWindow::CreateToolBar(int resourceId) {
   const ToolBar* bar = FindToolBar(resourceId);
   if (!bar) return;
-  // Each bar docks on its own row at the top.
-  if (standardBar_ || editBar_) addToolBarBreak(Qt::TopToolBarArea);
+  // The bars dock at the top side by side; each one's buttons wrap onto more rows
+  // where the window is too narrow for them, so that no command hides.
   QToolBar* tb = addToolBar(resourceId == IDR_EDITBAR ? QStringLiteral("EditBar") : QStringLiteral("StandardBar"));
   tb->setObjectName(resourceId == IDR_EDITBAR ? "EditBar" : "StandardBar");
   tb->setAllowedAreas(Qt::AllToolBarAreas);
-  tb->setToolButtonStyle(bar->textFaces ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+  auto* flow = new ToolFlow(tb);
+  connect(tb, &QToolBar::orientationChanged, flow, &ToolFlow::SetOrientation);
   for (const ToolButton& b : bar->buttons) {
     if (b.id == 0) {
-      tb->addSeparator();
+      flow->AddGroupBreak();
       continue;
     }
-    QAction* a = CommandAction(Q(b.Caption()), b.id, tb);
+    QAction* a = CommandAction(Q(b.Caption()), b.id, flow);
     a->setToolTip(Q(b.Caption()));
-    if (!bar->textFaces) {
-      QIcon icon = StandardIcon(b.id, style());
-      a->setIcon(icon.isNull() ? GlyphIcon(Q(b.Caption()).left(1)) : icon);
-    }
-    tb->addAction(a);
+    if (!bar->textFaces) a->setIcon(ToolbarIcon(b.id));
+    flow->addAction(a);
     commandActions_.push_back(a);
-    if (auto* button = qobject_cast<QToolButton*>(tb->widgetForAction(a))) {
-      button->setMinimumSize(bar->buttonWidth, bar->buttonHeight);
-      if (bar->textFaces) {
-        button->setFixedWidth(bar->buttonWidth);
-        button->setStyleSheet(QStringLiteral("QToolButton:enabled { color: %1; }").arg(ColorOf(b.color).name()));
-      }
+    auto* button = new QToolButton(flow);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(bar->textFaces ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
+    button->setIconSize(tb->iconSize());
+    connect(tb, &QToolBar::iconSizeChanged, button, &QToolButton::setIconSize);
+    button->setDefaultAction(a);
+    button->setMinimumSize(bar->buttonWidth, bar->buttonHeight);
+    if (bar->textFaces) {
+      button->setFixedWidth(bar->buttonWidth);
+      button->setStyleSheet(QStringLiteral("QToolButton:enabled { color: %1; }").arg(ColorOf(b.color).name()));
     }
+    flow->AddButton(button);
   }
+  tb->addWidget(flow);
   if (resourceId == IDR_EDITBAR) {
     editBar_ = tb;
   } else {
     standardBar_ = tb;
   }
   UpdateCommandUi();
+}
+
+QToolButton* MainWindow::CommandButton(int id) const {
+  for (QToolBar* bar : {standardBar_, editBar_}) {
+    if (!bar) continue;
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+      if (b->defaultAction() && b->defaultAction()->property(kCommandProperty).toInt() == id) return b;
+  }
+  return nullptr;
 }
 
 void MainWindow::CreateStatusBar(const std::vector<StatusIndicator>& indicators) {
@@ -476,6 +471,65 @@ class SubWindow : public QMdiSubWindow {
 };
 }  // namespace
 
+namespace {
+// The tree and the grid of a split frame. The user's divider position, kept per
+// window kind in the profile, places the divider; without one the Parts' share
+// holds where the grid still shows whole, and on a narrower window the grid gets
+// the room it needs first, the tree keeping a readable minimum.
+class SplitPanes : public QSplitter {
+ public:
+  SplitPanes(std::string entry, double treeShare, QWidget* parent)
+      : QSplitter(Qt::Horizontal, parent), entry_(std::move(entry)), treeShare_(treeShare) {
+    setChildrenCollapsible(false);
+    connect(this, &QSplitter::splitterMoved, this, [this] {
+      if (count() == 2) AppProfile().WriteInt(kSection, entry_, sizes().front());
+    });
+  }
+  static constexpr char kSection[] = "Splitter";
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QSplitter::resizeEvent(e);
+    if (e->oldSize().width() != e->size().width()) Fit();
+  }
+  void showEvent(QShowEvent* e) override {
+    QSplitter::showEvent(e);
+    Fit();
+  }
+
+ private:
+  // Six full-width characters of an item's name, beside the tree's indentation.
+  int TreeMinimum() const {
+    auto* tree = qobject_cast<QTreeView*>(widget(0));
+    const int indent = tree ? 2 * tree->indentation() + 2 * tree->frameWidth() : 0;
+    return widget(0)->fontMetrics().horizontalAdvance(QString(6, QChar(0x3042))) + indent;
+  }
+  // The grid pane's width with every column shown (0: any width).
+  int GridNeed() const {
+    auto* grid = qobject_cast<ViewWidget*>(widget(1));
+    auto* view = grid ? dynamic_cast<CView*>(grid->View()) : nullptr;
+    const int full = view ? view->FullWidth() : 0;
+    return full > 0 ? full + grid->width() - grid->ClientWidth() : 0;
+  }
+  void Fit() {
+    if (count() != 2) return;
+    const int room = width() - handleWidth();
+    if (room <= 0) return;
+    const int minimum = TreeMinimum();
+    int tree = AppProfile().GetInt(kSection, entry_, 0);
+    if (tree <= 0) {
+      tree = static_cast<int>(room * treeShare_);
+      if (const int need = GridNeed(); need > 0) tree = std::min(tree, room - need);
+    }
+    tree = std::clamp(tree, minimum, std::max(minimum, room - minimum));
+    setSizes({tree, room - tree});
+  }
+
+  std::string entry_;
+  double treeShare_;
+};
+}  // namespace
+
 WindowSize MainWindow::NewFrameClientSize() {
   QSize s = mdi_->viewport()->size();
   return WindowSize{std::max(s.width(), 200), std::max(s.height() * 3 / 4, 150)};
@@ -488,17 +542,16 @@ void MainWindow::CreateFrameWindow(CFrameWnd* frame) {
   fw.sub = sub;
   const PaneWidgetFactory& make = PaneFactory() ? PaneFactory() : PaneWidgetFactory(DefaultPane);
   if (frame->IsSplitter()) {
-    auto* splitter = new QSplitter(Qt::Horizontal, sub);
-    splitter->setChildrenCollapsible(false);
-    QList<int> sizes;
-    for (size_t i = 0; i < frame->Panes().size(); ++i) {
-      CView* v = frame->Panes()[i];
+    const std::vector<WindowSize>& sizes = frame->PaneSizes();
+    const int kind = frame->GetDocTemplate() ? frame->GetDocTemplate()->ResourceId() : 0;
+    auto* splitter = new SplitPanes("TreeWidth" + std::to_string(kind),
+                                    sizes.size() == 2 ? double(sizes[0].width) / std::max(1, sizes[0].width + sizes[1].width) : 0.5,
+                                    sub);
+    for (CView* v : frame->Panes()) {
       QWidget* w = make(v, splitter);
       splitter->addWidget(w);
-      sizes << frame->PaneSizes()[i].width;
       fw.panes[v] = w;
     }
-    splitter->setSizes(sizes);
     sub->setWidget(splitter);
   } else if (!frame->Panes().empty()) {
     CView* v = frame->Panes().front();

@@ -16,6 +16,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QToolButton;
 class QAction;
 
 namespace dov {
@@ -47,6 +48,8 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   QMdiSubWindow* SubWindowOf(CFrameWnd* frame) const;
   QToolBar* StandardBar() const { return standardBar_; }
   QToolBar* EditBar() const { return editBar_; }
+  // The toolbar button of command id, or null.
+  QToolButton* CommandButton(int id) const;
   int MenuId() const { return menuId_; }
   // Gives w the keyboard focus for the program: the sub-window activation that
   // Qt makes of it is not the user's, so the active frame stays.

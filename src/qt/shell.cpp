@@ -21,6 +21,7 @@
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
 #include "platform/window.h"
+#include "qt/icons.h"
 #include "qt/main_window.h"
 #include "qt/open_requests.h"
 #include "qt/qt_profile.h"
@@ -124,6 +125,8 @@ bool InstallJapaneseTranslations() {
 }
 
 QtShell::QtShell(bool interactive) : interactive_(interactive) {
+  // Every window of the program (main, document windows, dialogs) shows its icon.
+  QApplication::setWindowIcon(ProgramIcon());
   profile_ = std::make_unique<QtProfile>();
   SetAppProfile(profile_.get());
   if (interactive_) {

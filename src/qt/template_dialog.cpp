@@ -2,6 +2,7 @@
 #include "qt/qt_platform.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 
 #include "platform/cp932.h"
 #include "platform/window.h"
+#include "qt/icons.h"
 #include "qt/painter_dc.h"
 #include "qt/view_widget.h"
 
@@ -104,6 +106,12 @@ void TemplateDialog::Build() {
                                                                             : Qt::AlignLeft | Qt::AlignTop);
         l->setWordWrap(true);
         if (c.style & kStyleBorder) l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (c.style & kStyleIcon) {
+          // The icon at the window system's icon size, or smaller where the control is.
+          const int side = std::min({32, px(c.rect.cx), py(c.rect.cy)});
+          l->setPixmap(ProgramIcon().pixmap(side, side));
+          l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        }
         w = l;
         break;
       }

@@ -22,7 +22,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTest>
-#include <QToolBar>
+#include <QToolButton>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -335,17 +335,11 @@ bool ProgramTest::Menu(int id) {
 
 bool ProgramTest::ToolButton(int id) {
   window_->UpdateCommandUi();
-  for (QToolBar* bar : {window_->StandardBar(), window_->EditBar()}) {
-    if (!bar) continue;
-    for (QAction* a : bar->actions()) {
-      if (a->property(kCommandProperty).toInt() != id) continue;
-      if (!a->isEnabled()) return false;
-      QTest::mouseClick(bar->widgetForAction(a), Qt::LeftButton);
-      Settle();
-      return true;
-    }
-  }
-  return false;
+  QToolButton* button = window_->CommandButton(id);
+  if (!button || !button->isEnabled()) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  Settle();
+  return true;
 }
 
 void ProgramTest::Key(int key, Qt::KeyboardModifiers mods) {

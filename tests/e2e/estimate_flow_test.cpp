@@ -249,7 +249,9 @@ TEST_F(EstimateFlowTest, UndoAcrossAnItemCommandShowsTheItemsItBringsBack) {
     // Item 3 chosen in the tree holds its six rows.
     ActivateMainWindow();
     auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
-    const QPoint at = tree->visualItemRect(TreeItem(3)).center();
+    // On the item's number: a narrow tree shows only the start of its line.
+    const QRect line = tree->visualItemRect(TreeItem(3));
+    const QPoint at(line.left() + 8, line.center().y());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     Settle();

@@ -26,7 +26,8 @@ data=$prefix/share/dov
 starter=(ﾏｽﾀｰ.mst 労務単価.rab 設定.stt ヘッダー.hdr 表紙.frm 分電盤.dat 制御盤.dat 配線器具.dat 照明器具.dat)
 [ -x "$prefix/bin/dov" ] || fail "no program in bin"
 for f in "${starter[@]}"; do cmp -s "$build/$f" "$data/$f" || fail "share/dov/$f differs from the build's"; done
-for f in applications/dov.desktop mime/packages/dov.xml icons/hicolor/scalable/apps/dov.svg; do
+for f in applications/dov.desktop mime/packages/dov.xml icons/hicolor/scalable/apps/dov.svg \
+         icons/hicolor/16x16/apps/dov.png icons/hicolor/48x48/apps/dov.png icons/hicolor/256x256/apps/dov.png; do
   [ -s "$prefix/share/$f" ] || fail "share/$f not installed"
 done
 grep -q '^Exec=dov --open %F$' "$prefix/share/applications/dov.desktop" || fail "desktop entry"

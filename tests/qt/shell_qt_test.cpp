@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
@@ -224,10 +225,9 @@ TEST_F(QtShellTest, MenusTakeTheirStateWhenTheyOpen) {
   EXPECT_TRUE(Find(file, "閉じる")->isEnabled());
   ASSERT_NE(Find(file, ("&1 " + ToUtf8(Path("a.DOV"))).c_str()), nullptr);
   // 転送 lives only in master windows.
-  for (QAction* a : window_->EditBar()->actions())
-    if (a->text() == QString::fromUtf8("内訳に送る")) {
-      EXPECT_FALSE(a->isEnabled());
-    }
+  ASSERT_NE(window_->CommandButton(32800), nullptr);
+  EXPECT_EQ(window_->CommandButton(32800)->text(), QString::fromUtf8("内訳に送る"));
+  EXPECT_FALSE(window_->CommandButton(32800)->isEnabled());
 }
 
 }  // namespace

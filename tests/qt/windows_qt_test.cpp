@@ -19,6 +19,7 @@
 #include <QEnterEvent>
 #include <QMainWindow>
 #include <QToolBar>
+#include <QToolButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -499,11 +500,8 @@ TEST_F(WindowsQtTest, AHighlightedMenuEntryShowsItsPromptAndAClosedMenuTheIdleTe
     EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
   }
   // A toolbar button under the mouse shows its command's prompt too.
-  QAction* ban = nullptr;
-  for (QAction* a : window_->EditBar()->actions())
-    if (a->property("dovCommand").toInt() == 32837) ban = a;
-  ASSERT_NE(ban, nullptr);
-  QWidget* button = window_->EditBar()->widgetForAction(ban);
+  QWidget* button = window_->CommandButton(32837);
+  ASSERT_NE(button, nullptr);
   QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)));
   QApplication::sendEvent(button, &enter);
   EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("盤の労務費を計算します。"));

@@ -203,6 +203,8 @@ class GridView : public CView {
   void OnSize(int width, int height) override;
   // The screen rows (two lines each) a client area of this height holds.
   int RowsFitting(int height) const;
+  // Through the right edge of the last framed cell.
+  int FullWidth() const override { return (table_[style.lastFramedField].xEnd + 1) * cellWidth + 5; }
   void DrawField();
   void DrawFieldFinal();
   void DrawRow();
