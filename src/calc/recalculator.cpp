@@ -515,29 +515,35 @@ void Recalculator::CompositeOn(int n, std::string& row) {
   LoadBreakdownNumbers(row, labourPrices_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite,
                        numbers);
   ComputeAmounts(nums);
-  lastMaterialTotal_[0] = nums.materialTotal[0];
-  lastMaterialTotal_[1] = nums.materialTotal[1];
 
   // Several material lines force 材料を合計して表示; line 1 then moves into its own
-  // fields as the detail dialog's OK moves it, so the next pass prices it alike.
-  // The rounding gate of this pass sees the forced flag as the dialog and every
-  // later pass do, so the composite unit price does not change on the next pass.
+  // fields (補給 into 38, both 単価 into 40 and 41) and 単価 takes the material
+  // totals as the detail dialog's OK writes them. A column whose total is 0 keeps
+  // its 単価, and line 1 its price: nothing the row held is lost. The breakdown is
+  // then read again from the row as moved, so that this pass computes what every
+  // later pass and a reopened file compute.
   double others[2] = {0, 0};
   for (int k = 1; k < 7; ++k)
     for (int c = 0; c < 2; ++c) others[c] += nums.materialAmount[k][c];
   if ((others[0] != 0 || others[1] != 0) && nums.sumMaterials == 0) {
-    nums.sumMaterials = 1;
     calcfield::Put(row, 100, "1");
     forced_ = true;
     if (alwaysComposite == 0) {
+      const std::array<std::string, 2> prices = {std::string(RowRecord::Trimmed(row, 13)),
+                                                 std::string(RowRecord::Trimmed(row, 14))};
       calcfield::PutRight(row, 38, RowRecord::Trimmed(row, 27).substr(0, 5));
       calcfield::Blank(row, 27);
-      WriteSummedPrices(row, {nums.materialTotal[0], nums.materialTotal[1]},
-                        {std::string(RowRecord::Trimmed(row, 13)), std::string(RowRecord::Trimmed(row, 14))});
+      calcfield::PutRight(row, 40, prices[0]);
+      calcfield::PutRight(row, 41, prices[1]);
+      WriteSummedPrices(row, {nums.materialTotal[0], nums.materialTotal[1]}, prices);
     }
+    LoadBreakdownNumbers(row, labourPrices_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);
+    ComputeAmounts(nums);
     Store(n, row);
     Say(calcmsg::kSumMaterialsForced, n);
   }
+  lastMaterialTotal_[0] = nums.materialTotal[0];
+  lastMaterialTotal_[1] = nums.materialTotal[1];
 
   if (nums.factor[0] != 0 && nums.labourPrice[0][0] == 0 && settings_.AsksForLabourPrice()) {
     Store(n, row);
