@@ -43,14 +43,14 @@ void SetLastOne(std::string& row, int field) {
 }
 
 // A calculation term: "%10.f" under CompositeRounding 3, else the first 10
-// characters of "%12.1f"; the number the text reads.
+// characters of "%12.1f"; the number the text reads. "%10.f" is only a least
+// width: a term of any length is whole and exact, and only the sum can exceed
+// the amount field. The cut of "%12.1f" loses integer digits from 10,000,000,000
+// up (-1,000,000,000 down), which overflow says.
 double TermValue(double v, int rounding, bool& overflow) {
   if (rounding == 3) {
     unsigned long long n = 0;
-    if (!ScaledRound(v, 0, n) || ScaledLength(n, 0, std::signbit(v)) > 10) {
-      overflow = true;
-      return ReadNumber(Whole10(v));
-    }
+    if (!ScaledRound(v, 0, n)) return ReadNumber(Whole10(v));  // 10^18 and more: whole already
     double m = static_cast<double>(n);
     return v < 0 ? -m : m;
   }
