@@ -2,7 +2,9 @@
 // recalculation, the calculation rows (accessories, miscellaneous materials,
 // labour, expenses, tax, totals, headings), the generated rows of labour-cost mode
 // and the item totals list. It works on a CalcDocument; the grid view's named
-// operations call the entry points of the same names.
+// operations call the entry points of the same names. Its parts live in
+// recalc_*.cpp, each file named for what it computes (items_aside.cpp: the items
+// of a whole document recalculated on copies).
 #pragma once
 
 #include <array>
@@ -171,6 +173,9 @@ class Recalculator {
   // Writes an amount in the calculators' format or blanks the field after the
   // 12-digit message; wholeUnderRounding3 selects "%12.f" under CompositeRounding 3.
   void WriteAmount(std::string& row, int field, double value, int n, bool wholeUnderRounding3);
+  // A value of 0 blanks the field; any other is written as WriteAmount writes it
+  // (the "%14.1f" form whatever the rounding).
+  void WriteAmountOrBlank(std::string& row, int field, double value, int n);
   void Say(const Message& message, int row);
   void SayText(const std::string& text, const void* key, int row);
   // The 12-digit message of working row n's own amounts, one per amount over
@@ -267,6 +272,8 @@ class Recalculator {
   // they changed since i was read; the running totals follow when counted.
   template <typename Same>
   void ReadInfo(RowInfo& i, std::string_view row, bool known, bool counted, Same same);
+  // The parsed numbers of row n follow buffer, the text about to replace it.
+  void FollowWrite(int n, const std::string& buffer);
   void Record(int n);
   // The record of row n (its number fields), and whether row matches it.
   const char* RecordOf(int n) const;
@@ -373,5 +380,12 @@ class Recalculator {
   int pendingRow_ = 0;
   std::string pending_;
 };
+
+template <typename Pred>
+int Recalculator::SectionStart(int n, Pred restart) {
+  for (int r = n; r >= 1; --r)
+    if (restart(r)) return r;
+  return 0;
+}
 
 }  // namespace dov

@@ -76,6 +76,43 @@ TEST_F(CalculatorTest, MiscellaneousMaterials) {
   EXPECT_EQ(F(2, 7) + F(2, 9) + F(2, 17) + F(2, 18), "");
 }
 
+// Terms of 11 characters or more: under CompositeRounding 3 a term is whole and
+// never cut, so only a sum beyond the 12-character amount is refused; the cut
+// of the other roundings loses digits and is refused with the 12-digit message.
+TEST_F(CalculatorTest, LongTermsOfAccessoriesAndMiscellaneousMaterials) {
+  struct Case {
+    int rounding;
+    bool misc;  // a 雑材 row, else a 付属品計算1 row
+    const char *qty, *price, *rate;
+    const char *amount, *subtotal;  // the calculation row's and the 小計's field 17
+  } cases[] = {
+      {3, true, "1000000", "300000", "0.05", "15000000000", "315000000000"},
+      {3, false, "1000000", "300000", "0.05", "15000000000", "315000000000"},
+      {3, true, "100000", "-300000", "0.05", "-1500000000", "-31500000000"},
+      {3, false, "100000", "-200000", "0.05", "-1000000000", "-21000000000"},
+      {3, true, "100000", "99999", "0.1", "999990000", "10999890000"},  // ten characters, as before
+      {3, true, "1000000", "600000", "2", "", "600000000000"},        // the sum beyond 12 digits
+      {3, false, "1000000", "600000", "2", "", "600000000000"},
+      {1, true, "1000000", "300000", "0.05", "", "300000000000"},     // cut: digits lost
+      {1, false, "100000", "-300000", "0.05", "", "-30000000000"},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::to_string(c.rounding) + (c.misc ? " 雑材 " : " 付属 ") + c.price;
+    doc_.settings.compositeRounding = c.rounding;
+    Row covered = Row().Qty(c.qty).Price(c.price).Supply("1.0");
+    if (c.misc) {
+      covered.Set(28, c.rate);
+    } else {
+      covered.Cls(C::AccessoryBase1).Set(23, c.rate);
+    }
+    if (!*c.amount) prompter_.Expect(Answer::kOk, "金額が12桁を越ています");
+    Recalc({covered, Row().Cls(c.misc ? C::MiscMaterial : C::AccessoryCalc1), Row().Cls(C::Subtotal)});
+    EXPECT_EQ(F(2, 17), c.amount) << label;
+    EXPECT_EQ(F(3, 17), c.subtotal) << label;
+    EXPECT_EQ(prompter_.Pending(), 0u) << label;
+  }
+}
+
 TEST_F(CalculatorTest, MiscellaneousRoundingToMarumeDigits) {
   // Item total before rounding: 1201 + 11000 + 55 = 12256.
   std::vector<Row> rows = {Amount("1201"), Row().Qty("10").Price("1000").Supply("1.1").Set(28, "0.005"),

@@ -141,45 +141,56 @@ TEST_F(CompositeTest, ForcedSumMaterialsRoundsInTheForcingPass) {
   }
 }
 
-// A forced 材料を合計して表示 writes the prices as the detail dialog's OK does: a
-// column whose material total is 0 keeps its 単価 and line 1's own field.
-TEST_F(CompositeTest, ForcedSumMaterialsWritesPricesAsTheDialogDoes) {
+// A forced 材料を合計して表示 moves line 1 whole into its own fields and writes
+// the material totals as the detail dialog's OK does: a column whose material
+// total is 0 keeps its 単価, and line 1 keeps that column's price too, so the
+// next recalculation (a reopened file) computes the same row to the byte.
+TEST_F(CompositeTest, ForcedSumMaterialsMovesLineOneWholeAndSettlesAtOnce) {
   struct Case {
-    const char *price1, *price2, *own1, *own2, *line3Price1, *line3Price2;
-    const char *expect13, *expect14, *expect40, *expect41;
-    bool dialogTicks;  // the dialog ticks the box on column 1's lines only
+    int rounding;
+    const char *supply, *price1, *price2, *own1, *own2, *accessory;
+    int line;  // the material line (2-7) that forces the flag
+    const char *lineQty, *linePrice1, *linePrice2;
+    const char *expect13, *expect14, *expect40, *expect41, *expect15, *expect16;
   } cases[] = {
-      {"500", "450", "", "", "300", "200", "1100", "850", "500", "450", true},
-      {"500", "", "", "777", "300", "", "1100", "", "500", "777", true},
-      {"", "450", "9", "", "", "200", "", "850", "9", "450", false},
-      {"500", "450", "", "", "300", "-225", "1100", "450", "500", "", true},  // total 2 of 0
+      {1, "1.0", "500", "450", "", "", "", 3, "2", "300", "200", "1100", "850", "500", "450", "1100", "850"},
+      // Column 2's total is 0: 単価2 stays blank and so does line 1's price 2,
+      // whatever its own field held before.
+      {1, "1.0", "500", "", "", "777", "", 3, "2", "300", "", "1100", "", "500", "", "1100", ""},
+      {1, "1.0", "", "450", "9", "", "", 3, "2", "", "200", "", "850", "", "450", "", "850"},
+      {1, "1.0", "500", "450", "", "", "", 3, "2", "300", "-225", "1100", "450", "500", "450", "1100", ""},
+      // A 補給 that reads 0 leaves column 1's total 0: line 1 still carries its
+      // price 32 into the accessories (2000 x 32) on every later pass.
+      {2, "[x]", "32", "", "", "", "2000", 4, "00100", "", "1.6", "32", "160", "32", "", "64000", "320000"},
   };
   for (const Case& c : cases) {
-    Row row = Row().Supply("1.0").Price(c.price1).Set(14, c.price2).Set(40, c.own1).Set(41, c.own2);
-    row.Set(54, "2").Set(56, c.line3Price1).Set(57, c.line3Price2);
+    const std::string label = std::string(c.price1) + "/" + c.price2 + "/" + c.linePrice1 + "/" + c.linePrice2;
+    Row row = Row().Supply(c.supply).Price(c.price1).Set(14, c.price2).Set(40, c.own1).Set(41, c.own2);
+    row.Set(23, c.accessory);
+    const int qty = RowRecord::MaterialField(c.line, MaterialPart::Quantity);
+    row.Set(qty, c.lineQty).Set(qty + 2, c.linePrice1).Set(qty + 3, c.linePrice2);
     prompter_.Expect(Answer::kOk, "材料を合計して表示にチェックは解除されません");
-    Recalc(row, 1);
+    Recalc(row, c.rounding);
     const std::string forced = doc_.Row(1);
-    EXPECT_EQ(F(1, 100), "1");
-    EXPECT_EQ(F(1, 27), "");
-    EXPECT_EQ(F(1, 38), "1.0");
-    EXPECT_EQ(F(1, 13), c.expect13) << c.line3Price1 << "/" << c.line3Price2;
-    EXPECT_EQ(F(1, 14), c.expect14) << c.line3Price1 << "/" << c.line3Price2;
-    EXPECT_EQ(F(1, 40), c.expect40) << c.line3Price1 << "/" << c.line3Price2;
-    EXPECT_EQ(F(1, 41), c.expect41) << c.line3Price1 << "/" << c.line3Price2;
-    if (c.dialogTicks) {
-      // The dialog's OK on the same row gives the same price fields.
-      CompositeBreakdown b = LoadBreakdown(row.text, {}, 1);
-      RecomputeBreakdown(b);
-      ASSERT_EQ(b.sumMaterials, 1);
-      std::string confirmed = row.text;
-      WriteDetailFields(confirmed, b, DetailWrite::kAfterDialog);
-      for (int f : {13, 14, 27, 38, 40, 41, 100})
-        EXPECT_EQ(RowRecord::Trimmed(confirmed, f), RowRecord::Trimmed(forced, f)) << f;
-    }
-    // The next recalculation keeps the prices it moved.
+    EXPECT_EQ(F(1, 100), "1") << label;
+    EXPECT_EQ(F(1, 27), "") << label;
+    EXPECT_EQ(RowRecord::Trimmed(forced, 38), RowRecord::Trimmed(row.text, 27)) << label;
+    EXPECT_EQ(F(1, 13), c.expect13) << label;
+    EXPECT_EQ(F(1, 14), c.expect14) << label;
+    EXPECT_EQ(F(1, 40), c.expect40) << label;
+    EXPECT_EQ(F(1, 41), c.expect41) << label;
+    EXPECT_EQ(F(1, 15), c.expect15) << label;
+    EXPECT_EQ(F(1, 16), c.expect16) << label;
+    // 単価 as the dialog's OK on the same row writes it.
+    CompositeBreakdown b = LoadBreakdown(row.text, {}, c.rounding);
+    RecomputeBreakdown(b);
+    b.sumMaterials = 1;
+    std::string confirmed = row.text;
+    WriteDetailFields(confirmed, b, DetailWrite::kAfterDialog);
+    for (int f : {13, 14, 27, 38, 100}) EXPECT_EQ(RowRecord::Trimmed(confirmed, f), RowRecord::Trimmed(forced, f)) << f;
+    // The next recalculation, without a message, changes nothing.
     Recalculator(doc_).RecalcCompositeAt(1);
-    for (int f : {13, 14, 38, 40, 41}) EXPECT_EQ(RowRecord::Get(doc_.Row(1), f), RowRecord::Get(forced, f)) << f;
+    EXPECT_EQ(doc_.Row(1), forced) << label;
   }
 }
 

@@ -20,6 +20,7 @@
 #include "master/mst_dialogs.h"
 #include "master/mst_doc.h"
 #include "master/mst_view.h"
+#include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/common_dialogs.h"
 #include "platform/cp932.h"
@@ -262,6 +263,51 @@ TEST_F(ProgramTest, ADoubleClickInTheCategoryMoveDialogPicksThatCategory) {
   Key(Qt::Key_F1);
   EXPECT_EQ(answers_.Pending(), 0u);
   EXPECT_EQ(master->GetDocument()->CurCategory, 3);
+}
+
+// A master whose first row has a second material line, so that opening it forces
+// 材料を合計して表示 (with its message). Its 補給 reads 0, so its first price column
+// totals 0; line 1's 単価 still enters the accessories. Saved, closed, opened
+// again and saved under another name, the file is the same to the byte.
+TEST_F(ProgramTest, AMasterRowForcedToSumItsMaterialsSavesTheSameAfterAReopen) {
+  auto row = [](int category, int no, const char* name, const char* price) {
+    std::string r = RowRecord::Blank();
+    r.replace(0, 8, dov::Format("%04d%04d", category, no));
+    RowRecord::SetText(r, 5, dov::Cp(name));
+    RowRecord::SetRight(r, 13, price);
+    RowRecord::SetRight(r, 27, "1.0");
+    return r;
+  };
+  std::string forced = row(1, 1, "ＩＶ線 1.6", "32");
+  RowRecord::SetRight(forced, 27, "[x]");
+  RowRecord::SetRight(forced, 23, "2000");
+  RowRecord::SetRight(forced, RowRecord::MaterialField(4, dov::MaterialPart::Quantity), "100");
+  RowRecord::SetRight(forced, RowRecord::MaterialField(4, dov::MaterialPart::Price2), "1.6");
+  const std::vector<std::string> rows = {row(2, 2, "ダウンライト", "8200"), forced, row(3, 1, "配管類", ""),
+                                         row(1, 3, "ＶＶＦケーブル", "210"), row(2, 1, "照明器具", ""),
+                                         row(1, 2, "ＩＶ線 2.0", "58")};
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  WriteBytes(Path("m.MST"), w.Take());
+
+  answers_.Next(TypeFileName(Path("m.MST")));
+  answers_.Next(ClickMessage("OK", "材料を合計して表示"));
+  ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
+  Settle();
+  ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = dovqttest::ReadFile(Path("m.MST"));
+  const std::string first = SavedRow(saved, "00010001");
+  EXPECT_EQ(RowRecord::Get(first, 15), "     64000");
+  EXPECT_EQ(RowRecord::Get(first, 40), "        32");
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_TRUE(Open(Path("m.MST")));
+  ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+  ASSERT_TRUE(SaveAs(Path("again.MST")));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(dovqttest::ReadFile(Path("again.MST")), saved);
 }
 
 }  // namespace

@@ -413,6 +413,30 @@ TEST_F(MstViewTest, ARowForcedToSumItsMaterialsKeepsItsPriceWhenReopened) {
   EXPECT_EQ(ReadFileBytes(TempPath("again.MST")), saved);
 }
 
+// A first row forced to sum its materials whose 補給 reads 0, so that its first
+// price column totals 0: the accessories still take line 1's 単価 (2000 x 32)
+// in the open that forces the flag and in every open after it.
+TEST_F(MstViewTest, AMasterWhoseFirstRowIsForcedToSumSettlesInOneOpen) {
+  std::string row = MRow(1, 1, "IV 1.6");
+  RowRecord::SetRight(row, 27, "[x]");
+  RowRecord::SetRight(row, 13, "32");
+  RowRecord::SetRight(row, 23, "2000");
+  RowRecord::SetRight(row, 62, "00100");  // line 4: 100 at 単価2 1.6
+  RowRecord::SetRight(row, 65, "1.6");
+  prompter_.Expect(dov::Answer::kOk, "材料を合計して表示にチェックは解除されません");
+  Open({MRow(2, 2, "lamp A"), row, MRow(3, 1, "fixtures"), MRow(1, 3, "box"), MRow(2, 1, "lamps"),
+        MRow(1, 2, "cable")});
+  EXPECT_EQ(Field(1, 15), "     64000");
+  EXPECT_EQ(Field(1, 40), "        32");
+  ASSERT_TRUE(doc_->OnSaveDocument(TempPath("a.MST")));
+  const std::string saved = ReadFileBytes(TempPath("a.MST"));
+  OpenFile(TempPath("a.MST"));
+  EXPECT_EQ(prompter_.Pending(), 0u);
+  EXPECT_EQ(Field(1, 15), "     64000");
+  ASSERT_TRUE(doc_->OnSaveDocument(TempPath("b.MST")));
+  EXPECT_EQ(ReadFileBytes(TempPath("b.MST")), saved);
+}
+
 TEST_F(MstViewTest, TheDetailsTradePickerFallsBackToTheMastersList) {
   const dov::LabourListRef list = dov::CurrentDetailLabourSource().Current();
   ASSERT_TRUE(list.Valid());

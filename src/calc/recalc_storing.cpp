@@ -1,0 +1,66 @@
+// Storing a computed row: what the passes compare to settle, what the document
+// counts as modified, the parsed numbers kept current; and the calculators'
+// amounts with the 12-digit limit.
+#include "calc/recalculator.h"
+
+#include <utility>
+
+#include "calc/calc_messages.h"
+#include "calc/recalc_rules.h"
+
+namespace dov {
+
+using namespace recalc;
+
+void Recalculator::StoreRow(int n, const std::string& buffer, std::string* taken) {
+  if (doc_.Row(n) != buffer) {
+    // A row may change and change back within a pass (a 雑材 or 経費 row written
+    // unrounded, then rounded): keep its text from before the pass to compare.
+    // Rows without calculators are written once in a pass (by their own
+    // computation) and count as changed at once, without a copy.
+    const bool pure = infoValid_ && static_cast<size_t>(n) < info_.size() &&
+                      (info_[static_cast<size_t>(n)].mask & kCalculatorClasses) == 0;
+    if (pure) {
+      changed_ = true;
+    } else {
+      touched_.Keep(n, doc_.Row(n));
+    }
+    if (infoValid_ && static_cast<size_t>(n) < info_.size()) FollowWrite(n, buffer);
+    if (itemDepth_ > 0) {
+      // A document already modified stays so: no text to keep.
+      if (!doc_.Modified()) itemOrigin_.Keep(n, doc_.Row(n));
+    } else {
+      doc_.SetModified();
+    }
+    if (taken) {
+      doc_.TakeRow(n, std::move(*taken));
+    } else {
+      doc_.SetRow(n, buffer);
+    }
+    // A calculation row is written in every recalculation: recorded as written,
+    // the next one finds it unchanged by its stamp alone.
+    if (infoValid_ && static_cast<size_t>(n) < info_.size()) {
+      const RowInfo& info = info_[static_cast<size_t>(n)];
+      if (info.parsed && !info.stale && (info.mask & kCalculatorClasses) != 0) Record(n);
+    }
+  }
+}
+
+void Recalculator::WriteAmount(std::string& row, int field, double value, int n, bool wholeUnderRounding3) {
+  // Whole12 or AmountText12, written in place when the text fits.
+  const bool whole = wholeUnderRounding3 && settings_.compositeRounding == 3;
+  if (value > kAmountLimit || !calcfield::PutFitting(row, field, value, whole ? 12 : 14, whole ? 0 : 1)) {
+    Say(calcmsg::kAmountOver, n);
+    calcfield::Blank(row, field);
+  }
+}
+
+void Recalculator::WriteAmountOrBlank(std::string& row, int field, double value, int n) {
+  if (value == 0) {
+    calcfield::Blank(row, field);
+  } else {
+    WriteAmount(row, field, value, n, false);
+  }
+}
+
+}  // namespace dov
