@@ -1,9 +1,11 @@
 // Estimates for the benchmarks: a program folder with the settings files an
 // estimate reads, and rows of a full estimate (9,999 rows in 100 items) or of one
-// whose item numbers run to 999 with most items empty.
+// whose item numbers run to 999 with most items empty; rows that repeat their
+// figures, or rows whose every figure is its own, as a real estimate's are.
 #pragma once
 
 #include <cstdlib>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,6 +46,19 @@ struct ProgramFolder {
   ProgramFolder& operator=(const ProgramFolder&) = delete;
 
   std::string Path(const std::string& name) const { return dir + "/" + name; }
+  // The header and cover forms the program ships (written beside the benchmark
+  // by the build) instead of blank ones.
+  void UseStarterForms() const {
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    for (const char* name : {"ヘッダー.hdr", "表紙.frm"}) {
+      std::error_code ec;
+      std::filesystem::copy_file(exe / name, Path(name), std::filesystem::copy_options::overwrite_existing, ec);
+      if (ec) {
+        std::fprintf(stderr, "no starter form %s beside the benchmark\n", name);
+        std::abort();
+      }
+    }
+  }
   void Write(const std::string& name, const std::string& bytes) const {
     std::ofstream(Path(name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
@@ -73,6 +88,39 @@ inline std::string EstimateRow(int i, int item, int rowNo) {
   return row;
 }
 
+// Row i of an estimate as a real one reads: one of 16 names and 8 specifications,
+// and figures of its own (quantity, unit prices, amounts; no two rows alike); one
+// row in ten carries a composite unit-price sheet.
+inline std::string VariedEstimateRow(int i, int item, int rowNo) {
+  static const char* const kNames[] = {"ＣＶケーブル",     "ＶＶＦケーブル", "ＩＶ電線",       "電線管（ＰＦ）",
+                                       "薄鋼電線管",       "ケーブルラック", "ﾌﾟﾙﾎﾞｯｸｽ",       "アウトレットボックス",
+                                       "埋込スイッチ",     "コンセント",     "LED照明器具 A-1", "非常用照明器具",
+                                       "分電盤 L-1",       "接地工事 D種",   "ﾊﾝﾄﾞﾎｰﾙ",        "既設撤去"};
+  static const char* const kSpecs[] = {"600V CV 3C-22sq", "ＶＶＦ２．０－３Ｃ", "φ22", "W300 x H100",
+                                       "",                "埋込 2P15A",        "40W相当", "150x150x100"};
+  static const char* const kUnits[] = {"ｍ", "本", "個", "式", "台", "組"};
+  std::string row = dov::RowRecord::Blank();
+  dov::RowRecord::SetItemNo(row, item);
+  dov::RowRecord::SetRowNo(row, rowNo);
+  dov::RowRecord::SetText(row, 5, dov::FromUtf8(kNames[i % 16]));
+  dov::RowRecord::SetText(row, 6, dov::FromUtf8(kSpecs[i % 8]));
+  dov::RowRecord::SetText(row, 11, dov::FromUtf8(kUnits[i % 6]));
+  // Steps prime to the moduli: every row's quantity and prices differ.
+  const double quantity = (10 + (i * 7919) % 99991) / 10.0;
+  const int price = 150 + (i * 6173) % 89989;
+  dov::RowRecord::SetRight(row, 7, dov::Format("%.1f", quantity));
+  dov::RowRecord::SetRight(row, 9, dov::Format("%.1f", quantity));
+  dov::RowRecord::SetRight(row, 13, std::to_string(price));
+  dov::RowRecord::SetRight(row, 27, "1.0");  // the material line the price comes from
+  dov::RowRecord::SetRight(row, 17, dov::Format("%.0f", quantity * price));
+  if (i % 10 == 0) {
+    dov::RowRecord::SetRight(row, 21, dov::Format("%.2f", 0.05 + (i % 40) / 100.0));
+    dov::RowRecord::SetRight(row, 93, "1");
+    dov::RowRecord::SetRight(row, 23, "0.05");
+  }
+  return row;
+}
+
 // The item of row i of n: a full estimate puts 100 rows in each item; a sparse
 // one puts its rows in items 1, 112, 223, ... 889 and 999, every other number empty.
 inline int ItemOfRow(int i, int n, bool sparse) {
@@ -81,9 +129,10 @@ inline int ItemOfRow(int i, int n, bool sparse) {
   return group == 9 ? 999 : 1 + 111 * group;
 }
 
-// The rows of an estimate in the estimate file's layout, to sink when given (no
-// copy of the whole file is kept then) or returned.
-inline std::string EstimateFileBytes(int n, bool sparse, std::function<bool(std::string_view)> sink = nullptr) {
+// The rows of an estimate in the estimate file's layout, row i made by rowOf, to
+// sink when given (no copy of the whole file is kept then) or returned.
+inline std::string EstimateBytesOf(int n, bool sparse, std::string (*rowOf)(int, int, int),
+                                   std::function<bool(std::string_view)> sink = nullptr) {
   dov::ArchiveWriter w = sink ? dov::ArchiveWriter(std::move(sink)) : dov::ArchiveWriter();
   w.WriteInt32(n);
   for (int k = 0; k < 18; ++k) w.WriteString(k == 0 ? "name" : "");
@@ -92,11 +141,19 @@ inline std::string EstimateFileBytes(int n, bool sparse, std::function<bool(std:
     const int it = ItemOfRow(i, n, sparse);
     rowNo = it == item ? rowNo + 1 : 1;
     item = it;
-    w.WriteString(EstimateRow(i, item, rowNo));
+    w.WriteString(rowOf(i, item, rowNo));
   }
   w.Finish();
   return w.Take();
 }
+
+// Of rows that repeat their figures (EstimateRow).
+inline std::string EstimateFileBytes(int n, bool sparse, std::function<bool(std::string_view)> sink = nullptr) {
+  return EstimateBytesOf(n, sparse, EstimateRow, std::move(sink));
+}
+
+// Of rows whose every figure is its own (VariedEstimateRow), items full.
+inline std::string VariedEstimateFileBytes(int n) { return EstimateBytesOf(n, false, VariedEstimateRow); }
 
 // The same written to a file piece by piece.
 inline void WriteEstimateFile(const std::string& path, int n, bool sparse) {

@@ -1,7 +1,9 @@
 // Printing every breakdown page of a full estimate (9,999 rows in 100 items, 500
-// pages) to PDF through the Qt printer, as 印刷 does after its dialogs.
-//   dov_qt_bench [benchmark flags]   runs the benchmark
-//   dov_qt_bench pdf out.pdf          writes the PDF once (to compare page images)
+// pages) to PDF through the Qt printer, as 印刷 does after its dialogs, with the
+// header form the program ships. The estimate's figures differ from row to row, as
+// a real one's do; the second benchmark repeats one row's figures throughout.
+//   dov_qt_bench [benchmark flags]        runs the benchmarks
+//   dov_qt_bench pdf out.pdf [repeated]   writes the PDF once (to compare page images)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include "estimate_fixture.h"
 #include "platform/dialog.h"
 #include "platform/print.h"
+#include "platform/profile.h"
 #include "qt/qt_platform.h"
 #include "qt/qt_print.h"
 
@@ -34,16 +37,25 @@ class ConfirmingRunner : public dov::DialogRunner {
 
 struct Estimate {
   dovbench::ProgramFolder folder;
-  std::unique_ptr<dov::CDovDoc> doc = std::make_unique<dov::CDovDoc>();
+  // The forms and settings come from the folder, whatever the user's profile holds.
+  dov::MemoryProfile profile;
+  dov::Profile* userProfile = &dov::AppProfile();
+  std::unique_ptr<dov::CDovDoc> doc;
   std::unique_ptr<dov::CDovView> view = std::make_unique<dov::CDovView>();
 
-  Estimate() {
-    folder.Write("in.DOV", dovbench::EstimateFileBytes(9999, false));
+  explicit Estimate(bool varied) {
+    dov::SetAppProfile(&profile);
+    folder.UseStarterForms();
+    folder.Write("in.DOV", varied ? dovbench::VariedEstimateFileBytes(9999) : dovbench::EstimateFileBytes(9999, false));
+    doc = std::make_unique<dov::CDovDoc>();  // reads the forms
     if (!doc->OnOpenDocument(folder.Path("in.DOV"))) std::abort();
     doc->AddView(view.get());
     view->LoadRowBuffer();
   }
-  ~Estimate() { doc->RemoveView(view.get()); }
+  ~Estimate() {
+    doc->RemoveView(view.get());
+    dov::SetAppProfile(userProfile);
+  }
 
   void PrintTo(const std::string& pdf) {
     ConfirmingRunner runner;
@@ -58,11 +70,18 @@ struct Estimate {
 };
 
 void BM_BreakdownPdf500Pages(benchmark::State& state) {
-  Estimate e;
+  Estimate e(true);
   const std::string pdf = e.folder.Path("out.pdf");
   for (auto _ : state) e.PrintTo(pdf);
 }
 BENCHMARK(BM_BreakdownPdf500Pages)->Unit(benchmark::kMillisecond);
+
+void BM_BreakdownPdf500PagesRepeatedFigures(benchmark::State& state) {
+  Estimate e(false);
+  const std::string pdf = e.folder.Path("out.pdf");
+  for (auto _ : state) e.PrintTo(pdf);
+}
+BENCHMARK(BM_BreakdownPdf500PagesRepeatedFigures)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -70,8 +89,8 @@ int main(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
   dov::qt::InstallQtPlatform();
-  if (argc == 3 && std::strcmp(argv[1], "pdf") == 0) {
-    Estimate e;
+  if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "pdf") == 0) {
+    Estimate e(argc == 3);
     e.PrintTo(argv[2]);
     return 0;
   }

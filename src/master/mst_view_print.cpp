@@ -100,11 +100,13 @@ void CMstView::PrintFrames(Dc& dc, bool title) {
     dc.Rectangle({((g.x - g.separatorWidth) + 8) * cellWidth + 3, (g.textLine + 3) * linePitch,
                   (g.xEnd + 10) * cellWidth + 4, (g.textLine + 4) * linePitch});
   }
+  // The grey rule runs from field 2 to the right edge of the last framed field, as
+  // on screen: the last grid field is hidden in the master and has no x end.
   geometry(2);
   const int left = (fieldGeometry.x + 8) * cellWidth + 3;
   const int y = (fieldGeometry.textLine + 3) * linePitch;
-  geometry(MasterFieldRoles.lastGridField);
-  const int right = (fieldGeometry.xEnd + 5) * cellWidth + 4;
+  geometry(style.lastFramedField);
+  const int right = (fieldGeometry.xEnd + 10) * cellWidth + 4;
   dc.SetDottedPen(kGreyRule, 1);
   dc.MoveTo(left, y);
   dc.LineTo(right, y);

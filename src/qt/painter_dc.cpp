@@ -117,7 +117,14 @@ void PainterDc::End() {
 }
 
 QPainter& PainterDc::Painter() {
-  if (!painter_.isActive() && device_) painter_.begin(device_);
+  if (!painter_.isActive() && device_ && painter_.begin(device_)) {
+    // A painter hands its pen to the engine only when the pen changes, and the PDF
+    // engine begins without one: rules drawn in the default pen before any change
+    // would go through its stroker as hairline outlines instead of strokes. A
+    // change and back hands the engine the pen with the next drawing.
+    painter_.setPen(Qt::NoPen);
+    painter_.setPen(QPen());
+  }
   return painter_;
 }
 
@@ -151,8 +158,8 @@ void PainterDc::ApplyFont() {
     fonts_.push_back(std::make_unique<FontCache>());
     cache_ = fonts_.back().get();
     cache_->spec = font_;
-    const QRawFont raw = QRawFont::fromFont(QFont(qfont_, device_));
-    cache_->byCharacter = ShapesCharacterByCharacter(raw.fontTable("GSUB"), raw.fontTable("GPOS"));
+    cache_->own = QRawFont::fromFont(QFont(qfont_, device_));
+    cache_->byCharacter = ShapesCharacterByCharacter(cache_->own.fontTable("GSUB"), cache_->own.fontTable("GPOS"));
   }
   // Metrics are measured on the device so that printers answer in their own pixels.
   QFontMetrics m(qfont_, device_);
@@ -205,22 +212,39 @@ void PainterDc::TextOut(int x, int y, std::string_view text) {
 void PainterDc::DrawCells(int x, int y, std::string_view text) {
   QPainter& p = Painter();
   const int cell = std::max(1, metrics_.aveCharWidth);
-  const LaidText& laid = Lay(text);
-  if (laid.cells == 0) return;  // no cells: nothing to fill or draw
-  const QRect box(x, y, laid.cells * cell, metrics_.height);
+  const bool glyphRuns = UseGlyphRuns();
+  const bool line = glyphRuns && LayGlyphLine(text);
+  const LaidText* laid = line ? nullptr : &Lay(text);
+  const int cells = line ? line_.cells : laid->cells;
+  if (cells == 0) return;  // no cells: nothing to fill or draw
+  const QRect box(x, y, cells * cell, metrics_.height);
   const bool overBarePaper = printing_ && bkColor_ == 0xFFFFFF && !ink_.Touches(p.combinedTransform().mapRect(QRectF(box)));
   if (!transparent_ && !overBarePaper) p.fillRect(box, ToQColor(bkColor_));
   p.setPen(ToQColor(textColor_));
-  if (UseGlyphRuns()) {
-    for (const QGlyphRun& run : laid.glyphs) p.drawGlyphRun(QPointF(x, y + ascent_), run);
-    Ink(laid.glyphBounds.translated(x, y + ascent_));
+  const QPointF origin(x, y + ascent_);
+  if (line) {
+    if (!line_.glyphs.empty()) {
+      lineRun_.setRawFont(cache_->own);
+      lineRun_.setRawData(line_.glyphs.data(), line_.positions.data(), static_cast<int>(line_.glyphs.size()));
+      p.drawGlyphRun(origin, lineRun_);
+    }
+    Ink(line_.bounds.translated(origin));
     return;
   }
-  p.setFont(qfont_);
-  for (const LaidText::Piece& piece : laid.pieces) p.drawText(QPoint(x + piece.col * cell, y + ascent_), piece.text);
-  // Glyphs drawn as text may reach past their cells: a box a cell height wider.
-  const int h = metrics_.height;
-  Ink(QRectF(box).adjusted(-h, -h, h, h));
+  if (glyphRuns) {
+    for (const QGlyphRun& run : laid->glyphs) p.drawGlyphRun(origin, run);
+  } else {
+    p.setFont(qfont_);
+    for (const LaidText::Piece& piece : laid->pieces) p.drawText(QPoint(x + piece.col * cell, y + ascent_), piece.text);
+  }
+  if (printing_ && !font_.underline) {
+    Ink(laid->glyphBounds.translated(origin));
+  } else {
+    // Glyphs drawn as text may reach past their cells, an underline below them:
+    // a box a cell height wider.
+    const int h = metrics_.height;
+    Ink(QRectF(box).adjusted(-h, -h, h, h));
+  }
 }
 
 void PainterDc::Ink(const QRectF& r) {
@@ -251,9 +275,73 @@ bool PainterDc::PageInk::Touches(const QRectF& r) const {
   return false;
 }
 
+namespace {
+bool pdfGlyphRuns = true;
+}  // namespace
+
+void SetPdfGlyphRuns(bool on) { pdfGlyphRuns = on; }
+
 bool PainterDc::UseGlyphRuns() {
+  if (!pdfGlyphRuns || !printing_ || font_.underline) return false;
   QPaintEngine* engine = Painter().paintEngine();
-  return printing_ && !font_.underline && engine && engine->type() == QPaintEngine::Pdf;
+  return engine && engine->type() == QPaintEngine::Pdf;
+}
+
+const PainterDc::CharInfo& PainterDc::Char(std::string_view text, size_t at, size_t len) {
+  const auto first = static_cast<unsigned char>(text[at]);
+  CharInfo& c = len == 1 ? cache_->singleByte[first]
+                         : cache_->doubleByte[first << 8 | static_cast<unsigned char>(text[at + 1])];
+  if (c.known) return c;
+  c.known = true;
+  c.text = QString::fromStdString(ToUtf8(text.substr(at, len)));
+  if (c.text.size() != 1) return c;
+  const int cell = std::max(1, metrics_.aveCharWidth);
+  c.inRun = Advance(c.text.at(0)) == static_cast<int>(len) * cell;
+  const CharShape& shape = Shape(c.text.at(0));
+  c.advance = shape.advance;
+  if (shape.glyphs.size() == 1 && shape.glyphs.front().rawFont() == cache_->own &&
+      shape.glyphs.front().glyphIndexes().size() == 1 && shape.glyphs.front().positions().size() == 1) {
+    c.oneGlyph = true;
+    c.glyph = shape.glyphs.front().glyphIndexes().front();
+    c.at = shape.glyphs.front().positions().front();
+    c.bounds = cache_->own.boundingRect(c.glyph);
+  }
+  return c;
+}
+
+bool PainterDc::LayGlyphLine(std::string_view text) {
+  // Placed as GlyphsOf places the glyphs of Lay's pieces: a run from its first
+  // cell, each character after the advances of those before it; any other
+  // character alone at its cell.
+  if (!cache_->byCharacter) return false;
+  const int cell = std::max(1, metrics_.aveCharWidth);
+  line_.glyphs.clear();
+  line_.positions.clear();
+  line_.bounds = QRectF();
+  int col = 0;
+  bool inRun = false;
+  qreal x = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t len = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    if (len == 1 && text[i] == ' ') {
+      inRun = false;
+      ++col;
+      continue;
+    }
+    const CharInfo& c = Char(text, i, len);
+    if (!c.oneGlyph) return false;
+    if (!c.inRun || !inRun) x = col * cell;
+    inRun = c.inRun;
+    const QPointF at = c.at + QPointF(x, 0);
+    line_.glyphs.push_back(c.glyph);
+    line_.positions.push_back(at);
+    line_.bounds |= c.bounds.translated(at);
+    x += c.advance;
+    col += static_cast<int>(len);
+    i += len - 1;
+  }
+  line_.cells = col;
+  return true;
 }
 
 const PainterDc::LaidText& PainterDc::Lay(std::string_view text) {
@@ -263,16 +351,6 @@ const PainterDc::LaidText& PainterDc::Lay(std::string_view text) {
   if (found != cache_->texts.end()) return found->second;
   if (cache_->texts.size() >= kTextsPerFont) cache_->texts.clear();
   LaidText& laid = cache_->texts[std::string(text)];
-  const int cell = std::max(1, metrics_.aveCharWidth);
-  // One conversion for the whole text; every CP932 character is one UTF-16 unit.
-  std::vector<std::pair<size_t, size_t>> chars;  // byte offset, length
-  for (size_t i = 0; i < text.size(); ++i) {
-    size_t len = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
-    chars.emplace_back(i, len);
-    i += len - 1;
-  }
-  QString all = QString::fromStdString(ToUtf8(text));
-  bool aligned = all.size() == static_cast<qsizetype>(chars.size());
   // Characters whose own advance is exactly their cells are drawn in runs; any other
   // is drawn alone at its cell, so columns line up whatever the font does.
   QString run;
@@ -282,25 +360,27 @@ const PainterDc::LaidText& PainterDc::Lay(std::string_view text) {
     run.clear();
   };
   int col = 0;
-  for (size_t k = 0; k < chars.size(); ++k) {
-    auto [at, len] = chars[k];
-    int cells = static_cast<int>(len);
-    QString ch = aligned ? QString(all.at(static_cast<qsizetype>(k)))
-                         : QString::fromStdString(ToUtf8(text.substr(at, len)));
-    if (text[at] == ' ' && len == 1) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t len = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
+    if (len == 1 && text[i] == ' ') {
       flush();
-    } else if (ch.size() == 1 && Advance(ch.at(0)) == cells * cell) {
-      if (run.isEmpty()) runCol = col;
-      run += ch;
     } else {
-      flush();
-      laid.pieces.push_back({col, ch});
+      const CharInfo& c = Char(text, i, len);
+      if (c.inRun) {
+        if (run.isEmpty()) runCol = col;
+        run += c.text;
+      } else {
+        flush();
+        laid.pieces.push_back({col, c.text});
+      }
     }
-    col += cells;
+    col += static_cast<int>(len);
+    i += len - 1;
   }
   flush();
   laid.cells = col;
-  if (UseGlyphRuns()) {
+  // Where the glyphs fall, on a printed page, whether glyph runs or drawText draw them.
+  if (printing_ && !font_.underline) {
     laid.glyphs = GlyphsOf(laid.pieces);
     // The glyphs' own outlines: a run's bounding rectangle may be its layout's.
     for (const QGlyphRun& run : laid.glyphs) {
@@ -370,9 +450,8 @@ std::vector<QGlyphRun> PainterDc::GlyphsOf(const std::vector<LaidText::Piece>& p
       for (const QPointF& pt : g.positions()) positions.append(pt + QPointF(x, 0));
     }
   };
-  const QRawFont own = QRawFont::fromFont(QFont(qfont_, device_));
   auto alone = [&](const CharShape& shape) {
-    return shape.glyphs.size() == 1 && shape.glyphs.front().rawFont() == own;
+    return shape.glyphs.size() == 1 && shape.glyphs.front().rawFont() == cache_->own;
   };
   const int cell = std::max(1, metrics_.aveCharWidth);
   for (const LaidText::Piece& piece : pieces) {

@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,6 +34,9 @@ bool ShapesCharacterByCharacter(const QByteArray& gsub, const QByteArray& gpos);
 // cell height, ascent + descent).
 QFont MakeFont(const FontSpec& spec);
 QColor ToQColor(Color c);
+// PDF text as glyph runs shaped once (the default) or through drawText, which
+// draws the same pages more slowly; tests print both ways and compare.
+void SetPdfGlyphRuns(bool on);
 
 class PainterDc : public Dc {
  public:
@@ -105,6 +110,18 @@ class PainterDc : public Dc {
     std::vector<QGlyphRun> glyphs;
     qreal advance = 0;
   };
+  // One CP932 character of a font, looked up once: how DrawCells places it and,
+  // where it shapes into one glyph of the font itself, that glyph.
+  struct CharInfo {
+    bool known = false;
+    QString text;         // the character in UTF-16
+    bool inRun = false;   // its own advance is exactly its cells: drawn in runs
+    bool oneGlyph = false;
+    quint32 glyph = 0;
+    QPointF at;           // the glyph about the character's origin on the baseline
+    qreal advance = 0;    // shaped alone
+    QRectF bounds;        // the glyph's outline about its position
+  };
   // What one font keeps: its advances, its characters shaped and the texts laid
   // out in it.
   struct FontCache {
@@ -112,15 +129,31 @@ class PainterDc : public Dc {
     // Its characters shaped one by one give what a run shaped whole gives (see
     // ShapesCharacterByCharacter); else each run is shaped whole.
     bool byCharacter = false;
+    QRawFont own;  // the font itself, resolved for the device
     std::unordered_map<char16_t, int> advances;
     std::unordered_map<char16_t, CharShape> shapes;
+    std::array<CharInfo, 256> singleByte;
+    std::unordered_map<unsigned, CharInfo> doubleByte;
     std::unordered_map<std::string, LaidText> texts;
+  };
+  // A text laid out straight into glyphs of the font itself (a PDF's glyph runs).
+  struct GlyphLine {
+    int cells = 0;
+    std::vector<quint32> glyphs;
+    std::vector<QPointF> positions;  // about the text's origin on its baseline
+    QRectF bounds;                   // of the glyphs' outlines, about the same origin
   };
 
   void ApplyFont();
   // Text from (x, y) in the painter's current frame, cell by cell.
   void DrawCells(int x, int y, std::string_view text);
   const LaidText& Lay(std::string_view text);
+  // Lays text out into line_ where every character of it shapes alone into one
+  // glyph of a font that shapes character by character (the digits, separators
+  // and letters of most texts); false, and line_ unusable, where one does not.
+  bool LayGlyphLine(std::string_view text);
+  // The character at text[at] of len bytes in the current font.
+  const CharInfo& Char(std::string_view text, size_t at, size_t len);
   const CharShape& Shape(QChar c);
   // The glyphs of the pieces, each where drawText puts it.
   std::vector<QGlyphRun> GlyphsOf(const std::vector<LaidText::Piece>& pieces);
@@ -150,6 +183,8 @@ class PainterDc : public Dc {
   std::map<DeviceCap, int> capOverrides_;
   std::vector<std::unique_ptr<FontCache>> fonts_;  // every font used, a few
   FontCache* cache_ = nullptr;                     // the current font's
+  GlyphLine line_;                                 // the text being drawn
+  QGlyphRun lineRun_;                              // draws line_
 };
 
 }  // namespace dov::qt

@@ -4,17 +4,22 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "output/print/print_dialogs.h"
 #include "platform/command_ids.h"
+#include "platform/profile.h"
+#include "qt/painter_dc.h"
 #include "qt/template_dialog.h"
 #include "res/resource.h"
 #include "totals/total_dialogs.h"
@@ -131,6 +136,91 @@ TEST_F(PrintFlowTest, AfterPrintingAndPreviewTheGridShowsTheRowsOfItemOne) {
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   EXPECT_EQ(pages, 3);
   ExpectFreshGrid("the preview");
+}
+
+// Every print kind of the three windows with the header and cover forms the
+// program ships, printed twice: with the glyph runs that draw a PDF's text, and
+// with drawText. Every page looks the same both ways, pixel for pixel, and draws
+// its rules as strokes of the pens asked for, page 1 as every later one: none
+// goes through the engine's outline filling as a hairline.
+TEST_F(PrintFlowTest, EveryPrintKindDrawsItsPagesAsTextDoesWithRulesStroked) {
+  // The starter forms over the user's copies of the blank ones.
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const struct {
+    const char* section;
+    const char* entry;
+    const char* name;
+  } forms[] = {{"Headder_Section", "Headder_Form", "ヘッダー.hdr"}, {"Hyousi_Section", "Hyousi_Form", "表紙.frm"}};
+  for (const auto& f : forms) {
+    const std::string copy = dov::ToUtf8(dov::AppProfile().GetString(f.section, f.entry, ""));
+    ASSERT_FALSE(copy.empty()) << f.name;
+    const std::string bytes = dovqttest::ReadFile((exe / f.name).string());
+    ASSERT_FALSE(bytes.empty()) << "the starter " << f.name;
+    WriteBytes(copy, bytes);
+  }
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("print.DOV"), EstimateFileBytes());
+  const struct {
+    int box;
+    const char* name;
+  } kinds[] = {{pids::IDC_UCHIWAKE, "uchiwake"}, {pids::IDC_HYOUSHI_UCHIWAKE, "hyoushi_uchiwake"},
+               {pids::IDC_SOUKATSU, "soukatsu"}, {pids::IDC_FUKUGOU, "fukugou"},
+               {pids::IDC_A4, "a4"},             {pids::IDC_HYOUSHI, "hyoushi"},
+               {pids::IDC_A4_HYOUSHI, "a4_hyoushi"}};
+  // Kept with the tests' output, to be looked at when a page differs.
+  auto out = [](const std::string& name) { return dovqttest::OutputPath("kinds-" + name); };
+  auto pdf = [&](const std::string& kind, bool glyphRuns) { return out(kind + (glyphRuns ? "-runs.pdf" : "-text.pdf")); };
+  // Each kind printed both ways in turn; a print dialog (of the kinds before it)
+  // for each.
+  auto printBothWays = [&](const std::string& name, const std::function<void()>& before) {
+    for (bool glyphRuns : {true, false}) {
+      dov::qt::SetPdfGlyphRuns(glyphRuns);
+      std::filesystem::remove(pdf(name, glyphRuns));  // of an earlier run: no question to overwrite it
+      if (before) before();
+      Print(pdf(name, glyphRuns));
+      ASSERT_TRUE(std::filesystem::exists(pdf(name, glyphRuns))) << answers_.Seen().join(" | ").toStdString();
+    }
+    dov::qt::SetPdfGlyphRuns(true);
+  };
+  ASSERT_TRUE(Open(Path("print.DOV")));
+  for (const auto& kind : kinds)
+    printBothWays(kind.name, [&] { answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { Click(d, kind.box); })); });
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  printBothWays("master", nullptr);
+  // The totals mode begins with no window open; the recalculated estimate is not kept.
+  for (int close = 0; close < 2; ++close) {
+    answers_.Next([](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (!box || !box->text().contains(QStringLiteral("変更を保存"))) return false;
+      return ClickMessage("いいえ")(modal);
+    });
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    answers_.ClearQueue();  // a window that closed without asking
+  }
+  ASSERT_EQ(Windows(), 0) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_TRUE(BuildTotals(Path("print.DOV")));
+  printBothWays("totals", nullptr);
+
+  std::vector<std::string> names = {"master", "totals"};
+  for (const auto& kind : kinds) names.push_back(kind.name);
+  for (const std::string& name : names) {
+    const std::vector<std::string> runs = dovqttest::PdfPageImages(pdf(name, true), out(name + "-runs"));
+    const std::vector<std::string> text = dovqttest::PdfPageImages(pdf(name, false), out(name + "-text"));
+    ASSERT_FALSE(runs.empty()) << name;
+    ASSERT_EQ(runs.size(), text.size()) << name;
+    for (size_t page = 0; page < runs.size(); ++page)
+      EXPECT_EQ(dovqttest::DifferingPixels(runs[page], text[page]), 0) << name << " page " << page + 1;
+    const std::vector<std::string> contents = dovqttest::PdfPageContents(pdf(name, true));
+    ASSERT_EQ(contents.size(), runs.size()) << name;
+    for (size_t page = 0; page < contents.size(); ++page) {
+      const dovqttest::PageStrokes strokes = dovqttest::StrokesOf(contents[page]);
+      EXPECT_EQ(strokes.filledOutlines, 0) << name << " page " << page + 1;
+      EXPECT_GT(strokes.widths.count(1), 0u) << name << " page " << page + 1 << ": its rules";
+      // Underlines are drawn as text draws them, no thinner than a pen.
+      for (const auto& [width, count] : strokes.widths)
+        EXPECT_GE(width, 1) << name << " page " << page + 1 << ": " << count << " strokes " << width << " wide";
+    }
+  }
 }
 
 // The preview's own print button prints what was previewed: the report kind and

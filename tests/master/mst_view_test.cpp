@@ -2,6 +2,8 @@
 // recalculation, the category tree and the transfer into the current estimate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -471,7 +473,8 @@ TEST_F(MstViewTest, APrintedRowShowsItsTradesAndLabourPricesInTheRemark) {
 }
 
 // A printed frame, of a row or of the title line: solid black rectangles, then
-// one dotted grey rule along the top of the row and nothing more.
+// one dotted grey rule along the top of the row and nothing more, from the left
+// edge of field 2's frame to the right edge of the last frame (field 32's).
 TEST_F(MstViewTest, PrintedFramesDrawTheirGreyRuleDotted) {
   for (bool title : {false, true}) {
     RecordingDc dc;
@@ -483,11 +486,15 @@ TEST_F(MstViewTest, PrintedFramesDrawTheirGreyRuleDotted) {
     const std::vector<std::string>& calls = dc.Calls();
     ASSERT_GE(calls.size(), 5u);
     EXPECT_EQ(calls.front(), "pen #000000 1");
-    std::set<int> tops;
+    std::set<int> tops, lefts;
+    int frameLeft = INT_MAX, frameRight = INT_MIN;
     for (size_t i = 1; i + 3 < calls.size(); ++i) {
       int left = 0, top = 0, right = 0, bottom = 0;
       ASSERT_EQ(std::sscanf(calls[i].c_str(), "rect %d,%d,%d,%d", &left, &top, &right, &bottom), 4) << calls[i];
       tops.insert(top);
+      lefts.insert(left);
+      frameLeft = std::min(frameLeft, left);
+      frameRight = std::max(frameRight, right);
     }
     EXPECT_EQ(calls[calls.size() - 3], "pen #c8c8c8 1 dotted");
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -495,6 +502,11 @@ TEST_F(MstViewTest, PrintedFramesDrawTheirGreyRuleDotted) {
     ASSERT_EQ(std::sscanf(calls[calls.size() - 1].c_str(), "lineto %d,%d", &x2, &y2), 2);
     EXPECT_EQ(y1, y2);
     EXPECT_TRUE(tops.count(y1)) << y1;
+    // Within the table: from a frame's left edge, none of it in the margin, to the
+    // right edge of the rightmost frame.
+    EXPECT_TRUE(lefts.count(x1)) << x1;
+    EXPECT_GE(x1, frameLeft);
+    EXPECT_EQ(x2, frameRight);
   }
 }
 

@@ -1,13 +1,16 @@
 #include "qt_support.h"
 
 #include <QDir>
+#include <zlib.h>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "estimate/row_record.h"
 #include "estimate/settings_records.h"
@@ -28,6 +31,136 @@ std::string OutputPath(const std::string& name) {
   QString dir = out && *out ? QString::fromLocal8Bit(out) : QDir::tempPath();
   QDir().mkpath(dir);
   return (dir + "/" + QString::fromStdString(name)).toStdString();
+}
+
+namespace {
+
+// The bytes of object n of a PDF ("n 0 obj" to "endobj"); empty when it is missing.
+std::string_view PdfObject(std::string_view pdf, int n) {
+  const std::string head = std::to_string(n) + " 0 obj";
+  for (size_t at = pdf.find(head); at != std::string_view::npos; at = pdf.find(head, at + 1)) {
+    if (at > 0 && pdf[at - 1] != '\n' && pdf[at - 1] != '\r') continue;
+    const size_t end = pdf.find("endobj", at);
+    return pdf.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+  }
+  return {};
+}
+
+// The object numbers of the references ("n 0 R") in text, in order.
+std::vector<int> References(std::string_view text) {
+  std::vector<int> refs;
+  std::istringstream in{std::string(text)};
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  for (size_t i = 2; i < words.size(); ++i)
+    if (words[i].rfind("R", 0) == 0 && words[i - 1] == "0") refs.push_back(std::atoi(words[i - 2].c_str()));
+  return refs;
+}
+
+std::string Inflate(std::string_view data) {
+  std::string out;
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return out;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+  z.avail_in = static_cast<uInt>(data.size());
+  char buf[65536];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(buf, sizeof buf - z.avail_out);
+  }
+  inflateEnd(&z);
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::string> PdfPageContents(const std::string& path) {
+  const std::string pdf = ReadFile(path);
+  std::vector<std::string> pages;
+  // The page tree's kids, each page's content object, its stream.
+  for (size_t at = pdf.find("/Type /Pages"); at != std::string::npos; at = pdf.find("/Type /Pages", at + 1)) {
+    const size_t kids = pdf.find("/Kids", at);
+    if (kids == std::string::npos) continue;
+    const size_t close = pdf.find(']', kids);
+    for (int page : References(std::string_view(pdf).substr(kids, close - kids))) {
+      const std::string_view object = PdfObject(pdf, page);
+      const size_t contents = object.find("/Contents");
+      if (contents == std::string_view::npos) continue;
+      const std::vector<int> refs = References(object.substr(contents, object.find('\n', contents) - contents));
+      if (refs.empty()) continue;
+      const std::string_view stream = PdfObject(pdf, refs.front());
+      size_t begin = stream.find("stream");
+      const size_t end = stream.rfind("endstream");
+      if (begin == std::string_view::npos || end == std::string_view::npos) continue;
+      begin += 6;
+      if (stream[begin] == '\r') ++begin;
+      if (stream[begin] == '\n') ++begin;
+      pages.push_back(Inflate(stream.substr(begin, end - begin)));
+    }
+    break;
+  }
+  return pages;
+}
+
+PageStrokes StrokesOf(const std::string& content) {
+  PageStrokes strokes;
+  std::istringstream in(content);
+  double width = 1, operand = 0;
+  std::vector<double> saved;
+  std::string previous;
+  for (std::string word; in >> word; previous = word) {
+    if (word == "q") {
+      saved.push_back(width);
+    } else if (word == "Q") {
+      if (!saved.empty()) {
+        width = saved.back();
+        saved.pop_back();
+      }
+    } else if (word == "w") {
+      width = operand;
+    } else if (word == "S" || word == "s" || word == "B" || word == "b") {
+      ++strokes.widths[width];
+    } else if (word == "f" && previous == "h") {
+      ++strokes.filledOutlines;
+    } else {
+      char* end = nullptr;
+      const double value = std::strtod(word.c_str(), &end);
+      if (end && *end == '\0') operand = value;
+    }
+  }
+  return strokes;
+}
+
+std::vector<std::string> PdfPageImages(const std::string& pdf, const std::string& prefix) {
+  // pdftoppm numbers the pages with as many digits as the last needs.
+  const std::filesystem::path folder = std::filesystem::path(prefix).parent_path();
+  const std::string stem = std::filesystem::path(prefix).filename().string() + "-";
+  auto pages = [&] {
+    std::vector<std::pair<int, std::string>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind(stem, 0) != 0 || entry.path().extension() != ".pgm") continue;
+      files.emplace_back(std::atoi(name.c_str() + stem.size()), entry.path().string());
+    }
+    return files;
+  };
+  for (const auto& [page, file] : pages()) std::filesystem::remove(file);  // of an earlier run
+  RunCommand("pdftoppm -r 100 -gray '" + pdf + "' '" + prefix + "' 2>/dev/null");
+  std::vector<std::pair<int, std::string>> files = pages();
+  std::sort(files.begin(), files.end());
+  std::vector<std::string> images;
+  for (const auto& [page, file] : files) images.push_back(ReadFile(file));
+  return images;
+}
+
+long DifferingPixels(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return -1;
+  long differing = 0;
+  for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+  return differing;
 }
 
 std::string RunCommand(const std::string& command) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +34,24 @@ std::string RunCommand(const std::string& command);
 
 // The whole contents of a file (empty when it cannot be read).
 std::string ReadFile(const std::string& path);
+
+// The content streams of a PDF written by Qt's PDF engine, inflated, in page order.
+std::vector<std::string> PdfPageContents(const std::string& pdf);
+
+// How a page's content stream draws its lines: the width in effect at each stroke
+// (count by width), and the outlines the engine fills where it could not stroke a
+// line ("h f" paths of its stroker).
+struct PageStrokes {
+  std::map<double, int> widths;
+  int filledOutlines = 0;
+};
+PageStrokes StrokesOf(const std::string& content);
+
+// The pages of a PDF as grey images at 100 dpi (pdftoppm), each image's bytes
+// (portable greymap) in page order; prefix names the files written.
+std::vector<std::string> PdfPageImages(const std::string& pdf, const std::string& prefix);
+// The pixels in which two greymaps of one size differ (-1 when their sizes differ).
+long DifferingPixels(const std::string& a, const std::string& b);
 
 // The files beside a new installation of the program, written into folder (a
 // UTF-8 path): the labour list, the settings (codes 0001..0026), the header and
