@@ -4,6 +4,7 @@
 
 #include <tuple>
 
+#include "calc/calc_messages.h"
 #include "platform/prompt.h"
 
 namespace dov {
