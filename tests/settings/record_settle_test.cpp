@@ -45,7 +45,7 @@ void Lay(std::string& image, FixedField f, const std::string& bytes) {
 
 // The bytes of whole characters the damage holds inside a field of width bytes.
 bool KeepsWholeCharacters(const std::string& saved, FixedField f, const std::string& bytes) {
-  for (const std::string word : {J("漢"), J("字"), J("御見積")}) {
+  for (const std::string& word : {J("漢"), J("字"), J("御見積")}) {
     const size_t at = bytes.find(word);
     if (at == std::string::npos || at + word.size() > static_cast<size_t>(f.width) || bytes[0] == '~') continue;
     if (saved.compare(static_cast<size_t>(f.pos) + at, word.size(), word) != 0) return false;
@@ -60,7 +60,9 @@ TEST(RecordSettle, AddressBookRecords) {
       Lay(line, f, d.bytes);
       const std::string saved = dov::FormatAdressRecord(dov::SplitAdressRecord(line));
       EXPECT_EQ(dov::FormatAdressRecord(dov::SplitAdressRecord(saved)), saved) << d.what << " at " << f.pos;
-      if (f.pos > 0) EXPECT_TRUE(KeepsWholeCharacters(saved, f, d.bytes)) << d.what << " at " << f.pos;
+      if (f.pos > 0) {
+        EXPECT_TRUE(KeepsWholeCharacters(saved, f, d.bytes)) << d.what << " at " << f.pos;
+      }
     }
   }
 }
