@@ -15,10 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const AdressFields fields = SplitAdressRecord(line);
     const std::string written = FormatAdressRecord(fields);
     Check(written.size() == static_cast<size_t>(adress_record::kLength), "a written record is one record long");
-    const AdressFields again = SplitAdressRecord(written);
-    bool valid = true;
-    for (const std::string& f : fields) valid = valid && dovfuzz::IsValidCp932(f);
-    if (valid) dovfuzz::CheckSame(written, FormatAdressRecord(again), "a written record reads back unchanged");
+    dovfuzz::CheckSame(written, FormatAdressRecord(SplitAdressRecord(written)), "a written record reads back unchanged");
     RenumberAdressLine(line, position++);
     Check(line.size() == static_cast<size_t>(adress_record::kLength), "renumbering keeps the record's length");
   }

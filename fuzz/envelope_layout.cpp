@@ -31,16 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string written = WritePrintSetRecord(fields);
   Check(written.size() == static_cast<size_t>(print_set::kLength), "a written layout is one record long");
   const PrintSetFields again = ReadPrintSetFields(written);
-  bool valid = true;
-  for (const std::string* t : {&fields.company1, &fields.address1, &fields.company2, &fields.address2, &fields.postal,
-                               &fields.comment, &fields.honorific})
-    valid = valid && dovfuzz::IsValidCp932(*t);
-  for (const PrintSetFields::Item& it : fields.items)
-    valid = valid && dovfuzz::IsValidCp932(it.x) && dovfuzz::IsValidCp932(it.y) && dovfuzz::IsValidCp932(it.size);
-  if (valid) {
-    dovfuzz::CheckSame(written, WritePrintSetRecord(again), "a written layout reads back unchanged");
-    Check(Same(ReadPrintSetFields(WritePrintSetRecord(again)), again), "a written layout keeps its fields");
-  }
+  dovfuzz::CheckSame(written, WritePrintSetRecord(again), "a written layout reads back unchanged");
+  Check(Same(ReadPrintSetFields(WritePrintSetRecord(again)), again), "a written layout keeps its fields");
 
   const EnvelopeLayout layout = ReadEnvelopeLayout(bytes);
   dovtest::RecordingDc dc(80, 160);

@@ -118,16 +118,6 @@ void World::WriteDefaultSettingsFiles() const {
   Write(Path("表紙.frm"), std::string(dov::cover_form::kLength, ' '));
 }
 
-bool IsValidCp932(std::string_view text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!dov::IsLeadByte(static_cast<unsigned char>(text[i]))) continue;
-    if (++i >= text.size()) return false;
-    const unsigned char trail = static_cast<unsigned char>(text[i]);
-    if (trail < 0x40 || trail == 0x7F || trail > 0xFC) return false;
-  }
-  return true;
-}
-
 void Check(bool ok, const char* what) {
   if (ok) return;
   std::fprintf(stderr, "property broken: %s\n", what);

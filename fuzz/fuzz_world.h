@@ -60,12 +60,6 @@ inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// True when every lead byte is followed by a trail byte. Fixed-width records cut
-// their texts at character boundaries; a lead byte followed by a blank or a
-// control byte is no CP932 character, and such damaged text may settle only over
-// two saves, so the record round trips are checked on valid text.
-bool IsValidCp932(std::string_view text);
-
 // Aborts with what failed when ok is false.
 void Check(bool ok, const char* what);
 // Aborts when the bytes differ, showing where.

@@ -44,21 +44,6 @@ std::string SaveFromDocument(dovfuzz::World& w, CDovDoc& doc, const std::string&
   return w.Read(path);
 }
 
-// Every field of the form, as its dialog reads it, is CP932 text (see IsValidCp932).
-bool FormTextsValid(std::string_view image) {
-  auto valid = [&](const auto& layout) {
-    for (const FormItemLayout& it : layout)
-      for (FixedField f : {it.text, it.x, it.y, it.size})
-        if (f.width && !dovfuzz::IsValidCp932(FieldBytes(image, f))) return false;
-    return true;
-  };
-  if (kFile == 2) return valid(header_form::Layout());
-  if (!valid(cover_form::Layout())) return false;
-  for (FixedField f : cover_form::DateTexts())
-    if (!dovfuzz::IsValidCp932(FieldBytes(image, f))) return false;
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -76,9 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CDovDoc doc;
     Check(doc.OnNewDocument(), "a new estimate opens over saved settings");
     const std::string again = SaveFromDocument(w, doc, path);
-    // The forms' dialogs cut their texts at character boundaries (see IsValidCp932).
-    if (kFile < 2 || FormTextsValid(dovfuzz::Bytes(data, size)))
-      dovfuzz::CheckSame(saved, again, "saved settings read back unchanged");
+    dovfuzz::CheckSame(saved, again, "saved settings read back unchanged");
   }
   w.WriteDefaultSettingsFiles();
   return 0;

@@ -12,10 +12,10 @@
 #include "app/dov_app.h"
 #include "app/frames.h"
 #include "fuzz_world.h"
+#include "null_host.h"
 #include "platform/doctemplate.h"
 #include "platform/frame.h"
 #include "platform/tree_view.h"
-#include "support/fake_dc.h"
 #include "support/fake_frame_host.h"
 #include "support/fake_tree_host.h"
 #include "support/fake_window_host.h"
@@ -33,7 +33,7 @@ class PaneHosts : public dovtest::FakeMainFrameHost {
         h.trees.push_back(std::make_unique<dovtest::FakeTreeHost>(static_cast<dov::CTreeView&>(*v)));
       } else {
         auto host = std::make_unique<dovtest::FakeWindowHost>(*v, 1200, 400);
-        host->SetDc(&canvas_);
+        host->SetDc(&dc_);
         h.windows.push_back(std::move(host));
       }
     }
@@ -70,7 +70,9 @@ class PaneHosts : public dovtest::FakeMainFrameHost {
     std::vector<std::unique_ptr<dovtest::FakeTreeHost>> trees;
     std::vector<std::unique_ptr<dovtest::FakeWindowHost>> windows;
   };
-  dovtest::CanvasDc canvas_{200, 30};
+  // The views draw in full into a device context that keeps nothing: rendering
+  // into a test canvas cost more than the open itself.
+  benchdata::NullDc dc_;
   std::map<dov::CFrameWnd*, Hosts> hosts_;
 };
 

@@ -29,21 +29,13 @@ std::string_view TrimLeft(std::string_view s) {
   return s;
 }
 
-// A text right-aligned in its field ("%4s"), cut at a character boundary.
-void PutRight(std::string& image, FixedField f, std::string_view text) {
-  std::string_view t = CutAtBoundary(text, static_cast<size_t>(f.width));
-  std::string cell(static_cast<size_t>(f.width) - t.size(), ' ');
-  cell += t;
-  image.replace(static_cast<size_t>(f.pos), static_cast<size_t>(f.width), cell);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- AdressRecord
 
 std::string FormatAdressRecord(const AdressFields& fields) {
   std::string line(adress_record::kLength, ' ');
-  PutRight(line, adress_record::kFields[0], fields[0]);
+  PutField(line, adress_record::kFields[0], fields[0], FieldAlign::kRight);
   for (int i = 1; i < adress_record::kFieldCount; ++i) PutField(line, adress_record::kFields[static_cast<size_t>(i)], fields[static_cast<size_t>(i)]);
   return line;
 }

@@ -28,11 +28,10 @@ int FieldNumber(std::string_view image, FixedField f) {
   return n;  // fields are at most 4 digits wide, so no overflow
 }
 
-void PutField(std::string& image, FixedField f, std::string_view text) {
+void PutField(std::string& image, FixedField f, std::string_view text, FieldAlign align) {
   if (f.pos < 0 || f.width <= 0 || static_cast<size_t>(f.pos + f.width) > image.size()) return;
-  std::string_view cut = CutAtBoundary(text, static_cast<size_t>(f.width));
-  std::copy(cut.begin(), cut.end(), image.begin() + f.pos);
-  std::fill(image.begin() + f.pos + static_cast<long>(cut.size()), image.begin() + f.pos + f.width, ' ');
+  image.replace(static_cast<size_t>(f.pos), static_cast<size_t>(f.width),
+                RecordField(text, static_cast<size_t>(f.width), align));
 }
 
 std::string_view ImageText(std::string_view image) { return image.substr(0, image.find('\0')); }
@@ -43,7 +42,7 @@ std::string LabourLineFromRecord(std::string_view record) { return std::string(I
 
 std::string LabourRecordFromLine(std::string_view line) {
   std::string record(labour_line::kRecordLength, '\0');
-  std::string_view text = CutAtBoundary(ImageText(line), labour_line::kRecordLength - 1);
+  const std::string text = RecordText(ImageText(line), labour_line::kRecordLength - 1);
   std::copy(text.begin(), text.end(), record.begin());
   return record;
 }
@@ -52,8 +51,7 @@ std::string FormatLabourLine(std::string_view no, std::string_view trade, std::s
                              std::string_view price2) {
   std::string line(labour_line::kTextLength, ' ');
   // NO is right-aligned in its two characters ("%2s").
-  std::string_view n = no.substr(0, std::min<size_t>(no.size(), 2));
-  std::copy(n.begin(), n.end(), line.begin() + static_cast<long>(2 - n.size()));
+  PutField(line, labour_line::kNo, no, FieldAlign::kRight);
   PutField(line, labour_line::kTrade, trade);
   PutField(line, labour_line::kPrice1, price1);
   PutField(line, labour_line::kPrice2, price2);
@@ -65,8 +63,7 @@ std::string FormatLabourLine(std::string_view no, std::string_view trade, std::s
 std::string FormatBukakeRecord(std::string_view no, std::string_view name, std::string_view spec,
                                std::string_view factor) {
   std::string line(bukake_record::kLength, ' ');
-  std::string_view n = CutAtBoundary(no, 4);
-  std::copy(n.begin(), n.end(), line.begin() + static_cast<long>(4 - n.size()));
+  PutField(line, bukake_record::kNo, no, FieldAlign::kRight);
   PutField(line, bukake_record::kName, name);
   PutField(line, bukake_record::kSpec, spec);
   PutField(line, bukake_record::kFactor, factor);

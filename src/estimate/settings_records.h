@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp932.h"
+
 namespace dov {
 
 // One field of a fixed-width record: its first byte and its width.
@@ -26,9 +28,10 @@ std::string_view FieldTrimmed(std::string_view image, FixedField f);
 // A decimal field read like atoi without a sign: leading blanks skipped,
 // digits up to the first non-digit, nothing gives 0.
 int FieldNumber(std::string_view image, FixedField f);
-// Writes text into the field, left-aligned and blank-padded, cut at a character
-// boundary so that it never runs into the next field. The image must reach the field.
-void PutField(std::string& image, FixedField f, std::string_view text);
+// Writes text into the field, blank-padded (left-aligned, or right-aligned as
+// "%4s" does), cut by the records' rule (RecordField) so that it never runs into
+// the next field and reads back as written. The image must reach the field.
+void PutField(std::string& image, FixedField f, std::string_view text, FieldAlign align = FieldAlign::kLeft);
 // The image as text up to its first zero byte (how the dialogs take an image).
 std::string_view ImageText(std::string_view image);
 

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -24,6 +25,40 @@ std::string_view CutAtBoundary(std::string_view text, size_t max) {
     return text.substr(0, b);
   }
   return text.substr(0, BoundaryAtOrBefore(text, max));
+}
+
+std::string RecordText(std::string_view text, size_t max) {
+  std::string out;
+  out.reserve(std::min(text.size(), max));
+  for (size_t i = 0; i < text.size() && out.size() < max;) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!IsLeadByte(c)) {
+      out += text[i++];
+    } else if (i + 1 < text.size() && IsTrailByte(static_cast<unsigned char>(text[i + 1]))) {
+      if (out.size() + 2 > max) break;
+      out.append(text.substr(i, 2));
+      i += 2;
+    } else {
+      out += ' ';
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::string RecordField(std::string_view text, size_t width, FieldAlign align) {
+  std::string t = RecordText(text, width);
+  // White space beside the padding reads as padding: it is written as blanks.
+  auto white = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  if (align == FieldAlign::kLeft) {
+    size_t n = t.size();
+    while (n > 0 && white(t[n - 1])) --n;
+    t.resize(n);
+    return t + std::string(width - t.size(), ' ');
+  }
+  size_t n = 0;
+  while (n < t.size() && white(t[n])) ++n;
+  return std::string(width - (t.size() - n), ' ') + t.substr(n);
 }
 
 bool IsTrailByteAt(std::string_view text, size_t pos) {

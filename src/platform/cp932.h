@@ -12,12 +12,30 @@ constexpr bool IsLeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// True for a byte that can follow a lead byte (0x40-0x7E, 0x80-0xFC).
+constexpr bool IsTrailByte(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
 // Length of the longest prefix of at most max bytes that does not split a character.
 // The text is scanned from its start (second bytes can look like ASCII).
 size_t BoundaryAtOrBefore(std::string_view text, size_t max);
 
 // The longest prefix of at most max bytes that ends on a character boundary.
 std::string_view CutAtBoundary(std::string_view text, size_t max);
+
+// How every fixed-width record (address book, envelope layout, forms, labour
+// lists and tables) writes a text into a field: the whole characters of the text
+// that fit in max bytes, taken from its start. A lead byte that no second byte
+// follows (a blank, a control byte, the text's end) is no character and becomes
+// a blank there. The result never holds such a byte, so a reader that trims blanks
+// or control bytes off a field never splits a character, and what a record
+// holds reads back and writes to the same bytes.
+std::string RecordText(std::string_view text, size_t max);
+
+enum class FieldAlign { kLeft, kRight };
+// RecordText of text padded with blanks to exactly width bytes: after the text
+// ("%-4s"), or before it ("%4s"). White space (blank, tab, CR, LF, VT, FF) next
+// to the padding is written as padding, since readers trim it as such.
+std::string RecordField(std::string_view text, size_t width, FieldAlign align = FieldAlign::kLeft);
 
 // True when position pos of text is the second byte of a double-byte character.
 bool IsTrailByteAt(std::string_view text, size_t pos);

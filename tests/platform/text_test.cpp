@@ -30,6 +30,34 @@ TEST(Cp932, BoundaryCutsNeverSplitACharacter) {
   EXPECT_EQ(CutAtBoundary(s.substr(0, 4), 10).size(), 3u);  // lone lead byte dropped
 }
 
+TEST(Cp932, RecordFieldsHoldWholeCharactersOnly) {
+  const std::string kan = J("漢");  // 0x8A 0xBF
+  struct Case {
+    std::string text;
+    size_t width;
+    dov::FieldAlign align;
+    std::string field;
+  } cases[] = {
+      {"a" + kan + "b", 5, FieldAlign::kLeft, "a" + kan + "b "},
+      {"a" + kan, 2, FieldAlign::kLeft, "a "},                    // a character across the end stays out
+      {"a\x81 b", 5, FieldAlign::kLeft, "a  b "},                 // lead byte + blank: no character
+      {"a\x81\tb\x81\x7f", 6, FieldAlign::kLeft, "a \tb \x7f"},  // + control bytes
+      {"ab\x81", 4, FieldAlign::kLeft, "ab  "},                   // + the text's end
+      {"abc\x81" + kan, 4, FieldAlign::kLeft, "abc "},            // + a lead byte at the field's end
+      {"ab\t\r\n", 6, FieldAlign::kLeft, "ab    "},              // white space by the padding is padding
+      {" \tab", 6, FieldAlign::kLeft, " \tab  "},
+      {"12", 4, FieldAlign::kRight, "  12"},
+      {"\x81\t12", 5, FieldAlign::kRight, "   12"},
+      {"12345", 4, FieldAlign::kRight, "1234"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RecordField(c.text, c.width, c.align), c.field) << c.text;
+    EXPECT_EQ(RecordField(c.field, c.width, c.align), c.field) << "settles: " << c.text;
+  }
+  EXPECT_EQ(RecordText("a\x81", 9), "a ");
+  EXPECT_EQ(RecordText("a" + kan, 2), "a");
+}
+
 TEST(Message, ConvertsOnceAndFillsArguments) {
   static const Message m{"%1 の末尾以降にアクセスしようとしました。"};
   EXPECT_EQ(&m.Text(), &m.Text());
