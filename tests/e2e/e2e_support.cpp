@@ -451,6 +451,11 @@ QPoint ProgramTest::FieldPoint(int field, int screenRow) {
     ADD_FAILURE() << "no grid";
     return {};
   }
+  return FieldPointOf(*view, field, screenRow);
+}
+
+QPoint FieldPointOf(dov::GridView& grid, int field, int screenRow) {
+  dov::GridView* view = &grid;
   // Where the cell is: the grid's geometry of the field on that screen row.
   int& screen = view->GridDoc()->CurrentScreenRow();
   const int keepScreen = screen, keepField = view->currentField;

@@ -19,6 +19,7 @@
 class QMdiSubWindow;
 
 namespace dov {
+class GridView;
 class CFrameWnd;
 class CView;
 class CDocument;
@@ -80,6 +81,9 @@ void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text);
 // A double click as the window system delivers it: a click, then the double click.
 void DoubleClick(QWidget* w, QPoint at);
 void Click(dov::qt::TemplateDialog& dlg, int id);
+
+// The middle of field f's cell on screen row s of a grid, from its own layout.
+QPoint FieldPointOf(dov::GridView& grid, int field, int screenRow);
 
 // Writes a file of the test (set-up).
 void WriteBytes(const std::string& utf8Path, const std::string& bytes);

@@ -87,16 +87,7 @@ class SharedEditFlowTest : public ProgramTest {
   // the click activates when it is another).
   void ClickIn(QMdiSubWindow* sub, int field, int screenRow) {
     ActivateMainWindow();
-    dov::GridView* view = Grid(sub);
-    int& screen = view->GridDoc()->CurrentScreenRow();
-    const int keepScreen = screen, keepField = view->currentField;
-    screen = screenRow;
-    view->SelectField(field);
-    const QPoint at((view->fieldGeometry.x + 1) * view->cellWidth,
-                    view->fieldGeometry.textLine * view->linePitch + view->linePitch / 2);
-    screen = keepScreen;
-    view->SelectField(keepField);
-    QTest::mouseClick(GridWidget(sub), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseClick(GridWidget(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*Grid(sub), field, screenRow));
     Settle();
   }
   // Two windows of the active document, one above the other.
