@@ -18,9 +18,10 @@ CView::~CView() {
 
 namespace {
 // Every document, in creation order: the views of those changed hear of it.
+// Never destroyed, so a document held by a static object can leave it at exit.
 std::vector<CDocument*>& LiveDocuments() {
-  static std::vector<CDocument*> docs;
-  return docs;
+  static auto* docs = new std::vector<CDocument*>;
+  return *docs;
 }
 }  // namespace
 
