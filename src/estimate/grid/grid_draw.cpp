@@ -252,7 +252,8 @@ void GridView::RedrawRows() {
   const int savedField = currentField;
   const int savedRow = doc_->CurrentRow();
   const int savedScreenRow = doc_->CurrentScreenRow();
-  for (int s = 1; s <= std::max(rowsPerPage, 1); ++s) {
+  // The part row below the last whole one too, as a full drawing draws it.
+  for (int s = 1; s <= std::max(rowsPerPage, 1) + 1; ++s) {
     doc_->CurrentScreenRow() = s;
     const int row = doc_->FirstVisibleRow() + s;
     if (row <= doc_->RowsInItem()) {
