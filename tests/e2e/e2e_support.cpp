@@ -115,8 +115,8 @@ void ModalAnswerer::Poll() {
 void ModalAnswerer::Answer(QWidget* modal) {
   seen_ << Describe(modal);
   if (std::getenv("DOV_E2E_TRACE")) std::fprintf(stderr, "modal: %s\n", seen_.back().toStdString().c_str());
-  bool handled = false;
-  if (!queue_.empty()) {
+  bool handled = standing_ && standing_(modal);
+  if (!handled && !queue_.empty()) {
     ModalHandler h = std::move(queue_.front());
     queue_.erase(queue_.begin());
     handled = h(modal);
@@ -295,6 +295,7 @@ void ProgramTest::SetUp() {
 
 void ProgramTest::TearDown() {
   answers_.ClearQueue();
+  answers_.Standing(nullptr);
   QtProgramTest::TearDown();
 }
 

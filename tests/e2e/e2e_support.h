@@ -42,6 +42,9 @@ class ModalAnswerer : public QObject {
   ~ModalAnswerer() override;
   // The next modal window is answered by handler (in the order queued).
   void Next(ModalHandler handler);
+  // Every window is first offered to handler; one it answers (true) leaves the
+  // queue as it was. For windows that come at no fixed place among the others.
+  void Standing(ModalHandler handler) { standing_ = std::move(handler); }
   // Answers queued and not used yet.
   size_t Pending() const { return queue_.size(); }
   void ClearQueue() { queue_.clear(); }
@@ -56,6 +59,7 @@ class ModalAnswerer : public QObject {
   void Answer(QWidget* modal);
   QTimer timer_;
   std::vector<ModalHandler> queue_;
+  ModalHandler standing_;
   QStringList seen_;
   std::set<QWidget*> answering_;  // windows whose answer is under way
 };

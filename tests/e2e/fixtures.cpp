@@ -98,6 +98,33 @@ std::string LargeEstimateFileBytes() {
   return EstimateFile(rows, "物流センター新築工事", "南北不動産株式会社");
 }
 
+std::string UnpricedLabourEstimateFileBytes() {
+  std::vector<std::string> rows;
+  // A row with a 歩掛1 and no labour NO: its labour price is missing.
+  auto labour = [](int item, int row, const char* name, const char* spec, const char* factor) {
+    std::string r = Row(item, row, name, spec, "20", "m", "300", 30);
+    RowRecord::SetRight(r, 21, factor);
+    return r;
+  };
+  const char* names[] = {"ＩＶ線", "ＶＶＦケーブル", "スイッチ", "コンセント", "アウトレットボックス", "接地線"};
+  // Item 3's rows first, then items 1 and 2 dealt out in turn, the 小計 rows last.
+  for (int r = 1; r <= 4; ++r)
+    rows.push_back(Row(3, r, "照明器具", std::to_string(r * 10).c_str(), std::to_string(r * 4).c_str(), "台", "8200", 40));
+  for (int r = 1; r <= 8; ++r) {
+    if (r <= 6)
+      rows.push_back(Row(1, r, names[r - 1], "", std::to_string(10 * r).c_str(), "m", std::to_string(50 + 30 * r).c_str(), 30));
+    switch (r) {
+      case 2: rows.push_back(labour(2, r, "ＰＦ管", "16", "0.05")); break;
+      case 4: rows.push_back(labour(2, r, "ケーブルラック", "W300", "0.12")); break;
+      case 5: rows.push_back(labour(2, r, "金属管", "E25", "0.08")); break;
+      default:
+        rows.push_back(Row(2, r, names[(r + 2) % 6], "2.0", std::to_string(5 * r).c_str(), "m", "210", 30));
+    }
+  }
+  for (int item = 3; item >= 1; --item) rows.push_back(Row(item, item == 3 ? 5 : item == 2 ? 9 : 7, "小計", "", "", "", "", 10));
+  return EstimateFile(rows, "倉庫改修電気設備工事", "東西建設株式会社");
+}
+
 std::string MasterFileBytes() {
   std::vector<std::string> rows;
   auto heading = [](int category, const char* name) {

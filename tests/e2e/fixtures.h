@@ -14,6 +14,10 @@ std::string EstimateFileBytes();
 // (大型照明器具, 幹線ケーブル..., every row priced), slots dealt out item by item
 // in turn, with the cover name 物流センター新築工事.
 std::string LargeEstimateFileBytes();
+// Three items of 6, 8 and 4 rows and a 小計 each (item 3's rows first, items 1
+// and 2 dealt out in turn, the 小計 rows last from item 3 back); item 2's rows 2,
+// 4 and 5 carry a 歩掛1 and no labour NO: their labour price is missing.
+std::string UnpricedLabourEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 std::string MasterFileBytes();
 

@@ -1,14 +1,16 @@
 // What the grid says about a row, said once: the 12-digit amount message once per
-// change of the row.
+// change of the row, the missing labour price of a pasted row once.
 #include <QTest>
 
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
 #include "fixtures.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
+#include "platform/number.h"
 #include "qt/template_dialog.h"
 
 namespace e2e {
@@ -31,8 +33,16 @@ class RowQuestionsFlowTest : public ProgramTest {
     Type(value);
     Key(Qt::Key_Return);
   }
+  // Item n by 項目移動, its number typed.
+  void MoveTo(int n) {
+    answers_.Next(InDialog([n](dov::qt::TemplateDialog& d) {
+      TypeInto(d, dov::small_dialog_ids::IDC_TARGET_ITEM, QString::number(n));
+    }));
+    ASSERT_TRUE(Menu(32793));
+  }
 };
 
+constexpr const char* kNoLabourPrice = "編集中の行に労務単価1が入力されていません。";
 constexpr const char* kAmountOver = "金額が12桁を越しました。再入力してください。";
 
 TEST_F(RowQuestionsFlowTest, TheTwelveDigitAmountIsSaidOncePerChangeOfTheRow) {
@@ -67,6 +77,71 @@ TEST_F(RowQuestionsFlowTest, TheTwelveDigitAmountIsSaidOncePerChangeOfTheRow) {
   EXPECT_EQ(RowRecord::Number(row, 7), 998);
   EXPECT_EQ(RowRecord::Number(row, 17), 99800);
   EXPECT_EQ(RowRecord::Number(SavedRow(saved, "00010003"), 17), 122400);
+}
+
+TEST_F(RowQuestionsFlowTest, PastedRowsWithoutALabourPriceAreAskedAboutOnceEach) {
+  const std::string file = Path("paste.DOV");
+  WriteBytes(file, UnpricedLabourEstimateFileBytes());
+  // The labour questions and their 詳細 come whenever item 2 is recalculated:
+  // each declined where it comes.
+  answers_.Standing([](QWidget* modal) {
+    const QString what = Describe(modal);
+    return (what.contains(QString::fromUtf8(kNoLabourPrice)) || what == QString::fromUtf8("dialog: 詳細")) &&
+           ModalAnswerer::Decline(modal);
+  });
+  ASSERT_TRUE(Open(file));
+  MoveTo(2);
+  ASSERT_EQ(Doc()->currentItem, 2);
+
+  // 行複写 of item 2's rows 2 to 5: the start and end rows clicked, the dialog's OK.
+  answers_.Next(ClickMessage("OK", "行単位でデーターをコピー・移動します"));
+  ASSERT_TRUE(Menu(32794));
+  ClickField(5, 2);
+  answers_.Next(InDialog(nullptr));
+  answers_.Next(ClickMessage("OK", "張り付けを押してください"));
+  ClickField(5, 5);
+  ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  // Pasted above item 3's second row.
+  MoveTo(3);
+  ASSERT_EQ(Doc()->currentItem, 3);
+  ClickField(5, 2);
+  answers_.ClearSeen();
+  Key(Qt::Key_V, Qt::ControlModifier);
+  // Rows 2, 4 and 5 of item 3 lack their labour price: each asked about once, its
+  // 詳細 opened once.
+  const QStringList seen = answers_.Seen();
+  EXPECT_EQ(seen.filter(kNoLabourPrice).size(), 3) << seen.join(" | ").toStdString();
+  for (const char* row : {"0002行目", "0004行目", "0005行目"})
+    EXPECT_EQ(seen.filter(row).size(), 1) << row << ": " << seen.join(" | ").toStdString();
+  EXPECT_EQ(seen.filter(QString::fromUtf8("dialog: 詳細")).size(), 3) << seen.join(" | ").toStdString();
+  EXPECT_EQ(Doc()->rowsInItem, 9);
+
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = dovqttest::ReadFile(file);
+  struct Expected {
+    int item, row;
+    const char* name;
+    int quantity;
+    double factor;
+  };
+  const Expected rows[] = {
+      {3, 1, "照明器具", 4, 0},           {3, 2, "ＰＦ管", 20, 0.05},        {3, 3, "接地線", 15, 0},
+      {3, 4, "ケーブルラック", 20, 0.12}, {3, 5, "金属管", 20, 0.08},        {3, 6, "照明器具", 8, 0},
+      {3, 7, "照明器具", 12, 0},          {3, 8, "照明器具", 16, 0},          {3, 9, "小計", 0, 0},
+      {2, 1, "コンセント", 5, 0},          {2, 2, "ＰＦ管", 20, 0.05},        {2, 5, "金属管", 20, 0.08},
+      {2, 8, "アウトレットボックス", 40, 0}, {2, 9, "小計", 0, 0},             {1, 6, "接地線", 60, 0},
+  };
+  for (const Expected& e : rows) {
+    const std::string row = SavedRow(saved, dov::Format("%04d%04d", e.item, e.row));
+    ASSERT_FALSE(row.empty()) << e.item << "-" << e.row;
+    EXPECT_EQ(dov::ToUtf8(RowRecord::Trimmed(row, 5)), e.name) << e.item << "-" << e.row;
+    EXPECT_EQ(RowRecord::Number(row, 7), e.quantity) << e.item << "-" << e.row;
+    EXPECT_EQ(RowRecord::Number(row, 21), e.factor) << e.item << "-" << e.row;
+  }
+  EXPECT_TRUE(SavedRow(saved, "00030010").empty());
+  EXPECT_TRUE(SavedRow(saved, "00020010").empty());
 }
 
 }  // namespace
