@@ -10,28 +10,33 @@ namespace dov {
 
 namespace {
 
-// One line of the item lists per item of doc: item number, symbol, name and spec
-// of the item's first row, and the two amounts of its last 小計, 中計 or 表紙計
-// row (else of its first row).
-std::vector<std::string> ItemLines(const CalcDocument& doc, const ClassTable& classes) {
-  std::vector<std::string> names(1000, " ");
+// The line of item i in the item lists: item number, symbol, name and spec of
+// its first row, and the two amounts of its last 小計, 中計 or 表紙計 row (else of
+// its first row); rowAt(r) is its row r of count.
+template <class RowAt>
+std::string ItemLine(int i, int count, const RowAt& rowAt, const ClassTable& classes) {
   const ClassMask amountClasses =
       Bit(EnzanClass::Subtotal) | Bit(EnzanClass::MiddleTotal) | Bit(EnzanClass::HyousiTotal);
+  std::string blank = NumberedBlankRow(i, 1);
+  const std::string& first = count > 0 ? rowAt(1) : blank;
+  const std::string* amountRow = &first;
+  for (int r = 2; r <= count; ++r)
+    if (classes.OfRow(rowAt(r)) & amountClasses) amountRow = &rowAt(r);
+  std::string entry;
+  entry.reserve(92);
+  for (int f : {1, 3, 5, 6}) entry.append(RowRecord::Get(first, f));
+  entry.append(RowRecord::Get(*amountRow, 17));
+  entry.append(RowRecord::Get(*amountRow, 18));
+  return entry;
+}
+
+// One line of the item lists per item of doc, from its stored rows.
+std::vector<std::string> ItemLines(const CalcDocument& doc, const ClassTable& classes) {
+  std::vector<std::string> names(1000, " ");
   const int items = std::min(doc.ItemCount(), 1000);
-  for (int i = 1; i <= items; ++i) {
-    int count = doc.StoredRowCount(i);
-    std::string blank = NumberedBlankRow(i, 1);
-    const std::string& first = count > 0 ? doc.StoredRow(i, 1) : blank;
-    const std::string* amountRow = &first;
-    for (int r = 2; r <= count; ++r)
-      if (classes.OfRow(doc.StoredRow(i, r)) & amountClasses) amountRow = &doc.StoredRow(i, r);
-    std::string entry;
-    entry.reserve(92);
-    for (int f : {1, 3, 5, 6}) entry.append(RowRecord::Get(first, f));
-    entry.append(RowRecord::Get(*amountRow, 17));
-    entry.append(RowRecord::Get(*amountRow, 18));
-    names[i - 1] = entry;
-  }
+  for (int i = 1; i <= items; ++i)
+    names[i - 1] = ItemLine(i, doc.StoredRowCount(i), [&](int r) -> const std::string& { return doc.StoredRow(i, r); },
+                            classes);
   return names;
 }
 
@@ -52,6 +57,12 @@ void Recalculator::BuildItemTotals() {
   LoadItemRows(keptItem);
   doc_.MakeCurrent();
   if (waitCursor) waitCursor(false);
+}
+
+std::string Recalculator::CurrentItemLine() {
+  if (!classesBuilt_) Prepare();
+  return ItemLine(doc_.CurrentItem(), doc_.RowsInItem(), [&](int r) -> const std::string& { return doc_.Row(r); },
+                  classes_);
 }
 
 void Recalculator::BuildItemList(const CalcDocument& rows) {

@@ -105,6 +105,9 @@ class Recalculator {
 
   // `CDovView::BuildItemTotals`: the document's `ItemNames`.
   void BuildItemTotals();
+  // The current item's line of `ItemNames` from its rows as they stand, nothing
+  // recalculated.
+  std::string CurrentItemLine();
   // `CDovView::BuildItemList`: the document's `RangeItemNames`, one line per item
   // of rows (the master's categories), nothing recalculated.
   void BuildItemList(const CalcDocument& rows);

@@ -73,19 +73,30 @@ void CDovTree::OnPathNameChanged() {
   if (GetDocument()) GetTreeCtrl().SetItemText(root, RootText());
 }
 
+void CDovTree::AfterDocumentInput(CView* sender, bool changed) {
+  if (changed && GetDocument())
+    if (DovTreeGridLink* grid = Grid()) grid->RefreshItemName();
+  CChooserTree::AfterDocumentInput(sender, changed);
+}
+
 TreeNode CDovTree::InsertNodes(CTreeCtrl& tree) {
   CDovDoc* doc = GetDocument();
   root = tree.InsertItem(RootText(), kTreeTop);
   const int items = std::min(doc->itemCount, doc->ItemNames.Capacity());
-  for (int k = 1; k <= items; ++k) tree.InsertItem(std::string(CutAtBoundary(doc->ItemNames[k - 1], kNodeTextLength)), root);
+  for (int k = 1; k <= items; ++k) tree.InsertItem(std::string(Label(k)), root);
   return root;
+}
+
+std::string_view CDovTree::Label(int item) const {
+  return CutAtBoundary(GetDocument()->ItemNames[item - 1], kNodeTextLength);
 }
 
 std::string CDovTree::NodeSource() const {
   const CDovDoc* doc = GetDocument();
   std::string source = std::to_string(doc->itemCount);
   const int items = std::min(doc->itemCount, doc->ItemNames.Capacity());
-  for (int k = 1; k <= items; ++k) (source += '\n') += doc->ItemNames[k - 1];
+  // What the lines show: amounts past their width change no node.
+  for (int k = 1; k <= items; ++k) (source += '\n') += Label(k);
   return source;
 }
 

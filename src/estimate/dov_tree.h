@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "estimate/dov_doc.h"
@@ -30,6 +31,9 @@ class DovTreeGridLink {
   virtual void RegisterItemNameAfterFill() = 0;
   // Redraws the texts of the visible rows from the current item.
   virtual void RedrawRowTexts() = 0;
+  // The current item's line of ItemNames from its rows as they stand (a name
+  // typed into its first row), nothing recalculated.
+  virtual void RefreshItemName() = 0;
 };
 
 class CDovTree;
@@ -68,6 +72,8 @@ class CDovTree : public CChooserTree {
   void OnDestroy() override;
   // The root names the estimate's new path.
   void OnPathNameChanged() override;
+  // A change of the current item's first row shows in its line at once.
+  void AfterDocumentInput(CView* sender, bool changed) override;
 
   void OnAddNewItem();
   void OnRegisterItemName();
@@ -94,6 +100,8 @@ class CDovTree : public CChooserTree {
  private:
   // Steps 1-5 of choosing an item, shared by Return and double click.
   void ChooseItem();
+  // The line of item's node: the start of its line of ItemNames.
+  std::string_view Label(int item) const;
   // The root's text: the document's full path, or 新規内訳書 before its first save.
   std::string RootText() const;
   void Unregister();

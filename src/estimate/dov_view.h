@@ -145,6 +145,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void CautionConvertedPrice();
   // The document's item lines rebuilt (recalculating first when marked for it).
   void BuildItemTotals() override;
+  void RefreshItemName() override;
   // RangeItemNames rebuilt from rows read elsewhere (the master file's, whose
   // items are its categories), grouped by their item number in the order given;
   // returns the item count, the highest item number (at most 1000 are listed).

@@ -40,6 +40,13 @@ void CDovView::BuildItemTotals() {
   LoadRowBuffer();
 }
 
+void CDovView::RefreshItemName() {
+  CDovDoc* d = GetDocument();
+  Recalculator* calc = Calc();
+  if (!d || !calc || d->currentItem < 1 || d->currentItem > d->ItemNames.Capacity()) return;
+  d->ItemNames.Set(d->currentItem - 1, calc->CurrentItemLine());
+}
+
 int CDovView::BuildItemList(const std::vector<std::string>& rows) {
   Recalculator* calc = Calc();
   if (!calc) return 0;

@@ -66,6 +66,10 @@ void CChooserTree::PreCreateWindow(TreeStyle& style) {
 void CChooserTree::FillNodes() {
   if (!RebuildFlag()) return;  // no document
   RebuildLabels();
+  InsertAllNodes();
+}
+
+void CChooserTree::InsertAllNodes() {
   CTreeCtrl tree = GetTreeCtrl();
   fontSize = ProfileFontSize();
   if (fontSize == kDefaultFontSize) tree.SetTextColor(traits_.text);
@@ -82,8 +86,10 @@ bool CChooserTree::OnCommand(int id) {
 
 void CChooserTree::AfterDocumentInput(CView* /*sender*/, bool changed) {
   if (!changed || !RebuildFlag() || NodeSource() == filledFrom_) return;
+  // The labels are what changed: shown as they stand, nothing rebuilt (which could
+  // recalculate, or reload the grid's row under a key typed).
   GetTreeCtrl().DeleteAllItems();
-  FillNodes();
+  InsertAllNodes();
 }
 
 void CChooserTree::OnPaint() {

@@ -189,6 +189,8 @@ class CChooserTree : public CTreeView {
  protected:
   // Rebuilds the labels, inserts the nodes, opens the root and draws in the font.
   void FillNodes();
+  // The same from the labels as they stand.
+  void InsertAllNodes();
   // The document's rebuild flag (1: refill); none without a document.
   virtual int* RebuildFlag() const = 0;
   // Rebuilds the labels from the document (there is one).

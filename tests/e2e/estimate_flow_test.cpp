@@ -2,6 +2,9 @@
 // row made in the detail dialog, a field copied and pasted, a row inserted and
 // undone, items reached through 項目移動 and the tree, saved and opened again.
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -262,6 +265,61 @@ TEST_F(EstimateFlowTest, UndoAcrossAnItemCommandShowsTheItemsItBringsBack) {
     EXPECT_EQ(dovqttest::ReadFile(path), opened) << command;
   }
   EXPECT_EQ(answers_.Pending(), 0u);
+}
+
+// A new item's line in the tree follows the name its first row is given, in every
+// window of the estimate at once, and comes back so from the file.
+TEST_F(EstimateFlowTest, ANewItemsTreeLineFollowsItsFirstRowInEveryWindow) {
+  const std::string path = Path("named.DOV");
+  WriteBytes(path, EstimateFileBytes());
+  ASSERT_TRUE(Open(path));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  ASSERT_EQ(Windows(), 2);
+  // Item n's line in each window's tree.
+  auto lines = [this](int n) {
+    std::vector<std::string> all;
+    for (QMdiSubWindow* sub : window_->MdiArea()->subWindowList()) {
+      auto* split = qobject_cast<QSplitter*>(sub->widget());
+      auto* tree = split ? qobject_cast<QTreeWidget*>(split->widget(0)) : nullptr;
+      QTreeWidgetItem* root = tree && tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
+      all.push_back(root && n <= root->childCount() ? root->child(n - 1)->text(0).trimmed().toStdString() : "none");
+    }
+    return all;
+  };
+  answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
+  ASSERT_TRUE(Menu(32871));
+  ASSERT_EQ(Doc()->currentItem, 4);
+  EXPECT_EQ(lines(4), std::vector<std::string>(2, "0004"));
+
+  // Its first row typed: both trees name the item, nothing registered.
+  ClickField(5, 1);
+  EnterUntil(5);
+  Type("非常照明");
+  Key(Qt::Key_Return);
+  EnterUntil(7);
+  Type("12");
+  EnterUntil(13);
+  Type("8400");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(lines(4), std::vector<std::string>(2, "0004    非常照明"));
+  // Renamed in the first window, an item of the file as well.
+  window_->MdiArea()->setActiveSubWindow(window_->MdiArea()->subWindowList().front());
+  Settle();
+  ClickField(5, 1);
+  Type("ＬＥＤ");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(lines(4), std::vector<std::string>(2, "0004    ＬＥＤ非常照明"));
+  EXPECT_EQ(lines(1), std::vector<std::string>(2, "0001    分電盤                        L-1"));
+  EXPECT_EQ(lines(5), std::vector<std::string>(2, "none"));
+
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_EQ(Windows(), 0);
+  ASSERT_TRUE(Open(path));
+  EXPECT_EQ(lines(4), std::vector<std::string>(1, "0004    ＬＥＤ非常照明"));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ class TreeTestGrid : public dov::CView, public dov::DovTreeGridLink {
     Doc()->UpdateAllViews(nullptr);
   }
   void RegisterItemNameAfterFill() override { OnRegisterItemName(); }
+  void RefreshItemName() override {}
   void RedrawRowTexts() override {
     ++redraws;
     itemWhenRedrawn = Doc()->currentItem;
