@@ -75,11 +75,13 @@ void Recalculator::CompositeOn(int n, std::string& row) {
   lastMaterialTotal_[0] = nums.materialTotal[0];
   lastMaterialTotal_[1] = nums.materialTotal[1];
 
-  if (nums.factor[0] != 0 && nums.labourPrice[0][0] == 0 && settings_.AsksForLabourPrice()) {
-    Store(n, row);
+  const bool noLabourPrice = nums.factor[0] != 0 && nums.labourPrice[0][0] == 0 && settings_.AsksForLabourPrice();
+  if (noLabourPrice) Store(n, row);
+  if (noLabourPrice && !AskedAtOpen(n)) {
     auto key = std::make_tuple(doc_.CurrentItem(), n, static_cast<const void*>(&calcmsg::kNoLabourPrice1));
     bool repeat = pass_ > 0 && shown_.count(key);
     BeforeTheUser();
+    if (loading_) labourAskedAtOpen_[{doc_.CurrentItem(), n}];
     SayText(calcmsg::kNoLabourPrice1.Text() + Format("%04d", n) + calcmsg::kNoLabourPrice2.Text(),
             &calcmsg::kNoLabourPrice1, n);
     if (!repeat && editDetail) {

@@ -204,6 +204,16 @@ bool Recalculator::UndoesLastPass(const std::vector<std::pair<int, std::string>>
   return true;
 }
 
+void Recalculator::RecalcAllAfterLoad() {
+  labourAskedAtOpen_.clear();
+  loading_ = true;
+  RecalcAll();
+  loading_ = false;
+  // Each row asked about, as the open left it.
+  for (auto& [key, row] : labourAskedAtOpen_)
+    row = key.first == doc_.CurrentItem() ? doc_.Row(key.second) : doc_.StoredRow(key.first, key.second);
+}
+
 void Recalculator::RecalcAll() {
   Prepare();
   const int savedItem = doc_.CurrentItem(), savedRow = doc_.CurrentRow();

@@ -79,7 +79,10 @@ class Recalculator {
   // `CDovView::RecalcAll`: every item from the last to the first, the offer to
   // generate missing calculation rows and the final warning.
   void RecalcAll();
-  void RecalcAllAfterLoad() { RecalcAll(); }
+  // RecalcAll on an estimate just opened: a missing labour price it asks about is
+  // not asked about again (nor its 詳細 opened) while the row stays as the open
+  // left it.
+  void RecalcAllAfterLoad();
   // Every item from the last to the first, settled, without offer or warning.
   // Items other than item 1 are recalculated on copies of their rows on all cores
   // when the document allows it; an item that would show a message or open a
@@ -185,6 +188,17 @@ class Recalculator {
   // (overs), unless row (as its amounts left it) is what it was when last said.
   void SayAmountsOver(int n, const std::string& row, int overs);
   std::map<std::pair<int, int>, std::string> amountOverSaid_;  // by item and row
+  // The rows whose missing labour price the open asked about, by item and row,
+  // as the open left them; filled while loading_.
+  std::map<std::pair<int, int>, std::string> labourAskedAtOpen_;
+  bool loading_ = false;
+  // Whether working row n's missing labour price was asked about at the open
+  // and the row is as the open left it.
+  bool AskedAtOpen(int n) const {
+    if (loading_ || labourAskedAtOpen_.empty()) return false;
+    const auto asked = labourAskedAtOpen_.find({doc_.CurrentItem(), n});
+    return asked != labourAskedAtOpen_.end() && asked->second == doc_.Row(n);
+  }
 
   // An engine that recalculates an item aside, on a copy and another thread, stops
   // where the user would be asked (NeedsTheDocument); the item is then

@@ -1,5 +1,6 @@
 // What the grid says about a row, said once: the 12-digit amount message once per
-// change of the row, the missing labour price of a pasted row once.
+// change of the row, the missing labour price of a pasted row once, and of an
+// opened estimate's rows once while they stay as the open left them.
 #include <QTest>
 
 #include "e2e_support.h"
@@ -33,6 +34,9 @@ class RowQuestionsFlowTest : public ProgramTest {
     Type(value);
     Key(Qt::Key_Return);
   }
+  // The missing labour price's question and its 詳細 come whenever such a row is
+  // recalculated: each declined where it comes.
+  void DeclineLabourQuestions();
   // Item n by 項目移動, its number typed.
   void MoveTo(int n) {
     answers_.Next(InDialog([n](dov::qt::TemplateDialog& d) {
@@ -44,6 +48,14 @@ class RowQuestionsFlowTest : public ProgramTest {
 
 constexpr const char* kNoLabourPrice = "編集中の行に労務単価1が入力されていません。";
 constexpr const char* kAmountOver = "金額が12桁を越しました。再入力してください。";
+
+void RowQuestionsFlowTest::DeclineLabourQuestions() {
+  answers_.Standing([](QWidget* modal) {
+    const QString what = Describe(modal);
+    return (what.contains(QString::fromUtf8(kNoLabourPrice)) || what == QString::fromUtf8("dialog: 詳細")) &&
+           ModalAnswerer::Decline(modal);
+  });
+}
 
 TEST_F(RowQuestionsFlowTest, TheTwelveDigitAmountIsSaidOncePerChangeOfTheRow) {
   WriteBytes(Path("over.DOV"), EstimateFileBytes());
@@ -82,13 +94,7 @@ TEST_F(RowQuestionsFlowTest, TheTwelveDigitAmountIsSaidOncePerChangeOfTheRow) {
 TEST_F(RowQuestionsFlowTest, PastedRowsWithoutALabourPriceAreAskedAboutOnceEach) {
   const std::string file = Path("paste.DOV");
   WriteBytes(file, UnpricedLabourEstimateFileBytes());
-  // The labour questions and their 詳細 come whenever item 2 is recalculated:
-  // each declined where it comes.
-  answers_.Standing([](QWidget* modal) {
-    const QString what = Describe(modal);
-    return (what.contains(QString::fromUtf8(kNoLabourPrice)) || what == QString::fromUtf8("dialog: 詳細")) &&
-           ModalAnswerer::Decline(modal);
-  });
+  DeclineLabourQuestions();
   ASSERT_TRUE(Open(file));
   MoveTo(2);
   ASSERT_EQ(Doc()->currentItem, 2);
@@ -142,6 +148,39 @@ TEST_F(RowQuestionsFlowTest, PastedRowsWithoutALabourPriceAreAskedAboutOnceEach)
   }
   EXPECT_TRUE(SavedRow(saved, "00030010").empty());
   EXPECT_TRUE(SavedRow(saved, "00020010").empty());
+}
+
+TEST_F(RowQuestionsFlowTest, AnOpenAsksAboutEachMissingLabourPriceOnceWhileTheRowStaysAsItLeftIt) {
+  const std::string file = Path("open.DOV");
+  WriteBytes(file, UnpricedLabourEstimateFileBytes());
+  DeclineLabourQuestions();
+  auto asked = [this](const char* row) {
+    return static_cast<int>(answers_.Seen().filter(kNoLabourPrice).filter(row).size());
+  };
+  // Item 2's rows 2, 4 and 5, each once, through the open and the moves between
+  // the items that follow it.
+  ASSERT_TRUE(Open(file));
+  MoveTo(2);
+  MoveTo(3);
+  MoveTo(1);
+  for (const char* row : {"0002行目", "0004行目", "0005行目"})
+    EXPECT_EQ(asked(row), 1) << row << ": " << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(answers_.Seen().filter(QString::fromUtf8("dialog: 詳細")).size(), 3)
+      << answers_.Seen().join(" | ").toStdString();
+
+  // Row 4 changed is asked about again (as every recalculation of a changed row
+  // asks); rows 2 and 5, as the open left them, are not.
+  MoveTo(2);
+  answers_.ClearSeen();
+  Retype(7, 4, "30");
+  MoveTo(1);
+  EXPECT_GE(asked("0004行目"), 1) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(asked("0002行目") + asked("0005行目"), 0) << answers_.Seen().join(" | ").toStdString();
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = dovqttest::ReadFile(file);
+  EXPECT_EQ(RowRecord::Number(SavedRow(saved, "00020004"), 7), 30);
+  EXPECT_EQ(RowRecord::Number(SavedRow(saved, "00020002"), 7), 20);
 }
 
 }  // namespace
