@@ -2,6 +2,7 @@
 // change of the row, the missing labour price of a pasted row once, and of an
 // opened estimate's rows once while they stay as the open left them.
 #include <QTest>
+#include <QTreeWidget>
 
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
@@ -39,6 +40,7 @@ class RowQuestionsFlowTest : public ProgramTest {
   void DeclineLabourQuestions();
   // Item n by 項目移動, its number typed.
   void MoveTo(int n) {
+    FocusGrid();
     answers_.Next(InDialog([n](dov::qt::TemplateDialog& d) {
       TypeInto(d, dov::small_dialog_ids::IDC_TARGET_ITEM, QString::number(n));
     }));
@@ -157,11 +159,21 @@ TEST_F(RowQuestionsFlowTest, AnOpenAsksAboutEachMissingLabourPriceOnceWhileTheRo
   auto asked = [this](const char* row) {
     return static_cast<int>(answers_.Seen().filter(kNoLabourPrice).filter(row).size());
   };
-  // Item 2's rows 2, 4 and 5, each once, through the open and the moves between
-  // the items that follow it.
+  // Item 2's rows 2, 4 and 5, each once, through the open, the moves between the
+  // items that follow it and a choice of item 2 in the tree.
   ASSERT_TRUE(Open(file));
   MoveTo(2);
   MoveTo(3);
+  MoveTo(1);
+  ActivateMainWindow();
+  auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
+  ASSERT_TRUE(tree && tree->topLevelItemCount() == 1 && tree->topLevelItem(0)->childCount() == 3);
+  const QRect line = tree->visualItemRect(tree->topLevelItem(0)->child(1));
+  const QPoint at(line.left() + 8, line.center().y());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  ASSERT_EQ(Doc()->currentItem, 2);
   MoveTo(1);
   for (const char* row : {"0002行目", "0004行目", "0005行目"})
     EXPECT_EQ(asked(row), 1) << row << ": " << answers_.Seen().join(" | ").toStdString();
