@@ -18,9 +18,10 @@ std::vector<std::string> ItemLines(const CalcDocument& doc, const ClassTable& cl
   const ClassMask amountClasses =
       Bit(EnzanClass::Subtotal) | Bit(EnzanClass::MiddleTotal) | Bit(EnzanClass::HyousiTotal);
   const int items = std::min(doc.ItemCount(), 1000);
+  std::string blank = NumberedBlankRow(1, 1);  // an empty item's row, numbered in turn
   for (int i = 1; i <= items; ++i) {
     int count = doc.StoredRowCount(i);
-    std::string blank = NumberedBlankRow(i, 1);
+    if (count == 0) RowRecord::SetItemNo(blank, i);
     const std::string& first = count > 0 ? doc.StoredRow(i, 1) : blank;
     const std::string* amountRow = &first;
     for (int r = 2; r <= count; ++r)

@@ -3,13 +3,13 @@
 // rows of the estimate, conversions) all read it through ReadMstRecords.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-namespace dov {
+#include "platform/archive.h"
 
-class ArchiveReader;
-class ArchiveWriter;
+namespace dov {
 
 // Most rows a master holds.
 inline constexpr int kMaxMasterRows = 30000;
@@ -26,8 +26,13 @@ std::string MasterFilePath();
 // failed (end of file, or the format message for a negative count, a count the
 // data cannot hold or an overlong record), when the data is no master file.
 bool ReadMstRecords(ArchiveReader& in, std::vector<std::string>& rows, bool& truncated);
-// Writes the count and the rows.
-void WriteMstRecords(ArchiveWriter& out, const std::vector<std::string>& rows, int count);
+// Writes the count and the first count rows of any list of texts with size().
+template <class Rows>
+void WriteMstRecords(ArchiveWriter& out, const Rows& rows, int count) {
+  count = std::clamp(count, 0, static_cast<int>(rows.size()));
+  out.WriteInt32(count);
+  for (int i = 0; i < count; ++i) out.WriteString(rows[static_cast<size_t>(i)]);
+}
 
 // Reads the master's rows in file order, dropping records of category 0 and
 // keeping at most kMaxMasterRows. False when the file cannot be read or is not a
