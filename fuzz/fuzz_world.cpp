@@ -12,6 +12,7 @@
 #include "platform/common_dialogs.h"
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"
+#include "platform/in_parallel.h"
 #include "platform/number.h"
 #include "platform/reset.h"
 
@@ -58,6 +59,9 @@ int CancellingRunner::RunModal(dov::CDialog& dlg) {
 }
 
 World::World() {
+  // Workers run side by side, one core each: a recalculation starts no threads,
+  // which cost more than they give under the sanitizers.
+  dov::CoreLimit() = 1;
   // A folder of its own per process (parallel workers each have one), in memory when possible.
   std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path().string();
   std::string pattern = base + "/dovfuzz-XXXXXX";

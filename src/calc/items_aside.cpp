@@ -43,8 +43,7 @@ class ItemAside final : public CalcDocument {
   int CurrentItem() const override { return item_; }
   void LoadItem(int item) override {
     const int count = doc_.StoredRowCount(item);
-    // An empty item is given a row, and the row a slot of the document.
-    if (count == 0) throw Interrupted{};
+    if (count == 0) throw Interrupted{};  // only the document gives an empty item its row
     item_ = item;
     currentRow_ = 1;
     lastItemRead_ = 0;
@@ -132,6 +131,9 @@ std::vector<Recalculator::AsideItem> Recalculator::RecalcItemsAside() {
       [&](size_t i, size_t t) {
         const int item = items - static_cast<int>(i);  // the last first, as in turn
         AsideItem& r = results[static_cast<size_t>(item)];
+        // An empty item is given a row, and the row a slot of the document: it waits
+        // for its turn, and the engine stays for the next item.
+        if (doc_.StoredRowCount(item) == 0) return;
         try {
           if (!engines[t]) {
             engines[t] = std::make_unique<Recalculator>(*docs[t]);

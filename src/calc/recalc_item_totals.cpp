@@ -10,14 +10,14 @@ namespace dov {
 
 namespace {
 
-// The line of item i in the item lists: item number, symbol, name and spec of
+// The line of an item in the item lists: item number, symbol, name and spec of
 // its first row, and the two amounts of its last 小計, 中計 or 表紙計 row (else of
-// its first row); rowAt(r) is its row r of count.
+// its first row); rowAt(r) is its row r of count, and blank, numbered for the
+// item, stands for the first row of an empty one.
 template <class RowAt>
-std::string ItemLine(int i, int count, const RowAt& rowAt, const ClassTable& classes) {
+std::string ItemLine(int count, const RowAt& rowAt, const std::string& blank, const ClassTable& classes) {
   const ClassMask amountClasses =
       Bit(EnzanClass::Subtotal) | Bit(EnzanClass::MiddleTotal) | Bit(EnzanClass::HyousiTotal);
-  std::string blank = NumberedBlankRow(i, 1);
   const std::string& first = count > 0 ? rowAt(1) : blank;
   const std::string* amountRow = &first;
   for (int r = 2; r <= count; ++r)
@@ -34,9 +34,12 @@ std::string ItemLine(int i, int count, const RowAt& rowAt, const ClassTable& cla
 std::vector<std::string> ItemLines(const CalcDocument& doc, const ClassTable& classes) {
   std::vector<std::string> names(1000, " ");
   const int items = std::min(doc.ItemCount(), 1000);
-  for (int i = 1; i <= items; ++i)
-    names[i - 1] = ItemLine(i, doc.StoredRowCount(i), [&](int r) -> const std::string& { return doc.StoredRow(i, r); },
-                            classes);
+  std::string blank = NumberedBlankRow(1, 1);  // an empty item's row, numbered in turn
+  for (int i = 1; i <= items; ++i) {
+    const int count = doc.StoredRowCount(i);
+    if (count == 0) RowRecord::SetItemNo(blank, i);
+    names[i - 1] = ItemLine(count, [&](int r) -> const std::string& { return doc.StoredRow(i, r); }, blank, classes);
+  }
   return names;
 }
 
@@ -61,8 +64,9 @@ void Recalculator::BuildItemTotals() {
 
 std::string Recalculator::CurrentItemLine() {
   if (!classesBuilt_) Prepare();
-  return ItemLine(doc_.CurrentItem(), doc_.RowsInItem(), [&](int r) -> const std::string& { return doc_.Row(r); },
-                  classes_);
+  const int count = doc_.RowsInItem();
+  return ItemLine(count, [&](int r) -> const std::string& { return doc_.Row(r); },
+                  count > 0 ? std::string() : NumberedBlankRow(doc_.CurrentItem(), 1), classes_);
 }
 
 void Recalculator::BuildItemList(const CalcDocument& rows) {

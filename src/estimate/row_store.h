@@ -10,7 +10,9 @@
 // entry, a write out of range is ignored.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +82,29 @@ class TextList {
   int capacity_;
   std::string fill_;
   std::vector<std::string> texts_;
+};
+
+// A fixed number of texts read and written in place, like a vector of that size
+// whose entries start as `fill`; only the entries up to the highest one touched
+// are stored, so the master does not build its 30,000 slots on every open.
+// A reference to an entry stays valid while the list grows (a deque).
+class TextSlots {
+ public:
+  TextSlots(size_t capacity, std::string_view fill) : capacity_(capacity), fill_(fill) {}
+
+  size_t size() const { return capacity_; }
+  const std::string& operator[](size_t i) const { return i < texts_.size() ? texts_[i] : fill_; }
+  std::string& operator[](size_t i) {
+    if (i >= texts_.size()) texts_.resize(i + 1, fill_);
+    return texts_[i];
+  }
+  // Every entry reads the fill again.
+  void Clear() { texts_.clear(); }
+
+ private:
+  size_t capacity_;
+  std::string fill_;
+  std::deque<std::string> texts_;
 };
 
 }  // namespace dov

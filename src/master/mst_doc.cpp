@@ -141,9 +141,9 @@ void MstDoc::BlankRowBuffer() {
   std::fill(RowBuffer.begin(), RowBuffer.begin() + kRowLength - 1, ' ');
 }
 
-void MstDoc::ClearCategoryRows() { std::fill(CategoryRows.begin(), CategoryRows.end(), std::string(" ")); }
-void MstDoc::ClearRows() { std::fill(Rows.begin(), Rows.end(), std::string(" ")); }
-void MstDoc::ClearUndo() { std::fill(UndoRows.begin(), UndoRows.end(), std::string(" ")); }
+void MstDoc::ClearCategoryRows() { CategoryRows.Clear(); }
+void MstDoc::ClearRows() { Rows.Clear(); }
+void MstDoc::ClearUndo() { UndoRows.Clear(); }
 
 void MstDoc::RebuildRowIndex() {
   MaxCategory = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "estimate/row_store.h"
 #include "platform/document.h"
 
 namespace dov {
@@ -109,9 +110,9 @@ class MstDoc : public CDocument {
   std::vector<int> RowCategoryUndo = std::vector<int>(kMaxRows, 0);
   int categoryScratch = 0;
   std::string RowBuffer = std::string(kRowLength, ' ');
-  std::vector<std::string> Rows = std::vector<std::string>(kMaxRows, " ");
-  std::vector<std::string> CategoryRows = std::vector<std::string>(kMaxCategoryRows, " ");
-  std::vector<std::string> UndoRows = std::vector<std::string>(kMaxRows, " ");
+  TextSlots Rows{kMaxRows, " "};
+  TextSlots CategoryRows{kMaxCategoryRows, " "};
+  TextSlots UndoRows{kMaxRows, " "};
   std::string SettingsPath;
   std::string LabourPath;
   std::string MasterName;

@@ -42,12 +42,6 @@ bool ReadMstRecords(ArchiveReader& in, std::vector<std::string>& rows, bool& tru
   return true;
 }
 
-void WriteMstRecords(ArchiveWriter& out, const std::vector<std::string>& rows, int count) {
-  count = std::clamp(count, 0, static_cast<int>(rows.size()));
-  out.WriteInt32(count);
-  for (int i = 0; i < count; ++i) out.WriteString(rows[static_cast<size_t>(i)]);
-}
-
 bool ParseMstRows(const std::string& data, std::vector<std::string>& rows, bool* truncated) {
   ArchiveReader in(data);
   bool cut = false;

@@ -3,13 +3,14 @@
 // rows of the estimate, conversions) all read it through ReadMstRecords.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
-namespace dov {
+#include "estimate/row_record.h"
+#include "platform/archive.h"
 
-class ArchiveReader;
-class ArchiveWriter;
+namespace dov {
 
 // Most rows a master holds.
 inline constexpr int kMaxMasterRows = 30000;
@@ -26,8 +27,20 @@ std::string MasterFilePath();
 // failed (end of file, or the format message for a negative count, a count the
 // data cannot hold or an overlong record), when the data is no master file.
 bool ReadMstRecords(ArchiveReader& in, std::vector<std::string>& rows, bool& truncated);
-// Writes the count and the rows.
-void WriteMstRecords(ArchiveWriter& out, const std::vector<std::string>& rows, int count);
+// Writes, of the first count rows of any list of texts with size(), those a
+// reading keeps (category other than 0), and their count. A slot claimed for an
+// empty category and never written, or a row deleted to blanks, would read back
+// as nothing: written, it made a file that did not save the same twice.
+template <class Rows>
+void WriteMstRecords(ArchiveWriter& out, const Rows& rows, int count) {
+  count = std::clamp(count, 0, static_cast<int>(rows.size()));
+  auto kept = [&](int i) { return RowRecord::ItemNo(rows[static_cast<size_t>(i)]) != 0; };
+  int32_t written = 0;
+  for (int i = 0; i < count; ++i) written += kept(i);
+  out.WriteInt32(written);
+  for (int i = 0; i < count; ++i)
+    if (kept(i)) out.WriteString(rows[static_cast<size_t>(i)]);
+}
 
 // Reads the master's rows in file order, dropping records of category 0 and
 // keeping at most kMaxMasterRows. False when the file cannot be read or is not a

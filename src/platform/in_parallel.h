@@ -13,12 +13,21 @@
 
 namespace dov {
 
+// At most this many cores for the work of one call (0: no limit). A fuzzing run,
+// many processes side by side, keeps each to one.
+inline std::atomic<size_t>& CoreLimit() {
+  static std::atomic<size_t> limit{0};
+  return limit;
+}
+
 // The cores this process may run on (its affinity, which a container or taskset
-// narrows), at least 1.
+// narrows, and the limit above), at least 1.
 inline size_t UsableCores() {
   cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
-  return std::max(std::thread::hardware_concurrency(), 1u);
+  size_t cores = sched_getaffinity(0, sizeof set, &set) == 0 ? static_cast<size_t>(std::max(CPU_COUNT(&set), 1))
+                                                             : std::max(std::thread::hardware_concurrency(), 1u);
+  const size_t limit = CoreLimit().load(std::memory_order_relaxed);
+  return limit ? std::min(cores, limit) : cores;
 }
 
 // Runs work(i, t) for every i in [0, n) on at most `threads` threads (0: one per

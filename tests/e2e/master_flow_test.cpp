@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "app/frames.h"
 #include "app/globals.h"
 #include "calc/detail_dialog.h"
@@ -307,6 +309,45 @@ TEST_F(ProgramTest, AMasterRowForcedToSumItsMaterialsSavesTheSameAfterAReopen) {
   ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
   ASSERT_TRUE(SaveAs(Path("again.MST")));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(dovqttest::ReadFile(Path("again.MST")), saved);
+}
+
+// A master whose categories leave gaps (1, 2, 5, 12): opening it walks every
+// category up to the last for the tree, and each empty one is given a slot. Saved,
+// the file holds the master's own rows and no blank records for those slots, and
+// saves the same to the byte after a reopen.
+TEST_F(ProgramTest, AMasterWithGapsBetweenItsCategoriesSavesOnlyItsRows) {
+  auto row = [](int category, int no, const char* name) {
+    std::string r = RowRecord::Blank();
+    r.replace(0, 8, dov::Format("%04d%04d", category, no));
+    RowRecord::SetText(r, 5, dov::Cp(name));
+    RowRecord::SetRight(r, 27, "1.0");
+    return r;
+  };
+  const std::vector<std::string> rows = {row(5, 2, "ボックス"), row(1, 1, "配線"), row(12, 1, "雑"),
+                                         row(2, 1, "照明器具"), row(5, 1, "配管"), row(1, 2, "ＩＶ線")};
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  WriteBytes(Path("gaps.MST"), w.Take());
+
+  ASSERT_TRUE(Open(Path("gaps.MST")));
+  ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = dovqttest::ReadFile(Path("gaps.MST"));
+  dov::ArchiveReader r(saved, "saved");
+  int32_t count = 0;
+  ASSERT_TRUE(r.ReadInt32(count));
+  std::vector<std::string> keys;
+  std::string record;
+  for (int32_t i = 0; i < count && r.ReadString(record); ++i) keys.push_back(record.substr(0, 8));
+  EXPECT_EQ(r.Remaining(), 0u);
+  std::sort(keys.begin(), keys.end());
+  EXPECT_EQ(keys, (std::vector<std::string>{"00010001", "00010002", "00020001", "00050001", "00050002", "00120001"}));
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_TRUE(Open(Path("gaps.MST")));
+  ASSERT_TRUE(SaveAs(Path("again.MST")));
   EXPECT_EQ(dovqttest::ReadFile(Path("again.MST")), saved);
 }
 

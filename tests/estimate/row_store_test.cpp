@@ -97,3 +97,22 @@ TEST(TextList, ReadsFillBeyondWhatWasWritten) {
   EXPECT_EQ(list[3], " ");
   EXPECT_EQ(list[-1], " ");
 }
+
+TEST(TextSlots, ReadsFillUntilWrittenAndKeepsReferencesAsItGrows) {
+  TextSlots slots(30000, " ");
+  EXPECT_EQ(slots.size(), 30000u);
+  std::string& first = slots[0];
+  first = "row 1";
+  slots[29999] = "last";  // grows across every slot between
+  first += " kept";
+  const TextSlots& read = slots;
+  EXPECT_EQ(read[0], "row 1 kept");
+  EXPECT_EQ(read[15000], " ");
+  EXPECT_EQ(read[29999], "last");
+
+  TextSlots copy(30000, " ");
+  copy = slots;
+  slots.Clear();
+  EXPECT_EQ(static_cast<const TextSlots&>(slots)[0], " ");
+  EXPECT_EQ(copy[0], "row 1 kept");
+}

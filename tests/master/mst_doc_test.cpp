@@ -121,7 +121,9 @@ TEST_F(MstDocTest, AFailedSaveLeavesTheOldFileAndTheModifiedMark) {
   EXPECT_EQ(ReadFileBytes(TempPath("m.MST")), MasterBytes({MRow(1, 1, "B")}));
 }
 
-TEST_F(MstDocTest, FreedSlotsAreWrittenAsBlankRowsAndDroppedOnOpening) {
+// A freed slot would read back as nothing: it is left out of the file, which
+// then saves the same after a reopen.
+TEST_F(MstDocTest, FreedSlotsAreLeftOutOfTheFile) {
   auto doc = Open(MasterBytes({MRow(1, 1, "A"), MRow(1, 2, "B"), MRow(2, 1, "C")}));
   doc->CurCategory = 1;
   doc->LoadCategoryRows();
@@ -130,10 +132,13 @@ TEST_F(MstDocTest, FreedSlotsAreWrittenAsBlankRowsAndDroppedOnOpening) {
   EXPECT_EQ(doc->RowCategory[1], 0);
   EXPECT_EQ(doc->RowCount, 3);
   ASSERT_TRUE(doc->OnSaveDocument(TempPath("out.MST")));
-  EXPECT_EQ(ReadFileBytes(TempPath("out.MST")), MasterBytes({MRow(1, 1, "A"), std::string(1350, ' '), MRow(2, 1, "C")}));
-  auto again = Open(ReadFileBytes(TempPath("out.MST")));
+  const std::string saved = ReadFileBytes(TempPath("out.MST"));
+  EXPECT_EQ(saved, MasterBytes({MRow(1, 1, "A"), MRow(2, 1, "C")}));
+  auto again = Open(saved);
   EXPECT_EQ(again->RowCount, 2);
   EXPECT_EQ(Names(*again, 2), std::vector<std::string>{"C"});
+  ASSERT_TRUE(again->OnSaveDocument(TempPath("again.MST")));
+  EXPECT_EQ(ReadFileBytes(TempPath("again.MST")), saved);
 }
 
 TEST_F(MstDocTest, DamagedFilesAreRefusedWithTheFrameworksMessage) {
