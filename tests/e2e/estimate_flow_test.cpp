@@ -12,6 +12,7 @@
 #include "e2e_support.h"
 #include "fixtures.h"
 #include "estimate/dov_doc.h"
+#include "estimate/dov_tree.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
@@ -84,7 +85,7 @@ TEST_F(EstimateFlowTest, ThreeItemsTypedWithACompositeRowSavedAndOpenedAgain) {
 
   // Item 2 by 新項目追加, item 3 by 項目移動's 新項目.
   answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
-  ASSERT_TRUE(Menu(32871));
+  ASSERT_TRUE(Menu(dov::CDovTree::kCmdAddNewItem));
   EXPECT_EQ(Doc()->currentItem, 2);
   TypeRow(1, "ＶＶＦケーブル", "120", "210");
   TypeRow(2, "アウトレットボックス", "16", "240");
@@ -288,7 +289,7 @@ TEST_F(EstimateFlowTest, ANewItemsTreeLineFollowsItsFirstRowInEveryWindow) {
     return all;
   };
   answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
-  ASSERT_TRUE(Menu(32871));
+  ASSERT_TRUE(Menu(dov::CDovTree::kCmdAddNewItem));
   ASSERT_EQ(Doc()->currentItem, 4);
   EXPECT_EQ(lines(4), std::vector<std::string>(2, "0004"));
 
