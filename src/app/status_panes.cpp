@@ -5,6 +5,7 @@
 #include "estimate/dov_doc.h"
 #include "master/mst_doc.h"
 #include "platform/cp932.h"
+#include "platform/paths.h"
 #include "platform/message.h"
 #include "res/resource.h"
 #include "totals/total_doc.h"
@@ -20,20 +21,6 @@ const Message kRounding2{"複合単価を切捨てに設定"};
 const Message kRounding3{"複合単価を四捨五入に設定"};
 const Message kLabourFile{"複合単価労務費は %1 を使用"};
 
-// The file name of a path: the text after its last "\" (or "/"), scanning CP932
-// from the start.
-std::string_view FileName(std::string_view path) {
-  size_t start = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i]))) {
-      ++i;
-    } else if (path[i] == '\\' || path[i] == '/') {
-      start = i + 1;
-    }
-  }
-  return path.substr(std::min(start, path.size()));
-}
-
 StatusPaneTexts TextsOf(const CDocument* doc) {
   if (const auto* d = dynamic_cast<const CDovDoc*>(doc)) return StatusPanesFor(*d);
   if (const auto* t = dynamic_cast<const CTotalDoc*>(doc))
@@ -41,7 +28,7 @@ StatusPaneTexts TextsOf(const CDocument* doc) {
   if (const auto* m = dynamic_cast<const MstDoc*>(doc)) {
     // The master names its labour-rate list by the file name alone.
     StatusPaneTexts texts = StatusPanesFor(m->CalcMode, m->CompositeRounding, m->LabourPath);
-    texts.labour = FileName(m->LabourPath);
+    texts.labour = FileNameOf(m->LabourPath);
     return texts;
   }
   return {};
@@ -62,7 +49,7 @@ StatusPaneTexts StatusPanesFor(int calcMode, int compositeRounding, std::string_
     case 3: t.rounding = kRounding3; break;
     default: break;
   }
-  t.labour = FormatMessage(kLabourFile, {FileName(labourPath)});
+  t.labour = FormatMessage(kLabourFile, {std::string(FileNameOf(labourPath))});
   return t;
 }
 

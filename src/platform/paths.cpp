@@ -11,6 +11,18 @@
 
 namespace dov {
 
+std::string_view FileNameOf(std::string_view path) {
+  size_t start = 0;
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (path[i] == '\\' || path[i] == '/') start = i + 1;
+  }
+  return path.substr(start);
+}
+
 namespace fs = std::filesystem;
 
 std::string FullPath(const std::string& path) {

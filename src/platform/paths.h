@@ -3,12 +3,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace dov {
 
 // An absolute, normalised path (CP932): "." and ".." taken out, links kept as
 // the user spelled them.
 std::string FullPath(const std::string& path);
+
+// The name of a CP932 path after its last folder separator ("\\" or "/"), scanned
+// from the start: a second byte of a double-byte character can be "\\".
+std::string_view FileNameOf(std::string_view path);
 
 // Two paths name the same file: the same device and inode where both exist (a
 // link and its target, "./" and "../" spellings), else the same place once the

@@ -224,7 +224,9 @@ TEST_F(WindowsQtTest, FileChoicesTakeTheNameOfANewFile) {
     // A document's choice creates a copy of the file in force; a profile-only one
     // records the name.
     EXPECT_EQ(QFile::exists(path), document);
-    if (document) EXPECT_EQ(dovqttest::ReadFile(path.toStdString()), inForce);
+    if (document) {
+      EXPECT_EQ(dovqttest::ReadFile(path.toStdString()), inForce);
+    }
   }
   EXPECT_EQ(doc_->settingsPath, dov::FromUtf8(UserFile("新設定.STT").toStdString()));
   EXPECT_EQ(doc_->labourCount, labourLines);
@@ -310,7 +312,9 @@ TEST_F(WindowsQtTest, PastedRowsLeaveTheItemsTotalUpToDateOnScreenAndSaved) {
         ASSERT_TRUE(c && c->lineEdit()) << id;
         EXPECT_FALSE(c->currentText().isEmpty()) << id;
         const bool focused = d.focusWidget() == c || d.focusWidget() == c->lineEdit();
-        if (!focused) EXPECT_EQ(c->lineEdit()->cursorPosition(), 0) << id;
+        if (!focused) {
+          EXPECT_EQ(c->lineEdit()->cursorPosition(), 0) << id;
+        }
       }
       ModalSteps::Click(d, dov::IDOK);
     });

@@ -5,6 +5,7 @@
 #include "output/excel/excel_messages.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
+#include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
 
@@ -24,20 +25,6 @@ void ResetAutomation() { g_state = AutomationState{}; }
 const ResetRegistration kResetAutomation(&ResetAutomation);
 
 const char kExcelClsid[] = "{00024500-0000-0000-C000-000000000046}";
-
-// The name of a path after its last folder separator (scanned from the start:
-// a second byte of a double-byte character can be "\\").
-std::string FileNameOf(const std::string& path) {
-  size_t start = 0;
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
-    if (path[i] == '\\' || path[i] == '/') start = i + 1;
-  }
-  return path.substr(start);
-}
 
 [[noreturn]] void Refuse() { throw COleDispatchException(DISP_E_EXCEPTION, excelmsg::kCallFailed.Text()); }
 
@@ -175,7 +162,7 @@ void CWorkbook::SaveAs(const COleVariant& Filename, const COleVariant&, const CO
   if (!path.empty()) {
     std::string ignored;
     if (ReadWholeFile(path, ignored) &&
-        MessageBox(FormatMessage(excelmsg::kReplaceFile, {FileNameOf(path)}), Buttons::kYesNo, Icon::kWarning) !=
+        MessageBox(FormatMessage(excelmsg::kReplaceFile, {std::string(FileNameOf(path))}), Buttons::kYesNo, Icon::kWarning) !=
             Answer::kYes)
       throw COleDispatchException(DISP_E_EXCEPTION, std::string());
   }
