@@ -28,8 +28,10 @@
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/frame.h"
+#include "platform/message.h"
 #include "qt/view_widget.h"
 #include "res/resource.h"
+#include "totals/total_doc.h"
 
 namespace e2e {
 namespace {
@@ -127,6 +129,14 @@ class SharedEditFlowTest : public ProgramTest {
   }
   std::string Saved(const std::string& path) { return dovqttest::ReadFile(path); }
   void CtrlS() { Key(Qt::Key_S, Qt::ControlModifier); }
+  // Every window closed by 閉じる, a save question answered いいえ.
+  void CloseEverything() {
+    while (Windows() > 0) {
+      answers_.Next(ClickMessage("いいえ"));
+      ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+      answers_.ClearQueue();
+    }
+  }
 
   // The estimate fixture's item 1, as the test expects it.
   std::vector<std::string> item1_{"分電盤", "幹線ケーブル", "ケーブルラック", "接地工事", "小計"};
@@ -285,7 +295,7 @@ class SharedMasterFlowTest : public SharedEditFlowTest {
  protected:
   void SetUp() override {
     SharedEditFlowTest::SetUp();
-    WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+    WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes(firstCategory_));
     ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
     ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
   }
@@ -301,6 +311,7 @@ class SharedMasterFlowTest : public SharedEditFlowTest {
     QTest::keyClick(tree, Qt::Key_Return);
     Settle();
   }
+  int firstCategory_ = 1;
   // The master fixture's categories as the test expects them.
   std::map<int, std::vector<std::string>> master_{
       {1, {"電線類", "ＩＶ線", "ＶＶＦケーブル", "ＣＶケーブル"}},
@@ -343,6 +354,228 @@ TEST_F(SharedMasterFlowTest, TwoWindowsOfTheMasterKeepEachOthersEdits) {
   ExpectGridsShowTheDocument("after 行削除 in the master's other window");
   CtrlS();
   ExpectSavedMaster();
+}
+
+// ---- held edits that leave by another route: a window's close, the master's
+// transfers, and the row calculation a stored number gets
+
+constexpr int kTakeOff = 7;  // 拾出数量
+constexpr int kQty = 9;      // 積算数量
+constexpr int kAmount = 17;  // 金額
+
+std::vector<double> Numbers(const std::vector<std::string>& rows, int field) {
+  std::vector<double> out;
+  for (const std::string& row : rows) out.push_back(RowRecord::Number(row, field));
+  return out;
+}
+
+// A window closed with its close button takes its held edit into the document
+// first, whichever of the two windows it is; the save after it (Ctrl+S in the
+// window left, or 閉じる → はい) writes it, with the row and item recalculated.
+TEST_F(SharedEditFlowTest, ClosingOneOfTwoWindowsKeepsItsHeldEdit) {
+  const struct {
+    const char* what;
+    int window;  // 0: the first window, 1: the second; the one edited and closed
+    int field, row;
+    std::vector<int> keys;
+    bool closeAndSave;  // 閉じる → はい, else Ctrl+S
+  } cases[] = {
+      {"Delete on 品名 in the second window", 1, kName, 2, {Qt::Key_Delete}, false},
+      {"Backspace on 品名 in the first window", 0, kName, 3, {Qt::Key_Right, Qt::Key_Backspace}, true},
+      {"Escape on 単価 in the second window", 1, kPrice, 4, {Qt::Key_Escape}, true},
+      {"Escape on 単価 in the first window", 0, kPrice, 1, {Qt::Key_Escape}, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Path("close" + std::to_string(++n) + ".DOV");
+    WriteBytes(file, EstimateFileBytes());
+    ASSERT_TRUE(Open(file));
+    SecondWindow();
+    // What item 1 holds after the step: names, 単価 and 金額 row by row.
+    std::vector<std::string> names = item1_;
+    std::vector<double> prices{185000, 2450, 6800, 32000, 0};
+    std::vector<double> amounts{185000, 110250, 122400, 32000, 449650};
+    QMdiSubWindow* edited = Subs()[c.window];
+    QMdiSubWindow* kept = Subs()[1 - c.window];
+    ClickIn(edited, c.field, c.row);
+    for (int key : c.keys) Key(key);
+    const int i = c.row - 1;
+    if (c.field == kPrice) {
+      amounts.back() -= amounts[i];
+      prices[i] = amounts[i] = 0;
+    } else if (c.keys.size() == 1) {
+      names[i].erase(0, std::string("幹").size());  // the first character
+    } else {
+      names[i].erase(0, std::string("ケ").size());
+    }
+    ClickCloseButton(edited);
+    ASSERT_EQ(Subs().size(), 1);
+    ASSERT_EQ(Subs()[0], kept);
+    EXPECT_TRUE(ActiveDocument()->IsModified());
+    ExpectGridsShowTheDocument("after the other window closed");
+    if (c.closeAndSave) {
+      answers_.ClearSeen();
+      answers_.Next(ClickMessage("はい"));
+      ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+      EXPECT_EQ(answers_.Seen().size(), 1) << answers_.Seen().join("|").toStdString();
+    } else {
+      ClickIn(kept, kName, 5);
+      CtrlS();
+    }
+    auto items = SavedItems(Saved(file));
+    EXPECT_EQ(Names(items[1]), names);
+    EXPECT_EQ(Numbers(items[1], kPrice), prices);
+    EXPECT_EQ(Numbers(items[1], kAmount), amounts);
+    EXPECT_EQ(Names(items[2]), Names(SavedItems(EstimateFileBytes())[2]));
+    ExpectSettledEstimate(file);
+    CloseEverything();
+  }
+}
+
+// A master whose categories are ordinary classes (30-32), the first chosen.
+class MasterTransferFlowTest : public SharedMasterFlowTest {
+ protected:
+  MasterTransferFlowTest() { firstCategory_ = 30; }
+  void SetUp() override {
+    SharedMasterFlowTest::SetUp();
+    ChooseCategory(ActiveSub(), 30);
+  }
+};
+
+// The master's 転送 and 部分転送 into an estimate open in two windows: the edit
+// held in the estimate's second window goes in before the master's row does.
+TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecondWindow) {
+  QMdiSubWindow* master = ActiveSub();
+  const std::string file = Path("transfer.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  ASSERT_EQ(Subs().size(), 3);
+  QMdiSubWindow* w1 = Subs()[1];
+  QMdiSubWindow* w2 = Subs()[2];
+  std::vector<std::string> names = item1_;
+  std::vector<double> prices{185000, 2450, 6800, 32000, 0};
+
+  // Delete on 品名 of row 2 in the second window; ＩＶ線 (category 30, row 2) chosen
+  // in the master and sent by 転送: it goes in before row 2, and takes 25 m in
+  // the first window.
+  ClickIn(w2, kName, 2);
+  Key(Qt::Key_Delete);
+  names[1] = "線ケーブル";
+  ClickIn(master, kName, 2);
+  ASSERT_EQ(dov::ToUtf8(RowRecord::Trimmed(Grid(master)->rowBuffer, kName)), "ＩＶ線");
+  ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
+  names.insert(names.begin() + 1, "ＩＶ線");
+  prices.insert(prices.begin() + 1, 58);
+  ClickIn(w1, kTakeOff, 2);
+  Type("25\n");
+  ClickIn(w1, kName, 1);
+  ExpectGridsShowTheDocument("after 転送");
+  CtrlS();
+  auto items = SavedItems(Saved(file));
+  EXPECT_EQ(Names(items[1]), names);
+  EXPECT_EQ(Numbers(items[1], kPrice), prices);
+  EXPECT_EQ(RowRecord::Number(items[1][1], kAmount), 1450);
+  ExpectSettledEstimate(file);
+
+  // Escape on 単価 of row 4 (ケーブルラック) in the second window; ＶＶＦケーブル
+  // (category 30, row 3) merged into that row by 部分転送, its detail confirmed.
+  ClickIn(w2, kPrice, 4);
+  Key(Qt::Key_Escape);
+  prices[3] = 0;
+  ClickIn(master, kName, 3);
+  answers_.Next(InDialog({}));
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
+  EXPECT_EQ(answers_.Pending(), 0u) << "no detail dialog";
+  ClickIn(w1, kName, 1);
+  ExpectGridsShowTheDocument("after 部分転送");
+  CtrlS();
+  items = SavedItems(Saved(file));
+  EXPECT_EQ(Names(items[1]), names);
+  EXPECT_EQ(Numbers(items[1], kPrice), prices);
+  EXPECT_EQ(RowRecord::Number(items[1][3], kAmount), 0);
+  EXPECT_EQ(RowRecord::Get(items[1][3], 33), "0030");
+  EXPECT_EQ(RowRecord::Get(items[1][3], 34), "0003");
+  ExpectSettledEstimate(file);
+}
+
+// A number held in the grid (拾出数量 of the 130 m cable row cleared by Delete)
+// and stored without Enter (閉じる → はい, Ctrl+S, a click into the other window,
+// a command) is written as Enter writes it: 積算数量 and 金額 0, the item's 小計
+// without the cable; totals built from the file count 30 m of cable, not 160.
+TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  // Enter first: the file every other route must write.
+  const std::string reference = Path("enter.DOV");
+  WriteBytes(reference, CableEstimateFileBytes());
+  ASSERT_TRUE(Open(reference));
+  ClickField(kTakeOff, 2);
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Return);
+  CtrlS();
+  CloseEverything();
+  const std::string expected = Saved(reference);
+  const auto items = SavedItems(expected);
+  EXPECT_EQ(RowRecord::Trimmed(items.at(1)[1], kTakeOff), "");
+  EXPECT_EQ(Numbers(items.at(1), kQty), (std::vector<double>{1, 0, 40, 0}));
+  EXPECT_EQ(Numbers(items.at(1), kAmount), (std::vector<double>{185000, 0, 7400, 192400}));
+  EXPECT_EQ(Numbers(items.at(2), kAmount), (std::vector<double>{7400, 2880, 10280}));
+  ExpectSettledEstimate(reference);
+
+  enum class Route { kCloseYes, kSave, kOtherWindow, kCommand };
+  const struct {
+    const char* what;
+    Route route;
+  } routes[] = {{"閉じる → はい", Route::kCloseYes},
+                {"Ctrl+S", Route::kSave},
+                {"a click into the other window, Ctrl+S", Route::kOtherWindow},
+                {"a cancelled print, Ctrl+S", Route::kCommand}};
+  int n = 0;
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.what);
+    const std::string file = Path("held" + std::to_string(++n) + ".DOV");
+    WriteBytes(file, CableEstimateFileBytes());
+    ASSERT_TRUE(Open(file));
+    if (r.route == Route::kOtherWindow) SecondWindow();
+    ClickField(kTakeOff, 2);
+    Key(Qt::Key_Delete);
+    switch (r.route) {
+      case Route::kCloseYes:
+        answers_.Next(ClickMessage("はい"));
+        ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+        break;
+      case Route::kOtherWindow:
+        ClickIn(Subs()[0], kName, 3);
+        ExpectGridsShowTheDocument("after the click into the other window");
+        CtrlS();
+        break;
+      case Route::kCommand:
+        answers_.Next(CancelAny());
+        Key(Qt::Key_P, Qt::ControlModifier);
+        [[fallthrough]];
+      case Route::kSave:
+        ExpectGridsShowTheDocument("before the save");
+        CtrlS();
+        break;
+    }
+    EXPECT_TRUE(Saved(file) == expected) << "the file differs from the one Enter gives";
+    ExpectSettledEstimate(file);
+    if (r.route == Route::kCloseYes) {
+      // 積算ﾌｧｲﾙを変換 of the saved file: the cable rows merge into 20 + 10 m.
+      ASSERT_TRUE(BuildTotals(file));
+      auto* totals = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+      ASSERT_NE(totals, nullptr);
+      std::string cable;
+      for (int i = 0; i < totals->LineCount(); ++i)
+        if (RowRecord::Trimmed(totals->Line(i), kName) == dov::Cp("ＶＶＦケーブル")) cable = totals->Line(i);
+      ASSERT_FALSE(cable.empty());
+      EXPECT_EQ(RowRecord::Number(cable, kQty), 30);
+      EXPECT_EQ(RowRecord::Number(cable, kAmount), 11100);
+    }
+    CloseEverything();
+  }
 }
 
 }  // namespace
