@@ -499,11 +499,20 @@ TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecon
   EXPECT_EQ(RowRecord::Get(items[1][3], 33), "0030");
   EXPECT_EQ(RowRecord::Get(items[1][3], 34), "0003");
   ExpectSettledEstimate(file);
+
+  // A price typed into the master's ＣＶケーブル and saved without Enter: its
+  // 複合単価 follows as Enter makes it.
+  ClickIn(master, kPrice, 4);
+  Type("2600");
+  CtrlS();
+  const std::string cv = SavedRow(Saved(Path("ﾏｽﾀｰ.mst")), "00300004");
+  EXPECT_EQ(RowRecord::Number(cv, kPrice), 2600);
+  EXPECT_EQ(RowRecord::Number(cv, 15), 2600);
 }
 
-// A number held in the grid (拾出数量 of the 130 m cable row cleared by Delete)
-// and stored without Enter (閉じる → はい, Ctrl+S, a click into the other window,
-// a command) is written as Enter writes it: 積算数量 and 金額 0, the item's 小計
+// A number held in the grid (拾出数量 of the 130 m cable row cleared by Delete,
+// or digits typed over it) and stored without Enter (閉じる → はい, Ctrl+S, a
+// click into the other window, a command) is written as Enter writes it: 積算数量 and 金額 0, the item's 小計
 // without the cable; totals built from the file count 30 m of cable, not 160.
 TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
   WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
@@ -576,6 +585,19 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
     }
     CloseEverything();
   }
+
+  // Digits typed over the 130 reach the document at once; saved without Enter,
+  // they too are calculated.
+  const std::string typed = Path("typed.DOV");
+  WriteBytes(typed, CableEstimateFileBytes());
+  ASSERT_TRUE(Open(typed));
+  ClickField(kTakeOff, 2);
+  Type("15");
+  CtrlS();
+  const auto typedItems = SavedItems(Saved(typed));
+  EXPECT_EQ(Numbers(typedItems.at(1), kQty), (std::vector<double>{1, 15, 40, 0}));
+  EXPECT_EQ(Numbers(typedItems.at(1), kAmount), (std::vector<double>{185000, 5550, 7400, 197950}));
+  ExpectSettledEstimate(typed);
 }
 
 }  // namespace

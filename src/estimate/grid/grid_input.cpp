@@ -136,6 +136,7 @@ void GridView::GridChar(unsigned char c) {
       DrawField();
       // Typed digits reach the document at once, so a repaint never loses them.
       StoreRowBuffer();
+      NumberTypedUnsettled();
       FieldTyped();
     } else if (c == '+' || c == '*' || c == '/' || c == '-') {
       CalculatorFromKey(c);
@@ -170,6 +171,7 @@ void GridView::LeaveRow() {
   StoreRowBuffer();
   SaveCursor(1);
   RecalcRow();
+  typedNumberRow_ = {};
   RestoreCursor(1);
   SetFieldGeometry();
   LoadRowBuffer();
@@ -217,6 +219,7 @@ void GridView::CalculatorFromKey(unsigned char op) {
 
 void GridView::RecalcAndReturn() {
   RecalcAfterEdit();
+  typedNumberRow_ = {};
   RedrawRows();
   RestoreCursor(1);
   SetFieldGeometry();
@@ -228,6 +231,7 @@ void GridView::StoreAndRecalc() {
   FieldTyped();
   SaveCursor(1);
   RecalcAfterEdit();
+  typedNumberRow_ = {};
   RedrawRows();
   SetVScroll(rowsPerPage);
   RestoreCursor(1);

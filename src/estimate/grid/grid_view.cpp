@@ -345,20 +345,26 @@ bool GridView::PendingNumberEdit() const {
 }
 
 void GridView::CommitPendingEdit() {
-  if (!HasPendingEdit()) return;
-  const bool number = PendingNumberEdit();
-  StoreRowBuffer();
+  bool number = false;
+  if (HasPendingEdit()) {
+    number = PendingNumberEdit();
+    StoreRowBuffer();
+  }
+  // Typed digits reach the document at once but are calculated on Enter.
+  number = number || (typedNumberRow_.item != 0 && HoldsCurrentRow() && typedNumberRow_.item == held_.item &&
+                      typedNumberRow_.row == held_.row);
   // A number goes in with the recalculation Enter gives it, so the row's figures
   // and the totals never disagree with its fields.
   if (number) SettleStoredNumber();
 }
 
+void GridView::NumberTypedUnsettled() { typedNumberRow_ = {held_.item, held_.row, {}}; }
+
 void GridView::SettleStoredNumber() {
-  CursorSlotKeeper keep(*this, 1);
+  // Each view's recalculation keeps the cursor on its row.
   const int field = currentField, column = caretColumn;
-  SaveCursor(1);
   RecalcAfterEdit();
-  RestoreCursor(1);
+  typedNumberRow_ = {};
   currentField = field;
   SetFieldGeometry();
   caretColumn = column;

@@ -419,6 +419,11 @@ class GridView : public CView {
   HeldRow held_;
   // Whether the pending edit changed a number field (not only text).
   bool PendingNumberEdit() const;
+  // Typed digits went into the document's row without its recalculation: a
+  // commit before Enter recalculates it. Enter and the other recalculations
+  // after an edit clear it.
+  void NumberTypedUnsettled();
+  HeldRow typedNumberRow_;
   // The stored number's recalculation, the cursor, field and caret column kept.
   void SettleStoredNumber();
   // The current row as the document has it now, kRowLength characters.
