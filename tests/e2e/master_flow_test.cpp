@@ -323,9 +323,9 @@ TEST_F(ProgramTest, AMasterRowForcedToSumItsMaterialsSavesTheSameAfterAReopen) {
 
 // The kept master whose reopen once changed an amount: a damaged row of 1,200
 // characters whose 補給 reads 0 and whose line 4 prices only the second column.
-// Opened, it is forced to sum its materials; saved, reopened in a second window
-// of its own and saved again, it gives the same bytes, and the first column keeps
-// its 単価 32 with line 1's price blank.
+// Opened, it is forced to sum its materials; a second window on it is opened and
+// closed again, and the first saves it. Closed, reopened and saved again, it gives
+// the same bytes, and the first column keeps its 単価 32 with line 1's price blank.
 TEST_F(ProgramTest, TheKeptForcedSumMasterSavesTheSameAfterAReopen) {
   WriteBytes(Path("kept.MST"), dovqttest::ReadFile(std::string(DOV_FUZZ_CORPUS) + "/master/forced-sum-reopened"));
   answers_.Standing([this](QWidget* modal) {
@@ -335,6 +335,11 @@ TEST_F(ProgramTest, TheKeptForcedSumMasterSavesTheSameAfterAReopen) {
   ASSERT_TRUE(Open(Path("kept.MST")));
   ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
   EXPECT_TRUE(answers_.Seen().join(" | ").contains("材料を合計して表示")) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_EQ(Windows(), 2);
+  ActiveSub()->close();  // the second window's close box
+  Settle();
+  ASSERT_EQ(Windows(), 1);
   ASSERT_TRUE(SaveAs(Path("a.MST")));
   const std::string saved = dovqttest::ReadFile(Path("a.MST"));
   const std::string row = SavedRow(saved, "00010002");
