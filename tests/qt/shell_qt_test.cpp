@@ -177,6 +177,38 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   EXPECT_EQ(prompter_.Pending(), 0u);
 }
 
+TEST_F(QtShellTest, TheCommandLinesFilesAreTiledInTheSizeTheWindowManagerGivesTheWindow) {
+  const std::string estimate =
+      std::string("\x01\0\0\0", 4) + std::string(18, '\0') + "\xFF\x46\x05" + "00010001" + std::string(1342, ' ');
+  const std::string a = Path("a.DOV"), b = Path("b.DOV");
+  ASSERT_TRUE(WriteFileAtomic(a, estimate));
+  ASSERT_TRUE(WriteFileAtomic(b, estimate));
+  shell_ = std::make_unique<qt::QtShell>(false);
+  SetProgramFolder(FromUtf8(dir_.path().toStdString()));
+  ASSERT_TRUE(shell_->Start({QString::fromStdString(ToUtf8(a)), QString::fromStdString(ToUtf8(b))}));
+  window_ = shell_->Window();
+  ASSERT_EQ(Windows(), 2);
+  const auto tiled = [this] {
+    QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    const QSize area = window_->MdiArea()->viewport()->size();
+    return subs[0]->geometry() == QRect(0, 0, area.width(), area.height() / 2) &&
+           subs[1]->geometry().bottom() == area.height() - 1;
+  };
+  // The window manager sizes the window after it is shown, maybe more than once.
+  for (const QSize size : {QSize(700, 560), QSize(640, 500)}) {
+    window_->showNormal();
+    window_->resize(size);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(tiled()) << size.width();
+  }
+  // Once the user has pressed a key, the layout is the user's.
+  QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+  QApplication::sendEvent(window_->MdiArea(), &shift);
+  window_->resize(600, 450);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(tiled());
+}
+
 TEST_F(QtShellTest, ClickingIntoAnotherFrameActivatesIt) {
   Start();
   window_->Execute(ID_FILE_NEW);
