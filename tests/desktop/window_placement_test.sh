@@ -170,8 +170,10 @@ done
 # Placements off every screen of 1366x768 (stored on larger or other screens)
 # come back onto it, shrunk where they are larger.
 screen 1366x768
-# x y width height, and whether it fits the screen as it is.
-for off in "1500 900 800 600 fits" "-2500 -40 700 500 fits" "1300 700 700 500 fits" "200 -300 1800 1200 larger"; do
+# x y width height, and whether it fits the screen as it is (the last, the client area
+# the size of the screen, is what the program stored before it knew the frame).
+for off in "1500 900 800 600 fits" "-2500 -40 700 500 fits" "1300 700 700 500 fits" "200 -300 1800 1200 larger" \
+           "0 0 1366 768 larger"; do
   read -r x y w h fits <<<"$off"
   store WindowX "$x"; store WindowY "$y"; store WindowW "$w"; store WindowH "$h"; store WindowMaximized 0
   start
