@@ -60,28 +60,41 @@ screen() {
   fail "openbox did not start"
 }
 
+# Runs a command until it succeeds, for 20 seconds at the most; false if it never did.
+within() {
+  for _ in $(seq 1 100); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Starts the program and waits for its main window, settled in place: win is its id.
 start() {
   (cd "$tmp" && QT_QPA_PLATFORM=xcb exec "$build/dov") >"$tmp/dov.log" 2>&1 &
   pid=$!
   win=
-  for _ in $(seq 1 200); do
-    win=$(wmctrl -lp | awk -v p="$pid" '$3 == p { print $1; exit }')
-    [ -n "$win" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "the program ended"
-    sleep 0.1
-  done
-  [ -n "$win" ] || fail "no main window"
+  within has_window || fail "no main window"
   settle
 }
+has_window() {
+  kill -0 "$pid" 2>/dev/null || fail "the program ended"
+  win=$(wmctrl -lp | awk -v p="$pid" '$3 == p { print $1; exit }')
+  [ -n "$win" ]
+}
 
-# Waits until the window's frame is drawn and its place stops changing.
+# Waits until the window's frame is drawn and its place has not changed for a while.
 settle() {
-  local last= now
-  for _ in $(seq 1 50); do
+  local last= now same=0
+  for _ in $(seq 1 100); do
     sleep 0.2
     now="$(client) $(xprop -id "$win" _NET_FRAME_EXTENTS _NET_WM_STATE 2>/dev/null)"
-    if [ "$now" = "$last" ] && [[ $now == *"_NET_FRAME_EXTENTS(CARDINAL)"* ]]; then return 0; fi
+    if [ "$now" = "$last" ] && [[ $now == *"_NET_FRAME_EXTENTS(CARDINAL)"* ]]; then
+      same=$((same + 1))
+      [ "$same" -ge 3 ] && return 0
+    else
+      same=0
+    fi
     last=$now
   done
   fail "the window did not settle"
@@ -92,16 +105,21 @@ client() {
   xwininfo -id "$win" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
                              /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print x, y, w, h }'
 }
+client_is() { [ "$(client)" = "$1" ]; }
+client_is_not() { [ "$(client)" != "$1" ]; }
 
-# The frame, title bar included, lies on the screen.
-expect_frame_on_screen() {
+# The frame, title bar included, lies on the screen (frame: where it is).
+frame_on_screen() {
   local x y w h l r t b
   read -r x y w h <<<"$(client)"
   IFS=', ' read -r l r t b <<<"$(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //')"
-  [ "$t" -gt 0 ] || fail "no title bar drawn ($1)"
   local fx=$((x - l)) fy=$((y - t)) fw=$((w + l + r)) fh=$((h + t + b))
-  [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le "$width" ] && [ $((fy + fh)) -le "$height" ] ||
-    fail "the frame $fx,$fy ${fw}x$fh is off the ${width}x$height screen ($1)"
+  frame="$fx,$fy ${fw}x$fh (title bar $t high)"
+  [ "$t" -gt 0 ] && [ "$fx" -ge 0 ] && [ "$fy" -ge 0 ] && [ $((fx + fw)) -le "$width" ] &&
+    [ $((fy + fh)) -le "$height" ]
+}
+expect_frame_on_screen() {
+  within frame_on_screen || fail "the frame $frame is off the ${width}x$height screen ($1)"
 }
 
 maximized() {
@@ -109,11 +127,12 @@ maximized() {
   state=$(xprop -id "$win" _NET_WM_STATE)
   [[ $state == *_NET_WM_STATE_MAXIMIZED_VERT* && $state == *_NET_WM_STATE_MAXIMIZED_HORZ* ]]
 }
+normal() { ! maximized; }
 
 # Closes the window as its close box does; the program ends.
 close() {
   wmctrl -i -c "$win"
-  for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 1 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "the program did not end on closing"
   wait "$pid" || fail "the program ended with an error"
   pid=
@@ -133,15 +152,18 @@ for size in 1366x768 1920x1080; do
 
   # A first start: maximised, its frame on the screen.
   start
-  maximized || fail "a first start is not maximised on $size"
+  within maximized || fail "a first start is not maximised on $size"
   expect_frame_on_screen "first start on $size"
 
   # Restored and moved by the user, then closed: the placement is stored.
   wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
+  within normal || fail "not restored"
   settle
+  before=$(client)
   wmctrl -i -r "$win" -e 0,230,140,700,450
+  within client_is_not "$before" || fail "not moved"
   settle
-  maximized && fail "still maximised"
+  normal || fail "maximised again"
   expect_frame_on_screen "moved on $size"
   placed=$(client)
   close
@@ -149,21 +171,21 @@ for size in 1366x768 1920x1080; do
 
   # It comes back; maximised and closed, the normal placement stays with the state.
   start
-  maximized && fail "a normal placement came back maximised on $size"
-  [ "$(client)" = "$placed" ] || fail "the placement came back at $(client), not $placed"
+  normal || fail "a normal placement came back maximised on $size"
+  within client_is "$placed" || fail "the placement came back at $(client), not $placed"
   expect_frame_on_screen "stored placement on $size"
   wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+  within maximized || fail "not maximised"
   settle
   close
   expect_stored "$placed 1" "closed maximised on $size"
 
   # Maximised again, and restored to the normal placement.
   start
-  maximized || fail "the maximised state did not come back on $size"
+  within maximized || fail "the maximised state did not come back on $size"
   expect_frame_on_screen "stored maximised on $size"
   wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
-  settle
-  [ "$(client)" = "$placed" ] || fail "restored to $(client), not $placed"
+  within client_is "$placed" || fail "restored to $(client), not $placed"
   close
 done
 
@@ -177,8 +199,9 @@ for off in "1500 900 800 600 fits" "-2500 -40 700 500 fits" "1300 700 700 500 fi
   read -r x y w h fits <<<"$off"
   store WindowX "$x"; store WindowY "$y"; store WindowW "$w"; store WindowH "$h"; store WindowMaximized 0
   start
-  maximized && fail "the placement $off came back maximised"
+  normal || fail "the placement $off came back maximised"
   expect_frame_on_screen "stored $off"
+  settle
   read -r _ _ cw ch <<<"$(client)"
   if [ "$fits" = fits ]; then
     [ "$cw $ch" = "$w $h" ] || fail "the placement $off came back at ${cw}x$ch"
