@@ -98,6 +98,7 @@ TEST_F(FirstRunTest, ATransferredStarterRowShowsTheMastersCompositePriceWithTheS
   std::string copied;
   ASSERT_TRUE(ReadWholeFile(copy, copied));
   EXPECT_EQ(copied, labour);
+  EXPECT_TRUE(window_->isMaximized());
   EXPECT_EQ(window_->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
 
   window_->Execute(ID_FILE_NEW_MENU);
