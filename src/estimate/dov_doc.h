@@ -155,6 +155,9 @@ class CDovDoc : public CDocument {
   // ---- Settings files (read at construction; dialogs call the decoders again) ----
   void LoadSettingsFiles();  // the chain: labour list, settings, header form, cover form
   void DecodeSettings();     // settingsImage -> EnzanCodeSet ... (warns once on a faulty code)
+  // The settings file another estimate holds: its path, image and decoded values
+  // (its decoder has warned already).
+  void TakeSettingsOf(const CDovDoc& other);
   void DecodeHeaderForm();   // headerFormImage -> headerForm
   void DecodeCoverForm();    // coverFormImage -> coverForm
 

@@ -81,6 +81,15 @@ void CDovDoc::DecodeSettings() {
   if (d.codesFaulty) MessageBox(msg::kBadCodes, Buttons::kOk, Icon::kWarning);
 }
 
+void CDovDoc::TakeSettingsOf(const CDovDoc& other) {
+  settingsPath = other.settingsPath;
+  settingsImage = other.settingsImage;
+  EnzanCodeSet = other.EnzanCodeSet;
+  MarumeDigits = other.MarumeDigits;
+  CalcMode = other.CalcMode;
+  CompositeRounding = other.CompositeRounding;
+}
+
 void CDovDoc::DecodeHeaderForm() { headerForm = DecodeHeaderFormRecord(headerFormImage); }
 
 void CDovDoc::DecodeCoverForm() { coverForm = DecodeCoverFormRecord(coverFormImage); }

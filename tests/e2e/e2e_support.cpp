@@ -388,6 +388,15 @@ bool ProgramTest::SaveAs(const std::string& utf8Path) {
   return Menu(dov::ID_FILE_SAVE_AS);
 }
 
+std::string ProgramTest::SavedAgain(const std::string& utf8Path) {
+  const std::string copy = utf8Path + ".reopened" + utf8Path.substr(utf8Path.find_last_of('.'));
+  const std::string again = utf8Path + ".again" + utf8Path.substr(utf8Path.find_last_of('.'));
+  WriteBytes(copy, dovqttest::ReadFile(utf8Path));
+  if (!Open(copy) || !SaveAs(again)) return "(not opened and saved)";
+  Menu(dov::ID_FILE_CLOSE);
+  return dovqttest::ReadFile(again);
+}
+
 dov::CFrameWnd* ProgramTest::ActiveFrame() const {
   return dov::MainFrameWnd ? dov::MainFrameWnd->MDIGetActive() : nullptr;
 }

@@ -18,6 +18,13 @@ std::string LargeEstimateFileBytes();
 // and 2 dealt out in turn, the 小計 rows last from item 3 back); item 2's rows 2,
 // 4 and 5 carry a 歩掛1 and no labour NO: their labour price is missing.
 std::string UnpricedLabourEstimateFileBytes();
+// Rows as the master sends them (material line 1 without a 名称; 補給, 単価, 歩掛
+// and labour NO 1; 分類 30 and the ＮＯ of their master row) in three items of 4, 4 and 2
+// rows, slots out of order: ＶＶＦケーブル 1.6-2C (twice, in items 1 and 2), ＩＶ線
+// with 付属 and 雑材, ＰＦ管 with two labour lines and ｿﾉﾀ1, アウトレットボックス;
+// besides them 分電盤 (no breakdown), 照明器具 summing two named material lines,
+// and a 小計 closing each item.
+std::string MasterRowsEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 std::string MasterFileBytes();
 
