@@ -4,6 +4,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "platform/archive.h"
+#include "platform/framework_messages.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 
@@ -36,9 +37,12 @@ void CDovDoc::LoadSettingsFiles() {
     path = AppProfile().GetString(f.section, f.entry, path);
     if (path.empty()) path = ProgramFolder() + Cp(f.defaultName);
     std::string data;
-    if (!ReadWholeFile(path, data)) {
+    if (!ReadWholeFile(path, data, kSettingsFileMaxBytes)) {
       // The later files of the chain are not read for this document.
-      MessageBox(f.missing, Buttons::kOk, Icon::kWarning);
+      MessageBox(afxmsg::ReadFailure(f.missing, path, LastFileError()), Buttons::kOk, Icon::kWarning);
+      // Something there that is no such file is never written over: a settings
+      // editor asks where its file goes instead.
+      if (FileRefused(LastFileError())) path.clear();
       return;
     }
     switch (step++) {

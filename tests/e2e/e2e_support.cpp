@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPointer>
@@ -23,6 +25,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,6 +37,9 @@
 #include "platform/dialog.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
+#include "platform/reset.h"
+#include "qt/qt_platform.h"
+#include "qt/shell.h"
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "estimate/grid/grid_view.h"
@@ -301,6 +307,36 @@ void ProgramTest::TearDown() {
 
 void ProgramTest::Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void ProgramTest::Drop(const QStringList& files) {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+  data->setUrls(urls);
+  const QPointF at(window_->width() / 2, window_->height() / 2);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window_, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window_, &drop);
+  delete data;
+  Settle();
+}
+
+void ProgramTest::Restart(const QStringList& arguments) {
+  window_ = nullptr;
+  shell_.reset();
+  dov::ResetProgramState();
+  dov::qt::InstallQtPlatform();
+  dovqttest::WriteDefaultProgramFiles(dir_.path().toStdString());
+  shell_ = std::make_unique<dov::qt::QtShell>(true);
+  dov::SetProgramFolder(dov::FromUtf8(dir_.path().toStdString()));
+  ASSERT_TRUE(shell_->Start(arguments));
+  window_ = shell_->Window();
+  window_->show();
+  QApplication::setActiveWindow(window_);
+  Settle();
 }
 
 bool ProgramTest::BuildTotals(const std::string& estimateUtf8) {

@@ -119,6 +119,10 @@ class ProgramTest : public dovqttest::QtProgramTest {
   // of that save. A settled file gives its own bytes back.
   std::string SavedAgain(const std::string& utf8Path);
   void Settle();
+  // Drops files on the main window as a file manager does.
+  void Drop(const QStringList& files);
+  // Ends the program and starts it again on the same profile with arguments.
+  void Restart(const QStringList& arguments = {});
 
   // The active frame, its active view and its widgets.
   dov::CFrameWnd* ActiveFrame() const;

@@ -127,7 +127,7 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   files_.Answer(path);
   window_->Execute(ID_FILE_SAVE);
   std::string saved;
-  ASSERT_TRUE(ReadWholeFile(path, saved));
+  ASSERT_TRUE(ReadWholeFile(path, saved, UINT64_MAX));
   EXPECT_EQ(saved.substr(0, 4), std::string("\x01\0\0\0", 4));  // one row: item 1's
   EXPECT_EQ(saved.size(), 4u + 18u + 3u + 1350u);
   window_->Execute(ID_FILE_CLOSE);

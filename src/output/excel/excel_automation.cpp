@@ -1,6 +1,8 @@
 #include "output/excel/excel_automation.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "output/excel/excel_messages.h"
 #include "platform/archive.h"
@@ -161,8 +163,8 @@ void CWorkbook::SaveAs(const COleVariant& Filename, const COleVariant&, const CO
   // Like Excel, ask before a file that exists is replaced (unless alerts are off);
   // declining ends the save as a refused call without a description of its own.
   if (!path.empty() && o.app->displayAlerts) {
-    std::string ignored;
-    if (ReadWholeFile(path, ignored) &&
+    std::error_code ec;
+    if (std::filesystem::exists(NativePath(path), ec) &&
         MessageBox(FormatMessage(excelmsg::kReplaceFile, {std::string(FileNameOf(path))}), Buttons::kYesNo, Icon::kWarning) !=
             Answer::kYes)
       throw COleDispatchException(DISP_E_EXCEPTION, std::string());
