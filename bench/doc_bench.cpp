@@ -39,7 +39,7 @@ void BM_ReadEstimateFile9999(benchmark::State& state) {
   int64_t size = 0;
   for (auto _ : state) {
     std::string data;  // as an open reads it: into a new string
-    if (!dov::ReadWholeFile(f.estimate, data)) state.SkipWithError("read failed");
+    if (!dov::ReadWholeFile(f.estimate, data, UINT64_MAX)) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(data.data());
     size = static_cast<int64_t>(data.size());
   }

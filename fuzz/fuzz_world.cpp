@@ -110,7 +110,7 @@ void World::Write(const std::string& path, std::string_view bytes) const {
 
 std::string World::Read(const std::string& path) const {
   std::string s;
-  Check(dov::ReadWholeFile(path, s), "the harness reads a saved file");
+  Check(dov::ReadWholeFile(path, s, UINT64_MAX), "the harness reads a saved file");
   return s;
 }
 

@@ -187,8 +187,15 @@ void CAdressDialog::OnShowWindow(bool show) {
   adressPath = AdressBookPath();
   ListResetContent(IDC_ADRESS_LIST);
   std::string data;
-  if (ReadOrOfferToCreate(adressPath, data) == OpenResult::kRead) {
-    for (const std::string& line : ReadAdressLines(data)) ListAddString(IDC_ADRESS_LIST, line);
+  switch (ReadOrOfferToCreate(adressPath, data, adress_record::kMaxFileBytes)) {
+    case OpenResult::kRead:
+      for (const std::string& line : ReadAdressLines(data)) ListAddString(IDC_ADRESS_LIST, line);
+      break;
+    case OpenResult::kRefused:
+      adressPath.clear();  // OK asks where the book goes instead of writing over what is there
+      break;
+    default:
+      break;
   }
 }
 
@@ -265,8 +272,16 @@ void CAdressDialog::OnPrintSettings() {
   CFprintDialog editor;
   printSetPath = EnvelopeLayoutPath();
   std::string data;
-  if (ReadOrOfferToCreate(printSetPath, data) == OpenResult::kRead) {
-    editor.buffer.replace(0, std::min(data.size(), static_cast<size_t>(print_set::kLength)), data, 0, print_set::kLength);
+  switch (ReadOrOfferToCreate(printSetPath, data, kSettingsFileMaxBytes)) {
+    case OpenResult::kRead:
+      editor.buffer.replace(0, std::min(data.size(), static_cast<size_t>(print_set::kLength)), data, 0,
+                            print_set::kLength);
+      break;
+    case OpenResult::kRefused:
+      printSetPath.clear();  // as the book above
+      break;
+    default:
+      break;
   }
   if (editor.DoModal() != IDOK) return;
   const size_t length = static_cast<size_t>(std::clamp(editor.recordLength, 0, static_cast<int>(editor.buffer.size())));
@@ -365,7 +380,7 @@ void CAdressPrintDialog::OnShowWindow(bool show) {
   layoutPath = EnvelopeLayoutPath();
   buffer.assign(print_set::kLength, ' ');
   std::string data;
-  if (ReadOrOfferToCreate(layoutPath, data) == OpenResult::kRead) {
+  if (ReadOrOfferToCreate(layoutPath, data, kSettingsFileMaxBytes) == OpenResult::kRead) {
     buffer.replace(0, std::min(data.size(), static_cast<size_t>(print_set::kLength)), data, 0, print_set::kLength);
   }
   ReadPrintSet();

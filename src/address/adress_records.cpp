@@ -7,6 +7,7 @@
 
 #include "address/messages.h"
 #include "platform/archive.h"
+#include "platform/framework_messages.h"
 #include "platform/cp932.h"
 #include "platform/message.h"
 #include "platform/number.h"
@@ -150,10 +151,14 @@ std::string EnvelopeLayoutPath() {
 }
 
 // CreateEmptyFile (platform/archive.h) leaves an existing file (which could not be read) alone.
-OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data) {
+OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data, uint64_t maxBytes) {
   data.clear();
-  if (ReadWholeFile(path, data)) return OpenResult::kRead;
+  if (ReadWholeFile(path, data, maxBytes)) return OpenResult::kRead;
   data.clear();
+  if (FileRefused(LastFileError())) {
+    MessageBox(afxmsg::FileFailure(msg::kAdressCannotRead, path, LastFileError()));
+    return OpenResult::kRefused;
+  }
   if (MessageBox(path + msg::kAdressNoFile.Text(), Buttons::kOkCancel) != Answer::kOk) return OpenResult::kMissing;
   if (!CreateEmptyFile(path)) {
     MessageBox(msg::kAdressCannotCreate);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,9 @@ namespace dov {
 // AdressRecord: "%4s %-40s %-40s %-40s %-40s %-8s %-12s %-12s", 203 bytes.
 namespace adress_record {
 inline constexpr int kLength = 203;
+// Numbered "%04d" by position: a book holds at most 9,999 entries.
+inline constexpr int kMaxRecords = 9999;
+inline constexpr int kMaxFileBytes = kMaxRecords * kLength;
 inline constexpr int kFieldCount = 8;
 // In the order of the dialog's edit fields: 番号, 相手先, 住所, 相手先2, 住所2,
 // 郵便番号, 電話番号, FAX番号. The number is right-aligned, the rest left-aligned.
@@ -98,11 +102,14 @@ std::string AdressBookPath();
 // The profile's path of the envelope layout (default: program folder + 宛先印刷設定.aps).
 std::string EnvelopeLayoutPath();
 
-enum class OpenResult { kRead, kCreated, kMissing };
-// Reads the file at path into data. A missing file asks the user, with the path
-// followed by the missing-file question, whether to create it; OK creates it empty
-// (an existing file is never emptied this way); a failed creation shows
-// "ファイルが作成できません。". kRead: data holds the file; otherwise data is empty.
-OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data);
+enum class OpenResult { kRead, kCreated, kMissing, kRefused };
+// Reads the file at path (at most maxBytes, the most its format holds) into data.
+// A missing file asks the user, with the path followed by the missing-file
+// question, whether to create it; OK creates it empty (an existing file is never
+// emptied this way); a failed creation shows "ファイルが作成できません。". Something
+// there that is no file of the kind (not a regular file, too large) is named with
+// the reason and kRefused: the caller writes nothing over it. kRead: data holds
+// the file; otherwise data is empty.
+OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data, uint64_t maxBytes);
 
 }  // namespace dov

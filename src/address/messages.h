@@ -8,6 +8,7 @@ namespace dov::msg {
 // Appended to a path: the file is missing, create it?
 inline const Message kAdressNoFile{"ファイルが存在しません。新しくファイルを作成しますか？"};
 inline const Message kAdressCannotCreate{"ファイルが作成できません。"};
+inline const Message kAdressCannotRead{"ファイルが読み込めません。"};
 inline const Message kAdressNothingThere{"その位置には変更するものがありません。"};
 
 }  // namespace dov::msg

@@ -105,7 +105,7 @@ bool CDovApp::InitInstance() {
     return false;
   }
 
-  if (mainWnd_->Host()) mainWnd_->Host()->Show();
+  if (mainWnd_->Host()) mainWnd_->Host()->Show(mainWnd_->StartsMaximized());
   // Every argument that is not a switch names a file, opened as 開く opens it, laid
   // out once the main window has its size.
   std::vector<std::string> files;

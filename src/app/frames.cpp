@@ -52,6 +52,10 @@ CMainFrame::~CMainFrame() {
 
 void CMainFrame::PreCreateWindow(Rect& rect) {
   Profile& p = AppProfile();
+  // A first start has no stored placement: the window opens maximised, so that
+  // every column of the grid shows; closing stores the state with the placement.
+  const bool stored = !p.GetString(kGeneral, "WindowW", "").empty();
+  maximized_ = stored ? p.GetInt(kGeneral, "WindowMaximized", 0) != 0 : true;
   int x = p.GetInt(kGeneral, "WindowX", 100);
   int y = p.GetInt(kGeneral, "WindowY", 100);
   int w = p.GetInt(kGeneral, "WindowW", 800);
@@ -107,6 +111,7 @@ void CMainFrame::OnClose() {
     p.WriteInt(kGeneral, "WindowY", r.top);
     p.WriteInt(kGeneral, "WindowW", r.right - r.left);
     p.WriteInt(kGeneral, "WindowH", r.bottom - r.top);
+    p.WriteInt(kGeneral, "WindowMaximized", Host()->IsZoomed() ? 1 : 0);
     Host()->SaveBarState(AppGlobals.MainFrameBarState);
   }
   CMDIFrameWnd::OnClose();

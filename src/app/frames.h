@@ -23,8 +23,9 @@ class CMainFrame : public CMDIFrameWnd {
   // (1), anything else 0.
   int OnFindReplace(CFindReplaceDialog& dlg);
 
-  // Window rectangle from profile section General.
+  // Window rectangle and maximised state from profile section General.
   void PreCreateWindow(Rect& rect);
+  bool StartsMaximized() const { return maximized_; }
   // Makes the window through the host factory, then OnCreate; false on failure.
   bool LoadFrame();
   // 0 on success, -1 on failure.
@@ -38,6 +39,9 @@ class CMainFrame : public CMDIFrameWnd {
  protected:
   // The status bar's settings panes follow the active window.
   void OnActiveFrameChanged() override;
+
+ private:
+  bool maximized_ = false;
 };
 
 // Makes the window system's main window for a frame at the given rectangle.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "master/mst_file.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
 #include "platform/message.h"
@@ -15,6 +16,9 @@ namespace dov {
 
 namespace {
 
+// The largest of the starter files (the master's format holds the most).
+constexpr uint64_t kStarterFileMaxBytes = kMaxMasterFileBytes;
+
 bool IsFolder(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_directory(NativePath(path), ec);
@@ -23,6 +27,13 @@ bool IsFolder(const std::string& path) {
 bool IsFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(NativePath(path), ec);
+}
+
+// Something is there (a file, a folder, a named pipe; a link, to what it reaches).
+bool Taken(const std::string& path) {
+  std::error_code ec;
+  const auto type = std::filesystem::status(NativePath(path), ec).type();
+  return type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none;
 }
 
 std::string WithSlash(std::string folder) {
@@ -75,9 +86,11 @@ bool PrepareUserFiles() {
     const std::string original = ProgramFolder() + name;
     const bool created = f == &profile_files::kAdress || f == &profile_files::kAdressPrint;
     if (!IsFile(copy) && !IsFile(original) && !created) continue;  // read (and reported) as before
-    if (!IsFile(copy) && IsFile(original)) {
+    // Only where nothing is: whatever else stands under the copy's name stays,
+    // and its readers name it.
+    if (!Taken(copy) && IsFile(original)) {
       std::string bytes;
-      if (!ReadWholeFile(original, bytes) || !WriteFileAtomic(copy, bytes)) {
+      if (!ReadWholeFile(original, bytes, kStarterFileMaxBytes) || !WriteFileAtomic(copy, bytes)) {
         ok = false;
         continue;
       }

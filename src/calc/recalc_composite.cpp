@@ -46,12 +46,13 @@ void Recalculator::CompositeOn(int n, std::string& row) {
                        numbers);
   ComputeAmounts(nums);
 
-  // Several material lines force 材料を合計して表示; line 1 then moves into its own
-  // fields (補給 into 38, both 単価 into 40 and 41) and 単価 takes the material
-  // totals as the detail dialog's OK writes them. A column whose total is 0 keeps
-  // its 単価, and line 1 its price: nothing the row held is lost. The breakdown is
-  // then read again from the row as moved, so that this pass computes what every
-  // later pass and a reopened file compute.
+  // Several material lines force 材料を合計して表示; the row then takes line 1 and
+  // the material totals as the detail dialog's OK writes them: 補給 into 38, and
+  // per price column with a total other than 0 the total into 単価 and line 1's
+  // price into 40 or 41; a column whose total is 0 keeps both fields as they are.
+  // From then on line 1 is priced from 38, 40 and 41, which may differ from what
+  // was loaded: the breakdown is read again from the row as written, so that this
+  // pass computes what every later pass and a reopened file compute.
   double others[2] = {0, 0};
   for (int k = 1; k < 7; ++k)
     for (int c = 0; c < 2; ++c) others[c] += nums.materialAmount[k][c];
@@ -63,8 +64,6 @@ void Recalculator::CompositeOn(int n, std::string& row) {
                                                  std::string(RowRecord::Trimmed(row, 14))};
       calcfield::PutRight(row, 38, RowRecord::Trimmed(row, 27).substr(0, 5));
       calcfield::Blank(row, 27);
-      calcfield::PutRight(row, 40, prices[0]);
-      calcfield::PutRight(row, 41, prices[1]);
       WriteSummedPrices(row, {nums.materialTotal[0], nums.materialTotal[1]}, prices);
     }
     LoadBreakdownNumbers(row, labourPrices_, settings_.compositeRounding, nums, rowLabourNos, alwaysComposite);

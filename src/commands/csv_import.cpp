@@ -1,12 +1,14 @@
 #include "commands/csv_import.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "commands/conversion_dialogs.h"
 #include "commands/messages.h"
 #include "estimate/row_record.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
+#include "platform/framework_messages.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
 
@@ -151,9 +153,11 @@ CsvResult ParseCsv(std::string_view data, const CsvImportSettings& s) {
 
 CsvResult ReadCsv(const CsvImportSettings& s) {
   std::string data;
-  if (!ReadWholeFile(s.path, data)) {
+  // A file past the limit is refused before a byte of it is read.
+  if (!ReadWholeFile(s.path, data, kCsvMaxBytes)) {
     CsvResult r;
-    r.status = CsvStatus::kMissing;
+    r.error = LastFileError();
+    r.status = r.error == EFBIG ? CsvStatus::kTooLarge : FileRefused(r.error) ? CsvStatus::kRefused : CsvStatus::kMissing;
     return r;
   }
   return ParseCsv(data, s);
@@ -166,6 +170,9 @@ int ReadCsvIntoClipboard(CsvImportSettings& s, std::vector<std::string>& clipboa
   switch (r.status) {
     case CsvStatus::kMissing:
       MessageBox(s.path + msg::kCsvMissing.Text(), Buttons::kOk);
+      return -1;
+    case CsvStatus::kRefused:
+      MessageBox(afxmsg::FileFailure(msg::kCsvCannotRead, s.path, r.error), Buttons::kOk);
       return -1;
     case CsvStatus::kTooLarge:
       MessageBox(msg::kCsvTooLarge, Buttons::kOk);

@@ -37,12 +37,14 @@ int CsvColumnNumber(std::string_view text);
 inline constexpr size_t kCsvMaxBytes = 300000;
 inline constexpr int kCsvMaxLines = 999;
 
-enum class CsvStatus { kOk, kMissing, kTooLarge, kTooManyLines, kNumberTooWide };
+// kRefused: no regular file there (a named pipe, a device, a folder).
+enum class CsvStatus { kOk, kMissing, kRefused, kTooLarge, kTooManyLines, kNumberTooWide };
 
 struct CsvResult {
   CsvStatus status = CsvStatus::kOk;
   int lineCount = 0;               // lines in the file
   int badLine = 0;                 // 1-based line of kNumberTooWide
+  int error = 0;                   // LastFileError() of kRefused
   std::vector<std::string> rows;   // one 1350-byte row per line that held text
 };
 

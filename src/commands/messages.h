@@ -55,6 +55,7 @@ inline const Message kMasterUnreadable{"%1 を開けませんでした。マス�
 inline const Message kCsvConfirm{
     "表計算ソフト等で作成したCSVファイルを読み込みします。実行すると元には戻りません。よろしいですか？不正終了する場合がありますのでファイルを保存後に行ってください。数値のセルはコンマ表示の場合変換ができない場合がありますので、しないよう設定してください。"};
 inline const Message kCsvMissing{"ファイルが存在しません。読み込みを中止します。"};
+inline const Message kCsvCannotRead{"ファイルが読み込めません。読み込みを中止します。"};
 inline const Message kCsvTooLarge{"ＣＳＶファイルの容量が読み込みの限度を超えました。読み込みを中止します。"};
 inline const Message kCsvTooManyLines{"データ-の行数が1000を超えました。読み込みを中止します。"};
 // A quantity or price cell wider than its field (%1: the line).

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "estimate/row_record.h"
 #include "estimate/row_store.h"
 #include "estimate/settings_records.h"
 #include "platform/document.h"
@@ -98,6 +99,10 @@ class CDovDoc : public CDocument {
   // Stores or loads the estimate file: a 32-bit row count N, the 18 cover
   // strings, then row slots 0..N-1 as archive strings.
   void Serialize(CArchive& ar) override;
+  // The count, the cover strings (each at most the archive's 16-bit length) and
+  // a row for each slot.
+  static constexpr uint64_t kMaxFileBytes = RowRecord::FileMaxBytes(kSlots, kCoverCount * (3 + 0xFFFEull));
+  uint64_t MaxFileBytes() const override { return kMaxFileBytes; }
   // Back to the state of a new document (rows and cover data; settings stay).
   void DeleteContents() override;
 
@@ -155,6 +160,9 @@ class CDovDoc : public CDocument {
   // ---- Settings files (read at construction; dialogs call the decoders again) ----
   void LoadSettingsFiles();  // the chain: labour list, settings, header form, cover form
   void DecodeSettings();     // settingsImage -> EnzanCodeSet ... (warns once on a faulty code)
+  // The settings file another estimate holds: its path, image and decoded values
+  // (its decoder has warned already).
+  void TakeSettingsOf(const CDovDoc& other);
   void DecodeHeaderForm();   // headerFormImage -> headerForm
   void DecodeCoverForm();    // coverFormImage -> coverForm
 

@@ -4,6 +4,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "platform/archive.h"
+#include "platform/framework_messages.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 
@@ -36,9 +37,12 @@ void CDovDoc::LoadSettingsFiles() {
     path = AppProfile().GetString(f.section, f.entry, path);
     if (path.empty()) path = ProgramFolder() + Cp(f.defaultName);
     std::string data;
-    if (!ReadWholeFile(path, data)) {
+    if (!ReadWholeFile(path, data, kSettingsFileMaxBytes)) {
       // The later files of the chain are not read for this document.
-      MessageBox(f.missing, Buttons::kOk, Icon::kWarning);
+      MessageBox(afxmsg::ReadFailure(f.missing, path, LastFileError()), Buttons::kOk, Icon::kWarning);
+      // Something there that is no such file is never written over: a settings
+      // editor asks where its file goes instead.
+      if (FileRefused(LastFileError())) path.clear();
       return;
     }
     switch (step++) {
@@ -79,6 +83,15 @@ void CDovDoc::DecodeSettings() {
   CalcMode = d.calcMode;
   CompositeRounding = d.compositeRounding;
   if (d.codesFaulty) MessageBox(msg::kBadCodes, Buttons::kOk, Icon::kWarning);
+}
+
+void CDovDoc::TakeSettingsOf(const CDovDoc& other) {
+  settingsPath = other.settingsPath;
+  settingsImage = other.settingsImage;
+  EnzanCodeSet = other.EnzanCodeSet;
+  MarumeDigits = other.MarumeDigits;
+  CalcMode = other.CalcMode;
+  CompositeRounding = other.CompositeRounding;
 }
 
 void CDovDoc::DecodeHeaderForm() { headerForm = DecodeHeaderFormRecord(headerFormImage); }

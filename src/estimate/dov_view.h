@@ -355,6 +355,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void RecalcItemsForSettings();
   void RestoreCursorAfterSettings();
   void AfterSettingsDialog(bool changed);
+  // Every item recalculated under the document's settings (decoded first when
+  // decode), the cursor put back, the rows redrawn.
+  void RecalcForSettings(bool decode);
   enum class ModeSwitch { kDialogCancelled, kNotConfirmed, kSwitched };
   ModeSwitch SwitchCalcMode();
   void CalcLabourFactor(int mode);

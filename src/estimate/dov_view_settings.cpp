@@ -7,6 +7,8 @@
 #include "app/status_panes.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
+#include "platform/app.h"
+#include "platform/doctemplate.h"
 #include "platform/frame.h"
 #include "platform/message.h"
 #include "platform/number.h"
@@ -77,18 +79,22 @@ void CDovView::RestoreCursorAfterSettings() {
   LoadRowBuffer();
 }
 
+void CDovView::RecalcForSettings(bool decode) {
+  CDovDoc* doc = GetDocument();
+  if (!doc) return;
+  HideCaret();
+  SaveCursor1();
+  StoreEdits();
+  if (decode) doc->DecodeSettings();
+  RecalcItemsForSettings();
+  RestoreCursorAfterSettings();
+  RedrawRows();
+}
+
 // Steps 3 to 6 of the rounding and code commands once their dialog closed.
 void CDovView::AfterSettingsDialog(bool changed) {
   CDovDoc* doc = GetDocument();
-  if (changed && doc) {
-    HideCaret();
-    SaveCursor1();
-    StoreEdits();
-    doc->DecodeSettings();
-    RecalcItemsForSettings();
-    RestoreCursorAfterSettings();
-    RedrawRows();
-  }
+  if (changed) RecalcForSettings(true);
   if (doc) SetVScroll(doc->rowsInItem);
   ShowSettingsPanes(doc);
   PlaceCaret();
@@ -266,8 +272,34 @@ void CDovView::OnHeadderFile() {
   dlg.DoModal();
 }
 void CDovView::OnSetteiFile() {
+  // The choice loads the chosen file into the current estimate at once (also when
+  // ｷｬﾝｾﾙ follows 参照) and names it in the profile, so that every estimate opened
+  // later computes with it. Every open estimate takes it too and is recalculated
+  // at once, as after a change in the settings dialogs: the screen, the status
+  // panes and a save agree, and no saved figure changes on its next open.
+  CDovDoc* chosenFor = SettingsDocument();
+  const std::string before = chosenFor ? chosenFor->settingsImage : std::string();
+  const std::string beforePath = chosenFor ? chosenFor->settingsPath : std::string();
   CSetteiDialog dlg;
   dlg.DoModal();
+  if (chosenFor && (chosenFor->settingsImage != before || chosenFor->settingsPath != beforePath)) {
+    std::vector<CDovDoc*> estimates = {chosenFor};
+    if (CWinApp* app = CWinApp::Current())
+      for (CDocument* open : app->DocManager().Documents())
+        if (auto* d = dynamic_cast<CDovDoc*>(open); d && d != chosenFor) estimates.push_back(d);
+    for (CDovDoc* d : estimates) {
+      const bool changed = d == chosenFor ? d->settingsImage != before : d->settingsImage != chosenFor->settingsImage;
+      if (d != chosenFor) d->TakeSettingsOf(*chosenFor);
+      if (!changed) continue;
+      CDovView* grid = d == GetDocument() ? this : nullptr;
+      for (CView* v : d->Views())
+        if (!grid) grid = dynamic_cast<CDovView*>(v);
+      if (!grid) continue;
+      grid->RecalcForSettings(false);
+      grid->SetVScroll(d->rowsInItem);
+      grid->PlaceCaret();
+    }
+  }
   ShowSettingsPanes(GetDocument());
 }
 void CDovView::OnAdressFile() {

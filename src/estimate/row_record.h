@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -65,6 +66,13 @@ inline constexpr std::array<FieldSlice, 106> kSlices = Make();
 
 struct RowRecord {
   static constexpr size_t kSize = 1350;
+  // The longest row a file holds: the older layout of 1358 bytes.
+  static constexpr size_t kLongestStored = 1358;
+  // The most a file of a 32-bit count, header bytes and at most `rows` rows holds
+  // (each row after its 3-byte length).
+  static constexpr uint64_t FileMaxBytes(int rows, uint64_t header = 0) {
+    return 4 + header + static_cast<uint64_t>(rows) * (3 + kLongestStored);
+  }
   static constexpr int kFields = 104;  // fields 1..104; 105 is the empty end entry
 
   // The slice of field n (1..105); an empty slice for any other n.

@@ -35,6 +35,11 @@ void PutField(std::string& image, FixedField f, std::string_view text, FieldAlig
 // The image as text up to its first zero byte (how the dialogs take an image).
 std::string_view ImageText(std::string_view image);
 
+// The four settings files an estimate loads (labour list, settings record, header
+// and cover forms) are taken up to what their records hold and cut there, so a
+// somewhat longer file still reads; one past 64 KB is no settings file.
+inline constexpr int kSettingsFileMaxBytes = 64 * 1024;
+
 // ---------------------------------------------------------------------------
 // LabourRateLine: "%2s %-12s %-10s %-10s", 37 characters, stored as a 45-byte
 // record (the text, a zero byte, 7 bytes no reader uses).
@@ -63,6 +68,9 @@ std::string FormatLabourLine(std::string_view no, std::string_view trade, std::s
 // %-30s %-6s", 73 bytes back to back in the file.
 namespace bukake_record {
 inline constexpr int kLength = 73;
+// NO has four digits: a table lists at most 9,999 lines.
+inline constexpr int kMaxRecords = 9999;
+inline constexpr int kMaxFileBytes = kMaxRecords * kLength;
 inline constexpr FixedField kNo{0, 4};       // right-aligned
 inline constexpr FixedField kName{5, 30};    // 名称
 inline constexpr FixedField kSpec{36, 30};   // 規格

@@ -10,6 +10,7 @@
 #include "master/mst_file.h"
 #include "master/mst_messages.h"
 #include "platform/archive.h"
+#include "platform/framework_messages.h"
 #include "platform/number.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -63,8 +64,8 @@ void MstDoc::ReadLabourAndSettings() {
   LabourPath = AppProfile().GetString("Roumu_Section", "Roumu_File", "");
   if (LabourPath.empty()) LabourPath = ProgramFolder() + Cp("労務単価.rab");
   std::string data;
-  if (!ReadWholeFile(LabourPath, data)) {
-    MessageBox(mstmsg::kNoLabourList, Buttons::kOk, Icon::kWarning);
+  if (!ReadWholeFile(LabourPath, data, kSettingsFileMaxBytes)) {
+    MessageBox(afxmsg::ReadFailure(mstmsg::kNoLabourList, LabourPath, LastFileError()), Buttons::kOk, Icon::kWarning);
     return;
   }
   std::fill(LabourLines.begin(), LabourLines.end(), std::string());
@@ -75,9 +76,9 @@ void MstDoc::ReadLabourAndSettings() {
   }
   SettingsPath = AppProfile().GetString("Settei_Section", "Settei_File", "");
   if (SettingsPath.empty()) SettingsPath = ProgramFolder() + Cp("設定.stt");
-  if (!ReadWholeFile(SettingsPath, data)) {
+  if (!ReadWholeFile(SettingsPath, data, kSettingsFileMaxBytes)) {
+    MessageBox(afxmsg::ReadFailure(mstmsg::kNoSettings, SettingsPath, LastFileError()), Buttons::kOk, Icon::kWarning);
     SettingsPath.clear();
-    MessageBox(mstmsg::kNoSettings, Buttons::kOk, Icon::kWarning);
     return;
   }
   SettingsImage.assign(kSettingsLength, ' ');
@@ -169,7 +170,7 @@ void MstDoc::RebuildRowIndex() {
   }
 }
 
-void MstDoc::LoadCategoryRows() {
+void MstDoc::LoadCategoryRows(bool claimSlot) {
   CategoryRowCount = 0;
   CurRow = 1;
   ClearCategoryRows();
@@ -193,7 +194,13 @@ void MstDoc::LoadCategoryRows() {
     CategoryRowCount = 1;
     CurRow = 1;
     MakeBlankRow();
-    AllocRowSlot();
+    if (!claimSlot) return;
+    if (ClaimRowSlot()) {
+      loadFullReported_ = false;
+    } else if (!loadFullReported_) {
+      loadFullReported_ = true;
+      MessageBox(mstmsg::kRowsFull, Buttons::kOk, Icon::kWarning);
+    }
   }
 }
 
@@ -222,13 +229,18 @@ void MstDoc::CollectFirstRows() {
 }
 
 bool MstDoc::AllocRowSlot() {
+  if (ClaimRowSlot()) return true;
+  MessageBox(mstmsg::kRowsFull, Buttons::kOk, Icon::kWarning);
+  return false;
+}
+
+bool MstDoc::ClaimRowSlot() {
   for (int i = 0; i < kMaxRows; ++i) {
     if (RowCategory[static_cast<size_t>(i)] != 0) continue;
     RowCategory[static_cast<size_t>(i)] = CurCategory;
     RowCount = std::max(RowCount, i + 1);
     return true;
   }
-  MessageBox(mstmsg::kRowsFull, Buttons::kOk, Icon::kWarning);
   return false;
 }
 

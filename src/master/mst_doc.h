@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "estimate/row_record.h"
 #include "estimate/row_store.h"
+#include "master/mst_file.h"
 #include "platform/document.h"
 
 namespace dov {
@@ -64,6 +66,7 @@ class MstDoc : public CDocument {
 
   // Framework overrides.
   void Serialize(CArchive& ar) override;
+  uint64_t MaxFileBytes() const override { return kMaxMasterFileBytes; }
   bool OnNewDocument() override;
   void OnCloseDocument() override;
 
@@ -72,12 +75,17 @@ class MstDoc : public CDocument {
 
   void DecodeSettings();
   void RebuildRowIndex();
-  void LoadCategoryRows();
+  // Loads CurCategory's rows into the working list. An empty category gets a
+  // blank row and, with claimSlot, a slot for it (a full master says so once
+  // until a slot is had again); the trees, only reading, claim none.
+  void LoadCategoryRows(bool claimSlot = true);
   void StoreCategoryRows();
   void CollectFirstRows();
   // Claims the first free slot for CurCategory; false (after the message) when
   // every slot is in use.
   bool AllocRowSlot();
+  // The same without the message.
+  bool ClaimRowSlot();
   std::string GetCurrentRow() const;
   void PutCurrentRow(const std::string& text);
   void InsertCategory();
@@ -137,6 +145,7 @@ class MstDoc : public CDocument {
   std::vector<std::string> CategoryList = std::vector<std::string>(kLabelEntries, " ");
   std::string SelectRootText;
   int HeadingCount = 0;
+  bool loadFullReported_ = false;  // a load met a full master and said so
   // The EnzanCodeSet in the order of the settings record's columns 0, 4, ... 96.
   std::array<int, 25> enzanCodes{};
   int MarumeDigits = 0;

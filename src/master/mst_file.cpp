@@ -55,7 +55,7 @@ bool ReadMstRows(const std::string& path, std::vector<std::string>& rows, bool* 
   rows.clear();
   if (truncated) *truncated = false;
   std::string data;
-  if (!ReadWholeFile(path, data)) return false;
+  if (!ReadWholeFile(path, data, kMaxMasterFileBytes)) return false;
   return ParseMstRows(data, rows, truncated);
 }
 

@@ -16,6 +16,8 @@ namespace dov {
 inline constexpr int kMaxMasterRows = 30000;
 // Longest row record accepted; a longer one is not a master file.
 inline constexpr size_t kMaxMasterRowLength = 0xFFFF;
+// The most a master file holds: a row for each of its slots.
+inline constexpr uint64_t kMaxMasterFileBytes = RowRecord::FileMaxBytes(kMaxMasterRows);
 
 // The master file the program works with: the profile's Master_Section/Master_Dat,
 // else "ﾏｽﾀｰ.mst" in the program folder. Every reader and the master window use it.

@@ -226,7 +226,7 @@ void CMstView::BuildTreeLabels() {
   const int entries = MstDoc::kLabelEntries;
   for (int c = 1; c <= doc->MaxCategory; ++c) {
     doc->CurCategory = c;
-    doc->LoadCategoryRows();
+    doc->LoadCategoryRows(false);
     doc->CurRow = 1;
     LoadRowBuffer();
     const std::string_view remark = RowRecord::Get(rowBuffer, 19);
@@ -262,7 +262,7 @@ void CMstView::BuildCategoryList() {
   const int field = currentField;
   for (int c = 1; c <= last; ++c) {
     doc->CurCategory = c;
-    doc->LoadCategoryRows();
+    doc->LoadCategoryRows(false);
     std::string names, amountRow;
     for (int r = 1; r <= doc->CategoryRowCount; ++r) {
       doc->CurRow = r;
@@ -358,7 +358,7 @@ void CMstView::RecalcAllRows() {
   const int category = doc->CurCategory, row = doc->CurRow;
   for (int c = 1; c <= doc->MaxCategory; ++c) {
     doc->CurCategory = c;
-    doc->LoadCategoryRows();
+    doc->LoadCategoryRows(false);
     for (int r = 1; r <= doc->CategoryRowCount; ++r) {
       doc->CurRow = r;
       LoadRowBuffer();

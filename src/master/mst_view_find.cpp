@@ -80,7 +80,7 @@ void CMstView::FindByName() {
     WaitCursor wait(Host());
     for (int c = FindCategory; c <= doc->MaxCategory && hitCategory == 0; ++c) {
       doc->CurCategory = c;
-      doc->LoadCategoryRows();
+      doc->LoadCategoryRows(false);
       for (int r = c == FindCategory ? FindRow : 1; r <= doc->CategoryRowCount; ++r) {
         const std::string& row = doc->CategoryRows[static_cast<size_t>(r - 1)];
         const std::string key = WithoutBlanks(std::string(RowRecord::Get(row, 5)) + std::string(RowRecord::Get(row, 6)));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -166,40 +167,72 @@ bool Failed(int error = EIO, bool forced = false) {
   return false;
 }
 
-// The whole file opened in `mode` (a read mode) into out.
-bool ReadFileOpenedAs(const std::string& path, const char* mode, std::string& out) {
+// The whole of a regular file of at most maxBytes, opened with flags (a read
+// mode), into out. Neither the open nor the checks wait: a named pipe without a
+// writer, a device or a socket is refused before a byte is read, and so is a file
+// larger than its format holds, however large it claims or turns out to be.
+bool ReadFileOpenedAs(const std::string& path, int flags, std::string& out, uint64_t maxBytes) {
   out.clear();
-  errno = 0;
-  FILE* f = std::fopen(NativePath(path).c_str(), mode);
-  if (!f) return Failed();
-  // Read in one piece into room taken once from the file's size; what a file
-  // grown meanwhile (or one of no known size) still holds follows in blocks.
+  const std::string native = NativePath(path);
   struct stat st {};
-  if (::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
-      static_cast<unsigned long long>(st.st_size) < out.max_size()) {
-    try {
-      out.resize(static_cast<size_t>(st.st_size));
-    } catch (const std::bad_alloc&) {
-      std::fclose(f);
-      out = std::string();
-      return Failed(ENOMEM, true);
+  // Looked at before it is opened: opening some devices already does something.
+  errno = 0;
+  if (::stat(native.c_str(), &st) != 0) return Failed();
+  if (S_ISDIR(st.st_mode)) return Failed(EISDIR, true);
+  if (!S_ISREG(st.st_mode)) return Failed(kNotRegularFile, true);
+  errno = 0;
+  const int fd = ::open(native.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return Failed();
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  // What was opened is what was looked at (the name may have been replaced meanwhile).
+  if (::fstat(fd, &st) != 0) return Failed();
+  if (S_ISDIR(st.st_mode)) return Failed(EISDIR, true);
+  if (!S_ISREG(st.st_mode)) return Failed(kNotRegularFile, true);
+  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) return Failed(EFBIG, true);
+  try {
+    out.resize(static_cast<size_t>(st.st_size));
+    // A file grown since is read on to one byte past the limit, never further.
+    size_t done = 0;
+    for (;;) {
+      if (done == out.size()) {
+        if (out.size() > maxBytes) {
+          out = std::string();
+          return Failed(EFBIG, true);
+        }
+        const uint64_t next = out.size() + kPiece;
+        out.resize(static_cast<size_t>(next > maxBytes ? maxBytes + 1 : next));
+      }
+      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        out = std::string();
+        return Failed();
+      }
+      if (n == 0) break;
+      done += static_cast<size_t>(n);
     }
-    out.resize(std::fread(out.data(), 1, out.size(), f));
+    out.resize(done);
+  } catch (const std::bad_alloc&) {
+    out = std::string();
+    return Failed(ENOMEM, true);
   }
-  char buf[65536];
-  size_t n;
-  while (!std::ferror(f) && (n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  const bool ok = !std::ferror(f);
-  if (!ok) Failed();
-  std::fclose(f);
-  return ok;
+  return true;
 }
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& out) { return ReadFileOpenedAs(path, "rb", out); }
+bool ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes) {
+  return ReadFileOpenedAs(path, O_RDONLY, out, maxBytes);
+}
 
-bool ReadWritableFile(const std::string& path, std::string& out) { return ReadFileOpenedAs(path, "r+b", out); }
+bool ReadWritableFile(const std::string& path, std::string& out, uint64_t maxBytes) {
+  return ReadFileOpenedAs(path, O_RDWR, out, maxBytes);
+}
+
+bool FileRefused(int error) { return error == kNotRegularFile || error == EISDIR || error == EFBIG; }
 
 bool CreateEmptyFile(const std::string& path) {
   errno = 0;
@@ -212,15 +245,33 @@ int LastFileError() { return g_lastError; }
 
 namespace {
 long long g_failAfter = -1;
+bool g_noReservation = false;
 std::string g_refusingFolder;  // native, normalised; "" when none
 const ResetRegistration kResetHooks([] {
   g_failAfter = -1;
+  g_noReservation = false;
   g_refusingFolder.clear();
 });
 
 // The folder of a native path, normalised, for the test hook.
 std::string FolderOf(const std::string& native) {
   return std::filesystem::path(native).parent_path().lexically_normal().string();
+}
+
+// The temporary names of target: "<target>.tmp~", "<target>.tmp~1" .. "~99".
+std::string TemporaryName(const std::string& target, int n) {
+  return target + ".tmp~" + (n ? std::to_string(n) : std::string());
+}
+constexpr int kTemporaryNames = 100;
+
+// Removes what an interrupted save of target left beside it: regular files of its
+// temporary names. A link of such a name (or anything else) stays.
+void RemoveLeftTemporaries(const std::string& target) {
+  for (int n = 0; n < kTemporaryNames; ++n) {
+    const std::string name = TemporaryName(target, n);
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::unlink(name.c_str());
+  }
 }
 
 // A new temporary file beside target, never one already there (nor a link planted
@@ -232,8 +283,8 @@ int OpenTemporary(const std::string& target, std::string& tmp) {
     errno = EACCES;
     return -1;
   }
-  for (int n = 0; n < 100; ++n) {
-    const std::string name = target + ".tmp~" + (n ? std::to_string(n) : std::string());
+  for (int n = 0; n < kTemporaryNames; ++n) {
+    const std::string name = TemporaryName(target, n);
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd >= 0) tmp = name;
     if (fd >= 0 || errno != EEXIST) return fd;
@@ -246,6 +297,8 @@ bool FolderRefuses(int error) { return error == EACCES || error == EPERM || erro
 }  // namespace
 
 void SetWriteFailureAfter(long long bytes) { g_failAfter = bytes; }
+
+void SetRoomReservationUnsupported(bool unsupported) { g_noReservation = unsupported; }
 
 void SetFolderTakesNoNewFile(const std::string& folder) {
   g_refusingFolder = folder.empty() ? std::string() : FolderOf(NativePath(folder) + "/x");
@@ -276,6 +329,8 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) {
     ok_ = Failed(EACCES);
     return;
   }
+  // A folder that takes no new file gives none of its names up either.
+  if (g_refusingFolder.empty() || FolderOf(target_) != g_refusingFolder) RemoveLeftTemporaries(target_);
   errno = 0;
   fd_ = OpenTemporary(target_, tmp_);
   if (fd_ < 0 && replacing && FolderRefuses(errno)) {
@@ -331,14 +386,35 @@ bool AtomicFileWriter::CommitInPlace() {
   if (::fstat(fd_, &st) != 0) return Failed();
   const off_t oldSize = st.st_size;
   const off_t size = static_cast<off_t>(pending_.size());
-  // Room for all of it first (without changing the file): a full disk leaves the
-  // old bytes as they were. A file system without reservations goes on unreserved.
-  if (g_failAfter >= 0 && pending_.size() > static_cast<size_t>(g_failAfter)) return Failed(ENOSPC, true);
-  if (size > 0 && ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) {
-    const int error = errno;
-    (void)::ftruncate(fd_, oldSize);  // gives back what was reserved past the end
-    return Failed(error, true);
+  // Not one old byte is written over until room for all of the new file is
+  // certain: reserved without changing the file, or, where the file system
+  // reserves nothing, taken by writing the part past the old end first. A full
+  // disk leaves the old bytes (and the old length) as they were.
+  const size_t room = g_failAfter >= 0 ? static_cast<size_t>(g_failAfter) : pending_.size();
+  if (size > 0) {
+    errno = 0;
+    const bool reserved = g_noReservation ? (errno = EOPNOTSUPP, false)
+                          : room < pending_.size() ? (errno = ENOSPC, false)
+                                                   : ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) == 0;
+    if (!reserved && errno != EOPNOTSUPP && errno != ENOSYS) {
+      const int error = errno;
+      (void)::ftruncate(fd_, oldSize);  // gives back what was reserved past the end
+      return Failed(error, true);
+    }
+    if (!reserved && size > oldSize) {
+      const std::string_view tail = std::string_view(pending_).substr(static_cast<size_t>(oldSize));
+      const size_t fits = std::min(tail.size(), room);
+      bool grown = ::lseek(fd_, oldSize, SEEK_SET) == oldSize && WriteAll(tail.substr(0, fits));
+      if (grown && fits < tail.size()) grown = (errno = ENOSPC, false);  // the injected full disk
+      if (grown) grown = ::fsync(fd_) == 0;
+      if (!grown) {
+        const int error = errno ? errno : EIO;
+        (void)::ftruncate(fd_, oldSize);
+        return Failed(error, true);
+      }
+    }
   }
+  // Only now over the old bytes (and over the part past them again, in room already had).
   if (::lseek(fd_, 0, SEEK_SET) != 0 || !WriteAll(pending_) || ::ftruncate(fd_, size) != 0 || ::fsync(fd_) != 0)
     return Failed();
   // What the file holds now is what was written.

@@ -86,16 +86,29 @@ class ArchiveReader {
 std::string NativePath(const std::string& path);
 
 // The system's error number of the last failed call of the file helpers below
-// (0 before any failure).
+// (0 before any failure), or kNotRegularFile.
 int LastFileError();
 
+// LastFileError() for a path that holds something other than a regular file (a
+// named pipe, a device, a socket): reading it could wait for ever or never end.
+inline constexpr int kNotRegularFile = 0x10000;
+
+// Every file the program reads goes through these two. The file is opened without
+// blocking and checked before a byte is read: anything but a regular file is
+// refused (kNotRegularFile, EISDIR for a folder), and so is a file larger than
+// maxBytes, the most its format holds (EFBIG); nothing larger is ever held.
 // Reads a whole file into out; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& out);
+bool ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes);
 
 // Reads a whole file that can be opened for reading and writing; false when it
 // is missing, read-only or unreadable (the settings files' "open, else offer to
 // create").
-bool ReadWritableFile(const std::string& path, std::string& out);
+bool ReadWritableFile(const std::string& path, std::string& out, uint64_t maxBytes);
+
+// The failure (a LastFileError() value) found a file there and refused it as it
+// is: no regular file, a folder, larger than its format holds. Such a file is
+// named in its kind's message and never replaced by a new one.
+bool FileRefused(int error);
 
 // Creates path as an empty file; false when it already exists (nothing is
 // truncated) or cannot be made.
@@ -106,8 +119,11 @@ bool CreateEmptyFile(const std::string& path);
 // symbolic link stays: the file it points at is replaced. A file there keeps its
 // permissions; one without write permission is not replaced (LastFileError()
 // EACCES). In a folder that takes no new file, a writable file there is written
-// in place instead (room reserved first, then written, flushed and its size
-// checked): a failure before the first byte leaves the old bytes.
+// in place instead: room for the whole new file is made certain first (reserved,
+// or, where the file system reserves nothing, the part past the old end written
+// first), then the rest written, flushed and its size checked; a full disk leaves
+// the old bytes. Temporary files an interrupted save of path left are removed
+// first (regular files of the writer's own names only; links stay).
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
 // The same in pieces: Write appends to the temporary file beside path, Commit
@@ -137,8 +153,12 @@ class AtomicFileWriter {
   size_t written_ = 0;
 };
 
-// Test hook: the next atomic writes fail after the given number of bytes (-1: off).
+// Test hook: the next atomic writes fail after the given number of bytes (-1: off);
+// written in place, room for no more than that many bytes can be had.
 void SetWriteFailureAfter(long long bytes);
+// Test hook: the file system reserves no room ahead (fallocate unsupported, as on
+// ext2 and some network file systems).
+void SetRoomReservationUnsupported(bool unsupported);
 // Test hook: folder (CP932) takes no new file, as a read-only folder does for a
 // user who is not its owner ("": none). Files already there stay writable.
 void SetFolderTakesNoNewFile(const std::string& folder);

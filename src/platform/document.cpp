@@ -47,7 +47,7 @@ bool CDocument::OnNewDocument() {
 
 bool CDocument::OnOpenDocument(const std::string& path) {
   std::string data;
-  if (!ReadWholeFile(path, data)) {
+  if (!ReadWholeFile(path, data, MaxFileBytes())) {
     MessageBox(afxmsg::FileFailure(afxmsg::kFailedToOpenDoc, path, LastFileError()), Buttons::kOk, Icon::kError);
     return false;
   }

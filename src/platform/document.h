@@ -3,6 +3,7 @@
 // Templates, frames and the document manager build on these.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ class CDocument : public CCmdTarget {
   virtual void OnCloseDocument();
   // Reads or writes the document; a failed read leaves the reader failed.
   virtual void Serialize(CArchive&) {}
+  // The most a file of the document's kind holds: a larger one is refused unread.
+  virtual uint64_t MaxFileBytes() const { return uint64_t{64} << 20; }
   virtual void DeleteContents() {}
   // Asks whether to save a modified document: false when the user cancels or the
   // save fails.

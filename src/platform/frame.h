@@ -62,10 +62,13 @@ class MainFrameHost {
   virtual void SetStatusText(int index, const std::string& text) = 0;
   virtual void ShowBar(int barId, bool show) = 0;
   virtual bool IsBarVisible(int barId) const = 0;
+  // The window's placement when it is neither maximised nor minimised.
   virtual Rect WindowRect() const = 0;
+  virtual bool IsZoomed() const = 0;
   virtual void SaveBarState(const std::string& name) = 0;
   virtual void LoadBarState(const std::string& name) = 0;
-  virtual void Show() = 0;
+  // Shows the window at its placement, or maximised.
+  virtual void Show(bool maximized) = 0;
   // The main window goes away and the program ends.
   virtual void CloseWindow() = 0;
 };

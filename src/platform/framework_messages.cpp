@@ -1,9 +1,9 @@
 #include "platform/framework_messages.h"
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
-#include "platform/cp932.h"
+#include "platform/archive.h"
 
 namespace dov::afxmsg {
 
@@ -22,6 +22,19 @@ const Message kIsFolder{"フォルダーです。"};
 const Message kNameTooLong{"ファイル名が長すぎます。"};
 const Message kTooManyOpen{"開いているファイルが多すぎます。"};
 const Message kIoError{"読み書き中に装置のエラーが起きました。"};
+const Message kNotRegular{"通常のファイルではありません (名前付きパイプ、装置など)。"};
+const Message kTooLarge{"ファイルが大きすぎます。"};
+const Message kQuota{"ディスクの使用量が割り当ての上限に達しました。"};
+const Message kOtherDevice{"別のドライブへは移動できません。"};
+const Message kLinkLoop{"シンボリック リンクをたどれません。"};
+const Message kExists{"同じ名前のファイルが既にあります。"};
+const Message kNotEmpty{"フォルダーが空ではありません。"};
+const Message kBusy{"ファイルが使用中です。"};
+const Message kNoDevice{"装置が見つかりません。"};
+const Message kUnsupported{"このファイル システムではできない操作です。"};
+const Message kNoMemory{"メモリが足りません。"};
+const Message kStale{"ネットワーク上のファイルに届きません。"};
+const Message kOther{"システムのエラーです (番号 %1)。"};
 const Message kFailureLine{"%1\n%2 : %3"};
 }  // namespace
 
@@ -32,19 +45,43 @@ std::string SystemErrorText(int error) {
     case EACCES:
     case EPERM: return kDenied;
     case EROFS: return kReadOnlyPlace;
-    case ENOSPC:
-    case EDQUOT: return kDiskFull;
+    case ENOSPC: return kDiskFull;
+    case EDQUOT: return kQuota;
     case EISDIR: return kIsFolder;
     case ENAMETOOLONG: return kNameTooLong;
     case EMFILE:
     case ENFILE: return kTooManyOpen;
     case EIO: return kIoError;
-    default: return FromUtf8(std::strerror(error));
+    case kNotRegularFile: return kNotRegular;
+    case EFBIG:
+    case EOVERFLOW: return kTooLarge;
+    case EXDEV: return kOtherDevice;
+    case ELOOP: return kLinkLoop;
+    case EEXIST: return kExists;
+    case ENOTEMPTY: return kNotEmpty;
+    case EBUSY:
+    case ETXTBSY:
+    case EAGAIN: return kBusy;
+    case ENXIO:
+    case ENODEV: return kNoDevice;
+    case EOPNOTSUPP:
+    case ENOSYS:
+    case EINVAL: return kUnsupported;
+    case ENOMEM: return kNoMemory;
+    case ESTALE:
+    case ETIMEDOUT:
+    case EHOSTUNREACH:
+    case ENOTCONN: return kStale;
+    default: return FormatMessage(kOther, {std::to_string(error)});
   }
 }
 
 std::string FileFailure(const Message& sentence, const std::string& path, int error) {
   return FileFailure(sentence, path, SystemErrorText(error));
+}
+
+std::string ReadFailure(const Message& sentence, const std::string& path, int error) {
+  return FileRefused(error) ? FileFailure(sentence, path, error) : sentence.Text();
 }
 
 std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason) {

@@ -12,11 +12,17 @@ extern const Message kFailedToSaveDoc;
 extern const Message kFailedToCreateDoc;
 extern const Message kAskToSave;  // %1: the document's path or title
 
-// The system's reason for a failed file operation (an errno value), CP932.
+// The system's reason for a failed file operation (an errno value or
+// kNotRegularFile), CP932: every reason a user meets on files in the system's own
+// words, here in one place.
 std::string SystemErrorText(int error);
 // The framework's sentence, then the file's path and the system's reason on a
 // second line ("ドキュメントを保存することに失敗しました。" / "<path> : <reason>").
 std::string FileFailure(const Message& sentence, const std::string& path, int error);
+// The message for a file that could not be read: the kind's sentence as it
+// stands for a file that is missing or unreadable, with the path and the reason
+// for one refused as it is (FileRefused: no regular file, a folder, too large).
+std::string ReadFailure(const Message& sentence, const std::string& path, int error);
 // The same with a reason of the program's own (why a file's contents were refused).
 std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason);
 

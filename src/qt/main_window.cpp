@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include "app/dov_app.h"
 #include "app/frames.h"
@@ -36,6 +37,7 @@
 #include "platform/tree_view.h"
 #include "platform/window.h"
 #include "qt/icons.h"
+#include "qt/placement.h"
 #include "qt/tool_flow.h"
 #include "qt/tree_widget.h"
 #include "qt/view_widget.h"
@@ -333,13 +335,40 @@ void MainWindow::LoadBarState(const std::string& name) {
 // ---- the window
 
 Rect MainWindow::WindowRect() const {
-  QRect g = geometry();
+  const QRect g = isMaximized() || isFullScreen() ? normalGeometry() : geometry();
   return Rect{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
 }
 
+bool MainWindow::IsZoomed() const { return isMaximized(); }
+
 void MainWindow::SetTitle(const std::string& title) { setWindowTitle(Q(title)); }
 
-void MainWindow::Show() { show(); }
+void MainWindow::Show(bool maximized) {
+  if (maximized) {
+    // The state is given to the window system's window, made first: a window
+    // manager maximises the window as it maps it.
+    winId();
+    showMaximized();
+    return;
+  }
+  // The frame a window manager draws around the window is known once it is shown.
+  checkFrame_ = true;
+  show();
+}
+
+void MainWindow::KeepFrameOnScreen() {
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+  const QRect frame = frameGeometry();
+  const QRect placed = OnScreen(frame);
+  if (placed == frame) return;
+  setGeometry(geometry().adjusted(placed.left() - frame.left(), placed.top() - frame.top(),
+                                  placed.right() - frame.right(), placed.bottom() - frame.bottom()));
+}
+
+void MainWindow::TileUntilUserInput() {
+  tileOnResize_ = true;
+  Tile();
+}
 
 void MainWindow::CloseWindow() {
   allowClose_ = true;
@@ -409,6 +438,20 @@ bool MainWindow::event(QEvent* e) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (checkFrame_ && e->type() == QEvent::Expose && watched == static_cast<QObject*>(windowHandle())) {
+    checkFrame_ = false;
+    QTimer::singleShot(0, this, [this] { KeepFrameOnScreen(); });
+  }
+  if (tileOnResize_) {
+    if (e->type() == QEvent::Resize && watched == mdi_) {
+      QTimer::singleShot(0, this, [this] {
+        if (tileOnResize_) Tile();
+      });
+    } else if ((e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) && watched->isWidgetType() &&
+               static_cast<QWidget*>(watched)->window() == this) {
+      tileOnResize_ = false;
+    }
+  }
   switch (e->type()) {
     // The toolbars follow every event the program handled.
     case QEvent::KeyRelease:

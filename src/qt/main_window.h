@@ -56,6 +56,10 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   void FocusByProgram(QWidget* w);
   // Texts of the status panes, as shown.
   QString StatusText(int index) const;
+  // Lays the document windows out again whenever the window's size changes, until
+  // the user first presses a key or a button: a window manager sizes a window
+  // after it is shown, after the start has opened its files.
+  void TileUntilUserInput();
 
   // --- MainFrameHost ---
   WindowSize NewFrameClientSize() override;
@@ -75,9 +79,10 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   void ShowBar(int barId, bool show) override;
   bool IsBarVisible(int barId) const override;
   Rect WindowRect() const override;
+  bool IsZoomed() const override;
   void SaveBarState(const std::string& name) override;
   void LoadBarState(const std::string& name) override;
-  void Show() override;
+  void Show(bool maximized) override;
   void CloseWindow() override;
 
  protected:
@@ -104,6 +109,9 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   bool PaneOf(QObject* o, CFrameWnd*& frame, CView*& view) const;
   bool MatchAccelerator(QKeyEvent* e);
   void OnSubWindowActivated(QMdiSubWindow* sub);
+  // Moves the window, and shrinks it where it is larger, so that its frame, title
+  // bar included, lies on a screen.
+  void KeepFrameOnScreen();
 
   CMainFrame* frame_;
   QMdiArea* mdi_;
@@ -117,6 +125,8 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   bool allowClose_ = false;
   bool inCloseEvent_ = false;
   bool updateScheduled_ = false;
+  bool checkFrame_ = false;  // shown at a placement: its frame is checked when first exposed
+  bool tileOnResize_ = false;
 };
 
 }  // namespace dov::qt

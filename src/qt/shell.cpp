@@ -8,7 +8,6 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -24,6 +23,7 @@
 #include "qt/icons.h"
 #include "qt/main_window.h"
 #include "qt/open_requests.h"
+#include "qt/placement.h"
 #include "qt/qt_profile.h"
 
 namespace dov::qt {
@@ -136,15 +136,11 @@ QtShell::QtShell(bool interactive) : interactive_(interactive) {
   SetProgramFolder(ProgramFolderFor(FromUtf8(QCoreApplication::applicationDirPath().toStdString())));
   SetUserFolder(UserFolderFromEnvironment());
   SetMainFrameHostFactory([this](CMainFrame* frame, const Rect& rect) {
-    Rect placed = rect;
-    // A first start has no stored placement: the screen, so that every column
-    // of the grid shows; the placement stored on closing wins after that.
-    freshPlacement_ = AppProfile().GetString("General", "WindowW", "").empty();
-    if (freshPlacement_ && QGuiApplication::primaryScreen()) {
-      const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-      placed = {screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1};
-    }
-    window_ = std::make_unique<MainWindow>(frame, placed);
+    // A placement stored on another desktop comes back onto a screen (its frame
+    // is checked again once the window manager has drawn it).
+    const QRect placed = OnScreen(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    window_ = std::make_unique<MainWindow>(
+        frame, Rect{placed.left(), placed.top(), placed.left() + placed.width(), placed.top() + placed.height()});
     return window_.get();
   });
 }
@@ -162,18 +158,9 @@ bool QtShell::Start(const QStringList& arguments) {
   bool ok = false;
   Dispatch([&ok] { ok = theApp.InitInstance(); });
   if (!ok || !window_) return ok;
-  if (freshPlacement_ && QGuiApplication::primaryScreen()) {
-    // The frame the window manager draws is known once the window is shown: the
-    // frame, not the client area, fills the screen.
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const QRect frame = window_->frameGeometry();
-    if (frame != screen)
-      window_->setGeometry(window_->geometry().adjusted(screen.left() - frame.left(), screen.top() - frame.top(),
-                                                        screen.right() - frame.right(),
-                                                        screen.bottom() - frame.bottom()));
-    // A window the command line opened is laid out again in the new client area.
-    if (!window_->MdiArea()->subWindowList().isEmpty()) window_->Execute(ID_WINDOW_TILE_HORZ);
-  }
+  // The windows the command line opened are laid out again in the size the window
+  // manager gives the window.
+  if (!window_->MdiArea()->subWindowList().isEmpty()) window_->TileUntilUserInput();
   window_->UpdateCommandUi();
   return ok;
 }

@@ -53,7 +53,6 @@ class QtShell {
   std::unique_ptr<MainWindow> window_;
   std::unique_ptr<OpenRequestServer> requests_;
   bool interactive_;
-  bool freshPlacement_ = false;  // no stored placement: the window fills the screen
 };
 
 }  // namespace dov::qt

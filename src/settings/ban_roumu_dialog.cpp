@@ -182,8 +182,13 @@ void CBanRoumuDialog::ReadBukakeFile() {
     std::string& path = TablePath[static_cast<size_t>(BukakeMode - 1)];
     path = ProfilePath(*file);
     std::string bytes;
-    if (ReadWritableFile(path, bytes)) {
+    if (ReadWritableFile(path, bytes, bukake_record::kMaxFileBytes)) {
       for (const std::string& line : BukakeFileLines(bytes)) ListAddString(kList, line);
+    } else if (FileRefused(LastFileError())) {
+      // Something is there that is no table: named, and never written over (OK
+      // asks where the table goes instead).
+      MessageBox(afxmsg::FileFailure(settingsmsg::kCannotRead, path, LastFileError()), Buttons::kOk, Icon::kWarning);
+      path.clear();
     } else if (MessageBox(FormatMessage(settingsmsg::kTableMissing, {path}), Buttons::kOkCancel, Icon::kQuestion) ==
                    Answer::kOk &&
                !CreateEmptyFile(path)) {

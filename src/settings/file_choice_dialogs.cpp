@@ -182,7 +182,11 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
   CDovDoc* doc = SettingsDocument();
   if (!doc) return false;
   std::string bytes;
-  if (!ReadWritableFile(path, bytes)) {
+  if (!ReadWritableFile(path, bytes, kSettingsFileMaxBytes)) {
+    if (FileRefused(LastFileError())) {
+      MessageBox(afxmsg::FileFailure(settingsmsg::kCannotRead, path, LastFileError()), Buttons::kOk, Icon::kWarning);
+      return false;
+    }
     if (MessageBox(FormatMessage(settingsmsg::kCreateChosenFile, {path}), Buttons::kYesNo, Icon::kQuestion) !=
         Answer::kYes)
       return false;
@@ -223,8 +227,11 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
 bool CFileChoiceDialog::SwitchCoverForm(const std::string& path) {
   CDovDoc* doc = SettingsDocument();
   std::string bytes;
-  if (!ReadWritableFile(path, bytes)) {
-    MessageBox(FormatMessage(settingsmsg::kChooseAnother, {path}), Buttons::kOk, Icon::kWarning);
+  if (!ReadWritableFile(path, bytes, kSettingsFileMaxBytes)) {
+    MessageBox(FileRefused(LastFileError())
+                   ? afxmsg::FileFailure(settingsmsg::kCannotRead, path, LastFileError())
+                   : FormatMessage(settingsmsg::kChooseAnother, {path}),
+               Buttons::kOk, Icon::kWarning);
     return false;
   }
   if (MessageBox(FormatMessage(settingsmsg::kSwitchCoverForm, {path}), Buttons::kOkCancel, Icon::kQuestion) !=

@@ -18,6 +18,8 @@ inline const Message kListFull{"職種は100行まで登録できます。これ
 
 // Every settings file write.
 inline const Message kCannotCreate{"ファイルが作成できません。"};
+// A settings file there that is refused as it is (not a file, too large).
+inline const Message kCannotRead{"ファイルが読み込めません。"};
 // The settings dialogs work on the current estimate; without one they store nothing.
 inline const Message kNoEstimateForSettings{"内訳作成ウィンドウが開かれていないため設定できません。"};
 

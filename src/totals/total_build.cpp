@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "estimate/dov_doc.h"
 #include "estimate/row_record.h"
 #include "master/mst_file.h"
 #include "platform/archive.h"
@@ -206,7 +207,7 @@ bool BuildTotalsFromEstimate(CTotalDoc& doc, const std::string& estimatePath) {
     return false;
   }
   std::string data;
-  if (!ReadWholeFile(estimatePath, data)) {
+  if (!ReadWholeFile(estimatePath, data, CDovDoc::kMaxFileBytes)) {
     MessageBox(FormatMessage(totalmsg::kNoEstimateFile, {estimatePath}), Buttons::kOk, Icon::kError);
     return false;
   }

@@ -5,6 +5,7 @@
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
 #include "platform/archive.h"
+#include "platform/framework_messages.h"
 #include "platform/number.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -64,8 +65,8 @@ void CTotalDoc::LoadSettingsFiles() {
   labourListPath = AppProfile().GetString("Roumu_Section", "Roumu_File", labourListPath);
   if (labourListPath.empty()) labourListPath = ProgramFolder() + Cp("労務単価.rab");
   std::string data;
-  if (!ReadWholeFile(labourListPath, data)) {
-    MessageBox(msg::kNoLabourList, Buttons::kOk, Icon::kWarning);
+  if (!ReadWholeFile(labourListPath, data, kSettingsFileMaxBytes)) {
+    MessageBox(afxmsg::ReadFailure(msg::kNoLabourList, labourListPath, LastFileError()), Buttons::kOk, Icon::kWarning);
     return;
   }
   // At most the 100 records the list holds.
@@ -75,8 +76,8 @@ void CTotalDoc::LoadSettingsFiles() {
   }
   settingsPath = AppProfile().GetString("Settei_Section", "Settei_File", settingsPath);
   if (settingsPath.empty()) settingsPath = ProgramFolder() + Cp("設定.stt");
-  if (!ReadWholeFile(settingsPath, data)) {
-    MessageBox(msg::kNoSettings, Buttons::kOk, Icon::kWarning);
+  if (!ReadWholeFile(settingsPath, data, kSettingsFileMaxBytes)) {
+    MessageBox(afxmsg::ReadFailure(msg::kNoSettings, settingsPath, LastFileError()), Buttons::kOk, Icon::kWarning);
     return;
   }
   SettingsImage.assign(settings_record::kLength, ' ');

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "estimate/grid/grid_access.h"
+#include "estimate/row_record.h"
 #include "estimate/settings_records.h"
 #include "platform/document.h"
 
@@ -51,6 +52,8 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   bool OnNewDocument() override;
   void OnCloseDocument() override;
   void Serialize(CArchive& ar) override;
+  // A line for each slot.
+  uint64_t MaxFileBytes() const override { return RowRecord::FileMaxBytes(kLineSlots); }
   void MakeCurrent();
 
   // --- settings

@@ -69,7 +69,7 @@ TEST_F(AdressDialogTest, AMissingFileIsOfferedAndCreatedEmpty) {
   prompter_.Expect(dov::Answer::kOk, "相手先.adrファイルが存在しません。新しくファイルを作成しますか？");
   EXPECT_EQ(Run(), dov::IDCANCEL);
   std::string data = "x";
-  EXPECT_TRUE(dov::ReadWholeFile(J(BookPath()), data));
+  EXPECT_TRUE(dov::ReadWholeFile(J(BookPath()), data, UINT64_MAX));
   EXPECT_EQ(data, "");
 }
 
@@ -89,7 +89,7 @@ TEST_F(AdressDialogTest, AnEmptyFileGivesAnEmptyListAndStaysEmpty) {
   dialogs_.Expect(IDD_ADRESS).Ok();
   EXPECT_EQ(Run(), dov::IDOK);
   std::string data = "x";
-  EXPECT_TRUE(dov::ReadWholeFile(J(BookPath()), data));
+  EXPECT_TRUE(dov::ReadWholeFile(J(BookPath()), data, UINT64_MAX));
   EXPECT_EQ(data, "");
 }
 
@@ -401,7 +401,7 @@ TEST_F(EnvelopeDialogTest, AMissingLayoutAskedAndDeclinedPrintsBlankLayout) {
   Run();
   EXPECT_EQ(printer_.dc.Texts().size(), 5u);
   std::string data;
-  EXPECT_FALSE(dov::ReadWholeFile(J(LayoutPath()), data)) << "declined: no file";
+  EXPECT_FALSE(dov::ReadWholeFile(J(LayoutPath()), data, UINT64_MAX)) << "declined: no file";
 }
 
 }  // namespace

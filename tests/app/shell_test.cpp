@@ -76,6 +76,7 @@ TEST_F(ShellTest, FirstStartPlacesTheWindowAndBuildsBarsAndStatusPanes) {
   EXPECT_EQ(host_.menu, 128);
   EXPECT_EQ(host_.title, "duzedavada");
   EXPECT_TRUE(host_.shown);
+  EXPECT_TRUE(host_.maximized);  // no placement stored yet
   EXPECT_EQ(Windows(), 0u);
   ASSERT_EQ(host_.statusPanes.size(), 9u);
   std::vector<int> ids;
@@ -97,14 +98,24 @@ TEST_F(ShellTest, PlacementComesFromAndGoesToSectionGeneral) {
   profile_.WriteInt("General", "WindowH", 480);
   Start();
   EXPECT_EQ(host_.rect, (Rect{10, 20, 650, 500}));
+  EXPECT_FALSE(host_.maximized);
+  // Closed maximised: the normal placement is stored with the state.
   host_.rect = Rect{5, 6, 1005, 706};
+  host_.maximized = true;
   EXPECT_TRUE(theApp.RouteCommand(ID_APP_EXIT));
   EXPECT_TRUE(host_.closed);
   EXPECT_EQ(profile_.GetInt("General", "WindowX", 0), 5);
   EXPECT_EQ(profile_.GetInt("General", "WindowY", 0), 6);
   EXPECT_EQ(profile_.GetInt("General", "WindowW", 0), 1000);
   EXPECT_EQ(profile_.GetInt("General", "WindowH", 0), 700);
+  EXPECT_EQ(profile_.GetInt("General", "WindowMaximized", 0), 1);
   EXPECT_EQ(host_.savedBarState, "MainFrameBarState");
+
+  theApp.Shutdown();
+  host_ = {};
+  Start();
+  EXPECT_EQ(host_.rect, (Rect{5, 6, 1005, 706}));
+  EXPECT_TRUE(host_.maximized);
 }
 
 TEST_F(ShellTest, NineTemplatesInTheirOrder) {
@@ -122,8 +133,10 @@ TEST_F(ShellTest, NineTemplatesInTheirOrder) {
 TEST_F(ShellTest, ADamagedPlacementKeepsTheWindowUsable) {
   profile_.WriteString("General", "WindowW", "abc");
   profile_.WriteInt("General", "WindowH", -5);
+  profile_.WriteString("General", "WindowMaximized", "x");
   Start();
   EXPECT_EQ(host_.rect, (Rect{100, 100, 900, 700}));
+  EXPECT_FALSE(host_.maximized);
 }
 
 TEST_F(ShellTest, NewOpensAnEstimateInASplitFrameAndTiles) {

@@ -36,7 +36,7 @@ class StarterDataTest : public dovtest::DovTest {
   }
   std::string Bytes(const char* name) {
     std::string bytes;
-    EXPECT_TRUE(ReadWholeFile(ProgramFolder() + Cp(name), bytes)) << name;
+    EXPECT_TRUE(ReadWholeFile(ProgramFolder() + Cp(name), bytes, UINT64_MAX)) << name;
     return bytes;
   }
 };

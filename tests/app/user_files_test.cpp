@@ -31,7 +31,7 @@ class UserFilesTest : public dovtest::DovTest {
   }
   std::string Read(const std::string& path) {
     std::string bytes;
-    ReadWholeFile(path, bytes);
+    ReadWholeFile(path, bytes, UINT64_MAX);
     return bytes;
   }
   std::string program_, user_;

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "calc/composite.h"
+#include "calc/detail_dialog.h"
 #include "calc/detail_transfer.h"
 #include "calc_fixture.h"
 #include "platform/number.h"
@@ -141,56 +142,71 @@ TEST_F(CompositeTest, ForcedSumMaterialsRoundsInTheForcingPass) {
   }
 }
 
-// A forced 材料を合計して表示 moves line 1 whole into its own fields and writes
-// the material totals as the detail dialog's OK does: a column whose material
-// total is 0 keeps its 単価, and line 1 keeps that column's price too, so the
-// next recalculation (a reopened file) computes the same row to the byte.
-TEST_F(CompositeTest, ForcedSumMaterialsMovesLineOneWholeAndSettlesAtOnce) {
+// A row whose material lines force 材料を合計して表示, through the calculation and
+// through the detail dialog's OK followed by the item's recalculation (as 詳細表示
+// runs it): both give the same row. Line 1 moves into its own fields; a price
+// column whose material total is not 0 shows the total in 単価 and line 1's price
+// in its own field; a column whose total is 0 keeps both fields as they stood, so
+// line 1 is priced from its own field from then on. In both calculation modes the
+// row's amounts and the item's 小計 follow; a second recalculation changes nothing.
+TEST_F(CompositeTest, ForcedSumKeepsAZeroColumnsPricesAsTheDialogsOkDoes) {
+  using C = EnzanClass;
   struct Case {
-    int rounding;
-    const char *supply, *price1, *price2, *own1, *own2, *accessory;
-    int line;  // the material line (2-7) that forces the flag
-    const char *lineQty, *linePrice1, *linePrice2;
+    const char* what;
+    const char *price1, *price2, *own1, *own2;  // 単価 and line 1's own prices before
+    const char *line3Price1, *line3Price2;      // line 3 has 数量 2
     const char *expect13, *expect14, *expect40, *expect41, *expect15, *expect16;
+    const char *amount1[2], *amount2[2];         // 金額 in labour-cost mode, composite mode
   } cases[] = {
-      {1, "1.0", "500", "450", "", "", "", 3, "2", "300", "200", "1100", "850", "500", "450", "1100", "850"},
-      // Column 2's total is 0: 単価2 stays blank and so does line 1's price 2,
-      // whatever its own field held before.
-      {1, "1.0", "500", "", "", "777", "", 3, "2", "300", "", "1100", "", "500", "", "1100", ""},
-      {1, "1.0", "", "450", "9", "", "", 3, "2", "", "200", "", "850", "", "450", "", "850"},
-      {1, "1.0", "500", "450", "", "", "", 3, "2", "300", "-225", "1100", "450", "500", "450", "1100", ""},
-      // A 補給 that reads 0 leaves column 1's total 0: line 1 still carries its
-      // price 32 into the accessories (2000 x 32) on every later pass.
-      {2, "[x]", "32", "", "", "", "2000", 4, "00100", "", "1.6", "32", "160", "32", "", "64000", "320000"},
+      // Column 1: 500 x 1.0 + 2 x -250 = 0. Column 2: 12000 + 2 x 173 = 12346.
+      {"column 1 totals 0", "500", "12000", "300", "", "-250", "173",
+       "500", "12346", "300", "12000", "-200", "12300", {"5000", "-2000"}, {"123460", "123000"}},
+      // Column 1: 500 + 2 x 300 = 1100. Column 2: nothing, and line 1's own 777.
+      {"column 2 totals 0", "500", "", "", "777", "300", "",
+       "1100", "", "500", "777", "1100", "770", {"11000", "11000"}, {"", "7700"}},
   };
   for (const Case& c : cases) {
-    const std::string label = std::string(c.price1) + "/" + c.price2 + "/" + c.linePrice1 + "/" + c.linePrice2;
-    Row row = Row().Supply(c.supply).Price(c.price1).Set(14, c.price2).Set(40, c.own1).Set(41, c.own2);
-    row.Set(23, c.accessory);
-    const int qty = RowRecord::MaterialField(c.line, MaterialPart::Quantity);
-    row.Set(qty, c.lineQty).Set(qty + 2, c.linePrice1).Set(qty + 3, c.linePrice2);
-    prompter_.Expect(Answer::kOk, "材料を合計して表示にチェックは解除されません");
-    Recalc(row, c.rounding);
-    const std::string forced = doc_.Row(1);
-    EXPECT_EQ(F(1, 100), "1") << label;
-    EXPECT_EQ(F(1, 27), "") << label;
-    EXPECT_EQ(RowRecord::Trimmed(forced, 38), RowRecord::Trimmed(row.text, 27)) << label;
-    EXPECT_EQ(F(1, 13), c.expect13) << label;
-    EXPECT_EQ(F(1, 14), c.expect14) << label;
-    EXPECT_EQ(F(1, 40), c.expect40) << label;
-    EXPECT_EQ(F(1, 41), c.expect41) << label;
-    EXPECT_EQ(F(1, 15), c.expect15) << label;
-    EXPECT_EQ(F(1, 16), c.expect16) << label;
-    // 単価 as the dialog's OK on the same row writes it.
-    CompositeBreakdown b = LoadBreakdown(row.text, {}, c.rounding);
-    RecomputeBreakdown(b);
-    b.sumMaterials = 1;
-    std::string confirmed = row.text;
-    WriteDetailFields(confirmed, b, DetailWrite::kAfterDialog);
-    for (int f : {13, 14, 27, 38, 100}) EXPECT_EQ(RowRecord::Trimmed(confirmed, f), RowRecord::Trimmed(forced, f)) << f;
-    // The next recalculation, without a message, changes nothing.
-    Recalculator(doc_).RecalcCompositeAt(1);
-    EXPECT_EQ(doc_.Row(1), forced) << label;
+    Row row = Row().Qty("10").Set(8, "10").Supply("1.0").Price(c.price1).Set(14, c.price2);
+    row.Set(40, c.own1).Set(41, c.own2).Set(54, "2").Set(56, c.line3Price1).Set(57, c.line3Price2);
+    for (int mode = 0; mode < 2; ++mode) {
+      for (bool dialog : {false, true}) {
+        const std::string label = std::string(c.what) + (mode ? ", composite mode" : ", labour-cost mode") +
+                                  (dialog ? ", detail dialog" : ", calculation");
+        doc_.settings.calcMode = mode;
+        SetItem({row, Row().Cls(C::Subtotal)});
+        if (dialog) {
+          dovdialog dlg;
+          dlg.breakdown.rounding = doc_.settings.compositeRounding;
+          std::array<int, 3> nos{};
+          ReadDetailFields(doc_.Row(1), {}, dlg.breakdown, nos);
+          dialogs_.Expect(130).Inspect([](CDialog& d) { EXPECT_EQ(d.IsDlgButtonChecked(detail_ids::kSumMaterials), 1); }).Ok();
+          ASSERT_EQ(dlg.DoModal(), IDOK) << label;
+          std::string confirmed = doc_.Row(1);
+          EXPECT_EQ(WriteDetailFields(confirmed, dlg.breakdown, DetailWrite::kAfterDialog), 0) << label;
+          doc_.SetRow(1, confirmed);
+        } else {
+          prompter_.Expect(Answer::kOk, "材料を合計して表示にチェックは解除されません");
+        }
+        Recalculator(doc_).RecalcItem();
+        EXPECT_EQ(F(1, 100), "1") << label;
+        EXPECT_EQ(F(1, 27), "") << label;
+        EXPECT_EQ(F(1, 38), "1.0") << label;
+        EXPECT_EQ(F(1, 13), c.expect13) << label;
+        EXPECT_EQ(F(1, 14), c.expect14) << label;
+        EXPECT_EQ(F(1, 40), c.expect40) << label;
+        EXPECT_EQ(F(1, 41), c.expect41) << label;
+        EXPECT_EQ(F(1, 15), c.expect15) << label;
+        EXPECT_EQ(F(1, 16), c.expect16) << label;
+        EXPECT_EQ(F(1, 17), c.amount1[mode]) << label;
+        EXPECT_EQ(F(1, 18), c.amount2[mode]) << label;
+        EXPECT_EQ(F(2, 17), c.amount1[mode]) << label;  // the item's 小計
+        EXPECT_EQ(F(2, 18), c.amount2[mode]) << label;
+        const std::vector<std::string> once = {doc_.Row(1), doc_.Row(2)};
+        Recalculator(doc_).RecalcItem();  // no message, the same rows
+        EXPECT_EQ(doc_.Row(1), once[0]) << label;
+        EXPECT_EQ(doc_.Row(2), once[1]) << label;
+      }
+    }
   }
 }
 

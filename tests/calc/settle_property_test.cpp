@@ -40,6 +40,8 @@ class SettleProperty : public CalcTest {
     if (Pick(forcedOneIn_) == 0) {  // forces 材料を合計, in one or both price columns
       r.Set(46, Number(5)).Set(48, Number(3000));
       if (Pick(2) == 0) r.Set(49, Number(3000));
+      // Line 1's own price left from before: a column whose total is 0 keeps it.
+      if (Pick(3) == 0) r.Set(40 + Pick(2), Number(3000));
     }
     if (Pick(6) == 0) r.Set(99, "1").Set(38, "1").Set(40, Number(5000));
     if (Pick(5) == 0) r.Cls(AccessoryBase(1 + Pick(2)));

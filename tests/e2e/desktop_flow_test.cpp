@@ -43,21 +43,6 @@ class DesktopFlowTest : public ProgramTest {
     for (int i = 0; i < 100 && Windows() != n; ++i) QTest::qWait(50);
     return Windows() == n;
   }
-  // Drops files on the main window as a file manager does.
-  void Drop(const QStringList& files) {
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString& f : files) urls << QUrl::fromLocalFile(f);
-    data->setUrls(urls);
-    const QPointF at(window_->width() / 2, window_->height() / 2);
-    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window_, &enter);
-    ASSERT_TRUE(enter.isAccepted());
-    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(window_, &drop);
-    delete data;
-    Settle();
-  }
   // The commands of the menu bar as the active window shows it.
   QList<int> MenuBarCommands() {
     QList<int> ids;

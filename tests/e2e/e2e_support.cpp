@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPointer>
@@ -26,6 +28,7 @@
 #include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +41,9 @@
 #include "platform/frame.h"
 #include "platform/message.h"
 #include "platform/profile.h"
+#include "platform/reset.h"
+#include "qt/qt_platform.h"
+#include "qt/shell.h"
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "estimate/grid/grid_view.h"
@@ -307,6 +313,36 @@ void ProgramTest::Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+void ProgramTest::Drop(const QStringList& files) {
+  auto* data = new QMimeData;
+  QList<QUrl> urls;
+  for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+  data->setUrls(urls);
+  const QPointF at(window_->width() / 2, window_->height() / 2);
+  QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window_, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window_, &drop);
+  delete data;
+  Settle();
+}
+
+void ProgramTest::Restart(const QStringList& arguments) {
+  window_ = nullptr;
+  shell_.reset();
+  dov::ResetProgramState();
+  dov::qt::InstallQtPlatform();
+  dovqttest::WriteDefaultProgramFiles(dir_.path().toStdString());
+  shell_ = std::make_unique<dov::qt::QtShell>(true);
+  dov::SetProgramFolder(dov::FromUtf8(dir_.path().toStdString()));
+  ASSERT_TRUE(shell_->Start(arguments));
+  window_ = shell_->Window();
+  window_->show();
+  QApplication::setActiveWindow(window_);
+  Settle();
+}
+
 bool ProgramTest::BuildTotals(const std::string& estimateUtf8) {
   if (!Menu(dov::ID_SYUUKEI_MODE)) return false;
   answers_.Next(ClickMessage("OK", "複合計算モード"));
@@ -390,6 +426,15 @@ bool ProgramTest::Open(const std::string& utf8Path) {
 bool ProgramTest::SaveAs(const std::string& utf8Path) {
   answers_.Next(TypeFileName(utf8Path));
   return Menu(dov::ID_FILE_SAVE_AS);
+}
+
+std::string ProgramTest::SavedAgain(const std::string& utf8Path) {
+  const std::string copy = utf8Path + ".reopened" + utf8Path.substr(utf8Path.find_last_of('.'));
+  const std::string again = utf8Path + ".again" + utf8Path.substr(utf8Path.find_last_of('.'));
+  WriteBytes(copy, dovqttest::ReadFile(utf8Path));
+  if (!Open(copy) || !SaveAs(again)) return "(not opened and saved)";
+  Menu(dov::ID_FILE_CLOSE);
+  return dovqttest::ReadFile(again);
 }
 
 dov::CFrameWnd* ProgramTest::ActiveFrame() const {

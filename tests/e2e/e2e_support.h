@@ -114,7 +114,15 @@ class ProgramTest : public dovqttest::QtProgramTest {
   bool Open(const std::string& utf8Path);
   // Saves the active document as utf8Path through 名前を付けて保存.
   bool SaveAs(const std::string& utf8Path);
+  // A saved file opened afresh (a copy of it, under the settings in force: the
+  // open recalculates every item), saved under another name and closed: the bytes
+  // of that save. A settled file gives its own bytes back.
+  std::string SavedAgain(const std::string& utf8Path);
   void Settle();
+  // Drops files on the main window as a file manager does.
+  void Drop(const QStringList& files);
+  // Ends the program and starts it again on the same profile with arguments.
+  void Restart(const QStringList& arguments = {});
 
   // The active frame, its active view and its widgets.
   dov::CFrameWnd* ActiveFrame() const;

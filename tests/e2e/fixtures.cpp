@@ -140,6 +140,50 @@ std::string CableEstimateFileBytes() {
   return EstimateFile(rows, "配線改修工事", "東西建設株式会社");
 }
 
+std::string MasterRowsEstimateFileBytes() {
+  // A row sent from master row no of 分類 30: the master's 補給, 単価 and 歩掛1
+  // with labour NO 1, no 名称 on material line 1.
+  auto sent = [](int item, int row, const char* name, const char* spec, const char* qty, const char* unit,
+                 const char* price, const char* supply, const char* factor, int no) {
+    std::string r = Row(item, row, name, spec, qty, unit, price, 30);
+    RowRecord::SetRaw(r, 34, dov::Format("%04d", no));
+    RowRecord::SetRight(r, 27, supply);
+    RowRecord::SetRight(r, 21, factor);
+    RowRecord::SetRight(r, 93, "1");
+    return r;
+  };
+  auto material = [](std::string& r, int line, const char* name, const char* qty, const char* price) {
+    RowRecord::SetText(r, RowRecord::MaterialField(line, dov::MaterialPart::Name), Cp(name));
+    RowRecord::SetRight(r, RowRecord::MaterialField(line, dov::MaterialPart::Quantity), qty);
+    RowRecord::SetText(r, RowRecord::MaterialField(line, dov::MaterialPart::Unit), Cp("個"));
+    RowRecord::SetRight(r, RowRecord::MaterialField(line, dov::MaterialPart::Price1), price);
+  };
+  std::string iv = sent(1, 3, "ＩＶ線", "2.0", "50", "m", "58", "1.1", "0.008", 2);
+  RowRecord::SetRight(iv, 23, "0.05");
+  RowRecord::SetRight(iv, 28, "0.03");
+  std::string pf = sent(2, 1, "ＰＦ管", "16", "30", "m", "185", "1.0", "0.02", 5);
+  RowRecord::SetRight(pf, 22, "0.01");
+  RowRecord::SetRight(pf, 94, "1");
+  RowRecord::SetRight(pf, 29, "0.1");
+  std::string light = Row(2, 3, "照明器具", "LED 40形", "24", "台", "", 40);
+  RowRecord::SetRaw(light, 100, "1");
+  material(light, 1, "ベースライト", "1", "18500");
+  material(light, 2, "取付金具", "2", "800");
+  const std::vector<std::string> rows = {
+      pf,
+      Row(3, 2, "小計", "", "", "", "", 10),
+      sent(1, 1, "ＶＶＦケーブル", "1.6-2C", "100", "m", "65", "1.1", "0.012", 3),
+      light,
+      Row(1, 2, "分電盤", "L-1", "1", "面", "185000", 40),
+      sent(3, 1, "アウトレットボックス", "中浅型", "12", "個", "240", "1.0", "0.05", 7),
+      Row(2, 4, "小計", "", "", "", "", 10),
+      sent(2, 2, "ＶＶＦケーブル", "1.6-2C", "40", "m", "65", "1.1", "0.012", 3),
+      iv,
+      Row(1, 4, "小計", "", "", "", "", 10),
+  };
+  return EstimateFile(rows, "店舗改装電気設備工事", "東西建設株式会社");
+}
+
 std::string MasterFileBytes(int firstCategory) {
   const int c1 = firstCategory, c2 = firstCategory + 1, c3 = firstCategory + 2;
   std::vector<std::string> rows;

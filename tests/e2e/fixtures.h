@@ -23,6 +23,13 @@ std::string UnpricedLabourEstimateFileBytes();
 // 185, then 小計; items 2 and 3 add a row of another kind and a 小計. Item 3's
 // rows come first in the file, items 1 and 2 interleave, the 小計 rows last.
 std::string CableEstimateFileBytes();
+// Rows as the master sends them (material line 1 without a 名称; 補給, 単価, 歩掛
+// and labour NO 1; 分類 30 and the ＮＯ of their master row) in three items of 4, 4 and 2
+// rows, slots out of order: ＶＶＦケーブル 1.6-2C (twice, in items 1 and 2), ＩＶ線
+// with 付属 and 雑材, ＰＦ管 with two labour lines and ｿﾉﾀ1, アウトレットボックス;
+// besides them 分電盤 (no breakdown), 照明器具 summing two named material lines,
+// and a 小計 closing each item.
+std::string MasterRowsEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 // A first category other than 1 numbers them from there (so that a transferred
 // row's 分類 is an ordinary class, not one of the heading classes 1..3).

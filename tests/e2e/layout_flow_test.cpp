@@ -46,21 +46,6 @@ class LayoutFlowTest : public ProgramTest {
     Settle();
   }
   QSplitter* Splitter() const { return ActiveSub() ? qobject_cast<QSplitter*>(ActiveSub()->widget()) : nullptr; }
-  // Ends the program and starts it again on the same profile.
-  void Restart() {
-    window_ = nullptr;
-    shell_.reset();
-    dov::ResetProgramState();
-    dov::qt::InstallQtPlatform();
-    dovqttest::WriteDefaultProgramFiles(dir_.path().toStdString());
-    shell_ = std::make_unique<dov::qt::QtShell>(true);
-    dov::SetProgramFolder(dov::FromUtf8(dir_.path().toStdString()));
-    ASSERT_TRUE(shell_->Start({}));
-    window_ = shell_->Window();
-    window_->show();
-    QApplication::setActiveWindow(window_);
-    Settle();
-  }
   // The right edge of field f's cell in the active grid, in its pixels.
   int FieldRight(int field) {
     auto* view = dynamic_cast<dov::GridView*>(GridView());

@@ -269,8 +269,10 @@ TEST_F(ProgramTest, ADoubleClickInTheCategoryMoveDialogPicksThatCategory) {
 
 // A master whose first row has a second material line, so that opening it forces
 // 材料を合計して表示 (with its message). Its 補給 reads 0, so its first price column
-// totals 0; line 1's 単価 still enters the accessories. Saved, closed, opened
-// again and saved under another name, the file is the same to the byte.
+// totals 0: that column keeps its 単価 32 and line 1's blank price, as the detail
+// dialog's OK keeps them, and line 1 enters no accessories. The second column
+// shows its material total. Saved, closed, opened again and saved under another
+// name, the file is the same to the byte.
 TEST_F(ProgramTest, AMasterRowForcedToSumItsMaterialsSavesTheSameAfterAReopen) {
   auto row = [](int category, int no, const char* name, const char* price) {
     std::string r = RowRecord::Blank();
@@ -302,14 +304,57 @@ TEST_F(ProgramTest, AMasterRowForcedToSumItsMaterialsSavesTheSameAfterAReopen) {
   Key(Qt::Key_S, Qt::ControlModifier);
   const std::string saved = dovqttest::ReadFile(Path("m.MST"));
   const std::string first = SavedRow(saved, "00010001");
-  EXPECT_EQ(RowRecord::Get(first, 15), "     64000");
-  EXPECT_EQ(RowRecord::Get(first, 40), "        32");
+  EXPECT_EQ(RowRecord::Get(first, 100), "1");
+  EXPECT_EQ(RowRecord::Get(first, 27), "     ");
+  EXPECT_EQ(RowRecord::Get(first, 38), "  [x]");
+  EXPECT_EQ(RowRecord::Get(first, 13), "        32");
+  EXPECT_EQ(RowRecord::Get(first, 40), "          ");
+  EXPECT_EQ(RowRecord::Get(first, 15), "          ");
+  EXPECT_EQ(RowRecord::Get(first, 14), "       160");
+  EXPECT_EQ(RowRecord::Get(first, 41), "          ");
+  EXPECT_EQ(RowRecord::Get(first, 16), "    320000");  // 160 + 2000 x 160, rounded
   ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
   ASSERT_TRUE(Open(Path("m.MST")));
   ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
   ASSERT_TRUE(SaveAs(Path("again.MST")));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   EXPECT_EQ(dovqttest::ReadFile(Path("again.MST")), saved);
+}
+
+// The kept master whose reopen once changed an amount: a damaged row of 1,200
+// characters whose 補給 reads 0 and whose line 4 prices only the second column.
+// Opened, it is forced to sum its materials; a second window on it is opened and
+// closed again, and the first saves it. Closed, reopened and saved again, it gives
+// the same bytes, and the first column keeps its 単価 32 with line 1's price blank.
+TEST_F(ProgramTest, TheKeptForcedSumMasterSavesTheSameAfterAReopen) {
+  WriteBytes(Path("kept.MST"), dovqttest::ReadFile(std::string(DOV_FUZZ_CORPUS) + "/master/forced-sum-reopened"));
+  answers_.Standing([this](QWidget* modal) {
+    if (!Describe(modal).startsWith("message:")) return false;
+    return ClickMessage("OK")(modal);
+  });
+  ASSERT_TRUE(Open(Path("kept.MST")));
+  ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+  EXPECT_TRUE(answers_.Seen().join(" | ").contains("材料を合計して表示")) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_EQ(Windows(), 2);
+  ActiveSub()->close();  // the second window's close box
+  Settle();
+  ASSERT_EQ(Windows(), 1);
+  ASSERT_TRUE(SaveAs(Path("a.MST")));
+  const std::string saved = dovqttest::ReadFile(Path("a.MST"));
+  const std::string row = SavedRow(saved, "00010002");
+  ASSERT_EQ(row.size(), static_cast<size_t>(RowRecord::kSize));
+  EXPECT_EQ(RowRecord::Get(row, 100), "1");
+  EXPECT_EQ(RowRecord::Trimmed(row, 13), "        32");
+  EXPECT_EQ(RowRecord::Trimmed(row, 40), "");
+  EXPECT_EQ(RowRecord::Trimmed(row, 15), "");
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  answers_.ClearSeen();
+  ASSERT_TRUE(Open(Path("a.MST")));
+  ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+  EXPECT_TRUE(answers_.Seen().filter("message:").isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_TRUE(SaveAs(Path("b.MST")));
+  EXPECT_EQ(dovqttest::ReadFile(Path("b.MST")), saved);
 }
 
 // A master whose categories leave gaps (1, 2, 5, 12): opening it walks every

@@ -3,15 +3,21 @@
 // pointing at it; then the new files used by their commands and editors.
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
 
 #include "app/globals.h"
 #include "e2e_support.h"
+#include "estimate/dov_doc.h"
+#include "estimate/row_record.h"
 #include "fixtures.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/frame.h"
 #include "platform/profile.h"
 #include "qt/template_dialog.h"
+#include "qt/view_widget.h"
 #include "res/resource.h"
 #include "settings/file_choice_dialogs.h"
 #include "settings/settings_common.h"
@@ -115,6 +121,81 @@ TEST_F(SettingsFilesFlowTest, ANewSettingsFileTypedIntoTheBoxKeepsEveryFigure) {
   EXPECT_EQ(dovqttest::ReadFile(Path("after.DOV")), dovqttest::ReadFile(Path("before.DOV")));
   EXPECT_EQ(window_->StatusText(dov::MainStatusBar->CommandToIndex(dov::ID_INDICATOR_CALCMODE)),
             QString::fromUtf8("複合単価で積算"));
+}
+
+// A settings file of another composite rounding chosen under two open estimates,
+// the first of them in two windows: every estimate is recalculated at once, every
+// window shows its new figures, the status pane names the new rounding, and each
+// saved file keeps its bytes when it is opened again under the settings in force.
+TEST_F(SettingsFilesFlowTest, AnotherSettingsFileRecalculatesEveryOpenEstimateAtOnce) {
+  std::string cut = dovqttest::ReadFile(Path("設定.stt"));
+  ASSERT_EQ(cut.size(), 1024u);
+  ASSERT_EQ(cut[122], '3');  // 公共事業用四捨五入
+  cut[122] = '1';            // 補償用切捨て
+  WriteBytes(Path("補償用.STT"), cut);
+  WriteBytes(Path("b.DOV"), MasterRowsEstimateFileBytes());
+  WriteBytes(Path("a.DOV"), MasterRowsEstimateFileBytes());
+  ASSERT_TRUE(Open(Path("b.DOV")));
+  auto* b = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_TRUE(Open(Path("a.DOV")));
+  auto* a = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  const QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(subs.size(), 3);
+  ASSERT_TRUE(a && b);
+  auto grid = [](QMdiSubWindow* sub) {
+    auto* split = qobject_cast<QSplitter*>(sub->widget());
+    return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : nullptr);
+  };
+  std::vector<QImage> before;
+  for (QMdiSubWindow* sub : subs) before.push_back(grid(sub)->BackingImage().copy());
+  // ＶＶＦケーブル, item 1 row 1 on screen in every window: 材工計 287.5 gives the
+  // composite price 290 rounded half up, 280 cut; 100 m of it.
+  auto vvf = [](dov::CDovDoc* d, int field) { return dov::RowRecord::Number(d->WorkingRows[0], field); };
+  ASSERT_EQ(vvf(a, 15), 290);
+  ASSERT_EQ(vvf(b, 17), 29000);
+  const int roundingPane = dov::MainStatusBar->CommandToIndex(dov::ID_INDICATOR_ROUNDING);
+  EXPECT_EQ(window_->StatusText(roundingPane), QString::fromUtf8("複合単価を四捨五入に設定"));
+
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, dov::kBrowseButton); }));
+  answers_.Next(TypeFileName(Path("補償用.STT")));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32819));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(window_->StatusText(roundingPane), QString::fromUtf8("複合単価を補償用に設定"));
+  for (dov::CDovDoc* d : {a, b}) {
+    EXPECT_EQ(d->CompositeRounding, 1);
+    EXPECT_EQ(vvf(d, 15), 280);
+    EXPECT_EQ(vvf(d, 17), 28000);
+  }
+  // Every window at once: its picture changed, and it is what a fresh drawing shows.
+  for (int w = 0; w < subs.size(); ++w) {
+    dov::qt::ViewWidget* g = grid(subs[w]);
+    const QImage shown = g->BackingImage().copy();
+    EXPECT_FALSE(shown == before[static_cast<size_t>(w)]) << "window " << w << " still shows the old figures";
+    g->RedrawNow();
+    EXPECT_TRUE(shown == g->BackingImage()) << "window " << w << " is stale";
+  }
+
+  // The first estimate's second window closed as a user closes it; each estimate
+  // saved from its window, with the figures shown; opened again under the settings
+  // in force, each file saves the same bytes.
+  subs[2]->close();
+  Settle();
+  ASSERT_EQ(Windows(), 2);
+  for (const auto& [sub, file] : {std::pair{subs[1], Path("a.DOV")}, std::pair{subs[0], Path("b.DOV")}}) {
+    window_->MdiArea()->setActiveSubWindow(sub);
+    Settle();
+    FocusGrid();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    const std::string saved = dovqttest::ReadFile(file);
+    const std::string row = SavedRow(saved, "00010001");
+    EXPECT_EQ(dov::RowRecord::Number(row, 15), 280) << file;
+    EXPECT_EQ(dov::RowRecord::Number(row, 17), 28000) << file;
+    EXPECT_EQ(SavedAgain(file), saved) << file << " is not settled";
+  }
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST_F(StatusPanesFlowTest, ThePanesShowTheActiveDocumentsSettingsAfterEveryChan
   ExpectPanes(compensation, "tiled under the estimate");
 
   // A second estimate, switched to a labour-cost settings file (a path typed into
-  // the box); the first keeps its own.
+  // the box): every open estimate takes it, the master keeps its own.
   ASSERT_TRUE(Menu(dov::ID_FILE_NEW));
   dov::CFrameWnd* b = ActiveFrame();
   ExpectPanes(compensation, "new estimate");
@@ -116,7 +116,7 @@ TEST_F(StatusPanesFlowTest, ThePanesShowTheActiveDocumentsSettingsAfterEveryChan
   ExpectPanes(labourCost, "設定ﾌｧｲﾙ選択");
 
   ClickInto(a);
-  ExpectPanes(compensation, "to the first estimate");
+  ExpectPanes(labourCost, "to the first estimate");
   ClickInto(masterFrame);
   ExpectPanes(master, "to the master");
   ClickInto(b);
@@ -126,7 +126,7 @@ TEST_F(StatusPanesFlowTest, ThePanesShowTheActiveDocumentsSettingsAfterEveryChan
   Close();
   ASSERT_NE(ActiveFrame(), nullptr);
   ASSERT_NE(ActiveFrame(), b);
-  ExpectPanes(ActiveFrame() == masterFrame ? master : compensation, "the second estimate closed");
+  ExpectPanes(ActiveFrame() == masterFrame ? master : labourCost, "the second estimate closed");
   while (ActiveFrame()) ASSERT_NO_FATAL_FAILURE(Close());
   ExpectPanes({nullptr, nullptr, nullptr}, "every window closed");
 }

@@ -96,7 +96,7 @@ TEST_F(WindowsFlowTest, SavingKeepsPermissionsAndLeavesAReadOnlyEstimateAsItWas)
   };
   const auto bytes = [](const std::string& path) {
     std::string data;
-    dov::ReadWholeFile(dov::FromUtf8(path), data);
+    dov::ReadWholeFile(dov::FromUtf8(path), data, UINT64_MAX);
     return data;
   };
   const auto change = [this] {

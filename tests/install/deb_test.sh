@@ -43,7 +43,7 @@ force=(--force-depends)
 dpkg --root="$root" "${force[@]}" -i "$deb" >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log" >&2; fail "dpkg -i"; }
 dpkg --root="$root" -s dov | grep -q '^Status: install ok installed' || fail "not installed"
 
-bash "$here/install_test.sh" "$build" "$root/usr"
+bash "$here/install_test.sh" "$build" "$root/usr" /usr
 
 dpkg --root="$root" "${force[@]}" --purge dov >"$tmp/dpkg.log" 2>&1 || { cat "$tmp/dpkg.log" >&2; fail "dpkg --purge"; }
 left=$(find "$root/usr" -mindepth 1 \( -type f -o -type l \) 2>/dev/null || true)

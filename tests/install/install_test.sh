@@ -4,7 +4,7 @@
 # found its data (the user's copies of the starter files, the profile pointing at
 # them), then that a second start with a file hands it to the running program and
 # ends.
-#   install_test.sh <build folder> [<installed prefix>]
+#   install_test.sh <build folder> [<installed prefix> [<prefix the package was made for>]]
 set -euo pipefail
 build=$1
 installed=${2:-}
@@ -30,7 +30,8 @@ for f in applications/dov.desktop mime/packages/dov.xml icons/hicolor/scalable/a
          icons/hicolor/16x16/apps/dov.png icons/hicolor/48x48/apps/dov.png icons/hicolor/256x256/apps/dov.png; do
   [ -s "$prefix/share/$f" ] || fail "share/$f not installed"
 done
-grep -q '^Exec=dov --open %F$' "$prefix/share/applications/dov.desktop" || fail "desktop entry"
+# The desktop entry starts the installed program by its full path.
+grep -qxF "Exec=\"${3:-$prefix}/bin/dov\" --open %F" "$prefix/share/applications/dov.desktop" || fail "desktop entry"
 
 export HOME=$tmp/home XDG_DATA_HOME=$tmp/data XDG_CONFIG_HOME=$tmp/config TMPDIR=$tmp/run XDG_RUNTIME_DIR=$tmp/run
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}

@@ -416,8 +416,9 @@ TEST_F(MstViewTest, ARowForcedToSumItsMaterialsKeepsItsPriceWhenReopened) {
 }
 
 // A first row forced to sum its materials whose 補給 reads 0, so that its first
-// price column totals 0: the accessories still take line 1's 単価 (2000 x 32)
-// in the open that forces the flag and in every open after it.
+// price column totals 0: that column keeps its 単価 32 and line 1's blank price, as
+// the detail dialog's OK keeps them, and the open that forces the flag prices the
+// row as every open after it does (line 1 adds nothing to the accessories).
 TEST_F(MstViewTest, AMasterWhoseFirstRowIsForcedToSumSettlesInOneOpen) {
   std::string row = MRow(1, 1, "IV 1.6");
   RowRecord::SetRight(row, 27, "[x]");
@@ -428,13 +429,16 @@ TEST_F(MstViewTest, AMasterWhoseFirstRowIsForcedToSumSettlesInOneOpen) {
   prompter_.Expect(dov::Answer::kOk, "材料を合計して表示にチェックは解除されません");
   Open({MRow(2, 2, "lamp A"), row, MRow(3, 1, "fixtures"), MRow(1, 3, "box"), MRow(2, 1, "lamps"),
         MRow(1, 2, "cable")});
-  EXPECT_EQ(Field(1, 15), "     64000");
-  EXPECT_EQ(Field(1, 40), "        32");
+  EXPECT_EQ(Field(1, 13), "        32");
+  EXPECT_EQ(Field(1, 40), "          ");
+  EXPECT_EQ(Field(1, 15), "          ");
+  EXPECT_EQ(Field(1, 14), "       160");
+  EXPECT_EQ(Field(1, 16), "    320000");
   ASSERT_TRUE(doc_->OnSaveDocument(TempPath("a.MST")));
   const std::string saved = ReadFileBytes(TempPath("a.MST"));
   OpenFile(TempPath("a.MST"));
   EXPECT_EQ(prompter_.Pending(), 0u);
-  EXPECT_EQ(Field(1, 15), "     64000");
+  EXPECT_EQ(Field(1, 16), "    320000");
   ASSERT_TRUE(doc_->OnSaveDocument(TempPath("b.MST")));
   EXPECT_EQ(ReadFileBytes(TempPath("b.MST")), saved);
 }

@@ -3,13 +3,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "platform/archive.h"
+#include "platform/cp932.h"
+#include "platform/framework_messages.h"
 #include "support/fixture.h"
 
 using namespace dov;
@@ -84,14 +92,14 @@ TEST_F(AtomicWrite, WholeFilesReadBackByteForByte) {
     const std::string path = TempPath("whole" + std::to_string(size));
     ASSERT_TRUE(WriteFileAtomic(path, bytes));
     std::string read = "left over";
-    ASSERT_TRUE(ReadWholeFile(path, read)) << size;
+    ASSERT_TRUE(ReadWholeFile(path, read, UINT64_MAX)) << size;
     EXPECT_EQ(read, bytes) << size;
   }
   std::string read = "left over";
-  EXPECT_FALSE(ReadWholeFile(TempPath("missing"), read));
+  EXPECT_FALSE(ReadWholeFile(TempPath("missing"), read, UINT64_MAX));
   EXPECT_TRUE(read.empty());
   // A file of no size known beforehand.
-  ASSERT_TRUE(ReadWholeFile("/proc/self/stat", read));
+  ASSERT_TRUE(ReadWholeFile("/proc/self/stat", read, UINT64_MAX));
   EXPECT_FALSE(read.empty());
 }
 
@@ -162,14 +170,13 @@ TEST_F(AtomicWrite, ATakenTemporaryNameIsNotWrittenThrough) {
   EXPECT_EQ(dovtest::ReadFileBytes(TempPath("victim")), "keep me");
   EXPECT_TRUE(IsLink(path + ".tmp~"));
   EXPECT_FALSE(std::filesystem::exists(path + ".tmp~1"));
-  // Every name taken: the save fails and the files of those names stay.
-  for (int n = 1; n < 100; ++n) ASSERT_TRUE(WriteFileAtomic(TempPath("t" + std::to_string(n)), "other"));
+  // Every name taken by a link: the save fails and the links stay.
   for (int n = 1; n < 100; ++n)
-    std::filesystem::rename(TempPath("t" + std::to_string(n)), path + ".tmp~" + std::to_string(n));
+    ASSERT_EQ(::symlink(TempPath("victim").c_str(), (path + ".tmp~" + std::to_string(n)).c_str()), 0);
   EXPECT_FALSE(WriteFileAtomic(path, "newer"));
   EXPECT_EQ(dovtest::ReadFileBytes(path), "new");
-  EXPECT_EQ(dovtest::ReadFileBytes(path + ".tmp~99"), "other");
-  EXPECT_EQ(Names(TempDir()).size(), 102u);  // x.DOV, victim, the link and 99 taken names
+  EXPECT_EQ(dovtest::ReadFileBytes(TempPath("victim")), "keep me");
+  EXPECT_EQ(Names(TempDir()).size(), 102u);  // x.DOV, victim and 100 links
 }
 
 // A folder that takes no new file: a writable file there is written in place, in
@@ -250,4 +257,151 @@ TEST(Archive, TheFormatMessageNamesTheFileAndTheReason) {
   ArchiveReader end(cut, J("/data/見積/x.DOV"));
   EXPECT_FALSE(end.ReadString(s));
   EXPECT_EQ(end.Error(), J("x.DOV の末尾以降にアクセスしようとしました。"));
+}
+
+namespace {
+// Opens a named pipe for writing now and then, as a writer that comes late: a
+// reader blocked on it is set free (and the test fails) instead of hanging.
+class PipeWatchdog {
+ public:
+  explicit PipeWatchdog(std::string path) : path_(std::move(path)), thread_([this] { Watch(); }) {}
+  ~PipeWatchdog() {
+    stop_ = true;
+    thread_.join();
+  }
+  bool Opened() const { return opened_; }
+
+ private:
+  void Watch() {
+    while (!stop_) {
+      // Succeeds only while someone holds the pipe open for reading.
+      const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) {
+        opened_ = true;
+        ::close(fd);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  std::string path_;
+  std::atomic<bool> stop_{false}, opened_{false};
+  std::thread thread_;
+};
+}  // namespace
+
+// Anything but a regular file is refused before it is opened: a named pipe (which
+// would wait for a writer for ever), a device, a folder; a file larger than the
+// format holds is refused before a byte is read, also a sparse one of 3 GB.
+TEST_F(AtomicWrite, ReadersRefuseWhatIsNoRegularFileAndFilesPastTheirLimit) {
+  const std::string pipe = TempPath("x.DOV");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const std::string big = TempPath("big.dat");
+  { std::ofstream(big) << "x"; }
+  std::filesystem::resize_file(big, 3ull << 30);
+  const std::string small = TempPath("small.dat");
+  { std::ofstream(small) << std::string(100, 's'); }
+  const struct {
+    std::string path;
+    uint64_t limit;
+    int error;
+  } cases[] = {
+      {pipe, 1000, kNotRegularFile},     {"/dev/zero", 1000, kNotRegularFile},
+      {TempDir(), 1000, EISDIR},         {big, 1 << 20, EFBIG},
+      {small, 99, EFBIG},                {TempPath("missing"), 1000, ENOENT},
+  };
+  PipeWatchdog dog(pipe);
+  for (const auto& c : cases) {
+    for (bool writable : {false, true}) {
+      SCOPED_TRACE(c.path + (writable ? " writable" : ""));
+      std::string read = "left over";
+      EXPECT_FALSE(writable ? ReadWritableFile(c.path, read, c.limit) : ReadWholeFile(c.path, read, c.limit));
+      EXPECT_EQ(LastFileError(), c.error);
+      EXPECT_EQ(FileRefused(c.error), c.error != ENOENT);
+      EXPECT_TRUE(read.empty());
+    }
+  }
+  EXPECT_FALSE(dog.Opened()) << "the pipe was opened";
+  std::string read;
+  EXPECT_TRUE(ReadWholeFile(small, read, 100));
+  EXPECT_EQ(read, std::string(100, 's'));
+  // A file of no size known beforehand is still held to the limit.
+  EXPECT_FALSE(ReadWholeFile("/proc/self/maps", read, 10));
+  EXPECT_EQ(LastFileError(), EFBIG);
+}
+
+// Written in place where the file system reserves no room: the part past the old
+// end is written first, so a full disk leaves the old bytes and length; with
+// room the whole new file stands.
+TEST_F(AtomicWrite, InPlaceWithoutReservationTakesTheRoomBeforeTouchingTheOldBytes) {
+  const std::string folder = TempPath("locked");
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/estimate.DOV";
+  const std::string old(1375, 'o');
+  ASSERT_TRUE(WriteFileAtomic(path, old));
+  SetFolderTakesNoNewFile(folder);
+  SetRoomReservationUnsupported(true);
+  std::string bigger(200000, 'n');
+  for (size_t i = 0; i < bigger.size(); i += 97) bigger[i] = 'N';
+  for (long long room : {0ll, 100ll, 198624ll}) {  // the last one byte short
+    SCOPED_TRACE(room);
+    SetWriteFailureAfter(room);
+    EXPECT_FALSE(WriteFileAtomic(path, bigger));
+    EXPECT_EQ(LastFileError(), ENOSPC);
+    EXPECT_EQ(dovtest::ReadFileBytes(path), old);
+  }
+  SetWriteFailureAfter(198625);
+  ASSERT_TRUE(WriteFileAtomic(path, bigger));
+  EXPECT_EQ(dovtest::ReadFileBytes(path), bigger);
+  // Smaller needs no room.
+  SetWriteFailureAfter(0);
+  ASSERT_TRUE(WriteFileAtomic(path, "short"));
+  EXPECT_EQ(dovtest::ReadFileBytes(path), "short");
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"estimate.DOV"});
+}
+
+// What an interrupted save left beside the file (its temporary names) goes with
+// the next save; a link of such a name and other names stay.
+TEST_F(AtomicWrite, ASaveRemovesTheTemporaryFilesAnInterruptedSaveLeft) {
+  const std::string path = TempPath("x.DOV");
+  ASSERT_TRUE(WriteFileAtomic(path, "old"));
+  ASSERT_TRUE(WriteFileAtomic(TempPath("victim"), "keep me"));
+  for (const char* left : {".tmp~", ".tmp~2", ".tmp~99", ".tmp~100", ".tmp~x"}) {
+    std::ofstream(path + left) << "torn";
+  }
+  ASSERT_EQ(::symlink(TempPath("victim").c_str(), (path + ".tmp~1").c_str()), 0);
+  std::filesystem::create_directory(path + ".tmp~3");
+  ASSERT_TRUE(WriteFileAtomic(path, "new"));
+  EXPECT_EQ(dovtest::ReadFileBytes(path), "new");
+  EXPECT_EQ(dovtest::ReadFileBytes(TempPath("victim")), "keep me");
+  EXPECT_EQ(Names(TempDir()), (std::vector<std::string>{"victim", "x.DOV", "x.DOV.tmp~1", "x.DOV.tmp~100",
+                                                        "x.DOV.tmp~3", "x.DOV.tmp~x"}));
+}
+
+// Every reason a user meets on files reads in the system's own words, never the
+// C library's English.
+TEST(FileErrors, EveryReasonAUserMeetsHasAJapaneseText) {
+  const struct {
+    int error;
+    const char* text;
+  } cases[] = {
+      {ENOSPC, "ディスクの空き領域が足りません。"},
+      {EDQUOT, "ディスクの使用量が割り当ての上限に達しました。"},
+      {EROFS, "書き込みのできない場所です。"},
+      {EACCES, "アクセスが拒否されました。"},
+      {EPERM, "アクセスが拒否されました。"},
+      {EFBIG, "ファイルが大きすぎます。"},
+      {EXDEV, "別のドライブへは移動できません。"},
+      {EISDIR, "フォルダーです。"},
+      {ELOOP, "シンボリック リンクをたどれません。"},
+      {kNotRegularFile, "通常のファイルではありません (名前付きパイプ、装置など)。"},
+      {ENOTDIR, "パスの途中にフォルダーでないものがあります。"},
+      {EBUSY, "ファイルが使用中です。"},
+      {12345, "システムのエラーです (番号 12345)。"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(afxmsg::SystemErrorText(c.error), J(c.text)) << c.error;
+  for (int e = 1; e < 134; ++e) {
+    const std::string text = ToUtf8(afxmsg::SystemErrorText(e));
+    EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
+        << e << ": " << text;
+  }
 }

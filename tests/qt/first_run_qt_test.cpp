@@ -92,12 +92,13 @@ class FirstRunTest : public dovqttest::QtProgramTest {
 TEST_F(FirstRunTest, ATransferredStarterRowShowsTheMastersCompositePriceWithTheStarterLabourRate) {
   // The program folder holds the starter data; the profile points at the user's copies.
   std::string labour;
-  ASSERT_TRUE(ReadWholeFile(ProgramFolder() + Cp("労務単価.rab"), labour));
+  ASSERT_TRUE(ReadWholeFile(ProgramFolder() + Cp("労務単価.rab"), labour, UINT64_MAX));
   const std::string copy = AppProfile().GetString("Roumu_Section", "Roumu_File", "");
   EXPECT_EQ(copy, UserFolder() + Cp("労務単価.rab"));
   std::string copied;
-  ASSERT_TRUE(ReadWholeFile(copy, copied));
+  ASSERT_TRUE(ReadWholeFile(copy, copied, UINT64_MAX));
   EXPECT_EQ(copied, labour);
+  EXPECT_TRUE(window_->isMaximized());
   EXPECT_EQ(window_->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
 
   window_->Execute(ID_FILE_NEW_MENU);

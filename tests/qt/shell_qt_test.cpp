@@ -24,6 +24,7 @@
 #include "platform/prompt.h"
 #include "platform/reset.h"
 #include "qt/main_window.h"
+#include "qt/placement.h"
 #include "qt/qt_platform.h"
 #include "qt/shell.h"
 #include "res/resource.h"
@@ -95,8 +96,14 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   EXPECT_EQ(window_->MenuId(), 128);
   ASSERT_FALSE(window_->menuBar()->actions().isEmpty());
   EXPECT_EQ(window_->menuBar()->actions().front()->text(), QString::fromUtf8("ﾌｧｲﾙ(&F)"));
-  // No stored placement yet: the window takes the screen.
+  // No stored placement yet: the window opens maximised (the window system answers
+  // through the event loop), its normal placement the default one moved onto the
+  // screen (800 wide).
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window_->isMaximized());
   EXPECT_EQ(window_->frameGeometry(), QGuiApplication::primaryScreen()->availableGeometry());
+  ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().width(), 800);
+  EXPECT_EQ(window_->WindowRect(), (Rect{0, 100, 800, 700}));
   EXPECT_EQ(window_->StatusText(0), QString::fromUtf8("ﾚﾃﾞｨ"));
   ASSERT_NE(window_->EditBar(), nullptr);
   ASSERT_NE(window_->StandardBar(), nullptr);
@@ -120,7 +127,7 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   files_.Answer(path);
   window_->Execute(ID_FILE_SAVE);
   std::string saved;
-  ASSERT_TRUE(ReadWholeFile(path, saved));
+  ASSERT_TRUE(ReadWholeFile(path, saved, UINT64_MAX));
   EXPECT_EQ(saved.substr(0, 4), std::string("\x01\0\0\0", 4));  // one row: item 1's
   EXPECT_EQ(saved.size(), 4u + 18u + 3u + 1350u);
   window_->Execute(ID_FILE_CLOSE);
@@ -147,7 +154,9 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   EXPECT_EQ(Windows(), 3);
 
   // Closing the main window stores the placement; nothing was modified.
+  window_->showNormal();
   window_->setGeometry(50, 60, 700, 500);
+  QCoreApplication::processEvents();
   window_->close();
   QCoreApplication::processEvents();
   EXPECT_FALSE(window_->isVisible());
@@ -156,13 +165,48 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   QSettings settings("Ruvo", "dov");
   EXPECT_EQ(settings.value("General/WindowX").toInt(), 50);
   EXPECT_EQ(settings.value("General/WindowW").toInt(), 700);
+  EXPECT_EQ(settings.value("General/WindowMaximized").toInt(), 0);
   EXPECT_EQ(settings.value("Recent File List/File1").toString().toStdString(), ToUtf8(path));
 
   ResetProgramState();
   Start();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(window_->isMaximized());
   EXPECT_EQ(window_->geometry(), QRect(50, 60, 700, 500));
   EXPECT_EQ(theApp.RecentFiles().Entry(0), path);
   EXPECT_EQ(prompter_.Pending(), 0u);
+}
+
+TEST_F(QtShellTest, TheCommandLinesFilesAreTiledInTheSizeTheWindowManagerGivesTheWindow) {
+  const std::string estimate =
+      std::string("\x01\0\0\0", 4) + std::string(18, '\0') + "\xFF\x46\x05" + "00010001" + std::string(1342, ' ');
+  const std::string a = Path("a.DOV"), b = Path("b.DOV");
+  ASSERT_TRUE(WriteFileAtomic(a, estimate));
+  ASSERT_TRUE(WriteFileAtomic(b, estimate));
+  shell_ = std::make_unique<qt::QtShell>(false);
+  SetProgramFolder(FromUtf8(dir_.path().toStdString()));
+  ASSERT_TRUE(shell_->Start({QString::fromStdString(ToUtf8(a)), QString::fromStdString(ToUtf8(b))}));
+  window_ = shell_->Window();
+  ASSERT_EQ(Windows(), 2);
+  const auto tiled = [this] {
+    QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    const QSize area = window_->MdiArea()->viewport()->size();
+    return subs[0]->geometry() == QRect(0, 0, area.width(), area.height() / 2) &&
+           subs[1]->geometry().bottom() == area.height() - 1;
+  };
+  // The window manager sizes the window after it is shown, maybe more than once.
+  for (const QSize size : {QSize(700, 560), QSize(640, 500)}) {
+    window_->showNormal();
+    window_->resize(size);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_TRUE(tiled()) << size.width();
+  }
+  // Once the user has pressed a key, the layout is the user's.
+  QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+  QApplication::sendEvent(window_->MdiArea(), &shift);
+  window_->resize(600, 450);
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_FALSE(tiled());
 }
 
 TEST_F(QtShellTest, ClickingIntoAnotherFrameActivatesIt) {
@@ -252,6 +296,32 @@ TEST_F(QtShellTest, F6AndShiftF6MoveBetweenThePanes) {
   QKeyEvent shiftF6(QEvent::KeyPress, Qt::Key_F6, Qt::ShiftModifier);
   QApplication::sendEvent(splitter->widget(0), &shiftF6);
   EXPECT_EQ(frame->GetActiveView(), frame->Panes()[1]);
+}
+
+}  // namespace
+}  // namespace dov
+
+namespace dov {
+namespace {
+
+// A stored placement on the screens the desktop has now: kept where it lies within
+// one, else moved (and shrunk where larger) into the one it overlaps most.
+TEST(WindowPlacementTest, AStoredPlacementComesBackOntoAScreen) {
+  const QList<QRect> screens = {QRect(0, 0, 1366, 768), QRect(1366, 0, 1920, 1080)};
+  const struct {
+    QRect stored, placed;
+  } cases[] = {
+      {{100, 100, 800, 600}, {100, 100, 800, 600}},        // on the first screen
+      {{2000, 500, 800, 500}, {2000, 500, 800, 500}},      // on the second
+      {{1900, 900, 800, 600}, {1900, 480, 800, 600}},      // past the second's bottom edge
+      {{1000, 300, 800, 600}, {1366, 300, 800, 600}},      // across both: the one it overlaps most
+      {{-3000, -200, 700, 500}, {0, 0, 700, 500}},         // off every screen: onto the first
+      {{5000, 3000, 700, 500}, {666, 268, 700, 500}},
+      {{-100, -100, 2000, 1500}, {0, 0, 1366, 768}},       // larger than the screen it overlaps most
+      {{1200, 700, 100, 300}, {1200, 468, 100, 300}},      // mostly off the first's bottom edge
+  };
+  for (const auto& c : cases) EXPECT_EQ(qt::WithinAreas(c.stored, screens), c.placed) << c.stored.x() << "," << c.stored.y();
+  EXPECT_EQ(qt::WithinAreas(QRect(5, 5, 10, 10), {}), QRect(5, 5, 10, 10));  // no screen known
 }
 
 }  // namespace

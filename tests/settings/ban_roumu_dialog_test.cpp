@@ -161,14 +161,14 @@ TEST_F(BanRoumuTest, MissingTableIsCreatedAtItsOwnPathOnOk) {
   first.BukakeMode = 4;
   first.DoModal();
   std::string bytes;
-  EXPECT_FALSE(dov::ReadWholeFile(TempPath("lights.dat"), bytes));
+  EXPECT_FALSE(dov::ReadWholeFile(TempPath("lights.dat"), bytes, UINT64_MAX));
 
   dialogs_.Expect(154).Inspect([](CDialog& d) { EXPECT_EQ(d.ListGetCount(kList), 0); }).Cancel();
   prompter_.Expect(Answer::kOk, "lights.dat");
   dov::CBanRoumuDialog second;
   second.BukakeMode = 4;
   second.DoModal();
-  EXPECT_TRUE(dov::ReadWholeFile(TempPath("lights.dat"), bytes));
+  EXPECT_TRUE(dov::ReadWholeFile(TempPath("lights.dat"), bytes, UINT64_MAX));
   EXPECT_EQ(bytes, "");
 }
 

@@ -285,14 +285,14 @@ TEST_F(FileChoiceTest, LabourListChoiceReloadsAndRecalculates) {
 }
 
 TEST_F(FileChoiceTest, AnExistingFileThatCannotBeOpenedIsNeverReplaced) {
-  // A name that exists but opens for no writing (here a folder holding a file).
+  // A name that exists but is no file (here a folder holding a file): named with
+  // the reason, never offered to be created over.
   const std::string path = TempPath("held.hdr");
   ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
   WriteFileBytes(path + "/inside", "keep");
   files_.Answer(path);
   dialogs_.Expect(169).Click(dov::kBrowseButton).Cancel();
-  prompter_.Expect(Answer::kYes, "held.hdrファイルが存在しません。");
-  prompter_.Expect(Answer::kOk, "ファイルが作成できません。");
+  prompter_.Expect(Answer::kOk, "ファイルが読み込めません。\n" + path + " : フォルダーです。");
   const std::string before = doc_->headerFormPath;
   EXPECT_TRUE(Command(32818));
   EXPECT_EQ(ReadFileBytes(path + "/inside"), "keep");

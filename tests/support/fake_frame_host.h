@@ -31,9 +31,13 @@ class FakeMainFrameHost : public dov::MainFrameHost {
   void ShowBar(int id, bool show) override { bars[id] = show; }
   bool IsBarVisible(int id) const override;
   dov::Rect WindowRect() const override { return rect; }
+  bool IsZoomed() const override { return maximized; }
   void SaveBarState(const std::string& name) override { savedBarState = name; }
   void LoadBarState(const std::string& name) override { loadedBarState = name; }
-  void Show() override { shown = true; }
+  void Show(bool max) override {
+    shown = true;
+    maximized = max;
+  }
   void CloseWindow() override { closed = true; }
 
   dov::WindowSize clientSize{700, 400};
@@ -49,7 +53,7 @@ class FakeMainFrameHost : public dov::MainFrameHost {
   std::map<int, bool> bars;
   dov::Rect rect{};
   std::string savedBarState, loadedBarState;
-  bool shown = false, closed = false;
+  bool shown = false, maximized = false, closed = false;
 };
 
 class ScriptedFileDialog : public dov::FileDialogRunner {

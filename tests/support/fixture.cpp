@@ -51,7 +51,7 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 
 std::string ReadFileBytes(const std::string& path) {
   std::string s;
-  dov::ReadWholeFile(path, s);
+  dov::ReadWholeFile(path, s, UINT64_MAX);
   return s;
 }
 

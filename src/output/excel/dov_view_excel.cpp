@@ -85,7 +85,7 @@ void CDovView::OnDaikaExcelOut() {
         doc->recalcNeeded = 0;
       }
       WriteUnitPriceSheet(s, *this, CompositeTableKeys, progress);
-      s.SaveAndQuit(path, false);
+      s.SaveAndQuit(path, false, dlg.m_ReplaceConfirmed);
     }
   } catch (const COleDispatchException& e) {
     s.Abandon();

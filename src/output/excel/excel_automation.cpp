@@ -1,6 +1,8 @@
 #include "output/excel/excel_automation.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "output/excel/excel_messages.h"
 #include "platform/archive.h"
@@ -133,6 +135,7 @@ void SetRunningApplication(std::shared_ptr<ApplicationModel> app) { g_state.runn
 
 LPDISPATCH CApplication::get_Workbooks() { return MakeObject(Object(ObjectKind::kApplication), ObjectKind::kWorkbooks); }
 void CApplication::put_UserControl(bool value) { Object(ObjectKind::kApplication).app->userControl = value; }
+void CApplication::put_DisplayAlerts(bool value) { Object(ObjectKind::kApplication).app->displayAlerts = value; }
 void CApplication::Quit() { Object(ObjectKind::kApplication).app->quit = true; }
 
 LPDISPATCH CWorkbooks::Add(const COleVariant&) {
@@ -157,11 +160,11 @@ void CWorkbook::SaveAs(const COleVariant& Filename, const COleVariant&, const CO
                        const COleVariant&, const COleVariant&) {
   DispatchObject& o = Object(ObjectKind::kWorkbook);
   const std::string path = Filename.vt == VT_BSTR ? FromUtf8(Filename.bstrVal) : std::string();
-  // Like Excel, ask before a file that exists is replaced; declining ends the
-  // save as a refused call without a description of its own.
-  if (!path.empty()) {
-    std::string ignored;
-    if (ReadWholeFile(path, ignored) &&
+  // Like Excel, ask before a file that exists is replaced (unless alerts are off);
+  // declining ends the save as a refused call without a description of its own.
+  if (!path.empty() && o.app->displayAlerts) {
+    std::error_code ec;
+    if (std::filesystem::exists(NativePath(path), ec) &&
         MessageBox(FormatMessage(excelmsg::kReplaceFile, {std::string(FileNameOf(path))}), Buttons::kYesNo, Icon::kWarning) !=
             Answer::kYes)
       throw COleDispatchException(DISP_E_EXCEPTION, std::string());

@@ -117,6 +117,7 @@ class CApplication : public COleDispatchDriver {
  public:
   LPDISPATCH get_Workbooks();                 // 0x23C
   void put_UserControl(bool value);           // 0x4BA
+  void put_DisplayAlerts(bool value);         // 0x157
   void Quit();                                // 0x12E
 };
 

@@ -1,9 +1,14 @@
 #include "output/excel/excel_dialogs.h"
 
+#include <filesystem>
+
 #include "output/excel/excel_messages.h"
+#include "platform/archive.h"
 #include "platform/dialog_layout.h"
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"
+#include "platform/paths.h"
+#include "platform/prompt.h"
 #include "platform/profile.h"
 
 namespace dov {
@@ -58,6 +63,11 @@ const DialogTemplate& TotalsTemplate() {
   return t;
 }
 
+bool WorkbookFileExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(NativePath(path), ec);
+}
+
 void ExchangePath(CDataExchange& dx, std::string& path) {
   DDX_Text(dx, kPath, path);
   DDV_MaxChars(dx, path, kMaxPath);
@@ -95,7 +105,7 @@ std::string ProposedWorkbookPath(const std::string& documentPath, const std::str
   return out;
 }
 
-void BrowseWorkbookPath(CDialog& dlg, std::string& path) {
+void BrowseWorkbookPath(CDialog& dlg, std::string& path, std::string* confirmed) {
   FileDialogSpec spec;
   spec.open = false;
   spec.initialName = path;
@@ -107,6 +117,7 @@ void BrowseWorkbookPath(CDialog& dlg, std::string& path) {
   if (!RunFileDialog(spec, chosen)) return;
   path = chosen;
   dlg.SetDlgItemText(kPath, path);
+  if (confirmed) *confirmed = WorkbookFileExists(path) ? path : std::string();
 }
 
 ExcelDialog::ExcelDialog(std::string documentPath)
@@ -140,6 +151,18 @@ CDaikaExcelDialog::CDaikaExcelDialog(std::string documentPath)
 void CDaikaExcelDialog::DoDataExchange(CDataExchange& dx) {
   ExchangePath(dx, m_Path);
   DDX_Check(dx, kDaikaTwoLine, m_TwoLine);
+}
+
+void CDaikaExcelDialog::OnOK() {
+  if (!UpdateData(true)) return;
+  m_ReplaceConfirmed = WorkbookFileExists(m_Path);
+  if (m_ReplaceConfirmed && m_Path != confirmedPath_ &&
+      MessageBox(FormatMessage(excelmsg::kReplaceFile, {std::string(FileNameOf(m_Path))}), Buttons::kYesNo,
+                 Icon::kWarning) != Answer::kYes) {
+    GotoDlgCtrl(kPath);
+    return;
+  }
+  EndDialog(IDOK);
 }
 
 void CDaikaExcelDialog::OnShowWindow(bool show) {

@@ -27,8 +27,10 @@ constexpr int kMaxPath = 256;
 std::string ProposedWorkbookPath(const std::string& documentPath, const std::string& extension,
                                  const std::string& fallbackName);
 
-// 参照: the save-as dialog for a workbook; on OK the path field and edit take the choice.
-void BrowseWorkbookPath(CDialog& dlg, std::string& path);
+// 参照: the save-as dialog for a workbook; on OK the path field and edit take the
+// choice. The save-as dialog asks before an existing file is chosen: *confirmed
+// (when given) then holds the path the user agreed to replace.
+void BrowseWorkbookPath(CDialog& dlg, std::string& path, std::string* confirmed = nullptr);
 
 // 内訳書EXCEL出力 (resource 209).
 class ExcelDialog : public CDialog {
@@ -60,13 +62,19 @@ class CDaikaExcelDialog : public CDialog {
   explicit CDaikaExcelDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
-  void OnBrowse() { BrowseWorkbookPath(*this, m_Path); }
+  // A path that names an existing file is asked about: いいえ keeps the dialog
+  // open for another name.
+  void OnOK() override;
+  void OnBrowse() { BrowseWorkbookPath(*this, m_Path, &confirmedPath_); }
 
   std::string m_Path;
   int m_TwoLine = 0;
+  // The user agreed to replace the file m_Path names.
+  bool m_ReplaceConfirmed = false;
 
  private:
   std::string documentPath_;
+  std::string confirmedPath_;
 };
 
 // 集計表EXCEL出力 (resource 211).

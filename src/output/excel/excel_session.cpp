@@ -96,9 +96,11 @@ void ExcelSession::BeginPageSetup(long orientation) {
   page.put_FitToPagesTall(COleVariant::Make(VT_BOOL, 0));
 }
 
-void ExcelSession::SaveAndQuit(const std::string& path, bool closeWorkbooks) {
+void ExcelSession::SaveAndQuit(const std::string& path, bool closeWorkbooks, bool replaceConfirmed) {
+  if (replaceConfirmed) app.put_DisplayAlerts(false);
   book.SaveAs(COleVariant::Text(path), omitted, omitted, omitted, omitted, omitted, 0, omitted, omitted, omitted,
               omitted);
+  if (replaceConfirmed) app.put_DisplayAlerts(true);
   app.put_UserControl(true);
   if (closeWorkbooks) books.Close();
   app.Quit();

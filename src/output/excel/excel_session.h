@@ -66,8 +66,9 @@ class ExcelSession {
   void BeginPageSetup(long orientation);
   CPageSetup& PageSetup() { return page; }
   // Step 14: SaveAs (AccessMode 0), UserControl TRUE, Workbooks.Close when asked,
-  // Quit, then the wrappers released (application last).
-  void SaveAndQuit(const std::string& path, bool closeWorkbooks);
+  // Quit, then the wrappers released (application last). replaceConfirmed: the
+  // user already agreed to replace the file, so SaveAs does not ask again.
+  void SaveAndQuit(const std::string& path, bool closeWorkbooks, bool replaceConfirmed = false);
   // After a failed call: the application told to quit, everything released.
   void Abandon();
 

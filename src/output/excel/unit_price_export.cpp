@@ -6,6 +6,7 @@
 #include "calc/composite.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
+#include "output/print/composite_sheet.h"
 #include "platform/message.h"
 #include "platform/number.h"
 
@@ -54,59 +55,37 @@ void WriteFillerLine(ExcelSession& s) {
   s.sheetRow += 1;
 }
 
-// The table of the row in the view's row buffer.
-void WriteTable(ExcelSession& s, const CDovDoc& doc, const std::string& row, const std::vector<std::string>& labour,
-                int alwaysComposite, int sumMaterials, const double factor[3]) {
-  BreakdownNumbers n;
-  int labourNos[3] = {0, 0, 0};
-  int always = 0;
-  LoadBreakdownNumbers(row, labour, doc.CompositeRounding, n, labourNos, always);
-  ComputeAmounts(n);
+// The table of the row in the view's row buffer: the lines of its composite
+// sheet that the exports write, as numbers where the sheet has numbers.
+void WriteTable(ExcelSession& s, const CDovDoc& doc, const std::string& row, const std::vector<std::string>& labour) {
   const int rounding = doc.CompositeRounding;
-  auto amount = [&](double v) { return TableAmount(v, rounding); };
   const bool composite = doc.CalcMode == 1;
-  const bool gate1 = composite || sumMaterials == 0 || alwaysComposite != 0;
-  const bool gate2 = composite || alwaysComposite != 0;
-  const std::string shiki = Cp("式");
-
-  WriteTableLine(s, {Chars(row, 16, 30), Chars(row, 46, 30), 0, {}, 0, 0, Chars(row, 176, 30)});
-  for (size_t k = 0; k < 7; ++k) {
-    const size_t base = 317 + 129 * k;
-    const std::string name = Chars(row, base, 30);
-    if (name.find_first_not_of(' ') == std::string::npos) continue;
-    WriteTableLine(s, {name, Chars(row, base + 30, 30), ReadNumber(Chars(row, base + 60, 5)), Chars(row, base + 65, 4),
-                       ReadNumber(Chars(row, base + 69, 10)), amount(n.materialAmount[k][0]),
-                       Chars(row, base + 89, 30)});
-  }
-  if (n.accessoryAmount[0] != 0)
-    WriteTableLine(s, {Cp("付　　属　　品"), RateText(Cp("(管)x"), ReadNumber(Chars(row, 248, 4)), "%2.0f", 2, 8), 1,
-                       shiki, 0, amount(n.accessoryAmount[0]), {}});
-  if (gate1 && n.miscAmount[0] != 0)
-    WriteTableLine(s, {Cp("雑　　材　　料"), RateText(Cp("(材)x"), ReadNumber(Chars(row, 269, 5)), "%1.1f", 3, 9), 1,
-                       shiki, 0, amount(n.miscAmount[0]), {}});
-  static constexpr size_t kRemarkAt[3] = {1244, 1274, 1304};
-  for (int j = 0; j < 3; ++j) {
-    const int no = labourNos[j];
-    if (!gate1 || no == 0 || factor[j] == 0) continue;
-    // A NO that selects no line of the list gives no trade and no price.
-    const bool listed = no >= 1 && no <= static_cast<int>(labour.size());
-    const std::string line = listed ? labour[static_cast<size_t>(no - 1)] : std::string();
-    WriteTableLine(s, {Cp("労　　務　　費"), Chars(line, 3, 12), factor[j], Cp("人"),
-                       listed ? ReadNumber(Chars(line, 16, 10)) : 0.0, amount(n.labourAmount[j][0]),
-                       Chars(row, kRemarkAt[j], 30)});
-  }
-  if (gate1 && n.other1Amount[0] != 0)
-    WriteTableLine(s, {Cp("そ　　の　　他"), RateText(Cp("(労)x"), ReadNumber(Chars(row, 274, 4)), "%2.0f", 2, 8), 1,
-                       shiki, 0, amount(n.other1Amount[0]), {}});
-  if (gate1 && n.other2Amount[0] != 0)
-    WriteTableLine(s, {Cp("そ　　の　　他"), RateText(Cp("(材+雑+労)x"), ReadNumber(Chars(row, 278, 4)), "%2.0f", 2, 14),
-                       1, shiki, 0, amount(n.other2Amount[0]), {}});
-  if (n.paintingAmount[0] != 0)
-    WriteTableLine(s, {Cp("塗　　装　　費"), {}, 1, shiki, 0, amount(n.paintingAmount[0]), {}});
-  if (gate2) {
-    WriteTableLine(s, {Cp("　　　計　　　"), {}, 0, {}, 0, amount(n.costTotal[0]), {}});
-    WriteTableLine(s, {Cp("複　合　単　価"), {}, 0, {}, 0, amount(ReadNumber(Chars(row, 132, 10))), {}});
-    WriteTableLine(s, {});
+  for (const SheetLine& l : CompositeSheetLines(row, labour, rounding)) {
+    if (!ExportsSheetLine(l.kind, row, composite)) continue;
+    const double amount = ReadNumber(l.amount);
+    switch (l.kind) {
+      case SheetLine::kHeader:
+        WriteTableLine(s, {l.name, l.spec, 0, {}, 0, 0, l.remark});
+        break;
+      case SheetLine::kMaterial:
+        WriteTableLine(s, {l.name, l.spec, ReadNumber(l.quantity), l.unit, ReadNumber(l.price), amount, l.remark});
+        break;
+      case SheetLine::kLabour:
+        WriteTableLine(s, {l.name, l.spec, ReadNumber(l.quantity), TrimRight(l.unit), ReadNumber(l.price), amount,
+                           l.remark});
+        break;
+      case SheetLine::kTotal:
+        WriteTableLine(s, {l.name, {}, 0, {}, 0, amount, {}});
+        break;
+      case SheetLine::kComposite:
+        // The composite unit price the calculation wrote into the row (field 15).
+        WriteTableLine(s, {l.name, {}, 0, {}, 0, TableAmount(ReadNumber(Chars(row, 132, 10)), rounding), {}});
+        WriteTableLine(s, {});  // the closing blank line
+        break;
+      default:
+        WriteTableLine(s, {l.name, l.spec, 1, TrimRight(l.unit), 0, amount, {}});
+        break;
+    }
   }
 }
 
@@ -179,8 +158,7 @@ void WriteUnitPriceSheet(ExcelSession& s, CDovView& view, std::vector<std::strin
       keys.push_back(std::move(key));
       if (duplicate) continue;
       if (doc.CalcMode != 1) factor[0] = factor[1] = factor[2] = 0;
-      if (always != 0 || sum != 0 || factor[0] != 0 || factor[1] != 0 || factor[2] != 0)
-        WriteTable(s, doc, row, labour, always, sum, factor);
+      if (always != 0 || sum != 0 || factor[0] != 0 || factor[1] != 0 || factor[2] != 0) WriteTable(s, doc, row, labour);
     }
   }
   while ((s.sheetRow - 1) % 50 != 1) WriteFillerLine(s);

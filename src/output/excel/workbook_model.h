@@ -89,6 +89,7 @@ struct ApplicationModel {
   std::vector<std::shared_ptr<WorkbookModel>> workbooks;
   bool userControl = false;
   bool quit = false;
+  bool displayAlerts = true;  // false: SaveAs replaces a file without asking
 };
 
 // Writes the workbook as an .xlsx file at path (CP932), atomically. False with

@@ -76,10 +76,14 @@ std::vector<SheetLine> CompositeSheetLines(std::string_view row, const std::vect
 
   for (int k = 0; k < 7; ++k) {
     const int base = 36 + 8 * k;
-    if (!NonBlank(RowRecord::Get(row, base))) continue;
+    const bool named = NonBlank(RowRecord::Get(row, base));
+    // Line 1 is the row's own material (補給 x 単価 unless a flag is set): rows
+    // sent from the master leave its 名称 blank, yet its amount is part of 計.
+    const bool priced = k == 0 && (RowRecord::Number(row, base + 4) != 0 || n.materialAmount[0][0] != 0);
+    if (!named && !priced) continue;
     SheetLine l;
     l.kind = SheetLine::kMaterial;
-    l.name = Field(row, base);
+    l.name = Field(row, named ? base : 5);
     l.spec = Field(row, base + 1);
     l.quantity = Field(row, base + 2);
     l.unit = Field(row, base + 3);
@@ -138,6 +142,16 @@ std::vector<SheetLine> CompositeSheetLines(std::string_view row, const std::vect
   composite.amount = amount(HiddenCompositeValue(n, 0));
   lines.push_back(composite);
   return lines;
+}
+
+bool ExportsSheetLine(SheetLine::Kind kind, std::string_view row, bool compositeMode) {
+  if (compositeMode) return true;
+  using K = SheetLine;
+  const bool always = RowRecord::Int(row, 99) != 0, sum = RowRecord::Int(row, 100) != 0;
+  if (kind == K::kLabour) return false;
+  if (sum && !always && (kind == K::kMisc || kind == K::kOther1 || kind == K::kOther2)) return false;
+  if (!always && (kind == K::kTotal || kind == K::kComposite)) return false;
+  return true;
 }
 
 }  // namespace dov

@@ -35,10 +35,17 @@ struct SheetLine {
 // cut to 13 or 12 characters.
 std::string SheetAmount(double value, int rounding);
 
-// The lines of the sheet of a row (as its composite recomputation left it), in
-// order; labourLines are the estimate's labour-rate lines (entry n at n - 1).
+// The lines of the sheet of a row (as its composite recomputation and the detail
+// sync left it), in order; labourLines are the estimate's labour-rate lines (entry
+// n at n - 1). A material line shows when it has a 名称; line 1 also when it has a
+// 単価1 or an amount, named by the row's 品名, so that the lines add up to 計.
 std::vector<SheetLine> CompositeSheetLines(std::string_view row, const std::vector<std::string>& labourLines,
                                            int rounding);
+
+// Whether the exports (text and workbook) write a line of the row's table: in
+// labour-cost mode no labour line, no 雑材料 or その他 under SumMaterialsFlag alone,
+// and 計 and 複合単価 only under AlwaysCompositeFlag.
+bool ExportsSheetLine(SheetLine::Kind kind, std::string_view row, bool compositeMode);
 
 }  // namespace dov
 

@@ -128,16 +128,11 @@ std::string PriceTableTitle() {
 // The lines of one unit-price table for the export, each with its line end.
 std::string PriceTableText(std::string_view row, const std::vector<std::string>& labourLines, int rounding,
                            bool compositeMode, bool twoLines) {
-  const bool always = RowRecord::Int(row, 99) != 0, sum = RowRecord::Int(row, 100) != 0;
   std::string out;
   auto end = [&](bool doubled) { out += doubled && twoLines ? "\r\n\r\n" : "\r\n"; };
   for (const SheetLine& l : CompositeSheetLines(row, labourLines, rounding)) {
     using K = SheetLine;
-    if (!compositeMode) {
-      if (l.kind == K::kLabour) continue;
-      if (sum && !always && (l.kind == K::kMisc || l.kind == K::kOther1 || l.kind == K::kOther2)) continue;
-      if (!always && (l.kind == K::kTotal || l.kind == K::kComposite)) continue;
-    }
+    if (!ExportsSheetLine(l.kind, row, compositeMode)) continue;
     const std::string e;
     switch (l.kind) {
       case K::kHeader:
@@ -158,7 +153,7 @@ std::string PriceTableText(std::string_view row, const std::vector<std::string>&
     }
     end(l.kind != K::kComposite);
   }
-  if (compositeMode || always) end(false);  // the separator line
+  if (ExportsSheetLine(SheetLine::kComposite, row, compositeMode)) end(false);  // the separator line
   return out;
 }
 

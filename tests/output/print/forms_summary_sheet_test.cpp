@@ -7,6 +7,7 @@
 #include "estimate/settings_records.h"
 #include "output/print/composite_sheet.h"
 #include "output/print/print_fixture.h"
+#include "platform/number.h"
 
 namespace dovtest {
 namespace {
@@ -244,6 +245,42 @@ TEST(CompositeKeyTest, KeysAndSelection) {
   keys.clear();
   EXPECT_TRUE(dov::SelectsCompositeSheet(c, keys, false));
   EXPECT_EQ(keys.size(), 1u);
+}
+
+// Material line 1 is the row's own material: without a 名称 it shows (named by the
+// row's 品名) whenever it has a price or an amount, and the amounts shown add up to 計.
+TEST(CompositeSheetLinesTest, LineOneShowsByItsPriceOrAmountNamedByTheRow) {
+  const std::vector<std::string> labour = {dov::FormatLabourLine(" 1", J("電工"), "     25000", "     25000")};
+  auto row = [](const char* price, const char* quantity) {
+    std::string r = dov::RowRecord::Blank();
+    dov::RowRecord::SetText(r, 5, J("ＶＶＦケーブル"));
+    dov::RowRecord::SetRight(r, 40, price);    // line 1's 単価1, as the detail sync leaves it
+    dov::RowRecord::SetRight(r, 38, quantity);
+    dov::RowRecord::SetRight(r, 13, price);
+    dov::RowRecord::SetRight(r, 27, quantity);
+    dov::RowRecord::SetRight(r, 21, "0.012");
+    dov::RowRecord::SetRight(r, 93, "1");
+    return r;
+  };
+  const struct {
+    const char* price;
+    const char* quantity;
+    bool lineOne;
+  } cases[] = {{"60", "1.1", true}, {"60", "", true}, {"", "1.1", false}, {"", "", false}};
+  for (const auto& c : cases) {
+    const std::vector<dov::SheetLine> lines = dov::CompositeSheetLines(row(c.price, c.quantity), labour, 1);
+    std::vector<std::string> names;
+    double sum = 0, total = -1;
+    for (const dov::SheetLine& l : lines) {
+      if (l.kind == dov::SheetLine::kMaterial) names.push_back(U(l.name));
+      if (l.kind != dov::SheetLine::kTotal && l.kind != dov::SheetLine::kComposite) sum += dov::ReadNumber(l.amount);
+      if (l.kind == dov::SheetLine::kTotal) total = dov::ReadNumber(l.amount);
+    }
+    const std::vector<std::string> expected =
+        c.lineOne ? std::vector<std::string>{"ＶＶＦケーブル" + std::string(16, ' ')} : std::vector<std::string>{};
+    EXPECT_EQ(names, expected) << c.price << " x " << c.quantity;
+    EXPECT_EQ(sum, total) << c.price << " x " << c.quantity;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,348 @@
+// Files that are not what their names say: named pipes, sparse giants, a master
+// full to the last slot, a save with no room, what an interrupted save left. The
+// program answers each with its message and keeps what was there.
+#include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "commands/conversion_dialogs.h"
+#include "e2e_support.h"
+#include "estimate/dov_doc.h"
+#include "estimate/row_record.h"
+#include "fixtures.h"
+#include "platform/archive.h"
+#include "platform/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/document.h"
+#include "platform/profile.h"
+#include "qt/shell.h"
+#include "qt/template_dialog.h"
+#include "res/resource.h"
+#include "settings/settings_common.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+bool IsPipe(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// Every named pipe of the test watched: one the program opens for reading (and
+// would wait on for ever) is opened for writing too, which sets the program free,
+// and the test fails instead of hanging.
+class PipeWatchdog {
+ public:
+  PipeWatchdog() : thread_([this] { Watch(); }) {}
+  ~PipeWatchdog() {
+    stop_ = true;
+    thread_.join();
+  }
+  void Add(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paths_.push_back(path);
+  }
+  std::string Opened() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return opened_;
+  }
+
+ private:
+  void Watch() {
+    while (!stop_) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::string& p : paths_) {
+          const int fd = ::open(p.c_str(), O_WRONLY | O_NONBLOCK);  // only while a reader has it open
+          if (fd < 0) continue;
+          opened_ += p + " ";
+          ::close(fd);
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  mutable std::mutex mutex_;
+  std::vector<std::string> paths_;
+  std::string opened_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The peak resident memory of this process, in MB.
+long PeakMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+  return -1;
+}
+
+class HostileFilesFlowTest : public ProgramTest {
+ protected:
+  void Expect(const char* what) {
+    EXPECT_EQ(answers_.Pending(), 0u) << what << ": " << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    answers_.ClearSeen();
+  }
+  // A named pipe where path was, watched.
+  void MakePipe(const std::string& path) {
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0) << path;
+    dog_.Add(path);
+  }
+  // The user's copy of a settings file (UTF-8).
+  static std::string UserCopy(const dov::ProfileFile& f) { return dov::ToUtf8(dov::ProfilePath(f)); }
+  // The message of a refused file: the sentence, then the path and the reason.
+  static ModalHandler Refused(const char* sentence, const std::string& path, const char* reason) {
+    return ClickMessage("OK", U(sentence) + "\n" + Q(path) + " : " + U(reason));
+  }
+  // Waits (at most a few seconds) until every queued answer was used.
+  void WaitForAnswers() {
+    for (int i = 0; i < 100 && answers_.Pending() > 0; ++i) QTest::qWait(50);
+  }
+  // CSV import of path into the open estimate: the dialog, the confirmation, then handler.
+  void ImportCsv(const std::string& path, ModalHandler handler) {
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { TypeInto(d, dov::conversion_ids::IDC_PATH, Q(path)); }));
+    answers_.Next(ClickMessage("OK"));
+    answers_.Next(std::move(handler));
+    FocusGrid();
+    ASSERT_TRUE(Menu(32877));
+  }
+
+  PipeWatchdog dog_;
+};
+
+constexpr const char* kNotAFile = "通常のファイルではありません (名前付きパイプ、装置など)。";
+constexpr const char* kTooLarge = "ファイルが大きすぎます。";
+constexpr const char* kOpenFailed = "ドキュメントを開くことに失敗しました。";
+
+// A named pipe under a document's name, an address book's or a CSV's, through
+// every route a file comes: the program never waits on it, names it with the
+// reason, and leaves it as it is.
+TEST_F(HostileFilesFlowTest, NamedPipesAreRefusedThroughEveryRoute) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  const std::string dov = Path("x.DOV"), mst = Path("x.MST"), ttl = Path("x.TTL"), csv = Path("x.csv");
+  for (const std::string& p : {dov, mst, ttl, csv}) MakePipe(p);
+
+  // 開く: the file dialog does not take a pipe for a file; the user gives up.
+  answers_.Next(TypeFileName(dov));
+  answers_.Next(CancelAny());
+  ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
+  Expect("open");
+  EXPECT_EQ(Windows(), 0);
+
+  // Dropped on the main window, each kind.
+  for (const std::string& p : {dov, mst, ttl}) {
+    answers_.Next(Refused(kOpenFailed, p, kNotAFile));
+    Drop({Q(p)});
+    Expect(p.c_str());
+    EXPECT_EQ(Windows(), 0) << p;
+  }
+
+  // A second start hands one over.
+  ASSERT_TRUE(shell_->ListenForOpenRequests());
+  answers_.Next(Refused(kOpenFailed, dov, kNotAFile));
+  ASSERT_TRUE(shell_->HandOver({"--open", Q(dov)}));
+  WaitForAnswers();
+  Expect("second start");
+
+  // The command line.
+  answers_.Next(Refused(kOpenFailed, ttl, kNotAFile));
+  Restart({Q(ttl)});
+  Expect("command line");
+  EXPECT_EQ(Windows(), 0);
+
+  // A settings file that is a pipe at start: the starter copy does not replace
+  // it; a new estimate names it.
+  const std::string labour = UserCopy(dov::profile_files::kRoumu);
+  ASSERT_TRUE(fs::exists(labour));
+  MakePipe(labour);
+  Restart({});
+  Expect("start");
+  EXPECT_TRUE(IsPipe(labour)) << "the starter copy left it";
+  answers_.Next(Refused("デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。", labour, kNotAFile));
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  Expect("new estimate");
+  ASSERT_EQ(Windows(), 1);
+
+  // The address book, and a CSV chosen for import, from the open estimate.
+  const std::string book = UserCopy(dov::profile_files::kAdress);
+  MakePipe(book);
+  answers_.Next(Refused("ファイルが読み込めません。", book, kNotAFile));
+  answers_.Next(CancelAny());
+  FocusGrid();
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  Expect("address book");
+  ImportCsv(csv, Refused("ファイルが読み込めません。読み込みを中止します。", csv, kNotAFile));
+  Expect("CSV import");
+
+  EXPECT_EQ(dog_.Opened(), "") << "a pipe was opened";
+  for (const std::string& p : {dov, mst, ttl, csv, labour, book}) EXPECT_TRUE(IsPipe(p)) << p;
+}
+
+// Sparse files of 2 GB under the names of every reader: each refused before it is
+// read, with its message; the program's memory never comes near their size.
+TEST_F(HostileFilesFlowTest, SparseGiantsAreRefusedUnreadWithTheirMessages) {
+  const long before = PeakMegabytes();
+  auto giant = [](const std::string& path) {
+    { std::ofstream(path, std::ios::trunc) << "   1 panel"; }
+    fs::resize_file(path, 2ull << 30);
+  };
+  const std::string estimate = Path("巨大.DOV"), master = Path("巨大.MST"), totals = Path("巨大.TTL");
+  for (const std::string& p : {estimate, master, totals}) {
+    giant(p);
+    answers_.Next(TypeFileName(p));
+    answers_.Next(Refused(kOpenFailed, p, kTooLarge));
+    ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
+    Expect(p.c_str());
+  }
+  EXPECT_EQ(Windows(), 0);
+
+  const std::string labour = UserCopy(dov::profile_files::kRoumu);
+  const std::string labourBytes = dovqttest::ReadFile(labour);
+  giant(labour);
+  answers_.Next(Refused("デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。", labour, kTooLarge));
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  Expect("labour list");
+  ASSERT_EQ(Windows(), 1);
+
+  const std::string table = UserCopy(dov::profile_files::kBanRoumu);
+  const std::string book = UserCopy(dov::profile_files::kAdress);
+  for (const std::string& p : {table, book}) giant(p);
+  answers_.Next(Refused("ファイルが読み込めません。", table, kTooLarge));
+  answers_.Next(CancelAny());
+  FocusGrid();
+  ASSERT_TRUE(Menu(32837));
+  Expect("labour-factor table");
+  answers_.Next(Refused("ファイルが読み込めません。", book, kTooLarge));
+  answers_.Next(CancelAny());
+  FocusGrid();
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  Expect("address book");
+  const std::string csv = Path("巨大.csv");
+  giant(csv);
+  ImportCsv(csv, ClickMessage("OK", U("ＣＳＶファイルの容量が読み込みの限度を超えました。")));
+  Expect("CSV import");
+
+  for (const std::string& p : {estimate, master, totals, labour, table, book, csv})
+    EXPECT_EQ(fs::file_size(p), 2ull << 30) << p << " stays as it was";
+  EXPECT_LT(PeakMegabytes() - before, 200) << "peak " << PeakMegabytes() << " MB, " << before << " MB before";
+  WriteBytes(labour, labourBytes);
+}
+
+// A folder that takes no new file, a file system that reserves no room and a disk
+// with too little of it: the save is refused before a byte of the old file is
+// written over, whose bytes stay; with room again the same save goes through.
+TEST_F(HostileFilesFlowTest, AnInPlaceSaveWithoutRoomLeavesTheOldBytes) {
+  const std::string folder = Path("受付専用");
+  ASSERT_TRUE(fs::create_directories(folder));
+  const std::string path = folder + "/見積.DOV";
+  WriteBytes(path, EstimateFileBytes());
+  dov::SetFolderTakesNoNewFile(dov::FromUtf8(folder));
+  ASSERT_TRUE(Open(path));
+  ClickField(5, 2);
+  Type(U("容量不足"));
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(ActiveDocument()->IsModified());
+
+  // Meanwhile the file on disk became a smaller version (one row of item 1).
+  std::string row(dov::RowRecord::kSize, ' ');
+  row.replace(0, 8, "00010001");
+  std::string small("\x01\x00\x00\x00", 4);
+  for (int i = 0; i < dov::kCoverCount; ++i) small.push_back('\0');
+  small += std::string("\xFF\x46\x05", 3) + row;
+  { std::ofstream(path, std::ios::binary | std::ios::in | std::ios::out) << small; }
+  fs::resize_file(path, small.size());
+
+  dov::SetRoomReservationUnsupported(true);
+  dov::SetWriteFailureAfter(100);
+  answers_.Next(Refused("ドキュメントを保存することに失敗しました。", path, "ディスクの空き領域が足りません。"));
+  ASSERT_TRUE(Menu(dov::ID_FILE_SAVE));
+  Expect("no room");
+  EXPECT_EQ(dovqttest::ReadFile(path), small) << "the old bytes stay";
+  EXPECT_TRUE(ActiveDocument()->IsModified());
+
+  dov::SetWriteFailureAfter(-1);
+  ASSERT_TRUE(Menu(dov::ID_FILE_SAVE));
+  Expect("room again");
+  EXPECT_FALSE(ActiveDocument()->IsModified());
+  const std::string saved = dovqttest::ReadFile(path);
+  EXPECT_NE(dov::ToUtf8(SavedRow(saved, "00010002")).find("容量不足"), std::string::npos);
+  EXPECT_FALSE(SavedRow(saved, "00030006").empty()) << "the whole estimate, not the smaller version";
+}
+
+// A master whose 30,000 slots are all in use, with categories left empty between
+// those that hold rows: it opens and its tree is built without a message (no row
+// is being added) and without taking a slot for the empty ones.
+TEST_F(HostileFilesFlowTest, AFullMasterWithGapsOpensWithoutAMessagePerEmptyCategory) {
+  const int categories[] = {1, 3, 5, 7};
+  std::string bytes("\x30\x75\x00\x00", 4);  // 30,000 rows
+  for (int c : categories) {
+    for (int n = 1; n <= 7500; ++n) {
+      std::string row(dov::RowRecord::kSize, ' ');
+      char key[16];
+      std::snprintf(key, sizeof key, "%04d%04d", c, n);
+      row.replace(0, 8, key);
+      const std::string name = "ITEM" + std::to_string(c) + "-" + std::to_string(n);
+      row.replace(static_cast<size_t>(dov::RowRecord::Slice(5).offset), name.size(), name);
+      bytes += std::string("\xFF\x46\x05", 3) + row;
+    }
+  }
+  const std::string path = Path("満杯.MST");
+  WriteBytes(path, bytes);
+  ASSERT_TRUE(Open(path));
+  Settle();
+  EXPECT_EQ(answers_.Seen(), QStringList{"file: 開く"}) << "no message while it opens";
+  ASSERT_EQ(Windows(), 1);
+  // Saved as it stands, it holds the same rows: no empty category took a slot.
+  ASSERT_TRUE(SaveAs(Path("満杯2.MST")));
+  Expect("save");
+  std::vector<std::string> rows;
+  const std::string saved = dovqttest::ReadFile(Path("満杯2.MST"));
+  dov::ArchiveReader in(saved);
+  int32_t count = 0;
+  ASSERT_TRUE(in.ReadInt32(count));
+  EXPECT_EQ(count, 30000);
+  std::string row;
+  int kept = 0;
+  for (int32_t i = 0; i < count && in.ReadString(row); ++i) kept += dov::RowRecord::ItemNo(row) != 0;
+  EXPECT_EQ(kept, 30000);
+}
+
+// What an interrupted save left beside the estimate (its temporary names) goes
+// with the next save; a link of such a name stays, and so does what it points at.
+TEST_F(HostileFilesFlowTest, ASaveClearsWhatAnInterruptedSaveLeft) {
+  const std::string path = Path("見積.DOV");
+  WriteBytes(path, EstimateFileBytes());
+  WriteBytes(Path("他人の.DOV"), "keep me");
+  for (const char* left : {".tmp~", ".tmp~4"}) WriteBytes(path + left, EstimateFileBytes().substr(0, 4096));
+  ASSERT_EQ(::symlink(Path("他人の.DOV").c_str(), (path + ".tmp~1").c_str()), 0);
+  ASSERT_TRUE(Open(path));
+  ClickField(5, 2);
+  Type(U("後始末"));
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(Menu(dov::ID_FILE_SAVE));
+  Expect("save");
+  EXPECT_FALSE(fs::exists(path + ".tmp~"));
+  EXPECT_FALSE(fs::exists(path + ".tmp~4"));
+  EXPECT_TRUE(fs::is_symlink(path + ".tmp~1"));
+  EXPECT_EQ(dovqttest::ReadFile(Path("他人の.DOV")), "keep me");
+  EXPECT_NE(dov::ToUtf8(SavedRow(dovqttest::ReadFile(path), "00010002")).find("後始末"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace e2e
