@@ -18,6 +18,7 @@
 
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
+#include "estimate/dov_tree.h"
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
@@ -281,6 +282,79 @@ TEST_F(SharedEditFlowTest, AHeldEditSurvivesASecondWindowOpening) {
   EXPECT_EQ(Names(SavedItems(Saved(file))[1]), item1_);
 }
 
+// 元に戻す in one window after the other window made or inserted an item: the
+// snapshot's items come back, both trees list them, the grid stays within them,
+// and the next store brings back no item the snapshot does not have.
+TEST_F(SharedEditFlowTest, UndoAfterANewOrInsertedItemKeepsBothWindowsOnTheItemsItBringsBack) {
+  const std::string file = Path("undo.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  auto expected = SavedItems(EstimateFileBytes());
+  std::map<int, std::vector<std::string>> want;
+  for (auto& [item, rows] : expected) want[item] = Names(rows);
+  auto treeItems = [](QMdiSubWindow* sub) {
+    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+    return tree->topLevelItemCount() == 1 ? tree->topLevelItem(0)->childCount() : -1;
+  };
+  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+
+  // 行削除 of item 1's row 3 in window 1 (the snapshot); 新項目作成 in window 2 and
+  // a name typed into the new item; 元に戻す in window 2.
+  ClickIn(w1, kName, 3);
+  Key(Qt::Key_F4);
+  answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
+  ClickIn(w2, kName, 1);
+  ASSERT_TRUE(Menu(dov::CDovTree::kCmdAddNewItem));
+  ASSERT_EQ(doc->currentItem, 4);
+  ClickIn(w2, kName, 1);
+  Type("増設\n");
+  ASSERT_EQ(treeItems(w1), 4);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->itemCount, 3);
+  EXPECT_EQ(doc->currentItem, 3) << "the grid stays on the last item the snapshot has";
+  EXPECT_EQ(treeItems(w1), 3);
+  EXPECT_EQ(treeItems(w2), 3);
+  ExpectGridsShowTheDocument("after 元に戻す of a new item");
+  // Typed into row 1 of the item the grid shows.
+  ClickIn(w2, kName, 1);
+  Type("追記\n");
+  want[3][0] = "追記" + want[3][0];
+  CtrlS();
+  auto saved = SavedItems(Saved(file));
+  EXPECT_EQ(saved.size(), 3u);
+  for (auto& [item, names] : want) EXPECT_EQ(Names(saved[item]), names) << "item " << item;
+
+  // 行挿入 on item 3 in window 1 (the snapshot); 項目挿入 there; 新項目作成 in
+  // window 2 (item 5); 元に戻す in window 2.
+  ClickIn(w1, kName, 2);
+  ASSERT_EQ(doc->currentItem, 3);
+  Key(Qt::Key_F3);
+  answers_.Next(ClickMessage("OK", "項目の挿入"));
+  ASSERT_TRUE(Menu(32788));
+  answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
+  ClickIn(w2, kName, 1);
+  ASSERT_TRUE(Menu(dov::CDovTree::kCmdAddNewItem));
+  ASSERT_EQ(doc->currentItem, 5);
+  ASSERT_EQ(treeItems(w1), 5);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->itemCount, 3);
+  EXPECT_LE(doc->currentItem, 3);
+  EXPECT_EQ(treeItems(w1), 3);
+  EXPECT_EQ(treeItems(w2), 3);
+  ExpectGridsShowTheDocument("after 元に戻す of an inserted item");
+  ClickIn(w1, kName, 2);
+  ClickIn(w2, kName, 1);
+  CtrlS();
+  saved = SavedItems(Saved(file));
+  EXPECT_EQ(saved.size(), 3u) << "no item comes back that the snapshot does not have";
+  for (auto& [item, names] : want) EXPECT_EQ(Names(saved[item]), names) << "item " << item;
+  EXPECT_EQ(answers_.Pending(), 0u);
+}
+
 class SharedMasterFlowTest : public SharedEditFlowTest {
  protected:
   void SetUp() override {
@@ -343,6 +417,51 @@ TEST_F(SharedMasterFlowTest, TwoWindowsOfTheMasterKeepEachOthersEdits) {
   ExpectGridsShowTheDocument("after 行削除 in the master's other window");
   CtrlS();
   ExpectSavedMaster();
+}
+
+// The master's 元に戻す (of a 行複写) in one window after the other window made a
+// category and inserted a row there: the snapshot's categories come back in both
+// trees and the file, with no empty category after them.
+TEST_F(SharedMasterFlowTest, UndoAfterANewCategoryInTheOtherWindowBringsBackNoEmptyCategory) {
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  auto categories = [](QMdiSubWindow* sub) {
+    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+    int n = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) n += (*it)->text(0).startsWith("000");
+    return n;
+  };
+  auto* doc = dynamic_cast<dov::MstDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  // 行複写 of rows 2 and 3 of category 3 in window 1 (the snapshot).
+  ChooseCategory(w1, 3);
+  answers_.Next(ClickMessage("OK", "行単位で"));
+  ClickIn(w1, kName, 1);
+  ASSERT_TRUE(Menu(32794));
+  ClickIn(w1, kName, 2);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next(ClickMessage("OK", "張り付け"));
+  ClickIn(w1, kName, 3);
+  // 新分類 in window 2, a row inserted there; 元に戻す in window 2.
+  answers_.Next(ClickMessage("OK", "新しい分類を追加します"));
+  ClickIn(w2, kName, 1);
+  ASSERT_TRUE(Menu(32870));
+  ASSERT_EQ(doc->CurCategory, 4);
+  ASSERT_EQ(categories(w1), 4);
+  ClickIn(w2, kName, 1);
+  Key(Qt::Key_F3);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->MaxCategory, 3);
+  EXPECT_LE(doc->CurCategory, 3);
+  EXPECT_EQ(categories(w1), 3);
+  EXPECT_EQ(categories(w2), 3);
+  ExpectGridsShowTheDocument("after the master's 元に戻す");
+  ClickIn(w1, kName, 1);
+  CtrlS();
+  ExpectSavedMaster();
+  EXPECT_EQ(SavedItems(Saved(Path("ﾏｽﾀｰ.mst"))).size(), 3u) << "no empty category after the last";
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
 }  // namespace
