@@ -200,6 +200,11 @@ void CDovView::RecalcPastedItem() {
   if (CDovDoc* d = GetDocument()) d->StoreItemRows();
 }
 
+void CDovView::RecalcWrittenRow() {
+  LoadRowBuffer();
+  RecalcPastedItem();
+}
+
 void CDovView::OnEditPaste() {
   CDovDoc* d = GetDocument();
   if (!d) return;

@@ -131,7 +131,12 @@ void CDocument::CommitPendingEdits(CView* except) {
 }
 
 void CDocument::ViewInputStarts(CView* view) {
-  CommitPendingEdits(view);
+  // Input into one document's window can write into another (the master's
+  // transfers into the estimate): every document's held edits go in first.
+  const std::vector<CDocument*> docs = LiveDocuments();
+  for (CDocument* d : docs)
+    if (std::find(LiveDocuments().begin(), LiveDocuments().end(), d) != LiveDocuments().end())
+      d->CommitPendingEdits(view);
   if (!hadInput_) {
     hadInput_ = true;
     inputView_ = view;

@@ -111,9 +111,11 @@ class CDocument : public CCmdTarget {
   unsigned long EditStamp() const { return editStamp_; }
   // Every view's pending edit (but `except`'s) goes into the document.
   void CommitPendingEdits(CView* except = nullptr);
-  // A user's input (key, click, scroll, command, activation) is about to reach
-  // `view`: the other views store their pending edits first, so that the shared
-  // cursor never leaves an edit behind. After the outermost handler the views of
+  // A user's input (key, click, scroll, command, activation, a window's close) is
+  // about to reach `view` (none: the document as a whole): every other view, of
+  // any document, stores its pending edit first, so that neither the shared cursor
+  // nor a command from another window (the master's transfers) leaves an edit
+  // behind. After the outermost handler the views of
   // this document, and of every document whose contents changed meanwhile (a
   // transfer from another window, say), hear of it (AfterDocumentInput).
   void ViewInputStarts(CView* view);

@@ -113,6 +113,9 @@ void CFrameWnd::OnUpdateFrameTitle() {
 
 void CFrameWnd::OnClose() {
   CDocument* doc = GetActiveDocument();
+  // The closing window's held edit goes into the document before the window goes;
+  // the other windows of the document then show it.
+  if (doc) doc->ViewInputStarts(nullptr);
   if (!doc || doc->Frames().size() > 1) {
     if (main_) main_->DestroyChild(this);
     return;

@@ -1,4 +1,5 @@
 #include "e2e_support.h"
+#include "../qt/open_estimate_support.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -18,9 +19,12 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolButton>
 #include <cstdio>
@@ -33,6 +37,7 @@
 #include "platform/cp932.h"
 #include "platform/dialog.h"
 #include "platform/frame.h"
+#include "platform/message.h"
 #include "platform/profile.h"
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
@@ -501,6 +506,33 @@ std::string ProgramTest::SavedRow(const std::string& file, const std::string& ke
   const std::string prefix = std::string("\xFF\x46\x05", 3) + key;
   const size_t at = file.find(prefix);
   return at == std::string::npos ? std::string() : file.substr(at + 3, dov::RowRecord::kSize);
+}
+
+void ProgramTest::ExpectSettledEstimate(const std::string& utf8Path) {
+  const std::string again = utf8Path + ".again";
+  const std::vector<std::string> rows = dovqttest::RecalculatedOnce(dov::Cp(utf8Path), dov::Cp(again));
+  EXPECT_FALSE(rows.empty()) << utf8Path << " does not open again";
+  EXPECT_TRUE(dovqttest::ReadFile(again) == dovqttest::ReadFile(utf8Path))
+      << utf8Path << " changes when it is opened and recalculated";
+}
+
+void ProgramTest::ClickCloseButton(QMdiSubWindow* sub) {
+  ActivateMainWindow();
+  QStyleOptionTitleBar opt;
+  opt.initFrom(sub);
+  opt.subControls = QStyle::SC_All;
+  opt.titleBarFlags = sub->windowFlags();
+  opt.titleBarState = sub->windowState();
+  opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+  const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
+  ASSERT_TRUE(button.isValid()) << "no close button";
+  // The window takes the button under the mouse from the move that reaches it
+  // (sent to it: QTest's move does not reach a window the pointer is already over).
+  QMouseEvent move(QEvent::MouseMove, QPointF(button.center()), sub->mapToGlobal(QPointF(button.center())), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(sub, &move);
+  QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, button.center());
+  Settle();
 }
 
 }  // namespace e2e

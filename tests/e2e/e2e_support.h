@@ -141,6 +141,11 @@ class ProgramTest : public dovqttest::QtProgramTest {
   bool BuildTotals(const std::string& estimateUtf8);
   // A row of the saved file, found by its first eight characters ("%04d%04d").
   static std::string SavedRow(const std::string& file, const std::string& key);
+  // The estimate saved at utf8Path is settled: opened into a fresh document,
+  // recalculated as a whole and saved again, it keeps every byte.
+  static void ExpectSettledEstimate(const std::string& utf8Path);
+  // A click on the close button of window sub's title bar.
+  void ClickCloseButton(QMdiSubWindow* sub);
 
   dov::qt::MainWindow* window_ = nullptr;
   ModalAnswerer answers_;

@@ -125,23 +125,39 @@ std::string UnpricedLabourEstimateFileBytes() {
   return EstimateFile(rows, "倉庫改修電気設備工事", "東西建設株式会社");
 }
 
-std::string MasterFileBytes() {
+std::string CableEstimateFileBytes() {
+  auto cable = [](int item, int row, const char* qty) { return Row(item, row, "ＶＶＦケーブル", "2.0-3C", qty, "m", "370", 30); };
+  std::vector<std::string> rows;
+  rows.push_back(cable(3, 1, "10"));
+  rows.push_back(Row(3, 2, "照明器具", "LED 40形", "6", "台", "18500", 40));
+  rows.push_back(Row(1, 1, "分電盤", "L-1", "1", "面", "185000", 40));
+  rows.push_back(cable(2, 1, "20"));
+  rows.push_back(cable(1, 2, "130"));
+  rows.push_back(Row(1, 3, "ＰＦ管", "16", "40", "m", "185", 30));
+  rows.push_back(Row(2, 2, "アウトレットボックス", "中浅型", "12", "個", "240", 30));
+  for (auto [item, row] : {std::pair{2, 3}, std::pair{1, 4}, std::pair{3, 3}})
+    rows.push_back(Row(item, row, "小計", "", "", "", "", 10));
+  return EstimateFile(rows, "配線改修工事", "東西建設株式会社");
+}
+
+std::string MasterFileBytes(int firstCategory) {
+  const int c1 = firstCategory, c2 = firstCategory + 1, c3 = firstCategory + 2;
   std::vector<std::string> rows;
   auto heading = [](int category, const char* name) {
     std::string r = Row(category, 1, name, "", "", "", "", 0);
     RowRecord::SetText(r, 19, Cp(name));
     return r;
   };
-  rows.push_back(heading(2, "照明器具"));
-  rows.push_back(Row(2, 3, "ダウンライト", "φ100", "", "台", "8200", 0));
-  rows.push_back(heading(1, "電線類"));
-  rows.push_back(Row(1, 2, "ＩＶ線", "2.0", "", "m", "58", 0));
-  rows.push_back(Row(1, 3, "ＶＶＦケーブル", "2.0-3C", "", "m", "210", 0));
-  rows.push_back(Row(2, 2, "ベースライト", "LED 40形", "", "台", "18500", 0));
-  rows.push_back(Row(1, 4, "ＣＶケーブル", "22sq-3C", "", "m", "2450", 0));
-  rows.push_back(heading(3, "配管類"));
+  rows.push_back(heading(c2, "照明器具"));
+  rows.push_back(Row(c2, 3, "ダウンライト", "φ100", "", "台", "8200", 0));
+  rows.push_back(heading(c1, "電線類"));
+  rows.push_back(Row(c1, 2, "ＩＶ線", "2.0", "", "m", "58", 0));
+  rows.push_back(Row(c1, 3, "ＶＶＦケーブル", "2.0-3C", "", "m", "210", 0));
+  rows.push_back(Row(c2, 2, "ベースライト", "LED 40形", "", "台", "18500", 0));
+  rows.push_back(Row(c1, 4, "ＣＶケーブル", "22sq-3C", "", "m", "2450", 0));
+  rows.push_back(heading(c3, "配管類"));
   for (int r = 2; r <= 6; ++r)
-    rows.push_back(Row(3, r, "ＰＦ管", std::to_string(10 + 4 * r).c_str(), "", "m", std::to_string(120 + 20 * r).c_str(), 0));
+    rows.push_back(Row(c3, r, "ＰＦ管", std::to_string(10 + 4 * r).c_str(), "", "m", std::to_string(120 + 20 * r).c_str(), 0));
   dov::ArchiveWriter w;
   w.WriteInt32(static_cast<int32_t>(rows.size()));
   for (const std::string& r : rows) w.WriteString(r);

@@ -18,7 +18,14 @@ std::string LargeEstimateFileBytes();
 // and 2 dealt out in turn, the 小計 rows last from item 3 back); item 2's rows 2,
 // 4 and 5 carry a 歩掛1 and no labour NO: their labour price is missing.
 std::string UnpricedLabourEstimateFileBytes();
+// Three items whose cable rows (ＶＶＦケーブル 2.0-3C at 370, class 30) take
+// 130, 20 and 10 m: item 1 is 分電盤 185,000, the cable 48,100 and ＰＦ管 40 m at
+// 185, then 小計; items 2 and 3 add a row of another kind and a 小計. Item 3's
+// rows come first in the file, items 1 and 2 interleave, the 小計 rows last.
+std::string CableEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
-std::string MasterFileBytes();
+// A first category other than 1 numbers them from there (so that a transferred
+// row's 分類 is an ordinary class, not one of the heading classes 1..3).
+std::string MasterFileBytes(int firstCategory = 1);
 
 }  // namespace e2e

@@ -23,14 +23,19 @@
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
 #include "fixtures.h"
+#include "../qt/open_estimate_support.h"
 #include "master/mst_doc.h"
 #include "master/mst_view.h"
 #include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/frame.h"
+#include "platform/dialog.h"
+#include "platform/message.h"
+#include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "res/resource.h"
+#include "totals/total_doc.h"
 
 namespace e2e {
 namespace {
@@ -126,8 +131,28 @@ class SharedEditFlowTest : public ProgramTest {
       }
     }
   }
+  // A master's category c chosen in the tree of window `sub` (Return on its node).
+  void ChooseCategory(QMdiSubWindow* sub, int c) {
+    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).startsWith(QString::asprintf("%04d", c))) node = *it;
+    ASSERT_NE(node, nullptr) << "no node for category " << c;
+    tree->setFocus();
+    tree->setCurrentItem(node);
+    QTest::keyClick(tree, Qt::Key_Return);
+    Settle();
+  }
   std::string Saved(const std::string& path) { return dovqttest::ReadFile(path); }
   void CtrlS() { Key(Qt::Key_S, Qt::ControlModifier); }
+  // Every window closed by 閉じる, a save question answered いいえ.
+  void CloseEverything() {
+    while (Windows() > 0) {
+      answers_.Next(ClickMessage("いいえ"));
+      ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+      answers_.ClearQueue();
+    }
+  }
 
   // The estimate fixture's item 1, as the test expects it.
   std::vector<std::string> item1_{"分電盤", "幹線ケーブル", "ケーブルラック", "接地工事", "小計"};
@@ -359,22 +384,11 @@ class SharedMasterFlowTest : public SharedEditFlowTest {
  protected:
   void SetUp() override {
     SharedEditFlowTest::SetUp();
-    WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+    WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes(firstCategory_));
     ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
     ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
   }
-  // Category c chosen in the tree of window `sub` (Return on its node).
-  void ChooseCategory(QMdiSubWindow* sub, int c) {
-    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
-    QTreeWidgetItem* node = nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-      if ((*it)->text(0).startsWith(QString::asprintf("%04d", c))) node = *it;
-    ASSERT_NE(node, nullptr) << "no node for category " << c;
-    tree->setFocus();
-    tree->setCurrentItem(node);
-    QTest::keyClick(tree, Qt::Key_Return);
-    Settle();
-  }
+  int firstCategory_ = 1;
   // The master fixture's categories as the test expects them.
   std::map<int, std::vector<std::string>> master_{
       {1, {"電線類", "ＩＶ線", "ＶＶＦケーブル", "ＣＶケーブル"}},
@@ -464,6 +478,228 @@ TEST_F(SharedMasterFlowTest, UndoAfterANewCategoryInTheOtherWindowBringsBackNoEm
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
+// ---- held edits that leave by another route: a window's close, the master's
+// transfers, and the row calculation a stored number gets
+
+constexpr int kTakeOff = 7;  // 拾出数量
+constexpr int kQty = 9;      // 積算数量
+constexpr int kAmount = 17;  // 金額
+
+std::vector<double> Numbers(const std::vector<std::string>& rows, int field) {
+  std::vector<double> out;
+  for (const std::string& row : rows) out.push_back(RowRecord::Number(row, field));
+  return out;
+}
+
+// A window closed with its close button takes its held edit into the document
+// first, whichever of the two windows it is; the save after it (Ctrl+S in the
+// window left, or 閉じる → はい) writes it, with the row and item recalculated.
+TEST_F(SharedEditFlowTest, ClosingOneOfTwoWindowsKeepsItsHeldEdit) {
+  const struct {
+    const char* what;
+    int window;  // 0: the first window, 1: the second; the one edited and closed
+    int field, row;
+    std::vector<int> keys;
+    bool closeAndSave;  // 閉じる → はい, else Ctrl+S
+  } cases[] = {
+      {"Delete on 品名 in the second window", 1, kName, 2, {Qt::Key_Delete}, false},
+      {"Backspace on 品名 in the first window", 0, kName, 3, {Qt::Key_Right, Qt::Key_Backspace}, true},
+      {"Escape on 単価 in the second window", 1, kPrice, 4, {Qt::Key_Escape}, true},
+      {"Escape on 単価 in the first window", 0, kPrice, 1, {Qt::Key_Escape}, false},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Path("close" + std::to_string(++n) + ".DOV");
+    WriteBytes(file, EstimateFileBytes());
+    ASSERT_TRUE(Open(file));
+    SecondWindow();
+    // What item 1 holds after the step: names, 単価 and 金額 row by row.
+    std::vector<std::string> names = item1_;
+    std::vector<double> prices{185000, 2450, 6800, 32000, 0};
+    std::vector<double> amounts{185000, 110250, 122400, 32000, 449650};
+    QMdiSubWindow* edited = Subs()[c.window];
+    QMdiSubWindow* kept = Subs()[1 - c.window];
+    ClickIn(edited, c.field, c.row);
+    for (int key : c.keys) Key(key);
+    const int i = c.row - 1;
+    if (c.field == kPrice) {
+      amounts.back() -= amounts[i];
+      prices[i] = amounts[i] = 0;
+    } else if (c.keys.size() == 1) {
+      names[i].erase(0, std::string("幹").size());  // the first character
+    } else {
+      names[i].erase(0, std::string("ケ").size());
+    }
+    ClickCloseButton(edited);
+    ASSERT_EQ(Subs().size(), 1);
+    ASSERT_EQ(Subs()[0], kept);
+    EXPECT_TRUE(ActiveDocument()->IsModified());
+    ExpectGridsShowTheDocument("after the other window closed");
+    if (c.closeAndSave) {
+      answers_.ClearSeen();
+      answers_.Next(ClickMessage("はい"));
+      ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+      EXPECT_EQ(answers_.Seen().size(), 1) << answers_.Seen().join("|").toStdString();
+    } else {
+      ClickIn(kept, kName, 5);
+      CtrlS();
+    }
+    auto items = SavedItems(Saved(file));
+    EXPECT_EQ(Names(items[1]), names);
+    EXPECT_EQ(Numbers(items[1], kPrice), prices);
+    EXPECT_EQ(Numbers(items[1], kAmount), amounts);
+    EXPECT_EQ(Names(items[2]), Names(SavedItems(EstimateFileBytes())[2]));
+    ExpectSettledEstimate(file);
+    CloseEverything();
+  }
+}
+
+// A master whose categories are ordinary classes (30-32), the first chosen.
+class MasterTransferFlowTest : public SharedMasterFlowTest {
+ protected:
+  MasterTransferFlowTest() { firstCategory_ = 30; }
+  void SetUp() override {
+    SharedMasterFlowTest::SetUp();
+    ChooseCategory(ActiveSub(), 30);
+  }
+};
+
+// The master's 転送 and 部分転送 into an estimate open in two windows: the edit
+// held in the estimate's second window goes in before the master's row does.
+TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecondWindow) {
+  QMdiSubWindow* master = ActiveSub();
+  const std::string file = Path("transfer.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  ASSERT_EQ(Subs().size(), 3);
+  QMdiSubWindow* w1 = Subs()[1];
+  QMdiSubWindow* w2 = Subs()[2];
+  std::vector<std::string> names = item1_;
+  std::vector<double> prices{185000, 2450, 6800, 32000, 0};
+
+  // Delete on 品名 of row 2 in the second window; ＩＶ線 (category 30, row 2) chosen
+  // in the master and sent by 転送: it goes in before row 2, and takes 25 m in
+  // the first window.
+  ClickIn(w2, kName, 2);
+  Key(Qt::Key_Delete);
+  names[1] = "線ケーブル";
+  ClickIn(master, kName, 2);
+  ASSERT_EQ(dov::ToUtf8(RowRecord::Trimmed(Grid(master)->rowBuffer, kName)), "ＩＶ線");
+  ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
+  names.insert(names.begin() + 1, "ＩＶ線");
+  prices.insert(prices.begin() + 1, 58);
+  ClickIn(w1, kTakeOff, 2);
+  Type("25\n");
+  ClickIn(w1, kName, 1);
+  ExpectGridsShowTheDocument("after 転送");
+  CtrlS();
+  auto items = SavedItems(Saved(file));
+  EXPECT_EQ(Names(items[1]), names);
+  EXPECT_EQ(Numbers(items[1], kPrice), prices);
+  EXPECT_EQ(RowRecord::Number(items[1][1], kAmount), 1450);
+  ExpectSettledEstimate(file);
+
+  // Escape on 単価 of row 4 (ケーブルラック) in the second window; ＶＶＦケーブル
+  // (category 30, row 3) merged into that row by 部分転送, its detail confirmed.
+  ClickIn(w2, kPrice, 4);
+  Key(Qt::Key_Escape);
+  prices[3] = 0;
+  ClickIn(master, kName, 3);
+  answers_.Next(InDialog({}));
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
+  EXPECT_EQ(answers_.Pending(), 0u) << "no detail dialog";
+  ClickIn(w1, kName, 1);
+  ExpectGridsShowTheDocument("after 部分転送");
+  CtrlS();
+  items = SavedItems(Saved(file));
+  EXPECT_EQ(Names(items[1]), names);
+  EXPECT_EQ(Numbers(items[1], kPrice), prices);
+  EXPECT_EQ(RowRecord::Number(items[1][3], kAmount), 0);
+  EXPECT_EQ(RowRecord::Get(items[1][3], 33), "0030");
+  EXPECT_EQ(RowRecord::Get(items[1][3], 34), "0003");
+  ExpectSettledEstimate(file);
+}
+
+// A number held in the grid (拾出数量 of the 130 m cable row cleared by Delete)
+// and stored without Enter (閉じる → はい, Ctrl+S, a click into the other window,
+// a command) is written as Enter writes it: 積算数量 and 金額 0, the item's 小計
+// without the cable; totals built from the file count 30 m of cable, not 160.
+TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  // Enter first: the file every other route must write.
+  const std::string reference = Path("enter.DOV");
+  WriteBytes(reference, CableEstimateFileBytes());
+  ASSERT_TRUE(Open(reference));
+  ClickField(kTakeOff, 2);
+  Key(Qt::Key_Delete);
+  Key(Qt::Key_Return);
+  CtrlS();
+  CloseEverything();
+  const std::string expected = Saved(reference);
+  const auto items = SavedItems(expected);
+  EXPECT_EQ(RowRecord::Trimmed(items.at(1)[1], kTakeOff), "");
+  EXPECT_EQ(Numbers(items.at(1), kQty), (std::vector<double>{1, 0, 40, 0}));
+  EXPECT_EQ(Numbers(items.at(1), kAmount), (std::vector<double>{185000, 0, 7400, 192400}));
+  EXPECT_EQ(Numbers(items.at(2), kAmount), (std::vector<double>{7400, 2880, 10280}));
+  ExpectSettledEstimate(reference);
+
+  enum class Route { kCloseYes, kSave, kOtherWindow, kCommand };
+  const struct {
+    const char* what;
+    Route route;
+  } routes[] = {{"閉じる → はい", Route::kCloseYes},
+                {"Ctrl+S", Route::kSave},
+                {"a click into the other window, Ctrl+S", Route::kOtherWindow},
+                {"a cancelled print, Ctrl+S", Route::kCommand}};
+  int n = 0;
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.what);
+    const std::string file = Path("held" + std::to_string(++n) + ".DOV");
+    WriteBytes(file, CableEstimateFileBytes());
+    ASSERT_TRUE(Open(file));
+    if (r.route == Route::kOtherWindow) SecondWindow();
+    ClickField(kTakeOff, 2);
+    Key(Qt::Key_Delete);
+    switch (r.route) {
+      case Route::kCloseYes:
+        answers_.Next(ClickMessage("はい"));
+        ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+        break;
+      case Route::kOtherWindow:
+        ClickIn(Subs()[0], kName, 3);
+        ExpectGridsShowTheDocument("after the click into the other window");
+        CtrlS();
+        break;
+      case Route::kCommand:
+        answers_.Next(CancelAny());
+        Key(Qt::Key_P, Qt::ControlModifier);
+        [[fallthrough]];
+      case Route::kSave:
+        ExpectGridsShowTheDocument("before the save");
+        CtrlS();
+        break;
+    }
+    EXPECT_TRUE(Saved(file) == expected) << "the file differs from the one Enter gives";
+    ExpectSettledEstimate(file);
+    if (r.route == Route::kCloseYes) {
+      // 積算ﾌｧｲﾙを変換 of the saved file: the cable rows merge into 20 + 10 m.
+      ASSERT_TRUE(BuildTotals(file));
+      auto* totals = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+      ASSERT_NE(totals, nullptr);
+      std::string cable;
+      for (int i = 0; i < totals->LineCount(); ++i)
+        if (RowRecord::Trimmed(totals->Line(i), kName) == dov::Cp("ＶＶＦケーブル")) cable = totals->Line(i);
+      ASSERT_FALSE(cable.empty());
+      EXPECT_EQ(RowRecord::Number(cable, kQty), 30);
+      EXPECT_EQ(RowRecord::Number(cable, kAmount), 11100);
+    }
+    CloseEverything();
+  }
+}
+
 }  // namespace
 }  // namespace e2e
 
@@ -539,8 +775,44 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // when it stands in another field than 品名.
   std::map<QMdiSubWindow*, int> caret_;
   QMdiSubWindow* active_ = nullptr;
+  // The master the estimate walk transfers from (category 30 shown), and its rows' names.
+  QMdiSubWindow* masterSub_ = nullptr;
+  const std::vector<std::string> masterNames_{dov::Cp("電線類"), dov::Cp("ＩＶ線"), dov::Cp("ＶＶＦケーブル"),
+                                              dov::Cp("ＣＶケーブル")};
+  // The one-level undo: the rows before the last 行挿入/行削除, while 元に戻す
+  // would bring them back; kClosed when that document was closed since.
+  enum class Snapshot { kNone, kHere, kClosed } snapshot_ = Snapshot::kNone;
+  Items undoModel_;
 
-  dov::GridDocAccess& Doc() { return *Grid(Subs()[0])->GridDoc(); }
+  // The windows of the walk's document (the master window of the estimate walk aside).
+  QList<QMdiSubWindow*> Wins() const {
+    QList<QMdiSubWindow*> wins = Subs();
+    wins.removeAll(masterSub_);
+    return wins;
+  }
+  dov::GridDocAccess& Doc() { return *Grid(Wins()[0])->GridDoc(); }
+  // A click on 品名 of a row window `sub` shows; false when it shows none.
+  bool ClickName(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
+    const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
+    const int shown = std::min(Grid(sub)->rowsPerPage, rows - Doc().FirstVisibleRow());
+    if (shown < 1) return false;
+    const int row = Doc().CurrentRow();
+    ClickIn(sub, kName, std::uniform_int_distribution<int>(1, shown)(rng));
+    active_ = sub;
+    if (Doc().CurrentRow() != row) Reloaded();
+    caret_[sub] = 0;
+    return true;
+  }
+  // After a command that reloads every grid: each window's caret off 品名, then a
+  // click back onto 品名 in the window `sub` (its row 1 when it shows no row).
+  void ClickBack(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
+    for (auto& [w, c] : caret_) c = -1;
+    if (!ClickName(sub, rng, model)) {
+      ClickIn(sub, kName, 1);
+      active_ = sub;
+      caret_[sub] = 0;
+    }
+  }
   // The row under the carets changed: each grid on 品名 stands at its start.
   void Reloaded() {
     for (auto& [w, c] : caret_) c = c >= 0 ? 0 : c;
@@ -563,9 +835,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     } else {
       ASSERT_TRUE(Open(path));
     }
-    SecondWindow();
-    active_ = Subs()[1];
-    caret_ = {{Subs()[0], -1}, {Subs()[1], -1}};
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+    ASSERT_EQ(Wins().size(), 2);
+    active_ = Wins()[1];
+    caret_ = {{Wins()[0], -1}, {Wins()[1], -1}};
   }
 
   // One step of the walk; its description for a failure.
@@ -577,11 +851,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    switch (pick(0, 15)) {
+    switch (pick(0, 19)) {
       case 0:
       case 1:
       case 2: {  // 品名 of a row on screen, in either window
-        QMdiSubWindow* sub = Subs()[pick(0, 1)];
+        QMdiSubWindow* sub = Wins()[pick(0, 1)];
         const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
         if (shown < 1) return "no row to click";
         const int s = pick(1, shown);
@@ -589,7 +863,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         active_ = sub;
         if (Doc().CurrentRow() != row) Reloaded();
         caret_[sub] = 0;
-        return "click row " + std::to_string(s) + " of window " + std::to_string(sub == Subs()[0] ? 1 : 2);
+        return "click row " + std::to_string(s) + " of window " + std::to_string(sub == Wins()[0] ? 1 : 2);
       }
       case 3:
       case 4: {  // letters typed
@@ -634,6 +908,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         return "Left";
       case 10: {  // 行挿入 or 行削除 on the caret's row
         if (!onName || (master && row == 1)) return "row command (not on a row)";
+        if (!master) {  // the estimate's row commands take the undo snapshot
+          undoModel_ = model;
+          snapshot_ = Snapshot::kHere;
+        }
         if (pick(0, 1) == 0) {
           if (static_cast<int>(rows.size()) >= kMaxRows) return "F3 (item full)";
           Key(Qt::Key_F3);
@@ -652,7 +930,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         return "F4";
       }
       case 11: {  // a wheel turn in either window
-        QMdiSubWindow* sub = Subs()[pick(0, 1)];
+        QMdiSubWindow* sub = Wins()[pick(0, 1)];
         const int delta = pick(0, 1) ? 120 : -120;
         QWheelEvent wheel(QPointF(30, 60), GridWidget(sub)->mapToGlobal(QPointF(30, 60)), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -662,7 +940,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         // Scrolling moves pixels and paints the rows it uncovers; what it leaves in
         // the part row at the bottom is no stale row. The other window is checked.
         GridWidget(sub)->RedrawNow();
-        return "wheel " + std::to_string(delta) + " in window " + std::to_string(sub == Subs()[0] ? 1 : 2);
+        return "wheel " + std::to_string(delta) + " in window " + std::to_string(sub == Wins()[0] ? 1 : 2);
       }
       case 12: {  // Up or Down
         const bool up = pick(0, 1);
@@ -690,16 +968,111 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         answers_.ClearQueue();
         if (keep) saved = model;
         model = saved;
+        if (snapshot_ == Snapshot::kHere) snapshot_ = Snapshot::kClosed;
         OpenBoth(path, master);
         ExpectSaved(path, model);
         return keep ? "close, はい, reopen" : "close, いいえ, reopen";
+      }
+      case 16: {  // one window closed by its close button, a new one opened
+        const int n = pick(0, 1);
+        QMdiSubWindow* gone = Wins()[n];
+        QMdiSubWindow* kept = Wins()[1 - n];
+        // The button of the window in front: another is clicked into first.
+        if (gone != active_ && !ClickName(gone, rng, model)) return "close button (no row to click)";
+        ClickCloseButton(gone);
+        if (Wins().size() != 1) {
+          ADD_FAILURE() << "window " << n + 1 << " did not close";
+          return "close button";
+        }
+        caret_.erase(gone);
+        ClickBack(kept, rng, model);
+        if (!Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Wins().size() != 2) {
+          ADD_FAILURE() << "no new window";
+          return "new window";
+        }
+        active_ = Wins()[1];
+        caret_[active_] = -1;
+        return "close window " + std::to_string(n + 1) + " by its button, a new window";
+      }
+      case 17: {  // 新項目作成, 項目挿入 or 項目削除 (OK), then maybe 元に戻す
+        if (master) return "item command (the master walk)";
+        const int c = doc.CurrentItem(), n = static_cast<int>(model.size());
+        const int kind = pick(0, 2);
+        if (kind == 2 ? n <= 1 : n >= 8) return "item command (item count)";
+        static constexpr int kCommands[] = {dov::CDovTree::kCmdAddNewItem, 32788, 32789};
+        answers_.Next(ClickMessage("OK"));
+        if (!Menu(kCommands[kind])) {
+          answers_.ClearQueue();
+          return "item command (disabled)";
+        }
+        if (kind == 0) {
+          model[n + 1] = {std::string()};
+        } else if (kind == 1) {
+          for (int i = n; i >= c; --i) model[i + 1] = model[i];
+          model[c] = {std::string()};
+        } else {
+          for (int i = c; i < n; ++i) model[i] = model[i + 1];
+          model.erase(n);
+        }
+        std::string what = kind == 0 ? "新項目作成" : kind == 1 ? "項目挿入" : "項目削除";
+        if (pick(0, 1)) {
+          what += ", " + Undo(model);
+        }
+        ClickBack(active_, rng, model);
+        return what;
+      }
+      case 18: {  // 元に戻す alone
+        const std::string what = Undo(model);
+        ClickBack(active_, rng, model);
+        return what;
+      }
+      case 19: {  // the master's 転送 or 部分転送 of one of its rows
+        if (!masterSub_) return "transfer (the master walk)";
+        const bool partial = pick(0, 1);
+        const int k = pick(1, static_cast<int>(masterNames_.size()));
+        QMdiSubWindow* back = Wins()[pick(0, 1)];
+        ClickIn(masterSub_, kName, k);
+        // The document's first grid takes the row (one row lower while it chains
+        // transfers), wherever the estimate's current view is.
+        auto* target = dov::estimateGlobals.CurrentDovView ? dynamic_cast<dov::CDovView*>(Grid(Wins()[0])) : nullptr;
+        std::string what = partial ? "部分転送" : "転送";
+        const int at = doc.CurrentRow() + (!partial && target && target->TransferChained ? 1 : 0);
+        const int count = static_cast<int>(rows.size());
+        if (!target || (partial ? at > count : at > count + 1 || count >= kMaxRows)) {
+          what += " (not on a row)";
+        } else {
+          answers_.Standing([](QWidget* modal) {  // the detail of 部分転送 confirmed
+            auto* dlg = qobject_cast<dov::qt::TemplateDialog*>(modal);
+            if (dlg) Click(*dlg, dov::IDOK);
+            return dlg != nullptr;
+          });
+          const bool sent = Menu(partial ? dov::ID_MASTER_PART_TRANSFER : dov::ID_MASTER_TRANSFER);
+          answers_.Standing(nullptr);
+          if (!sent) ADD_FAILURE() << what << " disabled";
+          if (!partial) rows.insert(rows.begin() + (at - 1), masterNames_[static_cast<size_t>(k - 1)]);
+          what += " of master row " + std::to_string(k) + " at row " + std::to_string(at);
+        }
+        ClickBack(back, rng, model);
+        return what;
       }
     }
     return "?";
   }
 
+  // Ctrl+Z: the snapshot back while there is one of this document; of a closed
+  // one, only the message.
+  std::string Undo(Items& model) {
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    const Snapshot was = snapshot_;
+    if (was == Snapshot::kHere) model = undoModel_;
+    snapshot_ = Snapshot::kNone;
+    return was == Snapshot::kHere ? "元に戻す" : was == Snapshot::kClosed ? "元に戻す (a closed document's)" : "元に戻す (nothing)";
+  }
+
   void ExpectSaved(const std::string& path, const Items& model) {
     const auto items = SavedItems(Saved(path));
+    for (const auto& [item, rows] : items) ASSERT_TRUE(model.count(item)) << "the file holds item " << item << " of no step";
+    if (path.ends_with(".DOV")) ExpectSettledEstimate(path);
     for (const auto& [item, names] : model) {
       std::vector<std::string> got;
       if (items.count(item))
@@ -713,6 +1086,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   void Check(const Items& model, const std::string& trail) {
     ExpectGridsShowTheDocument(trail.c_str(), active_);
     dov::GridDocAccess& doc = Doc();
+    ASSERT_TRUE(model.count(doc.CurrentItem())) << trail << ": the grid is on item " << doc.CurrentItem() << " of no step";
     const std::vector<std::string>& want = model.at(doc.CurrentItem());
     ASSERT_EQ(doc.RowsInItem(), static_cast<int>(want.size())) << trail;
     dov::GridView* held = Grid(active_);
@@ -734,7 +1108,16 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       const std::string path = master ? Path("ﾏｽﾀｰ.mst") : Path("walk" + std::to_string(seed) + ".DOV");
       Items model = WalkRows(rng, master);
       WriteBytes(path, FileOf(model, master, rng));
+      // As the program saves it: every save of the walk then writes a settled file.
+      if (!master) ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(path), dov::Cp(path)).empty());
       Items saved = model;
+      snapshot_ = Snapshot::kNone;
+      if (!master) {  // the master the estimate's rows are transferred from
+        WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes(30));
+        ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+        masterSub_ = ActiveSub();
+        ChooseCategory(masterSub_, 30);
+      }
       OpenBoth(path, master);
       if (HasFatalFailure()) return;
       std::deque<std::string> last;  // the steps a failure shows
@@ -745,12 +1128,23 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         std::string trail = "step " + std::to_string(i + 1) + ", after ...";
         for (const std::string& s : last) trail += " " + s + ";";
         Check(model, trail);
-        if (HasFatalFailure() || HasFailure()) return;
+        if (HasFatalFailure() || HasFailure()) {
+          ADD_FAILURE() << trail;
+          return;
+        }
       }
-      // Closed without saving; the next seed starts afresh.
+      // Closed without saving (the master too); the next seed starts afresh.
       answers_.Next(ClickMessage("いいえ"));
+      ClickIn(Wins()[0], kName, 1);
       Menu(dov::ID_FILE_CLOSE);
       answers_.ClearQueue();
+      if (masterSub_) {
+        ClickIn(masterSub_, kName, 1);
+        answers_.Next(ClickMessage("いいえ"));
+        Menu(dov::ID_FILE_CLOSE);
+        answers_.ClearQueue();
+        masterSub_ = nullptr;
+      }
       ASSERT_EQ(Windows(), 0);
     }
   }

@@ -334,8 +334,36 @@ bool GridView::HasPendingEdit() const {
   return doc_ && GetDocument() && rowBuffer != held_.loaded && HoldsCurrentRow();
 }
 
+bool GridView::PendingNumberEdit() const {
+  for (int f = 1; f < GridFieldTable::kEntries; ++f) {
+    const FieldEntry& e = table_[f];
+    if (e.text || e.width <= 0 || e.offset < 0 || e.offset + e.width > kRowLength) continue;
+    const auto at = static_cast<size_t>(e.offset), width = static_cast<size_t>(e.width);
+    if (rowBuffer.compare(at, width, held_.loaded, at, width) != 0) return true;
+  }
+  return false;
+}
+
 void GridView::CommitPendingEdit() {
-  if (HasPendingEdit()) StoreRowBuffer();
+  if (!HasPendingEdit()) return;
+  const bool number = PendingNumberEdit();
+  StoreRowBuffer();
+  // A number goes in with the recalculation Enter gives it, so the row's figures
+  // and the totals never disagree with its fields.
+  if (number) SettleStoredNumber();
+}
+
+void GridView::SettleStoredNumber() {
+  CursorSlotKeeper keep(*this, 1);
+  const int field = currentField, column = caretColumn;
+  SaveCursor(1);
+  RecalcAfterEdit();
+  RestoreCursor(1);
+  currentField = field;
+  SetFieldGeometry();
+  caretColumn = column;
+  LoadRowBuffer();
+  if (Host()) Host()->Invalidate();
 }
 
 void GridView::AfterDocumentInput(CView* sender, bool changed) {

@@ -140,7 +140,9 @@ class GridView : public CView {
   // or Escape on a field, which store nothing themselves).
   bool HasPendingEdit() const;
   // Stores a pending edit: before a save, a close, a command, and before another
-  // window of the document takes the shared cursor.
+  // window takes the shared cursor or any input reaches another window. An edited
+  // number is recalculated as Enter would (the view's RecalcAfterEdit), the cursor
+  // kept.
   void CommitPendingEdit() override;
   // After an input anywhere in the document: a pending edit marks the document
   // modified; another window's grid whose row changed or moved reloads it and is
@@ -415,6 +417,10 @@ class GridView : public CView {
     std::string loaded;
   };
   HeldRow held_;
+  // Whether the pending edit changed a number field (not only text).
+  bool PendingNumberEdit() const;
+  // The stored number's recalculation, the cursor, field and caret column kept.
+  void SettleStoredNumber();
   // The current row as the document has it now, kRowLength characters.
   std::string DocumentRow() const;
   bool HoldsCurrentPosition() const;
