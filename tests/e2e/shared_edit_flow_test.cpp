@@ -1124,9 +1124,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       for (int i = 0; i < steps; ++i) {
         last.push_back(Step(rng, model, saved, path, master));
         if (last.size() > 16) last.pop_front();
-        if (HasFatalFailure()) return;
         std::string trail = "step " + std::to_string(i + 1) + ", after ...";
         for (const std::string& s : last) trail += " " + s + ";";
+        if (HasFatalFailure()) {
+          ADD_FAILURE() << trail;
+          return;
+        }
         Check(model, trail);
         if (HasFatalFailure() || HasFailure()) {
           ADD_FAILURE() << trail;
