@@ -908,12 +908,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         return "Left";
       case 10: {  // 行挿入 or 行削除 on the caret's row
         if (!onName || (master && row == 1)) return "row command (not on a row)";
+        const bool insert = pick(0, 1) == 0;
+        if (insert && static_cast<int>(rows.size()) >= kMaxRows) return "F3 (item full)";
         if (!master) {  // the estimate's row commands take the undo snapshot
           undoModel_ = model;
           snapshot_ = Snapshot::kHere;
         }
-        if (pick(0, 1) == 0) {
-          if (static_cast<int>(rows.size()) >= kMaxRows) return "F3 (item full)";
+        if (insert) {
           Key(Qt::Key_F3);
           rows.insert(rows.begin() + (row - 1), std::string());
           Reloaded();
@@ -970,6 +971,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         model = saved;
         if (snapshot_ == Snapshot::kHere) snapshot_ = Snapshot::kClosed;
         OpenBoth(path, master);
+        // A new item left with its one blank row is saved only while it is the
+        // current item: reopened, the estimate may end before it.
+        while (!master && static_cast<int>(model.size()) > dynamic_cast<dov::CDovDoc*>(ActiveDocument())->itemCount &&
+               model.rbegin()->second == std::vector<std::string>{std::string()})
+          model.erase(std::prev(model.end()));
         ExpectSaved(path, model);
         return keep ? "close, はい, reopen" : "close, いいえ, reopen";
       }
@@ -1077,6 +1083,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       std::vector<std::string> got;
       if (items.count(item))
         for (const std::string& r : items.at(item)) got.emplace_back(RowRecord::Trimmed(r, kName));
+      // A new item's single blank row is no row a reading keeps.
+      if (got.empty() && names == std::vector<std::string>{std::string()}) continue;
       ASSERT_EQ(got, names) << "saved item " << item;
     }
   }
