@@ -334,6 +334,9 @@ bool CDovDoc::InsertMasterRow() {
   WriteKey(row, currentItem, currentRow);
   WorkingRows.Set(currentRow - 1, std::move(row));
   StoreItemRows();
+  // Written as it came, the row's figures would disagree with its fields until
+  // the next recalculation: a saved file would not be settled.
+  grid->RecalcWrittenRow();
   SetModifiedFlag(true);
   UpdateAllViews(nullptr);
   return true;

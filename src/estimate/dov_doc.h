@@ -45,6 +45,9 @@ class DovGridLink {
   virtual void RecalcAllAfterLoad() = 0;
   // Loads the current row into the view's row buffer.
   virtual void LoadRowBuffer() = 0;
+  // Gives a row the document wrote into the current item the calculation Enter
+  // gives it: the item recalculated and stored.
+  virtual void RecalcWrittenRow() {}
 };
 
 // Positions of the 18 cover-sheet strings, in file order.

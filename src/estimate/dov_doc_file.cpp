@@ -27,10 +27,15 @@ void CDovDoc::Serialize(CArchive& ar) {
   }
 }
 
+// Only the rows a reading keeps: a slot freed by 行削除 or 項目削除 (item 0) reads
+// back as nothing, and written it made a file that did not save the same twice.
 void CDovDoc::Store(ArchiveWriter& w) {
-  w.WriteInt32(rowCount);
+  int32_t kept = 0;
+  for (int i = 0; i < rowCount; ++i) kept += SlotItemOf(RowSlots[i]) != 0;
+  w.WriteInt32(kept);
   for (const std::string& s : CoverData) w.WriteString(s);
-  for (int i = 0; i < rowCount; ++i) w.WriteString(RowSlots[i]);
+  for (int i = 0; i < rowCount; ++i)
+    if (SlotItemOf(RowSlots[i]) != 0) w.WriteString(RowSlots[i]);
 }
 
 void CDovDoc::Load(ArchiveReader& r) {

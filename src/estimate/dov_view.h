@@ -131,6 +131,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnEditUndo();
   void OnEditPaste();
   void RecalcPastedItem();
+  void RecalcWrittenRow() override;
   void SaveUndo();
   // Row and item commands (F1-F6) and the summary item (F11).
   void OnKoumokuMove();

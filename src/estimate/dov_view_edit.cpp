@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "commands/range_select.h"
 #include "commands/row_paste.h"
+#include "estimate/dov_tree.h"
 #include "estimate/dov_view.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
@@ -142,13 +143,18 @@ void CDovView::OnEditUndo() {
       d->rowsInItem = d->undoRowsInItem;
       RestoreUndoRows();
       d->RebuildRowIndex();
-      // The snapshot may predate 項目挿入 or 項目削除: the tree lists the items it brings back.
+      // The snapshot may predate 項目挿入, 項目削除 or 新項目作成: the trees list the
+      // items it brings back, and the cursor stays within them (an item past the
+      // last would come back as a new empty item at the next store).
       itemsChanged = d->itemCount != items;
-      if (itemsChanged) d->treeRebuild = 1;
+      d->treeRebuild = 1;
       RestoreCursor(4);
+      const int item = std::clamp(d->currentItem, 1, std::max(d->itemCount, 1));
+      d->currentItem = item;
       d->LoadItemRows();
       d->StoreItemRows();
       RestoreCursor(4);
+      d->currentItem = item;
       KeepCursorInItem();
       LoadRowBuffer();
       d->recalcNeeded = 1;
@@ -174,7 +180,16 @@ void CDovView::OnEditUndo() {
   HideCaret();
   RedrawRows();
   PlaceCaret();
-  if (itemsChanged) d->UpdateAllViews(nullptr);
+  if (itemsChanged) {
+    d->UpdateAllViews(nullptr);
+  } else if (d->treeRebuild == 1) {
+    // Items may have changed places with their count kept: the trees refill.
+    for (CView* v : d->Views())
+      if (auto* tree = dynamic_cast<CDovTree*>(v)) {
+        tree->OnUpdate(this);
+        break;
+      }
+  }
 }
 
 // Pasted rows change the item's totals: the item is recalculated and stored at
@@ -183,6 +198,11 @@ void CDovView::OnEditUndo() {
 void CDovView::RecalcPastedItem() {
   RecalcItem();
   if (CDovDoc* d = GetDocument()) d->StoreItemRows();
+}
+
+void CDovView::RecalcWrittenRow() {
+  LoadRowBuffer();
+  RecalcPastedItem();
 }
 
 void CDovView::OnEditPaste() {

@@ -328,6 +328,7 @@ void CMstView::OnEditUndo() {
   HideCaret();
   doc->MasterName = doc->GetPathName();
   MstRangeSelection& rs = MstRangeSelect;
+  bool restored = false;
   if (rs.UndoAvailable == 1) {
     // The snapshot belongs to the master it was taken in (a document of its own).
     if (doc == masterEdit.undoOwner && doc->RowCountUndo > 0 && doc->MasterName == doc->CopySourcePath) {
@@ -336,11 +337,20 @@ void CMstView::OnEditUndo() {
       doc->CategoryRowCount = doc->CategoryRowCountUndo;
       RestoreUndo();
       doc->RebuildRowIndex();
+      // The snapshot may predate 新分類, 項目挿入 or 項目削除: the cursor stays
+      // within its categories (one past the last would come back as a new empty
+      // category at the next store), and the trees list them.
       RestoreCursor(5);
+      const int category = std::clamp(doc->CurCategory, 1, std::max(doc->MaxCategory, 1));
+      doc->CurCategory = category;
       doc->LoadCategoryRows();
       doc->StoreCategoryRows();
       RestoreCursor(5);
+      doc->CurCategory = category;
       doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
+      BuildTreeLabels();
+      doc->TreeDirty = 1;
+      restored = true;
       LoadRowBuffer();
       doc->SetModifiedFlag(true);
     } else {
@@ -353,6 +363,7 @@ void CMstView::OnEditUndo() {
   if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
   RedrawRows();
   FinishCommand();
+  if (restored) doc->UpdateAllViews(nullptr);
 }
 
 void CMstView::OnEditPaste() {

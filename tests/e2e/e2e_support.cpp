@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -570,8 +571,11 @@ void ProgramTest::ClickCloseButton(QMdiSubWindow* sub) {
   opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
   const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
   ASSERT_TRUE(button.isValid()) << "no close button";
-  // The window takes the button under the mouse from the move that reaches it.
-  QTest::mouseMove(sub, button.center());
+  // The window takes the button under the mouse from the move that reaches it
+  // (sent to it: QTest's move does not reach a window the pointer is already over).
+  QMouseEvent move(QEvent::MouseMove, QPointF(button.center()), sub->mapToGlobal(QPointF(button.center())), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(sub, &move);
   QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, button.center());
   Settle();
 }

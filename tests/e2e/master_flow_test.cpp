@@ -128,12 +128,15 @@ TEST_F(MasterSearchTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) 
   // reference of ＶＶＦケーブル (category 1, row 3) into that row.
   const std::string first = SavedRow(saved, "00010001");
   EXPECT_EQ(RowRecord::Trimmed(first, 5), dov::Cp("ＰＦ管"));
-  EXPECT_EQ(RowRecord::Number(first, 13), 160);
+  // The transferred row is calculated as Enter calculates it, so its 単価 is the
+  // one a reopening gives it (the merged reference's detail has no price).
+  EXPECT_EQ(RowRecord::Number(first, 13), 0);
   EXPECT_EQ(RowRecord::Get(first, 33), "0001");
   EXPECT_EQ(RowRecord::Get(first, 34), "0003");
   const std::string second = SavedRow(saved, "00010002");
   EXPECT_EQ(RowRecord::Trimmed(second, 5), dov::Cp("分電盤"));
   EXPECT_EQ(RowRecord::Number(second, 17), 185000);
+  ExpectSettledEstimate(Path("transfer.DOV"));
   EXPECT_EQ(answers_.Pending(), 0u);
 }
 

@@ -18,17 +18,21 @@
 
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
+#include "estimate/dov_tree.h"
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
 #include "fixtures.h"
+#include "../qt/open_estimate_support.h"
 #include "master/mst_doc.h"
 #include "master/mst_view.h"
 #include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/frame.h"
+#include "platform/dialog.h"
 #include "platform/message.h"
+#include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "res/resource.h"
 #include "totals/total_doc.h"
@@ -126,6 +130,18 @@ class SharedEditFlowTest : public ProgramTest {
         w->BackingImage().save(QString("/tmp/stale-fresh-%1.png").arg(n));
       }
     }
+  }
+  // A master's category c chosen in the tree of window `sub` (Return on its node).
+  void ChooseCategory(QMdiSubWindow* sub, int c) {
+    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).startsWith(QString::asprintf("%04d", c))) node = *it;
+    ASSERT_NE(node, nullptr) << "no node for category " << c;
+    tree->setFocus();
+    tree->setCurrentItem(node);
+    QTest::keyClick(tree, Qt::Key_Return);
+    Settle();
   }
   std::string Saved(const std::string& path) { return dovqttest::ReadFile(path); }
   void CtrlS() { Key(Qt::Key_S, Qt::ControlModifier); }
@@ -291,6 +307,79 @@ TEST_F(SharedEditFlowTest, AHeldEditSurvivesASecondWindowOpening) {
   EXPECT_EQ(Names(SavedItems(Saved(file))[1]), item1_);
 }
 
+// 元に戻す in one window after the other window made or inserted an item: the
+// snapshot's items come back, both trees list them, the grid stays within them,
+// and the next store brings back no item the snapshot does not have.
+TEST_F(SharedEditFlowTest, UndoAfterANewOrInsertedItemKeepsBothWindowsOnTheItemsItBringsBack) {
+  const std::string file = Path("undo.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  auto expected = SavedItems(EstimateFileBytes());
+  std::map<int, std::vector<std::string>> want;
+  for (auto& [item, rows] : expected) want[item] = Names(rows);
+  auto treeItems = [](QMdiSubWindow* sub) {
+    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+    return tree->topLevelItemCount() == 1 ? tree->topLevelItem(0)->childCount() : -1;
+  };
+  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+
+  // 行削除 of item 1's row 3 in window 1 (the snapshot); 新項目作成 in window 2 and
+  // a name typed into the new item; 元に戻す in window 2.
+  ClickIn(w1, kName, 3);
+  Key(Qt::Key_F4);
+  answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
+  ClickIn(w2, kName, 1);
+  ASSERT_TRUE(Menu(dov::CDovTree::kCmdAddNewItem));
+  ASSERT_EQ(doc->currentItem, 4);
+  ClickIn(w2, kName, 1);
+  Type("増設\n");
+  ASSERT_EQ(treeItems(w1), 4);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->itemCount, 3);
+  EXPECT_EQ(doc->currentItem, 3) << "the grid stays on the last item the snapshot has";
+  EXPECT_EQ(treeItems(w1), 3);
+  EXPECT_EQ(treeItems(w2), 3);
+  ExpectGridsShowTheDocument("after 元に戻す of a new item");
+  // Typed into row 1 of the item the grid shows.
+  ClickIn(w2, kName, 1);
+  Type("追記\n");
+  want[3][0] = "追記" + want[3][0];
+  CtrlS();
+  auto saved = SavedItems(Saved(file));
+  EXPECT_EQ(saved.size(), 3u);
+  for (auto& [item, names] : want) EXPECT_EQ(Names(saved[item]), names) << "item " << item;
+
+  // 行挿入 on item 3 in window 1 (the snapshot); 項目挿入 there; 新項目作成 in
+  // window 2 (item 5); 元に戻す in window 2.
+  ClickIn(w1, kName, 2);
+  ASSERT_EQ(doc->currentItem, 3);
+  Key(Qt::Key_F3);
+  answers_.Next(ClickMessage("OK", "項目の挿入"));
+  ASSERT_TRUE(Menu(32788));
+  answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
+  ClickIn(w2, kName, 1);
+  ASSERT_TRUE(Menu(dov::CDovTree::kCmdAddNewItem));
+  ASSERT_EQ(doc->currentItem, 5);
+  ASSERT_EQ(treeItems(w1), 5);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->itemCount, 3);
+  EXPECT_LE(doc->currentItem, 3);
+  EXPECT_EQ(treeItems(w1), 3);
+  EXPECT_EQ(treeItems(w2), 3);
+  ExpectGridsShowTheDocument("after 元に戻す of an inserted item");
+  ClickIn(w1, kName, 2);
+  ClickIn(w2, kName, 1);
+  CtrlS();
+  saved = SavedItems(Saved(file));
+  EXPECT_EQ(saved.size(), 3u) << "no item comes back that the snapshot does not have";
+  for (auto& [item, names] : want) EXPECT_EQ(Names(saved[item]), names) << "item " << item;
+  EXPECT_EQ(answers_.Pending(), 0u);
+}
+
 class SharedMasterFlowTest : public SharedEditFlowTest {
  protected:
   void SetUp() override {
@@ -298,18 +387,6 @@ class SharedMasterFlowTest : public SharedEditFlowTest {
     WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes(firstCategory_));
     ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
     ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
-  }
-  // Category c chosen in the tree of window `sub` (Return on its node).
-  void ChooseCategory(QMdiSubWindow* sub, int c) {
-    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
-    QTreeWidgetItem* node = nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-      if ((*it)->text(0).startsWith(QString::asprintf("%04d", c))) node = *it;
-    ASSERT_NE(node, nullptr) << "no node for category " << c;
-    tree->setFocus();
-    tree->setCurrentItem(node);
-    QTest::keyClick(tree, Qt::Key_Return);
-    Settle();
   }
   int firstCategory_ = 1;
   // The master fixture's categories as the test expects them.
@@ -354,6 +431,51 @@ TEST_F(SharedMasterFlowTest, TwoWindowsOfTheMasterKeepEachOthersEdits) {
   ExpectGridsShowTheDocument("after 行削除 in the master's other window");
   CtrlS();
   ExpectSavedMaster();
+}
+
+// The master's 元に戻す (of a 行複写) in one window after the other window made a
+// category and inserted a row there: the snapshot's categories come back in both
+// trees and the file, with no empty category after them.
+TEST_F(SharedMasterFlowTest, UndoAfterANewCategoryInTheOtherWindowBringsBackNoEmptyCategory) {
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  auto categories = [](QMdiSubWindow* sub) {
+    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+    int n = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) n += (*it)->text(0).startsWith("000");
+    return n;
+  };
+  auto* doc = dynamic_cast<dov::MstDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  // 行複写 of rows 2 and 3 of category 3 in window 1 (the snapshot).
+  ChooseCategory(w1, 3);
+  answers_.Next(ClickMessage("OK", "行単位で"));
+  ClickIn(w1, kName, 1);
+  ASSERT_TRUE(Menu(32794));
+  ClickIn(w1, kName, 2);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next(ClickMessage("OK", "張り付け"));
+  ClickIn(w1, kName, 3);
+  // 新分類 in window 2, a row inserted there; 元に戻す in window 2.
+  answers_.Next(ClickMessage("OK", "新しい分類を追加します"));
+  ClickIn(w2, kName, 1);
+  ASSERT_TRUE(Menu(32870));
+  ASSERT_EQ(doc->CurCategory, 4);
+  ASSERT_EQ(categories(w1), 4);
+  ClickIn(w2, kName, 1);
+  Key(Qt::Key_F3);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->MaxCategory, 3);
+  EXPECT_LE(doc->CurCategory, 3);
+  EXPECT_EQ(categories(w1), 3);
+  EXPECT_EQ(categories(w2), 3);
+  ExpectGridsShowTheDocument("after the master's 元に戻す");
+  ClickIn(w1, kName, 1);
+  CtrlS();
+  ExpectSavedMaster();
+  EXPECT_EQ(SavedItems(Saved(Path("ﾏｽﾀｰ.mst"))).size(), 3u) << "no empty category after the last";
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
 // ---- held edits that leave by another route: a window's close, the master's
@@ -675,8 +797,44 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // when it stands in another field than 品名.
   std::map<QMdiSubWindow*, int> caret_;
   QMdiSubWindow* active_ = nullptr;
+  // The master the estimate walk transfers from (category 30 shown), and its rows' names.
+  QMdiSubWindow* masterSub_ = nullptr;
+  const std::vector<std::string> masterNames_{dov::Cp("電線類"), dov::Cp("ＩＶ線"), dov::Cp("ＶＶＦケーブル"),
+                                              dov::Cp("ＣＶケーブル")};
+  // The one-level undo: the rows before the last 行挿入/行削除, while 元に戻す
+  // would bring them back; kClosed when that document was closed since.
+  enum class Snapshot { kNone, kHere, kClosed } snapshot_ = Snapshot::kNone;
+  Items undoModel_;
 
-  dov::GridDocAccess& Doc() { return *Grid(Subs()[0])->GridDoc(); }
+  // The windows of the walk's document (the master window of the estimate walk aside).
+  QList<QMdiSubWindow*> Wins() const {
+    QList<QMdiSubWindow*> wins = Subs();
+    wins.removeAll(masterSub_);
+    return wins;
+  }
+  dov::GridDocAccess& Doc() { return *Grid(Wins()[0])->GridDoc(); }
+  // A click on 品名 of a row window `sub` shows; false when it shows none.
+  bool ClickName(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
+    const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
+    const int shown = std::min(Grid(sub)->rowsPerPage, rows - Doc().FirstVisibleRow());
+    if (shown < 1) return false;
+    const int row = Doc().CurrentRow();
+    ClickIn(sub, kName, std::uniform_int_distribution<int>(1, shown)(rng));
+    active_ = sub;
+    if (Doc().CurrentRow() != row) Reloaded();
+    caret_[sub] = 0;
+    return true;
+  }
+  // After a command that reloads every grid: each window's caret off 品名, then a
+  // click back onto 品名 in the window `sub` (its row 1 when it shows no row).
+  void ClickBack(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
+    for (auto& [w, c] : caret_) c = -1;
+    if (!ClickName(sub, rng, model)) {
+      ClickIn(sub, kName, 1);
+      active_ = sub;
+      caret_[sub] = 0;
+    }
+  }
   // The row under the carets changed: each grid on 品名 stands at its start.
   void Reloaded() {
     for (auto& [w, c] : caret_) c = c >= 0 ? 0 : c;
@@ -699,9 +857,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     } else {
       ASSERT_TRUE(Open(path));
     }
-    SecondWindow();
-    active_ = Subs()[1];
-    caret_ = {{Subs()[0], -1}, {Subs()[1], -1}};
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+    ASSERT_EQ(Wins().size(), 2);
+    active_ = Wins()[1];
+    caret_ = {{Wins()[0], -1}, {Wins()[1], -1}};
   }
 
   // One step of the walk; its description for a failure.
@@ -713,11 +873,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    switch (pick(0, 15)) {
+    switch (pick(0, 19)) {
       case 0:
       case 1:
       case 2: {  // 品名 of a row on screen, in either window
-        QMdiSubWindow* sub = Subs()[pick(0, 1)];
+        QMdiSubWindow* sub = Wins()[pick(0, 1)];
         const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
         if (shown < 1) return "no row to click";
         const int s = pick(1, shown);
@@ -725,7 +885,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         active_ = sub;
         if (Doc().CurrentRow() != row) Reloaded();
         caret_[sub] = 0;
-        return "click row " + std::to_string(s) + " of window " + std::to_string(sub == Subs()[0] ? 1 : 2);
+        return "click row " + std::to_string(s) + " of window " + std::to_string(sub == Wins()[0] ? 1 : 2);
       }
       case 3:
       case 4: {  // letters typed
@@ -770,8 +930,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         return "Left";
       case 10: {  // 行挿入 or 行削除 on the caret's row
         if (!onName || (master && row == 1)) return "row command (not on a row)";
-        if (pick(0, 1) == 0) {
-          if (static_cast<int>(rows.size()) >= kMaxRows) return "F3 (item full)";
+        const bool insert = pick(0, 1) == 0;
+        if (insert && static_cast<int>(rows.size()) >= kMaxRows) return "F3 (item full)";
+        if (!master) {  // the estimate's row commands take the undo snapshot
+          undoModel_ = model;
+          snapshot_ = Snapshot::kHere;
+        }
+        if (insert) {
           Key(Qt::Key_F3);
           rows.insert(rows.begin() + (row - 1), std::string());
           Reloaded();
@@ -788,7 +953,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         return "F4";
       }
       case 11: {  // a wheel turn in either window
-        QMdiSubWindow* sub = Subs()[pick(0, 1)];
+        QMdiSubWindow* sub = Wins()[pick(0, 1)];
         const int delta = pick(0, 1) ? 120 : -120;
         QWheelEvent wheel(QPointF(30, 60), GridWidget(sub)->mapToGlobal(QPointF(30, 60)), QPoint(), QPoint(0, delta),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -798,7 +963,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         // Scrolling moves pixels and paints the rows it uncovers; what it leaves in
         // the part row at the bottom is no stale row. The other window is checked.
         GridWidget(sub)->RedrawNow();
-        return "wheel " + std::to_string(delta) + " in window " + std::to_string(sub == Subs()[0] ? 1 : 2);
+        return "wheel " + std::to_string(delta) + " in window " + std::to_string(sub == Wins()[0] ? 1 : 2);
       }
       case 12: {  // Up or Down
         const bool up = pick(0, 1);
@@ -826,20 +991,122 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         answers_.ClearQueue();
         if (keep) saved = model;
         model = saved;
+        if (snapshot_ == Snapshot::kHere) snapshot_ = Snapshot::kClosed;
         OpenBoth(path, master);
+        // A new item left with its one blank row is saved only while it is the
+        // current item: reopened, the estimate may end before it.
+        while (!master && static_cast<int>(model.size()) > dynamic_cast<dov::CDovDoc*>(ActiveDocument())->itemCount &&
+               model.rbegin()->second == std::vector<std::string>{std::string()})
+          model.erase(std::prev(model.end()));
         ExpectSaved(path, model);
         return keep ? "close, はい, reopen" : "close, いいえ, reopen";
+      }
+      case 16: {  // one window closed by its close button, a new one opened
+        const int n = pick(0, 1);
+        QMdiSubWindow* gone = Wins()[n];
+        QMdiSubWindow* kept = Wins()[1 - n];
+        // The button of the window in front: another is clicked into first.
+        if (gone != active_ && !ClickName(gone, rng, model)) return "close button (no row to click)";
+        ClickCloseButton(gone);
+        if (Wins().size() != 1) {
+          ADD_FAILURE() << "window " << n + 1 << " did not close";
+          return "close button";
+        }
+        caret_.erase(gone);
+        ClickBack(kept, rng, model);
+        if (!Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Wins().size() != 2) {
+          ADD_FAILURE() << "no new window";
+          return "new window";
+        }
+        active_ = Wins()[1];
+        caret_[active_] = -1;
+        return "close window " + std::to_string(n + 1) + " by its button, a new window";
+      }
+      case 17: {  // 新項目作成, 項目挿入 or 項目削除 (OK), then maybe 元に戻す
+        if (master) return "item command (the master walk)";
+        const int c = doc.CurrentItem(), n = static_cast<int>(model.size());
+        const int kind = pick(0, 2);
+        if (kind == 2 ? n <= 1 : n >= 8) return "item command (item count)";
+        static constexpr int kCommands[] = {dov::CDovTree::kCmdAddNewItem, 32788, 32789};
+        answers_.Next(ClickMessage("OK"));
+        if (!Menu(kCommands[kind])) {
+          answers_.ClearQueue();
+          return "item command (disabled)";
+        }
+        if (kind == 0) {
+          model[n + 1] = {std::string()};
+        } else if (kind == 1) {
+          for (int i = n; i >= c; --i) model[i + 1] = model[i];
+          model[c] = {std::string()};
+        } else {
+          for (int i = c; i < n; ++i) model[i] = model[i + 1];
+          model.erase(n);
+        }
+        std::string what = kind == 0 ? "新項目作成" : kind == 1 ? "項目挿入" : "項目削除";
+        if (pick(0, 1)) {
+          what += ", " + Undo(model);
+        }
+        ClickBack(active_, rng, model);
+        return what;
+      }
+      case 18: {  // 元に戻す alone
+        const std::string what = Undo(model);
+        ClickBack(active_, rng, model);
+        return what;
+      }
+      case 19: {  // the master's 転送 or 部分転送 of one of its rows
+        if (!masterSub_) return "transfer (the master walk)";
+        const bool partial = pick(0, 1);
+        const int k = pick(1, static_cast<int>(masterNames_.size()));
+        QMdiSubWindow* back = Wins()[pick(0, 1)];
+        ClickIn(masterSub_, kName, k);
+        // The document's first grid takes the row (one row lower while it chains
+        // transfers), wherever the estimate's current view is.
+        auto* target = dov::estimateGlobals.CurrentDovView ? dynamic_cast<dov::CDovView*>(Grid(Wins()[0])) : nullptr;
+        std::string what = partial ? "部分転送" : "転送";
+        const int at = doc.CurrentRow() + (!partial && target && target->TransferChained ? 1 : 0);
+        const int count = static_cast<int>(rows.size());
+        if (!target || (partial ? at > count : at > count + 1 || count >= kMaxRows)) {
+          what += " (not on a row)";
+        } else {
+          answers_.Standing([](QWidget* modal) {  // the detail of 部分転送 confirmed
+            auto* dlg = qobject_cast<dov::qt::TemplateDialog*>(modal);
+            if (dlg) Click(*dlg, dov::IDOK);
+            return dlg != nullptr;
+          });
+          const bool sent = Menu(partial ? dov::ID_MASTER_PART_TRANSFER : dov::ID_MASTER_TRANSFER);
+          answers_.Standing(nullptr);
+          if (!sent) ADD_FAILURE() << what << " disabled";
+          if (!partial) rows.insert(rows.begin() + (at - 1), masterNames_[static_cast<size_t>(k - 1)]);
+          what += " of master row " + std::to_string(k) + " at row " + std::to_string(at);
+        }
+        ClickBack(back, rng, model);
+        return what;
       }
     }
     return "?";
   }
 
+  // Ctrl+Z: the snapshot back while there is one of this document; of a closed
+  // one, only the message.
+  std::string Undo(Items& model) {
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    const Snapshot was = snapshot_;
+    if (was == Snapshot::kHere) model = undoModel_;
+    snapshot_ = Snapshot::kNone;
+    return was == Snapshot::kHere ? "元に戻す" : was == Snapshot::kClosed ? "元に戻す (a closed document's)" : "元に戻す (nothing)";
+  }
+
   void ExpectSaved(const std::string& path, const Items& model) {
     const auto items = SavedItems(Saved(path));
+    for (const auto& [item, rows] : items) ASSERT_TRUE(model.count(item)) << "the file holds item " << item << " of no step";
+    if (path.ends_with(".DOV")) ExpectSettledEstimate(path);
     for (const auto& [item, names] : model) {
       std::vector<std::string> got;
       if (items.count(item))
         for (const std::string& r : items.at(item)) got.emplace_back(RowRecord::Trimmed(r, kName));
+      // A new item's single blank row is no row a reading keeps.
+      if (got.empty() && names == std::vector<std::string>{std::string()}) continue;
       ASSERT_EQ(got, names) << "saved item " << item;
     }
   }
@@ -849,6 +1116,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   void Check(const Items& model, const std::string& trail) {
     ExpectGridsShowTheDocument(trail.c_str(), active_);
     dov::GridDocAccess& doc = Doc();
+    ASSERT_TRUE(model.count(doc.CurrentItem())) << trail << ": the grid is on item " << doc.CurrentItem() << " of no step";
     const std::vector<std::string>& want = model.at(doc.CurrentItem());
     ASSERT_EQ(doc.RowsInItem(), static_cast<int>(want.size())) << trail;
     dov::GridView* held = Grid(active_);
@@ -870,23 +1138,46 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       const std::string path = master ? Path("ﾏｽﾀｰ.mst") : Path("walk" + std::to_string(seed) + ".DOV");
       Items model = WalkRows(rng, master);
       WriteBytes(path, FileOf(model, master, rng));
+      // As the program saves it: every save of the walk then writes a settled file.
+      if (!master) ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(path), dov::Cp(path)).empty());
       Items saved = model;
+      snapshot_ = Snapshot::kNone;
+      if (!master) {  // the master the estimate's rows are transferred from
+        WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes(30));
+        ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+        masterSub_ = ActiveSub();
+        ChooseCategory(masterSub_, 30);
+      }
       OpenBoth(path, master);
       if (HasFatalFailure()) return;
       std::deque<std::string> last;  // the steps a failure shows
       for (int i = 0; i < steps; ++i) {
         last.push_back(Step(rng, model, saved, path, master));
         if (last.size() > 16) last.pop_front();
-        if (HasFatalFailure()) return;
         std::string trail = "step " + std::to_string(i + 1) + ", after ...";
         for (const std::string& s : last) trail += " " + s + ";";
+        if (HasFatalFailure()) {
+          ADD_FAILURE() << trail;
+          return;
+        }
         Check(model, trail);
-        if (HasFatalFailure() || HasFailure()) return;
+        if (HasFatalFailure() || HasFailure()) {
+          ADD_FAILURE() << trail;
+          return;
+        }
       }
-      // Closed without saving; the next seed starts afresh.
+      // Closed without saving (the master too); the next seed starts afresh.
       answers_.Next(ClickMessage("いいえ"));
+      ClickIn(Wins()[0], kName, 1);
       Menu(dov::ID_FILE_CLOSE);
       answers_.ClearQueue();
+      if (masterSub_) {
+        ClickIn(masterSub_, kName, 1);
+        answers_.Next(ClickMessage("いいえ"));
+        Menu(dov::ID_FILE_CLOSE);
+        answers_.ClearQueue();
+        masterSub_ = nullptr;
+      }
       ASSERT_EQ(Windows(), 0);
     }
   }

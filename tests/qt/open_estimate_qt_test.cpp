@@ -301,7 +301,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
   enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
               kAddItem, kExcelExport, kPreview, kItemInsert, kItemDelete, kRowCopy, kCut, kCopy, kPaste, kDetail,
-              kTotalRow, kSummaryItem, kStepCount };
+              kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -448,6 +448,22 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       case kSummaryItem:
         window_->Execute(32847);
         return "summary item";
+      case kItemThenUndo: {
+        // 新項目作成, 項目挿入 or 項目削除, then 元に戻す (of whatever snapshot there is).
+        static constexpr int kItemCommands[] = {32871, 32788, 32789};
+        const int command = kItemCommands[pick(0, 2)];
+        window_->Execute(command);
+        Settle();
+        window_->Execute(dov::ID_EDIT_UNDO);
+        return "item command " + std::to_string(command) + " and undo";
+      }
+      case kCloseWindow: {
+        // One of two windows closed as its close button closes it.
+        if (Windows().size() < 2) return "close a window (only one)";
+        QMdiSubWindow* sub = Windows()[pick(0, 1)];
+        sub->close();
+        return sub == Active() ? "close the active window" : "close the other window";
+      }
       case kStepCount:
         break;
     }
@@ -469,11 +485,13 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1]) << step << "\nbuffer " << view->rowBuffer.substr(0, 80)
                                                                               << "\nrow    " << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
     }
-    // The tree beside the grid lists the document's items.
-    if (auto* splitter = qobject_cast<QSplitter*>(Active()->widget())) {
+    // The tree beside each grid of the document lists its items.
+    for (QMdiSubWindow* sub : Windows()) {
+      auto* splitter = qobject_cast<QSplitter*>(sub->widget());
+      if (!splitter || !GridOf(sub) || GridOf(sub)->GetDocument() != doc) continue;
       auto* tree = qobject_cast<QTreeWidget*>(splitter->widget(0));
       ASSERT_TRUE(tree && tree->topLevelItemCount() == 1) << step;
-      ASSERT_EQ(tree->topLevelItem(0)->childCount(), doc->itemCount) << step;
+      ASSERT_EQ(tree->topLevelItem(0)->childCount(), doc->itemCount) << (sub == Active() ? "active" : "other") << " window, " << step;
     }
     // The item's rows are its own (their order is their slots', not their keys').
     for (int r = 1; r <= doc->rowsInItem; ++r)
@@ -503,6 +521,14 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     const std::vector<std::string> before = used(bytes), after = used(dovqttest::ReadFile(dov::ToUtf8(Path("reopened.DOV"))));
     ASSERT_EQ(after.size(), before.size()) << step;
     for (size_t i = 0; i < before.size(); ++i) ASSERT_TRUE(after[i] == before[i]) << step << " slot " << i;
+    // The file is settled: opened and recalculated as a whole, it saves the same bytes.
+    const std::vector<std::string> settled = dovqttest::RecalculatedOnce(path, Path("settled.DOV"));
+    dov::estimateGlobals.CurrentDovDoc = current;
+    const std::vector<std::string> saved = EstimateRows(bytes);
+    ASSERT_EQ(settled.size(), saved.size()) << step;
+    for (size_t i = 0; i < saved.size(); ++i)
+      ASSERT_TRUE(settled[i] == saved[i]) << step << "\nslot " << i << " saved   " << saved[i].substr(0, 160) << "\nrecalculated " << settled[i].substr(0, 160);
+    ASSERT_TRUE(dovqttest::ReadFile(dov::ToUtf8(Path("settled.DOV"))) == bytes) << step;
   }
 
 };
