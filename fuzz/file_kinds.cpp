@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,6 +54,7 @@ constexpr int kLeftover = 1;        // "<name>.tmp~" and "<name>.tmp~7" beside t
 constexpr int kInPlace = 2;         // the folder takes no new file: the save writes in place
 constexpr int kNoReservation = 4;   // fallocate unsupported
 constexpr int kRoomLimited = 8;     // room for only the input's length of bytes
+constexpr int kOlderShorter = 16;   // on disk, a shorter older version: the save grows the file
 
 // The largest single allocation since the last reset.
 std::atomic<size_t> largest{0};
@@ -207,9 +209,13 @@ MstDoc& KeptMaster() {
   return *kept;
 }
 
-Outcome Run(int route, dovfuzz::World& w, const std::string& path, bool save, int flags, uint32_t room) {
+Outcome Run(int route, dovfuzz::World& w, const std::string& path, bool save, int flags, uint32_t room,
+            const std::function<void()>& beforeSave = [] {}) {
   Outcome o;
-  auto inject = [&] { Injections(flags, room, w); };
+  auto inject = [&] {
+    beforeSave();
+    Injections(flags, room, w);
+  };
   switch (route) {
     case kEstimate: {
       CDovDoc doc;
@@ -371,19 +377,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The same save again over the old bytes, with the room the input gives.
-  if (first.saved && (flags & (kInPlace | kNoReservation | kRoomLimited))) {
+  if (first.saved && (flags & (kInPlace | kNoReservation | kRoomLimited | kOlderShorter))) {
     w.Write(path, original);
     leave();
     const int shown = w.prompter.shown;
-    const Outcome again = Run(route, w, path, true, flags, length);
+    // The file on disk may be an older, shorter version of what is saved: the save
+    // must grow it in place (the labour-factor dialog would read it, so not there).
+    std::string old = original;
+    const Outcome again = Run(route, w, path, true, flags, length, [&] {
+      if (!(flags & kOlderShorter) || route == kLabourFactors) return;
+      old.resize(old.size() / 2);
+      WriteNative(real, old);
+    });
     const std::string now = w.Read(path);
     if (again.saved) {
       dovfuzz::CheckSame(expected, now, "a save with its room writes the whole file");
       // A folder that takes no new file gives up none of its names either.
       Check((flags & kInPlace) || !LeftoversRemain(real), "a save leaves no temporary file of ours");
     } else {
-      dovfuzz::CheckSame(original, now, "a save without its room leaves the old bytes");
-      Check(w.prompter.shown > shown, "a save without its room says so");
+      dovfuzz::CheckSame(old, now, "a save without its room leaves the old bytes");
+      // The address book and the labour list are saved here through the writer alone.
+      const bool ownWriter = route == kAddressBook || route == kLabourList;
+      Check(ownWriter || w.prompter.shown > shown, "a save without its room says so");
     }
     Check(Look(native).type == before.type, "a save keeps a link a link");
   }
