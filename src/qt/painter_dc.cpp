@@ -244,8 +244,17 @@ void PainterDc::DrawCells(int x, int y, std::string_view text) {
     // a box a cell height wider.
     const int h = metrics_.height;
     Ink(QRectF(box).adjusted(-h, -h, h, h));
+    Drawn(QRectF(box).adjusted(-h, -h, h, h));
   }
 }
+
+void PainterDc::Drawn(const QRectF& r) {
+  if (printing_) return;
+  const QTransform& t = painter_.combinedTransform();
+  drawn_ |= (t.isIdentity() ? r : t.mapRect(r)).toAlignedRect();
+}
+
+QRect PainterDc::TakeDrawnRect() { return std::exchange(drawn_, QRect()); }
 
 void PainterDc::Ink(const QRectF& r) {
   if (!printing_) return;
@@ -501,7 +510,10 @@ void PainterDc::LineTo(int x, int y) {
     if (penDotted_) pen.setStyle(Qt::DotLine);
     p.setPen(pen);
     p.drawLine(pos_.x, pos_.y, x, y);
-    Ink(QRectF(QPointF(pos_.x, pos_.y), QPointF(x, y)).normalized().adjusted(-penWidth_, -penWidth_, penWidth_, penWidth_));
+    const QRectF around =
+        QRectF(QPointF(pos_.x, pos_.y), QPointF(x, y)).normalized().adjusted(-penWidth_, -penWidth_, penWidth_, penWidth_);
+    Ink(around);
+    Drawn(around);
   }
   pos_ = {x, y};
 }
@@ -511,6 +523,7 @@ void PainterDc::FillRect(const Rect& r, Color c) {
   if (!p.isActive()) return;
   p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c));
   if (c != 0xFFFFFF) Ink(QRectF(r.left, r.top, r.Width(), r.Height()));
+  Drawn(QRectF(r.left, r.top, r.Width(), r.Height()));
 }
 
 void PainterDc::Rectangle(const Rect& r) {
@@ -525,6 +538,7 @@ void PainterDc::Rectangle(const Rect& r) {
   // Its four sides, not what they enclose.
   const QRectF o(outline);
   const double w = penWidth_;
+  Drawn(o.adjusted(-w, -w, w, w));
   Ink(QRectF(o.left() - w, o.top() - w, o.width() + 2 * w, 2 * w));
   Ink(QRectF(o.left() - w, o.bottom() - w, o.width() + 2 * w, 2 * w));
   Ink(QRectF(o.left() - w, o.top() - w, 2 * w, o.height() + 2 * w));

@@ -42,6 +42,7 @@ void GridView::DrawFieldText(Dc& dc, bool displayForm) {
 
 void GridView::DrawField() {
   if (suppressFieldDraw || !Host() || !fieldGeometry.visible) return;
+  if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), nullptr);
   Dc& dc = Host()->GetDc();
   dc.SelectFont(ScreenFont());
   dc.SetTextColor(style.text);
@@ -52,6 +53,7 @@ void GridView::DrawField() {
 
 void GridView::DrawFieldFinal() {
   if (!Host() || fieldGeometry.text || !fieldGeometry.visible) return;
+  if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), nullptr);
   Dc& dc = Host()->GetDc();
   dc.SelectFont(ScreenFont());
   dc.SetTextColor(style.text);
@@ -75,6 +77,7 @@ void GridView::DrawRowFields(Dc& dc) {
 
 void GridView::DrawRow() {
   if (!Host()) return;
+  if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), nullptr);
   Dc& dc = Host()->GetDc();
   dc.SelectFont(ScreenFont());
   dc.SetTextColor(style.text);
@@ -124,11 +127,43 @@ void PaintRow(GridView& v, Dc& dc, const Colors& colors) {
 void GridView::DrawRowRules(Dc& dc) { RowRules(*this, dc, RowColors(style)); }
 
 void GridView::RepaintRow() {
-  if (Host()) PaintRow(*this, Host()->GetDc(), RowColors(style));
+  if (!Host()) return;
+  PaintRow(*this, Host()->GetDc(), RowColors(style));
+  if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), &rowBuffer);
 }
 
 void GridView::HighlightRow() {
-  if (Host()) PaintRow(*this, Host()->GetDc(), HighlightColors(style));
+  if (!Host()) return;
+  if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), nullptr);
+  PaintRow(*this, Host()->GetDc(), HighlightColors(style));
+}
+
+GridView::DrawnLayout GridView::CurrentLayout() const {
+  const HScroll scroll = Scroll();
+  return {Host(), cellWidth, linePitch, charHeight, fontHeight, scroll.firstField, scroll.columns, style};
+}
+
+void GridView::NoteRowDrawn(int screenRow, const std::string* text) {
+  const DrawnLayout layout = CurrentLayout();
+  if (!(layout == drawnLayout_)) {
+    drawnRows_.clear();
+    drawnLayout_ = layout;
+  }
+  if (screenRow < 1) return;
+  if (static_cast<size_t>(screenRow) >= drawnRows_.size()) {
+    if (!text) return;
+    drawnRows_.resize(static_cast<size_t>(screenRow) + 1);
+  }
+  if (text) {
+    drawnRows_[static_cast<size_t>(screenRow)] = *text;
+  } else {
+    drawnRows_[static_cast<size_t>(screenRow)].clear();
+  }
+}
+
+bool GridView::ShowsRow(int screenRow, const std::string& text) const {
+  return screenRow >= 1 && static_cast<size_t>(screenRow) < drawnRows_.size() && !text.empty() &&
+         drawnRows_[static_cast<size_t>(screenRow)] == text && CurrentLayout() == drawnLayout_;
 }
 
 void GridView::DrawGridRules(Dc& dc) {
@@ -177,7 +212,9 @@ void GridView::OnSize(int /*width*/, int height) {
 
 void GridView::OnDraw(Dc& dc) {
   OnFullDrawStatus();
-  if (dc.IsPrinting() || !doc_) return;
+  if (dc.IsPrinting()) return;
+  ForgetDrawnRows();  // the window is drawn afresh
+  if (!doc_) return;
   TakeFontMetrics(dc);
   rowsPerPage = RowsFitting(Host() ? Host()->ClientHeight() : 0);
   // The edit buffer may hold an edit not yet stored: keep it, and draw the
@@ -195,6 +232,8 @@ void GridView::OnDraw(Dc& dc) {
   SetFieldGeometry();
   DrawHeader(dc);
   int row = doc_->FirstVisibleRow() + 1;
+  // Rules alone past the item show what a blank row's painting shows.
+  const std::string blank(kRowLength, ' ');
   for (int screen = 1; screen <= rowsPerPage + 1; ++screen) {
     doc_->CurrentScreenRow() = screen;
     DrawRowRules(dc);
@@ -209,7 +248,10 @@ void GridView::OnDraw(Dc& dc) {
       dc.SetBkColor(style.textBack);
       dc.SetBkTransparent(false);
       DrawRowFields(dc);
+      NoteRowDrawn(screen, &rowBuffer);
       ++row;
+    } else {
+      NoteRowDrawn(screen, &blank);
     }
   }
   doc_->CurrentRow() = savedRow;
@@ -252,7 +294,8 @@ void GridView::RedrawRows() {
   const int savedField = currentField;
   const int savedRow = doc_->CurrentRow();
   const int savedScreenRow = doc_->CurrentScreenRow();
-  // The part row below the last whole one too, as a full drawing draws it.
+  // The part row below the last whole one too, as a full drawing draws it. A
+  // screen row that already shows its row as it is now is left as it is.
   for (int s = 1; s <= std::max(rowsPerPage, 1) + 1; ++s) {
     doc_->CurrentScreenRow() = s;
     const int row = doc_->FirstVisibleRow() + s;
@@ -262,7 +305,7 @@ void GridView::RedrawRows() {
     } else {
       BlankRow();
     }
-    RepaintRow();
+    if (!ShowsRow(s, rowBuffer)) RepaintRow();
   }
   doc_->CurrentRow() = savedRow;
   doc_->CurrentScreenRow() = savedScreenRow;
