@@ -545,6 +545,37 @@ void PainterDc::Rectangle(const Rect& r) {
   Ink(QRectF(o.right() - w, o.top() - w, 2 * w, o.height() + 2 * w));
 }
 
+void PainterDc::FramedCells(const std::vector<Rect>& cells, Color fill, Color pen) {
+  SetPen(pen);
+  QPainter& p = Painter();
+  if (!p.isActive()) return;
+  // A printer takes each outline as a rectangle, as before. On a screen image the
+  // outline of a 1-pixel pen is its four edges of pixels: filled straight, the
+  // same pixels without a stroke.
+  if (printing_ || !p.transform().isIdentity() || p.paintEngine()->type() != QPaintEngine::Raster) {
+    Dc::FramedCells(cells, fill, pen);
+    return;
+  }
+  const QColor inside = ToQColor(fill), edge = ToQColor(pen);
+  const QRect device(0, 0, device_->width(), device_->height());
+  for (const Rect& r : cells) {
+    const int w = r.Width(), h = r.Height();
+    // A stroke cut by the device's edge may leave out a corner: such a cell, or a
+    // thin one, is drawn as before.
+    if (w < 2 || h < 2 || !device.contains(QRect(r.left, r.top, w, h))) {
+      FillRect(r, fill);
+      Rectangle(r);
+      continue;
+    }
+    p.fillRect(QRect(r.left, r.top, w, h), inside);
+    p.fillRect(QRect(r.left, r.top, w, 1), edge);
+    p.fillRect(QRect(r.left, r.bottom - 1, w, 1), edge);
+    p.fillRect(QRect(r.left, r.top, 1, h), edge);
+    p.fillRect(QRect(r.right - 1, r.top, 1, h), edge);
+    Drawn(QRectF(r.left - 1, r.top - 1, w + 2, h + 2));
+  }
+}
+
 int PainterDc::GetDeviceCaps(DeviceCap cap) {
   auto it = capOverrides_.find(cap);
   if (it != capOverrides_.end()) return it->second;

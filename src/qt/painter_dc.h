@@ -71,6 +71,7 @@ class PainterDc : public Dc {
   void LineTo(int x, int y) override;
   void FillRect(const Rect& r, Color c) override;
   void Rectangle(const Rect& r) override;
+  void FramedCells(const std::vector<Rect>& cells, Color fill, Color pen) override;
   int GetDeviceCaps(DeviceCap cap) override;
   bool IsPrinting() const override { return printing_; }
 

@@ -1,5 +1,6 @@
 // Drawing of the grid: titles, rules, rows and single fields.
 #include <algorithm>
+#include <vector>
 
 #include "estimate/grid/grid_view.h"
 
@@ -14,11 +15,6 @@ struct Colors {
 Colors RowColors(const GridStyle& s) { return {s.cellPen, s.rowFill, s.textBack}; }
 Colors HighlightColors(const GridStyle& s) { return {s.highlightPen, s.highlightFill, s.highlightFill}; }
 
-void Cell(Dc& dc, const Rect& r, const Colors& c) {
-  dc.FillRect(r, c.fill);
-  dc.SetPen(c.pen);
-  dc.Rectangle(r);
-}
 }  // namespace
 
 Rect GridView::CellRect(const FieldGeometry& g) const {
@@ -92,15 +88,18 @@ void RowRules(GridView& v, Dc& dc, const Colors& colors) {
   const int saved = v.currentField;
   const FieldGeometry savedGeometry = v.fieldGeometry;
   const int savedCaret = v.caretColumn;
+  // The row's cells in one pass.
+  std::vector<Rect> cells;
+  cells.reserve(static_cast<size_t>(std::max(v.style.lastFramedField, 0)));
   for (int f = 1; f <= v.style.lastFramedField; ++f) {
     v.SelectField(f);
     if (v.fieldGeometry.visible) {
       const FieldGeometry& g = v.fieldGeometry;
-      Cell(dc, {(g.x - g.separatorWidth - 1) * v.cellWidth + 3, g.textLine * v.linePitch - 2,
-                (g.xEnd + 1) * v.cellWidth + 4, (g.textLine + 1) * v.linePitch - 1},
-           colors);
+      cells.push_back({(g.x - g.separatorWidth - 1) * v.cellWidth + 3, g.textLine * v.linePitch - 2,
+                       (g.xEnd + 1) * v.cellWidth + 4, (g.textLine + 1) * v.linePitch - 1});
     }
   }
+  dc.FramedCells(cells, colors.fill, colors.pen);
   v.SelectField(2);
   const int left = (v.fieldGeometry.x - 1) * v.cellWidth + 3;
   const int y = (v.fieldGeometry.textLine - v.Table()[2].gridLine + 1) * v.linePitch - 2;
@@ -174,11 +173,13 @@ void GridView::DrawGridRules(Dc& dc) {
   dc.SetPen(style.clientPen);
   dc.Rectangle(client);
   const int saved = currentField;
+  std::vector<Rect> cells;
   for (int f = 1; f <= style.lastFramedField; ++f) {
     currentField = f;
     SetHeaderGeometry();
-    if (fieldGeometry.visible) Cell(dc, CellRect(fieldGeometry), {style.cellPen, style.background, 0});
+    if (fieldGeometry.visible) cells.push_back(CellRect(fieldGeometry));
   }
+  dc.FramedCells(cells, style.background, style.cellPen);
   currentField = saved;
 }
 
