@@ -11,6 +11,7 @@
 #include <functional>
 #include <string_view>
 #include <string>
+#include <vector>
 
 #include "estimate/row_record.h"
 #include "platform/archive.h"
@@ -154,6 +155,16 @@ inline std::string EstimateFileBytes(int n, bool sparse, std::function<bool(std:
 
 // Of rows whose every figure is its own (VariedEstimateRow), items full.
 inline std::string VariedEstimateFileBytes(int n) { return EstimateBytesOf(n, false, VariedEstimateRow); }
+
+// An estimate file of the given rows.
+inline std::string EstimateFileOfRows(const std::vector<std::string>& rows) {
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (int k = 0; k < 18; ++k) w.WriteString(k == 0 ? "name" : "");
+  for (const std::string& row : rows) w.WriteString(row);
+  w.Finish();
+  return w.Take();
+}
 
 // The same written to a file piece by piece.
 inline void WriteEstimateFile(const std::string& path, int n, bool sparse) {

@@ -149,15 +149,25 @@ void CDovDoc::RebuildRowIndex() {
 void CDovDoc::LoadItemRows() {
   rowsInItem = 0;
   currentRow = 1;
-  ClearItemRows();
-  links_.clear();
+  // A working row that still holds what its slot holds (the item loaded again,
+  // neither written since) is kept as it is: only the others are copied.
+  if (linkedItem_ != currentItem) links_.clear();
   linkedItem_ = currentItem;
   for (int slot : ItemSlots(currentItem)) {
     if (slot >= rowCount) break;
-    WorkingRows.Set(rowsInItem, std::string_view(RowSlots[slot]));
-    links_.push_back({RowSlots.Stamp(slot), WorkingRows.Stamp(rowsInItem)});
+    const size_t n = static_cast<size_t>(rowsInItem);
+    const bool same = n < links_.size() && !links_[n].moved && links_[n].slotStamp == RowSlots.Stamp(slot) &&
+                      links_[n].rowStamp == WorkingRows.Stamp(rowsInItem);
+    if (!same) {
+      WorkingRows.Set(rowsInItem, std::string_view(RowSlots[slot]));
+      const RowLink link{RowSlots.Stamp(slot), WorkingRows.Stamp(rowsInItem), false};
+      if (n < links_.size()) links_[n] = link;
+      else links_.push_back(link);
+    }
     ++rowsInItem;
   }
+  links_.resize(static_cast<size_t>(rowsInItem));
+  WorkingRows.Clear(rowsInItem, WorkingRows.Capacity());
   if (rowsInItem == 0) {
     rowsInItem = 1;
     currentRow = 1;
@@ -192,7 +202,7 @@ void CDovDoc::StoreRows(bool move) {
         } else {
           RowSlots.Set(slot, std::string_view(WorkingRows[k]));
         }
-        RowLink link{RowSlots.Stamp(slot), WorkingRows.Stamp(k)};
+        RowLink link{RowSlots.Stamp(slot), WorkingRows.Stamp(k), move};
         if (n < links_.size()) links_[n] = link;
         else links_.push_back(link);
       }

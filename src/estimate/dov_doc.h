@@ -260,10 +260,11 @@ class CDovDoc : public CDocument {
   std::vector<std::vector<int>> itemSlots_;  // item -> its slots, ascending
   // For each working row of linkedItem_, the stamps of its slot and of itself
   // when one was last copied into the other: equal stamps now mean equal texts
-  // (or, after UnloadItemRows, that the slot holds what the row held).
+  // (or, once moved by UnloadItemRows, that the slot holds what the row held).
   struct RowLink {
     uint64_t slotStamp;
     uint64_t rowStamp;
+    bool moved;
   };
   std::vector<RowLink> links_;
   int linkedItem_ = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace dov {
 
@@ -62,6 +63,15 @@ class Dc {
   virtual void LineTo(int x, int y) = 0;
   virtual void FillRect(const Rect& r, Color c) = 0;
   virtual void Rectangle(const Rect& r) = 0;  // outline with the current pen
+  // Cells each filled with `fill`, then outlined with a solid pen of `pen` (width
+  // 1), in order: what FillRect, SetPen and Rectangle cell by cell draw, in one call.
+  virtual void FramedCells(const std::vector<Rect>& cells, Color fill, Color pen) {
+    for (const Rect& r : cells) {
+      FillRect(r, fill);
+      SetPen(pen);
+      Rectangle(r);
+    }
+  }
   virtual int GetDeviceCaps(DeviceCap cap) = 0;
   virtual bool IsPrinting() const { return false; }
 };

@@ -244,8 +244,17 @@ void PainterDc::DrawCells(int x, int y, std::string_view text) {
     // a box a cell height wider.
     const int h = metrics_.height;
     Ink(QRectF(box).adjusted(-h, -h, h, h));
+    Drawn(QRectF(box).adjusted(-h, -h, h, h));
   }
 }
+
+void PainterDc::Drawn(const QRectF& r) {
+  if (printing_) return;
+  const QTransform& t = painter_.combinedTransform();
+  drawn_ |= (t.isIdentity() ? r : t.mapRect(r)).toAlignedRect();
+}
+
+QRect PainterDc::TakeDrawnRect() { return std::exchange(drawn_, QRect()); }
 
 void PainterDc::Ink(const QRectF& r) {
   if (!printing_) return;
@@ -501,7 +510,10 @@ void PainterDc::LineTo(int x, int y) {
     if (penDotted_) pen.setStyle(Qt::DotLine);
     p.setPen(pen);
     p.drawLine(pos_.x, pos_.y, x, y);
-    Ink(QRectF(QPointF(pos_.x, pos_.y), QPointF(x, y)).normalized().adjusted(-penWidth_, -penWidth_, penWidth_, penWidth_));
+    const QRectF around =
+        QRectF(QPointF(pos_.x, pos_.y), QPointF(x, y)).normalized().adjusted(-penWidth_, -penWidth_, penWidth_, penWidth_);
+    Ink(around);
+    Drawn(around);
   }
   pos_ = {x, y};
 }
@@ -511,6 +523,7 @@ void PainterDc::FillRect(const Rect& r, Color c) {
   if (!p.isActive()) return;
   p.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c));
   if (c != 0xFFFFFF) Ink(QRectF(r.left, r.top, r.Width(), r.Height()));
+  Drawn(QRectF(r.left, r.top, r.Width(), r.Height()));
 }
 
 void PainterDc::Rectangle(const Rect& r) {
@@ -525,10 +538,42 @@ void PainterDc::Rectangle(const Rect& r) {
   // Its four sides, not what they enclose.
   const QRectF o(outline);
   const double w = penWidth_;
+  Drawn(o.adjusted(-w, -w, w, w));
   Ink(QRectF(o.left() - w, o.top() - w, o.width() + 2 * w, 2 * w));
   Ink(QRectF(o.left() - w, o.bottom() - w, o.width() + 2 * w, 2 * w));
   Ink(QRectF(o.left() - w, o.top() - w, 2 * w, o.height() + 2 * w));
   Ink(QRectF(o.right() - w, o.top() - w, 2 * w, o.height() + 2 * w));
+}
+
+void PainterDc::FramedCells(const std::vector<Rect>& cells, Color fill, Color pen) {
+  SetPen(pen);
+  QPainter& p = Painter();
+  if (!p.isActive()) return;
+  // A printer takes each outline as a rectangle, as before. On a screen image the
+  // outline of a 1-pixel pen is its four edges of pixels: filled straight, the
+  // same pixels without a stroke.
+  if (printing_ || !p.transform().isIdentity() || p.paintEngine()->type() != QPaintEngine::Raster) {
+    Dc::FramedCells(cells, fill, pen);
+    return;
+  }
+  const QColor inside = ToQColor(fill), edge = ToQColor(pen);
+  const QRect device(0, 0, device_->width(), device_->height());
+  for (const Rect& r : cells) {
+    const int w = r.Width(), h = r.Height();
+    // A stroke cut by the device's edge may leave out a corner: such a cell, or a
+    // thin one, is drawn as before.
+    if (w < 2 || h < 2 || !device.contains(QRect(r.left, r.top, w, h))) {
+      FillRect(r, fill);
+      Rectangle(r);
+      continue;
+    }
+    p.fillRect(QRect(r.left, r.top, w, h), inside);
+    p.fillRect(QRect(r.left, r.top, w, 1), edge);
+    p.fillRect(QRect(r.left, r.bottom - 1, w, 1), edge);
+    p.fillRect(QRect(r.left, r.top, 1, h), edge);
+    p.fillRect(QRect(r.right - 1, r.top, 1, h), edge);
+    Drawn(QRectF(r.left - 1, r.top - 1, w + 2, h + 2));
+  }
 }
 
 int PainterDc::GetDeviceCaps(DeviceCap cap) {

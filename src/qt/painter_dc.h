@@ -55,6 +55,9 @@ class PainterDc : public Dc {
   void NewPage() { ink_.Clear(); }
   // Device caps answered instead of the device's own (printer set-ups).
   void SetDeviceCap(DeviceCap cap, int value) { capOverrides_[cap] = value; }
+  // Where drawing has gone on a screen device since the last call, in device
+  // pixels (glyphs and pens given room to spill): what a window must show again.
+  QRect TakeDrawnRect();
 
   void SelectFont(const FontSpec& font) override;
   TextMetrics GetTextMetrics() override;
@@ -68,6 +71,7 @@ class PainterDc : public Dc {
   void LineTo(int x, int y) override;
   void FillRect(const Rect& r, Color c) override;
   void Rectangle(const Rect& r) override;
+  void FramedCells(const std::vector<Rect>& cells, Color fill, Color pen) override;
   int GetDeviceCaps(DeviceCap cap) override;
   bool IsPrinting() const override { return printing_; }
 
@@ -104,6 +108,8 @@ class PainterDc : public Dc {
   };
   // Notes a place drawn on in the painter's frame (printing only).
   void Ink(const QRectF& r);
+  // Notes a place drawn on in the painter's frame (screen only).
+  void Drawn(const QRectF& r);
   // One character shaped alone: its glyphs about its origin on the baseline, and
   // its advance.
   struct CharShape {
@@ -185,6 +191,7 @@ class PainterDc : public Dc {
   FontCache* cache_ = nullptr;                     // the current font's
   GlyphLine line_;                                 // the text being drawn
   QGlyphRun lineRun_;                              // draws line_
+  QRect drawn_;                                    // see TakeDrawnRect
 };
 
 }  // namespace dov::qt

@@ -161,6 +161,7 @@ void ViewWidget::EnsureImageSize() {
     p.drawImage(0, 0, image_);
   }
   image_ = std::move(bigger);
+  update(dc_->TakeDrawnRect());
   dc_ = std::make_unique<PainterDc>(&image_);
 }
 
@@ -223,6 +224,8 @@ void ViewWidget::SetCaretPos(Point p) {
 void ViewWidget::SetScrollRange(ScrollBar bar, int min, int max) {
   BarState& s = bar == ScrollBar::kVertical ? vstate_ : hstate_;
   QScrollBar* b = bar == ScrollBar::kVertical ? vbar_ : hbar_;
+  // The same range again changes nothing (and does not repaint the bar).
+  if (s.min == min && s.max == max && b->minimum() == min && b->maximum() == std::max(min, max)) return;
   bool visibleBefore = b->isVisible();
   s.min = min;
   s.max = max;
@@ -328,8 +331,19 @@ void ViewWidget::SetImeOpen(bool open) {
 Dc& ViewWidget::GetDc() {
   EnsureImageSize();
   dc_->ResetState();
-  update();
+  // Only what the drawing touches is shown again, once the handler is done:
+  // the rest of the window and its scroll bars are not repainted.
+  if (!showPending_) {
+    showPending_ = true;
+    QMetaObject::invokeMethod(this, &ViewWidget::ShowDrawn, Qt::QueuedConnection);
+  }
   return *dc_;
+}
+
+void ViewWidget::ShowDrawn() {
+  showPending_ = false;
+  const QRect drawn = dc_->TakeDrawnRect() & QRect(0, 0, ClientWidth(), ClientHeight());
+  if (!drawn.isEmpty()) update(drawn);
 }
 
 void ViewWidget::FullDraw() {
@@ -342,6 +356,7 @@ void ViewWidget::FullDraw() {
   dc_->ResetState();
   view_->OnDraw(*dc_);
   dc_->End();
+  dc_->TakeDrawnRect();  // all of it is shown again
   update();
 }
 

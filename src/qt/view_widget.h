@@ -86,6 +86,8 @@ class ViewWidget : public QWidget, public WindowHost {
 
  private:
   void FullDraw();
+  // Shows again what immediate drawing changed since the last time.
+  void ShowDrawn();
   void LayoutBars();
   void EnsureImageSize();
   void BarAction(ScrollBar bar, int action);
@@ -94,6 +96,7 @@ class ViewWidget : public QWidget, public WindowHost {
   CWnd* view_;
   QImage image_;
   std::unique_ptr<PainterDc> dc_;
+  bool showPending_ = false;  // ShowDrawn is queued
   QScrollBar* vbar_;
   QScrollBar* hbar_;
   struct BarState {

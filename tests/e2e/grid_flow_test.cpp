@@ -1,6 +1,8 @@
 // The three grids (estimate, master, totals) under the mouse as a user meets them
 // in the running program: their scroll bars, the columns after a tree choice.
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSplitter>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -11,6 +13,8 @@
 #include "estimate/dov_view.h"
 #include "fixtures.h"
 #include "master/mst_doc.h"
+#include "platform/number.h"
+#include "qt/view_widget.h"
 #include "master/mst_view.h"
 #include "platform/command_ids.h"
 #include "res/resource.h"
@@ -121,6 +125,71 @@ TEST_F(ProgramTest, SidewaysScrollingMovesTheCaretOffAHiddenField) {
   Type("7");
   EXPECT_EQ(dov::RowRecord::Get(view->rowBuffer, 7), before);
   ExpectFreshGrid("typing after scrolling");
+}
+
+// Enter on 数量 in one of two windows of an estimate: each window shows what a
+// fresh drawing of it shows (the row and its 小計 changed, the other rows left as
+// they were painted), and the file saved holds the figures the Enter made.
+TEST_F(ProgramTest, EnterRepaintsWhatItChangedInEveryWindow) {
+  const std::string path = Path("倉庫.DOV");
+  WriteBytes(path, LargeEstimateFileBytes());
+  ASSERT_TRUE(Open(path));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  ASSERT_EQ(Windows(), 2);
+  auto grids = [this] {
+    std::vector<dov::qt::ViewWidget*> all;
+    for (QMdiSubWindow* sub : window_->MdiArea()->subWindowList(QMdiArea::CreationOrder))
+      if (auto* split = qobject_cast<QSplitter*>(sub->widget()))
+        all.push_back(qobject_cast<dov::qt::ViewWidget*>(split->widget(1)));
+    return all;
+  };
+  auto expectFresh = [&](const char* after) {
+    for (dov::qt::ViewWidget* w : grids()) {
+      const QImage shown = w->BackingImage().copy();
+      w->RedrawNow();
+      EXPECT_TRUE(shown == w->BackingImage()) << "a grid after " << after << " is stale";
+    }
+  };
+  // Item 1's rows: 数量 7 + r at 1,000 + 130 r; row 3 gets 25, then row 5 gets 4.
+  std::vector<double> quantity, price;
+  for (int r = 1; r <= 12; ++r) {
+    quantity.push_back(7 + r);
+    price.push_back(1000 + 130 * r);
+  }
+  const struct {
+    int row;
+    const char* typed;
+  } steps[] = {{3, "25"}, {5, "4"}};
+  for (const auto& step : steps) {
+    ClickField(7, step.row);
+    Type(step.typed);
+    Key(Qt::Key_Return);
+    Settle();
+    quantity[static_cast<size_t>(step.row - 1)] = std::stod(step.typed);
+    expectFresh(step.typed);
+  }
+  ActiveSub()->close();  // the second window closed as a user does
+  Settle();
+  ASSERT_EQ(Windows(), 1);
+  expectFresh("closing the second window");
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = dovqttest::ReadFile(path);
+  double total = 0;
+  for (int r = 1; r <= 12; ++r) {
+    const std::string row = SavedRow(saved, dov::Format("%04d%04d", 1, r));
+    const double amount = quantity[static_cast<size_t>(r - 1)] * price[static_cast<size_t>(r - 1)];
+    EXPECT_EQ(dov::ReadNumber(dov::RowRecord::Get(row, 7)), quantity[static_cast<size_t>(r - 1)]) << "row " << r;
+    EXPECT_EQ(dov::ReadNumber(dov::RowRecord::Get(row, 17)), amount) << "row " << r;
+    total += amount;
+  }
+  EXPECT_EQ(dov::ReadNumber(dov::RowRecord::Get(SavedRow(saved, "00010013"), 17)), total);
+  // Settled: opened again and saved under another name, not a byte differs.
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_TRUE(Open(path));
+  ASSERT_TRUE(SaveAs(Path("again.DOV")));
+  EXPECT_EQ(dovqttest::ReadFile(Path("again.DOV")), saved);
 }
 
 }  // namespace

@@ -138,6 +138,45 @@ TEST_F(DocTest, UnloadedRowsMoveIntoTheirSlots) {
   EXPECT_EQ(ItemNames(doc, 1), (std::vector<std::string>{"a", "B", "c"}));
 }
 
+// Loading the item that is loaded again copies only the rows that differ from
+// their slots: an edit not stored is dropped, a slot written meanwhile is read,
+// a row moved into the store comes back, the rest stay as they were.
+TEST_F(DocTest, LoadingTheLoadedItemAgainReadsItsSlots) {
+  CDovDoc doc;
+  for (const char* name : {"a", "b", "c", "d"}) AppendRow(doc, name);
+  doc.LoadItemRows();
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (int r = 0; r < doc.rowsInItem; ++r) out.emplace_back(RowRecord::Trimmed(doc.WorkingRows[r], 5));
+    return out;
+  };
+  auto edit = [&](int r, const char* name) {
+    std::string row = doc.WorkingRows[r];
+    RowRecord::SetText(row, 5, name);
+    doc.WorkingRows.Set(r, row);
+  };
+  const uint64_t keptStamp = doc.WorkingRows.Stamp(0);
+
+  edit(1, "B");  // not stored
+  doc.LoadItemRows();
+  EXPECT_EQ(names(), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(doc.WorkingRows.Stamp(0), keptStamp) << "an unchanged row is not copied again";
+
+  edit(0, "A");
+  doc.UnloadItemRows();  // row 1 moves into its slot
+  std::string slotRow = doc.RowSlots[2];
+  RowRecord::SetText(slotRow, 5, "C");
+  doc.RowSlots.Set(2, slotRow);
+  doc.LoadItemRows();
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "b", "C", "d"}));
+
+  doc.WorkingRows.Set(3, RowArray::BlankRow());  // row d deleted as the grid does
+  doc.StoreItemRows();
+  doc.LoadItemRows();
+  EXPECT_EQ(names(), (std::vector<std::string>{"A", "b", "C"}));
+  EXPECT_EQ(doc.WorkingRows[3], RowArray::BlankRow());
+}
+
 TEST_F(DocTest, InsertingAndDeletingAnItemRenumbersLaterItems) {
   CDovDoc doc;
   for (int item = 1; item <= 5; ++item) {

@@ -9,6 +9,7 @@
 #include <QRawFont>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +97,43 @@ TEST(PainterDcTest, APrintedPageLeavesOutOnlyTheTextBoxesThatChangeNothing) {
   draw(&fewer, true);
   draw(&all, false);
   EXPECT_LT(fewer.size(), all.size());
+}
+
+// Framed cells drawn in one call on a window's image give the very pixels that
+// filling and outlining them one after another gives: overlapping, touching,
+// thin and clipped cells, over a background already drawn.
+TEST(PainterDcTest, FramedCellsInOneCallDrawWhatCellByCellDraws) {
+  const std::vector<dov::Rect> cells = {
+      {3, 2, 60, 21},   {59, 2, 120, 21},  {100, 10, 140, 40}, {5, 20, 30, 39}, {150, 5, 151, 30},
+      {160, 5, 200, 6}, {170, 8, 172, 10}, {180, 30, 230, 70}, {-4, 50, 20, 62}, {40, 45, 40, 60}};
+  auto draw = [&](bool oneCall) {
+    QImage image(220, 64, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      dov::qt::PainterDc dc(&image);
+      dc.FillRect({0, 0, 220, 64}, dov::Rgb(211, 211, 211));
+      const dov::Color fill = dov::Rgb(255, 255, 255), pen = dov::Rgb(100, 100, 100);
+      if (oneCall) {
+        dc.FramedCells(cells, fill, pen);
+      } else {
+        for (const dov::Rect& r : cells) {
+          dc.FillRect(r, fill);
+          dc.SetPen(pen);
+          dc.Rectangle(r);
+        }
+      }
+      dc.MoveTo(3, 20);  // the pen stays the cells' pen
+      dc.LineTo(200, 20);
+    }
+    return image;
+  };
+  const QImage oneCall = draw(true), byCell = draw(false);
+  QRect differs;
+  for (int y = 0; y < oneCall.height(); ++y)
+    for (int x = 0; x < oneCall.width(); ++x)
+      if (oneCall.pixel(x, y) != byCell.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+  EXPECT_TRUE(oneCall == byCell) << "differs in (" << differs.x() << "," << differs.y() << ") " << differs.width()
+                                 << "x" << differs.height();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Drawing of the grid: titles, rules, rows and single fields.
 #include <algorithm>
+#include <vector>
 
 #include "estimate/grid/grid_view.h"
 
@@ -14,11 +15,6 @@ struct Colors {
 Colors RowColors(const GridStyle& s) { return {s.cellPen, s.rowFill, s.textBack}; }
 Colors HighlightColors(const GridStyle& s) { return {s.highlightPen, s.highlightFill, s.highlightFill}; }
 
-void Cell(Dc& dc, const Rect& r, const Colors& c) {
-  dc.FillRect(r, c.fill);
-  dc.SetPen(c.pen);
-  dc.Rectangle(r);
-}
 }  // namespace
 
 Rect GridView::CellRect(const FieldGeometry& g) const {
@@ -42,6 +38,7 @@ void GridView::DrawFieldText(Dc& dc, bool displayForm) {
 
 void GridView::DrawField() {
   if (suppressFieldDraw || !Host() || !fieldGeometry.visible) return;
+  if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), nullptr);
   Dc& dc = Host()->GetDc();
   dc.SelectFont(ScreenFont());
   dc.SetTextColor(style.text);
@@ -52,6 +49,7 @@ void GridView::DrawField() {
 
 void GridView::DrawFieldFinal() {
   if (!Host() || fieldGeometry.text || !fieldGeometry.visible) return;
+  if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), nullptr);
   Dc& dc = Host()->GetDc();
   dc.SelectFont(ScreenFont());
   dc.SetTextColor(style.text);
@@ -75,6 +73,7 @@ void GridView::DrawRowFields(Dc& dc) {
 
 void GridView::DrawRow() {
   if (!Host()) return;
+  if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), nullptr);
   Dc& dc = Host()->GetDc();
   dc.SelectFont(ScreenFont());
   dc.SetTextColor(style.text);
@@ -89,15 +88,18 @@ void RowRules(GridView& v, Dc& dc, const Colors& colors) {
   const int saved = v.currentField;
   const FieldGeometry savedGeometry = v.fieldGeometry;
   const int savedCaret = v.caretColumn;
+  // The row's cells in one pass.
+  std::vector<Rect> cells;
+  cells.reserve(static_cast<size_t>(std::max(v.style.lastFramedField, 0)));
   for (int f = 1; f <= v.style.lastFramedField; ++f) {
     v.SelectField(f);
     if (v.fieldGeometry.visible) {
       const FieldGeometry& g = v.fieldGeometry;
-      Cell(dc, {(g.x - g.separatorWidth - 1) * v.cellWidth + 3, g.textLine * v.linePitch - 2,
-                (g.xEnd + 1) * v.cellWidth + 4, (g.textLine + 1) * v.linePitch - 1},
-           colors);
+      cells.push_back({(g.x - g.separatorWidth - 1) * v.cellWidth + 3, g.textLine * v.linePitch - 2,
+                       (g.xEnd + 1) * v.cellWidth + 4, (g.textLine + 1) * v.linePitch - 1});
     }
   }
+  dc.FramedCells(cells, colors.fill, colors.pen);
   v.SelectField(2);
   const int left = (v.fieldGeometry.x - 1) * v.cellWidth + 3;
   const int y = (v.fieldGeometry.textLine - v.Table()[2].gridLine + 1) * v.linePitch - 2;
@@ -124,11 +126,43 @@ void PaintRow(GridView& v, Dc& dc, const Colors& colors) {
 void GridView::DrawRowRules(Dc& dc) { RowRules(*this, dc, RowColors(style)); }
 
 void GridView::RepaintRow() {
-  if (Host()) PaintRow(*this, Host()->GetDc(), RowColors(style));
+  if (!Host()) return;
+  PaintRow(*this, Host()->GetDc(), RowColors(style));
+  if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), &rowBuffer);
 }
 
 void GridView::HighlightRow() {
-  if (Host()) PaintRow(*this, Host()->GetDc(), HighlightColors(style));
+  if (!Host()) return;
+  if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), nullptr);
+  PaintRow(*this, Host()->GetDc(), HighlightColors(style));
+}
+
+GridView::DrawnLayout GridView::CurrentLayout() const {
+  const HScroll scroll = Scroll();
+  return {Host(), cellWidth, linePitch, charHeight, fontHeight, scroll.firstField, scroll.columns, style};
+}
+
+void GridView::NoteRowDrawn(int screenRow, const std::string* text) {
+  const DrawnLayout layout = CurrentLayout();
+  if (!(layout == drawnLayout_)) {
+    drawnRows_.clear();
+    drawnLayout_ = layout;
+  }
+  if (screenRow < 1) return;
+  if (static_cast<size_t>(screenRow) >= drawnRows_.size()) {
+    if (!text) return;
+    drawnRows_.resize(static_cast<size_t>(screenRow) + 1);
+  }
+  if (text) {
+    drawnRows_[static_cast<size_t>(screenRow)] = *text;
+  } else {
+    drawnRows_[static_cast<size_t>(screenRow)].clear();
+  }
+}
+
+bool GridView::ShowsRow(int screenRow, const std::string& text) const {
+  return screenRow >= 1 && static_cast<size_t>(screenRow) < drawnRows_.size() && !text.empty() &&
+         drawnRows_[static_cast<size_t>(screenRow)] == text && CurrentLayout() == drawnLayout_;
 }
 
 void GridView::DrawGridRules(Dc& dc) {
@@ -139,11 +173,13 @@ void GridView::DrawGridRules(Dc& dc) {
   dc.SetPen(style.clientPen);
   dc.Rectangle(client);
   const int saved = currentField;
+  std::vector<Rect> cells;
   for (int f = 1; f <= style.lastFramedField; ++f) {
     currentField = f;
     SetHeaderGeometry();
-    if (fieldGeometry.visible) Cell(dc, CellRect(fieldGeometry), {style.cellPen, style.background, 0});
+    if (fieldGeometry.visible) cells.push_back(CellRect(fieldGeometry));
   }
+  dc.FramedCells(cells, style.background, style.cellPen);
   currentField = saved;
 }
 
@@ -177,7 +213,9 @@ void GridView::OnSize(int /*width*/, int height) {
 
 void GridView::OnDraw(Dc& dc) {
   OnFullDrawStatus();
-  if (dc.IsPrinting() || !doc_) return;
+  if (dc.IsPrinting()) return;
+  ForgetDrawnRows();  // the window is drawn afresh
+  if (!doc_) return;
   TakeFontMetrics(dc);
   rowsPerPage = RowsFitting(Host() ? Host()->ClientHeight() : 0);
   // The edit buffer may hold an edit not yet stored: keep it, and draw the
@@ -195,6 +233,8 @@ void GridView::OnDraw(Dc& dc) {
   SetFieldGeometry();
   DrawHeader(dc);
   int row = doc_->FirstVisibleRow() + 1;
+  // Rules alone past the item show what a blank row's painting shows.
+  const std::string blank(kRowLength, ' ');
   for (int screen = 1; screen <= rowsPerPage + 1; ++screen) {
     doc_->CurrentScreenRow() = screen;
     DrawRowRules(dc);
@@ -209,7 +249,10 @@ void GridView::OnDraw(Dc& dc) {
       dc.SetBkColor(style.textBack);
       dc.SetBkTransparent(false);
       DrawRowFields(dc);
+      NoteRowDrawn(screen, &rowBuffer);
       ++row;
+    } else {
+      NoteRowDrawn(screen, &blank);
     }
   }
   doc_->CurrentRow() = savedRow;
@@ -252,7 +295,8 @@ void GridView::RedrawRows() {
   const int savedField = currentField;
   const int savedRow = doc_->CurrentRow();
   const int savedScreenRow = doc_->CurrentScreenRow();
-  // The part row below the last whole one too, as a full drawing draws it.
+  // The part row below the last whole one too, as a full drawing draws it. A
+  // screen row that already shows its row as it is now is left as it is.
   for (int s = 1; s <= std::max(rowsPerPage, 1) + 1; ++s) {
     doc_->CurrentScreenRow() = s;
     const int row = doc_->FirstVisibleRow() + s;
@@ -262,7 +306,7 @@ void GridView::RedrawRows() {
     } else {
       BlankRow();
     }
-    RepaintRow();
+    if (!ShowsRow(s, rowBuffer)) RepaintRow();
   }
   doc_->CurrentRow() = savedRow;
   doc_->CurrentScreenRow() = savedScreenRow;

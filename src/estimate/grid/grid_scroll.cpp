@@ -33,12 +33,14 @@ Rect MovedRect(GridView& v, const FieldRoles& roles, int top, int bottom) {
 void GridView::ScrollRowUp() {
   StoreRowBufferIfChanged();
   if (!Host() || rowsPerPage < 2) return;
+  ForgetDrawnRows();
   Host()->ScrollPixels(MovedRect(*this, roles_, 4 * linePitch, 2 * rowsPerPage * linePitch), -2 * linePitch);
 }
 
 void GridView::ScrollRowDown() {
   StoreRowBufferIfChanged();
   if (!Host() || rowsPerPage < 2) return;
+  ForgetDrawnRows();
   Host()->ScrollPixels(MovedRect(*this, roles_, 2 * linePitch, 2 * rowsPerPage * linePitch), 2 * linePitch);
 }
 

@@ -62,6 +62,7 @@ struct GridStyle {
   Color highlightFill = Rgb(200, 200, 200);
   Color text = Rgb(0, 0, 0);
   int lastFramedField = 34;  // fields 1..this get frames and title cells
+  bool operator==(const GridStyle&) const = default;
 };
 
 class GridView : public CView {
@@ -403,6 +404,25 @@ class GridView : public CView {
   void DrawFieldText(Dc& dc, bool displayForm);
   void ShowCaret();
   void HideCaret();
+
+  // What each screen row of the window shows, so that a redraw of the rows paints
+  // only those that changed: the row text last painted there in the row colours,
+  // under the layout it was painted with. A screen row that anything else drew on
+  // (a field, a highlight, a scroll of pixels) shows nothing known.
+  struct DrawnLayout {
+    const WindowHost* host = nullptr;
+    int cellWidth = 0, linePitch = 0, charHeight = 0, fontHeight = 0;
+    int hScrollFirstField = 0, hScrollColumns = 0;
+    GridStyle style;
+    bool operator==(const DrawnLayout&) const = default;
+  };
+  DrawnLayout CurrentLayout() const;
+  // Screen row screenRow now shows text in the row colours (nullptr: not known).
+  void NoteRowDrawn(int screenRow, const std::string* text);
+  bool ShowsRow(int screenRow, const std::string& text) const;
+  void ForgetDrawnRows() { drawnRows_.clear(); }
+  DrawnLayout drawnLayout_;
+  std::vector<std::string> drawnRows_;  // by screen row; empty: not known
 
   const GridFieldTable& table_;
   const FieldRoles& roles_;

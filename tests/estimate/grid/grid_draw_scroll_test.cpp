@@ -1,6 +1,9 @@
 // Drawing the grid on the character-cell canvas, and scrolling it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
@@ -102,6 +105,63 @@ TEST_F(GridDrawTest, AFullRepaintKeepsAnEditInProgress) {
   EXPECT_EQ(RowRecord::Trimmed(view_.rowBuffer, 5), "typed");
   EXPECT_EQ(Trim(canvas_.Cells(4, 11, 30)), "typed");
   EXPECT_EQ(RowRecord::Trimmed(doc_.rows[1], 5), "row2");
+}
+
+// A redraw of the rows paints a screen row only where the window may show
+// something else than the row as it is now: after each step, the screen rows it
+// paints (the canvas is wiped first, so a row left alone stays blank).
+TEST_F(GridDrawTest, RowRedrawsPaintOnlyTheScreenRowsThatMayDiffer) {
+  auto onRow = [&](int s) {
+    doc_.screenRow = s;
+    doc_.currentRow = doc_.firstVisibleRow + s;
+    view_.LoadRowBuffer();
+  };
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    const char* painted;
+  } cases[] = {
+      {"nothing", [] {}, ""},
+      {"row 3 changed in the document", [&] { RowRecord::SetText(doc_.rows[2], 5, "new3"); }, "3"},
+      {"row 2 highlighted", [&] { onRow(2); view_.HighlightRow(); }, "2"},
+      {"a field drawn on row 4", [&] { onRow(4); view_.SelectField(5); view_.DrawField(); }, "4"},
+      {"row 5 drawn with its edit", [&] { onRow(5); view_.DrawRow(); }, "5"},
+      // The pixels moved: all but the two rows the step painted after the move.
+      {"one row scrolled", [&] { view_.OnVScroll(dov::SB_LINEDOWN, 0); }, "1236"},
+      {"columns scrolled sideways", [&] { doc_.hScrollColumns = 2; }, "123456"},
+      {"another font size", [&] { view_.fontHeight = 16; }, "123456"},
+      {"a full drawing", [&] { Draw(); }, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    view_.fontHeight = 14;
+    doc_.firstVisibleRow = 0;
+    doc_.hScrollColumns = 0;
+    Fill(8);
+    Draw();
+    view_.RedrawRows();  // settles the rows a full drawing leaves as they are
+    c.act();
+    canvas_.Clear();
+    view_.RedrawRows();
+    std::string painted;
+    for (int s = 1; s <= 6; ++s)
+      if (!NameOn(s).empty()) painted += std::to_string(s);
+    EXPECT_EQ(painted, c.painted);
+    if (doc_.firstVisibleRow == 0 && !NameOn(3).empty()) EXPECT_EQ(NameOn(3), RowRecord::Trimmed(doc_.rows[2], 5));
+  }
+
+  // A window the view is attached to afresh knows none of them.
+  Fill(8);
+  Draw();
+  GridCanvas other;
+  {
+    FakeWindowHost second(view_, 1500, 11 * GridCanvas::kLinePitch);
+    second.SetDc(&other);
+    view_.RedrawRows();
+    EXPECT_EQ(Trim(other.Cells(2, 11, 30)), "row1");
+    EXPECT_EQ(Trim(other.Cells(12, 11, 30)), "row6");
+  }
+  view_.AttachHost(&host_);
 }
 
 TEST_F(GridDrawTest, ScrollsByRowsWheelPagesAndThumb) {
