@@ -23,6 +23,12 @@ std::vector<CDocument*>& LiveDocuments() {
   static auto* docs = new std::vector<CDocument*>;
   return *docs;
 }
+
+// A document an earlier step of the same loop closed is gone.
+bool IsLive(const CDocument* d) {
+  const std::vector<CDocument*>& docs = LiveDocuments();
+  return std::find(docs.begin(), docs.end(), d) != docs.end();
+}
 }  // namespace
 
 CDocument::CDocument() {
@@ -135,8 +141,7 @@ void CDocument::ViewInputStarts(CView* view) {
   // transfers into the estimate): every document's held edits go in first.
   const std::vector<CDocument*> docs = LiveDocuments();
   for (CDocument* d : docs)
-    if (std::find(LiveDocuments().begin(), LiveDocuments().end(), d) != LiveDocuments().end())
-      d->CommitPendingEdits(view);
+    if (IsLive(d)) d->CommitPendingEdits(view);
   if (!hadInput_) {
     hadInput_ = true;
     inputView_ = view;
@@ -153,8 +158,7 @@ void CDocument::ViewInputStarts(CView* view) {
 void CDocument::TellViewsAfterInput() {
   const std::vector<CDocument*> docs = LiveDocuments();
   for (CDocument* d : docs) {
-    // A document closed by an earlier one's step is skipped.
-    if (std::find(LiveDocuments().begin(), LiveDocuments().end(), d) == LiveDocuments().end()) continue;
+    if (!IsLive(d)) continue;
     const bool changed = d->editStamp_ != d->heardStamp_;
     if (!changed && !d->hadInput_) continue;
     CView* sender = d->hadInput_ ? d->inputView_ : nullptr;
