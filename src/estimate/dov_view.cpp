@@ -105,6 +105,9 @@ void CDovView::OnUpdate(CView* /*sender*/) {
 void CDovView::OnActivateView(bool /*activate*/) {
   CDovDoc* doc = GetDocument();
   if (TransferChained && doc && doc->currentRow > 1) {
+    // The row is read again to show what the transfers wrote; an edit held in it
+    // since goes into the document first.
+    CommitPendingEdit();
     SetFieldGeometry();
     LoadRowBuffer();
     TransferChained = 0;

@@ -632,6 +632,31 @@ TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecon
   EXPECT_EQ(RowRecord::Number(cv, 15), 2600);
 }
 
+// A 転送 at row 1 leaves the estimate in its chain of transfers; an edit held there
+// afterwards goes into the document, not read over, when the master is clicked again.
+TEST_F(MasterTransferFlowTest, AnEditHeldAfterATransferAtTheTopSurvivesTheNextClickInTheMaster) {
+  QMdiSubWindow* master = ActiveSub();
+  const std::string file = Path("chain.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  QMdiSubWindow* estimate = ActiveSub();
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  std::vector<std::string> names = item1_;
+  ClickIn(estimate, kName, 1);
+  ClickIn(master, kName, 2);
+  ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
+  names.insert(names.begin(), "ＩＶ線");
+  ClickIn(estimate, kName, 3);
+  Key(Qt::Key_Delete);
+  names[2] = "線ケーブル";
+  ClickIn(master, kName, 2);
+  ClickIn(estimate, kName, 1);
+  ExpectGridsShowTheDocument("after the click in the master");
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), names);
+  ExpectSettledEstimate(file);
+}
+
 // A number held in the grid (拾出数量 of the 130 m cable row cleared by Delete,
 // or digits typed over it) and stored without Enter (閉じる → はい, Ctrl+S, a
 // click into the other window, a command) is written as Enter writes it: 積算数量 and 金額 0, the item's 小計
