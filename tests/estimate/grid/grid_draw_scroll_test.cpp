@@ -147,7 +147,9 @@ TEST_F(GridDrawTest, RowRedrawsPaintOnlyTheScreenRowsThatMayDiffer) {
     for (int s = 1; s <= 6; ++s)
       if (!NameOn(s).empty()) painted += std::to_string(s);
     EXPECT_EQ(painted, c.painted);
-    if (doc_.firstVisibleRow == 0 && !NameOn(3).empty()) EXPECT_EQ(NameOn(3), RowRecord::Trimmed(doc_.rows[2], 5));
+    if (doc_.firstVisibleRow == 0 && !NameOn(3).empty()) {
+      EXPECT_EQ(NameOn(3), RowRecord::Trimmed(doc_.rows[2], 5));
+    }
   }
 
   // A window the view is attached to afresh knows none of them.
