@@ -31,6 +31,8 @@ const Message kLongString{"長すぎる文字列があります。"};
 
 namespace {
 constexpr size_t kPiece = 64 * 1024;
+// The pieces a file is read in.
+constexpr size_t kReadPiece = 256 * 1024;
 }  // namespace
 
 void ArchiveWriter::Spill() {
@@ -79,8 +81,36 @@ void ArchiveWriter::WriteString(std::string_view s) {
   WriteBytes(s);
 }
 
+ArchiveReader::ArchiveReader(FileSource& file, std::string path) : path_(std::move(path)), file_(&file) {}
+
+size_t ArchiveReader::Remaining() const {
+  const size_t inWindow = data_.size() - pos_;
+  if (!file_) return inWindow;
+  const uint64_t after = base_ + data_.size();
+  return inWindow + static_cast<size_t>(file_->Size() > after ? file_->Size() - after : 0);
+}
+
+void ArchiveReader::Fill(size_t n) {
+  // What is left of the window moves to its start; pieces are added after it.
+  window_.erase(0, pos_);
+  base_ += pos_;
+  pos_ = 0;
+  while (window_.size() < n && !sourceFailed_) {
+    const size_t have = window_.size();
+    // A piece at a time, however long a string claims to be: nothing larger
+    // than the file is ever held.
+    window_.resize(have + std::max(kReadPiece, std::min(n - have, kReadPiece * 4)));
+    const long got = file_->Read(window_.data() + have, window_.size() - have);
+    window_.resize(have + static_cast<size_t>(std::max(got, 0L)));
+    if (got < 0) sourceFailed_ = true;
+    if (got <= 0) break;
+  }
+  data_ = window_;
+}
+
 bool ArchiveReader::Take(size_t n, const char*& p) {
   if (failed_) return false;
+  if (n > data_.size() - pos_ && file_) Fill(n);
   if (n > data_.size() - pos_) {
     FailEnd();
     return false;
@@ -167,12 +197,18 @@ bool Failed(int error = EIO, bool forced = false) {
   return false;
 }
 
-// The whole of a regular file of at most maxBytes, opened with flags (a read
-// mode), into out. Neither the open nor the checks wait: a named pipe without a
+// How much more a file of at most maxBytes with done read may give: to one byte
+// past the limit, which tells a larger file.
+uint64_t ReadAllowance(uint64_t maxBytes, uint64_t done) {
+  const uint64_t left = maxBytes - done;
+  return left == UINT64_MAX ? left : left + 1;
+}
+
+// Opens a regular file of at most maxBytes with flags (a read mode) into fd, its
+// size into size. Neither the open nor the checks wait: a named pipe without a
 // writer, a device or a socket is refused before a byte is read, and so is a file
-// larger than its format holds, however large it claims or turns out to be.
-bool ReadFileOpenedAs(const std::string& path, int flags, std::string& out, uint64_t maxBytes) {
-  out.clear();
+// larger than its format holds.
+bool OpenRegularFile(const std::string& path, int flags, uint64_t maxBytes, int& fd, uint64_t& size) {
   const std::string native = NativePath(path);
   struct stat st {};
   // Looked at before it is opened: opening some devices already does something.
@@ -181,37 +217,57 @@ bool ReadFileOpenedAs(const std::string& path, int flags, std::string& out, uint
   if (S_ISDIR(st.st_mode)) return Failed(EISDIR, true);
   if (!S_ISREG(st.st_mode)) return Failed(kNotRegularFile, true);
   errno = 0;
-  const int fd = ::open(native.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  fd = ::open(native.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Failed();
+  // What was opened is what was looked at (the name may have been replaced meanwhile).
+  const bool ok = ::fstat(fd, &st) == 0 ? (S_ISDIR(st.st_mode)                                              ? Failed(EISDIR, true)
+                                            : !S_ISREG(st.st_mode)                                           ? Failed(kNotRegularFile, true)
+                                            : st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes ? Failed(EFBIG, true)
+                                                                                                             : true)
+                                        : Failed();
+  if (!ok) {
+    ::close(fd);
+    fd = -1;
+    return false;
+  }
+  size = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
+// The whole of a regular file of at most maxBytes, opened with flags (a read
+// mode), into out, however large it claims or turns out to be.
+bool ReadFileOpenedAs(const std::string& path, int flags, std::string& out, uint64_t maxBytes) {
+  out.clear();
+  int fd = -1;
+  uint64_t size = 0;
+  if (!OpenRegularFile(path, flags, maxBytes, fd, size)) return false;
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  // What was opened is what was looked at (the name may have been replaced meanwhile).
-  if (::fstat(fd, &st) != 0) return Failed();
-  if (S_ISDIR(st.st_mode)) return Failed(EISDIR, true);
-  if (!S_ISREG(st.st_mode)) return Failed(kNotRegularFile, true);
-  if (st.st_size < 0 || static_cast<uint64_t>(st.st_size) > maxBytes) return Failed(EFBIG, true);
   try {
-    out.resize(static_cast<size_t>(st.st_size));
+    out.resize(static_cast<size_t>(size));
     // A file grown since is read on to one byte past the limit, never further.
+    // Once the size it had is read, more is asked for in a small buffer, so the
+    // usual file ending there is not moved into a larger string.
     size_t done = 0;
+    char more[16 * 1024];
     for (;;) {
-      if (done == out.size()) {
-        if (out.size() > maxBytes) {
-          out = std::string();
-          return Failed(EFBIG, true);
-        }
-        const uint64_t next = out.size() + kPiece;
-        out.resize(static_cast<size_t>(next > maxBytes ? maxBytes + 1 : next));
+      const bool full = done == out.size();
+      if (full && out.size() > maxBytes) {
+        out = std::string();
+        return Failed(EFBIG, true);
       }
-      const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+      const size_t want = full ? static_cast<size_t>(std::min<uint64_t>(sizeof more, ReadAllowance(maxBytes, out.size())))
+                               : out.size() - done;
+      const ssize_t n = ::read(fd, full ? more : out.data() + done, want);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) {
         out = std::string();
         return Failed();
       }
       if (n == 0) break;
+      if (full) out.append(more, static_cast<size_t>(n));
       done += static_cast<size_t>(n);
     }
     out.resize(done);
@@ -223,6 +279,33 @@ bool ReadFileOpenedAs(const std::string& path, int flags, std::string& out, uint
 }
 
 }  // namespace
+
+FileSource::~FileSource() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileSource::Open(const std::string& path, uint64_t maxBytes) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  read_ = 0;
+  maxBytes_ = maxBytes;
+  return OpenRegularFile(path, O_RDONLY, maxBytes, fd_, size_);
+}
+
+long FileSource::Read(char* to, size_t n) {
+  if (fd_ < 0) return -1;
+  if (read_ > maxBytes_) return Failed(EFBIG, true), -1;
+  n = static_cast<size_t>(std::min<uint64_t>(n, ReadAllowance(maxBytes_, read_)));
+  for (;;) {
+    errno = 0;
+    const ssize_t got = ::read(fd_, to, n);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return Failed(), -1;
+    read_ += static_cast<uint64_t>(got);
+    if (read_ > maxBytes_) return Failed(EFBIG, true), -1;
+    return static_cast<long>(got);
+  }
+}
 
 bool ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes) {
   return ReadFileOpenedAs(path, O_RDONLY, out, maxBytes);

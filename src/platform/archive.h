@@ -46,6 +46,8 @@ class ArchiveWriter {
   bool sinkFailed_ = false;
 };
 
+class FileSource;
+
 class ArchiveReader {
  public:
   // path names the file in the messages: its name in the end-of-file message,
@@ -53,6 +55,11 @@ class ArchiveReader {
   explicit ArchiveReader(std::string_view data, std::string path = {}) : data_(data), path_(std::move(path)) {}
   // The reader keeps a view of the data: it must outlive the reader.
   ArchiveReader(std::string&&, std::string = {}) = delete;
+  // Reads an opened file in pieces as the reading goes on (a large document is
+  // never held whole beside what is made of it); the file must outlive the reader.
+  // A failure of the file ends the reading as the end of the data does, and
+  // SourceFailed() tells it apart.
+  explicit ArchiveReader(FileSource& file, std::string path = {});
 
   bool ReadInt32(int32_t& v);
   bool ReadUInt32(uint32_t& v);
@@ -62,23 +69,34 @@ class ArchiveReader {
   bool ReadString(std::string& s, size_t maxLength = 0x7FFFFFFF);
 
   bool Failed() const { return failed_; }
+  // The file read failed (LastFileError() says why): the failure is the file's,
+  // not its format's.
+  bool SourceFailed() const { return sourceFailed_; }
   // The framework's message for the failure, CP932.
   const std::string& Error() const { return error_; }
-  size_t Position() const { return pos_; }
-  size_t Remaining() const { return data_.size() - pos_; }
-  bool AtEnd() const { return pos_ == data_.size(); }
+  size_t Position() const { return base_ + pos_; }
+  // The bytes after the position: of a file, as large as it was when opened.
+  size_t Remaining() const;
+  bool AtEnd() const { return Remaining() == 0; }
   // Marks the archive as not of the expected format, for the reason given.
   void FailFormat(const Message& reason = archivemsg::kBadCount);
 
  private:
   bool Take(size_t n, const char*& p);
+  // From a file: at least n bytes after the position in the window, unless the
+  // file ends or fails first.
+  void Fill(size_t n);
   void FailEnd();
 
-  std::string_view data_;
+  std::string_view data_;  // the window: all the data, or the part of the file read
   std::string path_;
-  size_t pos_ = 0;
+  size_t pos_ = 0;   // in the window
+  size_t base_ = 0;  // where the window starts in the file
   bool failed_ = false;
+  bool sourceFailed_ = false;
   std::string error_;
+  FileSource* file_ = nullptr;
+  std::string window_;  // of a file
 };
 
 // Paths inside the program are CP932 like all its text; the file system's names
@@ -99,6 +117,28 @@ inline constexpr int kNotRegularFile = 0x10000;
 // maxBytes, the most its format holds (EFBIG); nothing larger is ever held.
 // Reads a whole file into out; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes);
+
+// A file opened and checked as ReadWholeFile does, then read in pieces.
+class FileSource {
+ public:
+  FileSource() = default;
+  ~FileSource();
+  FileSource(const FileSource&) = delete;
+  FileSource& operator=(const FileSource&) = delete;
+
+  // False, with LastFileError() set, when ReadWholeFile would refuse or fail to open it.
+  bool Open(const std::string& path, uint64_t maxBytes);
+  // Up to n bytes into to: their count, 0 at the end, -1 on a failure (LastFileError()
+  // set; EFBIG once the file proves larger than maxBytes: it is read to one byte
+  // past the limit, never further).
+  long Read(char* to, size_t n);
+  // The size the file had when opened.
+  uint64_t Size() const { return size_; }
+
+ private:
+  int fd_ = -1;
+  uint64_t size_ = 0, read_ = 0, maxBytes_ = 0;
+};
 
 // Reads a whole file that can be opened for reading and writing; false when it
 // is missing, read-only or unreadable (the settings files' "open, else offer to

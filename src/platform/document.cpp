@@ -52,17 +52,20 @@ bool CDocument::OnNewDocument() {
 }
 
 bool CDocument::OnOpenDocument(const std::string& path) {
-  std::string data;
-  if (!ReadWholeFile(path, data, MaxFileBytes())) {
+  // Read in pieces as the document takes it: a large file is not held twice.
+  FileSource file;
+  if (!file.Open(path, MaxFileBytes())) {
     MessageBox(afxmsg::FileFailure(afxmsg::kFailedToOpenDoc, path, LastFileError()), Buttons::kOk, Icon::kError);
     return false;
   }
   DeleteContents();
-  ArchiveReader reader(data, path);
+  ArchiveReader reader(file, path);
   CArchive ar(reader);
   Serialize(ar);
   if (reader.Failed()) {
-    MessageBox(reader.Error(), Buttons::kOk, Icon::kError);
+    const int error = LastFileError();
+    MessageBox(reader.SourceFailed() ? afxmsg::FileFailure(afxmsg::kFailedToOpenDoc, path, error) : reader.Error(),
+               Buttons::kOk, Icon::kError);
     DeleteContents();
     return false;
   }

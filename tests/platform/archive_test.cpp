@@ -72,6 +72,70 @@ TEST(Archive, CountsAreLittleEndianAndReadsAreChecked) {
 
 class AtomicWrite : public dovtest::DovTest {};
 
+// A file read in pieces gives what the same bytes in memory give: the values,
+// the position and what remains at each step, and the failure at a cut, also a
+// string claiming 4 GB in a short file (refused at the end, nothing that large held).
+TEST_F(AtomicWrite, AnArchiveReadFromItsFileReadsAsFromMemory) {
+  ArchiveWriter w;
+  w.WriteInt32(2001);
+  for (int i = 0; i < 2000; ++i) w.WriteString(std::string(1350, static_cast<char>('a' + i % 26)));
+  w.WriteString(std::string(600000, 'L'));  // longer than a piece
+  w.WriteInt32(-7);
+  const std::string whole = w.Data();
+  std::string huge("\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7);
+  const struct {
+    std::string name, bytes;
+  } cases[] = {{"whole.DOV", whole},
+               {"cut.DOV", whole.substr(0, whole.size() - 300000)},
+               {"huge.DOV", std::string("\x01\x00\x00\x00", 4) + huge + "short"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = TempPath(c.name);
+    ASSERT_TRUE(WriteFileAtomic(path, c.bytes));
+    FileSource file;
+    ASSERT_TRUE(file.Open(path, UINT64_MAX));
+    ArchiveReader fromFile(file, path), fromMemory(c.bytes, path);
+    for (ArchiveReader* r : {&fromFile, &fromMemory}) EXPECT_EQ(r->Remaining(), c.bytes.size());
+    int32_t n1 = 0, n2 = 0;
+    ASSERT_EQ(fromFile.ReadInt32(n1), fromMemory.ReadInt32(n2));
+    EXPECT_EQ(n1, n2);
+    for (int i = 0; i < n1; ++i) {
+      std::string s1, s2;
+      const bool ok = fromFile.ReadString(s1);
+      ASSERT_EQ(ok, fromMemory.ReadString(s2)) << i;
+      if (!ok) break;
+      ASSERT_EQ(s1, s2) << i;
+      ASSERT_EQ(fromFile.Position(), fromMemory.Position()) << i;
+      ASSERT_EQ(fromFile.Remaining(), fromMemory.Remaining()) << i;
+    }
+    int32_t last1 = 0, last2 = 0;
+    EXPECT_EQ(fromFile.ReadInt32(last1), fromMemory.ReadInt32(last2));
+    EXPECT_EQ(last1, last2);
+    EXPECT_EQ(fromFile.Failed(), fromMemory.Failed());
+    EXPECT_EQ(fromFile.Error(), fromMemory.Error());
+    EXPECT_EQ(fromFile.AtEnd(), fromMemory.AtEnd());
+    EXPECT_FALSE(fromFile.SourceFailed());
+  }
+}
+
+// A file that grows past its limit while it is read fails as the file's failure
+// (EFBIG), read to one byte past the limit.
+TEST_F(AtomicWrite, AFileGrownPastItsLimitWhileReadFailsAsTheFile) {
+  const std::string path = TempPath("grows.DOV");
+  ArchiveWriter w;
+  w.WriteString(std::string(1000, 'x'));
+  ASSERT_TRUE(WriteFileAtomic(path, w.Data()));
+  FileSource file;
+  ASSERT_TRUE(file.Open(path, 2000));
+  { std::ofstream(path, std::ios::app) << std::string(5000, 'y'); }
+  ArchiveReader r(file, path);
+  std::string s;
+  EXPECT_FALSE(r.ReadString(s, 100000));
+  EXPECT_TRUE(r.Failed());
+  EXPECT_TRUE(r.SourceFailed());
+  EXPECT_EQ(LastFileError(), EFBIG);
+}
+
 TEST_F(AtomicWrite, FailedWriteKeepsTheOldFile) {
   std::string path = TempPath("x.DOV");
   ASSERT_TRUE(WriteFileAtomic(path, "old contents"));
@@ -319,6 +383,10 @@ TEST_F(AtomicWrite, ReadersRefuseWhatIsNoRegularFileAndFilesPastTheirLimit) {
       EXPECT_EQ(FileRefused(c.error), c.error != ENOENT);
       EXPECT_TRUE(read.empty());
     }
+    // A document's file, read in pieces, is refused the same way.
+    FileSource file;
+    EXPECT_FALSE(file.Open(c.path, c.limit)) << c.path;
+    EXPECT_EQ(LastFileError(), c.error) << c.path;
   }
   EXPECT_FALSE(dog.Opened()) << "the pipe was opened";
   std::string read;
