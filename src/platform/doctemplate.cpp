@@ -66,7 +66,10 @@ CFrameWnd* CDocTemplate::MakeFrame(CDocument* document) {
     return nullptr;
   }
   if (main->Host()) main->Host()->CreateFrameWindow(frame);
-  for (CView* v : frame->Panes()) v->OnCreate();
+  for (CView* v : frame->Panes()) {
+    v->SetAwaitsInitialUpdate(true);
+    v->OnCreate();
+  }
   return frame;
 }
 
@@ -113,7 +116,11 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document) {
 
 void CDocTemplate::InitialUpdateFrame(CFrameWnd* frame, CDocument* /*document*/, bool makeVisible) {
   std::vector<CView*> panes = frame->Panes();
-  for (CView* v : panes) v->OnInitialUpdate();
+  for (CView* v : panes) {
+    // Updates from its own initial update reach it; the later panes' follow.
+    v->SetAwaitsInitialUpdate(false);
+    v->OnInitialUpdate();
+  }
   frame->OnUpdateFrameTitle();
   if (!makeVisible) return;
   for (CView* v : panes) v->OnShowWindow(true);

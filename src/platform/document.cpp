@@ -176,7 +176,8 @@ void CDocument::TellViewsAfterInput() {
 
 void CDocument::UpdateAllViews(CView* sender) {
   std::vector<CView*> copy = views_;
-  for (CView* v : copy) v->OnUpdate(sender);
+  for (CView* v : copy)
+    if (!v->AwaitsInitialUpdate()) v->OnUpdate(sender);
 }
 
 std::vector<CFrameWnd*> CDocument::Frames() const {

@@ -45,6 +45,11 @@ class CView : public CWnd {
   virtual ViewKind Kind() const { return ViewKind::kWindow; }
 
   virtual void OnInitialUpdate() { OnUpdate(nullptr); }
+  // A view the template made whose initial update is still to come hears no
+  // update of all views: that initial update does all an update would (a window
+  // being opened is filled and drawn once).
+  bool AwaitsInitialUpdate() const { return awaitsInitialUpdate_; }
+  void SetAwaitsInitialUpdate(bool awaits) { awaitsInitialUpdate_ = awaits; }
   virtual void OnUpdate(CView* /*sender*/) {
     if (Host()) Host()->Invalidate();
   }
@@ -78,6 +83,7 @@ class CView : public CWnd {
   friend class CDocument;
   CDocument* document_ = nullptr;
   CFrameWnd* frame_ = nullptr;
+  bool awaitsInitialUpdate_ = false;
 };
 
 class CDocument : public CCmdTarget {

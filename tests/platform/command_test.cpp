@@ -295,5 +295,67 @@ TEST(Accelerators, MatchKeyAndExactModifiers) {
     EXPECT_EQ(MatchAccelerator(table, c.key, c.modifiers), c.command) << c.key << " " << c.modifiers;
 }
 
+
+// The open of a document: an update of all views before a new window's initial
+// update (the document's own load step, an earlier pane's initial update) does
+// not reach the panes whose initial update is still to come; each is updated by
+// its initial update, once. Views the template did not make hear every update.
+namespace opening {
+std::vector<std::string> log;
+class PaneView : public CView {
+ public:
+  explicit PaneView(std::string name) : name_(std::move(name)) {}
+  void OnInitialUpdate() override {
+    log.push_back(name_ + " initial");
+    CView::OnInitialUpdate();
+    if (name_ == "tree") GetDocument()->UpdateAllViews(this);  // as the item tree's fill does
+  }
+  void OnUpdate(CView*) override { log.push_back(name_ + " update"); }
+
+ private:
+  std::string name_;
+};
+class LoadingDoc : public CDocument {
+ public:
+  bool OnNewDocument() override {
+    log.push_back("load");
+    UpdateAllViews(nullptr);
+    return CDocument::OnNewDocument();
+  }
+};
+class SplitFrame : public CFrameWnd {
+ public:
+  bool OnCreateClient(CCreateContext& context) override {
+    AddPane(std::make_unique<PaneView>("tree"), context.document, {200, 100});
+    AddPane(std::make_unique<PaneView>("grid"), context.document, {600, 100});
+    return true;
+  }
+};
+}  // namespace opening
+
+TEST_F(CommandRouteTest, AWindowBeingOpenedIsUpdatedByItsInitialUpdateOnly) {
+  opening::log.clear();
+  CDocTemplate* split = app_.AddDocTemplate(std::make_unique<CDocTemplate>(
+      2, "\nSplit\nSplit\nSplit Files (*.spl)\n.SPL\nSplit.Document\nSplit Document",
+      [] { return std::make_unique<opening::LoadingDoc>(); }, [] { return std::make_unique<opening::SplitFrame>(); },
+      nullptr));
+  CDocument* doc = split->OpenDocumentFile("");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(opening::log, (std::vector<std::string>{"load", "tree initial", "tree update", "tree update",
+                                                    "grid initial", "grid update"}));
+  // Opened, every view hears an update again.
+  opening::log.clear();
+  doc->UpdateAllViews(nullptr);
+  EXPECT_EQ(opening::log, (std::vector<std::string>{"tree update", "grid update"}));
+  // A second window of the document: the first window's views hear the updates
+  // its opening makes, the new ones only their own initial update's.
+  opening::log.clear();
+  CFrameWnd* second = split->CreateNewFrame(doc);
+  ASSERT_NE(second, nullptr);
+  split->InitialUpdateFrame(second, doc, false);
+  EXPECT_EQ(opening::log, (std::vector<std::string>{"tree initial", "tree update", "tree update", "grid update",
+                                                    "tree update", "grid initial", "grid update"}));
+}
+
 }  // namespace
 }  // namespace dov
