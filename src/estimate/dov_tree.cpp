@@ -102,7 +102,7 @@ std::string CDovTree::NodeSource() const {
 
 void CDovTree::AfterInitialFill() {
   GetTreeCtrl().Expand(root, TreeExpand::kExpand);
-  if (DovTreeGridLink* grid = Grid()) grid->RegisterItemNameAfterFill();
+  if (DovTreeGridLink* grid = Grid()) grid->RegisterItemNameAfterFill(filledOverNodes_);
 }
 
 void CDovTree::OnDestroy() { Unregister(); }

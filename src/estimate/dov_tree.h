@@ -28,7 +28,8 @@ class DovTreeGridLink {
   // The same after the tree's first fill, recalculating the item only when rows
   // changed since the document was last computed as a whole (an opened estimate
   // was computed by its open).
-  virtual void RegisterItemNameAfterFill() = 0;
+  // overOldNodes: the fill went in beside the nodes of an earlier one.
+  virtual void RegisterItemNameAfterFill(bool overOldNodes) = 0;
   // Redraws the texts of the visible rows from the current item.
   virtual void RedrawRowTexts() = 0;
   // The current item's line of ItemNames from its rows as they stand (a name

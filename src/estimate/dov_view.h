@@ -56,7 +56,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnScreenFontSize();
   void OnAddNewItem() override;
   void OnRegisterItemName() override;
-  void RegisterItemNameAfterFill() override;
+  void RegisterItemNameAfterFill(bool overOldNodes) override;
   void RedrawRowTexts() override;
   void MapInputCommands();
   // The address book (32779) and the envelope-layout file choice (32856).

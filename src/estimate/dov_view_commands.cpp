@@ -176,9 +176,33 @@ void CDovView::OnAddNewItem() {
 
 void CDovView::OnRegisterItemName() { RegisterItemName(true); }
 
-void CDovView::RegisterItemNameAfterFill() {
+void CDovView::RegisterItemNameAfterFill(bool overOldNodes) {
   CDovDoc* doc = GetDocument();
-  RegisterItemName(doc && doc->recalcNeeded != 0);
+  if (!doc || doc->recalcNeeded != 0) {
+    RegisterItemName(doc != nullptr);
+    return;
+  }
+  // The tree was filled from item lines built just now. When it held no nodes
+  // before, storing the grid's rows changes none and no other tree of the
+  // document shows older lines, registering would build the same lines and nodes
+  // again: the tree stands.
+  const uint64_t written = RowArray::LastStamp();
+  HideCaret();
+  StoreRowBufferIfChanged();
+  doc->StoreItemRows();
+  const bool sole = std::count_if(doc->Views().begin(), doc->Views().end(),
+                                  [](CView* v) { return dynamic_cast<CDovTree*>(v) != nullptr; }) == 1;
+  if (overOldNodes || RowArray::LastStamp() != written || !sole) {
+    BuildItemTotals();
+    doc->treeRebuild = 1;
+  } else {
+    doc->MakeCurrent();
+    doc->treeRebuild = 0;
+  }
+  CursorHome();
+  LoadRowBuffer();
+  doc->UpdateAllViews(nullptr);
+  ShowCaret();
 }
 
 void CDovView::RegisterItemName(bool recalc) {

@@ -13,11 +13,11 @@ const std::string& RowArray::BlankRow() {
 }
 
 namespace {
-uint64_t NextStamp() {
-  static uint64_t last = 0;
-  return ++last;
-}
+uint64_t lastStamp = 0;
+uint64_t NextStamp() { return ++lastStamp; }
 }  // namespace
+
+uint64_t RowArray::LastStamp() { return lastStamp; }
 
 std::string& RowArray::Slot(int i) {
   size_t n = static_cast<size_t>(i);

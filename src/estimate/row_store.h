@@ -31,6 +31,8 @@ class RowArray {
   // of every RowArray; 0 for an entry not written since the last clear. The
   // calculation knows by it which rows changed since it read them.
   uint64_t Stamp(int i) const { return i >= 0 && i < used_ ? stamps_[static_cast<size_t>(i)] : 0; }
+  // The stamp handed out last, by any RowArray: while it stays, no entry was written.
+  static uint64_t LastStamp();
 
   // Entry i; a blank row when i was never written or lies out of range.
   const std::string& operator[](int i) const {

@@ -74,9 +74,15 @@ void CChooserTree::InsertAllNodes() {
   fontSize = ProfileFontSize();
   if (fontSize == kDefaultFontSize) tree.SetTextColor(traits_.text);
   const TreeNode root = InsertNodes(tree);
+  holdsNodes_ = true;
   filledFrom_ = NodeSource();
   tree.Expand(root, TreeExpand::kExpand);
   OnPaint();
+}
+
+void CChooserTree::ClearNodes() {
+  GetTreeCtrl().DeleteAllItems();
+  holdsNodes_ = false;
 }
 
 bool CChooserTree::OnCommand(int id) {
@@ -88,7 +94,7 @@ void CChooserTree::AfterDocumentInput(CView* /*sender*/, bool changed) {
   if (!changed || !RebuildFlag() || NodeSource() == filledFrom_) return;
   // The labels are what changed: shown as they stand, nothing rebuilt (which could
   // recalculate, or reload the grid's row under a key typed).
-  GetTreeCtrl().DeleteAllItems();
+  ClearNodes();
   InsertAllNodes();
 }
 
@@ -103,6 +109,7 @@ void CChooserTree::OnInitialUpdate() {
   CTreeCtrl tree = GetTreeCtrl();
   tree.SetBkColor(kBackground);
   tree.ShowScrollBars();
+  filledOverNodes_ = holdsNodes_;
   FillNodes();
   AfterInitialFill();
   if (int* flag = RebuildFlag()) *flag = 0;
@@ -119,11 +126,11 @@ void CChooserTree::OnUpdate(CView* /*sender*/) {
       for (CView* v : CView::GetDocument()->Views()) {
         auto* t = dynamic_cast<CChooserTree*>(v);
         if (!t || typeid(*t) != typeid(*this)) continue;
-        t->GetTreeCtrl().DeleteAllItems();
+        t->ClearNodes();
         t->FillNodes();
       }
     } else {
-      GetTreeCtrl().DeleteAllItems();
+      ClearNodes();
       FillNodes();
     }
     *flag = 0;
@@ -133,7 +140,7 @@ void CChooserTree::OnUpdate(CView* /*sender*/) {
 }
 
 void CChooserTree::RefillTree() {
-  GetTreeCtrl().DeleteAllItems();
+  ClearNodes();
   OnInitialUpdate();
 }
 

@@ -214,8 +214,14 @@ class CChooserTree : public CTreeView {
   // Both scroll bars back to the start.
   void ResetScroll();
 
+  // The initial update's fill went in beside nodes the tree held already (it was
+  // run again without emptying the tree).
+  bool filledOverNodes_ = false;
+
  private:
   int ProfileFontSize() const;
+  void ClearNodes();
+  bool holdsNodes_ = false;
   ChooserTreeTraits traits_;
   std::string filledFrom_;  // NodeSource() at the last fill
 };

@@ -44,7 +44,7 @@ class TreeTestGrid : public dov::CView, public dov::DovTreeGridLink {
     Doc()->treeRebuild = 1;
     Doc()->UpdateAllViews(nullptr);
   }
-  void RegisterItemNameAfterFill() override { OnRegisterItemName(); }
+  void RegisterItemNameAfterFill(bool) override { OnRegisterItemName(); }
   void RefreshItemName() override {}
   void RedrawRowTexts() override {
     ++redraws;

@@ -550,5 +550,62 @@ TEST_F(DovViewInputTest, TheItemTreesCommandsReachTheGridBesideIt) {
   EXPECT_EQ(tree->fontSize, 14);
 }
 
+
+// A window's tree is filled once by its initial update: registering the item
+// names after it would build the same lines again. The screen-font refill takes
+// the row the grid still held into its lines, and the initial update run again
+// over the nodes leaves one root; a second window of the estimate fills the
+// first window's tree again, so both show the same lines.
+TEST_F(DovViewInputTest, AWindowsTreeIsFilledOnceByItsInitialUpdate) {
+  Fill(3);
+  doc_->StoreItemRows();
+  struct Pane {
+    dov::CFrameWnd frame;
+    dov::CDovTree* tree;
+    CDovView* grid;
+    std::unique_ptr<FakeTreeHost> treeHost;
+    GridCanvas canvas;
+    std::unique_ptr<FakeWindowHost> gridHost;
+    std::string FirstLine() const { return treeHost->ChildTexts(treeHost->Root()).at(0); }
+  };
+  auto open = [&] {
+    auto w = std::make_unique<Pane>();
+    w->frame.SetSplitter(true);
+    w->tree = static_cast<dov::CDovTree*>(w->frame.AddPane(std::make_unique<dov::CDovTree>(), doc_.get(), {200, 400}));
+    w->grid = static_cast<CDovView*>(w->frame.AddPane(std::make_unique<CDovView>(), doc_.get(), {500, 400}));
+    w->treeHost = std::make_unique<FakeTreeHost>(*w->tree);
+    w->gridHost = std::make_unique<FakeWindowHost>(*w->grid, 1500, 11 * GridCanvas::kLinePitch);
+    w->gridHost->SetDc(&w->canvas);
+    w->gridHost->Create();
+    w->tree->OnInitialUpdate();
+    w->grid->OnInitialUpdate();
+    return w;
+  };
+  std::unique_ptr<Pane> first = open();
+  EXPECT_EQ(first->treeHost->clears(), 0);
+  EXPECT_NE(first->FirstLine().find("r1"), std::string::npos) << first->FirstLine();
+  EXPECT_EQ(doc_->treeRebuild, 0);
+
+  ASSERT_EQ(doc_->currentRow, 1);
+  RowRecord::SetText(first->grid->rowBuffer, 5, "renamed");
+  first->tree->RefillTree();
+  EXPECT_EQ(first->treeHost->clears(), 1);
+  EXPECT_NE(first->FirstLine().find("renamed"), std::string::npos) << first->FirstLine();
+  EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[0], 5), "renamed");
+
+  // The screen-font command runs the initial update again over the nodes it has:
+  // registering then fills the tree anew, with one root.
+  first->tree->CallInitialUpdate();
+  EXPECT_EQ(first->treeHost->clears(), 2);
+  EXPECT_EQ(first->treeHost->Children(dov::kTreeTop).size(), 1u);
+
+  std::unique_ptr<Pane> second = open();
+  EXPECT_EQ(first->treeHost->clears(), 3);
+  EXPECT_EQ(second->FirstLine(), first->FirstLine());
+  EXPECT_EQ(doc_->treeRebuild, 0);
+  second->frame.DestroyPanes();
+  first->frame.DestroyPanes();
+}
+
 }  // namespace
 }  // namespace dovtest
