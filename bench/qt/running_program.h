@@ -51,7 +51,9 @@ struct RunningProgram {
 
   dov::qt::MainWindow& Window() const { return *shell->Window(); }
   int Windows() const { return static_cast<int>(Window().MdiArea()->subWindowList().size()); }
-  // Closes every window (nothing saved) and lets the program settle.
+  // Closes every window (nothing saved) and lets the program settle: the closed
+  // windows are deleted, as the program's event loop deletes them (processEvents
+  // alone leaves them for ever).
   void CloseAll() {
     while (Windows() > 0) {
       const int before = Windows();
@@ -59,6 +61,7 @@ struct RunningProgram {
       QApplication::processEvents();
       if (Windows() == before) break;
     }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
 
