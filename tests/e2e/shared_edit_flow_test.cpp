@@ -657,6 +657,34 @@ TEST_F(MasterTransferFlowTest, AnEditHeldAfterATransferAtTheTopSurvivesTheNextCl
   ExpectSettledEstimate(file);
 }
 
+// While the estimate chains transfers, an edit held in its second window is stored
+// by the next click into the first, which then draws the row as stored.
+TEST_F(MasterTransferFlowTest, AnEditOfTheOtherWindowStoredDuringATransferChainIsDrawnInBoth) {
+  QMdiSubWindow* master = ActiveSub();
+  const std::string file = Path("chain2.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  ASSERT_EQ(Subs().size(), 3);
+  QMdiSubWindow* w1 = Subs()[1];
+  QMdiSubWindow* w2 = Subs()[2];
+  std::vector<std::string> names = item1_;
+  ClickIn(w1, kName, 3);
+  ClickIn(master, kName, 2);
+  ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
+  names.insert(names.begin() + 2, "ＩＶ線");
+  ClickIn(w2, kName, 2);
+  Key(Qt::Key_Delete);
+  names[1] = "線ケーブル";
+  ClickIn(w1, kName, 2);
+  ClickIn(w2, kName, 2);
+  ExpectGridsShowTheDocument("after the clicks into either window");
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), names);
+  ExpectSettledEstimate(file);
+}
+
 // A number held in the grid (拾出数量 of the 130 m cable row cleared by Delete,
 // or digits typed over it) and stored without Enter (閉じる → はい, Ctrl+S, a
 // click into the other window, a command) is written as Enter writes it: 積算数量 and 金額 0, the item's 小計
