@@ -708,14 +708,15 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
   EXPECT_EQ(Numbers(items.at(2), kAmount), (std::vector<double>{7400, 2880, 10280}));
   ExpectSettledEstimate(reference);
 
-  enum class Route { kCloseYes, kSave, kOtherWindow, kCommand };
+  enum class Route { kCloseYes, kSave, kOtherWindow, kCommand, kCut };
   const struct {
     const char* what;
     Route route;
   } routes[] = {{"閉じる → はい", Route::kCloseYes},
                 {"Ctrl+S", Route::kSave},
                 {"a click into the other window, Ctrl+S", Route::kOtherWindow},
-                {"a cancelled print, Ctrl+S", Route::kCommand}};
+                {"a cancelled print, Ctrl+S", Route::kCommand},
+                {"Ctrl+X instead of Delete, Ctrl+S", Route::kCut}};
   int n = 0;
   for (const auto& r : routes) {
     SCOPED_TRACE(r.what);
@@ -724,7 +725,11 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
     ASSERT_TRUE(Open(file));
     if (r.route == Route::kOtherWindow) SecondWindow();
     ClickField(kTakeOff, 2);
-    Key(Qt::Key_Delete);
+    if (r.route == Route::kCut) {
+      Key(Qt::Key_X, Qt::ControlModifier);
+    } else {
+      Key(Qt::Key_Delete);
+    }
     switch (r.route) {
       case Route::kCloseYes:
         answers_.Next(ClickMessage("はい"));
@@ -740,6 +745,7 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
         Key(Qt::Key_P, Qt::ControlModifier);
         [[fallthrough]];
       case Route::kSave:
+      case Route::kCut:
         ExpectGridsShowTheDocument("before the save");
         CtrlS();
         break;
@@ -773,6 +779,42 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
   EXPECT_EQ(Numbers(typedItems.at(1), kQty), (std::vector<double>{1, 15, 40, 0}));
   EXPECT_EQ(Numbers(typedItems.at(1), kAmount), (std::vector<double>{185000, 5550, 7400, 197950}));
   ExpectSettledEstimate(typed);
+}
+
+// A field cut and pasted back, 行削除 in the other window and its 元に戻す change
+// the item's figures at once: each save holds them, calculated.
+TEST_F(SharedEditFlowTest, CutPasteRowDeleteAndUndoStoreTheFiguresTheyGive) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  const std::string file = Path("rows.DOV");
+  WriteBytes(file, CableEstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  const std::vector<std::string> names{"分電盤", "ＶＶＦケーブル", "ＰＦ管", "小計"};
+  auto expectSaved = [&](const char* after, const std::vector<std::string>& rowNames, const std::vector<double>& amounts) {
+    SCOPED_TRACE(after);
+    ExpectGridsShowTheDocument(after);
+    CtrlS();
+    const auto items = SavedItems(Saved(file));
+    EXPECT_EQ(Names(items.at(1)), rowNames);
+    EXPECT_EQ(Numbers(items.at(1), kAmount), amounts);
+    ExpectSettledEstimate(file);
+  };
+  ClickIn(Subs()[1], kTakeOff, 2);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  expectSaved("Ctrl+X on 拾出数量", names, {185000, 0, 7400, 192400});
+  Key(Qt::Key_V, Qt::ControlModifier);
+  expectSaved("Ctrl+V", names, {185000, 48100, 7400, 240500});
+  ClickIn(Subs()[0], kTakeOff, 2);
+  Key(Qt::Key_F4);
+  expectSaved("F4 in the other window", {"分電盤", "ＰＦ管", "小計"}, {185000, 7400, 192400});
+  ClickIn(Subs()[1], kName, 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  expectSaved("元に戻す in the other window", names, {185000, 48100, 7400, 240500});
+  ClickCloseButton(Subs()[1]);
+  ASSERT_EQ(Subs().size(), 1);
+  ClickIn(Subs()[0], kTakeOff, 2);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  expectSaved("Ctrl+X after the other window closed", names, {185000, 0, 7400, 192400});
 }
 
 }  // namespace
