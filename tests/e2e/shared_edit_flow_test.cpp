@@ -627,7 +627,20 @@ TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecon
   ClickIn(master, kPrice, 4);
   Type("2600");
   CtrlS();
-  const std::string cv = SavedRow(Saved(Path("ﾏｽﾀｰ.mst")), "00300004");
+  std::string cv = SavedRow(Saved(Path("ﾏｽﾀｰ.mst")), "00300004");
+  EXPECT_EQ(RowRecord::Number(cv, kPrice), 2600);
+  EXPECT_EQ(RowRecord::Number(cv, 15), 2600);
+
+  // The price cut and pasted back: its 複合単価 follows each time.
+  ClickIn(master, kPrice, 4);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  CtrlS();
+  cv = SavedRow(Saved(Path("ﾏｽﾀｰ.mst")), "00300004");
+  EXPECT_EQ(RowRecord::Number(cv, kPrice), 0);
+  EXPECT_EQ(RowRecord::Number(cv, 15), 0);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  CtrlS();
+  cv = SavedRow(Saved(Path("ﾏｽﾀｰ.mst")), "00300004");
   EXPECT_EQ(RowRecord::Number(cv, kPrice), 2600);
   EXPECT_EQ(RowRecord::Number(cv, 15), 2600);
 }
