@@ -563,20 +563,32 @@ class MasterTransferFlowTest : public SharedMasterFlowTest {
     SharedMasterFlowTest::SetUp();
     ChooseCategory(ActiveSub(), 30);
   }
+  // The estimate fixture saved as `name` and opened beside the master in two
+  // windows, all three tiled.
+  struct TwoWindows {
+    std::string file;
+    QMdiSubWindow* w1 = nullptr;
+    QMdiSubWindow* w2 = nullptr;
+  };
+  TwoWindows OpenEstimateTwice(const char* name) {
+    TwoWindows e{Path(name)};
+    WriteBytes(e.file, EstimateFileBytes());
+    if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != 3) {
+      ADD_FAILURE() << "the estimate did not open in two windows";
+      return e;
+    }
+    e.w1 = Subs()[1];
+    e.w2 = Subs()[2];
+    return e;
+  }
 };
 
 // The master's 転送 and 部分転送 into an estimate open in two windows: the edit
 // held in the estimate's second window goes in before the master's row does.
 TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecondWindow) {
   QMdiSubWindow* master = ActiveSub();
-  const std::string file = Path("transfer.DOV");
-  WriteBytes(file, EstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
-  ASSERT_EQ(Subs().size(), 3);
-  QMdiSubWindow* w1 = Subs()[1];
-  QMdiSubWindow* w2 = Subs()[2];
+  const auto [file, w1, w2] = OpenEstimateTwice("transfer.DOV");
+  ASSERT_FALSE(HasFailure());
   std::vector<std::string> names = item1_;
   std::vector<double> prices{185000, 2450, 6800, 32000, 0};
 
@@ -674,14 +686,8 @@ TEST_F(MasterTransferFlowTest, AnEditHeldAfterATransferAtTheTopSurvivesTheNextCl
 // by the next click into the first, which then draws the row as stored.
 TEST_F(MasterTransferFlowTest, AnEditOfTheOtherWindowStoredDuringATransferChainIsDrawnInBoth) {
   QMdiSubWindow* master = ActiveSub();
-  const std::string file = Path("chain2.DOV");
-  WriteBytes(file, EstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
-  ASSERT_EQ(Subs().size(), 3);
-  QMdiSubWindow* w1 = Subs()[1];
-  QMdiSubWindow* w2 = Subs()[2];
+  const auto [file, w1, w2] = OpenEstimateTwice("chain2.DOV");
+  ASSERT_FALSE(HasFailure());
   std::vector<std::string> names = item1_;
   ClickIn(w1, kName, 3);
   ClickIn(master, kName, 2);
