@@ -106,10 +106,12 @@ void CDovView::OnActivateView(bool /*activate*/) {
   CDovDoc* doc = GetDocument();
   if (TransferChained && doc && doc->currentRow > 1) {
     // The row is read again to show what the transfers wrote; an edit held in it
-    // since goes into the document first.
+    // since goes into the document first. Another window may have stored its edit
+    // of the row meanwhile, so the window is drawn again from the row as it is.
     CommitPendingEdit();
     SetFieldGeometry();
     LoadRowBuffer();
+    if (Host()) Host()->Invalidate();
     TransferChained = 0;
   }
 }

@@ -130,7 +130,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnEditCut();
   void OnEditUndo();
   void OnEditPaste();
-  void RecalcPastedItem();
+  void RecalcStoredItem();
+  // A field cut, pasted or brought back goes into the row, calculated as by Enter.
+  void StoreFieldEdit();
   void RecalcWrittenRow() override;
   void SaveUndo();
   // Row and item commands (F1-F6) and the summary item (F11).

@@ -115,10 +115,7 @@ void CDovView::OnEditCut() {
     CutField();
     BlankField();
     // The empty line after the item is no row: nothing to store there.
-    if (d->currentRow <= d->rowsInItem) {
-      StoreRowBuffer();
-      d->recalcNeeded = 1;
-    }
+    if (d->currentRow <= d->rowsInItem) StoreFieldEdit();
   }
   ConvertedPriceCaution = 0;
   HideCaret();
@@ -170,10 +167,7 @@ void CDovView::OnEditUndo() {
       const std::string_view head =
           std::string_view(fieldCutBuffer).substr(0, static_cast<size_t>(std::max(fieldGeometry.width, 0)));
       const bool blank = head.find_first_not_of(' ') == std::string_view::npos;
-      if (!blank && (d->currentRow <= d->rowsInItem || EnsureRowExists()) && RestoreCutField()) {
-        StoreRowBuffer();
-        d->recalcNeeded = 1;
-      }
+      if (!blank && (d->currentRow <= d->rowsInItem || EnsureRowExists()) && RestoreCutField()) StoreFieldEdit();
     }
   }
   ConvertedPriceCaution = 0;
@@ -192,17 +186,23 @@ void CDovView::OnEditUndo() {
   }
 }
 
-// Pasted rows change the item's totals: the item is recalculated and stored at
-// once, so the grid and a save show the same figures without waiting for the
-// next edit of a number.
-void CDovView::RecalcPastedItem() {
+// Rows changed by a command (pasted, cut, brought back, deleted) change the
+// item's figures: the item is recalculated and stored at once, as Enter does, so
+// the grid and a save show the same figures without waiting for the next edit.
+void CDovView::RecalcStoredItem() {
   RecalcItem();
   if (CDovDoc* d = GetDocument()) d->StoreItemRows();
 }
 
+void CDovView::StoreFieldEdit() {
+  StoreRowBuffer();
+  if (CDovDoc* d = GetDocument()) d->recalcNeeded = 1;
+  RecalcStoredItem();
+}
+
 void CDovView::RecalcWrittenRow() {
   LoadRowBuffer();
-  RecalcPastedItem();
+  RecalcStoredItem();
 }
 
 void CDovView::OnEditPaste() {
@@ -231,7 +231,7 @@ void CDovView::OnEditPaste() {
         RedrawRows();
         RestoreCursor(1);
         LoadRowBuffer();
-        RecalcPastedItem();
+        RecalcStoredItem();
       } else {
         // The rows are not chosen yet: nothing to paste, and the selection under
         // way stays as it is.
@@ -251,7 +251,7 @@ void CDovView::OnEditPaste() {
       d->recalcNeeded = 1;
       RestoreCursor(1);
       LoadRowBuffer();
-      RecalcPastedItem();
+      RecalcStoredItem();
     } else if (CsvPastePending == 1) {
       // Undo puts the cursor back here, as after 行挿入.
       SaveCursor(4);
@@ -262,16 +262,13 @@ void CDovView::OnEditPaste() {
       d->recalcNeeded = 1;
       RestoreCursor(1);
       LoadRowBuffer();
-      RecalcPastedItem();
+      RecalcStoredItem();
       rs.UndoAvailable = 1;
     }
   } else {
     const std::string_view head = std::string_view(fieldCopyBuffer).substr(0, static_cast<size_t>(std::max(fieldGeometry.width, 0)));
     const bool blank = head.find_first_not_of(' ') == std::string_view::npos;
-    if (!blank && (d->currentRow <= d->rowsInItem || EnsureRowExists()) && PasteField()) {
-      StoreRowBuffer();
-      d->recalcNeeded = 1;
-    }
+    if (!blank && (d->currentRow <= d->rowsInItem || EnsureRowExists()) && PasteField()) StoreFieldEdit();
   }
   if (!keepRowCopy) {
     rowCopy = 0;

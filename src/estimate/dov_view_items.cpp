@@ -135,6 +135,8 @@ void CDovView::ChangeRows(bool insert) {
     RestoreCursor(4);
     KeepCursorInItem();
     LoadRowBuffer();
+    // The item's totals lose the row.
+    RecalcStoredItem();
   }
   d->recalcNeeded = 1;
   RedrawRows();

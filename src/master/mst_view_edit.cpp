@@ -317,7 +317,8 @@ void CMstView::OnEditCut() {
   CopyField();
   CutField();
   BlankField();
-  if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
+  // The row goes in calculated, as Enter stores it.
+  if (doc->CurRow <= doc->CategoryRowCount) RecalcRow();
   RedrawRows();
   FinishCommand();
 }
@@ -358,7 +359,7 @@ void CMstView::OnEditUndo() {
     }
     rs.UndoAvailable = 0;
   } else if (doc->CurRow <= doc->CategoryRowCount && RestoreCutField()) {
-    StoreRowBuffer();
+    RecalcRow();
   }
   if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
   RedrawRows();
@@ -419,7 +420,7 @@ void CMstView::OnEditPaste() {
     const std::string_view head =
         std::string_view(fieldCopyBuffer).substr(0, static_cast<size_t>(std::max(fieldGeometry.width, 0)));
     const bool blank = head.find_first_not_of(' ') == std::string_view::npos;
-    if (!blank && doc->CurRow <= doc->CategoryRowCount && PasteField()) StoreRowBuffer();
+    if (!blank && doc->CurRow <= doc->CategoryRowCount && PasteField()) RecalcRow();
   }
   if (!keepRowCopy) {
     rowCopy = 0;

@@ -563,20 +563,32 @@ class MasterTransferFlowTest : public SharedMasterFlowTest {
     SharedMasterFlowTest::SetUp();
     ChooseCategory(ActiveSub(), 30);
   }
+  // The estimate fixture saved as `name` and opened beside the master in two
+  // windows, all three tiled.
+  struct TwoWindows {
+    std::string file;
+    QMdiSubWindow* w1 = nullptr;
+    QMdiSubWindow* w2 = nullptr;
+  };
+  TwoWindows OpenEstimateTwice(const char* name) {
+    TwoWindows e{Path(name)};
+    WriteBytes(e.file, EstimateFileBytes());
+    if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != 3) {
+      ADD_FAILURE() << "the estimate did not open in two windows";
+      return e;
+    }
+    e.w1 = Subs()[1];
+    e.w2 = Subs()[2];
+    return e;
+  }
 };
 
 // The master's 転送 and 部分転送 into an estimate open in two windows: the edit
 // held in the estimate's second window goes in before the master's row does.
 TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecondWindow) {
   QMdiSubWindow* master = ActiveSub();
-  const std::string file = Path("transfer.DOV");
-  WriteBytes(file, EstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
-  ASSERT_EQ(Subs().size(), 3);
-  QMdiSubWindow* w1 = Subs()[1];
-  QMdiSubWindow* w2 = Subs()[2];
+  const auto [file, w1, w2] = OpenEstimateTwice("transfer.DOV");
+  ASSERT_FALSE(HasFailure());
   std::vector<std::string> names = item1_;
   std::vector<double> prices{185000, 2450, 6800, 32000, 0};
 
@@ -627,7 +639,20 @@ TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecon
   ClickIn(master, kPrice, 4);
   Type("2600");
   CtrlS();
-  const std::string cv = SavedRow(Saved(Path("ﾏｽﾀｰ.mst")), "00300004");
+  std::string cv = SavedRow(Saved(Path("ﾏｽﾀｰ.mst")), "00300004");
+  EXPECT_EQ(RowRecord::Number(cv, kPrice), 2600);
+  EXPECT_EQ(RowRecord::Number(cv, 15), 2600);
+
+  // The price cut and pasted back: its 複合単価 follows each time.
+  ClickIn(master, kPrice, 4);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  CtrlS();
+  cv = SavedRow(Saved(Path("ﾏｽﾀｰ.mst")), "00300004");
+  EXPECT_EQ(RowRecord::Number(cv, kPrice), 0);
+  EXPECT_EQ(RowRecord::Number(cv, 15), 0);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  CtrlS();
+  cv = SavedRow(Saved(Path("ﾏｽﾀｰ.mst")), "00300004");
   EXPECT_EQ(RowRecord::Number(cv, kPrice), 2600);
   EXPECT_EQ(RowRecord::Number(cv, 15), 2600);
 }
@@ -657,6 +682,28 @@ TEST_F(MasterTransferFlowTest, AnEditHeldAfterATransferAtTheTopSurvivesTheNextCl
   ExpectSettledEstimate(file);
 }
 
+// While the estimate chains transfers, an edit held in its second window is stored
+// by the next click into the first, which then draws the row as stored.
+TEST_F(MasterTransferFlowTest, AnEditOfTheOtherWindowStoredDuringATransferChainIsDrawnInBoth) {
+  QMdiSubWindow* master = ActiveSub();
+  const auto [file, w1, w2] = OpenEstimateTwice("chain2.DOV");
+  ASSERT_FALSE(HasFailure());
+  std::vector<std::string> names = item1_;
+  ClickIn(w1, kName, 3);
+  ClickIn(master, kName, 2);
+  ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
+  names.insert(names.begin() + 2, "ＩＶ線");
+  ClickIn(w2, kName, 2);
+  Key(Qt::Key_Delete);
+  names[1] = "線ケーブル";
+  ClickIn(w1, kName, 2);
+  ClickIn(w2, kName, 2);
+  ExpectGridsShowTheDocument("after the clicks into either window");
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), names);
+  ExpectSettledEstimate(file);
+}
+
 // A number held in the grid (拾出数量 of the 130 m cable row cleared by Delete,
 // or digits typed over it) and stored without Enter (閉じる → はい, Ctrl+S, a
 // click into the other window, a command) is written as Enter writes it: 積算数量 and 金額 0, the item's 小計
@@ -680,14 +727,15 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
   EXPECT_EQ(Numbers(items.at(2), kAmount), (std::vector<double>{7400, 2880, 10280}));
   ExpectSettledEstimate(reference);
 
-  enum class Route { kCloseYes, kSave, kOtherWindow, kCommand };
+  enum class Route { kCloseYes, kSave, kOtherWindow, kCommand, kCut };
   const struct {
     const char* what;
     Route route;
   } routes[] = {{"閉じる → はい", Route::kCloseYes},
                 {"Ctrl+S", Route::kSave},
                 {"a click into the other window, Ctrl+S", Route::kOtherWindow},
-                {"a cancelled print, Ctrl+S", Route::kCommand}};
+                {"a cancelled print, Ctrl+S", Route::kCommand},
+                {"Ctrl+X instead of Delete, Ctrl+S", Route::kCut}};
   int n = 0;
   for (const auto& r : routes) {
     SCOPED_TRACE(r.what);
@@ -696,7 +744,11 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
     ASSERT_TRUE(Open(file));
     if (r.route == Route::kOtherWindow) SecondWindow();
     ClickField(kTakeOff, 2);
-    Key(Qt::Key_Delete);
+    if (r.route == Route::kCut) {
+      Key(Qt::Key_X, Qt::ControlModifier);
+    } else {
+      Key(Qt::Key_Delete);
+    }
     switch (r.route) {
       case Route::kCloseYes:
         answers_.Next(ClickMessage("はい"));
@@ -712,6 +764,7 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
         Key(Qt::Key_P, Qt::ControlModifier);
         [[fallthrough]];
       case Route::kSave:
+      case Route::kCut:
         ExpectGridsShowTheDocument("before the save");
         CtrlS();
         break;
@@ -745,6 +798,42 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
   EXPECT_EQ(Numbers(typedItems.at(1), kQty), (std::vector<double>{1, 15, 40, 0}));
   EXPECT_EQ(Numbers(typedItems.at(1), kAmount), (std::vector<double>{185000, 5550, 7400, 197950}));
   ExpectSettledEstimate(typed);
+}
+
+// A field cut and pasted back, 行削除 in the other window and its 元に戻す change
+// the item's figures at once: each save holds them, calculated.
+TEST_F(SharedEditFlowTest, CutPasteRowDeleteAndUndoStoreTheFiguresTheyGive) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  const std::string file = Path("rows.DOV");
+  WriteBytes(file, CableEstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  const std::vector<std::string> names{"分電盤", "ＶＶＦケーブル", "ＰＦ管", "小計"};
+  auto expectSaved = [&](const char* after, const std::vector<std::string>& rowNames, const std::vector<double>& amounts) {
+    SCOPED_TRACE(after);
+    ExpectGridsShowTheDocument(after);
+    CtrlS();
+    const auto items = SavedItems(Saved(file));
+    EXPECT_EQ(Names(items.at(1)), rowNames);
+    EXPECT_EQ(Numbers(items.at(1), kAmount), amounts);
+    ExpectSettledEstimate(file);
+  };
+  ClickIn(Subs()[1], kTakeOff, 2);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  expectSaved("Ctrl+X on 拾出数量", names, {185000, 0, 7400, 192400});
+  Key(Qt::Key_V, Qt::ControlModifier);
+  expectSaved("Ctrl+V", names, {185000, 48100, 7400, 240500});
+  ClickIn(Subs()[0], kTakeOff, 2);
+  Key(Qt::Key_F4);
+  expectSaved("F4 in the other window", {"分電盤", "ＰＦ管", "小計"}, {185000, 7400, 192400});
+  ClickIn(Subs()[1], kName, 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  expectSaved("元に戻す in the other window", names, {185000, 48100, 7400, 240500});
+  ClickCloseButton(Subs()[1]);
+  ASSERT_EQ(Subs().size(), 1);
+  ClickIn(Subs()[0], kTakeOff, 2);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  expectSaved("Ctrl+X after the other window closed", names, {185000, 0, 7400, 192400});
 }
 
 }  // namespace

@@ -91,17 +91,6 @@ void WriteTable(ExcelSession& s, const CDovDoc& doc, const std::string& row, con
 
 }  // namespace
 
-std::string CompositeTableKey(const std::string& row) {
-  std::string key = Chars(row, 0, 45);
-  key.replace(0, 8, 8, ' ');
-  return key + Chars(row, 46, 30) + Chars(row, 132, 10) + Chars(row, 176, 30) + Chars(row, 206, 30);
-}
-
-std::string RateText(const std::string& prefix, double rate, const char* format, size_t digits, size_t width) {
-  std::string text = prefix + Format(format, rate * 100).substr(0, digits) + "%";
-  return text.substr(0, width);
-}
-
 double TableAmount(double value, int compositeRounding) {
   if (value == 0) return 0;
   const std::string text =
@@ -153,7 +142,7 @@ void WriteUnitPriceSheet(ExcelSession& s, CDovView& view, std::vector<std::strin
       const int always = FlagOf(row, 1242);
       const int sum = FlagOf(row, 1243);
       double factor[3] = {ReadNumber(Chars(row, 236, 6)), ReadNumber(Chars(row, 242, 6)), ReadNumber(Chars(row, 1236, 6))};
-      std::string key = CompositeTableKey(row);
+      std::string key = CompositeKeyOf(row);
       const bool duplicate = !seen.insert(key).second;
       keys.push_back(std::move(key));
       if (duplicate) continue;

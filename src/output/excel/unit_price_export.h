@@ -11,13 +11,6 @@ namespace dov {
 
 class CDovView;
 
-// The 145-character key two rows share when they would give the same table.
-std::string CompositeTableKey(const std::string& row);
-
-// The rate text of column C: prefix, the digits of rate x 100 cut to digits
-// characters of printf(format), "%", the whole cut to width characters.
-std::string RateText(const std::string& prefix, double rate, const char* format, size_t digits, size_t width);
-
 // A breakdown amount as written: 0 stays 0; else "%12.f" cut to 12 characters,
 // or under rounding 3 "%13.2f" cut to 13, read back.
 double TableAmount(double value, int compositeRounding);

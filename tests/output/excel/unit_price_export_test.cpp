@@ -5,6 +5,7 @@
 #include "output/excel/excel_dialogs.h"
 #include "output/excel/excel_view_fixture.h"
 #include "output/excel/unit_price_export.h"
+#include "output/print/composite_sheet.h"
 #include "output/excel/xlsx_reader.h"
 
 namespace dovtest {
@@ -126,21 +127,16 @@ TEST_F(UnitPriceExportTest, LabourModeWithSummedMaterialsHasNoLabourNoTotals) {
   EXPECT_EQ(Fact(f_, At("B4")), "s:次" + std::string(28, ' '));
 }
 
-TEST(UnitPriceTexts, KeyRateTextsAndAmounts) {
+TEST(UnitPriceTexts, TableKeyAndAmounts) {
   std::string a = RowRecord::Blank(), b = RowRecord::Blank();
   a.replace(0, 8, "00010001");
   b.replace(0, 8, "00020005");
   a.replace(16, 30, std::string(29, 'N') + "X");
   b.replace(16, 30, std::string(29, 'N') + "Y");  // the 30th character of 品名 is not part of it
-  EXPECT_EQ(CompositeTableKey(a), CompositeTableKey(b));
-  EXPECT_EQ(CompositeTableKey(a).size(), 145u);
+  EXPECT_EQ(CompositeKeyOf(a), CompositeKeyOf(b));
+  EXPECT_EQ(CompositeKeyOf(a).size(), 145u);
   b[140] = '5';  // 複合単価
-  EXPECT_NE(CompositeTableKey(a), CompositeTableKey(b));
-
-  EXPECT_EQ(U(RateText(J("(管)x"), 0.05, "%2.0f", 2, 8)), "(管)x 5%");
-  EXPECT_EQ(U(RateText(J("(材)x"), 0.03, "%1.1f", 3, 9)), "(材)x3.0%");
-  EXPECT_EQ(U(RateText(J("(材)x"), 0.1, "%1.1f", 3, 9)), "(材)x10.%");
-  EXPECT_EQ(U(RateText(J("(材+雑+労)x"), 0.12, "%2.0f", 2, 14)), "(材+雑+労)x12%");
+  EXPECT_NE(CompositeKeyOf(a), CompositeKeyOf(b));
 
   EXPECT_EQ(TableAmount(0, 3), 0);
   EXPECT_EQ(TableAmount(1234.56, 3), 1234.56);
