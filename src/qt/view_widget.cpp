@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
-#include <utility>
 
 #include "platform/cp932.h"
 
@@ -124,21 +123,9 @@ ViewWidget::ViewWidget(CWnd* view, QWidget* parent) : QWidget(parent), view_(vie
   if (view_) view_->AttachHost(this);
 }
 
-namespace {
-// The drawing image of the window closed last, for the next window of its size:
-// a window's image is a few megabytes whose every page is touched anew when it
-// is made afresh.
-QImage& SpareImage() {
-  static QImage spare;
-  return spare;
-}
-}  // namespace
-
 ViewWidget::~ViewWidget() {
   DetachView();
   while (waitDepth_ > 0) EndWaitCursor();
-  dc_.reset();
-  SpareImage() = std::move(image_);
 }
 
 void ViewWidget::DetachView() {
@@ -167,9 +154,7 @@ void ViewWidget::EnsureImageSize() {
   int w = std::max(1, ClientWidth()), h = std::max(1, ClientHeight());
   if (image_.width() >= w && image_.height() >= h) return;
   dc_->End();
-  const QSize size(std::max(w, image_.width()), std::max(h, image_.height()));
-  QImage bigger = SpareImage().size() == size ? std::exchange(SpareImage(), QImage())
-                                              : QImage(size, QImage::Format_RGB32);
+  QImage bigger(std::max(w, image_.width()), std::max(h, image_.height()), QImage::Format_RGB32);
   bigger.fill(Qt::white);
   {
     QPainter p(&bigger);
