@@ -350,7 +350,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // Caret back on the current field after a command.
   void PlaceCaret();
   void ChangeItems(const std::string& question, bool insert);
-  void RegisterItemName(bool recalc);
+  // treeJustFilled: a tree was just filled from nothing by the item lines as they
+  // stand, which then need no second build.
+  void RegisterItemName(bool recalc, bool treeJustFilled = false);
   void ChangeRows(bool insert);
   void RecalcKeepingField(void (Recalculator::*step)());
   // The settings commands' steps: every item recalculated from the last to the

@@ -178,34 +178,11 @@ void CDovView::OnRegisterItemName() { RegisterItemName(true); }
 
 void CDovView::RegisterItemNameAfterFill(bool overOldNodes) {
   CDovDoc* doc = GetDocument();
-  if (!doc || doc->recalcNeeded != 0) {
-    RegisterItemName(doc != nullptr);
-    return;
-  }
-  // The tree was filled from item lines built just now. When it held no nodes
-  // before, storing the grid's rows changes none and no other tree of the
-  // document shows older lines, registering would build the same lines and nodes
-  // again: the tree stands.
-  const uint64_t written = RowArray::LastStamp();
-  HideCaret();
-  StoreRowBufferIfChanged();
-  doc->StoreItemRows();
-  const bool sole = std::count_if(doc->Views().begin(), doc->Views().end(),
-                                  [](CView* v) { return dynamic_cast<CDovTree*>(v) != nullptr; }) == 1;
-  if (overOldNodes || RowArray::LastStamp() != written || !sole) {
-    BuildItemTotals();
-    doc->treeRebuild = 1;
-  } else {
-    doc->MakeCurrent();
-    doc->treeRebuild = 0;
-  }
-  CursorHome();
-  LoadRowBuffer();
-  doc->UpdateAllViews(nullptr);
-  ShowCaret();
+  const bool recalc = doc && doc->recalcNeeded != 0;
+  RegisterItemName(recalc, !recalc && !overOldNodes);
 }
 
-void CDovView::RegisterItemName(bool recalc) {
+void CDovView::RegisterItemName(bool recalc, bool treeJustFilled) {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
   HideCaret();
@@ -213,10 +190,21 @@ void CDovView::RegisterItemName(bool recalc) {
     RecalcItem();
     WarnMissingClassRows();
   }
+  const uint64_t written = RowArray::LastStamp();
   StoreRowBufferIfChanged();
   doc->StoreItemRows();
-  BuildItemTotals();
-  doc->treeRebuild = 1;
+  // A tree filled just now, from nothing, by the item lines built for it: when
+  // storing the grid's rows changed none and no other tree of the document shows
+  // older lines, building them again would give the same lines and nodes.
+  const bool sole = std::count_if(doc->Views().begin(), doc->Views().end(),
+                                  [](CView* v) { return dynamic_cast<CDovTree*>(v) != nullptr; }) == 1;
+  if (treeJustFilled && RowArray::LastStamp() == written && sole) {
+    doc->MakeCurrent();
+    doc->treeRebuild = 0;
+  } else {
+    BuildItemTotals();
+    doc->treeRebuild = 1;
+  }
   CursorHome();
   LoadRowBuffer();
   doc->UpdateAllViews(nullptr);
