@@ -20,6 +20,7 @@
 #include "platform/print.h"
 #include "platform/profile.h"
 #include "qt/qt_platform.h"
+#include "running_program.h"
 #include "qt/qt_print.h"
 
 namespace {
@@ -97,5 +98,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  dovbench::EndTheProgram();
   return 0;
 }

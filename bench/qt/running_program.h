@@ -65,9 +65,17 @@ struct RunningProgram {
   }
 };
 
-inline RunningProgram& TheProgram() {
-  static RunningProgram p;
+inline std::unique_ptr<RunningProgram>& ProgramSlot() {
+  static std::unique_ptr<RunningProgram> p;
   return p;
 }
+inline RunningProgram& TheProgram() {
+  std::unique_ptr<RunningProgram>& p = ProgramSlot();
+  if (!p) p = std::make_unique<RunningProgram>();
+  return *p;
+}
+// Ends the program while the application object still lives (its windows take
+// their event filters off it).
+inline void EndTheProgram() { ProgramSlot().reset(); }
 
 }  // namespace dovbench
