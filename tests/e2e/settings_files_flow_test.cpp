@@ -326,5 +326,52 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
+// A form written from one estimate's window, then from the other's (both read
+// the same file): the second editor opens on what the first wrote, and the file
+// keeps both edits.
+TEST_F(SettingsFilesFlowTest, AFormWrittenFromEitherEstimateKeepsTheOthersEdit) {
+  const struct {
+    const char* what;
+    int command;
+    const dov::ProfileFile& file;
+    int firstBox;
+    const char* first;
+    int secondBox;
+    const char* second;
+  } forms[] = {
+      {"ﾍｯﾀｰ設定", 32810, dov::profile_files::kHeadder, 1142, "本社ビル改修", 1144, "第２期"},
+      {"表紙ﾌｫｰﾑ設定", 32809, dov::profile_files::kHyousi, 1153, "御見積書", 1132, "電気設備工事"},
+  };
+  WriteBytes(Path("a.DOV"), EstimateFileBytes());
+  WriteBytes(Path("b.DOV"), CableEstimateFileBytes());
+  ASSERT_TRUE(Open(Path("a.DOV")));
+  dov::CFrameWnd* a = ActiveFrame();
+  ASSERT_TRUE(Open(Path("b.DOV")));
+  dov::CFrameWnd* b = ActiveFrame();
+  auto inFront = [&](dov::CFrameWnd* f) {
+    window_->MdiArea()->setActiveSubWindow(window_->SubWindowOf(f));
+    Settle();
+    ClickField(5, 1);
+    ASSERT_EQ(ActiveFrame(), f);
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    inFront(a);
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { TypeInto(d, form.firstBox, QString::fromUtf8(form.first)); }));
+    ASSERT_TRUE(Menu(form.command));
+    inFront(b);
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+      EXPECT_EQ(TextOf(d, form.firstBox), form.first);
+      TypeInto(d, form.secondBox, QString::fromUtf8(form.second));
+    }));
+    ASSERT_TRUE(Menu(form.command));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    const std::string bytes = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(form.file)));
+    EXPECT_NE(bytes.find(dov::Cp(form.first)), std::string::npos) << dov::ToUtf8(bytes);
+    EXPECT_NE(bytes.find(dov::Cp(form.second)), std::string::npos) << dov::ToUtf8(bytes);
+  }
+}
+
 }  // namespace
 }  // namespace e2e
