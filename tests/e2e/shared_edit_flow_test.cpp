@@ -35,6 +35,7 @@
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "res/resource.h"
+#include "settings/option_dialogs.h"
 #include "totals/total_doc.h"
 
 namespace e2e {
@@ -987,7 +988,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    switch (pick(0, 19)) {
+    switch (pick(0, 20)) {
       case 0:
       case 1:
       case 2: {  // 品名 of a row on screen, in either window
@@ -1197,8 +1198,36 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         ClickBack(back, rng, model);
         return what;
       }
+      case 20:
+        return master ? "複合単価丸め (the master walk)" : ChangeRounding(Wins()[pick(0, 1)], rng, model);
     }
     return "?";
+  }
+
+  // 複合単価丸め from window sub: one of its three boxes ticked, OK. The estimate
+  // takes it at once (every save after it is checked settled under it), and so
+  // does the settings file every estimate opened later reads.
+  int rounding_ = 0;  // what the walk last set; 0 before it set any
+  std::string ChangeRounding(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
+    static constexpr int kBoxes[] = {dov::option_ids::kCompensation, dov::option_ids::kPublicCut,
+                                     dov::option_ids::kPublicRound};
+    const int choice = std::uniform_int_distribution<int>(0, 2)(rng);
+    if (!ClickName(sub, rng, model)) ClickIn(sub, kName, 1);
+    active_ = sub;
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { Click(d, kBoxes[choice]); }));
+    const bool ran = Menu(32804);
+    answers_.ClearQueue();
+    if (!ran) {
+      ADD_FAILURE() << "複合単価丸め disabled";
+      return "複合単価丸め";
+    }
+    rounding_ = choice + 1;
+    ClickBack(sub, rng, model);
+    auto* doc = dynamic_cast<dov::CDovDoc*>(Grid(sub)->GetDocument());
+    EXPECT_TRUE(doc && doc->CompositeRounding == rounding_) << "the estimate keeps its rounding";
+    EXPECT_EQ(dovqttest::ReadFile(dov::ToUtf8(doc ? doc->settingsPath : std::string())).substr(122, 1),
+              std::to_string(rounding_));
+    return "複合単価丸め " + std::to_string(rounding_) + " in window " + std::to_string(sub == Wins()[0] ? 1 : 2);
   }
 
   // Ctrl+Z: the snapshot back while there is one of this document; of a closed
