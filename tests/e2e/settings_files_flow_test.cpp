@@ -45,6 +45,26 @@ class SettingsFilesFlowTest : public ProgramTest {
     answers_.ClearQueue();
     answers_.ClearSeen();
   }
+  static dov::qt::ViewWidget* GridOf(QMdiSubWindow* sub) {
+    auto* split = qobject_cast<QSplitter*>(sub->widget());
+    return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : nullptr);
+  }
+  static std::vector<QImage> Pictures(const QList<QMdiSubWindow*>& subs) {
+    std::vector<QImage> pictures;
+    for (QMdiSubWindow* sub : subs) pictures.push_back(GridOf(sub)->BackingImage().copy());
+    return pictures;
+  }
+  // Every window at once: its picture changed since `before`, and it is what a
+  // fresh drawing shows.
+  static void ExpectEveryWindowRedrawn(const QList<QMdiSubWindow*>& subs, const std::vector<QImage>& before) {
+    for (int w = 0; w < subs.size(); ++w) {
+      dov::qt::ViewWidget* g = GridOf(subs[w]);
+      const QImage shown = g->BackingImage().copy();
+      EXPECT_FALSE(shown == before[static_cast<size_t>(w)]) << "window " << w << " still shows the old figures";
+      g->RedrawNow();
+      EXPECT_TRUE(shown == g->BackingImage()) << "window " << w << " is stale";
+    }
+  }
 };
 
 TEST_F(SettingsFilesFlowTest, NewFilesNamedInTheFileChoicesAreCreatedAndUsed) {
@@ -149,12 +169,7 @@ TEST_F(SettingsFilesFlowTest, AnotherSettingsFileRecalculatesEveryOpenEstimateAt
   const QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
   ASSERT_EQ(subs.size(), 3);
   ASSERT_TRUE(a && b);
-  auto grid = [](QMdiSubWindow* sub) {
-    auto* split = qobject_cast<QSplitter*>(sub->widget());
-    return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : nullptr);
-  };
-  std::vector<QImage> before;
-  for (QMdiSubWindow* sub : subs) before.push_back(grid(sub)->BackingImage().copy());
+  const std::vector<QImage> before = Pictures(subs);
   // ＶＶＦケーブル, item 1 row 1 on screen in every window: 材工計 287.5 gives the
   // composite price 290 rounded half up, 280 cut; 100 m of it.
   auto vvf = [](dov::CDovDoc* d, int field) { return dov::RowRecord::Number(d->WorkingRows[0], field); };
@@ -174,14 +189,7 @@ TEST_F(SettingsFilesFlowTest, AnotherSettingsFileRecalculatesEveryOpenEstimateAt
     EXPECT_EQ(vvf(d, 15), 280);
     EXPECT_EQ(vvf(d, 17), 28000);
   }
-  // Every window at once: its picture changed, and it is what a fresh drawing shows.
-  for (int w = 0; w < subs.size(); ++w) {
-    dov::qt::ViewWidget* g = grid(subs[w]);
-    const QImage shown = g->BackingImage().copy();
-    EXPECT_FALSE(shown == before[static_cast<size_t>(w)]) << "window " << w << " still shows the old figures";
-    g->RedrawNow();
-    EXPECT_TRUE(shown == g->BackingImage()) << "window " << w << " is stale";
-  }
+  ExpectEveryWindowRedrawn(subs, before);
 
   // The first estimate's second window closed as a user closes it; each estimate
   // saved from its window, with the figures shown; opened again under the settings
@@ -224,15 +232,11 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
   auto* b = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
   ASSERT_TRUE(a && b);
   ASSERT_EQ(dov::estimateGlobals.CurrentDovDoc, b);  // the estimate opened last
-  auto grid = [](QMdiSubWindow* sub) {
-    auto* split = qobject_cast<QSplitter*>(sub->widget());
-    return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : nullptr);
-  };
   // A click on 品名 of row 1 in the window: it comes to the front.
   auto clickInto = [&](QMdiSubWindow* sub) {
     ActivateMainWindow();
-    auto* view = dynamic_cast<dov::GridView*>(grid(sub)->View());
-    QTest::mouseClick(grid(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*view, 5, 1));
+    auto* view = dynamic_cast<dov::GridView*>(GridOf(sub)->View());
+    QTest::mouseClick(GridOf(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*view, 5, 1));
     Settle();
   };
   QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
@@ -282,8 +286,7 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
   ASSERT_EQ(vvf(b, 15), 290);
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
-    std::vector<QImage> before;
-    for (QMdiSubWindow* sub : subs) before.push_back(grid(sub)->BackingImage().copy());
+    const std::vector<QImage> before = Pictures(subs);
     clickInto(subs[step.window]);
     for (const ModalHandler& h : step.answers) answers_.Next(h);
     ASSERT_TRUE(Menu(step.command));
@@ -295,14 +298,7 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
       EXPECT_EQ(vvf(d, 15), step.composite) << which;
       EXPECT_EQ(vvf(d, 17), step.amount) << which;
     }
-    // Every window at once: its picture changed, and it is what a fresh drawing shows.
-    for (int w = 0; w < subs.size(); ++w) {
-      dov::qt::ViewWidget* g = grid(subs[w]);
-      const QImage shown = g->BackingImage().copy();
-      EXPECT_FALSE(shown == before[static_cast<size_t>(w)]) << "window " << w << " still shows the old figures";
-      g->RedrawNow();
-      EXPECT_TRUE(shown == g->BackingImage()) << "window " << w << " is stale";
-    }
+    ExpectEveryWindowRedrawn(subs, before);
     // Each estimate in front names the settings in force, and saves its figures.
     for (QMdiSubWindow* sub : {subs[1], subs[0]}) {
       clickInto(sub);
