@@ -25,6 +25,7 @@ trap 'stop; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 . "$(dirname "$0")/readme_route.sh"
+. "$(dirname "$0")/program.sh"
 user=$home/.local/share/dov
 starter=(ﾏｽﾀｰ.mst 労務単価.rab 設定.stt ヘッダー.hdr 表紙.frm 分電盤.dat 制御盤.dat 配線器具.dat 照明器具.dat)
 
@@ -34,12 +35,7 @@ start_once() {
   rm -f "$tmp"/run/dov-open-*
   desktop "$program" >>"$tmp/program.log" 2>&1 &
   pid=$!
-  for _ in $(seq 1 600); do
-    compgen -G "$tmp/run/dov-open-*" >/dev/null && break
-    kill -0 "$pid" 2>/dev/null || { cat "$tmp/program.log" >&2; fail "the program ended"; }
-    sleep 0.1
-  done
-  compgen -G "$tmp/run/dov-open-*" >/dev/null || fail "the program did not start"
+  wait_listening "$pid" "$tmp/run" "$tmp/program.log"
   stop
 }
 # The user's files: names, sizes, times and contents (the starter set's folder apart).
