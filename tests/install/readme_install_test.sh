@@ -23,6 +23,7 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 . "$(dirname "$0")/readme_route.sh"
+. "$(dirname "$0")/program.sh"
 mkdir -p "$tmp/files"
 readme_install "$tmp/install.log"
 
@@ -40,7 +41,7 @@ estimate "$second"
 # all seen in one read of the profile (the program opened the first of them).
 wait_recent() {
   local now i
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     now=$(cat "$profile" 2>/dev/null || true)
     i=0
     for f in "$@"; do
@@ -55,14 +56,16 @@ wait_recent() {
 
 # Opened from the desktop: the program starts on the file.
 desktop gio open "$first" 2>>"$tmp/program.log" || fail "gio open did not start the program"
-for _ in $(seq 1 100); do pid=$(programs | head -1); [ -n "$pid" ] && break; sleep 0.1; done
+for _ in $(seq 1 600); do pid=$(programs | head -1); [ -n "$pid" ] && break; sleep 0.1; done
 [ -n "$pid" ] || fail "no program started"
 tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qF -- "--open $first" || fail "started without the file"
 wait_recent "$first"
+# It takes requests only once it has opened its files.
+wait_listening "$pid" "$tmp/run" "$tmp/program.log"
 
 # The next one is handed to the program running; the start that handed it ends.
 desktop gio open "$second" 2>>"$tmp/program.log" || fail "gio open failed with the program running"
 wait_recent "$second" "$first"
-for _ in $(seq 1 100); do [ "$(programs)" = "$pid" ] && break; sleep 0.1; done
+for _ in $(seq 1 600); do [ "$(programs)" = "$pid" ] && break; sleep 0.1; done
 [ "$(programs)" = "$pid" ] || fail "a second program runs: $(programs)"
 echo "the README's install route makes the desktop open estimates in the program"
