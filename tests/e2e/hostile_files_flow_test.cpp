@@ -126,6 +126,19 @@ class HostileFilesFlowTest : public ProgramTest {
     Key(Qt::Key_Return);
   }
   void CtrlS() { Key(Qt::Key_S, Qt::ControlModifier); }
+  // An estimate in a folder that takes no new file, opened and edited (text in
+  // row 2's name): its path.
+  std::string OpenInPlaceEdited(const char* text) {
+    const std::string folder = Path("受付専用");
+    fs::create_directories(folder);
+    const std::string path = folder + "/見積.DOV";
+    WriteBytes(path, EstimateFileBytes());
+    dov::SetFolderTakesNoNewFile(dov::FromUtf8(folder));
+    if (!Open(path)) ADD_FAILURE() << "not opened";
+    Edit(5, 2, text);
+    EXPECT_TRUE(ActiveDocument() && ActiveDocument()->IsModified());
+    return path;
+  }
   // Waits (at most a few seconds) until every queued answer was used.
   void WaitForAnswers() {
     for (int i = 0; i < 100 && answers_.Pending() > 0; ++i) QTest::qWait(50);
@@ -266,16 +279,8 @@ TEST_F(HostileFilesFlowTest, SparseGiantsAreRefusedUnreadWithTheirMessages) {
 // with too little of it: the save is refused before a byte of the old file is
 // written over, whose bytes stay; with room again the same save goes through.
 TEST_F(HostileFilesFlowTest, AnInPlaceSaveWithoutRoomLeavesTheOldBytes) {
-  const std::string folder = Path("受付専用");
-  ASSERT_TRUE(fs::create_directories(folder));
-  const std::string path = folder + "/見積.DOV";
-  WriteBytes(path, EstimateFileBytes());
-  dov::SetFolderTakesNoNewFile(dov::FromUtf8(folder));
-  ASSERT_TRUE(Open(path));
-  ClickField(5, 2);
-  Type(U("容量不足"));
-  Key(Qt::Key_Return);
-  ASSERT_TRUE(ActiveDocument()->IsModified());
+  const std::string path = OpenInPlaceEdited("容量不足");
+  ASSERT_FALSE(HasFailure());
 
   // Meanwhile the file on disk became a smaller version (one row of item 1).
   std::string row(dov::RowRecord::kSize, ' ');
@@ -505,13 +510,8 @@ TEST_F(HostileFilesFlowTest, SaveAsOntoALinkToADeviceOrANamedPipeIsRefusedAndLea
 // new one: writing over the hole takes room, which is found missing before an
 // old byte is written over; with room the same save goes through.
 TEST_F(HostileFilesFlowTest, AnInPlaceSaveOverAFileWithAHoleWithoutRoomLeavesTheOldBytes) {
-  const std::string folder = Path("受付専用");
-  ASSERT_TRUE(fs::create_directories(folder));
-  const std::string path = folder + "/見積.DOV";
-  WriteBytes(path, EstimateFileBytes());
-  dov::SetFolderTakesNoNewFile(dov::FromUtf8(folder));
-  ASSERT_TRUE(Open(path));
-  Edit(5, 2, "穴の上");
+  const std::string path = OpenInPlaceEdited("穴の上");
+  ASSERT_FALSE(HasFailure());
   {
     const int fd = ::open(path.c_str(), O_WRONLY);
     ASSERT_GE(fd, 0);
