@@ -569,7 +569,7 @@ bool AtomicFileWriter::WriteAll(std::string_view data) {
 }
 
 bool AtomicFileWriter::WriteAt(off_t at, std::string_view data) {
-  const size_t fits = room_ >= 0 ? Fits(at, data.size(), true) : data.size();
+  const size_t fits = room_ >= 0 ? Fits(at, data.size()) : data.size();
   size_t done = 0;
   while (done < fits) {
     const ssize_t w = ::pwrite(fd_, data.data() + done, fits - done, at + static_cast<off_t>(done));
@@ -582,7 +582,9 @@ bool AtomicFileWriter::WriteAt(off_t at, std::string_view data) {
   return true;
 }
 
-size_t AtomicFileWriter::Fits(off_t at, size_t length, bool take) {
+// Under the room test hook: how many of the length bytes at `at` fit in the room
+// left, which they take.
+size_t AtomicFileWriter::Fits(off_t at, size_t length) {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return 0;
   const off_t end = at + static_cast<off_t>(length);
@@ -603,13 +605,13 @@ size_t AtomicFileWriter::Fits(off_t at, size_t length, bool take) {
       }
     }
     if (hole && next - pos > left) {
-      if (take) room_ = 0;
+      room_ = 0;
       return static_cast<size_t>(pos - at + left);
     }
     if (hole) left -= next - pos;
     pos = next;
   }
-  if (take) room_ = left;
+  room_ = left;
   return length;
 }
 
@@ -617,8 +619,7 @@ bool AtomicFileWriter::Reserve(int mode, off_t length) {
   errno = 0;
   if (g_noReservation) return errno = EOPNOTSUPP, false;
   const bool reserving = !(mode & FALLOC_FL_UNSHARE_RANGE);
-  if (room_ >= 0 && reserving && Fits(0, static_cast<size_t>(length), false) < static_cast<size_t>(length))
-    return errno = ENOSPC, false;
+  if (room_ >= 0 && reserving && room_ < length) return errno = ENOSPC, false;
   if (::fallocate(fd_, mode, 0, length) != 0) return false;
   // What is reserved covers every byte written after.
   if (reserving) room_ = -1;
@@ -626,12 +627,12 @@ bool AtomicFileWriter::Reserve(int mode, off_t length) {
 }
 
 bool AtomicFileWriter::FillHoles(off_t length) {
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) return false;
-  // A hole is whole blocks and reads as zeros: every block that reads so is
-  // written with its zeros, which changes no byte of the file.
-  const size_t block = static_cast<size_t>(std::max<blksize_t>(st.st_blksize, 512));
-  std::string piece(std::max<size_t>(block, kReadPiece / block * block), '\0');
+  // A hole is whole blocks of the file system, which reads as zeros: every run of
+  // zero sectors is written with its zeros, which changes no byte of the file.
+  // (Sectors, not the block size the system reports: that may be larger than the
+  // blocks a hole is made of.)
+  constexpr size_t block = 512;
+  std::string piece(kReadPiece, '\0');
   for (off_t at = 0; at < length;) {
     const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(piece.size()), length - at));
     const ssize_t got = ::pread(fd_, piece.data(), want, at);

@@ -203,7 +203,7 @@ class AtomicFileWriter {
   bool Reserve(int mode, off_t length);
   bool FillHoles(off_t length);
   bool WriteAt(off_t at, std::string_view data);
-  size_t Fits(off_t at, size_t length, bool take);
+  size_t Fits(off_t at, size_t length);
 
   std::string target_, tmp_;  // native; tmp_ "" when writing in place or once renamed
   int fd_ = -1;
@@ -216,8 +216,9 @@ class AtomicFileWriter {
 };
 
 // Test hook: the next atomic writes fail after the given number of bytes (-1: off);
-// written in place, room for no more than that many new bytes can be had (bytes
-// written over a hole or past the end take room, over old bytes none).
+// written in place, room for no more than that many bytes can be had: a
+// reservation of more fails, and without one, bytes written over a hole or past
+// the end take room (over old bytes none).
 void SetWriteFailureAfter(long long bytes);
 // Test hook: the file system reserves no room ahead (fallocate unsupported, as on
 // ext2 and some network file systems).
