@@ -182,7 +182,8 @@ class CDovDoc : public CDocument {
   // "BkUp.DOV" in the user's folder for a never-saved one). False on failure,
   // which is reported once per document.
   bool WriteBackup();
-  // The backup path for a document path.
+  // The backup path for a document path; a name too long for the file system
+  // once "BkUp" is in it is cut before "BkUp" (and marked, see PathWithinNameLimit).
   static std::string BackupPath(const std::string& documentPath);
   // Older layouts, on rows as read: every row completed or cut to 1350 (a longer
   // row loses the 8 characters at 252-259 and everything from 1350 on).
