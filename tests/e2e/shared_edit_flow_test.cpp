@@ -572,6 +572,16 @@ class MasterTransferFlowTest : public SharedMasterFlowTest {
     QMdiSubWindow* w1 = nullptr;
     QMdiSubWindow* w2 = nullptr;
   };
+  // The estimate fixture saved as `file` and opened beside the master in one
+  // window, both tiled; its window, or null.
+  QMdiSubWindow* OpenEstimate(const std::string& file) {
+    WriteBytes(file, EstimateFileBytes());
+    if (!Open(file) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != 2) {
+      ADD_FAILURE() << "the estimate did not open";
+      return nullptr;
+    }
+    return Subs()[1];
+  }
   TwoWindows OpenEstimateTwice(const char* name, const std::string& bytes = EstimateFileBytes()) {
     TwoWindows e{Path(name)};
     WriteBytes(e.file, bytes);
@@ -664,10 +674,8 @@ TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecon
 TEST_F(MasterTransferFlowTest, AnEditHeldAfterATransferAtTheTopSurvivesTheNextClickInTheMaster) {
   QMdiSubWindow* master = ActiveSub();
   const std::string file = Path("chain.DOV");
-  WriteBytes(file, EstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  QMdiSubWindow* estimate = ActiveSub();
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  QMdiSubWindow* estimate = OpenEstimate(file);
+  ASSERT_NE(estimate, nullptr);
   std::vector<std::string> names = item1_;
   ClickIn(estimate, kName, 1);
   ClickIn(master, kName, 2);
@@ -712,10 +720,8 @@ TEST_F(MasterTransferFlowTest, AnEditOfTheOtherWindowStoredDuringATransferChainI
 TEST_F(MasterTransferFlowTest, RowsSentOneAfterAnotherKeepTheirOrderAcrossTheActivations) {
   QMdiSubWindow* master = ActiveSub();
   const std::string file = Path("order.DOV");
-  WriteBytes(file, EstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  QMdiSubWindow* estimate = ActiveSub();
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  QMdiSubWindow* estimate = OpenEstimate(file);
+  ASSERT_NE(estimate, nullptr);
   std::vector<std::string> names = item1_;
   ClickIn(estimate, kName, 3);
   for (int k : {4, 2, 3}) {
@@ -1313,17 +1319,71 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
             if (dlg) Click(*dlg, dov::IDOK);
             return dlg != nullptr;
           });
-          const bool sent = Menu(partial ? dov::ID_MASTER_PART_TRANSFER : dov::ID_MASTER_TRANSFER);
+          // By the menu or the toolbar button; 転送 also by Tab or a double click.
+          const int id = partial ? dov::ID_MASTER_PART_TRANSFER : dov::ID_MASTER_TRANSFER;
+          const int route = pick(0, partial ? 1 : 3);
+          static const char* kRoutes[] = {"", " (button)", " (Tab)", " (double click)"};
+          bool sent = true;
+          if (route == 0) {
+            sent = Menu(id);
+          } else if (route == 1) {
+            sent = ToolButton(id);
+          } else if (route == 2) {
+            Key(Qt::Key_Tab);
+          } else {
+            ActivateMainWindow();
+            DoubleClick(GridWidget(masterSub_), FieldPointOf(*Grid(masterSub_), kName, k));
+            Settle();
+          }
           answers_.Standing(nullptr);
+          what += kRoutes[route];
           if (!sent) ADD_FAILURE() << what << " disabled";
           if (!partial) rows.insert(rows.begin() + (at - 1), masterNames_[static_cast<size_t>(k - 1)]);
           what += " of master row " + std::to_string(k) + " at row " + std::to_string(at);
+          if (sent) what += CommandAfterTransfer(rng, model, saved, path);
         }
         ClickBack(back, rng, model);
         return what;
       }
     }
     return "?";
+  }
+
+  // After a transfer the estimate window that took the focus is the active one:
+  // the next command (F3, the 行挿入 button, Ctrl+S, the 上書き保存 button, or
+  // none) changes the estimate, never the master, whose file keeps its bytes.
+  std::string CommandAfterTransfer(std::mt19937& rng, Items& model, Items& saved, const std::string& path) {
+    const int kind = std::uniform_int_distribution<int>(0, 4)(rng);
+    EXPECT_TRUE(ActiveSub() != masterSub_ && window_->MenuId() == dov::IDR_DOVSPLIT) << "the master stays active";
+    dov::GridDocAccess& doc = Doc();
+    std::vector<std::string>& rows = model[doc.CurrentItem()];
+    const int row = doc.CurrentRow();
+    std::string what;
+    if (kind <= 1) {
+      if (static_cast<int>(rows.size()) >= kMaxRows || row > static_cast<int>(rows.size())) return ", no 行挿入 (item full)";
+      undoModel_ = model;
+      snapshot_ = Snapshot::kHere;
+      if (kind == 0) {
+        Key(Qt::Key_F3);
+      } else if (!ToolButton(32786)) {
+        ADD_FAILURE() << "行挿入 disabled";
+      }
+      rows.insert(rows.begin() + (row - 1), std::string());
+      Reloaded();
+      what = kind == 0 ? ", F3" : ", 行挿入 button";
+    } else if (kind <= 3) {
+      if (kind == 2) {
+        CtrlS();
+      } else if (!ToolButton(dov::ID_FILE_SAVE)) {
+        ADD_FAILURE() << "上書き保存 disabled";
+      }
+      saved = model;
+      ExpectSaved(path, model);
+      what = kind == 2 ? ", Ctrl+S" : ", 上書き保存 button";
+    }
+    EXPECT_FALSE(Grid(masterSub_)->GetDocument()->IsModified()) << "the master is modified after the transfer" << what;
+    EXPECT_TRUE(Saved(Path("ﾏｽﾀｰ.mst")) == MasterFileBytes(30)) << "the master's file changed after the transfer" << what;
+    return what;
   }
 
   // Ctrl+Z: the snapshot back while there is one of this document; of a closed
@@ -1378,7 +1438,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       Items model = WalkRows(rng, master);
       WriteBytes(path, FileOf(model, master, rng));
       // As the program saves it: every save of the walk then writes a settled file.
-      if (!master) ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(path), dov::Cp(path)).empty());
+      if (!master) {
+        ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(path), dov::Cp(path)).empty());
+      }
       Items saved = model;
       snapshot_ = Snapshot::kNone;
       if (!master) {  // the master the estimate's rows are transferred from
