@@ -17,6 +17,10 @@ CView::~CView() {
   if (document_) document_->RemoveView(this);
 }
 
+void CView::FocusArrives() {
+  if (frame_ && frame_->GetMainFrame()) frame_->GetMainFrame()->ActivateForFocus(this);
+}
+
 namespace {
 // Every document, in creation order: the views of those changed hear of it.
 // Never destroyed, so a document held by a static object can leave it at exit.
