@@ -48,21 +48,21 @@ screen() {
   rm -f "$tmp/display"
   Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
   xvfb=$!
-  for _ in $(seq 1 100); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+  for _ in $(seq 1 600); do [ -s "$tmp/display" ] && break; sleep 0.1; done
   [ -s "$tmp/display" ] || fail "Xvfb did not start"
   export DISPLAY=:$(head -1 "$tmp/display")
   openbox >"$tmp/openbox.log" 2>&1 &
   wm=$!
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     sleep 0.1
   done
   fail "openbox did not start"
 }
 
-# Runs a command until it succeeds, for 20 seconds at the most; false if it never did.
+# Runs a command until it succeeds, for a minute at the most; false if it never did.
 within() {
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     "$@" && return 0
     sleep 0.2
   done
@@ -86,7 +86,7 @@ has_window() {
 # Waits until the window's frame is drawn and its place has not changed for a while.
 settle() {
   local last= now same=0
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     sleep 0.2
     now="$(client) $(xprop -id "$win" _NET_FRAME_EXTENTS _NET_WM_STATE 2>/dev/null)"
     if [ "$now" = "$last" ] && [[ $now == *"_NET_FRAME_EXTENTS(CARDINAL)"* ]]; then

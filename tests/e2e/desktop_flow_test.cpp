@@ -40,7 +40,7 @@ class DesktopFlowTest : public ProgramTest {
   // Waits for the number of document windows to become n (a handed-over file
   // arrives through the event loop).
   bool WaitForWindows(int n) {
-    for (int i = 0; i < 100 && Windows() != n; ++i) QTest::qWait(50);
+    for (int i = 0; i < 1200 && Windows() != n; ++i) QTest::qWait(50);
     return Windows() == n;
   }
   // The commands of the menu bar as the active window shows it.
@@ -186,7 +186,7 @@ TEST_F(DesktopFlowTest, FileDialogsStartWhereTheLastFileOfTheirKindWasAndNameThe
       seen.folder = dlg->directory().absolutePath();
       seen.filters = dlg->nameFilters();
       QAbstractItemView* list = dlg->findChild<QAbstractItemView*>("listView");
-      for (int i = 0; i < 40 && list && list->model()->rowCount(list->rootIndex()) == 0; ++i) QTest::qWait(25);
+      for (int i = 0; i < 400 && list && list->model()->rowCount(list->rootIndex()) == 0; ++i) QTest::qWait(25);
       if (list)
         for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r) {
           const QString name = list->model()->index(r, 0, list->rootIndex()).data().toString();

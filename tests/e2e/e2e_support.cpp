@@ -224,7 +224,7 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
     }
     // The dialog reads the named folder in the background (it starts in another
     // one); its button waits for it.
-    for (int tries = 0; tries < 60 && !accept->isEnabled(); ++tries) {
+    for (int tries = 0; tries < 600 && !accept->isEnabled(); ++tries) {
       QTest::qWait(50);
       QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
       QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);

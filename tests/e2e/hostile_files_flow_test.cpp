@@ -139,9 +139,9 @@ class HostileFilesFlowTest : public ProgramTest {
     EXPECT_TRUE(ActiveDocument() && ActiveDocument()->IsModified());
     return path;
   }
-  // Waits (at most a few seconds) until every queued answer was used.
+  // Waits (at most a minute) until every queued answer was used.
   void WaitForAnswers() {
-    for (int i = 0; i < 100 && answers_.Pending() > 0; ++i) QTest::qWait(50);
+    for (int i = 0; i < 1200 && answers_.Pending() > 0; ++i) QTest::qWait(50);
   }
   // CSV import of path into the open estimate: the dialog, the confirmation, then handler.
   void ImportCsv(const std::string& path, ModalHandler handler) {

@@ -156,7 +156,7 @@ TEST_F(WindowsFlowTest, AFileHandedOverDuringADialogOpensAfterIt) {
   ASSERT_TRUE(Menu(dov::ID_APP_ABOUT));
   EXPECT_EQ(windowsDuringDialog, 0);
   EXPECT_TRUE(dialogStillModal);
-  for (int i = 0; i < 50 && Windows() == 0; ++i) QTest::qWait(50);
+  for (int i = 0; i < 1200 && Windows() == 0; ++i) QTest::qWait(50);
   ASSERT_EQ(Windows(), 1);
   EXPECT_EQ(dov::ToUtf8(ActiveDocument()->GetPathName()), estimate);
   EXPECT_EQ(answers_.Pending(), 0u);

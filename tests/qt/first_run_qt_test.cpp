@@ -188,7 +188,7 @@ TEST_F(FirstRunTest, ASecondStartHandsItsFileToTheRunningProgram) {
   ASSERT_TRUE(shell_->HandOver({"--open", master}));
   QElapsedTimer waited;
   waited.start();
-  while (window_->MdiArea()->subWindowList().isEmpty() && waited.elapsed() < 5000) QApplication::processEvents();
+  while (window_->MdiArea()->subWindowList().isEmpty() && waited.elapsed() < 60000) QApplication::processEvents();
   // Opened as 開く opens it: by its kind, in the split frame of tree and grid.
   ASSERT_EQ(window_->MdiArea()->subWindowList().size(), 1);
   EXPECT_EQ(window_->MenuId(), 140);

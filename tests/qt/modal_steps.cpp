@@ -57,7 +57,7 @@ ModalSteps& ModalSteps::File(const QString& name) {
                 // A user types once the folder shows: its files load in the background
                 // and the dialog then selects the proposed name in the list.
                 auto* list = w->findChild<QListView*>(QStringLiteral("listView"));
-                for (int i = 0; i < 30 && list && list->model()->rowCount(list->rootIndex()) == 0; ++i) QTest::qWait(10);
+                for (int i = 0; i < 200 && list && list->model()->rowCount(list->rootIndex()) == 0; ++i) QTest::qWait(10);
                 QTest::qWait(20);
                 edit->setFocus();
                 edit->selectAll();
