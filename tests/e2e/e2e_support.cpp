@@ -533,9 +533,22 @@ void ProgramTest::ClickField(int field, int screenRow, Qt::MouseButton button, b
 void ProgramTest::ExpectFreshGrid(const char* after) {
   auto* grid = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
   ASSERT_NE(grid, nullptr) << after;
-  const QImage shown = grid->BackingImage().copy();
+  // What the window shows of its image: the client area.
+  const QRect client(0, 0, grid->ClientWidth(), grid->ClientHeight());
+  const QImage shown = grid->BackingImage().copy(client);
+  // A drawing puts the thumbs at 0: the check leaves them where the step put them.
+  const int v = grid->GetScrollPos(dov::ScrollBar::kVertical), h = grid->GetScrollPos(dov::ScrollBar::kHorizontal);
   grid->RedrawNow();
-  EXPECT_TRUE(shown == grid->BackingImage()) << "the grid after " << after << " is stale";
+  grid->SetScrollPos(dov::ScrollBar::kVertical, v);
+  grid->SetScrollPos(dov::ScrollBar::kHorizontal, h);
+  const QImage fresh = grid->BackingImage().copy(client);
+  if (shown == fresh) return;
+  QRect differs;
+  for (int y = 0; y < std::min(shown.height(), fresh.height()); ++y)
+    for (int x = 0; x < std::min(shown.width(), fresh.width()); ++x)
+      if (shown.pixel(x, y) != fresh.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+  ADD_FAILURE() << "the grid after " << after << " is stale at (" << differs.x() << "," << differs.y() << ") "
+                << differs.width() << "x" << differs.height();
 }
 
 void ProgramTest::EnterUntil(int field) {

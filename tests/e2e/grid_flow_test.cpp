@@ -4,6 +4,8 @@
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -29,6 +31,22 @@ QScrollBar* BarOf(QWidget* grid, Qt::Orientation o) {
   for (QScrollBar* b : grid->findChildren<QScrollBar*>())
     if (b->orientation() == o) return b;
   return nullptr;
+}
+
+// Where a part of a scroll bar (an arrow, a page area, the slider) is, in its pixels.
+QRect BarPart(QScrollBar* bar, QStyle::SubControl part) {
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.subControls = QStyle::SC_All;
+  opt.orientation = bar->orientation();
+  if (bar->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+  opt.minimum = bar->minimum();
+  opt.maximum = bar->maximum();
+  opt.sliderPosition = bar->sliderPosition();
+  opt.sliderValue = bar->value();
+  opt.singleStep = bar->singleStep();
+  opt.pageStep = bar->pageStep();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
 }
 
 // Every grid shows both bars from the start, the vertical one with a range; a
@@ -190,6 +208,152 @@ TEST_F(ProgramTest, EnterRepaintsWhatItChangedInEveryWindow) {
   ASSERT_TRUE(Open(path));
   ASSERT_TRUE(SaveAs(Path("again.DOV")));
   EXPECT_EQ(dovqttest::ReadFile(Path("again.DOV")), saved);
+}
+
+// ---- scrolling: every route leaves the grid as a fresh drawing of its rows
+
+class GridScrollTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+    WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
+  }
+  dov::GridView& Grid() { return dynamic_cast<dov::GridView&>(*GridView()); }
+  dov::GridDocAccess& Doc() { return *Grid().GridDoc(); }
+  QScrollBar* VBar() { return BarOf(PaneWidget(1), Qt::Vertical); }
+  void ClickBar(QStyle::SubControl part) {
+    QScrollBar* bar = VBar();
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, BarPart(bar, part).center());
+    Settle();
+  }
+  void Wheel(int delta) {
+    QWheelEvent wheel(QPointF(40, 80), PaneWidget(1)->mapToGlobal(QPointF(40, 80)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(PaneWidget(1), &wheel);
+    Settle();
+  }
+
+  // Scrolls the active grid by every route, down and back up, and checks after
+  // each step the first row it shows and its picture against a fresh drawing.
+  void ScrollByEveryRoute(const char* grid) {
+    FocusGrid();
+    const int rows = Doc().RowsInItem();
+    const int shown = Grid().rowsPerPage;
+    ASSERT_GE(shown, 4) << grid;
+    ASSERT_GT(rows, shown + 10) << grid;
+    const int last = rows - shown + 1;  // the first row shown lower than this is none
+    const int page = Grid().pageScrollSteps;
+    const struct {
+      const char* route;
+      int rowsPerStep;
+      std::function<void(bool down)> step;
+    } routes[] = {
+        {"a wheel turn", 1, [&](bool down) { Wheel(down ? -120 : 120); }},
+        {"a scroll-bar arrow", 1,
+         [&](bool down) { ClickBar(down ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine); }},
+        {"a page of the scroll bar", page,
+         [&](bool down) { ClickBar(down ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage); }},
+        {"a key past the edge", 1,
+         [&](bool down) {
+           if (Doc().CurrentScreenRow() != (down ? shown : 1)) ClickField(5, down ? shown : 1);
+           Key(down ? Qt::Key_Down : Qt::Key_Up);
+         }},
+    };
+    for (const auto& r : routes) {
+      for (const bool down : {true, false}) {
+        for (int i = 1; i <= 4; ++i) {
+          const std::string what = std::string(grid) + ", " + r.route + (down ? " down" : " up") + ", step " +
+                                   std::to_string(i);
+          const int before = Doc().FirstVisibleRow();
+          r.step(down);
+          const int want = down ? std::min(before + r.rowsPerStep, last) : std::max(before - r.rowsPerStep, 0);
+          EXPECT_EQ(Doc().FirstVisibleRow(), want) << what;
+          EXPECT_EQ(Doc().CurrentRow(), Doc().FirstVisibleRow() + Doc().CurrentScreenRow()) << what;
+          ExpectFreshGrid(what.c_str());
+        }
+      }
+    }
+    // The thumb dragged down and back up: one row for each move of the mouse.
+    QScrollBar* bar = VBar();
+    ASSERT_NE(bar, nullptr);
+    for (const int dy : {30, -30}) {
+      const QPoint at = BarPart(bar, QStyle::SC_ScrollBarSlider).center();
+      QTest::mousePress(bar, Qt::LeftButton, {}, at);
+      for (int i = 1; i <= 4; ++i) {
+        const std::string what = std::string(grid) + ", the thumb dragged " + (dy > 0 ? "down" : "up") + ", move " +
+                                 std::to_string(i);
+        const int before = Doc().FirstVisibleRow();
+        QTest::mouseMove(bar, at + QPoint(0, dy * i));
+        Settle();
+        EXPECT_EQ(Doc().FirstVisibleRow(), dy > 0 ? std::min(before + 1, last) : std::max(before - 1, 0)) << what;
+        ExpectFreshGrid(what.c_str());
+      }
+      QTest::mouseRelease(bar, Qt::LeftButton, {}, at + QPoint(0, dy * 4));
+      Settle();
+    }
+  }
+};
+
+TEST_F(GridScrollTest, TheMasterGridAloneShowsItsRowsAfterEveryScroll) {
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  ScrollByEveryRoute("the master alone");
+}
+
+TEST_F(GridScrollTest, TheEstimateGridAloneShowsItsRowsAfterEveryScroll) {
+  ASSERT_TRUE(Open(Path("long.DOV")));
+  ScrollByEveryRoute("the estimate alone");
+}
+
+// Tiled, the master above and the estimate below: both grids scroll by every
+// route; a double click on a master row as it is seen sends that row, and the
+// estimate's file holds it before the row that was current.
+TEST_F(GridScrollTest, TiledGridsShowTheirRowsAfterEveryScrollAndSendTheRowSeen) {
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* master = ActiveSub();
+  ASSERT_TRUE(Open(Path("long.DOV")));
+  QMdiSubWindow* estimate = ActiveSub();
+  ASSERT_EQ(Windows(), 2);
+  ASSERT_LT(estimate->height(), window_->MdiArea()->height() * 2 / 3) << "not tiled";
+  // A click on 品名 of screen row s in the grid of window `sub`.
+  auto clickIn = [&](QMdiSubWindow* sub, int s) {
+    auto* grid = qobject_cast<dov::qt::ViewWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(1));
+    ActivateMainWindow();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, FieldPointOf(dynamic_cast<dov::GridView&>(*grid->View()), 5, s));
+    Settle();
+  };
+  ScrollByEveryRoute("the estimate beside the master");
+  clickIn(master, 1);
+  ASSERT_EQ(ActiveSub(), master);
+  ScrollByEveryRoute("the master beside the estimate");
+
+  // The estimate's row 2 clicked; three wheel turns down in the master, then a
+  // double click on the name its third screen row shows.
+  clickIn(estimate, 2);
+  clickIn(master, 1);
+  for (int i = 0; i < 3; ++i) Wheel(-120);
+  const int sent = Doc().FirstVisibleRow() + 3;
+  ASSERT_EQ(sent, 6);
+  ExpectFreshGrid("three wheel turns");
+  DoubleClick(PaneWidget(1), FieldPoint(5, 3));
+  Settle();
+  clickIn(estimate, 1);
+  ASSERT_EQ(ActiveSub(), estimate);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  // Item 1 as the steps leave it: the sent row before row 2, then the 小計.
+  std::vector<std::string> want;
+  for (int r = 1; r <= 40; ++r) want.push_back(LongRowName(1, r) + " " + LongRowSpec(1, r));
+  want.insert(want.begin() + 1, LongRowName(1, sent) + " " + LongRowSpec(1, sent));
+  want.push_back("小計 ");
+  const std::string saved = dovqttest::ReadFile(Path("long.DOV"));
+  std::vector<std::string> got;
+  for (int r = 1; r <= 42; ++r) {
+    const std::string row = SavedRow(saved, dov::Format("%04d%04d", 1, r));
+    got.push_back(dov::ToUtf8(dov::RowRecord::Trimmed(row, 5)) + " " + dov::ToUtf8(dov::RowRecord::Trimmed(row, 6)));
+  }
+  EXPECT_EQ(got, want);
+  ExpectSettledEstimate(Path("long.DOV"));
 }
 
 }  // namespace
