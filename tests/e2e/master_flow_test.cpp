@@ -195,6 +195,75 @@ TEST_F(MasterSearchTest, TheFindAndTheFontSizeActOnTheMasterTheyCameFrom) {
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
+// 検索 of a text two rows on screen hold: each Find Next makes its row the master's
+// current row with the caret on its 品名, as a click on it would, and 内訳に送る
+// sends the row so marked. The third finds nothing and leaves the second marked.
+TEST_F(MasterSearchTest, FindNextMarksTheRowItFoundAndThatRowIsSent) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+  WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
+  ASSERT_TRUE(Open(Path("long.DOV")));
+  ClickField(5, 2);
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  auto* grid = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
+  dov::MstDoc* mdoc = master->GetDocument();
+  ClickField(5, 3);
+  ClickField(5, 3, Qt::RightButton);
+  dov::qt::TemplateDialog* find = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
+  ASSERT_NE(find, nullptr) << "no find window";
+  TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "22sq-3C");
+  // The caret where a click on 品名 of screen row 1 puts it.
+  const QPoint name = FieldPoint(5, 1);
+  const dov::Point caret{name.x() - master->cellWidth, name.y() - master->linePitch / 2};
+  std::vector<std::string> sent;
+  for (const int row : {14, 17}) {
+    SCOPED_TRACE("Find Next to row " + std::to_string(row));
+    Click(*find, dov::IDOK);
+    Settle();
+    EXPECT_EQ(mdoc->CurRow, row);
+    EXPECT_EQ(mdoc->ScrollOffset, row - 1);
+    EXPECT_EQ(mdoc->ScreenRow, 1);
+    EXPECT_EQ(master->currentField, 5);
+    ASSERT_GE(master->rowsPerPage, 4) << "both rows on screen";
+    EXPECT_TRUE(grid->CaretDrawn()) << "the found row is not marked";
+    EXPECT_EQ(grid->GetCaretPos().x, caret.x);
+    EXPECT_EQ(grid->GetCaretPos().y, caret.y);
+    ExpectFreshGrid("Find Next");
+    ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
+    sent.push_back(LongRowName(1, row) + " " + LongRowSpec(1, row));
+  }
+  answers_.Next(ClickMessage("OK", "終了まで検索しましたが"));
+  Click(*find, dov::IDOK);
+  Settle();
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(mdoc->CurRow, 17);
+  Click(*find, dov::IDCANCEL);
+  Settle();
+
+  // The estimate's item 1: its row 1, the two rows sent, then its other rows.
+  auto* estimateGrid = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList(QMdiArea::CreationOrder)[0]->widget())->widget(1);
+  ActivateMainWindow();
+  QTest::mouseClick(estimateGrid, Qt::LeftButton, {}, QPoint(60, 60));
+  Settle();
+  ASSERT_NE(dynamic_cast<dov::CDovView*>(GridView()), nullptr);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  std::vector<std::string> want;
+  for (int r = 1; r <= 40; ++r) want.push_back(LongRowName(1, r) + " " + LongRowSpec(1, r));
+  want.insert(want.begin() + 1, sent.begin(), sent.end());
+  want.push_back("小計 ");
+  const std::string saved = dovqttest::ReadFile(Path("long.DOV"));
+  std::vector<std::string> got;
+  for (int r = 1; r <= 43; ++r) {
+    const std::string row = SavedRow(saved, dov::Format("%04d%04d", 1, r));
+    got.push_back(dov::ToUtf8(RowRecord::Trimmed(row, 5)) + " " + dov::ToUtf8(RowRecord::Trimmed(row, 6)));
+  }
+  EXPECT_EQ(got, want);
+  ExpectSettledEstimate(Path("long.DOV"));
+}
+
 // 行複写 with 行を移動する: rows 2 and 3 of category 3, chosen by two clicks, leave
 // it at once and are pasted at the top of category 1 (reached with F1); the saved
 // master has them there, renumbered.
