@@ -25,7 +25,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolButton>
@@ -530,17 +532,76 @@ void ProgramTest::ClickField(int field, int screenRow, Qt::MouseButton button, b
   Settle();
 }
 
-void ProgramTest::ExpectFreshGrid(const char* after) {
-  auto* grid = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
-  ASSERT_NE(grid, nullptr) << after;
-  // What the window shows of its image: the client area.
-  const QRect client(0, 0, grid->ClientWidth(), grid->ClientHeight());
-  const QImage shown = grid->BackingImage().copy(client);
-  // A drawing puts the thumbs at 0: the check leaves them where the step put them.
+void DrawAfresh(dov::qt::ViewWidget* grid) {
+  // A drawing puts the thumbs at 0: they stay where the steps put them.
   const int v = grid->GetScrollPos(dov::ScrollBar::kVertical), h = grid->GetScrollPos(dov::ScrollBar::kHorizontal);
   grid->RedrawNow();
   grid->SetScrollPos(dov::ScrollBar::kVertical, v);
   grid->SetScrollPos(dov::ScrollBar::kHorizontal, h);
+}
+
+QScrollBar* ScrollBarOf(QWidget* grid, Qt::Orientation o) {
+  if (!grid) return nullptr;
+  for (QScrollBar* b : grid->findChildren<QScrollBar*>())
+    if (b->orientation() == o) return b;
+  return nullptr;
+}
+
+QRect ScrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.subControls = QStyle::SC_All;
+  opt.orientation = bar->orientation();
+  if (bar->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+  opt.minimum = bar->minimum();
+  opt.maximum = bar->maximum();
+  opt.sliderPosition = bar->sliderPosition();
+  opt.sliderValue = bar->value();
+  opt.singleStep = bar->singleStep();
+  opt.pageStep = bar->pageStep();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+}
+
+void ProgramTest::ScrollStep(QWidget* grid, ScrollRoute route, bool down) {
+  if (route == ScrollRoute::kWheel) {
+    const QPointF at(40, 80);
+    QWheelEvent wheel(at, grid->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid, &wheel);
+  } else {
+    QScrollBar* bar = ScrollBarOf(grid, Qt::Vertical);
+    ASSERT_NE(bar, nullptr);
+    const QStyle::SubControl part = route == ScrollRoute::kArrow
+                                        ? (down ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine)
+                                        : (down ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
+    const QRect r = ScrollBarPart(bar, part);
+    if (r.isEmpty()) return;  // no page area on that side of the thumb
+    QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
+  }
+  Settle();
+}
+
+void ProgramTest::DragThumb(QWidget* grid, int moves, int dy, const std::function<void(int move)>& afterMove) {
+  QScrollBar* bar = ScrollBarOf(grid, Qt::Vertical);
+  ASSERT_NE(bar, nullptr);
+  const QPoint at = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+  QTest::mousePress(bar, Qt::LeftButton, {}, at);
+  for (int i = 1; i <= moves; ++i) {
+    QTest::mouseMove(bar, at + QPoint(0, dy * i));
+    Settle();
+    if (afterMove) afterMove(i);
+  }
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, at + QPoint(0, dy * moves));
+  Settle();
+}
+
+void ProgramTest::ExpectFreshGrid(const char* after, dov::qt::ViewWidget* grid) {
+  if (!grid) grid = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
+  ASSERT_NE(grid, nullptr) << after;
+  // What the window shows of its image: the client area.
+  const QRect client(0, 0, grid->ClientWidth(), grid->ClientHeight());
+  const QImage shown = grid->BackingImage().copy(client);
+  DrawAfresh(grid);
   const QImage fresh = grid->BackingImage().copy(client);
   if (shown == fresh) return;
   QRect differs;

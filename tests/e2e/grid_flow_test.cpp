@@ -4,8 +4,6 @@
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -25,29 +23,6 @@
 
 namespace e2e {
 namespace {
-
-QScrollBar* BarOf(QWidget* grid, Qt::Orientation o) {
-  if (!grid) return nullptr;
-  for (QScrollBar* b : grid->findChildren<QScrollBar*>())
-    if (b->orientation() == o) return b;
-  return nullptr;
-}
-
-// Where a part of a scroll bar (an arrow, a page area, the slider) is, in its pixels.
-QRect BarPart(QScrollBar* bar, QStyle::SubControl part) {
-  QStyleOptionSlider opt;
-  opt.initFrom(bar);
-  opt.subControls = QStyle::SC_All;
-  opt.orientation = bar->orientation();
-  if (bar->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
-  opt.minimum = bar->minimum();
-  opt.maximum = bar->maximum();
-  opt.sliderPosition = bar->sliderPosition();
-  opt.sliderValue = bar->value();
-  opt.singleStep = bar->singleStep();
-  opt.pageStep = bar->pageStep();
-  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
-}
 
 // Every grid shows both bars from the start, the vertical one with a range; a
 // click on the horizontal bar's right arrow hides the first column pair.
@@ -72,8 +47,8 @@ TEST_F(ProgramTest, EachGridShowsBothScrollBarsAndItsHorizontalArrowScrolls) {
     ASSERT_TRUE(c.open());
     Settle();
     QWidget* grid = PaneWidget(1);
-    QScrollBar* v = BarOf(grid, Qt::Vertical);
-    QScrollBar* h = BarOf(grid, Qt::Horizontal);
+    QScrollBar* v = ScrollBarOf(grid, Qt::Vertical);
+    QScrollBar* h = ScrollBarOf(grid, Qt::Horizontal);
     ASSERT_TRUE(v && h);
     EXPECT_TRUE(v->isVisible());
     EXPECT_GT(v->maximum(), v->minimum());
@@ -103,7 +78,7 @@ TEST_F(ProgramTest, ATreeChoiceAfterSidewaysScrollingRedrawsTheWholeGrid) {
     SCOPED_TRACE(c.grid);
     ASSERT_TRUE(c.open());
     Settle();
-    QScrollBar* h = BarOf(PaneWidget(1), Qt::Horizontal);
+    QScrollBar* h = ScrollBarOf(PaneWidget(1), Qt::Horizontal);
     ASSERT_NE(h, nullptr);
     QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 4, h->height() / 2));
     Settle();
@@ -134,7 +109,7 @@ TEST_F(ProgramTest, SidewaysScrollingMovesTheCaretOffAHiddenField) {
   ClickField(7, 2);
   ASSERT_EQ(view->currentField, 7);
   const std::string before(dov::RowRecord::Get(view->rowBuffer, 7));
-  QScrollBar* h = BarOf(PaneWidget(1), Qt::Horizontal);
+  QScrollBar* h = ScrollBarOf(PaneWidget(1), Qt::Horizontal);
   ASSERT_NE(h, nullptr);
   QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 4, h->height() / 2));
   Settle();
@@ -221,19 +196,6 @@ class GridScrollTest : public ProgramTest {
   }
   dov::GridView& Grid() { return dynamic_cast<dov::GridView&>(*GridView()); }
   dov::GridDocAccess& Doc() { return *Grid().GridDoc(); }
-  QScrollBar* VBar() { return BarOf(PaneWidget(1), Qt::Vertical); }
-  void ClickBar(QStyle::SubControl part) {
-    QScrollBar* bar = VBar();
-    ASSERT_NE(bar, nullptr);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, BarPart(bar, part).center());
-    Settle();
-  }
-  void Wheel(int delta) {
-    QWheelEvent wheel(QPointF(40, 80), PaneWidget(1)->mapToGlobal(QPointF(40, 80)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(PaneWidget(1), &wheel);
-    Settle();
-  }
 
   // Scrolls the active grid by every route, down and back up, and checks after
   // each step the first row it shows and its picture against a fresh drawing.
@@ -250,11 +212,9 @@ class GridScrollTest : public ProgramTest {
       int rowsPerStep;
       std::function<void(bool down)> step;
     } routes[] = {
-        {"a wheel turn", 1, [&](bool down) { Wheel(down ? -120 : 120); }},
-        {"a scroll-bar arrow", 1,
-         [&](bool down) { ClickBar(down ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine); }},
-        {"a page of the scroll bar", page,
-         [&](bool down) { ClickBar(down ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage); }},
+        {"a wheel turn", 1, [&](bool down) { ScrollStep(PaneWidget(1), ScrollRoute::kWheel, down); }},
+        {"a scroll-bar arrow", 1, [&](bool down) { ScrollStep(PaneWidget(1), ScrollRoute::kArrow, down); }},
+        {"a page of the scroll bar", page, [&](bool down) { ScrollStep(PaneWidget(1), ScrollRoute::kPage, down); }},
         {"a key past the edge", 1,
          [&](bool down) {
            if (Doc().CurrentScreenRow() != (down ? shown : 1)) ClickField(5, down ? shown : 1);
@@ -276,22 +236,15 @@ class GridScrollTest : public ProgramTest {
       }
     }
     // The thumb dragged down and back up: one row for each move of the mouse.
-    QScrollBar* bar = VBar();
-    ASSERT_NE(bar, nullptr);
     for (const int dy : {30, -30}) {
-      const QPoint at = BarPart(bar, QStyle::SC_ScrollBarSlider).center();
-      QTest::mousePress(bar, Qt::LeftButton, {}, at);
-      for (int i = 1; i <= 4; ++i) {
-        const std::string what = std::string(grid) + ", the thumb dragged " + (dy > 0 ? "down" : "up") + ", move " +
-                                 std::to_string(i);
-        const int before = Doc().FirstVisibleRow();
-        QTest::mouseMove(bar, at + QPoint(0, dy * i));
-        Settle();
+      int before = Doc().FirstVisibleRow();
+      DragThumb(PaneWidget(1), 4, dy, [&](int move) {
+        const std::string what =
+            std::string(grid) + ", the thumb dragged " + (dy > 0 ? "down" : "up") + ", move " + std::to_string(move);
         EXPECT_EQ(Doc().FirstVisibleRow(), dy > 0 ? std::min(before + 1, last) : std::max(before - 1, 0)) << what;
+        before = Doc().FirstVisibleRow();
         ExpectFreshGrid(what.c_str());
-      }
-      QTest::mouseRelease(bar, Qt::LeftButton, {}, at + QPoint(0, dy * 4));
-      Settle();
+      });
     }
   }
 };
@@ -332,7 +285,7 @@ TEST_F(GridScrollTest, TiledGridsShowTheirRowsAfterEveryScrollAndSendTheRowSeen)
   // double click on the name its third screen row shows.
   clickIn(estimate, 2);
   clickIn(master, 1);
-  for (int i = 0; i < 3; ++i) Wheel(-120);
+  for (int i = 0; i < 3; ++i) ScrollStep(PaneWidget(1), ScrollRoute::kWheel, true);
   const int sent = Doc().FirstVisibleRow() + 3;
   ASSERT_EQ(sent, 6);
   ExpectFreshGrid("three wheel turns");

@@ -853,21 +853,23 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
  protected:
   using Items = std::map<int, std::vector<std::string>>;  // CP932 names by item
   static constexpr int kMaxName = 20;                     // bytes the walk lets a name grow to
-  static constexpr int kMaxRows = 14;
+  // Rows an item may grow to; the master's categories are longer than a window.
+  static int MaxRows(bool master) { return master ? 32 : 14; }
 
   static int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
   }
 
-  // Items (categories) of 3 to 8 rows of short names, half of them double-byte;
-  // no row generates another.
+  // Items of 3 to 8 rows (the master's categories of 10 to 26, which scroll in
+  // either window) of short names, half of them double-byte; no row generates another.
   static Items WalkRows(std::mt19937& rng, bool master) {
     static const char* kPool[] = {"ケーブル", "ab", "配管", "BOX", "照明", "x1", "電線", "Qq", "盤", "zz9"};
     Items items;
     const int count = master ? 3 : 4;
     for (int item = 1; item <= count; ++item) {
-      const int rows = std::uniform_int_distribution<int>(3, 8)(rng);
+      const int rows = master ? std::uniform_int_distribution<int>(10, 26)(rng)
+                              : std::uniform_int_distribution<int>(3, 8)(rng);
       for (int r = 0; r < rows; ++r) items[item].push_back(dov::Cp(kPool[std::uniform_int_distribution<int>(0, 9)(rng)]));
     }
     return items;
@@ -949,6 +951,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       caret_[sub] = 0;
     }
   }
+  // Keys go to the window whose grid has the focus (a click on a scroll bar may
+  // have brought another forward).
+  void FollowFocus() {
+    for (QMdiSubWindow* sub : Wins())
+      if (QApplication::focusWidget() == GridWidget(sub)) active_ = sub;
+  }
   // The row under the carets changed: each grid on 品名 stands at its start.
   void Reloaded() {
     for (auto& [w, c] : caret_) c = c >= 0 ? 0 : c;
@@ -987,7 +995,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    switch (pick(0, 19)) {
+    int kind = pick(0, 19);
+    // The master walk has no item commands or transfers: it scrolls instead.
+    if (master && (kind == 17 || kind == 19)) kind = 11;
+    switch (kind) {
       case 0:
       case 1:
       case 2: {  // 品名 of a row on screen, in either window
@@ -1045,7 +1056,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       case 10: {  // 行挿入 or 行削除 on the caret's row
         if (!onName || (master && row == 1)) return "row command (not on a row)";
         const bool insert = pick(0, 1) == 0;
-        if (insert && static_cast<int>(rows.size()) >= kMaxRows) return "F3 (item full)";
+        if (insert && static_cast<int>(rows.size()) >= MaxRows(master)) return "F3 (item full)";
         if (!master) {  // the estimate's row commands take the undo snapshot
           undoModel_ = model;
           snapshot_ = Snapshot::kHere;
@@ -1066,25 +1077,38 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         caret = -1;  // the grid goes to the row's first field
         return "F4";
       }
-      case 11: {  // a wheel turn in either window
+      case 11: {  // one to three scrolls in either window: the wheel, an arrow, a page, the thumb
         QMdiSubWindow* sub = Wins()[pick(0, 1)];
-        const int delta = pick(0, 1) ? 120 : -120;
-        QWheelEvent wheel(QPointF(30, 60), GridWidget(sub)->mapToGlobal(QPointF(30, 60)), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(GridWidget(sub), &wheel);
-        Settle();
+        dov::qt::ViewWidget* grid = GridWidget(sub);
+        const bool down = pick(0, 1);
+        const int route = pick(0, 3), times = pick(1, 3);
+        static constexpr const char* kNames[] = {"wheel", "arrow", "page", "thumb"};
+        std::string what = std::string(kNames[route]) + (down ? " down " : " up ") + std::to_string(times) +
+                           " times in window " + std::to_string(sub == Wins()[0] ? 1 : 2);
+        // The window drawn afresh first: each check sees what the scrolling drew.
+        DrawAfresh(grid);
+        if (route == 3) {
+          DragThumb(grid, times, down ? 30 : -30,
+                    [&](int move) { ExpectFreshGrid((what + ", move " + std::to_string(move)).c_str(), grid); });
+        } else {
+          static constexpr ScrollRoute kRoutes[] = {ScrollRoute::kWheel, ScrollRoute::kArrow, ScrollRoute::kPage};
+          for (int i = 1; i <= times; ++i) {
+            ScrollStep(grid, kRoutes[route], down);
+            ExpectFreshGrid((what + ", step " + std::to_string(i)).c_str(), grid);
+          }
+        }
         if (Doc().CurrentRow() != row) Reloaded();
-        // Scrolling moves pixels and paints the rows it uncovers; what it leaves in
-        // the part row at the bottom is no stale row. The other window is checked.
-        GridWidget(sub)->RedrawNow();
-        return "wheel " + std::to_string(delta) + " in window " + std::to_string(sub == Wins()[0] ? 1 : 2);
+        FollowFocus();
+        return what;
       }
-      case 12: {  // Up or Down
+      case 12: {  // Up or Down, which scroll at the window's edges
         const bool up = pick(0, 1);
+        dov::qt::ViewWidget* grid = GridWidget(active_);
+        DrawAfresh(grid);
         Key(up ? Qt::Key_Up : Qt::Key_Down);
         if (Doc().CurrentRow() != row) Reloaded();
-        GridWidget(active_)->RedrawNow();  // as after a wheel turn
         if (caret > 0) caret = 0;
+        ExpectFreshGrid(up ? "Up" : "Down", grid);
         return up ? "Up" : "Down";
       }
       case 13:
@@ -1180,7 +1204,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         std::string what = partial ? "部分転送" : "転送";
         const int at = doc.CurrentRow() + (!partial && target && target->TransferChained ? 1 : 0);
         const int count = static_cast<int>(rows.size());
-        if (!target || (partial ? at > count : at > count + 1 || count >= kMaxRows)) {
+        if (!target || (partial ? at > count : at > count + 1 || count >= MaxRows(master))) {
           what += " (not on a row)";
         } else {
           answers_.Standing([](QWidget* modal) {  // the detail of 部分転送 confirmed
