@@ -246,6 +246,49 @@ class GridScrollTest : public ProgramTest {
         ExpectFreshGrid(what.c_str());
       });
     }
+    // Right from the last field the caret takes on the bottom row: the next row
+    // comes up from below.
+    int lastField = Grid().Roles().lastGridField;
+    while (lastField > Grid().Roles().homeField && (!Grid().Entry(lastField).visible || Grid().Entry(lastField).caretSkip))
+      --lastField;
+    for (int i = 1; i <= 2; ++i) {
+      const std::string what = std::string(grid) + ", Right past the bottom row's end, " + std::to_string(i);
+      ClickField(lastField, shown);
+      const int before = Doc().FirstVisibleRow(), row = Doc().CurrentRow();
+      for (int keys = 0; keys < 40 && Doc().CurrentRow() == row; ++keys) Key(Qt::Key_Right);
+      EXPECT_EQ(Doc().CurrentRow(), row + 1) << what;
+      EXPECT_EQ(Doc().FirstVisibleRow(), before + 1) << what;
+      ExpectFreshGrid(what.c_str());
+    }
+    // Sideways: column pairs hidden by the arrow and a page, the rows so narrowed
+    // scrolled by the wheel, then the columns brought back.
+    QScrollBar* h = ScrollBarOf(PaneWidget(1), Qt::Horizontal);
+    ASSERT_NE(h, nullptr);
+    const struct {
+      const char* step;
+      QStyle::SubControl part;  // of the horizontal bar; SC_None: a wheel turn
+      int columns;              // column pairs hidden after it
+      int firstRow;             // the first row shown after it (-1: as before)
+    } sideways[] = {
+        {"the arrow right", QStyle::SC_ScrollBarAddLine, 1, -1},
+        {"a page right", QStyle::SC_ScrollBarAddPage, 2, -1},
+        {"a wheel turn down, columns hidden", QStyle::SC_None, 2, Doc().FirstVisibleRow() + 1},
+        {"a wheel turn up, columns hidden", QStyle::SC_None, 2, Doc().FirstVisibleRow()},
+        {"the arrow left", QStyle::SC_ScrollBarSubLine, 1, -1},
+        {"a page left", QStyle::SC_ScrollBarSubPage, 0, -1},
+    };
+    for (const auto& c : sideways) {
+      const std::string what = std::string(grid) + ", " + c.step;
+      if (c.part == QStyle::SC_None) {
+        ScrollStep(PaneWidget(1), ScrollRoute::kWheel, std::string(c.step).find("down") != std::string::npos);
+      } else {
+        QTest::mouseClick(h, Qt::LeftButton, {}, ScrollBarPart(h, c.part).center());
+        Settle();
+      }
+      EXPECT_EQ(Doc().HScrollColumns(), c.columns) << what;
+      if (c.firstRow >= 0) EXPECT_EQ(Doc().FirstVisibleRow(), c.firstRow) << what;
+      ExpectFreshGrid(what.c_str());
+    }
   }
 };
 
@@ -281,23 +324,25 @@ TEST_F(GridScrollTest, TiledGridsShowTheirRowsAfterEveryScrollAndSendTheRowSeen)
   ASSERT_EQ(ActiveSub(), master);
   ScrollByEveryRoute("the master beside the estimate");
 
-  // The estimate's row 2 clicked; three wheel turns down in the master, then a
-  // double click on the name its third screen row shows.
+  // The estimate's second screen row clicked; three wheel turns down in the
+  // master, then a double click on the name its third screen row shows.
   clickIn(estimate, 2);
+  const int at = Doc().CurrentRow();  // the estimate's row the master's row goes before
   clickIn(master, 1);
+  const int first = Doc().FirstVisibleRow();
   for (int i = 0; i < 3; ++i) ScrollStep(PaneWidget(1), ScrollRoute::kWheel, true);
-  const int sent = Doc().FirstVisibleRow() + 3;
-  ASSERT_EQ(sent, 6);
+  ASSERT_EQ(Doc().FirstVisibleRow(), first + 3);
+  const int sent = first + 3 + 3;
   ExpectFreshGrid("three wheel turns");
   DoubleClick(PaneWidget(1), FieldPoint(5, 3));
   Settle();
   clickIn(estimate, 1);
   ASSERT_EQ(ActiveSub(), estimate);
   Key(Qt::Key_S, Qt::ControlModifier);
-  // Item 1 as the steps leave it: the sent row before row 2, then the 小計.
+  // Item 1 as the steps leave it: the sent row before row `at`, then the 小計.
   std::vector<std::string> want;
   for (int r = 1; r <= 40; ++r) want.push_back(LongRowName(1, r) + " " + LongRowSpec(1, r));
-  want.insert(want.begin() + 1, LongRowName(1, sent) + " " + LongRowSpec(1, sent));
+  want.insert(want.begin() + (at - 1), LongRowName(1, sent) + " " + LongRowSpec(1, sent));
   want.push_back("小計 ");
   const std::string saved = dovqttest::ReadFile(Path("long.DOV"));
   std::vector<std::string> got;
