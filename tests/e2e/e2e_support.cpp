@@ -43,6 +43,7 @@
 #include "platform/dialog.h"
 #include "platform/frame.h"
 #include "platform/message.h"
+#include "platform/number.h"
 #include "platform/profile.h"
 #include "platform/reset.h"
 #include "qt/qt_platform.h"
@@ -608,6 +609,10 @@ void ProgramTest::ExpectFreshGrid(const char* after, dov::qt::ViewWidget* grid) 
   for (int y = 0; y < std::min(shown.height(), fresh.height()); ++y)
     for (int x = 0; x < std::min(shown.width(), fresh.width()); ++x)
       if (shown.pixel(x, y) != fresh.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+  if (std::getenv("DOV_WALK_IMAGES")) {
+    shown.save("/tmp/stale-shown.png");
+    fresh.save("/tmp/stale-fresh.png");
+  }
   ADD_FAILURE() << "the grid after " << after << " is stale at (" << differs.x() << "," << differs.y() << ") "
                 << differs.width() << "x" << differs.height();
 }
@@ -627,6 +632,15 @@ std::string ProgramTest::SavedRow(const std::string& file, const std::string& ke
   return at == std::string::npos ? std::string() : file.substr(at + 3, dov::RowRecord::kSize);
 }
 
+std::vector<std::string> ProgramTest::SavedRowTexts(const std::string& file, int item) {
+  std::vector<std::string> texts;
+  for (int r = 1;; ++r) {
+    const std::string row = SavedRow(file, dov::Format("%04d%04d", item, r));
+    if (row.empty()) return texts;
+    texts.push_back(dov::ToUtf8(dov::RowRecord::Trimmed(row, 5)) + " " + dov::ToUtf8(dov::RowRecord::Trimmed(row, 6)));
+  }
+}
+
 void ProgramTest::ExpectSettledEstimate(const std::string& utf8Path) {
   const std::string again = utf8Path + ".again";
   const std::vector<std::string> rows = dovqttest::RecalculatedOnce(dov::Cp(utf8Path), dov::Cp(again));
@@ -635,7 +649,7 @@ void ProgramTest::ExpectSettledEstimate(const std::string& utf8Path) {
       << utf8Path << " changes when it is opened and recalculated";
 }
 
-void ProgramTest::ClickCloseButton(QMdiSubWindow* sub) {
+void ProgramTest::ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl part) {
   ActivateMainWindow();
   QStyleOptionTitleBar opt;
   opt.initFrom(sub);
@@ -643,8 +657,8 @@ void ProgramTest::ClickCloseButton(QMdiSubWindow* sub) {
   opt.titleBarFlags = sub->windowFlags();
   opt.titleBarState = sub->windowState();
   opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-  const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
-  ASSERT_TRUE(button.isValid()) << "no close button";
+  const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub);
+  ASSERT_TRUE(button.isValid()) << "no such part of the title bar";
   // The window takes the button under the mouse from the move that reaches it
   // (sent to it: QTest's move does not reach a window the pointer is already over).
   QMouseEvent move(QEvent::MouseMove, QPointF(button.center()), sub->mapToGlobal(QPointF(button.center())), Qt::NoButton,
@@ -653,6 +667,8 @@ void ProgramTest::ClickCloseButton(QMdiSubWindow* sub) {
   QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, button.center());
   Settle();
 }
+
+void ProgramTest::ClickCloseButton(QMdiSubWindow* sub) { ClickTitleBar(sub, QStyle::SC_TitleBarCloseButton); }
 
 }  // namespace e2e
 

@@ -166,11 +166,16 @@ class ProgramTest : public dovqttest::QtProgramTest {
   bool BuildTotals(const std::string& estimateUtf8);
   // A row of the saved file, found by its first eight characters ("%04d%04d").
   static std::string SavedRow(const std::string& file, const std::string& key);
+  // The rows of item (category) `item` of a saved file in row-number order, each
+  // as "品名 規格" (UTF-8).
+  static std::vector<std::string> SavedRowTexts(const std::string& file, int item);
   // The estimate saved at utf8Path is settled: opened into a fresh document,
   // recalculated as a whole and saved again, it keeps every byte.
   static void ExpectSettledEstimate(const std::string& utf8Path);
-  // A click on the close button of window sub's title bar.
+  // A click on the close button of window sub's title bar; on a part of it (the
+  // caption: SC_TitleBarLabel).
   void ClickCloseButton(QMdiSubWindow* sub);
+  void ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl part);
 
   dov::qt::MainWindow* window_ = nullptr;
   ModalAnswerer answers_;

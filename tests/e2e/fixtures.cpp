@@ -221,6 +221,15 @@ std::string LongRowSpec(int c, int r) {
   return (c == 1 ? "No." : "LED-") + std::to_string(100 + r);
 }
 
+std::string LongRowText(int c, int r) { return LongRowName(c, r) + " " + LongRowSpec(c, r); }
+
+std::vector<std::string> LongItem1Texts() {
+  std::vector<std::string> texts;
+  for (int r = 1; r <= 40; ++r) texts.push_back(LongRowText(1, r));
+  texts.push_back("小計 ");
+  return texts;
+}
+
 namespace {
 // Row r of the long fixtures' category or item c; rowOf makes it.
 template <typename MakeRow>

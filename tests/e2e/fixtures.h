@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -42,8 +43,12 @@ std::string LongMasterFileBytes();
 // The estimate of the same rows: item 1 of 40 rows and item 2 of 30, each closed
 // by a 小計, the slots interleaved as above.
 std::string LongEstimateFileBytes();
-// Row r of the long fixtures' category or item c: its 品名 and 規格 (UTF-8).
+// Row r of the long fixtures' category or item c: its 品名 and 規格 (UTF-8),
+// and both as "品名 規格".
 std::string LongRowName(int c, int r);
 std::string LongRowSpec(int c, int r);
+std::string LongRowText(int c, int r);
+// The long estimate's item 1 as "品名 規格" row by row, the 小計 last.
+std::vector<std::string> LongItem1Texts();
 
 }  // namespace e2e

@@ -340,17 +340,9 @@ TEST_F(GridScrollTest, TiledGridsShowTheirRowsAfterEveryScrollAndSendTheRowSeen)
   ASSERT_EQ(ActiveSub(), estimate);
   Key(Qt::Key_S, Qt::ControlModifier);
   // Item 1 as the steps leave it: the sent row before row `at`, then the 小計.
-  std::vector<std::string> want;
-  for (int r = 1; r <= 40; ++r) want.push_back(LongRowName(1, r) + " " + LongRowSpec(1, r));
-  want.insert(want.begin() + (at - 1), LongRowName(1, sent) + " " + LongRowSpec(1, sent));
-  want.push_back("小計 ");
-  const std::string saved = dovqttest::ReadFile(Path("long.DOV"));
-  std::vector<std::string> got;
-  for (int r = 1; r <= 42; ++r) {
-    const std::string row = SavedRow(saved, dov::Format("%04d%04d", 1, r));
-    got.push_back(dov::ToUtf8(dov::RowRecord::Trimmed(row, 5)) + " " + dov::ToUtf8(dov::RowRecord::Trimmed(row, 6)));
-  }
-  EXPECT_EQ(got, want);
+  std::vector<std::string> want = LongItem1Texts();
+  want.insert(want.begin() + (at - 1), LongRowText(1, sent));
+  EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(Path("long.DOV")), 1), want);
   ExpectSettledEstimate(Path("long.DOV"));
 }
 

@@ -40,17 +40,24 @@ using dov::RowRecord;
 
 class MasterSearchTest : public ProgramTest {
  protected:
-  // 検索 in master: a right click on a name opens the find window; Find Next of
-  // ＰＦ管 shows category 3, row 2, and the window is closed again.
-  void FindPfPipe(dov::CMstView& master) {
+  // The find window opened by a right click on the name of the master's screen
+  // row 3, `text` typed into it; null when none opened.
+  dov::qt::TemplateDialog* OpenFind(const QString& text) {
     FocusGrid();
     ClickField(5, 3);
     ClickField(5, 3, Qt::RightButton);
-    dov::qt::TemplateDialog* find = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
+      if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) {
+        TypeInto(*t, dov::CFindReplaceDialog::kFindWhat, text);
+        return t;
+      }
+    return nullptr;
+  }
+  // 検索 in master: a right click on a name opens the find window; Find Next of
+  // ＰＦ管 shows category 3, row 2, and the window is closed again.
+  void FindPfPipe(dov::CMstView& master) {
+    dov::qt::TemplateDialog* find = OpenFind("ＰＦ管");
     ASSERT_NE(find, nullptr) << "no find window";
-    TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "ＰＦ管");
     Click(*find, dov::IDOK);
     Settle();
     dov::MstDoc* mdoc = master.GetDocument();
@@ -208,13 +215,8 @@ TEST_F(MasterSearchTest, FindNextMarksTheRowItFoundAndThatRowIsSent) {
   ASSERT_NE(master, nullptr);
   auto* grid = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
   dov::MstDoc* mdoc = master->GetDocument();
-  ClickField(5, 3);
-  ClickField(5, 3, Qt::RightButton);
-  dov::qt::TemplateDialog* find = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
+  dov::qt::TemplateDialog* find = OpenFind("22sq-3C");
   ASSERT_NE(find, nullptr) << "no find window";
-  TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "22sq-3C");
   // The caret where a click on 品名 of screen row 1 puts it.
   const QPoint name = FieldPoint(5, 1);
   const dov::Point caret{name.x() - master->cellWidth, name.y() - master->linePitch / 2};
@@ -233,7 +235,7 @@ TEST_F(MasterSearchTest, FindNextMarksTheRowItFoundAndThatRowIsSent) {
     EXPECT_EQ(grid->GetCaretPos().y, caret.y);
     ExpectFreshGrid("Find Next");
     ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
-    sent.push_back(LongRowName(1, row) + " " + LongRowSpec(1, row));
+    sent.push_back(LongRowText(1, row));
   }
   answers_.Next(ClickMessage("OK", "終了まで検索しましたが"));
   Click(*find, dov::IDOK);
@@ -250,17 +252,9 @@ TEST_F(MasterSearchTest, FindNextMarksTheRowItFoundAndThatRowIsSent) {
   Settle();
   ASSERT_NE(dynamic_cast<dov::CDovView*>(GridView()), nullptr);
   Key(Qt::Key_S, Qt::ControlModifier);
-  std::vector<std::string> want;
-  for (int r = 1; r <= 40; ++r) want.push_back(LongRowName(1, r) + " " + LongRowSpec(1, r));
+  std::vector<std::string> want = LongItem1Texts();
   want.insert(want.begin() + 1, sent.begin(), sent.end());
-  want.push_back("小計 ");
-  const std::string saved = dovqttest::ReadFile(Path("long.DOV"));
-  std::vector<std::string> got;
-  for (int r = 1; r <= 43; ++r) {
-    const std::string row = SavedRow(saved, dov::Format("%04d%04d", 1, r));
-    got.push_back(dov::ToUtf8(RowRecord::Trimmed(row, 5)) + " " + dov::ToUtf8(RowRecord::Trimmed(row, 6)));
-  }
-  EXPECT_EQ(got, want);
+  EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(Path("long.DOV")), 1), want);
   ExpectSettledEstimate(Path("long.DOV"));
 }
 

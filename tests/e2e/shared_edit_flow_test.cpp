@@ -307,6 +307,55 @@ TEST_F(SharedEditFlowTest, AHeldEditSurvivesASecondWindowOpening) {
   EXPECT_EQ(Names(SavedItems(Saved(file))[1]), item1_);
 }
 
+// A held Delete in one window, then the other window brought forward by a click
+// on its caption or its scroll bar's thumb held, or scrolled by the wheel, an
+// arrow, a page or the thumb: the edit goes in first, and that window shows the
+// row as stored, not the picture it had of it.
+TEST_F(SharedEditFlowTest, AWindowBroughtForwardOrScrolledWhileTheOtherHoldsAnEditShowsTheRowStored) {
+  const std::string file = Path("scrolled.DOV");
+  WriteBytes(file, LongEstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  std::vector<std::string> names;
+  for (int r = 1; r <= 40; ++r) names.push_back(LongRowName(1, r));
+  names.push_back("小計");
+  const struct {
+    const char* route;
+    std::function<void()> act;
+    bool scrolls;
+  } cases[] = {
+      {"a click on its caption", [&] { ClickTitleBar(w2, QStyle::SC_TitleBarLabel); }, false},
+      {"its thumb held at the top",
+       [&] {
+         DrawAfresh(GridWidget(w2));  // the thumb at the top
+         DragThumb(GridWidget(w2), 1, -30, [&](int) { ExpectFreshGrid("its thumb held", GridWidget(w2)); });
+       },
+       false},
+      {"a wheel turn", [&] { ScrollStep(GridWidget(w2), ScrollRoute::kWheel, true); }, true},
+      {"an arrow", [&] { ScrollStep(GridWidget(w2), ScrollRoute::kArrow, true); }, true},
+      {"a page", [&] { ScrollStep(GridWidget(w2), ScrollRoute::kPage, true); }, true},
+      {"the thumb", [&] { DragThumb(GridWidget(w2), 1, 30); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    ClickIn(w1, kName, 2);
+    const int row = Grid(w1)->GridDoc()->CurrentRow();
+    Key(Qt::Key_Delete);
+    names[static_cast<size_t>(row - 1)] = QString::fromStdString(names[static_cast<size_t>(row - 1)]).mid(1).toStdString();
+    const int first = Grid(w2)->GridDoc()->FirstVisibleRow();
+    c.act();
+    EXPECT_EQ(Grid(w2)->GridDoc()->FirstVisibleRow() > first, c.scrolls);
+    ExpectFreshGrid(c.route, GridWidget(w2));
+    ExpectFreshGrid(c.route, GridWidget(w1));
+  }
+  ClickIn(w1, kName, 1);
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), names);
+  ExpectSettledEstimate(file);
+}
+
 // 元に戻す in one window after the other window made or inserted an item: the
 // snapshot's items come back, both trees list them, the grid stays within them,
 // and the next store brings back no item the snapshot does not have.
@@ -953,9 +1002,14 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   }
   // Keys go to the window whose grid has the focus (a click on a scroll bar may
   // have brought another forward).
+  // What its caret stands on is not followed while another window has the keys:
+  // no name is typed into until a click puts it there.
   void FollowFocus() {
     for (QMdiSubWindow* sub : Wins())
-      if (QApplication::focusWidget() == GridWidget(sub)) active_ = sub;
+      if (sub != active_ && QApplication::focusWidget() == GridWidget(sub)) {
+        active_ = sub;
+        caret_[sub] = -1;
+      }
   }
   // The row under the carets changed: each grid on 品名 stands at its start.
   void Reloaded() {
@@ -995,6 +1049,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
+    if (std::getenv("DOV_DBG")) {
+      for (QMdiSubWindow* w : Wins()) {
+        dov::GridView* g = Grid(w);
+        fprintf(stderr, "DBG win %d field %d col %d focus %d active %d model %d | ", w == Wins()[0] ? 1 : 2, g->currentField, g->caretColumn, QApplication::focusWidget() == GridWidget(w), w == active_, caret_.count(w) ? caret_.at(w) : -9);
+      }
+      fprintf(stderr, "row %d first %d activeSub %d\n", doc.CurrentRow(), doc.FirstVisibleRow(), ActiveSub() == Wins()[0] ? 1 : 2);
+    }
     int kind = pick(0, 19);
     // The master walk has no item commands or transfers: it scrolls instead.
     if (master && (kind == 17 || kind == 19)) kind = 11;
