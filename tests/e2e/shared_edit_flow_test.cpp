@@ -115,19 +115,21 @@ class SharedEditFlowTest : public ProgramTest {
       const int n = sub == Subs()[0] ? 1 : 2;
       EXPECT_TRUE(view->HoldsCurrentRow()) << "window " << n << ", " << after;
       if (sub == active) continue;
-      const QImage shown = w->BackingImage().copy();
-      w->RedrawNow();
+      // What the window shows of its image: the client area.
+      const QRect client(0, 0, w->ClientWidth(), w->ClientHeight());
+      const QImage shown = w->BackingImage().copy(client);
+      DrawAfresh(w);
       QRect differs;
-      const QImage& fresh = w->BackingImage();
+      const QImage fresh = w->BackingImage().copy(client);
       for (int y = 0; y < std::min(shown.height(), fresh.height()); ++y)
         for (int x = 0; x < std::min(shown.width(), fresh.width()); ++x)
           if (shown.pixel(x, y) != fresh.pixel(x, y)) differs |= QRect(x, y, 1, 1);
       EXPECT_TRUE(shown == fresh || (active && differs.height() <= 1))
           << "window " << n << ", " << after << " is stale at (" << differs.x() << "," << differs.y() << ") "
           << differs.width() << "x" << differs.height();
-      if (shown != w->BackingImage() && std::getenv("DOV_WALK_IMAGES")) {
+      if (shown != fresh && std::getenv("DOV_WALK_IMAGES")) {
         shown.save(QString("/tmp/stale-shown-%1.png").arg(n));
-        w->BackingImage().save(QString("/tmp/stale-fresh-%1.png").arg(n));
+        fresh.save(QString("/tmp/stale-fresh-%1.png").arg(n));
       }
     }
   }
@@ -1049,13 +1051,6 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    if (std::getenv("DOV_DBG")) {
-      for (QMdiSubWindow* w : Wins()) {
-        dov::GridView* g = Grid(w);
-        fprintf(stderr, "DBG win %d field %d col %d focus %d active %d model %d | ", w == Wins()[0] ? 1 : 2, g->currentField, g->caretColumn, QApplication::focusWidget() == GridWidget(w), w == active_, caret_.count(w) ? caret_.at(w) : -9);
-      }
-      fprintf(stderr, "row %d first %d activeSub %d\n", doc.CurrentRow(), doc.FirstVisibleRow(), ActiveSub() == Wins()[0] ? 1 : 2);
-    }
     int kind = pick(0, 19);
     // The master walk has no item commands or transfers: it scrolls instead.
     if (master && (kind == 17 || kind == 19)) kind = 11;
@@ -1148,17 +1143,24 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
                            " times in window " + std::to_string(sub == Wins()[0] ? 1 : 2);
         // The window drawn afresh first: each check sees what the scrolling drew.
         DrawAfresh(grid);
+        // Each row step reloads the row (the caret to its field's start), even
+        // when a later step of the drag comes back to it.
+        int shownRow = row;
+        auto check = [&](const std::string& after) {
+          ExpectFreshGrid(after.c_str(), grid);
+          if (Doc().CurrentRow() != shownRow) Reloaded();
+          shownRow = Doc().CurrentRow();
+        };
         if (route == 3) {
-          DragThumb(grid, times, down ? 30 : -30,
-                    [&](int move) { ExpectFreshGrid((what + ", move " + std::to_string(move)).c_str(), grid); });
+          DragThumb(grid, times, down ? 30 : -30, [&](int move) { check(what + ", move " + std::to_string(move)); });
+          check(what + ", released");
         } else {
           static constexpr ScrollRoute kRoutes[] = {ScrollRoute::kWheel, ScrollRoute::kArrow, ScrollRoute::kPage};
           for (int i = 1; i <= times; ++i) {
             ScrollStep(grid, kRoutes[route], down);
-            ExpectFreshGrid((what + ", step " + std::to_string(i)).c_str(), grid);
+            check(what + ", step " + std::to_string(i));
           }
         }
-        if (Doc().CurrentRow() != row) Reloaded();
         FollowFocus();
         return what;
       }
