@@ -117,6 +117,9 @@ void CMstView::FindByName() {
     if (Host()) {
       Host()->SetScrollPos(ScrollBar::kVertical, 0);
       Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
+      // The found row is marked as a click marks it: the grid takes the keyboard
+      // focus, and its caret shows on the row 内訳に送る and 転送 would send.
+      Host()->SetFocus();
     }
   }
   currentField = MasterFieldRoles.homeField;

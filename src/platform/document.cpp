@@ -152,8 +152,12 @@ void CDocument::ViewInputStarts(CView* view) {
   // Input into one document's window can write into another (the master's
   // transfers into the estimate): every document's held edits go in first.
   const std::vector<CDocument*> docs = LiveDocuments();
-  for (CDocument* d : docs)
-    if (IsLive(d)) d->CommitPendingEdits(view);
+  for (CDocument* d : docs) {
+    if (!IsLive(d)) continue;
+    const unsigned long before = d->editStamp_;
+    d->CommitPendingEdits(view);
+    if (d->editStamp_ != before) d->othersStored_ = true;
+  }
   if (!hadInput_) {
     hadInput_ = true;
     inputView_ = view;
@@ -173,8 +177,11 @@ void CDocument::TellViewsAfterInput() {
     if (!IsLive(d)) continue;
     const bool changed = d->editStamp_ != d->heardStamp_;
     if (!changed && !d->hadInput_) continue;
-    CView* sender = d->hadInput_ ? d->inputView_ : nullptr;
+    // An edit another window held went in: the window the input went to may show
+    // that row as it was, and hears of the change as the others do.
+    CView* sender = d->hadInput_ && !d->othersStored_ ? d->inputView_ : nullptr;
     d->hadInput_ = false;
+    d->othersStored_ = false;
     const std::vector<CView*> views = d->views_;
     for (CView* v : views)
       if (std::find(d->views_.begin(), d->views_.end(), v) != d->views_.end()) v->AfterDocumentInput(sender, changed);

@@ -62,7 +62,8 @@ class CView : public CWnd {
   // buffer) goes into the document.
   virtual void CommitPendingEdit() {}
   // After the outermost handler of a user's input into `sender` (another view of
-  // the document, or this one): `changed` when the document's contents changed.
+  // the document, or this one; none when the input stored another view's held
+  // edit): `changed` when the document's contents changed.
   virtual void AfterDocumentInput(CView* /*sender*/, bool /*changed*/) {}
   // The client width that shows the whole view with nothing scrolled sideways;
   // 0 when any width does.
@@ -165,6 +166,7 @@ class CDocument : public CCmdTarget {
   unsigned long heardStamp_ = 0;
   CView* inputView_ = nullptr;
   bool hadInput_ = false;
+  bool othersStored_ = false;  // the input stored an edit another view held
   static void TellViewsAfterInput();
   CDocTemplate* template_ = nullptr;
   std::vector<CView*> views_;

@@ -688,6 +688,11 @@ void MainWindow::FocusView(CFrameWnd* frame, CView* view) {
 
 void MainWindow::FocusByProgram(QWidget* w) {
   ++programActivation_;
+  // Focus the program gives while one of its modeless windows is active (the
+  // find window) brings the main window back to the front, as the window
+  // system's focus does.
+  QWidget* active = QApplication::activeWindow();
+  if (active && active != this && !QApplication::activeModalWidget()) activateWindow();
   w->setFocus(Qt::OtherFocusReason);
   --programActivation_;
 }

@@ -25,7 +25,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
+#include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolButton>
@@ -41,6 +43,7 @@
 #include "platform/dialog.h"
 #include "platform/frame.h"
 #include "platform/message.h"
+#include "platform/number.h"
 #include "platform/profile.h"
 #include "platform/reset.h"
 #include "qt/qt_platform.h"
@@ -530,12 +533,88 @@ void ProgramTest::ClickField(int field, int screenRow, Qt::MouseButton button, b
   Settle();
 }
 
-void ProgramTest::ExpectFreshGrid(const char* after) {
-  auto* grid = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
-  ASSERT_NE(grid, nullptr) << after;
-  const QImage shown = grid->BackingImage().copy();
+void DrawAfresh(dov::qt::ViewWidget* grid) {
+  // A drawing puts the thumbs at 0: they stay where the steps put them.
+  const int v = grid->GetScrollPos(dov::ScrollBar::kVertical), h = grid->GetScrollPos(dov::ScrollBar::kHorizontal);
   grid->RedrawNow();
-  EXPECT_TRUE(shown == grid->BackingImage()) << "the grid after " << after << " is stale";
+  grid->SetScrollPos(dov::ScrollBar::kVertical, v);
+  grid->SetScrollPos(dov::ScrollBar::kHorizontal, h);
+}
+
+QScrollBar* ScrollBarOf(QWidget* grid, Qt::Orientation o) {
+  if (!grid) return nullptr;
+  for (QScrollBar* b : grid->findChildren<QScrollBar*>())
+    if (b->orientation() == o) return b;
+  return nullptr;
+}
+
+QRect ScrollBarPart(QScrollBar* bar, QStyle::SubControl part) {
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.subControls = QStyle::SC_All;
+  opt.orientation = bar->orientation();
+  if (bar->orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+  opt.minimum = bar->minimum();
+  opt.maximum = bar->maximum();
+  opt.sliderPosition = bar->sliderPosition();
+  opt.sliderValue = bar->value();
+  opt.singleStep = bar->singleStep();
+  opt.pageStep = bar->pageStep();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar);
+}
+
+void ProgramTest::ScrollStep(QWidget* grid, ScrollRoute route, bool down) {
+  if (route == ScrollRoute::kWheel) {
+    const QPointF at(40, 80);
+    QWheelEvent wheel(at, grid->mapToGlobal(at), QPoint(), QPoint(0, down ? -120 : 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid, &wheel);
+  } else {
+    QScrollBar* bar = ScrollBarOf(grid, Qt::Vertical);
+    ASSERT_NE(bar, nullptr);
+    const QStyle::SubControl part = route == ScrollRoute::kArrow
+                                        ? (down ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine)
+                                        : (down ? QStyle::SC_ScrollBarAddPage : QStyle::SC_ScrollBarSubPage);
+    const QRect r = ScrollBarPart(bar, part);
+    if (r.isEmpty()) return;  // no page area on that side of the thumb
+    QTest::mouseClick(bar, Qt::LeftButton, {}, r.center());
+  }
+  Settle();
+}
+
+void ProgramTest::DragThumb(QWidget* grid, int moves, int dy, const std::function<void(int move)>& afterMove) {
+  QScrollBar* bar = ScrollBarOf(grid, Qt::Vertical);
+  ASSERT_NE(bar, nullptr);
+  const QPoint at = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+  QTest::mousePress(bar, Qt::LeftButton, {}, at);
+  for (int i = 1; i <= moves; ++i) {
+    QTest::mouseMove(bar, at + QPoint(0, dy * i));
+    Settle();
+    if (afterMove) afterMove(i);
+  }
+  QTest::mouseRelease(bar, Qt::LeftButton, {}, at + QPoint(0, dy * moves));
+  Settle();
+}
+
+void ProgramTest::ExpectFreshGrid(const char* after, dov::qt::ViewWidget* grid) {
+  if (!grid) grid = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
+  ASSERT_NE(grid, nullptr) << after;
+  // What the window shows of its image: the client area.
+  const QRect client(0, 0, grid->ClientWidth(), grid->ClientHeight());
+  const QImage shown = grid->BackingImage().copy(client);
+  DrawAfresh(grid);
+  const QImage fresh = grid->BackingImage().copy(client);
+  if (shown == fresh) return;
+  QRect differs;
+  for (int y = 0; y < std::min(shown.height(), fresh.height()); ++y)
+    for (int x = 0; x < std::min(shown.width(), fresh.width()); ++x)
+      if (shown.pixel(x, y) != fresh.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+  if (std::getenv("DOV_WALK_IMAGES")) {
+    shown.save("/tmp/stale-shown.png");
+    fresh.save("/tmp/stale-fresh.png");
+  }
+  ADD_FAILURE() << "the grid after " << after << " is stale at (" << differs.x() << "," << differs.y() << ") "
+                << differs.width() << "x" << differs.height();
 }
 
 void ProgramTest::EnterUntil(int field) {
@@ -553,6 +632,15 @@ std::string ProgramTest::SavedRow(const std::string& file, const std::string& ke
   return at == std::string::npos ? std::string() : file.substr(at + 3, dov::RowRecord::kSize);
 }
 
+std::vector<std::string> ProgramTest::SavedRowTexts(const std::string& file, int item) {
+  std::vector<std::string> texts;
+  for (int r = 1;; ++r) {
+    const std::string row = SavedRow(file, dov::Format("%04d%04d", item, r));
+    if (row.empty()) return texts;
+    texts.push_back(dov::ToUtf8(dov::RowRecord::Trimmed(row, 5)) + " " + dov::ToUtf8(dov::RowRecord::Trimmed(row, 6)));
+  }
+}
+
 void ProgramTest::ExpectSettledEstimate(const std::string& utf8Path) {
   const std::string again = utf8Path + ".again";
   const std::vector<std::string> rows = dovqttest::RecalculatedOnce(dov::Cp(utf8Path), dov::Cp(again));
@@ -561,7 +649,7 @@ void ProgramTest::ExpectSettledEstimate(const std::string& utf8Path) {
       << utf8Path << " changes when it is opened and recalculated";
 }
 
-void ProgramTest::ClickCloseButton(QMdiSubWindow* sub) {
+void ProgramTest::ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl part) {
   ActivateMainWindow();
   QStyleOptionTitleBar opt;
   opt.initFrom(sub);
@@ -569,8 +657,8 @@ void ProgramTest::ClickCloseButton(QMdiSubWindow* sub) {
   opt.titleBarFlags = sub->windowFlags();
   opt.titleBarState = sub->windowState();
   opt.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
-  const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
-  ASSERT_TRUE(button.isValid()) << "no close button";
+  const QRect button = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, part, sub);
+  ASSERT_TRUE(button.isValid()) << "no such part of the title bar";
   // The window takes the button under the mouse from the move that reaches it
   // (sent to it: QTest's move does not reach a window the pointer is already over).
   QMouseEvent move(QEvent::MouseMove, QPointF(button.center()), sub->mapToGlobal(QPointF(button.center())), Qt::NoButton,
@@ -579,6 +667,8 @@ void ProgramTest::ClickCloseButton(QMdiSubWindow* sub) {
   QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, button.center());
   Settle();
 }
+
+void ProgramTest::ClickCloseButton(QMdiSubWindow* sub) { ClickTitleBar(sub, QStyle::SC_TitleBarCloseButton); }
 
 }  // namespace e2e
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QStyle>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "qt/main_window.h"
 
 class QMdiSubWindow;
+class QScrollBar;
 
 namespace dov {
 class GridView;
@@ -86,6 +88,14 @@ void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text);
 void DoubleClick(QWidget* w, QPoint at);
 void Click(dov::qt::TemplateDialog& dlg, int id);
 
+// The grid drawn afresh, as the window system's redrawing does, its scroll bars'
+// thumbs left where they were.
+void DrawAfresh(dov::qt::ViewWidget* grid);
+// A grid widget's scroll bar of orientation o; where a part of a scroll bar (an
+// arrow, a page area, the slider) is, in its pixels.
+QScrollBar* ScrollBarOf(QWidget* grid, Qt::Orientation o);
+QRect ScrollBarPart(QScrollBar* bar, QStyle::SubControl part);
+
 // The middle of field f's cell on screen row s of a grid, from its own layout.
 QPoint FieldPointOf(dov::GridView& grid, int field, int screenRow);
 
@@ -141,19 +151,31 @@ class ProgramTest : public dovqttest::QtProgramTest {
   void ClickField(int field, int screenRow, Qt::MouseButton button = Qt::LeftButton, bool doubleClick = false);
   // Enter in the grid until the caret stands on field f (at most a row's fields).
   void EnterUntil(int field);
-  // What the active grid shows is what a fresh drawing of it shows (no figure or
-  // row left over from before the step named by `after`).
-  void ExpectFreshGrid(const char* after);
+  // Scrolling grid widget `grid` (a view's widget) as a user does: a wheel turn,
+  // a click on an arrow or on a page area of its vertical scroll bar, down or up.
+  enum class ScrollRoute { kWheel, kArrow, kPage };
+  void ScrollStep(QWidget* grid, ScrollRoute route, bool down);
+  // The thumb of grid's vertical scroll bar pressed, moved `moves` times by dy
+  // pixels (`afterMove` runs after each move, the button still held), released.
+  void DragThumb(QWidget* grid, int moves, int dy, const std::function<void(int move)>& afterMove = {});
+  // What the active grid (or `grid`) shows is what a fresh drawing of it shows
+  // (no figure or row left over from before the step named by `after`).
+  void ExpectFreshGrid(const char* after, dov::qt::ViewWidget* grid = nullptr);
   // Totals built from an estimate file by 積算ﾌｧｲﾙを変換 in the totals mode; false
   // when a menu item was disabled or a window went unanswered.
   bool BuildTotals(const std::string& estimateUtf8);
   // A row of the saved file, found by its first eight characters ("%04d%04d").
   static std::string SavedRow(const std::string& file, const std::string& key);
+  // The rows of item (category) `item` of a saved file in row-number order, each
+  // as "品名 規格" (UTF-8).
+  static std::vector<std::string> SavedRowTexts(const std::string& file, int item);
   // The estimate saved at utf8Path is settled: opened into a fresh document,
   // recalculated as a whole and saved again, it keeps every byte.
   static void ExpectSettledEstimate(const std::string& utf8Path);
-  // A click on the close button of window sub's title bar.
+  // A click on the close button of window sub's title bar; on a part of it (the
+  // caption: SC_TitleBarLabel).
   void ClickCloseButton(QMdiSubWindow* sub);
+  void ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl part);
 
   dov::qt::MainWindow* window_ = nullptr;
   ModalAnswerer answers_;

@@ -237,4 +237,67 @@ std::string MasterFileBytes(int firstCategory) {
   return w.Take();
 }
 
+std::string LongRowName(int c, int r) {
+  static const char* kinds[] = {"ＩＶ線", "ＶＶＦケーブル", "ＰＦ管", "アウトレットボックス", "スイッチ", "コンセント"};
+  static const char* lights[] = {"ベースライト", "ダウンライト", "誘導灯", "非常灯", "ブラケット"};
+  if (c == 1 && r == 14) return "ＣＶケーブル";
+  if (c == 1 && r == 17) return "ＣＶＴケーブル";
+  return c == 1 ? kinds[r % 6] : lights[r % 5];
+}
+
+std::string LongRowSpec(int c, int r) {
+  if (c == 1 && (r == 14 || r == 17)) return "22sq-3C";
+  return (c == 1 ? "No." : "LED-") + std::to_string(100 + r);
+}
+
+std::string LongRowText(int c, int r) { return LongRowName(c, r) + " " + LongRowSpec(c, r); }
+
+std::vector<std::string> LongItem1Texts() {
+  std::vector<std::string> texts;
+  for (int r = 1; r <= 40; ++r) texts.push_back(LongRowText(1, r));
+  texts.push_back("小計 ");
+  return texts;
+}
+
+namespace {
+// Row r of the long fixtures' category or item c; rowOf makes it.
+template <typename MakeRow>
+std::vector<std::string> LongRows(int rows1, int rows2, MakeRow rowOf) {
+  // Each one's rows in order, category 2's first, then two of 1 to one of 2.
+  std::vector<std::string> rows;
+  int r1 = 1, r2 = 1;
+  for (int n = 0; r1 <= rows1 || r2 <= rows2; ++n) {
+    if (r2 <= rows2 && (n % 3 == 0 || r1 > rows1)) {
+      rows.push_back(rowOf(2, r2++));
+    } else {
+      rows.push_back(rowOf(1, r1++));
+    }
+  }
+  return rows;
+}
+std::string LongRow(int c, int r, bool master) {
+  return Row(c, r, LongRowName(c, r).c_str(), LongRowSpec(c, r).c_str(), master ? "" : std::to_string(r + 1).c_str(),
+             c == 1 ? "m" : "台", std::to_string(1000 * c + 10 * r).c_str(), master ? 0 : 30);
+}
+}  // namespace
+
+std::string LongMasterFileBytes() {
+  std::vector<std::string> rows = LongRows(40, 30, [](int c, int r) {
+    std::string row = LongRow(c, r, true);
+    if (r == 1) RowRecord::SetText(row, 19, Cp(c == 1 ? "電線類" : "照明器具"));
+    return row;
+  });
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  return w.Take();
+}
+
+std::string LongEstimateFileBytes() {
+  std::vector<std::string> rows = LongRows(40, 30, [](int c, int r) { return LongRow(c, r, false); });
+  rows.push_back(Row(2, 31, "小計", "", "", "", "", 10));
+  rows.push_back(Row(1, 41, "小計", "", "", "", "", 10));
+  return EstimateFile(rows, "研究棟電気設備工事", "東西建設株式会社");
+}
+
 }  // namespace e2e

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -40,5 +41,20 @@ std::string UnitPriceSheetEstimateFileBytes();
 // A first category other than 1 numbers them from there (so that a transferred
 // row's 分類 is an ordinary class, not one of the heading classes 1..3).
 std::string MasterFileBytes(int firstCategory = 1);
+// Long categories that scroll in any window: category 1 (電線類) of 40 rows and
+// category 2 (照明器具) of 30, every row's 規格 and 単価 its own; rows 14 and 17 of
+// category 1 are the two ＣＶ cables of 22sq-3C, which no other row names. The
+// categories' rows are dealt out in turn, category 2's first.
+std::string LongMasterFileBytes();
+// The estimate of the same rows: item 1 of 40 rows and item 2 of 30, each closed
+// by a 小計, the slots interleaved as above.
+std::string LongEstimateFileBytes();
+// Row r of the long fixtures' category or item c: its 品名 and 規格 (UTF-8),
+// and both as "品名 規格".
+std::string LongRowName(int c, int r);
+std::string LongRowSpec(int c, int r);
+std::string LongRowText(int c, int r);
+// The long estimate's item 1 as "品名 規格" row by row, the 小計 last.
+std::vector<std::string> LongItem1Texts();
 
 }  // namespace e2e

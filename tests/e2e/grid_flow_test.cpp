@@ -24,13 +24,6 @@
 namespace e2e {
 namespace {
 
-QScrollBar* BarOf(QWidget* grid, Qt::Orientation o) {
-  if (!grid) return nullptr;
-  for (QScrollBar* b : grid->findChildren<QScrollBar*>())
-    if (b->orientation() == o) return b;
-  return nullptr;
-}
-
 // Every grid shows both bars from the start, the vertical one with a range; a
 // click on the horizontal bar's right arrow hides the first column pair.
 TEST_F(ProgramTest, EachGridShowsBothScrollBarsAndItsHorizontalArrowScrolls) {
@@ -54,8 +47,8 @@ TEST_F(ProgramTest, EachGridShowsBothScrollBarsAndItsHorizontalArrowScrolls) {
     ASSERT_TRUE(c.open());
     Settle();
     QWidget* grid = PaneWidget(1);
-    QScrollBar* v = BarOf(grid, Qt::Vertical);
-    QScrollBar* h = BarOf(grid, Qt::Horizontal);
+    QScrollBar* v = ScrollBarOf(grid, Qt::Vertical);
+    QScrollBar* h = ScrollBarOf(grid, Qt::Horizontal);
     ASSERT_TRUE(v && h);
     EXPECT_TRUE(v->isVisible());
     EXPECT_GT(v->maximum(), v->minimum());
@@ -85,7 +78,7 @@ TEST_F(ProgramTest, ATreeChoiceAfterSidewaysScrollingRedrawsTheWholeGrid) {
     SCOPED_TRACE(c.grid);
     ASSERT_TRUE(c.open());
     Settle();
-    QScrollBar* h = BarOf(PaneWidget(1), Qt::Horizontal);
+    QScrollBar* h = ScrollBarOf(PaneWidget(1), Qt::Horizontal);
     ASSERT_NE(h, nullptr);
     QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 4, h->height() / 2));
     Settle();
@@ -116,7 +109,7 @@ TEST_F(ProgramTest, SidewaysScrollingMovesTheCaretOffAHiddenField) {
   ClickField(7, 2);
   ASSERT_EQ(view->currentField, 7);
   const std::string before(dov::RowRecord::Get(view->rowBuffer, 7));
-  QScrollBar* h = BarOf(PaneWidget(1), Qt::Horizontal);
+  QScrollBar* h = ScrollBarOf(PaneWidget(1), Qt::Horizontal);
   ASSERT_NE(h, nullptr);
   QTest::mouseClick(h, Qt::LeftButton, {}, QPoint(h->width() - 4, h->height() / 2));
   Settle();
@@ -190,6 +183,167 @@ TEST_F(ProgramTest, EnterRepaintsWhatItChangedInEveryWindow) {
   ASSERT_TRUE(Open(path));
   ASSERT_TRUE(SaveAs(Path("again.DOV")));
   EXPECT_EQ(dovqttest::ReadFile(Path("again.DOV")), saved);
+}
+
+// ---- scrolling: every route leaves the grid as a fresh drawing of its rows
+
+class GridScrollTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+    WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
+  }
+  dov::GridView& Grid() { return dynamic_cast<dov::GridView&>(*GridView()); }
+  dov::GridDocAccess& Doc() { return *Grid().GridDoc(); }
+
+  // Scrolls the active grid by every route, down and back up, and checks after
+  // each step the first row it shows and its picture against a fresh drawing.
+  void ScrollByEveryRoute(const char* grid) {
+    FocusGrid();
+    const int rows = Doc().RowsInItem();
+    const int shown = Grid().rowsPerPage;
+    ASSERT_GE(shown, 4) << grid;
+    ASSERT_GT(rows, shown + 10) << grid;
+    const int last = rows - shown + 1;  // the first row shown lower than this is none
+    const int page = Grid().pageScrollSteps;
+    const struct {
+      const char* route;
+      int rowsPerStep;
+      std::function<void(bool down)> step;
+    } routes[] = {
+        {"a wheel turn", 1, [&](bool down) { ScrollStep(PaneWidget(1), ScrollRoute::kWheel, down); }},
+        {"a scroll-bar arrow", 1, [&](bool down) { ScrollStep(PaneWidget(1), ScrollRoute::kArrow, down); }},
+        {"a page of the scroll bar", page, [&](bool down) { ScrollStep(PaneWidget(1), ScrollRoute::kPage, down); }},
+        {"a key past the edge", 1,
+         [&](bool down) {
+           if (Doc().CurrentScreenRow() != (down ? shown : 1)) ClickField(5, down ? shown : 1);
+           Key(down ? Qt::Key_Down : Qt::Key_Up);
+         }},
+    };
+    for (const auto& r : routes) {
+      for (const bool down : {true, false}) {
+        for (int i = 1; i <= 4; ++i) {
+          const std::string what = std::string(grid) + ", " + r.route + (down ? " down" : " up") + ", step " +
+                                   std::to_string(i);
+          const int before = Doc().FirstVisibleRow();
+          r.step(down);
+          const int want = down ? std::min(before + r.rowsPerStep, last) : std::max(before - r.rowsPerStep, 0);
+          EXPECT_EQ(Doc().FirstVisibleRow(), want) << what;
+          EXPECT_EQ(Doc().CurrentRow(), Doc().FirstVisibleRow() + Doc().CurrentScreenRow()) << what;
+          ExpectFreshGrid(what.c_str());
+        }
+      }
+    }
+    // The thumb dragged down and back up: one row for each move of the mouse.
+    for (const int dy : {30, -30}) {
+      int before = Doc().FirstVisibleRow();
+      DragThumb(PaneWidget(1), 4, dy, [&](int move) {
+        const std::string what =
+            std::string(grid) + ", the thumb dragged " + (dy > 0 ? "down" : "up") + ", move " + std::to_string(move);
+        EXPECT_EQ(Doc().FirstVisibleRow(), dy > 0 ? std::min(before + 1, last) : std::max(before - 1, 0)) << what;
+        before = Doc().FirstVisibleRow();
+        ExpectFreshGrid(what.c_str());
+      });
+    }
+    // Right from the last field the caret takes on the bottom row: the next row
+    // comes up from below.
+    int lastField = Grid().Roles().lastGridField;
+    while (lastField > Grid().Roles().homeField && (!Grid().Entry(lastField).visible || Grid().Entry(lastField).caretSkip))
+      --lastField;
+    for (int i = 1; i <= 2; ++i) {
+      const std::string what = std::string(grid) + ", Right past the bottom row's end, " + std::to_string(i);
+      ClickField(lastField, shown);
+      const int before = Doc().FirstVisibleRow(), row = Doc().CurrentRow();
+      for (int keys = 0; keys < 40 && Doc().CurrentRow() == row; ++keys) Key(Qt::Key_Right);
+      EXPECT_EQ(Doc().CurrentRow(), row + 1) << what;
+      EXPECT_EQ(Doc().FirstVisibleRow(), before + 1) << what;
+      ExpectFreshGrid(what.c_str());
+    }
+    // Sideways: column pairs hidden by the arrow and a page, the rows so narrowed
+    // scrolled by the wheel, then the columns brought back.
+    QScrollBar* h = ScrollBarOf(PaneWidget(1), Qt::Horizontal);
+    ASSERT_NE(h, nullptr);
+    const struct {
+      const char* step;
+      QStyle::SubControl part;  // of the horizontal bar; SC_None: a wheel turn
+      int columns;              // column pairs hidden after it
+      int firstRow;             // the first row shown after it (-1: as before)
+    } sideways[] = {
+        {"the arrow right", QStyle::SC_ScrollBarAddLine, 1, -1},
+        {"a page right", QStyle::SC_ScrollBarAddPage, 2, -1},
+        {"a wheel turn down, columns hidden", QStyle::SC_None, 2, Doc().FirstVisibleRow() + 1},
+        {"a wheel turn up, columns hidden", QStyle::SC_None, 2, Doc().FirstVisibleRow()},
+        {"the arrow left", QStyle::SC_ScrollBarSubLine, 1, -1},
+        {"a page left", QStyle::SC_ScrollBarSubPage, 0, -1},
+    };
+    for (const auto& c : sideways) {
+      const std::string what = std::string(grid) + ", " + c.step;
+      if (c.part == QStyle::SC_None) {
+        ScrollStep(PaneWidget(1), ScrollRoute::kWheel, std::string(c.step).find("down") != std::string::npos);
+      } else {
+        QTest::mouseClick(h, Qt::LeftButton, {}, ScrollBarPart(h, c.part).center());
+        Settle();
+      }
+      EXPECT_EQ(Doc().HScrollColumns(), c.columns) << what;
+      if (c.firstRow >= 0) EXPECT_EQ(Doc().FirstVisibleRow(), c.firstRow) << what;
+      ExpectFreshGrid(what.c_str());
+    }
+  }
+};
+
+TEST_F(GridScrollTest, TheMasterGridAloneShowsItsRowsAfterEveryScroll) {
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  ScrollByEveryRoute("the master alone");
+}
+
+TEST_F(GridScrollTest, TheEstimateGridAloneShowsItsRowsAfterEveryScroll) {
+  ASSERT_TRUE(Open(Path("long.DOV")));
+  ScrollByEveryRoute("the estimate alone");
+}
+
+// Tiled, the master above and the estimate below: both grids scroll by every
+// route; a double click on a master row as it is seen sends that row, and the
+// estimate's file holds it before the row that was current.
+TEST_F(GridScrollTest, TiledGridsShowTheirRowsAfterEveryScrollAndSendTheRowSeen) {
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* master = ActiveSub();
+  ASSERT_TRUE(Open(Path("long.DOV")));
+  QMdiSubWindow* estimate = ActiveSub();
+  ASSERT_EQ(Windows(), 2);
+  ASSERT_LT(estimate->height(), window_->MdiArea()->height() * 2 / 3) << "not tiled";
+  // A click on 品名 of screen row s in the grid of window `sub`.
+  auto clickIn = [&](QMdiSubWindow* sub, int s) {
+    auto* grid = qobject_cast<dov::qt::ViewWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(1));
+    ActivateMainWindow();
+    QTest::mouseClick(grid, Qt::LeftButton, {}, FieldPointOf(dynamic_cast<dov::GridView&>(*grid->View()), 5, s));
+    Settle();
+  };
+  ScrollByEveryRoute("the estimate beside the master");
+  clickIn(master, 1);
+  ASSERT_EQ(ActiveSub(), master);
+  ScrollByEveryRoute("the master beside the estimate");
+
+  // The estimate's second screen row clicked; three wheel turns down in the
+  // master, then a double click on the name its third screen row shows.
+  clickIn(estimate, 2);
+  const int at = Doc().CurrentRow();  // the estimate's row the master's row goes before
+  clickIn(master, 1);
+  const int first = Doc().FirstVisibleRow();
+  for (int i = 0; i < 3; ++i) ScrollStep(PaneWidget(1), ScrollRoute::kWheel, true);
+  ASSERT_EQ(Doc().FirstVisibleRow(), first + 3);
+  const int sent = first + 3 + 3;
+  ExpectFreshGrid("three wheel turns");
+  DoubleClick(PaneWidget(1), FieldPoint(5, 3));
+  Settle();
+  clickIn(estimate, 1);
+  ASSERT_EQ(ActiveSub(), estimate);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  // Item 1 as the steps leave it: the sent row before row `at`, then the 小計.
+  std::vector<std::string> want = LongItem1Texts();
+  want.insert(want.begin() + (at - 1), LongRowText(1, sent));
+  EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(Path("long.DOV")), 1), want);
+  ExpectSettledEstimate(Path("long.DOV"));
 }
 
 }  // namespace

@@ -40,17 +40,24 @@ using dov::RowRecord;
 
 class MasterSearchTest : public ProgramTest {
  protected:
-  // 検索 in master: a right click on a name opens the find window; Find Next of
-  // ＰＦ管 shows category 3, row 2, and the window is closed again.
-  void FindPfPipe(dov::CMstView& master) {
+  // The find window opened by a right click on the name of the master's screen
+  // row 3, `text` typed into it; null when none opened.
+  dov::qt::TemplateDialog* OpenFind(const QString& text) {
     FocusGrid();
     ClickField(5, 3);
     ClickField(5, 3, Qt::RightButton);
-    dov::qt::TemplateDialog* find = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) find = t;
+      if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w); t && t->isVisible()) {
+        TypeInto(*t, dov::CFindReplaceDialog::kFindWhat, text);
+        return t;
+      }
+    return nullptr;
+  }
+  // 検索 in master: a right click on a name opens the find window; Find Next of
+  // ＰＦ管 shows category 3, row 2, and the window is closed again.
+  void FindPfPipe(dov::CMstView& master) {
+    dov::qt::TemplateDialog* find = OpenFind("ＰＦ管");
     ASSERT_NE(find, nullptr) << "no find window";
-    TypeInto(*find, dov::CFindReplaceDialog::kFindWhat, "ＰＦ管");
     Click(*find, dov::IDOK);
     Settle();
     dov::MstDoc* mdoc = master.GetDocument();
@@ -198,6 +205,62 @@ TEST_F(MasterSearchTest, TheFindAndTheFontSizeActOnTheMasterTheyCameFrom) {
   ASSERT_TRUE(Menu(32868));
   EXPECT_EQ(rootOf(firstSub), Path("renamed.mst"));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// 検索 of a text two rows on screen hold: each Find Next makes its row the master's
+// current row with the caret on its 品名, as a click on it would, and 内訳に送る
+// sends the row so marked. The third finds nothing and leaves the second marked.
+TEST_F(MasterSearchTest, FindNextMarksTheRowItFoundAndThatRowIsSent) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+  WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
+  ASSERT_TRUE(Open(Path("long.DOV")));
+  ClickField(5, 2);
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  auto* grid = qobject_cast<dov::qt::ViewWidget*>(PaneWidget(1));
+  dov::MstDoc* mdoc = master->GetDocument();
+  dov::qt::TemplateDialog* find = OpenFind("22sq-3C");
+  ASSERT_NE(find, nullptr) << "no find window";
+  // The caret where a click on 品名 of screen row 1 puts it.
+  const QPoint name = FieldPoint(5, 1);
+  const dov::Point caret{name.x() - master->cellWidth, name.y() - master->linePitch / 2};
+  std::vector<std::string> sent;
+  for (const int row : {14, 17}) {
+    SCOPED_TRACE("Find Next to row " + std::to_string(row));
+    Click(*find, dov::IDOK);
+    Settle();
+    EXPECT_EQ(mdoc->CurRow, row);
+    EXPECT_EQ(mdoc->ScrollOffset, row - 1);
+    EXPECT_EQ(mdoc->ScreenRow, 1);
+    EXPECT_EQ(master->currentField, 5);
+    ASSERT_GE(master->rowsPerPage, 4) << "both rows on screen";
+    EXPECT_TRUE(grid->CaretDrawn()) << "the found row is not marked";
+    EXPECT_EQ(grid->GetCaretPos().x, caret.x);
+    EXPECT_EQ(grid->GetCaretPos().y, caret.y);
+    ExpectFreshGrid("Find Next");
+    ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
+    sent.push_back(LongRowText(1, row));
+  }
+  answers_.Next(ClickMessage("OK", "終了まで検索しましたが"));
+  Click(*find, dov::IDOK);
+  Settle();
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(mdoc->CurRow, 17);
+  Click(*find, dov::IDCANCEL);
+  Settle();
+
+  // The estimate's item 1: its row 1, the two rows sent, then its other rows.
+  auto* estimateGrid = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList(QMdiArea::CreationOrder)[0]->widget())->widget(1);
+  ActivateMainWindow();
+  QTest::mouseClick(estimateGrid, Qt::LeftButton, {}, QPoint(60, 60));
+  Settle();
+  ASSERT_NE(dynamic_cast<dov::CDovView*>(GridView()), nullptr);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  std::vector<std::string> want = LongItem1Texts();
+  want.insert(want.begin() + 1, sent.begin(), sent.end());
+  EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(Path("long.DOV")), 1), want);
+  ExpectSettledEstimate(Path("long.DOV"));
 }
 
 // 行複写 with 行を移動する: rows 2 and 3 of category 3, chosen by two clicks, leave

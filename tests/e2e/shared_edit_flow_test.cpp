@@ -118,19 +118,21 @@ class SharedEditFlowTest : public ProgramTest {
       const int n = sub == Subs()[0] ? 1 : 2;
       EXPECT_TRUE(view->HoldsCurrentRow()) << "window " << n << ", " << after;
       if (sub == active) continue;
-      const QImage shown = w->BackingImage().copy();
-      w->RedrawNow();
+      // What the window shows of its image: the client area.
+      const QRect client(0, 0, w->ClientWidth(), w->ClientHeight());
+      const QImage shown = w->BackingImage().copy(client);
+      DrawAfresh(w);
       QRect differs;
-      const QImage& fresh = w->BackingImage();
+      const QImage fresh = w->BackingImage().copy(client);
       for (int y = 0; y < std::min(shown.height(), fresh.height()); ++y)
         for (int x = 0; x < std::min(shown.width(), fresh.width()); ++x)
           if (shown.pixel(x, y) != fresh.pixel(x, y)) differs |= QRect(x, y, 1, 1);
       EXPECT_TRUE(shown == fresh || (active && differs.height() <= 1))
           << "window " << n << ", " << after << " is stale at (" << differs.x() << "," << differs.y() << ") "
           << differs.width() << "x" << differs.height();
-      if (shown != w->BackingImage() && std::getenv("DOV_WALK_IMAGES")) {
+      if (shown != fresh && std::getenv("DOV_WALK_IMAGES")) {
         shown.save(QString("/tmp/stale-shown-%1.png").arg(n));
-        w->BackingImage().save(QString("/tmp/stale-fresh-%1.png").arg(n));
+        fresh.save(QString("/tmp/stale-fresh-%1.png").arg(n));
       }
     }
   }
@@ -308,6 +310,55 @@ TEST_F(SharedEditFlowTest, AHeldEditSurvivesASecondWindowOpening) {
   ExpectGridsShowTheDocument("after a second window");
   CtrlS();
   EXPECT_EQ(Names(SavedItems(Saved(file))[1]), item1_);
+}
+
+// A held Delete in one window, then the other window brought forward by a click
+// on its caption or its scroll bar's thumb held, or scrolled by the wheel, an
+// arrow, a page or the thumb: the edit goes in first, and that window shows the
+// row as stored, not the picture it had of it.
+TEST_F(SharedEditFlowTest, AWindowBroughtForwardOrScrolledWhileTheOtherHoldsAnEditShowsTheRowStored) {
+  const std::string file = Path("scrolled.DOV");
+  WriteBytes(file, LongEstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  std::vector<std::string> names;
+  for (int r = 1; r <= 40; ++r) names.push_back(LongRowName(1, r));
+  names.push_back("小計");
+  const struct {
+    const char* route;
+    std::function<void()> act;
+    bool scrolls;
+  } cases[] = {
+      {"a click on its caption", [&] { ClickTitleBar(w2, QStyle::SC_TitleBarLabel); }, false},
+      {"its thumb held at the top",
+       [&] {
+         DrawAfresh(GridWidget(w2));  // the thumb at the top
+         DragThumb(GridWidget(w2), 1, -30, [&](int) { ExpectFreshGrid("its thumb held", GridWidget(w2)); });
+       },
+       false},
+      {"a wheel turn", [&] { ScrollStep(GridWidget(w2), ScrollRoute::kWheel, true); }, true},
+      {"an arrow", [&] { ScrollStep(GridWidget(w2), ScrollRoute::kArrow, true); }, true},
+      {"a page", [&] { ScrollStep(GridWidget(w2), ScrollRoute::kPage, true); }, true},
+      {"the thumb", [&] { DragThumb(GridWidget(w2), 1, 30); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.route);
+    ClickIn(w1, kName, 2);
+    const int row = Grid(w1)->GridDoc()->CurrentRow();
+    Key(Qt::Key_Delete);
+    names[static_cast<size_t>(row - 1)] = QString::fromStdString(names[static_cast<size_t>(row - 1)]).mid(1).toStdString();
+    const int first = Grid(w2)->GridDoc()->FirstVisibleRow();
+    c.act();
+    EXPECT_EQ(Grid(w2)->GridDoc()->FirstVisibleRow() > first, c.scrolls);
+    ExpectFreshGrid(c.route, GridWidget(w2));
+    ExpectFreshGrid(c.route, GridWidget(w1));
+  }
+  ClickIn(w1, kName, 1);
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), names);
+  ExpectSettledEstimate(file);
 }
 
 // 元に戻す in one window after the other window made or inserted an item: the
@@ -985,21 +1036,23 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
  protected:
   using Items = std::map<int, std::vector<std::string>>;  // CP932 names by item
   static constexpr int kMaxName = 20;                     // bytes the walk lets a name grow to
-  static constexpr int kMaxRows = 14;
+  // Rows an item may grow to; the master's categories are longer than a window.
+  static int MaxRows(bool master) { return master ? 32 : 14; }
 
   static int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
   }
 
-  // Items (categories) of 3 to 8 rows of short names, half of them double-byte;
-  // no row generates another.
+  // Items of 3 to 8 rows (the master's categories of 10 to 26, which scroll in
+  // either window) of short names, half of them double-byte; no row generates another.
   static Items WalkRows(std::mt19937& rng, bool master) {
     static const char* kPool[] = {"ケーブル", "ab", "配管", "BOX", "照明", "x1", "電線", "Qq", "盤", "zz9"};
     Items items;
     const int count = master ? 3 : 4;
     for (int item = 1; item <= count; ++item) {
-      const int rows = std::uniform_int_distribution<int>(3, 8)(rng);
+      const int rows = master ? std::uniform_int_distribution<int>(10, 26)(rng)
+                              : std::uniform_int_distribution<int>(3, 8)(rng);
       for (int r = 0; r < rows; ++r) items[item].push_back(dov::Cp(kPool[std::uniform_int_distribution<int>(0, 9)(rng)]));
     }
     return items;
@@ -1081,6 +1134,17 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       caret_[sub] = 0;
     }
   }
+  // Keys go to the window whose grid has the focus (a click on a scroll bar may
+  // have brought another forward).
+  // What its caret stands on is not followed while another window has the keys:
+  // no name is typed into until a click puts it there.
+  void FollowFocus() {
+    for (QMdiSubWindow* sub : Wins())
+      if (sub != active_ && QApplication::focusWidget() == GridWidget(sub)) {
+        active_ = sub;
+        caret_[sub] = -1;
+      }
+  }
   // The row under the carets changed: each grid on 品名 stands at its start.
   void Reloaded() {
     for (auto& [w, c] : caret_) c = c >= 0 ? 0 : c;
@@ -1119,7 +1183,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    switch (pick(0, 20)) {
+    int kind = pick(0, 20);
+    // The master walk has no item commands, transfers or rounding: it scrolls instead.
+    if (master && (kind == 17 || kind == 19 || kind == 20)) kind = 11;
+    switch (kind) {
       case 0:
       case 1:
       case 2: {  // 品名 of a row on screen, in either window
@@ -1177,7 +1244,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       case 10: {  // 行挿入 or 行削除 on the caret's row
         if (!onName || (master && row == 1)) return "row command (not on a row)";
         const bool insert = pick(0, 1) == 0;
-        if (insert && static_cast<int>(rows.size()) >= kMaxRows) return "F3 (item full)";
+        if (insert && static_cast<int>(rows.size()) >= MaxRows(master)) return "F3 (item full)";
         if (!master) {  // the estimate's row commands take the undo snapshot
           undoModel_ = model;
           snapshot_ = Snapshot::kHere;
@@ -1198,25 +1265,45 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         caret = -1;  // the grid goes to the row's first field
         return "F4";
       }
-      case 11: {  // a wheel turn in either window
+      case 11: {  // one to three scrolls in either window: the wheel, an arrow, a page, the thumb
         QMdiSubWindow* sub = Wins()[pick(0, 1)];
-        const int delta = pick(0, 1) ? 120 : -120;
-        QWheelEvent wheel(QPointF(30, 60), GridWidget(sub)->mapToGlobal(QPointF(30, 60)), QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(GridWidget(sub), &wheel);
-        Settle();
-        if (Doc().CurrentRow() != row) Reloaded();
-        // Scrolling moves pixels and paints the rows it uncovers; what it leaves in
-        // the part row at the bottom is no stale row. The other window is checked.
-        GridWidget(sub)->RedrawNow();
-        return "wheel " + std::to_string(delta) + " in window " + std::to_string(sub == Wins()[0] ? 1 : 2);
+        dov::qt::ViewWidget* grid = GridWidget(sub);
+        const bool down = pick(0, 1);
+        const int route = pick(0, 3), times = pick(1, 3);
+        static constexpr const char* kNames[] = {"wheel", "arrow", "page", "thumb"};
+        std::string what = std::string(kNames[route]) + (down ? " down " : " up ") + std::to_string(times) +
+                           " times in window " + std::to_string(sub == Wins()[0] ? 1 : 2);
+        // The window drawn afresh first: each check sees what the scrolling drew.
+        DrawAfresh(grid);
+        // Each row step reloads the row (the caret to its field's start), even
+        // when a later step of the drag comes back to it.
+        int shownRow = row;
+        auto check = [&](const std::string& after) {
+          ExpectFreshGrid(after.c_str(), grid);
+          if (Doc().CurrentRow() != shownRow) Reloaded();
+          shownRow = Doc().CurrentRow();
+        };
+        if (route == 3) {
+          DragThumb(grid, times, down ? 30 : -30, [&](int move) { check(what + ", move " + std::to_string(move)); });
+          check(what + ", released");
+        } else {
+          static constexpr ScrollRoute kRoutes[] = {ScrollRoute::kWheel, ScrollRoute::kArrow, ScrollRoute::kPage};
+          for (int i = 1; i <= times; ++i) {
+            ScrollStep(grid, kRoutes[route], down);
+            check(what + ", step " + std::to_string(i));
+          }
+        }
+        FollowFocus();
+        return what;
       }
-      case 12: {  // Up or Down
+      case 12: {  // Up or Down, which scroll at the window's edges
         const bool up = pick(0, 1);
+        dov::qt::ViewWidget* grid = GridWidget(active_);
+        DrawAfresh(grid);
         Key(up ? Qt::Key_Up : Qt::Key_Down);
         if (Doc().CurrentRow() != row) Reloaded();
-        GridWidget(active_)->RedrawNow();  // as after a wheel turn
         if (caret > 0) caret = 0;
+        ExpectFreshGrid(up ? "Up" : "Down", grid);
         return up ? "Up" : "Down";
       }
       case 13:
@@ -1312,7 +1399,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         std::string what = partial ? "部分転送" : "転送";
         const int at = doc.CurrentRow() + (!partial && target && target->TransferChained ? 1 : 0);
         const int count = static_cast<int>(rows.size());
-        if (!target || (partial ? at > count : at > count + 1 || count >= kMaxRows)) {
+        if (!target || (partial ? at > count : at > count + 1 || count >= MaxRows(master))) {
           what += " (not on a row)";
         } else {
           answers_.Standing([](QWidget* modal) {  // the detail of 部分転送 confirmed
@@ -1389,7 +1476,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const int row = doc.CurrentRow();
     std::string what;
     if (kind <= 1) {
-      if (static_cast<int>(rows.size()) >= kMaxRows || row > static_cast<int>(rows.size())) return ", no 行挿入 (item full)";
+      if (static_cast<int>(rows.size()) >= MaxRows(false) || row > static_cast<int>(rows.size())) return ", no 行挿入 (item full)";
       undoModel_ = model;
       snapshot_ = Snapshot::kHere;
       if (kind == 0) {

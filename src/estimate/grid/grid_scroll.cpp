@@ -15,18 +15,23 @@ const ResetRegistration kResetThumb([] { LastThumbPos = 0; });
 }  // namespace
 
 namespace {
-Rect MovedRect(GridView& v, const FieldRoles& roles, int top, int bottom) {
+// The grid's rows from screen row `first` up to (not including) screen row `end`:
+// from the left edge of field 1's cells to the right edge of the last framed
+// field's (where the rows' rules end; the master frames fewer fields than its
+// table holds), from the top of the first row's cells (two pixels above its text
+// line) to the top of the cells of row `end`.
+Rect MovedRect(GridView& v, int first, int end) {
   const int saved = v.currentField;
   const FieldGeometry g = v.fieldGeometry;
   const int caret = v.caretColumn;
   v.SelectField(1);
   const int left = (v.fieldGeometry.x - 1) * v.cellWidth + 3;
-  v.SelectField(roles.lastGridField);
+  v.SelectField(v.style.lastFramedField);
   const int right = (v.fieldGeometry.xEnd + 1) * v.cellWidth + 4;
   v.currentField = saved;
   v.fieldGeometry = g;
   v.caretColumn = caret;
-  return {left, top, right, bottom};
+  return {left, 2 * first * v.linePitch - 2, right, 2 * end * v.linePitch - 2};
 }
 }  // namespace
 
@@ -34,29 +39,41 @@ void GridView::ScrollRowUp() {
   StoreRowBufferIfChanged();
   if (!Host() || rowsPerPage < 2) return;
   ForgetDrawnRows();
-  Host()->ScrollPixels(MovedRect(*this, roles_, 4 * linePitch, 2 * rowsPerPage * linePitch), -2 * linePitch);
+  Host()->ScrollPixels(MovedRect(*this, 2, rowsPerPage), -2 * linePitch);
 }
 
 void GridView::ScrollRowDown() {
   StoreRowBufferIfChanged();
   if (!Host() || rowsPerPage < 2) return;
   ForgetDrawnRows();
-  Host()->ScrollPixels(MovedRect(*this, roles_, 2 * linePitch, 2 * rowsPerPage * linePitch), 2 * linePitch);
+  Host()->ScrollPixels(MovedRect(*this, 1, rowsPerPage), 2 * linePitch);
+}
+
+void GridView::PaintBottomRows() {
+  if (!doc_ || rowsPerPage < 2) return;
+  const int first = doc_->FirstVisibleRow();
+  PaintScreenRow(rowsPerPage - 1, first + rowsPerPage - 1);
+  PaintScreenRow(rowsPerPage, first + rowsPerPage);
+  PaintPartRow();
+}
+
+void GridView::PaintPartRow() {
+  // A drawing draws the row below the last counted one too; its top shows when
+  // the window is a few pixels taller than the rows it counts.
+  const int screen = std::max(rowsPerPage, 1) + 1;
+  if (Host() && doc_ && 2 * screen * linePitch - 2 < Host()->ClientHeight())
+    PaintScreenRow(screen, doc_->FirstVisibleRow() + screen);
 }
 
 bool GridView::OneRowDown() {
   if (!doc_) return false;
-  const int r = ScrollRows();
-  if (doc_->RowsInItem() - doc_->FirstVisibleRow() < r) return false;
+  if (doc_->RowsInItem() - doc_->FirstVisibleRow() < ScrollRows()) return false;
   ScrollRowUp();
-  const int first = doc_->FirstVisibleRow();
-  if (rowsPerPage >= 2) {
-    PaintScreenRow(r - 1, first + r);
-    PaintScreenRow(r, first + r + 1);
-  }
   doc_->CurrentRow() += 1;
   doc_->FirstVisibleRow() += 1;
-  if (rowsPerPage < 2) {
+  if (rowsPerPage >= 2) {
+    PaintBottomRows();
+  } else {
     // A window of less than two rows shows the caret's row alone.
     doc_->CurrentScreenRow() = 1;
     doc_->CurrentRow() = doc_->FirstVisibleRow() + 1;
@@ -70,10 +87,12 @@ bool GridView::OneRowDown() {
 bool GridView::OneRowUp() {
   if (!doc_ || doc_->FirstVisibleRow() <= 0) return false;
   ScrollRowDown();
-  if (rowsPerPage >= 2) PaintScreenRow(1, doc_->FirstVisibleRow());
   doc_->CurrentRow() -= 1;
   doc_->FirstVisibleRow() -= 1;
-  if (rowsPerPage < 2) {
+  if (rowsPerPage >= 2) {
+    PaintScreenRow(1, doc_->FirstVisibleRow() + 1);
+    PaintPartRow();
+  } else {
     doc_->CurrentScreenRow() = 1;
     doc_->CurrentRow() = doc_->FirstVisibleRow() + 1;
     PaintScreenRow(1, doc_->CurrentRow());

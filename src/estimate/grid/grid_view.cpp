@@ -228,8 +228,7 @@ void GridView::NextField() {
       doc_->FirstVisibleRow() += 1;
       if (rowsPerPage >= 2) {
         ScrollRowUp();
-        PaintScreenRow(rowsPerPage - 1, doc_->FirstVisibleRow() + rowsPerPage - 1);
-        PaintScreenRow(rowsPerPage, doc_->FirstVisibleRow() + rowsPerPage);
+        PaintBottomRows();
       }
       if (doc_->CurrentScreenRow() < 1) doc_->CurrentScreenRow() = 1;
     } else {

@@ -399,6 +399,11 @@ class GridView : public CView {
   int ScrollRows() const { return rowsPerPage < 2 ? 2 : rowsPerPage; }
   // Repaints screen row `screenRow` with document row `row` (blank past the item).
   void PaintScreenRow(int screenRow, int row);
+  // After the rows moved up one: the two bottom rows and the part row below them
+  // painted with the rows now under them.
+  void PaintBottomRows();
+  // The part row below the last counted one, where the window shows it.
+  void PaintPartRow();
   void SetVScroll(int range);
   Rect CellRect(const FieldGeometry& g) const;
   void DrawFieldText(Dc& dc, bool displayForm);
