@@ -30,7 +30,7 @@ std::string FullPath(const std::string& path) {
   std::error_code ec;
   fs::path p = fs::absolute(fs::path(NativePath(path)), ec);
   if (ec) return path;
-  return FromUtf8(p.lexically_normal().string());
+  return PathFromNative(p.lexically_normal().string());
 }
 
 bool LinkTarget(const std::string& nativePath, std::string& target) {

@@ -397,7 +397,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
 void MainWindow::dropEvent(QDropEvent* e) {
   std::vector<std::string> paths;
   for (const QUrl& url : e->mimeData()->urls())
-    if (url.isLocalFile()) paths.push_back(FromUtf8(url.toLocalFile().toStdString()));
+    if (url.isLocalFile()) paths.push_back(PathFromNative(url.toLocalFile().toStdString()));
   e->acceptProposedAction();
   Dispatch([paths] { theApp.OnDropFiles(paths); });
   UpdateCommandUi();

@@ -16,7 +16,8 @@ std::string QtProfile::GetString(const std::string& section, const std::string& 
                                  const std::string& defaultValue) {
   QString key = Key(section, entry);
   if (!settings_.contains(key)) return defaultValue;
-  return FromUtf8(settings_.value(key).toString().toStdString());
+  // Most values are file names: read back without loss, as they were written.
+  return PathFromNative(settings_.value(key).toString().toStdString());
 }
 
 void QtProfile::WriteString(const std::string& section, const std::string& entry, const std::string& value) {

@@ -67,7 +67,7 @@ class QtFileDialogs : public FileDialogRunner {
       dlg.setDirectory(spec.initialFolder.empty() ? QDir::currentPath() : Q(spec.initialFolder));
     if (!initial.isEmpty() && !initial.contains('*')) dlg.selectFile(initial);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-    path = FromUtf8(dlg.selectedFiles().front().toStdString());
+    path = PathFromNative(dlg.selectedFiles().front().toStdString());
     return true;
   }
 };
@@ -83,7 +83,7 @@ QStringList FileArguments(const QStringList& arguments) {
 
 std::vector<std::string> Cp932Paths(const QStringList& files) {
   std::vector<std::string> paths;
-  for (const QString& f : files) paths.push_back(FromUtf8(f.toStdString()));
+  for (const QString& f : files) paths.push_back(PathFromNative(f.toStdString()));
   return paths;
 }
 
@@ -133,7 +133,7 @@ QtShell::QtShell(bool interactive) : interactive_(interactive) {
     files_ = std::make_unique<QtFileDialogs>();
     SetFileDialogRunner(files_.get());
   }
-  SetProgramFolder(ProgramFolderFor(FromUtf8(QCoreApplication::applicationDirPath().toStdString())));
+  SetProgramFolder(ProgramFolderFor(PathFromNative(QCoreApplication::applicationDirPath().toStdString())));
   SetUserFolder(UserFolderFromEnvironment());
   SetMainFrameHostFactory([this](CMainFrame* frame, const Rect& rect) {
     // A placement stored on another desktop comes back onto a screen (its frame

@@ -55,7 +55,7 @@ const DialogTemplate& TextDialogTemplate() {
                     Ctl(IDC_ROUMU_NIN, K::kCheck, "労務費を人数で出力", {19, 38, 100, 10}),
                     Ctl(IDC_FULL_CONTENT, K::kCheck, "労務費付内訳の全内容を出力", {19, 52, 140, 10}),
                     Ctl(IDC_STATIC, K::kStatic, "出力ファイル名", {19, 74, 73, 8}),
-                    Ctl(IDC_PATH, K::kEdit, "", {17, 84, 195, 12}),
+                    Ctl(IDC_PATH, K::kEdit, "", {17, 84, 195, 12}, kStylePath),
                 });
   }();
   return t;
@@ -70,7 +70,7 @@ const DialogTemplate& DaikaTextDialogTemplate() {
                     Ctl(IDCANCEL, K::kButton, "ｷｬﾝｾﾙ", {179, 24, 41, 14}),
                     Ctl(IDC_DAIKA_DOUBLE, K::kCheck, "２行間隔で出力", {19, 28, 72, 10}),
                     Ctl(IDC_STATIC, K::kStatic, "出力ファイル名", {19, 46, 73, 8}),
-                    Ctl(IDC_PATH, K::kEdit, "", {17, 55, 195, 12}),
+                    Ctl(IDC_PATH, K::kEdit, "", {17, 55, 195, 12}, kStylePath),
                 });
   }();
   return t;
