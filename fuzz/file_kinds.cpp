@@ -7,7 +7,10 @@
 // was, a save that cannot finish leaves the old bytes, a finished save leaves no
 // temporary file of ours, and no allocation comes near a giant's size.
 //
-// Input: byte 0 kind (0xFF the full master), byte 1 route, byte 2 save flags, bytes 3-6 a length (the
+// The routes that take any name are also given names outside CP932, each beside
+// the file CP932 would make of it, which nothing may touch.
+//
+// Input: byte 0 kind (0xFF the full master), byte 1 route (above it, the name), byte 2 save flags, bytes 3-6 a length (the
 // giant's bytes past its limit, the room a save may use, or for the full master
 // its categories and the gap between them); the rest the file's contents.
 #include <fcntl.h>
@@ -95,6 +98,18 @@ class PipeWatchdog {
   bool done_ = false;
   std::thread thread_;
 };
+
+// Names outside CP932 for the routes that take any name (the stem before the
+// route's extension), and what CP932 would make of each: a look-alike's code
+// (U+301C as U+FF5E), characters dropped.
+struct OtherName {
+  const char* stem;
+  const char* decoy;
+};
+constexpr OtherName kOtherNames[] = {
+    {"Müller", "Mller"}, {"見積〜", "見積～"}, {"한국", ""}, {"📐図面", "図面"}, {"ÀOV", "OV"}, {"¥", "\\"}};
+constexpr int kOtherNameCount = sizeof kOtherNames / sizeof kOtherNames[0];
+bool TakesAnyName(int route) { return route == kEstimate || route == kMaster || route == kTotals || route == kCsv; }
 
 struct RouteFile {
   const char* name;  // the file's name (UTF-8) in the program folder
@@ -304,9 +319,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&length, data + 3, 4);
   const std::string_view contents = dovfuzz::Bytes(data + 7, size - 7);
 
-  const std::string path = w.Path(RouteOf(route).name);
+  // Byte 1 above the route: the route's own name, or one outside CP932.
+  std::string name = RouteOf(route).name, decoy;
+  const int other = kind == kFullMaster ? 0 : data[1] / kRoutes % (kOtherNameCount + 1);
+  if (other > 0 && TakesAnyName(route)) {
+    const std::string ext = name.substr(name.find('.'));
+    name = kOtherNames[other - 1].stem + ext;
+    decoy = NativePath(w.Folder()) + "/" + kOtherNames[other - 1].decoy + ext;
+  }
+  const std::string path = w.Path(name);
   const std::string native = NativePath(path), target = native + ".target";
+  Check(native == NativePath(w.Folder()) + "/" + name, "the program's path names the file as given");
   RemoveAll(native);
+  constexpr std::string_view kDecoyBytes = "the file a name cut to CP932 would reach";
+  if (!decoy.empty()) WriteNative(decoy, kDecoyBytes);
+  const Seen decoySeen = decoy.empty() ? Seen{} : Look(decoy);
   std::string original(contents);
   uint64_t giant = 0;
   switch (kind) {
@@ -418,6 +445,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(doc.RowCount == kMaxMasterRows && rows == kMaxMasterRows, "the tree claims no slot");
   }
 
+  if (!decoy.empty()) {
+    std::string now;
+    Check(Look(decoy) == decoySeen && ReadWholeFile(PathFromNative(decoy), now, 1024) && now == kDecoyBytes,
+          "the file CP932 would make of the name is left as it was");
+    std::error_code ec;
+    fs::remove(decoy, ec);
+  }
   RemoveAll(native);
   if (route == kLabourList || route == kSettingsRecord || route == kLabourFactors) w.WriteDefaultSettingsFiles();
   return 0;

@@ -290,6 +290,22 @@ size_t CharLengthAt(std::string_view text, size_t at) {
   return EscapeAt(text, at) >= 0 ? 6 : 2;
 }
 
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    if (!from.empty() && text.compare(i, from.size(), from) == 0) {
+      out += to;
+      i += from.size();
+      continue;
+    }
+    const size_t n = std::min(CharLengthAt(text, i), text.size() - i);
+    out += text.substr(i, n);
+    i += n;
+  }
+  return out;
+}
+
 std::string ToUtf8(std::string_view cp932) { return Decode(cp932, false); }
 
 std::string NativePath(std::string_view path) { return Decode(path, true); }

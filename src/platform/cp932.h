@@ -41,6 +41,10 @@ enum class FieldAlign { kLeft, kRight };
 // to the padding is written as padding, since readers trim it as such.
 std::string RecordField(std::string_view text, size_t width, FieldAlign align = FieldAlign::kLeft);
 
+// text with every from replaced by to, scanned by characters from its start: a
+// second byte never begins a match, and no escape of a file name is cut into.
+std::string ReplaceAll(std::string_view text, std::string_view from, std::string_view to);
+
 // True when position pos of text is the second byte of a double-byte character.
 bool IsTrailByteAt(std::string_view text, size_t pos);
 

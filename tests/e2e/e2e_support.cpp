@@ -555,7 +555,7 @@ std::string ProgramTest::SavedRow(const std::string& file, const std::string& ke
 
 void ProgramTest::ExpectSettledEstimate(const std::string& utf8Path) {
   const std::string again = utf8Path + ".again";
-  const std::vector<std::string> rows = dovqttest::RecalculatedOnce(dov::Cp(utf8Path), dov::Cp(again));
+  const std::vector<std::string> rows = dovqttest::RecalculatedOnce(dov::PathFromNative(utf8Path), dov::PathFromNative(again));
   EXPECT_FALSE(rows.empty()) << utf8Path << " does not open again";
   EXPECT_TRUE(dovqttest::ReadFile(again) == dovqttest::ReadFile(utf8Path))
       << utf8Path << " changes when it is opened and recalculated";

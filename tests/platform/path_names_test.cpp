@@ -144,4 +144,13 @@ TEST(PathNames, CutsKeepAnEscapeWhole) {
   EXPECT_EQ(CharLengthAt(PathFromNative(LookalikeOf('A')), 0), 2u);
 }
 
+// A name's parts replaced (the proposed export names): found only at a character,
+// never in a second byte or an escape. The escape of À ends in the byte "D".
+TEST(PathNames, ReplacementsFindWholeCharactersOnly) {
+  const std::string path = PathFromNative("/工事/ÀOV ゥOV.DOV");
+  ASSERT_NE(path.find("DOV"), path.rfind("DOV")) << "the name's bytes hold DOV twice";
+  EXPECT_EQ(NativePath(ReplaceAll(path, "DOV", "TXT")), "/工事/ÀOV ゥOV.TXT");
+  EXPECT_EQ(ReplaceAll(J("DOV/ゥOV/DOV"), "DOV", "TXT"), J("TXT/ゥOV/TXT"));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "output/print/print_dialogs.h"
 
 #include "estimate/dov_doc.h"
+#include "platform/cp932.h"
 #include "platform/dialog_layout.h"
 #include "platform/message.h"
 #include "platform/profile.h"
@@ -110,10 +111,7 @@ void CInsatuDialog::OnKindSelect(int id) {
 
 // ---------------------------------------------------------------- text exports
 
-std::string ReplaceDovWithTxt(std::string path) {
-  for (size_t at = path.find("DOV"); at != std::string::npos; at = path.find("DOV", at + 3)) path.replace(at, 3, "TXT");
-  return path;
-}
+std::string ReplaceDovWithTxt(std::string path) { return ReplaceAll(path, "DOV", "TXT"); }
 
 CTextDialog::CTextDialog(std::string documentPath)
     : CDialog(TextDialogTemplate()), documentPath(std::move(documentPath)) {
