@@ -315,6 +315,13 @@ std::string FromUtf8(std::string_view utf8) {
   return Convert(FromUtf8Converter(), utf8, "", false);
 }
 
+bool IsUtf8(std::string_view bytes) {
+  uint32_t code = 0;
+  for (size_t i = 0, n = 0; i < bytes.size(); i += n)
+    if ((n = Utf8At(bytes, i, code)) == 0) return false;
+  return true;
+}
+
 std::string PathFromNative(std::string_view native) {
   if (IsAscii(native)) return std::string(native);
   // Each character's CP932 form; a 0xF9FC of the name waits for what follows it.

@@ -1,4 +1,5 @@
 #include "qt/main_window.h"
+#include "qt/shell.h"
 
 #include <QAction>
 #include <algorithm>
@@ -395,10 +396,19 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void MainWindow::dropEvent(QDropEvent* e) {
-  std::vector<std::string> paths;
-  for (const QUrl& url : e->mimeData()->urls())
-    if (url.isLocalFile()) paths.push_back(PathFromNative(url.toLocalFile().toStdString()));
+  std::vector<std::string> paths, refused;
+  for (const QUrl& url : e->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    // The name's own bytes: a byte that is no UTF-8 would read as another character.
+    QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!url.host().isEmpty()) bytes.prepend("//" + url.host().toUtf8());  // as toLocalFile() names it
+    if (std::string path; DroppedPath(bytes, path))
+      paths.push_back(path);
+    else
+      refused.push_back(bytes.toStdString());
+  }
   e->acceptProposedAction();
+  RefuseNames(refused);
   Dispatch([paths] { theApp.OnDropFiles(paths); });
   UpdateCommandUi();
 }

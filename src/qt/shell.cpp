@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
+#include <cerrno>
 
 #include "app/dov_app.h"
 #include "app/frames.h"
@@ -18,7 +19,9 @@
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"
+#include "platform/framework_messages.h"
 #include "platform/profile.h"
+#include "platform/prompt.h"
 #include "platform/window.h"
 #include "qt/icons.h"
 #include "qt/main_window.h"
@@ -108,6 +111,30 @@ class FileTypeNames : public QTranslator {
 };
 
 }  // namespace
+
+QStringList CommandLineArguments(int argc, char* argv[], std::vector<std::string>& refused) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) {
+    if (IsUtf8(argv[i]))
+      arguments << QString::fromUtf8(argv[i]);
+    else
+      refused.emplace_back(argv[i]);
+  }
+  return arguments;
+}
+
+bool DroppedPath(const QByteArray& urlBytes, std::string& path) {
+  if (!IsUtf8(std::string_view(urlBytes.constData(), static_cast<size_t>(urlBytes.size())))) return false;
+  path = PathFromNative(std::string_view(urlBytes.constData(), static_cast<size_t>(urlBytes.size())));
+  return true;
+}
+
+void RefuseNames(const std::vector<std::string>& names) {
+  Dispatch([&names] {
+    for (const std::string& n : names)
+      MessageBox(afxmsg::FileFailure(afxmsg::kFailedToOpenDoc, PathFromNative(n), EILSEQ), Buttons::kOk, Icon::kError);
+  });
+}
 
 bool InstallJapaneseTranslations() {
   static bool installed = false;

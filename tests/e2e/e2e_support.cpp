@@ -315,9 +315,13 @@ void ProgramTest::Settle() {
 }
 
 void ProgramTest::Drop(const QStringList& files) {
-  auto* data = new QMimeData;
   QList<QUrl> urls;
   for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+  DropUrls(urls);
+}
+
+void ProgramTest::DropUrls(const QList<QUrl>& urls) {
+  auto* data = new QMimeData;
   data->setUrls(urls);
   const QPointF at(window_->width() / 2, window_->height() / 2);
   QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);

@@ -296,5 +296,49 @@ TEST_F(FileNamesFlowTest, PathBoxesProposeAndTakeTheNamesWhole) {
   EXPECT_EQ(Listing(folder), (std::vector<std::string>{"ÀOV.DOV", "ÀOV.TXT", "한국 〜.TXT", "한국 ～.TXT"}));
 }
 
+// A name whose bytes are no UTF-8 (written under another system) cannot be carried
+// through the window system's strings as it is: on the command line and dropped
+// it is refused, named with U+FFFD for its bytes, and never opened as the file
+// whose name Qt would make of it.
+TEST_F(FileNamesFlowTest, ANameThatIsNoUtf8IsRefusedNotOpenedAsAnother) {
+  const std::string folder = Place("外来");
+  const std::string foreign = folder + "/\x8C\xA9\x90\xCF.DOV";  // 見積 in CP932
+  WriteBytes(foreign, EstimateFileBytes());
+  // Qt's temporary folder cannot remove a name it cannot spell.
+  struct Removed {
+    std::string path;
+    ~Removed() { std::error_code ec; fs::remove(path, ec); }
+  } removed{foreign};
+  for (const char* lookalike : {"/\uFFFD\uFFFD\uFFFD\uFFFD.DOV", "/%8C%A9%90%CF.DOV", "/\uFFFD\uFFFD.DOV"})
+    WriteBytes(folder + lookalike, EstimateFileBytes());
+  const QString refusal = QString::fromUtf8("ドキュメントを開くことに失敗しました。\n") + Q(folder) +
+                          QString::fromUtf8("/\uFFFD\uFFFD\uFFFD\uFFFD.DOV : ファイル名の文字コードがこのシステムのものと違います。");
+
+  // The command line as main() takes it: the foreign name refused, Müller.DOV opened.
+  std::string program = "dov", named = folder + "/Müller.DOV", foreignArg = foreign;
+  char* argv[] = {program.data(), foreignArg.data(), named.data()};
+  std::vector<std::string> refused;
+  const QStringList arguments = dov::qt::CommandLineArguments(3, argv, refused);
+  EXPECT_EQ(arguments, QStringList({Q(named)}));
+  answers_.Next(ClickMessage("OK", refusal));
+  dov::qt::RefuseNames(refused);
+  EXPECT_EQ(answers_.Pending(), 0u);
+  Restart(arguments);
+  ASSERT_EQ(Windows(), 1);
+  ExpectShown(named);
+
+  // Dropped with 한국.DOV: the one refused, the other opened.
+  answers_.ClearSeen();
+  answers_.Next(ClickMessage("OK", refusal));
+  DropUrls({QUrl(QString::fromLatin1("file://") + QString::fromUtf8(QUrl::toPercentEncoding(Q(folder), "/")) +
+             QString::fromLatin1("/%8C%A9%90%CF.DOV")),
+        QUrl::fromLocalFile(Q(folder + "/한국.DOV"))});
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_EQ(Windows(), 2);
+  ExpectShown(folder + "/한국.DOV");
+  while (Windows() > 0) ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  EXPECT_EQ(answers_.Seen().size(), 1) << answers_.Seen().join(" | ").toStdString();
+}
+
 }  // namespace
 }  // namespace e2e
