@@ -1,7 +1,9 @@
 // File names carried in the program's CP932 strings: every name comes back to the
 // file system as it was given and shows as it is.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
+#include <algorithm>
 #include <set>
 
 #include "platform/cp932.h"
@@ -10,28 +12,19 @@
 
 using namespace dov;
 using dovtest::J;
-using dovtest::U;
 
 namespace {
 
+// UTF-8 of a code point, by the system's converter.
 std::string Utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
+  static const iconv_t cd = iconv_open("UTF-8", "UTF-32LE");
+  char in[4] = {static_cast<char>(c), static_cast<char>(c >> 8), static_cast<char>(c >> 16), 0};
+  char out[8];
+  char* src = in;
+  char* dst = out;
+  size_t left = sizeof in, room = sizeof out;
+  EXPECT_NE(iconv(cd, &src, &left, &dst, &room), static_cast<size_t>(-1)) << static_cast<uint32_t>(c);
+  return std::string(out, static_cast<size_t>(dst - out));
 }
 
 // The user-defined characters 0xF040-0xF9FC read as U+E000-U+E757, in order: the
