@@ -86,6 +86,13 @@ COleVariant COleVariant::Text(const std::string& cp932) {
   return v;
 }
 
+COleVariant COleVariant::FileName(const std::string& cp932path) {
+  COleVariant v;
+  v.vt = VT_BSTR;
+  v.bstrVal = NativePath(cp932path);
+  return v;
+}
+
 // ---- Driver ----
 
 void COleDispatchDriver::AttachDispatch(LPDISPATCH p, bool autoRelease) {
