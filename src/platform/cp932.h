@@ -69,14 +69,14 @@ std::string FromUtf8(std::string_view utf8);
 // name of real user-defined characters keeps them, and no two names share a
 // spelling. A cut at a character boundary keeps an escape whole.
 //
-// True when the bytes are UTF-8 through and through: a name the window system's
-// strings carry as it is.
-bool IsUtf8(std::string_view bytes);
-
 // The system's name (UTF-8 from the window system, or the system's own bytes) ->
 // the program's path.
 std::string PathFromNative(std::string_view native);
 // The program's path -> the system's bytes, for every file-system call.
 std::string NativePath(std::string_view path);
+
+// True when the bytes are UTF-8 through and through: a name the window system's
+// strings carry as it is.
+bool IsUtf8(std::string_view bytes);
 
 }  // namespace dov

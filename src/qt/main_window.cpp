@@ -1,5 +1,4 @@
 #include "qt/main_window.h"
-#include "qt/shell.h"
 
 #include <QAction>
 #include <algorithm>
@@ -39,6 +38,7 @@
 #include "platform/window.h"
 #include "qt/icons.h"
 #include "qt/placement.h"
+#include "qt/shell.h"
 #include "qt/tool_flow.h"
 #include "qt/tree_widget.h"
 #include "qt/view_widget.h"

@@ -124,12 +124,14 @@ QStringList CommandLineArguments(int argc, char* argv[], std::vector<std::string
 }
 
 bool DroppedPath(const QByteArray& urlBytes, std::string& path) {
-  if (!IsUtf8(std::string_view(urlBytes.constData(), static_cast<size_t>(urlBytes.size())))) return false;
-  path = PathFromNative(std::string_view(urlBytes.constData(), static_cast<size_t>(urlBytes.size())));
+  const std::string_view bytes(urlBytes.constData(), static_cast<size_t>(urlBytes.size()));
+  if (!IsUtf8(bytes)) return false;
+  path = PathFromNative(bytes);
   return true;
 }
 
 void RefuseNames(const std::vector<std::string>& names) {
+  if (names.empty()) return;
   Dispatch([&names] {
     for (const std::string& n : names)
       MessageBox(afxmsg::FileFailure(afxmsg::kFailedToOpenDoc, PathFromNative(n), EILSEQ), Buttons::kOk, Icon::kError);

@@ -24,8 +24,8 @@ class QtProfile;
 // is through Qt's strings (it would name another file): its bytes go to refused.
 QStringList CommandLineArguments(int argc, char* argv[], std::vector<std::string>& refused);
 
-// A dropped or handed-over local file's name as the program keeps it; false when
-// its bytes (urlBytes: the URL's path, percent-decoded) are no UTF-8.
+// A dropped local file's name as the program keeps it; false when its bytes
+// (urlBytes: the URL's path, percent-decoded) are no UTF-8.
 bool DroppedPath(const QByteArray& urlBytes, std::string& path);
 
 // Tells the user that each of these names (their bytes) cannot be opened.
