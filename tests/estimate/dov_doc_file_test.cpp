@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "estimate/doc_fixture.h"
 #include "estimate/row_record.h"
 #include "platform/archive.h"
+#include "platform/cp932.h"
 
 using namespace dov;
 using namespace dovtest;
@@ -344,6 +346,75 @@ TEST_F(FileTest, BackupIsWrittenAtCloseAndAFailureIsReportedOnce) {
   EXPECT_EQ(ReadFileBytes(TempPath("houseBkUp.DOV")), backup) << "the previous backup is intact";
   o.doc->OnCloseDocument();  // closing goes on
   EXPECT_EQ(estimateGlobals.CurrentDovDoc, nullptr);
+}
+
+// A name whose backup name would pass the system's 255 bytes (83 kanji and
+// ".DOV" give 253, 257 with "BkUp") is backed up under a name cut before "BkUp",
+// still beside it and still its own: two such estimates keep two backups.
+TEST_F(FileTest, AnEstimateNamedTooLongForItsBackupNameIsBackedUpUnderACutName) {
+  std::string start;
+  for (int i = 0; i < 82; ++i) start += std::string("電気設備工事見積").substr(static_cast<size_t>(i % 8) * 3, 3);
+  std::vector<std::string> rows;
+  for (const char* last : {"甲", "乙"}) {
+    const std::string native = TempPath(start + last + ".DOV");
+    WriteFileBytes(native, EstimateFile({Row(1, 1, J(last))}));
+    Opened o = OpenPath(FromUtf8(native));
+    ASSERT_TRUE(o.ok) << last;
+    ASSERT_TRUE(o.doc->WriteBackup()) << last;
+    o.doc->OnCloseDocument();
+    rows.push_back(EstimateFile({Row(1, 1, J(last))}));
+  }
+  std::vector<std::string> backups;
+  for (const auto& e : std::filesystem::directory_iterator(TempDir())) {
+    const std::string name = e.path().filename().string();
+    if (name.size() > 8 && name.substr(name.size() - 8) == "BkUp.DOV") backups.push_back(name);
+  }
+  std::sort(backups.begin(), backups.end());
+  ASSERT_EQ(backups.size(), 2u);
+  std::vector<std::string> held;
+  for (const std::string& b : backups) {
+    EXPECT_LE(b.size(), 255u) << b;
+    EXPECT_EQ(b.rfind(start.substr(0, 200), 0), 0u) << b << ": the name's start is kept";
+    held.push_back(ReadFileBytes(FromUtf8(TempPath(b))));
+  }
+  std::sort(held.begin(), held.end());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(held, rows) << "each estimate's own backup";
+}
+
+// A long name of characters outside CP932 (each carried in six bytes of the
+// program's path, two to four on disk) is cut between whole characters for its
+// backup, wherever the cut falls among them: the backup's name is the estimate's
+// own start, never a piece of one character's escape.
+TEST_F(FileTest, ALongNameOutsideCp932IsCutForItsBackupBetweenWholeCharacters) {
+  const std::string unit = "ü한〜📐見";  // 2, 3, 3, 4 and 3 bytes on disk
+  for (const std::string lead : {"", "a", "ab", "abc"}) {
+    SCOPED_TRACE(lead.size());
+    std::string start = lead;
+    while (start.size() + unit.size() <= 249) start += unit;
+    start.append(249 - start.size(), 'x');  // 253 bytes with ".DOV", past the limit with "BkUp"
+    const std::string native = TempPath(start + ".DOV");
+    WriteFileBytes(native, EstimateFile({Row(1, 1, "long")}));
+    Opened o = OpenPath(PathFromNative(native));
+    ASSERT_TRUE(o.ok);
+    ASSERT_TRUE(o.doc->WriteBackup());
+    o.doc->OnCloseDocument();
+    std::vector<std::string> backups;
+    for (const auto& e : std::filesystem::directory_iterator(TempDir())) {
+      const std::string name = e.path().filename().string();
+      if (name.size() > 8 && name.substr(name.size() - 8) == "BkUp.DOV") backups.push_back(name);
+    }
+    ASSERT_EQ(backups.size(), 1u);
+    const std::string& b = backups[0];
+    EXPECT_LE(b.size(), 255u) << b;
+    EXPECT_TRUE(IsUtf8(b)) << b;
+    const std::string kept = b.substr(0, b.find('~'));
+    EXPECT_GT(kept.size(), 200u) << b;
+    EXPECT_EQ(start.rfind(kept, 0), 0u) << b << ": the name's start, whole characters";
+    EXPECT_EQ(ReadFileBytes(PathFromNative(TempPath(b))), EstimateFile({Row(1, 1, "long")}));
+    std::filesystem::remove(TempPath(b));
+    std::filesystem::remove(native);
+  }
 }
 
 TEST_F(FileTest, ABackupLargerThanOnePieceIsTheWholeFileAndAFailureLateInItKeepsTheOld) {

@@ -2,6 +2,7 @@
 // them: every row comes back as the one recalculation of the opened file makes it.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -17,13 +18,16 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/dov_calc_document.h"
@@ -131,12 +135,13 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
   // Every dialog opened from now on is confirmed by its OK.
   void AnswerDialogs() {
     answerer_ = std::make_unique<QTimer>();
-    QObject::connect(answerer_.get(), &QTimer::timeout, [] {
+    QObject::connect(answerer_.get(), &QTimer::timeout, [this] {
       QWidget* w = QApplication::activeModalWidget();
       if (!w) return;
       if (auto* font = qobject_cast<QFontDialog*>(w)) {
         font->accept();
       } else if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w)) {
+        if (fillNext_) std::exchange(fillNext_, nullptr)(*t);
         static_cast<QDialog*>(t)->accept();  // the dialog's OK
       } else if (auto* d = qobject_cast<QDialog*>(w)) {
         d->reject();
@@ -148,6 +153,8 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
   std::string folder_;
   dovtest::ScriptedPrompter prompter_;
   std::unique_ptr<QTimer> answerer_;
+  // What the next template dialog is filled with before its OK.
+  std::function<void(dov::qt::TemplateDialog&)> fillNext_;
   dov::qt::MainWindow* window_ = nullptr;
 };
 
@@ -301,7 +308,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
   enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
               kAddItem, kExcelExport, kPreview, kItemInsert, kItemDelete, kRowCopy, kCut, kCopy, kPaste, kDetail,
-              kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kStepCount };
+              kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kRounding, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -463,6 +470,24 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         QMdiSubWindow* sub = Windows()[pick(0, 1)];
         sub->close();
         return sub == Active() ? "close the active window" : "close the other window";
+      }
+      case kRounding: {
+        // 複合単価丸め in the window in front: one of its three boxes ticked, OK. The
+        // estimate and the settings file take it at once; every check after it
+        // reads the file again under it.
+        static constexpr int kBoxes[] = {1020, 1008, 1101};
+        const int choice = pick(0, 2);
+        fillNext_ = [choice](dov::qt::TemplateDialog& d) {
+          // A check box takes clicks on its box and words only.
+          if (auto* box = qobject_cast<QAbstractButton*>(d.Control(kBoxes[choice])))
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+        };
+        window_->Execute(32804);
+        fillNext_ = nullptr;
+        dov::CDovView* view = GridOf(Active());
+        dov::CDovDoc* doc = view ? view->GetDocument() : nullptr;
+        EXPECT_TRUE(doc && doc->CompositeRounding == choice + 1) << "the estimate in front keeps its rounding";
+        return "composite rounding " + std::to_string(choice + 1);
       }
       case kStepCount:
         break;
