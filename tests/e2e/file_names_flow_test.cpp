@@ -200,6 +200,8 @@ TEST_F(FileNamesFlowTest, ASecondStartAndADropOpenTheFilesNamed) {
   for (const std::string& p : Paths(handed)) ASSERT_TRUE(shell_->HandOver({"--open", Q(p)}));
   ASSERT_TRUE(WaitForWindows(4));
   EditAndSaveEach(handed);
+  const std::vector<std::string> paths = Paths(handed);
+  ExpectRecentFiles({paths[3], paths[2], paths[1], paths[0]});
   CloseAndExpectFiles(handed);
 
   const std::string dropped = Place("ドロップ");
@@ -216,6 +218,8 @@ TEST_F(FileNamesFlowTest, ASecondStartAndADropOpenTheFilesNamed) {
   ClickCloseButton(window_->SubWindowOf(ActiveDocument()->Frames().front()));
   ASSERT_EQ(Windows(), 4);
   EditAndSaveEach(dropped);
+  const std::vector<std::string> droppedPaths = Paths(dropped);
+  ExpectRecentFiles({droppedPaths[3], droppedPaths[2], droppedPaths[1], droppedPaths[0]});
   // Dropped again: the open window comes forward, the look-alike's name is not it.
   Drop({Q(Paths(dropped)[1])});
   EXPECT_EQ(Windows(), 4);
