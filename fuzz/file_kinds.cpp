@@ -9,7 +9,10 @@
 // once leave one whole version and each is told the truth, a finished save leaves
 // no temporary file of ours, and no allocation comes near a giant's size.
 //
-// Input: byte 0 kind (0xFF the full master), byte 1 route, byte 2 save flags, bytes 3-6 a length (the
+// The routes that take any name are also given names outside CP932, each beside
+// the file CP932 would make of it, which nothing may touch.
+//
+// Input: byte 0 kind (0xFF the full master), byte 1 route (above it, the name), byte 2 save flags, bytes 3-6 a length (the
 // giant's bytes past its limit, the room a save may use, or for the full master
 // its categories and the gap between them; its top byte a long name's length);
 // the rest the file's contents.
@@ -102,6 +105,18 @@ class PipeWatchdog {
   std::thread thread_;
 };
 
+// Names outside CP932 for the routes that take any name (the stem before the
+// route's extension), and what CP932 would make of each: a look-alike's code
+// (U+301C as U+FF5E), characters dropped.
+struct OtherName {
+  const char* stem;
+  const char* decoy;
+};
+constexpr OtherName kOtherNames[] = {
+    {"Müller", "Mller"}, {"見積〜", "見積～"}, {"한국", ""}, {"📐図面", "図面"}, {"ÀOV", "OV"}, {"¥", "\\"}};
+constexpr int kOtherNameCount = sizeof kOtherNames / sizeof kOtherNames[0];
+bool TakesAnyName(int route) { return route == kEstimate || route == kMaster || route == kTotals || route == kCsv; }
+
 struct RouteFile {
   const char* name;  // the file's name (UTF-8) in the program folder
   uint64_t limit;    // the most its reader takes
@@ -171,14 +186,16 @@ bool LeftoversRemain(const std::string& native) {
   return false;
 }
 
-// A file name of `bytes` bytes (UTF-8) ending in the extension of `name`: kanji,
-// then "x" to the length.
-std::string LongName(const std::string& name, size_t bytes) {
-  const std::string ext = name.substr(name.find_last_of('.'));
-  std::string start;
-  while (start.size() + 3 + ext.size() <= bytes) start += "見";
-  start.append(bytes - start.size() - ext.size(), 'x');
-  return start + ext;
+// A file name of `bytes` bytes (UTF-8) ending in ext: unit over and over, then
+// "x" to the length; and the decoy's name, decoyUnit as often, the same "x".
+struct NamePair {
+  std::string name, decoy;
+};
+NamePair LongName(const std::string& unit, const std::string& decoyUnit, const std::string& ext, size_t bytes) {
+  NamePair n;
+  while (n.name.size() + unit.size() + ext.size() <= bytes) n.name += unit, n.decoy += decoyUnit;
+  const std::string pad(bytes - n.name.size() - ext.size(), 'x');
+  return {n.name + pad + ext, n.decoy + pad + ext};
 }
 
 // Writes a file under a native path (the world's writer takes the program's).
@@ -341,13 +358,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&length, data + 3, 4);
   const std::string_view contents = dovfuzz::Bytes(data + 7, size - 7);
 
-  // Only a file the user names can be named long.
-  const bool longName = (flags & kLongName) && (route == kEstimate || route == kMaster || route == kTotals || route == kCsv);
-  const std::string name = longName ? LongName(RouteOf(route).name, 246 + (length >> 24) % 10) : RouteOf(route).name;
+  // Byte 1 above the route: the route's own name, or one outside CP932 beside the
+  // file CP932 would make of it; only a file the user names is named long.
+  const int other = kind == kFullMaster || !TakesAnyName(route) ? 0 : data[1] / kRoutes % (kOtherNameCount + 1);
+  const bool longName = (flags & kLongName) && TakesAnyName(route);
+  const std::string own = RouteOf(route).name, ext = own.substr(own.find('.'));
+  const std::string unit = other > 0 ? kOtherNames[other - 1].stem : longName ? "見" : "";
+  const std::string decoyUnit = other > 0 ? kOtherNames[other - 1].decoy : "";
+  const NamePair names = longName ? LongName(unit, decoyUnit, ext, 246 + (length >> 24) % 10)
+                         : other > 0 ? NamePair{unit + ext, decoyUnit + ext}
+                                     : NamePair{own, ""};
+  const std::string& name = names.name;
+  const std::string decoy = other > 0 ? NativePath(w.Folder()) + "/" + names.decoy : "";
   const std::string path = w.Path(name);
   const std::string native = NativePath(path);
   const std::string target = longName ? FolderOf(native) + "/target" : native + ".target";
+  Check(native == NativePath(w.Folder()) + "/" + name, "the program's path names the file as given");
   RemoveAll(native, target);
+  constexpr std::string_view kDecoyBytes = "the file a name cut to CP932 would reach";
+  if (!decoy.empty()) WriteNative(decoy, kDecoyBytes);
+  const Seen decoySeen = decoy.empty() ? Seen{} : Look(decoy);
   std::string original(contents);
   uint64_t giant = 0;
   switch (kind) {
@@ -476,6 +506,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(doc.RowCount == kMaxMasterRows && rows == kMaxMasterRows, "the tree claims no slot");
   }
 
+  if (!decoy.empty()) {
+    std::string now;
+    Check(Look(decoy) == decoySeen && ReadWholeFile(PathFromNative(decoy), now, 1024) && now == kDecoyBytes,
+          "the file CP932 would make of the name is left as it was");
+    std::error_code ec;
+    fs::remove(decoy, ec);
+  }
   RemoveAll(native, target);
   if (route == kLabourList || route == kSettingsRecord || route == kLabourFactors) w.WriteDefaultSettingsFiles();
   return 0;

@@ -99,7 +99,7 @@ void World::Reset() {
   dov::SetProgramFolder(folder_);
 }
 
-std::string World::Path(std::string_view nameUtf8) const { return folder_ + "/" + dov::FromUtf8(std::string(nameUtf8)); }
+std::string World::Path(std::string_view nameUtf8) const { return folder_ + "/" + dov::PathFromNative(nameUtf8); }
 
 void World::Write(const std::string& path, std::string_view bytes) const {
   FILE* f = std::fopen(dov::NativePath(path).c_str(), "wb");

@@ -50,7 +50,7 @@ std::string ProgramFolderFor(const std::string& exeFolder) {
   if (IsFolder(installed)) {
     std::error_code ec;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(NativePath(installed), ec);
-    return ec ? installed : WithSlash(FromUtf8(canonical.string()));
+    return ec ? installed : WithSlash(PathFromNative(canonical.string()));
   }
   return folder;
 }
@@ -58,9 +58,9 @@ std::string ProgramFolderFor(const std::string& exeFolder) {
 std::string UserFolderFromEnvironment() {
   // XDG: a relative XDG_DATA_HOME is invalid and is ignored.
   const char* data = std::getenv("XDG_DATA_HOME");
-  if (data && data[0] == '/') return WithSlash(FromUtf8(data)) + "dov/";
+  if (data && data[0] == '/') return WithSlash(PathFromNative(data)) + "dov/";
   const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return WithSlash(FromUtf8(home)) + ".local/share/dov/";
+  if (home && home[0] == '/') return WithSlash(PathFromNative(home)) + ".local/share/dov/";
   return {};
 }
 

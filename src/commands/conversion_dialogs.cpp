@@ -171,7 +171,7 @@ const DialogTemplate& TextreadTemplate() {
   static const DialogTemplate t = Make(
       IDD_TEXTREAD, "CSVﾌｧｲﾙ読込", 295, 138,
       {Ctl(IDC_BROWSE, K::kButton, "CSVﾌｧｲﾙ読込", {7, 7, 56, 13}), Label("CVSﾌｧｲﾙを選択", {7, 27, 57, 8}),
-       Ctl(IDC_PATH, K::kEdit, "", {7, 44, 254, 14}), Ctl(IDOK, K::kDefaultButton, "OK", {217, 7, 41, 14}),
+       Ctl(IDC_PATH, K::kEdit, "", {7, 44, 254, 14}, kStylePath), Ctl(IDOK, K::kDefaultButton, "OK", {217, 7, 41, 14}),
        Ctl(IDCANCEL, K::kButton, "ｷｬﾝｾﾙ", {217, 26, 41, 14}),
        Label("読込むﾌｧｲﾙのｾﾙ番号を指定します", {7, 63, 134, 8}), Label("品名のｾﾙ番号", {14, 78, 49, 8}),
        Ctl(1015, K::kCombo, "", {15, 88, 46, 64}, kStyleVScroll), Label("規格のｾﾙ番号", {68, 78, 49, 8}),

@@ -188,8 +188,6 @@ bool ArchiveReader::ReadString(std::string& s, size_t maxLength) {
   return true;
 }
 
-std::string NativePath(const std::string& path) { return ToUtf8(path); }
-
 namespace {
 
 int g_lastError = 0;

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp932.h"  // NativePath: every path reaches the system through it
 #include "platform/message.h"
 
 namespace dov {
@@ -100,10 +101,6 @@ class ArchiveReader {
   FileSource* file_ = nullptr;
   std::string window_;  // of a file
 };
-
-// Paths inside the program are CP932 like all its text; the file system's names
-// are UTF-8. Converts a path for the system calls.
-std::string NativePath(const std::string& path);
 
 // The system's error number of the last failed call of the file helpers below
 // (0 before any failure), or kNotRegularFile.

@@ -45,13 +45,13 @@ std::string FitEdit(std::string_view old, std::string_view typed, size_t limit) 
   // The unchanged head, whole characters only.
   size_t head = 0;
   while (head < typed.size()) {
-    size_t step = IsLeadByte(static_cast<unsigned char>(typed[head])) ? 2 : 1;
+    const size_t step = CharLengthAt(typed, head);
     if (head + step > old.size() || typed.substr(head, step) != old.substr(head, step)) break;
     head += step;
   }
   // The longest unchanged tail that starts on a character of the new text.
   size_t tail = typed.size();
-  for (size_t b = head; b < typed.size(); b += IsLeadByte(static_cast<unsigned char>(typed[b])) ? 2 : 1) {
+  for (size_t b = head; b < typed.size(); b += CharLengthAt(typed, b)) {
     std::string_view rest = typed.substr(b);
     if (rest.size() <= old.size() - std::min(head, old.size()) && old.ends_with(rest)) {
       tail = b;

@@ -57,6 +57,7 @@ enum ControlStyle : uint32_t {
   kStyleNoTabStop = 1u << 11,  // not reached by Tab
   kStyleVScroll = 1u << 12,    // edit or list with a vertical scroll bar
   kStyleIcon = 1u << 13,       // static showing the program's icon
+  kStylePath = 1u << 14,       // edit holding a file name: what is typed is kept whole
 };
 
 // A rectangle in dialog units, as resource scripts give it.

@@ -35,6 +35,7 @@ const Message kNoDevice{"装置が見つかりません。"};
 const Message kUnsupported{"このファイル システムではできない操作です。"};
 const Message kNoMemory{"メモリが足りません。"};
 const Message kStale{"ネットワーク上のファイルに届きません。"};
+const Message kNotUtf8{"ファイル名の文字コードがこのシステムのものと違います。"};
 const Message kOther{"システムのエラーです (番号 %1)。"};
 const Message kFailureLine{"%1\n%2 : %3"};
 }  // namespace
@@ -74,6 +75,7 @@ std::string SystemErrorText(int error) {
     case ETIMEDOUT:
     case EHOSTUNREACH:
     case ENOTCONN: return kStale;
+    case EILSEQ: return kNotUtf8;
     default: return FormatMessage(kOther, {std::to_string(error)});
   }
 }

@@ -32,7 +32,7 @@ std::string FullPath(const std::string& path) {
   std::error_code ec;
   fs::path p = fs::absolute(fs::path(NativePath(path)), ec);
   if (ec) return path;
-  return FromUtf8(p.lexically_normal().string());
+  return PathFromNative(p.lexically_normal().string());
 }
 
 bool LinkTarget(const std::string& nativePath, std::string& target) {
@@ -90,7 +90,7 @@ std::string PathWithinNameLimit(const std::string& start, const std::string& end
   const std::string_view cut = std::string_view(start).substr(nameStart);
   size_t taken = 0, bytes = 0;
   while (taken < cut.size()) {
-    const size_t length = IsLeadByte(static_cast<unsigned char>(cut[taken])) && taken + 1 < cut.size() ? 2 : 1;
+    const size_t length = std::min(CharLengthAt(cut, taken), cut.size() - taken);  // an escape whole
     const size_t native = NativePath(std::string(cut.substr(taken, length))).size();
     if (fixed + bytes + native > limit) break;
     bytes += native;

@@ -11,8 +11,9 @@ int main(int argc, char* argv[]) {
   dov::qt::InstallJapaneseTranslations();
   dov::qt::InstallQtPlatform();
   dov::qt::QtShell shell;
-  QStringList args = QCoreApplication::arguments();
-  args.removeFirst();
+  std::vector<std::string> refused;
+  const QStringList args = dov::qt::CommandLineArguments(argc, argv, refused);
+  dov::qt::RefuseNames(refused);
   // One program per user: a second start hands its files to the first.
   if (shell.HandOver(args)) return 0;
   if (!shell.Start(args)) return 1;

@@ -38,6 +38,7 @@
 #include "platform/window.h"
 #include "qt/icons.h"
 #include "qt/placement.h"
+#include "qt/shell.h"
 #include "qt/tool_flow.h"
 #include "qt/tree_widget.h"
 #include "qt/view_widget.h"
@@ -395,10 +396,19 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* e) {
 }
 
 void MainWindow::dropEvent(QDropEvent* e) {
-  std::vector<std::string> paths;
-  for (const QUrl& url : e->mimeData()->urls())
-    if (url.isLocalFile()) paths.push_back(FromUtf8(url.toLocalFile().toStdString()));
+  std::vector<std::string> paths, refused;
+  for (const QUrl& url : e->mimeData()->urls()) {
+    if (!url.isLocalFile()) continue;
+    // The name's own bytes: a byte that is no UTF-8 would read as another character.
+    QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    if (!url.host().isEmpty()) bytes.prepend("//" + url.host().toUtf8());  // as toLocalFile() names it
+    if (std::string path; DroppedPath(bytes, path))
+      paths.push_back(path);
+    else
+      refused.push_back(bytes.toStdString());
+  }
   e->acceptProposedAction();
+  RefuseNames(refused);
   Dispatch([paths] { theApp.OnDropFiles(paths); });
   UpdateCommandUi();
 }

@@ -15,7 +15,8 @@ QtProfile::QtProfile() : settings_("Ruvo", "dov") {}
 bool QtProfile::Read(const std::string& section, const std::string& entry, std::string& value) {
   const QString key = Key(section, entry);
   if (!settings_.contains(key)) return false;
-  value = FromUtf8(settings_.value(key).toString().toStdString());
+  // Most values are file names: read back without loss, as they were written.
+  value = PathFromNative(settings_.value(key).toString().toStdString());
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
+#include <cerrno>
 
 #include "app/dov_app.h"
 #include "app/frames.h"
@@ -18,7 +19,9 @@
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/file_dialog.h"
+#include "platform/framework_messages.h"
 #include "platform/profile.h"
+#include "platform/prompt.h"
 #include "platform/window.h"
 #include "qt/icons.h"
 #include "qt/main_window.h"
@@ -67,7 +70,7 @@ class QtFileDialogs : public FileDialogRunner {
       dlg.setDirectory(spec.initialFolder.empty() ? QDir::currentPath() : Q(spec.initialFolder));
     if (!initial.isEmpty() && !initial.contains('*')) dlg.selectFile(initial);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
-    path = FromUtf8(dlg.selectedFiles().front().toStdString());
+    path = PathFromNative(dlg.selectedFiles().front().toStdString());
     return true;
   }
 };
@@ -83,7 +86,7 @@ QStringList FileArguments(const QStringList& arguments) {
 
 std::vector<std::string> Cp932Paths(const QStringList& files) {
   std::vector<std::string> paths;
-  for (const QString& f : files) paths.push_back(FromUtf8(f.toStdString()));
+  for (const QString& f : files) paths.push_back(PathFromNative(f.toStdString()));
   return paths;
 }
 
@@ -109,6 +112,32 @@ class FileTypeNames : public QTranslator {
 
 }  // namespace
 
+QStringList CommandLineArguments(int argc, char* argv[], std::vector<std::string>& refused) {
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) {
+    if (IsUtf8(argv[i]))
+      arguments << QString::fromUtf8(argv[i]);
+    else
+      refused.emplace_back(argv[i]);
+  }
+  return arguments;
+}
+
+bool DroppedPath(const QByteArray& urlBytes, std::string& path) {
+  const std::string_view bytes(urlBytes.constData(), static_cast<size_t>(urlBytes.size()));
+  if (!IsUtf8(bytes)) return false;
+  path = PathFromNative(bytes);
+  return true;
+}
+
+void RefuseNames(const std::vector<std::string>& names) {
+  if (names.empty()) return;
+  Dispatch([&names] {
+    for (const std::string& n : names)
+      MessageBox(afxmsg::FileFailure(afxmsg::kFailedToOpenDoc, PathFromNative(n), EILSEQ), Buttons::kOk, Icon::kError);
+  });
+}
+
 bool InstallJapaneseTranslations() {
   static bool installed = false;
   if (installed) return true;
@@ -133,7 +162,7 @@ QtShell::QtShell(bool interactive) : interactive_(interactive) {
     files_ = std::make_unique<QtFileDialogs>();
     SetFileDialogRunner(files_.get());
   }
-  SetProgramFolder(ProgramFolderFor(FromUtf8(QCoreApplication::applicationDirPath().toStdString())));
+  SetProgramFolder(ProgramFolderFor(PathFromNative(QCoreApplication::applicationDirPath().toStdString())));
   SetUserFolder(UserFolderFromEnvironment());
   SetMainFrameHostFactory([this](CMainFrame* frame, const Rect& rect) {
     // A placement stored on another desktop comes back onto a screen (its frame

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace dov {
 class FileDialogRunner;
@@ -16,6 +18,18 @@ namespace dov::qt {
 class MainWindow;
 class OpenRequestServer;
 class QtProfile;
+
+// The arguments of a command line (argv after Qt took its own options), as Start
+// and HandOver take them. A name whose bytes are no UTF-8 cannot be carried as it
+// is through Qt's strings (it would name another file): its bytes go to refused.
+QStringList CommandLineArguments(int argc, char* argv[], std::vector<std::string>& refused);
+
+// A dropped local file's name as the program keeps it; false when its bytes
+// (urlBytes: the URL's path, percent-decoded) are no UTF-8.
+bool DroppedPath(const QByteArray& urlBytes, std::string& path);
+
+// Tells the user that each of these names (their bytes) cannot be opened.
+void RefuseNames(const std::vector<std::string>& names);
 
 // Qt's own dialogs (file, print, preview, font, colour) in Japanese; false when
 // Qt's Japanese translations are not installed.

@@ -34,6 +34,10 @@ namespace dov::qt {
 namespace {
 QString Q(std::string_view cp932) { return QString::fromStdString(ToUtf8(cp932)); }
 std::string Cp932(const QString& s) { return FromUtf8(s.toStdString()); }
+// What an edit holds in the program: a file name whole, other text as CP932.
+std::string EditText(const QString& s, uint32_t style) {
+  return style & kStylePath ? PathFromNative(s.toStdString()) : Cp932(s);
+}
 
 Qt::Alignment AlignmentOf(uint32_t style) {
   if (style & kStyleRight) return Qt::AlignRight | Qt::AlignVCenter;
@@ -150,10 +154,10 @@ void TemplateDialog::Build() {
           e->setAlignment(AlignmentOf(c.style));
           if (c.style & kStyleNumber)
             e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-          connect(e, &QLineEdit::textEdited, this, [this, id, e](const QString& text) {
+          connect(e, &QLineEdit::textEdited, this, [this, id, e, style = c.style](const QString& text) {
             if (syncing_ || !model_ || closing_) return;
             int cursor = e->cursorPosition();
-            model_->UserSetText(id, Cp932(text));
+            model_->UserSetText(id, EditText(text, style));
             // The model refuses bytes beyond the limit and characters outside CP932.
             if (model_ && Q(model_->GetDlgItemText(id)) != text) {
               // What did not fit was cut where it was typed: the caret stays after what was kept.

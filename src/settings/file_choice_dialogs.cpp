@@ -43,7 +43,7 @@ DialogTemplate BuildTemplate(const FileChoiceSpec& spec) {
   auto& c = t.controls;
   c.push_back({IDOK, ControlKind::kDefaultButton, "OK", {179, 7, 41, 14}, 0});
   c.push_back({IDCANCEL, ControlKind::kButton, Cp("ｷｬﾝｾﾙ"), {179, 24, 41, 14}, 0});
-  c.push_back({spec.pathId, ControlKind::kEdit, {}, {19, 52, 195, 13}, 0});
+  c.push_back({spec.pathId, ControlKind::kEdit, {}, {19, 52, 195, 13}, kStylePath});
   c.push_back({IDC_STATIC, ControlKind::kStatic, Cp(spec.label), {19, 40, spec.labelWidth, 8}, 0});
   c.push_back({kBrowseButton, ControlKind::kButton, Cp("参照"), {7, 7, 40, 13}, 0});
   return t;

@@ -21,7 +21,7 @@ const DialogTemplate& SyuukeiTemplate() {
   static const DialogTemplate t = Make(
       IDD_SYUUKEI, "積算ﾌｧｲﾙ選択", 227, 74,
       {Ctl(IDC_STATIC, K::kStatic, "選択した積算ﾌｧｲﾙを集計ﾌｧｲﾙに変換します", {7, 7, 160, 10}),
-       Ctl(CSyuukeiDialog::IDC_PATH, K::kEdit, "", {7, 20, 160, 13}),
+       Ctl(CSyuukeiDialog::IDC_PATH, K::kEdit, "", {7, 20, 160, 13}, kStylePath),
        Ctl(CSyuukeiDialog::IDC_BROWSE, K::kButton, "参照", {172, 20, 48, 14}),
        Ctl(CSyuukeiDialog::IDC_SPLIT, K::kCheck, "1行に複数材登録があるとき分割", {7, 38, 160, 10}),
        Ctl(IDOK, K::kDefaultButton, "OK", {60, 54, 48, 14}),
@@ -34,7 +34,7 @@ const DialogTemplate& TtextTemplate() {
   static const DialogTemplate t =
       Make(IDD_TTEXT, "集計表テキストファイル出力", 227, 74,
            {Ctl(IDC_STATIC, K::kStatic, "出力ファイル名", {7, 10, 60, 10}),
-            Ctl(CTtextDialog::IDC_NAME, K::kEdit, "", {7, 24, 213, 13}),
+            Ctl(CTtextDialog::IDC_NAME, K::kEdit, "", {7, 24, 213, 13}, kStylePath),
             Ctl(IDOK, K::kDefaultButton, "OK", {60, 50, 48, 14}),
             Ctl(IDCANCEL, K::kButton, "ｷｬﾝｾﾙ", {118, 50, 48, 14})});
   return t;

@@ -6,6 +6,7 @@
 #include "platform/app.h"
 #include "platform/doctemplate.h"
 #include "platform/archive.h"
+#include "platform/cp932.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "totals/messages.h"
@@ -71,8 +72,7 @@ std::string TotalTextBytes(CTotalDoc& doc) {
 
 std::string DefaultTextFileName(const std::string& documentPath) {
   if (documentPath.empty()) return UserFolder() + totalmsg::kDefaultTextName.Text();
-  std::string name = documentPath;
-  for (size_t at = name.find("TTL"); at != std::string::npos; at = name.find("TTL", at + 3)) name.replace(at, 3, "TXT");
+  std::string name = ReplaceAll(documentPath, "TTL", "TXT");
   if (name == documentPath) {
     // A lower-case extension: the text must not replace the totals file itself.
     const size_t dot = name.find_last_of('.');

@@ -116,9 +116,12 @@ TEST_F(UserFilesTest, TheUserFolderFollowsTheDataHomeOfTheDesktop) {
   const std::string saved = data ? data : "";
   setenv("XDG_DATA_HOME", "/x/data", 1);
   EXPECT_EQ(UserFolderFromEnvironment(), "/x/data/dov/");
+  // A folder named outside CP932, even in bytes that are no UTF-8, is the folder used.
+  setenv("XDG_DATA_HOME", "/home/Müller/한국〜/\xFF", 1);
+  EXPECT_EQ(NativePath(UserFolderFromEnvironment()), "/home/Müller/한국〜/\xFF/dov/");
   setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
   setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
-  EXPECT_EQ(UserFolderFromEnvironment(), FromUtf8(std::getenv("HOME")) + "/.local/share/dov/");
+  EXPECT_EQ(NativePath(UserFolderFromEnvironment()), std::string(std::getenv("HOME")) + "/.local/share/dov/");
   if (data) {
     setenv("XDG_DATA_HOME", saved.c_str(), 1);
   } else {

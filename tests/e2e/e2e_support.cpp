@@ -318,9 +318,13 @@ void ProgramTest::Settle() {
 }
 
 void ProgramTest::Drop(const QStringList& files) {
-  auto* data = new QMimeData;
   QList<QUrl> urls;
   for (const QString& f : files) urls << QUrl::fromLocalFile(f);
+  DropUrls(urls);
+}
+
+void ProgramTest::DropUrls(const QList<QUrl>& urls) {
+  auto* data = new QMimeData;
   data->setUrls(urls);
   const QPointF at(window_->width() / 2, window_->height() / 2);
   QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -643,7 +647,7 @@ std::vector<std::string> ProgramTest::SavedRowTexts(const std::string& file, int
 
 void ProgramTest::ExpectSettledEstimate(const std::string& utf8Path) {
   const std::string again = utf8Path + ".again";
-  const std::vector<std::string> rows = dovqttest::RecalculatedOnce(dov::Cp(utf8Path), dov::Cp(again));
+  const std::vector<std::string> rows = dovqttest::RecalculatedOnce(dov::PathFromNative(utf8Path), dov::PathFromNative(again));
   EXPECT_FALSE(rows.empty()) << utf8Path << " does not open again";
   EXPECT_TRUE(dovqttest::ReadFile(again) == dovqttest::ReadFile(utf8Path))
       << utf8Path << " changes when it is opened and recalculated";

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QUrl>
 #include <functional>
 #include <set>
 #include <string>
@@ -131,6 +132,7 @@ class ProgramTest : public dovqttest::QtProgramTest {
   void Settle();
   // Drops files on the main window as a file manager does.
   void Drop(const QStringList& files);
+  void DropUrls(const QList<QUrl>& urls);
   // Ends the program and starts it again on the same profile with arguments.
   void Restart(const QStringList& arguments = {});
 

@@ -382,6 +382,41 @@ TEST_F(FileTest, AnEstimateNamedTooLongForItsBackupNameIsBackedUpUnderACutName) 
   EXPECT_EQ(held, rows) << "each estimate's own backup";
 }
 
+// A long name of characters outside CP932 (each carried in six bytes of the
+// program's path, two to four on disk) is cut between whole characters for its
+// backup, wherever the cut falls among them: the backup's name is the estimate's
+// own start, never a piece of one character's escape.
+TEST_F(FileTest, ALongNameOutsideCp932IsCutForItsBackupBetweenWholeCharacters) {
+  const std::string unit = "ü한〜📐見";  // 2, 3, 3, 4 and 3 bytes on disk
+  for (const std::string lead : {"", "a", "ab", "abc"}) {
+    SCOPED_TRACE(lead.size());
+    std::string start = lead;
+    while (start.size() + unit.size() <= 249) start += unit;
+    start.append(249 - start.size(), 'x');  // 253 bytes with ".DOV", past the limit with "BkUp"
+    const std::string native = TempPath(start + ".DOV");
+    WriteFileBytes(native, EstimateFile({Row(1, 1, "long")}));
+    Opened o = OpenPath(PathFromNative(native));
+    ASSERT_TRUE(o.ok);
+    ASSERT_TRUE(o.doc->WriteBackup());
+    o.doc->OnCloseDocument();
+    std::vector<std::string> backups;
+    for (const auto& e : std::filesystem::directory_iterator(TempDir())) {
+      const std::string name = e.path().filename().string();
+      if (name.size() > 8 && name.substr(name.size() - 8) == "BkUp.DOV") backups.push_back(name);
+    }
+    ASSERT_EQ(backups.size(), 1u);
+    const std::string& b = backups[0];
+    EXPECT_LE(b.size(), 255u) << b;
+    EXPECT_TRUE(IsUtf8(b)) << b;
+    const std::string kept = b.substr(0, b.find('~'));
+    EXPECT_GT(kept.size(), 200u) << b;
+    EXPECT_EQ(start.rfind(kept, 0), 0u) << b << ": the name's start, whole characters";
+    EXPECT_EQ(ReadFileBytes(PathFromNative(TempPath(b))), EstimateFile({Row(1, 1, "long")}));
+    std::filesystem::remove(TempPath(b));
+    std::filesystem::remove(native);
+  }
+}
+
 TEST_F(FileTest, ABackupLargerThanOnePieceIsTheWholeFileAndAFailureLateInItKeepsTheOld) {
   std::vector<std::string> rows;
   for (int r = 1; r <= 200; ++r) rows.push_back(Row(1 + r / 50, 1 + r % 50, "row" + std::to_string(r)));

@@ -70,7 +70,7 @@ std::vector<std::string> RecalculatedOnce(const std::string& path, const std::st
   calc.RecalcAll();
   if (!doc->OnSaveDocument(out)) return {};
   doc.reset();
-  return EstimateRows(ReadFile(dov::ToUtf8(out)));
+  return EstimateRows(ReadFile(dov::NativePath(out)));
 }
 
 }  // namespace dovqttest

@@ -86,6 +86,13 @@ COleVariant COleVariant::Text(const std::string& cp932) {
   return v;
 }
 
+COleVariant COleVariant::FileName(const std::string& cp932path) {
+  COleVariant v;
+  v.vt = VT_BSTR;
+  v.bstrVal = NativePath(cp932path);
+  return v;
+}
+
 // ---- Driver ----
 
 void COleDispatchDriver::AttachDispatch(LPDISPATCH p, bool autoRelease) {
@@ -159,7 +166,7 @@ void CWorkbook::SaveAs(const COleVariant& Filename, const COleVariant&, const CO
                        const COleVariant&, const COleVariant&, long, const COleVariant&, const COleVariant&,
                        const COleVariant&, const COleVariant&) {
   DispatchObject& o = Object(ObjectKind::kWorkbook);
-  const std::string path = Filename.vt == VT_BSTR ? FromUtf8(Filename.bstrVal) : std::string();
+  const std::string path = Filename.vt == VT_BSTR ? PathFromNative(Filename.bstrVal) : std::string();
   // Like Excel, ask before a file that exists is replaced (unless alerts are off);
   // declining ends the save as a refused call without a description of its own.
   if (!path.empty() && o.app->displayAlerts) {

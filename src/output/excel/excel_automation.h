@@ -75,6 +75,8 @@ struct COleVariant {
   }
   // A BSTR from CP932 text.
   static COleVariant Text(const std::string& cp932);
+  // A file's name: the system's bytes (NativePath), so a name that is no UTF-8 stays itself.
+  static COleVariant FileName(const std::string& cp932path);
   static COleVariant Dispatch(LPDISPATCH p) {
     COleVariant v;
     v.vt = VT_DISPATCH;

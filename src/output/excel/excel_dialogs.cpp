@@ -36,7 +36,7 @@ const DialogTemplate& BreakdownTemplate() {
     c.push_back({kLandscape, ControlKind::kRadio, excelmsg::kLandscape.Text(), {72, 57, 24, 10}, kStyleGroupStart});
     c.push_back({kPortrait, ControlKind::kRadio, excelmsg::kPortrait.Text(), {103, 57, 24, 10}, 0});
     c.push_back({IDC_STATIC, ControlKind::kStatic, excelmsg::kOutputFile.Text(), {19, 75, 60, 8}, 0});
-    c.push_back({kPath, ControlKind::kEdit, {}, {17, 89, 195, 12}, 0});
+    c.push_back({kPath, ControlKind::kEdit, {}, {17, 89, 195, 12}, kStylePath});
     AddButtons(c, 195, 6, 24, 197, 53);
     return d;
   }();
@@ -48,7 +48,7 @@ DialogTemplate PathTemplate(int id, const Message& caption, bool withCheck) {
   auto& c = d.controls;
   if (withCheck) c.push_back({kDaikaTwoLine, ControlKind::kCheck, excelmsg::kTwoLine.Text(), {19, 28, 72, 10}, 0});
   c.push_back({IDC_STATIC, ControlKind::kStatic, excelmsg::kOutputFile.Text(), {19, 46, 60, 8}, 0});
-  c.push_back({kPath, ControlKind::kEdit, {}, {17, 55, 195, 12}, 0});
+  c.push_back({kPath, ControlKind::kEdit, {}, {17, 55, 195, 12}, kStylePath});
   AddButtons(c, 179, 7, 24, 181, withCheck ? 41 : 42);
   return d;
 }

@@ -98,7 +98,7 @@ void ExcelSession::BeginPageSetup(long orientation) {
 
 void ExcelSession::SaveAndQuit(const std::string& path, bool closeWorkbooks, bool replaceConfirmed) {
   if (replaceConfirmed) app.put_DisplayAlerts(false);
-  book.SaveAs(COleVariant::Text(path), omitted, omitted, omitted, omitted, omitted, 0, omitted, omitted, omitted,
+  book.SaveAs(COleVariant::FileName(path), omitted, omitted, omitted, omitted, omitted, 0, omitted, omitted, omitted,
               omitted);
   if (replaceConfirmed) app.put_DisplayAlerts(true);
   app.put_UserControl(true);

@@ -1,6 +1,7 @@
 #include "output/print/print_dialogs.h"
 
 #include "estimate/dov_doc.h"
+#include "platform/cp932.h"
 #include "platform/dialog_layout.h"
 #include "platform/message.h"
 #include "platform/profile.h"
@@ -55,7 +56,7 @@ const DialogTemplate& TextDialogTemplate() {
                     Ctl(IDC_ROUMU_NIN, K::kCheck, "労務費を人数で出力", {19, 38, 100, 10}),
                     Ctl(IDC_FULL_CONTENT, K::kCheck, "労務費付内訳の全内容を出力", {19, 52, 140, 10}),
                     Ctl(IDC_STATIC, K::kStatic, "出力ファイル名", {19, 74, 73, 8}),
-                    Ctl(IDC_PATH, K::kEdit, "", {17, 84, 195, 12}),
+                    Ctl(IDC_PATH, K::kEdit, "", {17, 84, 195, 12}, kStylePath),
                 });
   }();
   return t;
@@ -70,7 +71,7 @@ const DialogTemplate& DaikaTextDialogTemplate() {
                     Ctl(IDCANCEL, K::kButton, "ｷｬﾝｾﾙ", {179, 24, 41, 14}),
                     Ctl(IDC_DAIKA_DOUBLE, K::kCheck, "２行間隔で出力", {19, 28, 72, 10}),
                     Ctl(IDC_STATIC, K::kStatic, "出力ファイル名", {19, 46, 73, 8}),
-                    Ctl(IDC_PATH, K::kEdit, "", {17, 55, 195, 12}),
+                    Ctl(IDC_PATH, K::kEdit, "", {17, 55, 195, 12}, kStylePath),
                 });
   }();
   return t;
@@ -110,10 +111,7 @@ void CInsatuDialog::OnKindSelect(int id) {
 
 // ---------------------------------------------------------------- text exports
 
-std::string ReplaceDovWithTxt(std::string path) {
-  for (size_t at = path.find("DOV"); at != std::string::npos; at = path.find("DOV", at + 3)) path.replace(at, 3, "TXT");
-  return path;
-}
+std::string ReplaceDovWithTxt(std::string path) { return ReplaceAll(path, "DOV", "TXT"); }
 
 CTextDialog::CTextDialog(std::string documentPath)
     : CDialog(TextDialogTemplate()), documentPath(std::move(documentPath)) {

@@ -115,5 +115,20 @@ TEST_F(ExcelAutomationTest, RefusedCallsThrowAndAFailedSaveLeavesTheOldFile) {
   EXPECT_THROW(s.SaveAndQuit("", false), COleDispatchException);
 }
 
+// The workbook's file is the one named, whatever characters or bytes its name has.
+TEST_F(ExcelAutomationTest, AWorkbookIsSavedUnderTheNameGiven) {
+  for (const std::string native : {"한국〜.xlsx", "\x8C\xA9\x90\xCF.xlsx"}) {
+    ExcelSession s;
+    ASSERT_TRUE(s.Connect());
+    s.OpenWorkbook();
+    s.AddSheet("ok");
+    s.TextCell('A', 1, J("工事"));
+    s.SaveAndQuit(PathFromNative(NativePath(TempDir()) + "/" + native), true);
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(PathFromNative(NativePath(TempDir()) + "/" + native), bytes, 1 << 20));
+    EXPECT_EQ(bytes.substr(0, 2), "PK") << native;
+  }
+}
+
 }  // namespace
 }  // namespace dovtest
