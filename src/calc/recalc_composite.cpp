@@ -76,7 +76,9 @@ void Recalculator::CompositeOn(int n, std::string& row) {
 
   const bool noLabourPrice = nums.factor[0] != 0 && nums.labourPrice[0][0] == 0 && settings_.AsksForLabourPrice();
   if (noLabourPrice) Store(n, row);
-  if (noLabourPrice && !AskedAtOpen(n)) {
+  if (noLabourPrice && !AskedAtOpen(n) && quiet) {
+    ++messagesShown_;  // asked when the row is recalculated aloud
+  } else if (noLabourPrice && !AskedAtOpen(n)) {
     auto key = std::make_tuple(doc_.CurrentItem(), n, static_cast<const void*>(&calcmsg::kNoLabourPrice1));
     bool repeat = pass_ > 0 && shown_.count(key);
     BeforeTheUser();

@@ -214,25 +214,42 @@ void Recalculator::RecalcAllAfterLoad() {
     row = key.first == doc_.CurrentItem() ? doc_.Row(key.second) : doc_.StoredRow(key.first, key.second);
 }
 
-void Recalculator::RecalcAll() {
+void Recalculator::KeepingPlace(const std::function<void()>& every) {
   Prepare();
   const int savedItem = doc_.CurrentItem(), savedRow = doc_.CurrentRow();
   doc_.StoreItemRows();
-  state.rowsMissing = 0;
-  RecalcEveryItem();
-  if (settings_.calcMode == 0 && state.rowsMissing == 1) {
-    std::array<std::string, 8> templates;
-    if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk && ReadTemplates(templates)) {
-      RemoveGeneratedRows();
-      InsertTemplates(templates);
-      RecalcEveryItem();
-      state.ClearFlagsAndCounts();
-      state.rowsMissing = 0;
-    }
-  }
+  every();
   LoadItemRows(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
   doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
+}
+
+void Recalculator::RecalcAll() {
+  KeepingPlace([this] {
+    state.rowsMissing = 0;
+    RecalcEveryItem();
+    if (settings_.calcMode == 0 && state.rowsMissing == 1) {
+      std::array<std::string, 8> templates;
+      if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk && ReadTemplates(templates)) {
+        RemoveGeneratedRows();
+        InsertTemplates(templates);
+        RecalcEveryItem();
+        state.ClearFlagsAndCounts();
+        state.rowsMissing = 0;
+      }
+    }
+  });
   WarnMissingCompositeRows();
+}
+
+void Recalculator::Settle() {
+  const bool wasQuiet = quiet;
+  const ItemCheckState checks = state;
+  const int marked = doc_.RecalcNeeded();
+  quiet = true;
+  KeepingPlace([this] { RecalcEveryItem(); });
+  state = checks;
+  doc_.SetRecalcNeeded(marked);
+  quiet = wasQuiet;
 }
 
 void Recalculator::WarnMissingCompositeRows() {

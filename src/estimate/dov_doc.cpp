@@ -52,6 +52,7 @@ void CDovDoc::ResetRows() {
 }
 
 void CDovDoc::DeleteContents() {
+  settler_.reset();
   for (std::string& s : CoverData) s.clear();
   grandTotalText.clear();
   firstVisibleRow = 0;
@@ -354,7 +355,11 @@ bool CDovDoc::InsertMasterRow() {
 
 void CDovDoc::MergeMasterRow() {
   PrepareMasterRow(MasterRowText);
-  if (DovGridLink* grid = Grid()) grid->ApplyTransferredDetail();
+  if (DovGridLink* grid = Grid()) {
+    grid->ApplyTransferredDetail();
+    // The merged row is calculated with its item, as a transferred row is.
+    grid->RecalcWrittenRow();
+  }
   UpdateAllViews(nullptr);
 }
 

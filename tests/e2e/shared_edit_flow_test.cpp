@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -22,6 +23,7 @@
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
+#include "estimate/settings_records.h"
 #include "fixtures.h"
 #include "../qt/open_estimate_support.h"
 #include "master/mst_doc.h"
@@ -35,6 +37,7 @@
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "res/resource.h"
+#include "settings/settings_common.h"
 #include "totals/total_doc.h"
 
 namespace e2e {
@@ -482,8 +485,9 @@ TEST_F(SharedMasterFlowTest, UndoAfterANewCategoryInTheOtherWindowBringsBackNoEm
 // transfers, and the row calculation a stored number gets
 
 constexpr int kTakeOff = 7;  // 拾出数量
-constexpr int kQty = 9;      // 積算数量
-constexpr int kAmount = 17;  // 金額
+constexpr int kQty = 9;         // 積算数量
+constexpr int kComposite = 15;  // 複合単価
+constexpr int kAmount = 17;     // 金額
 
 std::vector<double> Numbers(const std::vector<std::string>& rows, int field) {
   std::vector<double> out;
@@ -800,6 +804,255 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
   ExpectSettledEstimate(typed);
 }
 
+// ---- a number left by any route, the backup between two typed digits, 部分転送
+// and headings: calculated as Enter calculates, on screen at once and in every file
+
+// Item `item` of the document as it holds it now, in row order.
+std::vector<std::string> DocumentItem(dov::CDovDoc& doc, int item) {
+  std::vector<std::string> rows;
+  if (item == doc.currentItem) {
+    for (int r = 0; r < doc.rowsInItem; ++r) rows.push_back(doc.WorkingRows[r]);
+    return rows;
+  }
+  for (int slot : doc.ItemSlots(item))
+    if (slot < doc.rowCount) rows.push_back(doc.RowSlots[slot]);
+  std::sort(rows.begin(), rows.end(),
+            [](const std::string& a, const std::string& b) { return RowRecord::RowNo(a) < RowRecord::RowNo(b); });
+  return rows;
+}
+
+// Item 1 of the estimate fixture as the test's steps leave it: each row's 拾出数量,
+// 単価 and labour cost per unit (歩掛 × 18,000 of labour NO 1; 補給 1.0); the
+// 積算数量, 複合単価 and 金額 follow from them, the 小計 sums the amounts.
+struct Item1Figures {
+  std::vector<double> takeOff{1, 45, 18, 1};
+  std::vector<double> price{185000, 2450, 6800, 32000};
+  std::vector<double> labour{0, 0, 0, 0};
+  void Expect(const std::vector<std::string>& rows, const std::string& where) const {
+    std::vector<double> quantities = takeOff, prices = price, composite, amounts;
+    double total = 0;
+    for (size_t i = 0; i < takeOff.size(); ++i) {
+      composite.push_back(price[i] + labour[i]);
+      total += amounts.emplace_back(takeOff[i] * composite.back());
+    }
+    quantities.push_back(0);
+    prices.push_back(0);
+    composite.push_back(0);
+    amounts.push_back(total);
+    EXPECT_EQ(Numbers(rows, kTakeOff), quantities) << where;
+    EXPECT_EQ(Numbers(rows, kQty), quantities) << where;
+    EXPECT_EQ(Numbers(rows, kPrice), prices) << where;
+    EXPECT_EQ(Numbers(rows, kComposite), composite) << where;
+    EXPECT_EQ(Numbers(rows, kAmount), amounts) << where;
+  }
+};
+
+// The ten-minute backup between two digits typed into 拾出数量: it holds the
+// number as typed so far, calculated and settled; nothing on screen, in the caret
+// or in the typing changes, so the third digit makes 123.
+TEST_F(SharedEditFlowTest, TheBackupBetweenTwoTypedDigitsLeavesTheTypingAsItWas) {
+  const std::string file = Path("typing.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  Item1Figures want;
+  ClickIn(w2, kName, 3);
+  ClickIn(w1, kTakeOff, 2);
+  Type("12");
+  dov::GridView* grid = Grid(w1);
+  const std::string buffer = grid->rowBuffer;
+  const std::vector<std::string> rows = DocumentItem(*doc, 1);
+  const int digits = grid->digitCount, field = grid->currentField, column = grid->caretColumn;
+  const dov::Point caret = grid->Host()->GetCaretPos();
+  const QImage shown1 = GridWidget(w1)->BackingImage().copy();
+  const QImage shown2 = GridWidget(w2)->BackingImage().copy();
+  FireBackupTimer(GridWidget(w1));
+  EXPECT_EQ(grid->digitCount, digits);
+  EXPECT_EQ(grid->currentField, field);
+  EXPECT_EQ(grid->caretColumn, column);
+  EXPECT_EQ(grid->Host()->GetCaretPos().x, caret.x);
+  EXPECT_EQ(grid->Host()->GetCaretPos().y, caret.y);
+  EXPECT_TRUE(grid->rowBuffer == buffer);
+  EXPECT_TRUE(DocumentItem(*doc, 1) == rows) << "the document as the typing left it";
+  EXPECT_TRUE(GridWidget(w1)->BackingImage() == shown1) << "the window typed into";
+  EXPECT_TRUE(GridWidget(w2)->BackingImage() == shown2) << "the other window";
+  const std::string backup = Path("typingBkUp.DOV");
+  want.takeOff[1] = 12;
+  want.Expect(SavedItems(Saved(backup))[1], "the backup");
+  ExpectSettledEstimate(backup);
+
+  Type("3\n");
+  want.takeOff[1] = 123;
+  want.Expect(DocumentItem(*doc, 1), "after Enter");
+  ExpectGridsShowTheDocument("after Enter", w1);
+  CtrlS();
+  want.Expect(SavedItems(Saved(file))[1], "the saved file");
+  ExpectSettledEstimate(file);
+}
+
+// A number changed and left without Enter, by each route a user has: the row and
+// its item are calculated as Enter calculates them, in the document and on screen
+// at once (both windows), and the saved file is settled.
+TEST_F(SharedEditFlowTest, ANumberLeftByAnyRouteIsCalculatedAsEnterCalculatesIt) {
+  const std::string file = Path("left.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  Item1Figures want;
+  const struct {
+    const char* what;
+    int field, row;      // changed in the first window
+    const char* typed;   // digits typed; none: `key` clears the field
+    int key;
+    std::function<void()> leave;
+  } routes[] = {
+      {"digits, a click on 品名 of another row", kTakeOff, 2, "7", 0, [&] { ClickIn(w1, kName, 3); }},
+      {"digits, Tab, a click on 品名", kTakeOff, 3, "20", 0, [&] { Key(Qt::Key_Tab); ClickIn(w1, kName, 1); }},
+      {"digits, a click into the other window", kTakeOff, 2, "8", 0, [&] { ClickIn(w2, kName, 4); }},
+      {"digits, Down", kTakeOff, 3, "25", 0, [&] { Key(Qt::Key_Down); }},
+      {"digits, Left", kTakeOff, 2, "9", 0, [&] { Key(Qt::Key_Left); }},
+      {"digits, Right", kTakeOff, 3, "30", 0, [&] { Key(Qt::Key_Right); }},
+      {"digits, a command (コピー)", kTakeOff, 2, "11", 0, [&] { Key(Qt::Key_C, Qt::ControlModifier); }},
+      {"Delete on 単価, a click on 規格", kPrice, 4, nullptr, Qt::Key_Delete, [&] { ClickIn(w1, kSpec, 1); }},
+      {"Escape on 単価, Up", kPrice, 3, nullptr, Qt::Key_Escape, [&] { Key(Qt::Key_Up); }},
+  };
+  for (const auto& r : routes) {
+    ClickIn(w1, r.field, r.row);
+    if (r.typed) {
+      Type(r.typed);
+      want.takeOff[static_cast<size_t>(r.row - 1)] = std::atof(r.typed);
+    } else {
+      Key(r.key);
+      want.price[static_cast<size_t>(r.row - 1)] = 0;
+    }
+    r.leave();
+    want.Expect(DocumentItem(*doc, 1), r.what);
+    ExpectGridsShowTheDocument(r.what);
+  }
+  ClickIn(w2, kName, 1);
+  CtrlS();
+  const auto items = SavedItems(Saved(file));
+  want.Expect(items.at(1), "the saved file");
+  EXPECT_EQ(Names(items.at(2)), Names(SavedItems(EstimateFileBytes()).at(2)));
+  ExpectSettledEstimate(file);
+}
+
+// An edit of a later item changes the headings of the earlier items that carry
+// its total (大項目 "A" over item 2, 中項目 "B" over item 3, both in item 1): they
+// and item 1's 小計 follow at once, in the document, on screen and in the file.
+TEST_F(SharedEditFlowTest, HeadingsOfEarlierItemsFollowAnEditOfTheItemTheyCarry) {
+  const std::string file = Path("headings.DOV");
+  WriteBytes(file, HeadingsEstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  auto chooseItem = [&](QMdiSubWindow* sub, int item) {
+    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+    ASSERT_GE(tree->topLevelItemCount(), 1);
+    ASSERT_GE(tree->topLevelItem(0)->childCount(), item);
+    ActivateMainWindow();
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(item - 1));
+    QTest::keyClick(tree, Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(doc->currentItem, item);
+  };
+  // Item 1's figures as the steps leave items 2 and 3: 単価 and 金額 of its two
+  // headings, the 分電盤, the 小計.
+  double item2 = 45 * 2450 + 18 * 6800, item3 = 24 * 18500 + 12 * 420;
+  auto expectItem1 = [&](const std::vector<std::string>& rows, const std::string& where) {
+    EXPECT_EQ(Numbers(rows, kPrice), (std::vector<double>{item2, item3, 185000, 0})) << where;
+    EXPECT_EQ(Numbers(rows, kAmount), (std::vector<double>{item2, item3, 185000, item2 + item3 + 185000})) << where;
+  };
+  expectItem1(DocumentItem(*doc, 1), "on opening");
+
+  // 50 boxes in item 3 (window 1), Enter.
+  chooseItem(w1, 3);
+  ClickIn(w1, kTakeOff, 3);
+  Type("50\n");
+  item3 = 24 * 18500 + 50 * 420;
+  expectItem1(DocumentItem(*doc, 1), "after Enter in item 3");
+  // 30 m of cable in item 2 (window 2), left by a click.
+  chooseItem(w2, 2);
+  ClickIn(w2, kTakeOff, 2);
+  Type("30");
+  ClickIn(w2, kName, 3);
+  item2 = 30 * 2450 + 18 * 6800;
+  expectItem1(DocumentItem(*doc, 1), "after a click in item 2");
+  // Item 1 shown in both windows.
+  chooseItem(w1, 1);
+  expectItem1(DocumentItem(*doc, 1), "item 1 shown");
+  ExpectGridsShowTheDocument("item 1 shown");
+  CtrlS();
+  expectItem1(SavedItems(Saved(file)).at(1), "the saved file");
+  ExpectSettledEstimate(file);
+}
+
+// The estimate fixture beside a master whose rows carry labour (category 30 shown).
+class LabourMasterFlowTest : public SharedEditFlowTest {
+ protected:
+  void SetUp() override {
+    SharedEditFlowTest::SetUp();
+    WriteBytes(Path("ﾏｽﾀｰ.mst"), LabourMasterFileBytes());
+    ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+    master_ = ActiveSub();
+    ChooseCategory(master_, 30);
+  }
+  QMdiSubWindow* master_ = nullptr;
+};
+
+// 部分転送 of master rows with a 歩掛 and labour NO 1 onto rows of the estimate
+// open in two windows: each row gets its composite price and its item is
+// calculated at once, as 転送 calculates a row: 金額 = 拾出数量 × 複合単価, the
+// 小計 with them, in the document, on screen and in the file.
+TEST_F(LabourMasterFlowTest, APartialTransferCalculatesTheItemAsATransferDoes) {
+  const std::string file = Path("partial.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  ASSERT_EQ(Subs().size(), 3);
+  QMdiSubWindow* w1 = Subs()[1];
+  QMdiSubWindow* w2 = Subs()[2];
+  auto* doc = dynamic_cast<dov::CDovDoc*>(Grid(w1)->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  Item1Figures want;
+  // 100 m of cable (row 2) in window 1, Enter; ＩＶ電線 (歩掛 0.01) merged into it.
+  ClickIn(w1, kTakeOff, 2);
+  Type("100\n");
+  want.takeOff[1] = 100;
+  ClickIn(master_, kName, 2);
+  answers_.Next(InDialog({}));
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
+  EXPECT_EQ(answers_.Pending(), 0u) << "no detail dialog";
+  want.labour[1] = 0.01 * 18000;
+  want.Expect(DocumentItem(*doc, 1), "after 部分転送 of ＩＶ電線");
+  // ＶＶＦケーブル (歩掛 0.015) merged into the rack (row 3), chosen in window 2.
+  ClickIn(w2, kName, 3);
+  ClickIn(master_, kName, 3);
+  answers_.Next(InDialog({}));
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
+  EXPECT_EQ(answers_.Pending(), 0u) << "no detail dialog";
+  want.labour[2] = 0.015 * 18000;
+  want.Expect(DocumentItem(*doc, 1), "after 部分転送 of ＶＶＦケーブル");
+  ClickIn(w1, kName, 1);
+  ExpectGridsShowTheDocument("after 部分転送");
+  CtrlS();
+  want.Expect(SavedItems(Saved(file)).at(1), "the saved file");
+  ExpectSettledEstimate(file);
+}
+
 // A field cut and pasted back, 行削除 in the other window and its 元に戻す change
 // the item's figures at once: each save holds them, calculated.
 TEST_F(SharedEditFlowTest, CutPasteRowDeleteAndUndoStoreTheFiguresTheyGive) {
@@ -846,7 +1099,9 @@ namespace {
 // its own model of every row's 品名 and of where the caret stands in it, derived
 // only from the steps it took; after every step each window's grid shows the
 // document and the document (with the edit held in the active grid) matches the
-// model, and every save and close-and-reopen gives the model's rows back.
+// model, and every save and close-and-reopen gives the model's rows back, settled.
+// Numbers typed and left by any route reach their rows; the estimate's items
+// open with headings that carry later items' totals and close with a 小計.
 // DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many) and DOV_WALK_STEPS make
 // longer runs (scripts/walk).
 class TwoWindowWalkTest : public SharedEditFlowTest {
@@ -872,6 +1127,26 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     }
     return items;
   }
+  // The estimate's class rows: item 1 opens with a 大項目 "A" over item 2 and a
+  // 中項目 "B" over item 3, which open with the named heading; every item's
+  // last row is its 小計 (classes 1, 2 and 10 of the settings).
+  static void ClassRow(std::string& row, int item, int r, int rows) {
+    auto heading = [&](const char* code, const char* symbol) {
+      RowRecord::SetRaw(row, 33, code);
+      RowRecord::SetText(row, 3, symbol);
+    };
+    if (r == rows - 1) {
+      RowRecord::SetRaw(row, 33, "0010");
+    } else if (item == 1 && r == 0) {
+      heading("0001", "A");
+    } else if (item == 1 && r == 1) {
+      heading("0002", "B");
+    } else if (item == 2 && r == 0) {
+      heading("0001", "A");
+    } else if (item == 3 && r == 0) {
+      heading("0002", "B");
+    }
+  }
   static std::string FileOf(const Items& items, bool master, std::mt19937& rng) {
     std::vector<std::vector<std::string>> byItem;
     for (const auto& [item, names] : items) {
@@ -887,6 +1162,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         RowRecord::SetRight(row, kPrice, std::to_string(100 * (item + 1) + 7 * static_cast<int>(r)));
         RowRecord::SetRight(row, 27, "1.0");
         if (master && r == 0) RowRecord::SetText(row, 19, names[r]);
+        if (!master) ClassRow(row, item, static_cast<int>(r), static_cast<int>(names.size()));
         rows.push_back(row);
       }
     }
@@ -913,7 +1189,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   QMdiSubWindow* active_ = nullptr;
   // The master the estimate walk transfers from (category 30 shown), and its rows' names.
   QMdiSubWindow* masterSub_ = nullptr;
-  const std::vector<std::string> masterNames_{dov::Cp("電線類"), dov::Cp("ＩＶ線"), dov::Cp("ＶＶＦケーブル"),
+  const std::vector<std::string> masterNames_{dov::Cp("電線類"), dov::Cp("ＩＶ電線"), dov::Cp("ＶＶＦケーブル"),
                                               dov::Cp("ＣＶケーブル")};
   // The one-level undo: the rows before the last 行挿入/行削除, while 元に戻す
   // would bring them back; kClosed when that document was closed since.
@@ -987,7 +1263,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    switch (pick(0, 19)) {
+    switch (pick(0, 23)) {
       case 0:
       case 1:
       case 2: {  // 品名 of a row on screen, in either window
@@ -1186,10 +1462,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           answers_.Standing([](QWidget* modal) {  // the detail of 部分転送 confirmed
             auto* dlg = qobject_cast<dov::qt::TemplateDialog*>(modal);
             if (dlg) Click(*dlg, dov::IDOK);
-            return dlg != nullptr;
+            return dlg != nullptr || CalculationAsks(modal);
           });
           const bool sent = Menu(partial ? dov::ID_MASTER_PART_TRANSFER : dov::ID_MASTER_TRANSFER);
-          answers_.Standing(nullptr);
+          answers_.Standing(CalculationAsks);
           if (!sent) ADD_FAILURE() << what << " disabled";
           if (!partial) rows.insert(rows.begin() + (at - 1), masterNames_[static_cast<size_t>(k - 1)]);
           what += " of master row " + std::to_string(k) + " at row " + std::to_string(at);
@@ -1197,8 +1473,94 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         ClickBack(back, rng, model);
         return what;
       }
+      case 20: {  // digits typed into a number of a row on screen, left by a click, a caret key, Tab or Enter
+        QMdiSubWindow* sub = Wins()[pick(0, 1)];
+        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
+        if (shown < 1) return "number (no row on screen)";
+        const int field = master || pick(0, 1) ? kPrice : kTakeOff;
+        ClickIn(sub, field, pick(1, shown));
+        active_ = sub;
+        if (Doc().CurrentRow() != row) Reloaded();
+        caret_[sub] = -1;
+        const int at = Doc().CurrentRow();
+        std::string digits;
+        for (int i = pick(1, 4); i > 0; --i) digits += static_cast<char>('0' + pick(0, 9));
+        Type(QString::fromStdString(digits));
+        std::string what = "digits " + digits + " into " + std::to_string(field) + " of row " + std::to_string(at);
+        const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return};
+        const int leave = pick(0, 6);
+        if (leave < 5) {
+          Key(keys[leave]);
+          what += leave == 4 ? ", Enter" : ", a caret key";
+          if (Doc().CurrentRow() != at) Reloaded();
+        } else {
+          if (leave == 6) Key(Qt::Key_Tab);
+          if (!ClickName(Wins()[pick(0, 1)], rng, model)) ClickBack(active_, rng, model);
+          what += leave == 6 ? ", Tab, a click" : ", a click";
+        }
+        // The number is in its row as typed (a heading's 単価 is the sum it carries).
+        const std::string stored = Doc().Row(at);
+        const bool heading = RowRecord::Get(stored, 33) == "0001" || RowRecord::Get(stored, 33) == "0002";
+        if (Doc().RowsInItem() >= at && !(heading && field == kPrice)) {
+          EXPECT_EQ(RowRecord::Number(stored, field), std::atof(digits.c_str())) << what;
+        }
+        return what;
+      }
+      case 21: {  // Delete or Escape on a number of a row on screen, held until a later step
+        QMdiSubWindow* sub = Wins()[pick(0, 1)];
+        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
+        if (shown < 1) return "clear a number (no row on screen)";
+        const int field = master || pick(0, 1) ? kPrice : kTakeOff;
+        ClickIn(sub, field, pick(1, shown));
+        active_ = sub;
+        if (Doc().CurrentRow() != row) Reloaded();
+        caret_[sub] = -1;
+        const bool del = pick(0, 1);
+        Key(del ? Qt::Key_Delete : Qt::Key_Escape);
+        return std::string(del ? "Delete" : "Escape") + " on " + std::to_string(field);
+      }
+      case 22: {  // F12: a factor worked out from the panel table into the caret's row
+        if (master) return "F12 (the master walk)";
+        if (row > static_cast<int>(rows.size())) return "F12 (not on a row)";
+        answers_.Next(WorkOutFactor({{pick(0, 1), pick(0, 1) ? "2" : "3"}}));
+        Key(Qt::Key_F12);
+        answers_.ClearQueue();
+        if (caret > 0) caret = 0;
+        return "F12";
+      }
+      case 23: {  // the backup timer between two digits typed into a number
+        if (master) return "backup (the master walk)";
+        QMdiSubWindow* sub = Wins()[pick(0, 1)];
+        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
+        if (shown < 1) return "backup (no row on screen)";
+        const int field = pick(0, 1) ? kPrice : kTakeOff;
+        ClickIn(sub, field, pick(1, shown));
+        active_ = sub;
+        if (Doc().CurrentRow() != row) Reloaded();
+        caret_[sub] = -1;
+        const std::string digits{static_cast<char>('1' + pick(0, 8)), static_cast<char>('0' + pick(0, 9))};
+        Type(QString(QChar(digits[0])));
+        FireBackupTimer(GridWidget(sub));
+        Type(QString(QChar(digits[1])));
+        EXPECT_EQ(Grid(sub)->digitCount, 2) << "the backup between two digits";
+        EXPECT_EQ(RowRecord::Number(Grid(sub)->rowBuffer, field), std::atof(digits.c_str()))
+            << "typed " << digits << " around the backup";
+        const std::string backup = path.substr(0, path.size() - 4) + "BkUp.DOV";
+        ExpectSaved(backup, model);
+        return "backup between " + digits;
+      }
     }
     return "?";
+  }
+
+  // What the calculation asks at no fixed place among the steps' own windows (a
+  // number stored with its item's calculation, wherever the step that stores it
+  // comes): a row's missing labour price, then its detail, both declined.
+  static bool CalculationAsks(QWidget* modal) {
+    const QString what = Describe(modal);
+    if (!what.contains(QString::fromUtf8("労務単価1が入力されていません")) && what != QString::fromUtf8("dialog: 詳細"))
+      return false;
+    return ModalAnswerer::Decline(modal);
   }
 
   // Ctrl+Z: the snapshot back while there is one of this document; of a closed
@@ -1214,7 +1576,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   void ExpectSaved(const std::string& path, const Items& model) {
     const auto items = SavedItems(Saved(path));
     for (const auto& [item, rows] : items) ASSERT_TRUE(model.count(item)) << "the file holds item " << item << " of no step";
-    if (path.ends_with(".DOV")) ExpectSettledEstimate(path);
+    if (path.ends_with(".DOV")) {
+      ExpectSettledEstimate(path);
+    } else {
+      ExpectSettledMaster(path);
+    }
     for (const auto& [item, names] : model) {
       std::vector<std::string> got;
       if (items.count(item))
@@ -1253,11 +1619,20 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       Items model = WalkRows(rng, master);
       WriteBytes(path, FileOf(model, master, rng));
       // As the program saves it: every save of the walk then writes a settled file.
-      if (!master) ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(path), dov::Cp(path)).empty());
+      if (master) {
+        ASSERT_TRUE(RecalculatedMaster(path, path));
+      } else {
+        ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(path), dov::Cp(path)).empty());
+      }
       Items saved = model;
       snapshot_ = Snapshot::kNone;
+      answers_.Standing(CalculationAsks);
       if (!master) {  // the master the estimate's rows are transferred from
-        WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes(30));
+        WriteBytes(Path("ﾏｽﾀｰ.mst"), LabourMasterFileBytes(30));
+        // The panel table F12 works out factors from.
+        WriteBytes(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kBanRoumu)),
+                   dov::FormatBukakeRecord("0001", dov::Cp("分岐ブレーカー"), "2P 20A", "   0.5") +
+                       dov::FormatBukakeRecord("0002", dov::Cp("主幹ブレーカー"), "3P 100A", "   1.2"));
         ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
         masterSub_ = ActiveSub();
         ChooseCategory(masterSub_, 30);

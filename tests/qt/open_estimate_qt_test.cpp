@@ -40,6 +40,7 @@
 #include "qt/main_window.h"
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
+#include "settings/ban_roumu_dialog.h"
 #include "qt_support.h"
 #include "open_estimate_support.h"
 #include "support/scripted_prompter.h"
@@ -137,6 +138,12 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
       if (auto* font = qobject_cast<QFontDialog*>(w)) {
         font->accept();
       } else if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w)) {
+        if (auto* factor = dynamic_cast<dov::CBanRoumuDialog*>(t->Model())) {
+          // A labour factor worked out: 内訳に送る hands it to the row.
+          factor->BukakeSyusei = 2.5;
+          factor->EndDialog(dov::ban_ids::kSend);
+          return;
+        }
         static_cast<QDialog*>(t)->accept();  // the dialog's OK
       } else if (auto* d = qobject_cast<QDialog*>(w)) {
         d->reject();
@@ -301,7 +308,8 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
   enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
               kAddItem, kExcelExport, kPreview, kItemInsert, kItemDelete, kRowCopy, kCut, kCopy, kPaste, kDetail,
-              kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kStepCount };
+              kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kNumberLeft, kNumberCleared, kLabourFactor,
+              kBackupBetweenDigits, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -464,10 +472,76 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         sub->close();
         return sub == Active() ? "close the active window" : "close the other window";
       }
+      case kNumberLeft: {
+        // Digits into 拾出数量 or 単価 of a row on screen, left by a click, a caret
+        // key, Tab and a click, or Enter.
+        const int field = NumberOnScreen(rng, grid);
+        if (field == 0) return "number (no row on screen)";
+        const int n = pick(1, 3);
+        for (int i = 0; i < n; ++i) {
+          const char c = static_cast<char>('0' + pick(0, 9));
+          KeyTo(grid, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+        }
+        static constexpr int kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        switch (pick(0, 3)) {
+          case 0:
+            KeyTo(grid, kKeys[pick(0, 3)]);
+            return "digits into " + std::to_string(field) + ", a caret key";
+          case 1:
+            KeyTo(grid, Qt::Key_Return, "\r");
+            return "digits into " + std::to_string(field) + ", Enter";
+          default: {
+            const bool tab = pick(0, 1);
+            if (tab) KeyTo(grid, Qt::Key_Tab, "\t");
+            Click(grid, QPoint(pick(0, grid->width() - 1), pick(0, grid->height() - 1)));
+            return "digits into " + std::to_string(field) + (tab ? ", Tab, a click" : ", a click");
+          }
+        }
+      }
+      case kNumberCleared: {
+        // Delete or Escape on a number, held until a later step stores it.
+        const int field = NumberOnScreen(rng, grid);
+        if (field == 0) return "clear a number (no row on screen)";
+        const bool del = pick(0, 1);
+        if (del) {
+          KeyTo(grid, Qt::Key_Delete);
+        } else {
+          KeyTo(grid, Qt::Key_Escape, "\x1b");
+        }
+        return std::string(del ? "Delete" : "Escape") + " on " + std::to_string(field);
+      }
+      case kLabourFactor:
+        KeyTo(grid, Qt::Key_F12);
+        return "F12";
+      case kBackupBetweenDigits: {
+        const int field = NumberOnScreen(rng, grid);
+        if (field == 0) return "backup (no row on screen)";
+        dov::CDovView* view = GridOf(Active());
+        KeyTo(grid, Qt::Key_4, "4");
+        dovqttest::FireBackupTimer(grid);
+        KeyTo(grid, Qt::Key_2, "2");
+        EXPECT_EQ(view->digitCount, 2) << "the backup between two digits";
+        EXPECT_EQ(dov::RowRecord::Number(view->rowBuffer, field), 42) << "typed 4 and 2 around the backup";
+        return "backup between two digits of " + std::to_string(field);
+      }
       case kStepCount:
         break;
     }
     return "?";
+  }
+
+  // A click on 拾出数量 or 単価 of a row the active grid shows; the field, or 0
+  // when it shows none.
+  int NumberOnScreen(std::mt19937& rng, QWidget* grid) {
+    dov::CDovView* view = GridOf(Active());
+    dov::CDovDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc) return 0;
+    const int shown = std::min(view->rowsPerPage, doc->rowsInItem - doc->firstVisibleRow);
+    if (shown < 1) return 0;
+    const int field = std::uniform_int_distribution<int>(0, 1)(rng) ? 13 : 7;
+    Click(grid, dovqttest::CellPoint(*view, field, std::uniform_int_distribution<int>(1, shown)(rng)));
+    Settle();
+    return view->currentField == field ? field : 0;
   }
 
   // The active grid against its document, and the saved file against both.
@@ -481,10 +555,15 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     ASSERT_GE(doc->firstVisibleRow, 0) << step;
     ASSERT_EQ(doc->currentScreenRow, doc->currentRow - doc->firstVisibleRow) << step;
     ASSERT_TRUE(view->HoldsCurrentRow()) << step;
-    if (doc->currentRow <= doc->rowsInItem) {
-      ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1]) << step << "\nbuffer " << view->rowBuffer.substr(0, 80)
-                                                                              << "\nrow    " << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
-    }
+    // The buffer holds the document's row, or an edit of it that Delete or Escape
+    // left for the next step to store.
+    auto bufferIsTheRow = [&](const char* when) {
+      if (doc->currentRow > doc->rowsInItem) return;
+      ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1])
+          << step << when << "\nbuffer " << view->rowBuffer.substr(0, 80) << "\nrow    "
+          << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
+    };
+    if (!view->HasPendingEdit()) bufferIsTheRow("");
     // The tree beside each grid of the document lists its items.
     for (QMdiSubWindow* sub : Windows()) {
       auto* splitter = qobject_cast<QSplitter*>(sub->widget());
@@ -499,6 +578,8 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
 
     // Ctrl+S: the file holds the item's rows as the grid has them, and reopens alike.
     window_->Execute(dov::ID_FILE_SAVE);
+    ASSERT_TRUE(view->HoldsCurrentRow()) << step << ", saved";
+    bufferIsTheRow(", saved");
     const std::string bytes = dovqttest::ReadFile(dov::ToUtf8(path));
     std::vector<std::string> itemRows;
     for (const std::string& row : EstimateRows(bytes))
@@ -542,7 +623,7 @@ TEST_F(GridPropertyQtTest, EveryStepLeavesTheGridOnTheDocumentsRows) {
   const uint32_t seed = static_cast<uint32_t>(EnvInt("DOV_PROPERTY_SEED", 20261212));
   const int steps = EnvInt("DOV_PROPERTY_STEPS", 60);
   const std::string path = Path("site.DOV");
-  ASSERT_TRUE(dov::WriteFileAtomic(path, dovqttest::GenerateEstimate(seed, 4, 12)));
+  ASSERT_TRUE(dov::WriteFileAtomic(path, dovqttest::GenerateEstimate(seed, 4, 12, true)));
   MakeShell();
   prompter_.AllowUnexpected(true);  // questions take their first answer
   Start({QString::fromStdString(dov::ToUtf8(path))});

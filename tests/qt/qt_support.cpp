@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QTimer>
+#include <QTimerEvent>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -195,6 +197,16 @@ QPoint CellPoint(dov::CDovView& view, int field, int screenRow) {
   doc->currentScreenRow = keepScreen;
   view.SelectField(keepField);
   return QPoint((g.x + 1) * view.cellWidth, g.textLine * view.linePitch + view.linePitch / 2);
+}
+
+void FireBackupTimer(QWidget* grid) {
+  QTimer* backup = nullptr;
+  for (QTimer* t : grid->findChildren<QTimer*>())
+    if (t->isActive() && t->interval() == dov::CDovView::kBackupInterval) backup = t;
+  ASSERT_NE(backup, nullptr) << "no backup timer in the window";
+  QTimerEvent tick(backup->timerId());
+  QApplication::sendEvent(backup, &tick);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 std::string MasterRow(int category, int row, const std::string& name, const std::string& price) {
