@@ -6,6 +6,7 @@
 #include <string>
 
 #include "estimate/dov_doc.h"
+#include "estimate/row_record.h"
 #include "estimate_fixture.h"
 #include "platform/archive.h"
 
@@ -47,15 +48,47 @@ void BM_ReadEstimateFile9999(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadEstimateFile9999)->Unit(benchmark::kMillisecond);
 
+// Saving the document as it stands: its figures are those the save before wrote.
 void BM_SaveEstimate9999(benchmark::State& state) {
   Fixture& f = Files();
   dov::CDovDoc doc;
   if (!doc.OnOpenDocument(f.estimate)) state.SkipWithError("open failed");
   std::string out = f.folder.Path("saved.DOV");
+  if (!doc.OnSaveDocument(out)) state.SkipWithError("save failed");
   for (auto _ : state) {
     if (!doc.OnSaveDocument(out)) state.SkipWithError("save failed");
   }
 }
 BENCHMARK(BM_SaveEstimate9999)->Unit(benchmark::kMillisecond);
+
+// A save after the 拾出数量 of item 1's first row changed.
+void BM_SaveEstimate9999AfterAnEdit(benchmark::State& state) {
+  Fixture& f = Files();
+  dov::CDovDoc doc;
+  if (!doc.OnOpenDocument(f.estimate)) state.SkipWithError("open failed");
+  std::string out = f.folder.Path("saved.DOV");
+  if (!doc.OnSaveDocument(out)) state.SkipWithError("save failed");
+  int n = 0;
+  for (auto _ : state) {
+    std::string row = doc.GetCurrentRow();
+    dov::RowRecord::SetRight(row, 7, ++n % 2 ? "121.5" : "120.5");
+    doc.PutCurrentRow(row);
+    if (!doc.OnSaveDocument(out)) state.SkipWithError("save failed");
+  }
+}
+BENCHMARK(BM_SaveEstimate9999AfterAnEdit)->Unit(benchmark::kMillisecond);
+
+// The backup copy of the document as it stands.
+void BM_BackupEstimate9999(benchmark::State& state) {
+  Fixture& f = Files();
+  dov::CDovDoc doc;
+  if (!doc.OnOpenDocument(f.estimate)) state.SkipWithError("open failed");
+  doc.SetPathName(f.folder.Path("kept.DOV"), false);
+  if (!doc.OnSaveDocument(f.folder.Path("kept.DOV"))) state.SkipWithError("save failed");
+  for (auto _ : state) {
+    if (!doc.WriteBackup()) state.SkipWithError("backup failed");
+  }
+}
+BENCHMARK(BM_BackupEstimate9999)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -105,6 +105,25 @@ class SharedEditFlowTest : public ProgramTest {
     ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
     ASSERT_EQ(Subs().size(), 2);
   }
+  // An estimate file of `bytes` saved as `name` and opened in two windows.
+  struct TwoWindowEstimate {
+    std::string file;
+    QMdiSubWindow* w1 = nullptr;
+    QMdiSubWindow* w2 = nullptr;
+    dov::CDovDoc* doc = nullptr;
+  };
+  TwoWindowEstimate OpenInTwoWindows(const char* name, const std::string& bytes) {
+    TwoWindowEstimate e{Path(name)};
+    WriteBytes(e.file, bytes);
+    if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != 2) {
+      ADD_FAILURE() << "the estimate did not open in two windows";
+      return e;
+    }
+    e.w1 = Subs()[0];
+    e.w2 = Subs()[1];
+    e.doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+    return e;
+  }
   // Every window's grid shows what a fresh drawing of the document shows, and
   // its buffer holds the document's current row.
   // `active`: in a walk, the window the keys go to. A typed field's box may cut
@@ -851,14 +870,8 @@ struct Item1Figures {
 // number as typed so far, calculated and settled; nothing on screen, in the caret
 // or in the typing changes, so the third digit makes 123.
 TEST_F(SharedEditFlowTest, TheBackupBetweenTwoTypedDigitsLeavesTheTypingAsItWas) {
-  const std::string file = Path("typing.DOV");
-  WriteBytes(file, EstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  SecondWindow();
-  QMdiSubWindow* w1 = Subs()[0];
-  QMdiSubWindow* w2 = Subs()[1];
-  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
-  ASSERT_NE(doc, nullptr);
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("typing.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
   Item1Figures want;
   ClickIn(w2, kName, 3);
   ClickIn(w1, kTakeOff, 2);
@@ -898,14 +911,8 @@ TEST_F(SharedEditFlowTest, TheBackupBetweenTwoTypedDigitsLeavesTheTypingAsItWas)
 // its item are calculated as Enter calculates them, in the document and on screen
 // at once (both windows), and the saved file is settled.
 TEST_F(SharedEditFlowTest, ANumberLeftByAnyRouteIsCalculatedAsEnterCalculatesIt) {
-  const std::string file = Path("left.DOV");
-  WriteBytes(file, EstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  SecondWindow();
-  QMdiSubWindow* w1 = Subs()[0];
-  QMdiSubWindow* w2 = Subs()[1];
-  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
-  ASSERT_NE(doc, nullptr);
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("left.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
   Item1Figures want;
   const struct {
     const char* what;
@@ -949,14 +956,8 @@ TEST_F(SharedEditFlowTest, ANumberLeftByAnyRouteIsCalculatedAsEnterCalculatesIt)
 // its total (大項目 "A" over item 2, 中項目 "B" over item 3, both in item 1): they
 // and item 1's 小計 follow at once, in the document, on screen and in the file.
 TEST_F(SharedEditFlowTest, HeadingsOfEarlierItemsFollowAnEditOfTheItemTheyCarry) {
-  const std::string file = Path("headings.DOV");
-  WriteBytes(file, HeadingsEstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  SecondWindow();
-  QMdiSubWindow* w1 = Subs()[0];
-  QMdiSubWindow* w2 = Subs()[1];
-  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
-  ASSERT_NE(doc, nullptr);
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("headings.DOV", HeadingsEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
   auto chooseItem = [&](QMdiSubWindow* sub, int item) {
     auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
     ASSERT_GE(tree->topLevelItemCount(), 1);
