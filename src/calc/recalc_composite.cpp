@@ -20,6 +20,11 @@ void Recalculator::RecalcCompositeAt(int n) {
   CompositeAt(n);
 }
 
+void Recalculator::RecalcCompositeRows() {
+  Prepare();
+  for (int n = 1; n <= doc_.RowsInItem(); ++n) CompositeAt(n);
+}
+
 void Recalculator::CompositeAt(int n) {
   std::string& row = WorkRow(n);
   RowRecord::Fit(row);

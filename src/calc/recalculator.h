@@ -71,6 +71,8 @@ class Recalculator {
   void RecalcComposite();
   // The same for working row n.
   void RecalcCompositeAt(int n);
+  // The same for every working row.
+  void RecalcCompositeRows();
   // 材料費計 (after CompositeRounding) of price column 0 or 1 of the breakdown
   // computed last.
   double LastMaterialTotal(int column) const { return lastMaterialTotal_[column == 0 ? 0 : 1]; }

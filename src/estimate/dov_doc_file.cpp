@@ -42,9 +42,10 @@ void SettleEngineDeleter::operator()(SettleEngine* engine) const { delete engine
 
 void CDovDoc::Settle() {
   if (!settler_) settler_.reset(new SettleEngine(*this));
-  const unsigned long stamp = EditStamp();
+  // Any row written meanwhile (by any document) moves the last stamp on.
+  const uint64_t written = RowArray::LastStamp();
   settler_->calc.Settle();
-  if (EditStamp() == stamp) return;
+  if (RowArray::LastStamp() == written) return;
   for (CView* v : Views())
     if (auto* grid = dynamic_cast<DovGridLink*>(v)) grid->ShowSettledFigures();
 }

@@ -362,7 +362,7 @@ void MstDoc::Settle() {
   Recalculator calc(rows);
   calc.quiet = true;
   const unsigned long stamp = EditStamp();
-  for (int n = 1; n <= rows.RowsInItem(); ++n) calc.RecalcCompositeAt(n);
+  calc.RecalcCompositeRows();
   if (EditStamp() == stamp) return;
   const int row = CurRow;
   LoadCategoryRows(false);

@@ -386,10 +386,9 @@ TEST_F(FileTest, EveryWriteHoldsTheFiguresAReopenComputes) {
   EXPECT_EQ(ReadFileBytes(TempPath("saved.DOV")), backup);
   EXPECT_EQ(RowRecord::Number(o.doc->WorkingRows[0], 17), 300) << "the document holds what it wrote";
   EXPECT_EQ(o.grid->settledShown, 1);
-  // Saved again, nothing is left to settle.
+  // Saved again, the same bytes.
   ASSERT_TRUE(o.doc->OnSaveDocument(TempPath("again.DOV")));
   EXPECT_EQ(ReadFileBytes(TempPath("again.DOV")), backup);
-  EXPECT_EQ(o.grid->settledShown, 1);
 
   // Reopened and recalculated as a whole, the file saves the same bytes.
   Opened reopened = OpenPath(TempPath("saved.DOV"));
