@@ -3,13 +3,16 @@
 // pipe, a folder, a link to one of those, a sparse file past its format's limit, a
 // full master with gaps between its categories), what an interrupted save left
 // beside it, the room a save in place can have, and the route that reads and saves
-// it. Checked on every input: nothing waits on a pipe, a refused thing stays as it
-// was, a save that cannot finish leaves the old bytes, a finished save leaves no
-// temporary file of ours, and no allocation comes near a giant's size.
+// it, another writer saving over it at the same moment, and names near the
+// system's limit. Checked on every input: nothing waits on a pipe, a refused thing
+// stays as it was, a save that cannot finish leaves the old bytes, two saves at
+// once leave one whole version and each is told the truth, a finished save leaves
+// no temporary file of ours, and no allocation comes near a giant's size.
 //
 // Input: byte 0 kind (0xFF the full master), byte 1 route, byte 2 save flags, bytes 3-6 a length (the
 // giant's bytes past its limit, the room a save may use, or for the full master
-// its categories and the gap between them); the rest the file's contents.
+// its categories and the gap between them; its top byte a long name's length);
+// the rest the file's contents.
 #include <fcntl.h>
 #include <sanitizer/allocator_interface.h>
 #include <sys/stat.h>
@@ -24,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "address/adress_records.h"
 #include "commands/csv_import.h"
@@ -55,6 +59,8 @@ constexpr int kInPlace = 2;         // the folder takes no new file: the save wr
 constexpr int kNoReservation = 4;   // fallocate unsupported
 constexpr int kRoomLimited = 8;     // room for only the input's length of bytes
 constexpr int kOlderShorter = 16;   // on disk, a shorter older version: the save grows the file
+constexpr int kSecondWriter = 32;   // another writer saves over the file while the save replaces it
+constexpr int kLongName = 64;       // a name of 246-255 bytes (routes whose file the user names)
 
 // The largest single allocation since the last reset.
 std::atomic<size_t> largest{0};
@@ -154,13 +160,25 @@ std::string FullMaster(int categories, int gap) {
   return bytes;
 }
 
-// The temporary names a save of native uses, when anything is there.
+std::string FolderOf(const std::string& native) { return fs::path(native).parent_path().string(); }
+
+// A temporary file of a save (a name with ".tmp~" in it, the short ones of long
+// names too) beside native.
 bool LeftoversRemain(const std::string& native) {
-  for (int n = 0; n < 100; ++n) {
-    struct stat st {};
-    if (::lstat((native + ".tmp~" + (n ? std::to_string(n) : "")).c_str(), &st) == 0) return true;
-  }
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(FolderOf(native), ec))
+    if (e.path().filename().string().find(".tmp~") != std::string::npos) return true;
   return false;
+}
+
+// A file name of `bytes` bytes (UTF-8) ending in the extension of `name`: kanji,
+// then "x" to the length.
+std::string LongName(const std::string& name, size_t bytes) {
+  const std::string ext = name.substr(name.find_last_of('.'));
+  std::string start;
+  while (start.size() + 3 + ext.size() <= bytes) start += "見";
+  start.append(bytes - start.size() - ext.size(), 'x');
+  return start + ext;
 }
 
 // Writes a file under a native path (the world's writer takes the program's).
@@ -171,25 +189,44 @@ void WriteNative(const std::string& native, std::string_view bytes) {
   Check(std::fclose(f) == 0 && ok, "the harness writes its file");
 }
 
-void RemoveAll(const std::string& native) {
+void RemoveAll(const std::string& native, const std::string& target) {
   std::error_code ec;
   fs::remove_all(native, ec);
-  fs::remove_all(native + ".target", ec);
-  for (int n = 0; n < 100; ++n) {
-    fs::remove(native + ".tmp~" + (n ? std::to_string(n) : ""), ec);
-    fs::remove(native + ".target.tmp~" + (n ? std::to_string(n) : ""), ec);
-  }
+  fs::remove_all(target, ec);
+  std::vector<fs::path> temporaries;
+  for (const auto& e : fs::directory_iterator(FolderOf(native), ec))
+    if (e.path().filename().string().find(".tmp~") != std::string::npos) temporaries.push_back(e.path());
+  for (const fs::path& p : temporaries) fs::remove_all(p, ec);
 }
 
-void Injections(int flags, uint32_t room, const dovfuzz::World& w) {
+// The other writer: what it saves over the file, what it was told and what the
+// file held just before and just after its save.
+struct SecondWriter {
+  std::string path, bytes;
+  bool ran = false, saved = false;
+  std::string before, after;
+};
+
+void Injections(int flags, uint32_t room, const dovfuzz::World& w, SecondWriter& second) {
   SetFolderTakesNoNewFile(flags & kInPlace ? w.Folder() : "");
   SetRoomReservationUnsupported(flags & kNoReservation);
   SetWriteFailureAfter(flags & kRoomLimited ? static_cast<long long>(room % (1u << 20)) : -1);
+  if (!(flags & kSecondWriter)) return;
+  // At the moment the save replaces the file, the other writer saves over it
+  // whole, under the same injections (in place: while the first one writes).
+  SetBeforeReplaceHook([&w, &second] {
+    SetBeforeReplaceHook(nullptr);
+    second.ran = true;
+    second.before = w.Read(second.path);
+    second.saved = WriteFileAtomic(second.path, second.bytes);
+    second.after = w.Read(second.path);
+  });
 }
 void NoInjections() {
   SetFolderTakesNoNewFile("");
   SetRoomReservationUnsupported(false);
   SetWriteFailureAfter(-1);
+  SetBeforeReplaceHook(nullptr);
 }
 
 // Reads the file by the route; saves it where the route saves (the save the
@@ -210,11 +247,11 @@ MstDoc& KeptMaster() {
 }
 
 Outcome Run(int route, dovfuzz::World& w, const std::string& path, bool save, int flags, uint32_t room,
-            const std::function<void()>& beforeSave = [] {}) {
+            SecondWriter& second, const std::function<void()>& beforeSave = [] {}) {
   Outcome o;
   auto inject = [&] {
     beforeSave();
-    Injections(flags, room, w);
+    Injections(flags, room, w, second);
   };
   switch (route) {
     case kEstimate: {
@@ -304,9 +341,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(&length, data + 3, 4);
   const std::string_view contents = dovfuzz::Bytes(data + 7, size - 7);
 
-  const std::string path = w.Path(RouteOf(route).name);
-  const std::string native = NativePath(path), target = native + ".target";
-  RemoveAll(native);
+  // Only a file the user names can be named long.
+  const bool longName = (flags & kLongName) && (route == kEstimate || route == kMaster || route == kTotals || route == kCsv);
+  const std::string name = longName ? LongName(RouteOf(route).name, 246 + (length >> 24) % 10) : RouteOf(route).name;
+  const std::string path = w.Path(name);
+  const std::string native = NativePath(path);
+  const std::string target = longName ? FolderOf(native) + "/target" : native + ".target";
+  RemoveAll(native, target);
   std::string original(contents);
   uint64_t giant = 0;
   switch (kind) {
@@ -342,7 +383,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A save writes beside the file a link points at, and leaves there what it left.
   const std::string real = kind >= kLinkToFile && kind <= kLinkToFolder ? target : native;
   auto leave = [&] {
-    if (!(flags & kLeftover)) return;
+    // (A name too long for "<name>.tmp~" has short temporaries, which the tests check.)
+    if (!(flags & kLeftover) || real.size() - FolderOf(real).size() + 6 > 255) return;
     WriteNative(real + ".tmp~", "left by a save that was cut short");
     WriteNative(real + ".tmp~7", "left too");
   };
@@ -359,7 +401,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     PipeWatchdog watchdog(pipe);
     // A full master is opened once, below, for its tree.
-    if (kind != kFullMaster) first = Run(route, w, path, regular, 0, 0);
+    SecondWriter none;
+    if (kind != kFullMaster) first = Run(route, w, path, regular, 0, 0, none);
   }
   // (A giant just past a small limit is no larger than what a route holds anyway.)
   if (giant) Check(largest < std::max<uint64_t>(giant / 2, uint64_t{64} << 20), "no allocation near a giant's size");
@@ -368,6 +411,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int fd = ::open((kind == kLinkToPipe ? target : native).c_str(), O_WRONLY | O_NONBLOCK);
     Check(fd < 0 && errno == ENXIO, "the pipe is left unopened");
   }
+  Check(!longName || !regular || !first.read || route == kCsv || first.saved, "a file named long saves");
   if (!regular) {
     Check(first.saved == false || route == kLabourFactors, "nothing is saved over what is no file");
     Check(!first.read || route == kLabourFactors, "what is no file of its kind is refused");
@@ -379,25 +423,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   // The same save again over the old bytes, with the room the input gives.
-  if (first.saved && (flags & (kInPlace | kNoReservation | kRoomLimited | kOlderShorter))) {
+  if (first.saved && (flags & (kInPlace | kNoReservation | kRoomLimited | kOlderShorter | kSecondWriter))) {
     w.Write(path, original);
     leave();
     const int shown = w.prompter.shown;
     // The file on disk may be an older, shorter version of what is saved: the save
     // must grow it in place (the labour-factor dialog would read it, so not there).
     std::string old = original;
-    const Outcome again = Run(route, w, path, true, flags, length, [&] {
+    SecondWriter second;
+    second.path = path;
+    second.bytes = original + "\x02second writer";
+    const Outcome again = Run(route, w, path, true, flags, length, second, [&] {
       if (!(flags & kOlderShorter) || route == kLabourFactors) return;
       old.resize(old.size() / 2);
       WriteNative(real, old);
     });
     const std::string now = w.Read(path);
+    if (second.ran) {
+      // The other writer is told the truth: saved, its bytes stand; else what stood.
+      dovfuzz::CheckSame(second.saved ? second.bytes : second.before, second.after,
+                         "a second save at once is told the truth");
+      Check(!second.saved || !(flags & kInPlace), "a second save in place while one writes is refused");
+      // Its bytes were written and flushed when the other one ran: nothing of the
+      // other's can fail it now.
+      Check(again.saved || (flags & kInPlace), "a save goes through whatever another save at once does");
+    }
     if (again.saved) {
       dovfuzz::CheckSame(expected, now, "a save with its room writes the whole file");
       // A folder that takes no new file gives up none of its names either.
       Check((flags & kInPlace) || !LeftoversRemain(real), "a save leaves no temporary file of ours");
     } else {
-      dovfuzz::CheckSame(old, now, "a save without its room leaves the old bytes");
+      // What a second save at once wrote stands; else the old bytes.
+      dovfuzz::CheckSame(second.ran && second.saved ? second.bytes : old, now,
+                         "a save without its room leaves the old bytes");
       // The address book and the labour list are saved here through the writer alone.
       const bool ownWriter = route == kAddressBook || route == kLabourList;
       Check(ownWriter || w.prompter.shown > shown, "a save without its room says so");
@@ -418,7 +476,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(doc.RowCount == kMaxMasterRows && rows == kMaxMasterRows, "the tree claims no slot");
   }
 
-  RemoveAll(native);
+  RemoveAll(native, target);
   if (route == kLabourList || route == kSettingsRecord || route == kLabourFactors) w.WriteDefaultSettingsFiles();
   return 0;
 }

@@ -107,6 +107,7 @@ void CMainFrame::OnClose() {
   if (Host()) {
     Rect r = Host()->WindowRect();
     Profile& p = AppProfile();
+    ProfileBatch batch(p);
     p.WriteInt(kGeneral, "WindowX", r.left);
     p.WriteInt(kGeneral, "WindowY", r.top);
     p.WriteInt(kGeneral, "WindowW", r.right - r.left);

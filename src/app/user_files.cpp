@@ -45,7 +45,8 @@ std::string WithSlash(std::string folder) {
 
 std::string ProgramFolderFor(const std::string& exeFolder) {
   const std::string folder = WithSlash(exeFolder);
-  const std::string installed = folder + "../share/dov/";
+  // A folder of its own: under a ~/.local prefix share/dov is the user's folder.
+  const std::string installed = folder + "../share/dov/starter/";
   if (IsFolder(installed)) {
     std::error_code ec;
     const std::filesystem::path canonical = std::filesystem::weakly_canonical(NativePath(installed), ec);
@@ -77,6 +78,7 @@ bool PrepareUserFiles() {
                                 &profile_files::kAdress,      &profile_files::kAdressPrint,
                                 &kMaster};
   bool ok = true;
+  ProfileBatch batch(AppProfile());
   for (const ProfileFile* f : files) {
     const std::string name = Cp(f->defaultName);
     const std::string copy = user + name;

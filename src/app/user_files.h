@@ -1,6 +1,6 @@
 // Where the program's files live on this system. The program folder holds the
-// read-only defaults (beside the executable in a build tree, share/dov in an
-// installed tree); the user's folder holds the user's own copies of the settings
+// read-only defaults (beside the executable in a build tree, share/dov/starter in
+// an installed tree); the user's folder holds the user's own copies of the settings
 // files, and the profile points at those copies, so that saving a setting never
 // needs write access to the program folder.
 #pragma once
@@ -10,7 +10,9 @@
 namespace dov {
 
 // The program folder for an executable in exeFolder (CP932, with or without a
-// trailing '/'): exeFolder/../share/dov when that folder exists, else exeFolder.
+// trailing '/'): exeFolder/../share/dov/starter when that folder exists (an
+// installed tree), else exeFolder (a build tree). The starter set never shares a
+// folder with the user's files, whatever the prefix.
 std::string ProgramFolderFor(const std::string& exeFolder);
 
 // The user's folder from the environment: $XDG_DATA_HOME/dov, else

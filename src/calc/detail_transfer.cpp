@@ -79,7 +79,7 @@ namespace {
 DetailLabourSource FreshSource() {
   DetailLabourSource s;
   s.estimateList = [] {
-    const CDovDoc* doc = estimateGlobals.CurrentDovDoc;
+    const CDovDoc* doc = CDovDoc::Front();
     return doc ? LabourListOf(*doc) : LabourListRef{};
   };
   return s;

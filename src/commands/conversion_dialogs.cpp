@@ -274,7 +274,7 @@ void CTekkyoBukakeDialog::DoDataExchange(CDataExchange& dx) {
 }
 
 void CTekkyoBukakeDialog::OnShowWindow(bool /*show*/) {
-  CDovDoc* doc = estimateGlobals.CurrentDovDoc;
+  CDovDoc* doc = CDovDoc::Front();
   settings_ = doc ? doc->settingsImage : std::string();
   settings_.resize(settings_record::kLength, ' ');
   removalRate = settings_.substr(123, 4);
@@ -289,7 +289,7 @@ void CTekkyoBukakeDialog::OnOK() {
   std::string rate = removalRate.substr(0, 4);
   rate.resize(4, ' ');
   settings_.replace(123, 4, rate);
-  CDovDoc* doc = estimateGlobals.CurrentDovDoc;
+  CDovDoc* doc = CDovDoc::Front();
   if (doc) {
     // The file first: a rate that cannot be saved changes nothing.
     if (!WriteSettingsBytes(doc->settingsPath, settings_, profile_files::kSettei, &msg::kCannotCreateFile)) return;

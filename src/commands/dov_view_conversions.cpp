@@ -308,10 +308,15 @@ void CDovView::OnTekkyoBukake() {
     PlaceCaret();
     return;
   }
+  // The dialog keeps the removal rate in the settings file of the estimate in
+  // front; every estimate that reads the file takes it.
+  CDovDoc* written = CDovDoc::Front();
+  const std::string pathBefore = written ? written->settingsPath : std::string();
   CTekkyoBukakeDialog dlg;
   dlg.startRow = rs.RangeStartRow;
   dlg.endRow = rs.RangeEndRow;
   const bool ok = dlg.DoModal() == IDOK;
+  if (ok && written) ShareSettingsFile(*written, CDovDoc::SettingsFile::kSettings, pathBefore, false);
   HideCaret();
   if (!ok) {
     RestoreCursor(4);

@@ -4,6 +4,8 @@
 
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
+#include "platform/app.h"
+#include "platform/frame.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
 
@@ -81,6 +83,16 @@ void CDovDoc::Unregister() {
 }
 
 void CDovDoc::MakeCurrent() { estimateGlobals.CurrentDovDoc = this; }
+
+CDovDoc* CDovDoc::Front() {
+  const CWinApp* app = CWinApp::Current();
+  const CFrameWnd* frame = app && app->MainFrame() ? app->MainFrame()->MDIGetActive() : nullptr;
+  if (frame) {
+    CDocument* shown = frame->GetActiveDocument() ? frame->GetActiveDocument() : frame->GetDocument();
+    if (auto* estimate = dynamic_cast<CDovDoc*>(shown)) return estimate;
+  }
+  return estimateGlobals.CurrentDovDoc;
+}
 
 DovGridLink* CDovDoc::Grid() const {
   for (CView* v : Views())

@@ -169,15 +169,23 @@ class CDovDoc : public CDocument {
   void MergeMasterRow();
 
   void MakeCurrent();  // CurrentDovDoc = this
+  // The estimate whose window is in front; with none in front (a master's or a
+  // totals window, or no window), CurrentDovDoc.
+  static CDovDoc* Front();
   // Characters first .. first + count - 1 of ItemNames[index] (fewer when shorter).
   std::string GetItemNameField(int index, int first, int count) const;
 
   // ---- Settings files (read at construction; dialogs call the decoders again) ----
   void LoadSettingsFiles();  // the chain: labour list, settings, header form, cover form
   void DecodeSettings();     // settingsImage -> EnzanCodeSet ... (warns once on a faulty code)
-  // The settings file another estimate holds: its path, image and decoded values
-  // (its decoder has warned already).
-  void TakeSettingsOf(const CDovDoc& other);
+  // The four files an estimate reads its settings from.
+  enum class SettingsFile { kLabourList, kSettings, kHeaderForm, kCoverForm };
+  // The path the document holds file under.
+  const std::string& PathOf(SettingsFile file) const;
+  // What another estimate holds of file: its path, contents and decoded values
+  // (its decoder has warned already). True when the figures the document computes
+  // with changed (the labour-rate lines, or the decoded settings).
+  bool TakeSettingsFileOf(const CDovDoc& other, SettingsFile file);
   void DecodeHeaderForm();   // headerFormImage -> headerForm
   void DecodeCoverForm();    // coverFormImage -> coverForm
 
@@ -193,7 +201,8 @@ class CDovDoc : public CDocument {
   // which is reported once per document. What is being typed goes in as typed so
   // far, settled on a copy: nothing on screen or in the typing changes.
   bool WriteBackup();
-  // The backup path for a document path.
+  // The backup path for a document path; a name too long for the file system
+  // once "BkUp" is in it is cut before "BkUp" (and marked, see PathWithinNameLimit).
   static std::string BackupPath(const std::string& documentPath);
   // Older layouts, on rows as read: every row completed or cut to 1350 (a longer
   // row loses the 8 characters at 252-259 and everything from 1350 on).

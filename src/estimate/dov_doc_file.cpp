@@ -7,6 +7,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 
@@ -244,8 +245,9 @@ std::string CDovDoc::BackupPath(const std::string& documentPath) {
   size_t slash = documentPath.find_last_of('/');
   size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   size_t dot = documentPath.find_last_of('.');
-  if (dot == std::string::npos || dot < nameStart || dot == nameStart) return documentPath + "BkUp";
-  return documentPath.substr(0, dot) + "BkUp" + documentPath.substr(dot);
+  // A name too long for the file system with "BkUp" in it is cut before it.
+  if (dot == std::string::npos || dot < nameStart || dot == nameStart) return PathWithinNameLimit(documentPath, "BkUp");
+  return PathWithinNameLimit(documentPath.substr(0, dot), "BkUp" + documentPath.substr(dot));
 }
 
 bool CDovDoc::WriteBackup() {

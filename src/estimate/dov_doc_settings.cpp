@@ -12,7 +12,7 @@ namespace dov {
 
 namespace {
 
-struct SettingsFile {
+struct ChainFile {
   const char* section;
   const char* entry;
   const char* defaultName;  // beside the program (UTF-8 here; paths are CP932 inside)
@@ -23,7 +23,7 @@ struct SettingsFile {
 }  // namespace
 
 void CDovDoc::LoadSettingsFiles() {
-  const SettingsFile files[] = {
+  const ChainFile files[] = {
       {"Roumu_Section", "Roumu_File", "労務単価.rab", msg::kNoLabourList, &CDovDoc::labourListPath},
       {"Settei_Section", "Settei_File", "設定.stt", msg::kNoSettings, &CDovDoc::settingsPath},
       {"Headder_Section", "Headder_Form", "ヘッダー.hdr", msg::kNoHeaderForm, &CDovDoc::headerFormPath},
@@ -32,7 +32,7 @@ void CDovDoc::LoadSettingsFiles() {
   labourLines.Clear();
   labourCount = 0;
   int step = 0;
-  for (const SettingsFile& f : files) {
+  for (const ChainFile& f : files) {
     std::string& path = this->*f.path;
     path = AppProfile().GetString(f.section, f.entry, path);
     if (path.empty()) path = ProgramFolder() + Cp(f.defaultName);
@@ -85,13 +85,49 @@ void CDovDoc::DecodeSettings() {
   if (d.codesFaulty) MessageBox(msg::kBadCodes, Buttons::kOk, Icon::kWarning);
 }
 
-void CDovDoc::TakeSettingsOf(const CDovDoc& other) {
-  settingsPath = other.settingsPath;
-  settingsImage = other.settingsImage;
-  EnzanCodeSet = other.EnzanCodeSet;
-  MarumeDigits = other.MarumeDigits;
-  CalcMode = other.CalcMode;
-  CompositeRounding = other.CompositeRounding;
+const std::string& CDovDoc::PathOf(SettingsFile file) const {
+  switch (file) {
+    case SettingsFile::kLabourList: return labourListPath;
+    case SettingsFile::kSettings: return settingsPath;
+    case SettingsFile::kHeaderForm: return headerFormPath;
+    default: return coverFormPath;
+  }
+}
+
+bool CDovDoc::TakeSettingsFileOf(const CDovDoc& other, SettingsFile file) {
+  switch (file) {
+    case SettingsFile::kLabourList: {
+      labourListPath = other.labourListPath;
+      bool changed = labourCount != other.labourCount;
+      for (int i = 0; i < labour_line::kMaxLines; ++i) {
+        changed = changed || labourLines[i] != other.labourLines[i];
+        labourLines.Set(i, other.labourLines[i]);
+      }
+      labourCount = other.labourCount;
+      return changed;
+    }
+    case SettingsFile::kSettings: {
+      settingsPath = other.settingsPath;
+      settingsImage = other.settingsImage;
+      const bool changed = EnzanCodeSet.codes != other.EnzanCodeSet.codes || MarumeDigits != other.MarumeDigits ||
+                           CalcMode != other.CalcMode || CompositeRounding != other.CompositeRounding;
+      EnzanCodeSet = other.EnzanCodeSet;
+      MarumeDigits = other.MarumeDigits;
+      CalcMode = other.CalcMode;
+      CompositeRounding = other.CompositeRounding;
+      return changed;
+    }
+    case SettingsFile::kHeaderForm:
+      headerFormPath = other.headerFormPath;
+      headerFormImage = other.headerFormImage;
+      headerForm = other.headerForm;
+      return false;
+    default:
+      coverFormPath = other.coverFormPath;
+      coverFormImage = other.coverFormImage;
+      coverForm = other.coverForm;
+      return false;
+  }
 }
 
 void CDovDoc::DecodeHeaderForm() { headerForm = DecodeHeaderFormRecord(headerFormImage); }

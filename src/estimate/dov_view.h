@@ -364,10 +364,21 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // first; the cursor put back after it; the mode switch; a labour factor.
   void RecalcItemsForSettings();
   void RestoreCursorAfterSettings();
-  void AfterSettingsDialog(bool changed);
+  // written: the estimate whose settings file the dialog wrote, read before from pathBefore.
+  void AfterSettingsDialog(bool changed, CDovDoc* written, const std::string& pathBefore);
   // Every item recalculated under the document's settings (decoded first when
   // decode), the cursor put back, the rows redrawn.
   void RecalcForSettings(bool decode);
+  // RecalcForSettings through a grid of doc (this one when it is doc's), the
+  // caret put back.
+  void RecalcDocumentForSettings(CDovDoc& doc);
+ public:
+  // After from's settings file `file`, read from pathBefore, was written (or,
+  // everyEstimate, another was chosen): every other open estimate that read the
+  // same file (every open estimate) takes what from holds now, and each whose
+  // figures change is recalculated at once.
+  void ShareSettingsFile(CDovDoc& from, CDovDoc::SettingsFile file, const std::string& pathBefore, bool everyEstimate);
+ private:
   enum class ModeSwitch { kDialogCancelled, kNotConfirmed, kSwitched };
   ModeSwitch SwitchCalcMode();
   void CalcLabourFactor(int mode);

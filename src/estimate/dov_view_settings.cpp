@@ -12,6 +12,7 @@
 #include "platform/frame.h"
 #include "platform/message.h"
 #include "platform/number.h"
+#include "platform/paths.h"
 #include "platform/prompt.h"
 #include "settings/ban_roumu_dialog.h"
 #include "settings/enzan_dialog.h"
@@ -19,6 +20,7 @@
 #include "settings/form_dialogs.h"
 #include "settings/hyousi_dialog.h"
 #include "settings/option_dialogs.h"
+#include "settings/settings_common.h"
 #include "settings/settings_messages.h"
 
 namespace dov {
@@ -79,6 +81,16 @@ void CDovView::RestoreCursorAfterSettings() {
   LoadRowBuffer();
 }
 
+void CDovView::RecalcDocumentForSettings(CDovDoc& doc) {
+  CDovView* grid = GetDocument() == &doc ? this : nullptr;
+  for (CView* v : doc.Views())
+    if (!grid) grid = dynamic_cast<CDovView*>(v);
+  if (!grid) return;
+  grid->RecalcForSettings(false);
+  grid->SetVScroll(doc.rowsInItem);
+  grid->PlaceCaret();
+}
+
 void CDovView::RecalcForSettings(bool decode) {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
@@ -91,10 +103,25 @@ void CDovView::RecalcForSettings(bool decode) {
   RedrawRows();
 }
 
-// Steps 3 to 6 of the rounding and code commands once their dialog closed.
-void CDovView::AfterSettingsDialog(bool changed) {
+void CDovView::ShareSettingsFile(CDovDoc& from, CDovDoc::SettingsFile file, const std::string& pathBefore,
+                                 bool everyEstimate) {
+  CWinApp* app = CWinApp::Current();
+  if (!app || (!everyEstimate && pathBefore.empty())) return;
+  std::vector<CDovDoc*> others;
+  for (CDocument* open : app->DocManager().Documents())
+    if (auto* d = dynamic_cast<CDovDoc*>(open); d && d != &from) others.push_back(d);
+  for (CDovDoc* d : others) {
+    if (!everyEstimate && !SamePath(d->PathOf(file), pathBefore)) continue;
+    if (d->TakeSettingsFileOf(from, file)) RecalcDocumentForSettings(*d);
+  }
+}
+
+// Steps 3 to 6 of the rounding and code commands once their dialog closed; the
+// settings file written goes to every other estimate that reads it.
+void CDovView::AfterSettingsDialog(bool changed, CDovDoc* written, const std::string& pathBefore) {
   CDovDoc* doc = GetDocument();
   if (changed) RecalcForSettings(true);
+  if (changed && written) ShareSettingsFile(*written, CDovDoc::SettingsFile::kSettings, pathBefore, false);
   if (doc) SetVScroll(doc->rowsInItem);
   ShowSettingsPanes(doc);
   PlaceCaret();
@@ -105,30 +132,46 @@ void CDovView::AfterSettingsDialog(bool changed) {
 void CDovView::OnEnzan() {
   HideCaret();
   SaveCursor1();
+  CDovDoc* written = SettingsDocument();
+  const std::string pathBefore = written ? written->settingsPath : std::string();
   CEnzanDialog dlg;
-  AfterSettingsDialog(dlg.DoModal() == IDOK);
+  AfterSettingsDialog(dlg.DoModal() == IDOK, written, pathBefore);
 }
 
 void CDovView::OnMarume() {
   HideCaret();
+  CDovDoc* written = SettingsDocument();
+  const std::string pathBefore = written ? written->settingsPath : std::string();
   CmarumeDialog dlg;
-  AfterSettingsDialog(dlg.DoModal() == IDOK);
+  AfterSettingsDialog(dlg.DoModal() == IDOK, written, pathBefore);
 }
 
 void CDovView::OnFukukirisute() {
   HideCaret();
+  CDovDoc* written = SettingsDocument();
+  const std::string pathBefore = written ? written->settingsPath : std::string();
   CfukukirisuteDialog dlg;
-  AfterSettingsDialog(dlg.DoModal() == IDOK);
+  AfterSettingsDialog(dlg.DoModal() == IDOK, written, pathBefore);
 }
 
 CDovView::ModeSwitch CDovView::SwitchCalcMode() {
   CDovDoc* doc = GetDocument();
   HideCaret();
   const bool wasComposite = doc->CalcMode == 1;
+  CDovDoc* written = SettingsDocument();
+  const std::string pathBefore = written ? written->settingsPath : std::string();
   CfukugouDialog dlg;
   if (dlg.DoModal() != IDOK) return ModeSwitch::kDialogCancelled;
-  if (MessageBox(settingsmsg::kCannotUndo, Buttons::kOkCancel, Icon::kWarning) != Answer::kOk)
+  // The file holds the new mode from the dialog's OK on: every estimate that
+  // reads it takes what this one holds, also when the switch is not confirmed
+  // (the mode then waits for the next decode, as here).
+  auto share = [&] {
+    if (written) ShareSettingsFile(*written, CDovDoc::SettingsFile::kSettings, pathBefore, false);
+  };
+  if (MessageBox(settingsmsg::kCannotUndo, Buttons::kOkCancel, Icon::kWarning) != Answer::kOk) {
+    share();
     return ModeSwitch::kNotConfirmed;
+  }
   SaveCursor1();
   StoreEdits();
   doc->DecodeSettings();
@@ -145,6 +188,7 @@ CDovView::ModeSwitch CDovView::SwitchCalcMode() {
   }
   RecalcItemsForSettings();
   RestoreCursorAfterSettings();
+  share();
   return ModeSwitch::kSwitched;
 }
 
@@ -252,14 +296,20 @@ void CDovView::OnHyousi() {
   dlg.DoModal();
 }
 
+// The form editors write the file the estimate in front read its form from:
+// every estimate that reads that file takes the form written.
 void CDovView::OnHyousiForm() {
+  CDovDoc* written = SettingsDocument();
+  const std::string pathBefore = written ? written->coverFormPath : std::string();
   CFormDialog dlg;
-  dlg.DoModal();
+  if (dlg.DoModal() == IDOK && written) ShareSettingsFile(*written, CDovDoc::SettingsFile::kCoverForm, pathBefore, false);
 }
 
 void CDovView::OnHedder() {
+  CDovDoc* written = SettingsDocument();
+  const std::string pathBefore = written ? written->headerFormPath : std::string();
   CHedderDialog dlg;
-  dlg.DoModal();
+  if (dlg.DoModal() == IDOK && written) ShareSettingsFile(*written, CDovDoc::SettingsFile::kHeaderForm, pathBefore, false);
 }
 
 // ---------------------------------------------------------------- file choices
@@ -274,33 +324,19 @@ void CDovView::OnHeadderFile() {
   dlg.DoModal();
 }
 void CDovView::OnSetteiFile() {
-  // The choice loads the chosen file into the current estimate at once (also when
-  // ｷｬﾝｾﾙ follows 参照) and names it in the profile, so that every estimate opened
-  // later computes with it. Every open estimate takes it too and is recalculated
-  // at once, as after a change in the settings dialogs: the screen, the status
-  // panes and a save agree, and no saved figure changes on its next open.
+  // The choice loads the chosen file into the estimate in front at once (also
+  // when ｷｬﾝｾﾙ follows 参照) and names it in the profile, so that every estimate
+  // opened later computes with it. Every open estimate takes it too and is
+  // recalculated at once, as after a change in the settings dialogs: the screen,
+  // the status panes and a save agree, and no saved figure changes on its next open.
   CDovDoc* chosenFor = SettingsDocument();
   const std::string before = chosenFor ? chosenFor->settingsImage : std::string();
   const std::string beforePath = chosenFor ? chosenFor->settingsPath : std::string();
   CSetteiDialog dlg;
   dlg.DoModal();
   if (chosenFor && (chosenFor->settingsImage != before || chosenFor->settingsPath != beforePath)) {
-    std::vector<CDovDoc*> estimates = {chosenFor};
-    if (CWinApp* app = CWinApp::Current())
-      for (CDocument* open : app->DocManager().Documents())
-        if (auto* d = dynamic_cast<CDovDoc*>(open); d && d != chosenFor) estimates.push_back(d);
-    for (CDovDoc* d : estimates) {
-      const bool changed = d == chosenFor ? d->settingsImage != before : d->settingsImage != chosenFor->settingsImage;
-      if (d != chosenFor) d->TakeSettingsOf(*chosenFor);
-      if (!changed) continue;
-      CDovView* grid = d == GetDocument() ? this : nullptr;
-      for (CView* v : d->Views())
-        if (!grid) grid = dynamic_cast<CDovView*>(v);
-      if (!grid) continue;
-      grid->RecalcForSettings(false);
-      grid->SetVScroll(d->rowsInItem);
-      grid->PlaceCaret();
-    }
+    if (chosenFor->settingsImage != before) RecalcDocumentForSettings(*chosenFor);
+    ShareSettingsFile(*chosenFor, CDovDoc::SettingsFile::kSettings, beforePath, true);
   }
   ShowSettingsPanes(GetDocument());
 }
@@ -327,14 +363,19 @@ void CDovView::OnSyoumeiFile() {
 
 void CDovView::OnRoumuFile() {
   HideCaret();
+  // As 設定ﾌｧｲﾙ選択: the list chosen is the one every open estimate computes with
+  // from now on, as every estimate opened later does.
+  CDovDoc* chosenFor = SettingsDocument();
+  const std::string beforePath = chosenFor ? chosenFor->labourListPath : std::string();
+  std::vector<std::string> before;
+  for (int i = 0; chosenFor && i < labour_line::kMaxLines; ++i) before.push_back(chosenFor->labourLines[i]);
   CRoumufileDialog dlg;
-  if (dlg.DoModal() == IDOK && GetDocument()) {
-    SaveCursor1();
-    StoreEdits();
-    RecalcItemsForSettings();
-    RestoreCursorAfterSettings();
-    RedrawRows();
-  }
+  const bool ok = dlg.DoModal() == IDOK;
+  bool changed = false;
+  for (int i = 0; chosenFor && i < labour_line::kMaxLines; ++i) changed = changed || before[i] != chosenFor->labourLines[i];
+  if (chosenFor && (ok || changed)) RecalcDocumentForSettings(*chosenFor);
+  if (chosenFor && (changed || chosenFor->labourListPath != beforePath))
+    ShareSettingsFile(*chosenFor, CDovDoc::SettingsFile::kLabourList, beforePath, true);
   ShowSettingsPanes(GetDocument());
   PlaceCaret();
 }

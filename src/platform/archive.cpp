@@ -1,7 +1,9 @@
 #include "platform/archive.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 #include "platform/cp932.h"
 #include "platform/framework_messages.h"
@@ -329,63 +332,143 @@ int LastFileError() { return g_lastError; }
 namespace {
 long long g_failAfter = -1;
 bool g_noReservation = false;
+bool g_copyOnWrite = false;
 std::string g_refusingFolder;  // native, normalised; "" when none
+std::function<void()> g_beforeReplace;
 const ResetRegistration kResetHooks([] {
   g_failAfter = -1;
   g_noReservation = false;
+  g_copyOnWrite = false;
   g_refusingFolder.clear();
+  g_beforeReplace = nullptr;
 });
+
+// Runs the test hook on a copy of it: the hook may set another one.
+void BeforeReplace() {
+  if (const std::function<void()> hook = g_beforeReplace) hook();
+}
 
 // The folder of a native path, normalised, for the test hook.
 std::string FolderOf(const std::string& native) {
   return std::filesystem::path(native).parent_path().lexically_normal().string();
 }
 
-// The temporary names of target: "<target>.tmp~", "<target>.tmp~1" .. "~99".
-std::string TemporaryName(const std::string& target, int n) {
-  return target + ".tmp~" + (n ? std::to_string(n) : std::string());
-}
-constexpr int kTemporaryNames = 100;
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// Removes what an interrupted save of target left beside it: regular files of its
-// temporary names. A link of such a name (or anything else) stays.
+// name still names the file open as fd: nobody removed or replaced it.
+bool NamesFile(const std::string& name, int fd) {
+  struct stat open {}, named {};
+  return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(open, named);
+}
+
+// The temporary names of target: "<target>.tmp~", "<target>.tmp~1" .. "~99"; the
+// short ones, for a name too long for those, take its first whole characters and
+// a mark of the whole name before ".tmp~N".
+constexpr int kTemporaryNames = 100;
+constexpr size_t kShortStart = 64;
+std::string TemporaryName(const std::string& target, int n, bool shortName) {
+  std::string start = target;
+  if (shortName) {
+    const size_t nameStart = target.find_last_of('/') + 1;  // 0 without a folder
+    const std::string_view name = std::string_view(target).substr(nameStart);
+    size_t cut = std::min(name.size(), kShortStart);
+    while (cut < name.size() && cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    start = target.substr(0, nameStart + cut) + NameMark(name);
+  }
+  return start + ".tmp~" + (n ? std::to_string(n) : std::string());
+}
+
+// Removes what interrupted saves of target left beside it: regular files of its
+// temporary names that no save holds (a save holds a lock on its own while it
+// lives). Anything else of such a name stays: a link, a folder, a file locked by
+// a save under way, or one this user cannot look into.
 void RemoveLeftTemporaries(const std::string& target) {
-  for (int n = 0; n < kTemporaryNames; ++n) {
-    const std::string name = TemporaryName(target, n);
-    struct stat st {};
-    if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::unlink(name.c_str());
+  for (const bool shortName : {false, true}) {
+    for (int n = 0; n < kTemporaryNames; ++n) {
+      const std::string name = TemporaryName(target, n, shortName);
+      struct stat st {};
+      if (::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+      const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+      if (fd < 0) continue;
+      // Removed only while locked here and still under that name; a save that
+      // made it a moment ago and finds it locked, or gone, takes another name.
+      if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && NamesFile(name, fd)) (void)::unlink(name.c_str());
+      ::close(fd);
+    }
   }
 }
 
 // A new temporary file beside target, never one already there (nor a link planted
-// under its name): "<target>.tmp~", else the first free "<target>.tmp~N". tmp
-// names only a file made here ("" when none was).
+// under its name): "<target>.tmp~", else the first free "<target>.tmp~N" (short
+// names where those are too long), locked for as long as it is open. tmp names
+// only a file made here ("" when none was).
 int OpenTemporary(const std::string& target, std::string& tmp) {
   tmp.clear();
   if (!g_refusingFolder.empty() && FolderOf(target) == g_refusingFolder) {
     errno = EACCES;
     return -1;
   }
-  for (int n = 0; n < kTemporaryNames; ++n) {
-    const std::string name = TemporaryName(target, n);
+  bool shortName = false;
+  for (int n = 0; n < kTemporaryNames;) {
+    const std::string name = TemporaryName(target, n, shortName);
+    errno = 0;
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd >= 0) tmp = name;
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd < 0 && errno == ENAMETOOLONG && !shortName) {
+      shortName = true;
+      continue;
+    }
+    ++n;
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd < 0) return -1;
+    // A clean-up holding it now takes it for left over and removes it; one that
+    // removed it already leaves it nameless. Either way it is not ours to use. A
+    // file system without locks has clean-ups that remove nothing.
+    const bool taken = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!taken && NamesFile(name, fd)) {
+      tmp = name;
+      return fd;
+    }
+    ::close(fd);
   }
+  errno = EEXIST;
   return -1;
 }
 
 // The folder refused the temporary file as such, not for want of room.
 bool FolderRefuses(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+// The file system of fd writes every change to new room (copy-on-write or
+// log-structured): room reserved for a file does not cover writing over it.
+bool CopiesOnWrite(int fd) {
+  if (g_copyOnWrite) return true;
+  struct statfs fs {};
+  if (::fstatfs(fd, &fs) != 0) return false;
+  switch (static_cast<uint32_t>(fs.f_type)) {
+    case 0x9123683E:  // btrfs
+    case 0xCA451A4E:  // bcachefs
+    case 0x2FC12FC1:  // ZFS
+    case 0x3434:      // NILFS
+      return true;
+    default:
+      return false;
+  }
+}
+
+// fallocate does not know the mode here.
+bool Unsupported(int error) { return error == EOPNOTSUPP || error == ENOSYS || error == EINVAL; }
 }  // namespace
 
 void SetWriteFailureAfter(long long bytes) { g_failAfter = bytes; }
 
 void SetRoomReservationUnsupported(bool unsupported) { g_noReservation = unsupported; }
 
+void SetCopyOnWriteFileSystem(bool copies) { g_copyOnWrite = copies; }
+
 void SetFolderTakesNoNewFile(const std::string& folder) {
   g_refusingFolder = folder.empty() ? std::string() : FolderOf(NativePath(folder) + "/x");
 }
+
+void SetBeforeReplaceHook(std::function<void()> hook) { g_beforeReplace = std::move(hook); }
 
 bool WriteFileAtomic(const std::string& path, std::string_view data) {
   AtomicFileWriter file(path);
@@ -400,15 +483,24 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) {
     return;
   }
   // A file already there is replaced only where it could be written in place, and
-  // the new one keeps its permissions: a read-only estimate stays as it was.
+  // the new one keeps its permissions: a read-only estimate stays as it was. What
+  // is no regular file (a device, a named pipe, a folder) is not replaced at all.
   struct stat old {};
   errno = 0;
-  const bool replacing = ::stat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  if (replacing && (old.st_mode & 0222) == 0) {
+  const bool there = ::stat(target_.c_str(), &old) == 0;
+  if (there && S_ISDIR(old.st_mode)) {
+    ok_ = Failed(EISDIR, true);
+    return;
+  }
+  if (there && !S_ISREG(old.st_mode)) {
+    ok_ = Failed(kNotRegularFile, true);
+    return;
+  }
+  if (there && (old.st_mode & 0222) == 0) {
     ok_ = Failed(EACCES, true);
     return;
   }
-  if (replacing && ::access(target_.c_str(), W_OK) != 0) {
+  if (there && ::access(target_.c_str(), W_OK) != 0) {
     ok_ = Failed(EACCES);
     return;
   }
@@ -416,21 +508,33 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) {
   if (g_refusingFolder.empty() || FolderOf(target_) != g_refusingFolder) RemoveLeftTemporaries(target_);
   errno = 0;
   fd_ = OpenTemporary(target_, tmp_);
-  if (fd_ < 0 && replacing && FolderRefuses(errno)) {
+  if (fd_ < 0 && there && FolderRefuses(errno)) {
     // A folder that takes no new file: the file, writable itself, is written in
-    // place at Commit, once all of it is known.
+    // place at Commit, once all of it is known (read too: its holes are found).
     errno = 0;
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC);
+    fd_ = ::open(target_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat opened {};
+    if (fd_ >= 0 && (::fstat(fd_, &opened) != 0 || !S_ISREG(opened.st_mode))) {
+      ::close(fd_);
+      fd_ = -1;
+      errno = kNotRegularFile;  // replaced since it was looked at
+    }
     direct_ = fd_ >= 0;
-  } else if (fd_ >= 0 && replacing) {
+  } else if (fd_ >= 0 && there) {
     (void)::fchmod(fd_, old.st_mode & 0777);
   }
   ok_ = fd_ >= 0 || Failed();
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
+  Discard();
   if (fd_ >= 0) ::close(fd_);
-  if (!committed_ && !tmp_.empty()) ::unlink(tmp_.c_str());
+}
+
+void AtomicFileWriter::Discard() {
+  // An unfinished temporary goes, while its name is still this save's.
+  if (fd_ >= 0 && !tmp_.empty() && NamesFile(tmp_, fd_)) (void)::unlink(tmp_.c_str());
+  tmp_.clear();
 }
 
 bool AtomicFileWriter::Write(std::string_view data) {
@@ -464,64 +568,157 @@ bool AtomicFileWriter::WriteAll(std::string_view data) {
   return true;
 }
 
+bool AtomicFileWriter::WriteAt(off_t at, std::string_view data) {
+  const size_t fits = room_ >= 0 ? Fits(at, data.size()) : data.size();
+  size_t done = 0;
+  while (done < fits) {
+    const ssize_t w = ::pwrite(fd_, data.data() + done, fits - done, at + static_cast<off_t>(done));
+    if (w < 0 && errno == EINTR) continue;
+    if (w < 0) return false;
+    if (w == 0) break;
+    done += static_cast<size_t>(w);
+  }
+  if (done < data.size()) return errno = ENOSPC, false;
+  return true;
+}
+
+// Under the room test hook: how many of the length bytes at `at` fit in the room
+// left, which they take.
+size_t AtomicFileWriter::Fits(off_t at, size_t length) {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return 0;
+  const off_t end = at + static_cast<off_t>(length);
+  long long left = room_;
+  for (off_t pos = at; pos < end;) {
+    // The next stretch from pos over old bytes (which need no room), over a hole
+    // or past the end (which do).
+    off_t next = end;
+    bool hole = true;
+    if (pos < st.st_size) {
+      const off_t data = ::lseek(fd_, pos, SEEK_DATA);
+      if (data == pos) {
+        hole = false;
+        const off_t after = ::lseek(fd_, pos, SEEK_HOLE);
+        next = after > pos ? std::min(after, end) : end;
+      } else {
+        next = std::min(data > pos ? data : st.st_size, end);
+      }
+    }
+    if (hole && next - pos > left) {
+      room_ = 0;
+      return static_cast<size_t>(pos - at + left);
+    }
+    if (hole) left -= next - pos;
+    pos = next;
+  }
+  room_ = left;
+  return length;
+}
+
+bool AtomicFileWriter::Reserve(int mode, off_t length) {
+  errno = 0;
+  if (g_noReservation) return errno = EOPNOTSUPP, false;
+  const bool reserving = !(mode & FALLOC_FL_UNSHARE_RANGE);
+  if (room_ >= 0 && reserving && room_ < length) return errno = ENOSPC, false;
+  if (::fallocate(fd_, mode, 0, length) != 0) return false;
+  // What is reserved covers every byte written after.
+  if (reserving) room_ = -1;
+  return true;
+}
+
+bool AtomicFileWriter::FillHoles(off_t length) {
+  // A hole is whole blocks of the file system, which reads as zeros: every run of
+  // zero sectors is written with its zeros, which changes no byte of the file.
+  // (Sectors, not the block size the system reports: that may be larger than the
+  // blocks a hole is made of.)
+  constexpr size_t block = 512;
+  std::string piece(kReadPiece, '\0');
+  for (off_t at = 0; at < length;) {
+    const size_t want = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(piece.size()), length - at));
+    const ssize_t got = ::pread(fd_, piece.data(), want, at);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return got == 0 ? (errno = EIO, false) : false;
+    const std::string_view read(piece.data(), static_cast<size_t>(got));
+    size_t run = std::string_view::npos;  // where the run of zero blocks being gathered starts
+    for (size_t b = 0; b < read.size(); b += block) {
+      const std::string_view bytes = read.substr(b, block);
+      if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return c == 0; })) {
+        run = std::min(run, b);
+        continue;
+      }
+      if (run < b && !WriteAt(at + static_cast<off_t>(run), read.substr(run, b - run))) return false;
+      run = std::string_view::npos;
+    }
+    if (run < read.size() && !WriteAt(at + static_cast<off_t>(run), read.substr(run))) return false;
+    at += got;
+  }
+  return true;
+}
+
+bool AtomicFileWriter::MakeRoom(off_t oldSize) {
+  const off_t size = static_cast<off_t>(pending_.size());
+  // Copy-on-write takes new room for bytes written over too; nothing promises it.
+  if (CopiesOnWrite(fd_)) return errno = EOPNOTSUPP, false;
+  // Parts shared with another file (a copy by reference) become this file's own,
+  // so that writing over them takes no room.
+  const off_t kept = std::min(oldSize, size);
+  if (kept > 0 && !Reserve(FALLOC_FL_UNSHARE_RANGE | FALLOC_FL_KEEP_SIZE, kept) && !Unsupported(errno)) return false;
+  if (Reserve(FALLOC_FL_KEEP_SIZE, size)) return true;
+  if (!Unsupported(errno)) return false;
+  // Nothing reserved: room is taken by writing, the holes among the old bytes
+  // first, then the part past the old end.
+  if (!FillHoles(kept)) return false;
+  if (size > oldSize && !WriteAt(oldSize, std::string_view(pending_).substr(static_cast<size_t>(oldSize)))) return false;
+  return ::fsync(fd_) == 0;
+}
+
 bool AtomicFileWriter::CommitInPlace() {
+  // One save in place at a time: two would mix their bytes and lengths.
+  if (::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return Failed(EBUSY, true);
   struct stat st {};
   if (::fstat(fd_, &st) != 0) return Failed();
   const off_t oldSize = st.st_size;
   const off_t size = static_cast<off_t>(pending_.size());
+  room_ = g_failAfter;
   // Not one old byte is written over until room for all of the new file is
-  // certain: reserved without changing the file, or, where the file system
-  // reserves nothing, taken by writing the part past the old end first. A full
-  // disk leaves the old bytes (and the old length) as they were.
-  const size_t room = g_failAfter >= 0 ? static_cast<size_t>(g_failAfter) : pending_.size();
-  if (size > 0) {
-    errno = 0;
-    const bool reserved = g_noReservation ? (errno = EOPNOTSUPP, false)
-                          : room < pending_.size() ? (errno = ENOSPC, false)
-                                                   : ::fallocate(fd_, FALLOC_FL_KEEP_SIZE, 0, size) == 0;
-    if (!reserved && errno != EOPNOTSUPP && errno != ENOSYS) {
-      const int error = errno;
-      (void)::ftruncate(fd_, oldSize);  // gives back what was reserved past the end
-      return Failed(error, true);
-    }
-    if (!reserved && size > oldSize) {
-      const std::string_view tail = std::string_view(pending_).substr(static_cast<size_t>(oldSize));
-      const size_t fits = std::min(tail.size(), room);
-      bool grown = ::lseek(fd_, oldSize, SEEK_SET) == oldSize && WriteAll(tail.substr(0, fits));
-      if (grown && fits < tail.size()) grown = (errno = ENOSPC, false);  // the injected full disk
-      if (grown) grown = ::fsync(fd_) == 0;
-      if (!grown) {
-        const int error = errno ? errno : EIO;
-        (void)::ftruncate(fd_, oldSize);
-        return Failed(error, true);
-      }
-    }
+  // certain; a full disk leaves the old bytes (and the old length) as they were.
+  errno = 0;
+  if (size > 0 && !MakeRoom(oldSize)) {
+    const int error = errno ? errno : EIO;
+    (void)::ftruncate(fd_, oldSize);  // gives back what was taken past the end
+    return Failed(error, true);
   }
+  BeforeReplace();
   // Only now over the old bytes (and over the part past them again, in room already had).
-  if (::lseek(fd_, 0, SEEK_SET) != 0 || !WriteAll(pending_) || ::ftruncate(fd_, size) != 0 || ::fsync(fd_) != 0)
-    return Failed();
+  if (!WriteAt(0, pending_) || ::ftruncate(fd_, size) != 0 || ::fsync(fd_) != 0) return Failed();
   // What the file holds now is what was written.
   if (::fstat(fd_, &st) != 0) return Failed();
   if (st.st_size != size) return Failed(EIO, true);
   return true;
 }
 
+bool AtomicFileWriter::Replace() {
+  if (::fsync(fd_) != 0) return Failed();
+  BeforeReplace();
+  // Only the temporary this save wrote goes over the target: one another program
+  // removed or replaced meanwhile is not this save's, and nothing is installed.
+  if (!NamesFile(tmp_, fd_)) return Failed(kTemporaryTaken, true);
+  if (std::rename(tmp_.c_str(), target_.c_str()) != 0) return Failed();
+  tmp_.clear();  // the target's name now
+  return true;
+}
+
 bool AtomicFileWriter::Commit() {
   if (!ok_ || committed_) return false;
   errno = 0;
-  if (direct_) {
-    ok_ = CommitInPlace();
-    pending_ = std::string();
-  } else if (::fsync(fd_) != 0) {
-    ok_ = Failed();
-  }
-  if (::close(fd_) != 0 && ok_) ok_ = Failed();
-  fd_ = -1;
-  if (ok_ && !direct_ && std::rename(tmp_.c_str(), target_.c_str()) != 0) ok_ = Failed();
+  ok_ = direct_ ? CommitInPlace() : Replace();
+  pending_ = std::string();
   if (!ok_) {
-    if (!tmp_.empty()) ::unlink(tmp_.c_str());
+    Discard();
     return false;
   }
+  // Flushed already: closing has nothing more to report. The lock goes with it.
+  ::close(std::exchange(fd_, -1));
   committed_ = true;
   return true;
 }

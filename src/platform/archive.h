@@ -4,6 +4,8 @@
 // in an error state with the framework's message.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -110,6 +112,9 @@ int LastFileError();
 // LastFileError() for a path that holds something other than a regular file (a
 // named pipe, a device, a socket): reading it could wait for ever or never end.
 inline constexpr int kNotRegularFile = 0x10000;
+// LastFileError() for a save whose temporary file another program removed or
+// replaced before it went over the target: nothing of it was installed.
+inline constexpr int kTemporaryTaken = 0x10001;
 
 // Every file the program reads goes through these two. The file is opened without
 // blocking and checked before a byte is read: anything but a regular file is
@@ -156,20 +161,29 @@ bool CreateEmptyFile(const std::string& path);
 
 // Writes data to path through a temporary file in the same folder that is flushed
 // and renamed over the target, so a failure leaves the old file as it was. A
-// symbolic link stays: the file it points at is replaced. A file there keeps its
-// permissions; one without write permission is not replaced (LastFileError()
-// EACCES). In a folder that takes no new file, a writable file there is written
-// in place instead: room for the whole new file is made certain first (reserved,
-// or, where the file system reserves nothing, the part past the old end written
-// first), then the rest written, flushed and its size checked; a full disk leaves
-// the old bytes. Temporary files an interrupted save of path left are removed
-// first (regular files of the writer's own names only; links stay).
+// symbolic link stays: the file it points at is replaced. A target that is there
+// and is no regular file (a folder, a named pipe, a device, once links are
+// followed) is refused as the readers refuse it (EISDIR, kNotRegularFile) and left
+// as it is. A file there keeps its permissions; one without write permission is
+// not replaced (LastFileError() EACCES).
+//
+// Saves of one file at once never fight: each writes a temporary of its own
+// ("<name>.tmp~", else the first free "<name>.tmp~N"; a name too long for those
+// takes a short one: its first characters, a mark of the whole name, ".tmp~N"),
+// holds a lock on it while it lives, and renames only that file; one another
+// program removed or replaced meanwhile fails the save (kTemporaryTaken).
+// Temporaries of path that no save holds are what interrupted saves left: they
+// are removed first (regular files of the writer's own names only; links stay).
+//
+// In a folder that takes no new file, a writable file there is written in place
+// instead, one such save at a time (another under way: EBUSY). No old byte is
+// written over until room for every byte is certain: reserved by the file system
+// (shared parts made the file's own first), or, where it reserves nothing, the
+// holes among the old bytes filled and the part past the old end written first.
+// A file system that writes every change to new room (copy-on-write) can promise
+// none: there the save is refused (EOPNOTSUPP) and the old bytes stay.
 bool WriteFileAtomic(const std::string& path, std::string_view data);
 
-// The same in pieces: Write appends to the temporary file beside path, Commit
-// flushes it and renames it over path. Without a successful Commit the temporary
-// file is removed and path stays as it was. Written in place, the pieces are held
-// until Commit.
 class AtomicFileWriter {
  public:
   explicit AtomicFileWriter(const std::string& path);
@@ -182,23 +196,40 @@ class AtomicFileWriter {
 
  private:
   bool WriteAll(std::string_view data);
+  void Discard();
+  bool Replace();
   bool CommitInPlace();
+  bool MakeRoom(off_t oldSize);
+  bool Reserve(int mode, off_t length);
+  bool FillHoles(off_t length);
+  bool WriteAt(off_t at, std::string_view data);
+  size_t Fits(off_t at, size_t length);
 
-  std::string target_, tmp_;  // native; tmp_ "" when writing in place
+  std::string target_, tmp_;  // native; tmp_ "" when writing in place or once renamed
   int fd_ = -1;
   bool ok_ = false;
   bool committed_ = false;
   bool direct_ = false;  // the folder took no temporary file: the target itself is open
   std::string pending_;  // what an in-place write holds until Commit
   size_t written_ = 0;
+  long long room_ = -1;  // in place, under the room test hook: what may still be taken
 };
 
 // Test hook: the next atomic writes fail after the given number of bytes (-1: off);
-// written in place, room for no more than that many bytes can be had.
+// written in place, room for no more than that many bytes can be had: a
+// reservation of more fails, and without one, bytes written over a hole or past
+// the end take room (over old bytes none).
 void SetWriteFailureAfter(long long bytes);
 // Test hook: the file system reserves no room ahead (fallocate unsupported, as on
 // ext2 and some network file systems).
 void SetRoomReservationUnsupported(bool unsupported);
+// Test hook: the file system copies on write (as btrfs does), so writing over old
+// bytes takes new room.
+void SetCopyOnWriteFileSystem(bool copies);
+// Test hook: runs when a save's bytes are all written and flushed, just before
+// they replace the target (the rename, or in place the first old byte written
+// over): a slow save, during which another one may run. Empty: none.
+void SetBeforeReplaceHook(std::function<void()> hook);
 // Test hook: folder (CP932) takes no new file, as a read-only folder does for a
 // user who is not its owner ("": none). Files already there stay writable.
 void SetFolderTakesNoNewFile(const std::string& folder);

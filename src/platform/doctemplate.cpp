@@ -207,6 +207,7 @@ void CRecentFileList::ReadList(Profile& profile) {
 }
 
 void CRecentFileList::WriteList(Profile& profile) const {
+  ProfileBatch batch(profile);
   for (int i = 0; i < size_; ++i) profile.WriteString(kRecentSection, RecentEntry(i), Entry(i));
 }
 

@@ -8,12 +8,17 @@
 #include "platform/file_dialog.h"
 #include "platform/frame.h"
 #include "platform/framework_messages.h"
+#include "platform/profile.h"
 #include "platform/prompt.h"
 
 namespace dov {
 
 CView::~CView() {
   if (document_) document_->RemoveView(this);
+}
+
+void CView::FocusArrives() {
+  if (frame_ && frame_->GetMainFrame()) frame_->GetMainFrame()->ActivateForFocus(this);
 }
 
 namespace {
@@ -104,8 +109,12 @@ bool CDocument::SaveModified() {
 void CDocument::SetPathName(const std::string& path, bool addToRecent) {
   path_ = FullPath(path);
   title_ = path_.substr(path_.find_last_of('/') + 1);
-  if (addToRecent && CWinApp::Current()) CWinApp::Current()->AddToRecentFileList(path_);
-  RememberFileFolder(path_);
+  {
+    // The recent files and the folder of the file's kind change together.
+    ProfileBatch batch(AppProfile());
+    if (addToRecent && CWinApp::Current()) CWinApp::Current()->AddToRecentFileList(path_);
+    RememberFileFolder(path_);
+  }
   UpdateFrameTitles();
   std::vector<CView*> views = views_;
   for (CView* v : views) v->OnPathNameChanged();

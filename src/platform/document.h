@@ -54,6 +54,8 @@ class CView : public CWnd {
     if (Host()) Host()->Invalidate();
   }
   virtual void OnActivateView(bool /*activate*/) {}
+  // The keyboard focus makes the view's frame the active one (CMDIFrameWnd::ActivateForFocus).
+  void FocusArrives() override;
   // The document took another path name (opened, or saved under a new name).
   virtual void OnPathNameChanged() {}
   // An edit the view holds that its document does not have yet (a grid's row

@@ -38,6 +38,7 @@ void RememberFileFolder(const std::string& path, const std::string& kind) {
   const std::string folder = path.substr(0, slash + 1);
   const size_t dot = path.find_last_of('.');
   const std::string own = dot != std::string::npos && dot > slash ? Kind(path.substr(dot + 1)) : std::string();
+  ProfileBatch batch(AppProfile());
   for (const std::string& k : {own, Kind(kind)})
     if (!k.empty()) AppProfile().WriteString(kFolderSection, k, folder);
 }

@@ -1,6 +1,7 @@
 #include "platform/frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/app.h"
 #include "platform/command_ids.h"
@@ -11,6 +12,19 @@
 #include "platform/window_list_dialog.h"
 
 namespace dov {
+
+namespace {
+// view hears OnActivateView(true); `heard`, the view that heard it last, hears
+// false first. Nothing when view heard it last.
+void TellActivation(CView*& heard, CView* view) {
+  if (heard == view) return;
+  if (CView* old = std::exchange(heard, nullptr)) old->OnActivateView(false);
+  heard = view;
+  if (!view) return;
+  if (CDocument* doc = view->GetDocument()) doc->ViewInputStarts(view);
+  view->OnActivateView(true);
+}
+}  // namespace
 
 // ---- status bar
 
@@ -78,9 +92,11 @@ void CFrameWnd::SetActiveView(CView* view, bool notify) {
   activeView_ = view;
   if (!view) return;
   if (notify) {
-    if (old && old != view) old->OnActivateView(false);
-    if (CDocument* doc = view->GetDocument()) doc->ViewInputStarts(view);
-    view->OnActivateView(true);
+    if (main_) {
+      main_->TellActivation(view);
+    } else {
+      TellActivation(old, view);
+    }
   }
   if (main_ && main_->Host() && main_->MDIGetActive() == this) main_->Host()->FocusView(this, view);
 }
@@ -204,6 +220,8 @@ void CMDIFrameWnd::DestroyChild(CFrameWnd* frame) {
   CDocument* doc = frame->GetActiveDocument();
   childList_.erase(it);
   activation_.erase(std::remove(activation_.begin(), activation_.end(), frame), activation_.end());
+  const std::vector<CView*>& panes = frame->Panes();
+  if (std::find(panes.begin(), panes.end(), activatedView_) != panes.end()) activatedView_ = nullptr;
   frame->DestroyPanes();
   if (host_) host_->DestroyFrameWindow(frame);
   auto owned = std::find_if(children_.begin(), children_.end(), [frame](auto& p) { return p.get() == frame; });
@@ -240,31 +258,53 @@ std::vector<std::string> CMDIFrameWnd::WindowListEntries() const {
   return entries;
 }
 
-void CMDIFrameWnd::MDIActivate(CFrameWnd* frame) {
-  if (std::find(childList_.begin(), childList_.end(), frame) == childList_.end()) return;
-  CFrameWnd* old = active_;
+bool CMDIFrameWnd::IsChild(const CFrameWnd* frame) const {
+  return frame && std::find(childList_.begin(), childList_.end(), frame) != childList_.end();
+}
+
+bool CMDIFrameWnd::Select(CFrameWnd* frame) {
   activation_.erase(std::remove(activation_.begin(), activation_.end(), frame), activation_.end());
   activation_.push_back(frame);
-  if (old == frame) {
-    if (host_) {
-      host_->ActivateFrameWindow(frame);
-      if (frame->GetActiveView()) host_->FocusView(frame, frame->GetActiveView());
-    }
-    return;
-  }
+  const bool changed = active_ != frame;
   active_ = frame;
-  if (old && old->GetActiveView()) old->GetActiveView()->OnActivateView(false);
   if (host_) {
     host_->ActivateFrameWindow(frame);
-    host_->SetMenu(CurrentMenu());
+    if (changed) host_->SetMenu(CurrentMenu());
   }
-  UpdateTitle();
-  if (CView* v = frame->GetActiveView()) {
-    if (CDocument* doc = v->GetDocument()) doc->ViewInputStarts(v);
-    v->OnActivateView(true);
-    if (host_) host_->FocusView(frame, v);
+  if (changed) UpdateTitle();
+  return changed;
+}
+
+void CMDIFrameWnd::TellActivation(CView* view) { dov::TellActivation(activatedView_, view); }
+
+void CMDIFrameWnd::MDIActivate(CFrameWnd* frame) {
+  if (!IsChild(frame)) return;
+  CView* view = frame->GetActiveView();
+  // The view losing the activation hears of it before the frames change.
+  if (activatedView_ != view)
+    if (CView* old = std::exchange(activatedView_, nullptr)) old->OnActivateView(false);
+  const bool changed = Select(frame);
+  if (view) {
+    TellActivation(view);
+    if (host_) host_->FocusView(frame, view);
   }
-  OnActiveFrameChanged();
+  if (changed) OnActiveFrameChanged();
+}
+
+void CMDIFrameWnd::ActivateByUser(CFrameWnd* frame, CView* view) {
+  if (!IsChild(frame)) return;
+  if (active_ != frame || activatedView_ != frame->GetActiveView()) MDIActivate(frame);
+  if (view && frame->GetActiveView() != view) frame->SetActiveView(view);
+}
+
+void CMDIFrameWnd::ActivateForFocus(CView* view) {
+  CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
+  if (!IsChild(frame)) return;
+  const std::vector<CView*>& panes = frame->Panes();
+  if (std::find(panes.begin(), panes.end(), view) == panes.end()) return;
+  if (active_ == frame && frame->activeView_ == view) return;
+  frame->activeView_ = view;
+  if (Select(frame)) OnActiveFrameChanged();
 }
 
 int CMDIFrameWnd::CurrentMenu() const { return active_ ? active_->MenuId() : defaultMenu_; }

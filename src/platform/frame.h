@@ -110,6 +110,8 @@ class CFrameWnd : public CCmdTarget {
   // The pane of the other kind, or nullptr.
   CView* OtherPane(const CView* view) const;
 
+  // The pane commands go to: the one the user activated, or the one the keyboard
+  // focus went to since.
   CView* GetActiveView() const { return activeView_; }
   // Makes view the active pane (OnActivateView false/true, focus).
   void SetActiveView(CView* view, bool notify = true);
@@ -167,8 +169,21 @@ class CMDIFrameWnd : public CCmdTarget {
   void DestroyChild(CFrameWnd* frame);
   const std::vector<CFrameWnd*>& Children() const { return childList_; }
   CFrameWnd* MDIGetActive() const { return active_; }
-  // Activates a document frame (the user's or the program's activation).
+  // Activates a document frame (the user's or the program's activation): its
+  // active view hears OnActivateView(true) unless it was the last to hear it.
   void MDIActivate(CFrameWnd* frame);
+  // The user's press into a frame: into pane view, or (null) its title bar or
+  // border. The frame is activated where it is not the active one, or where its
+  // view has not heard of it; the pane becomes the active one.
+  void ActivateByUser(CFrameWnd* frame, CView* view);
+  // The keyboard focus arrived in view. Its frame becomes the active frame and the
+  // view its active pane, so that menus, title, bars, status panes and commands
+  // follow the focus, wherever it came from. The views hear nothing of it
+  // (OnActivateView): a focus the program gives (the master's transfers) is no
+  // activation by the user, whose next one they hear.
+  void ActivateForFocus(CView* view);
+  // The view that last heard OnActivateView(true) and has not heard false since.
+  CView* ActivatedView() const { return activatedView_; }
   // Numbers the windows of a document ("title:1", "title:2") when it has several.
   void RenumberFrames(CDocument* document);
   // The window menu's entries for the document windows ("&1 title"), command
@@ -199,11 +214,20 @@ class CMDIFrameWnd : public CCmdTarget {
   virtual void OnActiveFrameChanged() {}
 
  private:
+  friend class CFrameWnd;
+  bool IsChild(const CFrameWnd* frame) const;
+  // Makes frame the active one for the window system, menus and title; true when
+  // it was not.
+  bool Select(CFrameWnd* frame);
+  // view hears OnActivateView(true), the view that heard it last false first;
+  // nothing when view heard it last.
+  void TellActivation(CView* view);
   MainFrameHost* host_ = nullptr;
   std::vector<std::unique_ptr<CFrameWnd>> children_;
   std::vector<CFrameWnd*> childList_;
   std::vector<CFrameWnd*> activation_;  // most recent last
   CFrameWnd* active_ = nullptr;
+  CView* activatedView_ = nullptr;
   int defaultMenu_ = 0;
   std::string baseTitle_;
   CStatusBar statusBar_;

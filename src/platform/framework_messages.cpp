@@ -24,6 +24,7 @@ const Message kTooManyOpen{"開いているファイルが多すぎます。"};
 const Message kIoError{"読み書き中に装置のエラーが起きました。"};
 const Message kNotRegular{"通常のファイルではありません (名前付きパイプ、装置など)。"};
 const Message kTooLarge{"ファイルが大きすぎます。"};
+const Message kTemporaryLost{"保存中の一時ファイルを別のプログラムが消したか置き換えました。"};
 const Message kQuota{"ディスクの使用量が割り当ての上限に達しました。"};
 const Message kOtherDevice{"別のドライブへは移動できません。"};
 const Message kLinkLoop{"シンボリック リンクをたどれません。"};
@@ -53,6 +54,7 @@ std::string SystemErrorText(int error) {
     case ENFILE: return kTooManyOpen;
     case EIO: return kIoError;
     case kNotRegularFile: return kNotRegular;
+    case kTemporaryTaken: return kTemporaryLost;
     case EFBIG:
     case EOVERFLOW: return kTooLarge;
     case EXDEV: return kOtherDevice;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/archive.h"
@@ -53,6 +55,48 @@ bool LinkTarget(const std::string& nativePath, std::string& target) {
   }
   errno = ELOOP;
   return false;
+}
+
+std::string NameMark(std::string_view name) {
+  uint32_t hash = 2166136261u;  // FNV-1a
+  for (const unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  char mark[16];
+  std::snprintf(mark, sizeof mark, "~%08x", static_cast<unsigned>(hash));
+  return mark;
+}
+
+namespace {
+// The longest name the file system takes in the folder of a native path.
+size_t NameLimit(const std::string& nativePath) {
+  const size_t slash = nativePath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativePath.substr(0, slash);
+  const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return limit > 0 ? static_cast<size_t>(limit) : 255;
+}
+}  // namespace
+
+std::string PathWithinNameLimit(const std::string& start, const std::string& end) {
+  const std::string whole = start + end;
+  // "/" is never the second byte of a character.
+  const size_t slash = whole.find_last_of('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string name = whole.substr(nameStart);
+  const size_t limit = NameLimit(NativePath(whole));
+  if (NativePath(name).size() <= limit || nameStart > start.size()) return whole;
+  const std::string mark = NameMark(name);
+  const size_t fixed = NativePath(mark + end).size();
+  if (fixed >= limit) return whole;
+  // The whole characters of the name's start whose system spelling fits.
+  const std::string_view cut = std::string_view(start).substr(nameStart);
+  size_t taken = 0, bytes = 0;
+  while (taken < cut.size()) {
+    const size_t length = IsLeadByte(static_cast<unsigned char>(cut[taken])) && taken + 1 < cut.size() ? 2 : 1;
+    const size_t native = NativePath(std::string(cut.substr(taken, length))).size();
+    if (fixed + bytes + native > limit) break;
+    bytes += native;
+    taken += length;
+  }
+  return start.substr(0, nameStart + taken) + mark + end;
 }
 
 namespace {

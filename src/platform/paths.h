@@ -25,4 +25,14 @@ bool SamePath(const std::string& a, const std::string& b);
 // for a loop of links (errno ELOOP) or an unreadable link.
 bool LinkTarget(const std::string& nativePath, std::string& target);
 
+// A short mark of a name ("~" and eight hex digits of its hash), which tells apart
+// two long names cut to the same start.
+std::string NameMark(std::string_view name);
+
+// start + end (CP932) as a path whose last name the file system takes: as it is
+// when that name fits its folder's limit, else with the name's part in start cut
+// at a character boundary and marked with NameMark of the whole name, so that
+// two long names keep two names. end (the name's last part) is kept whole.
+std::string PathWithinNameLimit(const std::string& start, const std::string& end);
+
 }  // namespace dov

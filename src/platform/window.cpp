@@ -107,6 +107,8 @@ void FlushState(const std::shared_ptr<ViewEvents::State>& s) {
     if (s->focusWanted != s->focusDelivered) {
       s->focusDelivered = s->focusWanted;
       if (s->focusWanted) {
+        s->view->FocusArrives();
+        if (!s->alive) return;
         s->view->OnSetFocus();
       } else {
         s->view->OnKillFocus();

@@ -101,6 +101,10 @@ class CWnd : public CCmdTarget {
   virtual void OnTimer(int /*id*/) {}
   // Menu, accelerator and toolbar commands come through CCmdTarget::OnCommand.
 
+  // The window system's own step when the keyboard focus arrives, before
+  // OnSetFocus: a document's view makes its frame the active one.
+  virtual void FocusArrives() {}
+
  private:
   WindowHost* host_ = nullptr;
 };

@@ -473,14 +473,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
       return false;
     }
   } else if (e->type() == QEvent::MouseButtonPress) {
-    // A press in a pane activates its frame and makes it the active pane.
-    CFrameWnd* frame;
-    CView* view;
-    if (PaneOf(watched, frame, view)) {
-      Dispatch([frame, view] {
-        if (frame->GetMainFrame()->MDIGetActive() != frame) frame->GetMainFrame()->MDIActivate(frame);
-        if (frame->GetActiveView() != view) frame->SetActiveView(view);
-      });
+    // A press in a pane activates its frame and makes it the active pane; one on a
+    // window's title bar or border activates the window.
+    CFrameWnd* frame = nullptr;
+    CView* view = nullptr;
+    if (PaneOf(watched, frame, view) || (frame = FrameAt(watched))) {
+      Dispatch([this, frame, view] { frame_->ActivateByUser(frame, view); });
       UpdateCommandUi();
     }
   }
@@ -633,6 +631,13 @@ QMdiSubWindow* MainWindow::SubWindowOf(CFrameWnd* frame) const {
 CFrameWnd* MainWindow::FrameOf(QMdiSubWindow* sub) const {
   for (auto& [frame, fw] : frames_)
     if (fw.sub == sub) return frame;
+  return nullptr;
+}
+
+CFrameWnd* MainWindow::FrameAt(QObject* o) const {
+  if (!o->isWidgetType()) return nullptr;
+  for (QWidget* w = static_cast<QWidget*>(o); w; w = w->parentWidget())
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return FrameOf(sub);
   return nullptr;
 }
 

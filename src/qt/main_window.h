@@ -51,8 +51,9 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   // The toolbar button of command id, or null.
   QToolButton* CommandButton(int id) const;
   int MenuId() const { return menuId_; }
-  // Gives w the keyboard focus for the program: the sub-window activation that
-  // Qt makes of it is not the user's, so the active frame stays.
+  // Gives w the keyboard focus for the program. The sub-window activation that Qt
+  // makes of it is not the user's: the frame becomes the active one as the focus
+  // arrives (CMDIFrameWnd::ActivateForFocus), its views hearing nothing of it.
   void FocusByProgram(QWidget* w);
   // Texts of the status panes, as shown.
   QString StatusText(int index) const;
@@ -107,6 +108,8 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   CFrameWnd* FrameOf(QMdiSubWindow* sub) const;
   // The frame and pane a widget belongs to.
   bool PaneOf(QObject* o, CFrameWnd*& frame, CView*& view) const;
+  // The frame whose window holds a widget (its panes, title bar or border), or null.
+  CFrameWnd* FrameAt(QObject* o) const;
   bool MatchAccelerator(QKeyEvent* e);
   void OnSubWindowActivated(QMdiSubWindow* sub);
   // Moves the window, and shrinks it where it is larger, so that its frame, title

@@ -1,5 +1,6 @@
 // The profile in QSettings (organisation "Ruvo", application "dov"): section/entry
-// keys, values stored as UTF-8 text.
+// keys, values stored as UTF-8 text. Each store is one sync of the file, which
+// QSettings writes whole beside it and renames over it.
 #pragma once
 
 #include <QSettings>
@@ -11,9 +12,10 @@ namespace dov::qt {
 class QtProfile : public Profile {
  public:
   QtProfile();
-  std::string GetString(const std::string& section, const std::string& entry,
-                        const std::string& defaultValue) override;
-  void WriteString(const std::string& section, const std::string& entry, const std::string& value) override;
+
+ protected:
+  bool Read(const std::string& section, const std::string& entry, std::string& value) override;
+  void Store(const std::vector<Value>& values) override;
 
  private:
   QSettings settings_;

@@ -310,9 +310,11 @@ void ViewWidget::KillTimer(int id) {
 }
 
 void ViewWidget::SetFocus() {
-  // The program's focus (the master's transfers into an estimate) leaves the
-  // active frame as it is.
+  // The program's focus (the master's transfers into an estimate) makes the frame
+  // the active one at once, without the user's activation: after a dialog the
+  // focus itself arrives only when the main window is active again.
   if (auto* main = qobject_cast<MainWindow*>(window())) {
+    if (view_ && isVisible()) Dispatch([this] { view_->FocusArrives(); });
     main->FocusByProgram(this);
   } else {
     QWidget::setFocus(Qt::OtherFocusReason);

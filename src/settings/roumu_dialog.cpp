@@ -88,16 +88,17 @@ std::vector<std::string> LabourFileLines(std::string_view bytes) {
 
 namespace {
 
-// The estimate recalculated is the one whose list was stored: the grid of
-// CurrentDovDoc (CurrentDovView may belong to another estimate). Its rows are
-// repainted, so the new prices show at once.
+// The estimate recalculated is the one whose list was stored, through its own
+// grid (CurrentDovView may belong to another estimate). Its rows are repainted,
+// so the new prices show at once; every other estimate that reads the file
+// takes the list stored and is recalculated too.
 LabourListHooks FreshHooks() {
   LabourListHooks h;
-  h.recalcEstimate = [] {
-    CDovDoc* doc = estimateGlobals.CurrentDovDoc;
-    if (auto* view = doc ? dynamic_cast<CDovView*>(doc->Grid()) : nullptr) {
+  h.recalcEstimate = [](CDovDoc& doc, const std::string& pathBefore) {
+    if (auto* view = dynamic_cast<CDovView*>(doc.Grid())) {
       view->RecalcAll();
       view->RedrawRows();
+      view->ShareSettingsFile(doc, CDovDoc::SettingsFile::kLabourList, pathBefore, false);
     }
   };
   return h;
@@ -179,7 +180,7 @@ void CRoumuDialog::OnDblClk() {
 }
 
 bool CRoumuDialog::LineFromBoxes(std::string& line) {
-  if (!estimateGlobals.CurrentDovDoc) {
+  if (!SettingsDocument()) {
     MessageBox(settingsmsg::kNeedEstimate);
     return false;
   }
@@ -240,7 +241,7 @@ void CRoumuDialog::OnInsert() {
 }
 
 void CRoumuDialog::OnDelete() {
-  if (!estimateGlobals.CurrentDovDoc) {
+  if (!SettingsDocument()) {
     MessageBox(settingsmsg::kNeedEstimate);
     return;
   }
@@ -256,13 +257,14 @@ void CRoumuDialog::OnSendToDetail() {
 }
 
 void CRoumuDialog::OnOK() {
-  CDovDoc* doc = estimateGlobals.CurrentDovDoc;
+  CDovDoc* doc = SettingsDocument();
   if (!doc) {
     MessageBox(settingsmsg::kNeedEstimate);
     if (UpdateData(true)) EndDialog(IDOK);
     return;
   }
   const std::vector<std::string> lines = WorkingLines();
+  const std::string pathBefore = doc->labourListPath;
   if (!WriteSettingsBytes(doc->labourListPath, LabourFileBytes(lines), profile_files::kRoumu,
                           &settingsmsg::kCannotCreateLabourFile))
     return;
@@ -273,7 +275,7 @@ void CRoumuDialog::OnOK() {
   doc->labourCount = count;
 
   LabourListHooks& hooks = CurrentLabourListHooks();
-  if (hooks.recalcEstimate) hooks.recalcEstimate();
+  if (hooks.recalcEstimate) hooks.recalcEstimate(*doc, pathBefore);
   if (!hooks.recalcMaster || !hooks.recalcMaster()) MessageBox(settingsmsg::kNoMasterToConvert);
   MessageBox(settingsmsg::kRestartToApply);
   if (UpdateData(true)) EndDialog(IDOK);

@@ -13,6 +13,8 @@
 
 namespace dov {
 
+class CDovDoc;
+
 namespace roumu_ids {
 inline constexpr int kNo = 1000, kTrade = 1001, kPrice1 = 1017, kPrice2 = 1002, kList = 1003;
 inline constexpr int kCorrect = 1030, kAppend = 1029, kInsert = 1032, kDelete = 1031, kSendToDetail = 1033;
@@ -27,10 +29,10 @@ std::string LabourFileBytes(const std::vector<std::string>& lines);
 std::vector<std::string> LabourFileLines(std::string_view bytes);
 
 // What storing the list sets off outside the settings module: the recalculation
-// of the current estimate and of the open master. recalcMaster returns false when
-// no master is open.
+// of the estimate that stored it (whose list was read from pathBefore), and of
+// the open master. recalcMaster returns false when no master is open.
 struct LabourListHooks {
-  std::function<void()> recalcEstimate;
+  std::function<void(CDovDoc& doc, const std::string& pathBefore)> recalcEstimate;
   std::function<bool()> recalcMaster;
 };
 LabourListHooks& CurrentLabourListHooks();

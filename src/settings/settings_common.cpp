@@ -17,7 +17,7 @@ std::string ProfilePath(const ProfileFile& file) {
   return AppProfile().GetString(file.section, file.entry, ProgramFolder() + Cp(file.defaultName));
 }
 
-CDovDoc* SettingsDocument() { return estimateGlobals.CurrentDovDoc; }
+CDovDoc* SettingsDocument() { return CDovDoc::Front(); }
 
 std::string& SettingsImage(CDovDoc& doc) {
   if (doc.settingsImage.size() < static_cast<size_t>(settings_record::kLength))

@@ -13,7 +13,8 @@ namespace dov {
 
 class CDovDoc;
 
-// The current estimate document (CurrentDovDoc), or none.
+// The estimate the settings dialogs act on: the one whose window is in front;
+// from another kind of window, the current estimate (CurrentDovDoc); or none.
 CDovDoc* SettingsDocument();
 
 // The document's settings image, completed with blanks to its 1024 characters

@@ -102,13 +102,16 @@ TEST_F(ShellTest, PlacementComesFromAndGoesToSectionGeneral) {
   // Closed maximised: the normal placement is stored with the state.
   host_.rect = Rect{5, 6, 1005, 706};
   host_.maximized = true;
+  const int writes = profile_.Writes();
   EXPECT_TRUE(theApp.RouteCommand(ID_APP_EXIT));
   EXPECT_TRUE(host_.closed);
-  EXPECT_EQ(profile_.GetInt("General", "WindowX", 0), 5);
-  EXPECT_EQ(profile_.GetInt("General", "WindowY", 0), 6);
-  EXPECT_EQ(profile_.GetInt("General", "WindowW", 0), 1000);
-  EXPECT_EQ(profile_.GetInt("General", "WindowH", 0), 700);
-  EXPECT_EQ(profile_.GetInt("General", "WindowMaximized", 0), 1);
+  // The placement reaches the store whole, in one write.
+  EXPECT_EQ(profile_.Writes(), writes + 1);
+  EXPECT_EQ(profile_.Stored("General", "WindowX"), "5");
+  EXPECT_EQ(profile_.Stored("General", "WindowY"), "6");
+  EXPECT_EQ(profile_.Stored("General", "WindowW"), "1000");
+  EXPECT_EQ(profile_.Stored("General", "WindowH"), "700");
+  EXPECT_EQ(profile_.Stored("General", "WindowMaximized"), "1");
   EXPECT_EQ(host_.savedBarState, "MainFrameBarState");
 
   theApp.Shutdown();

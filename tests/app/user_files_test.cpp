@@ -19,7 +19,7 @@ class UserFilesTest : public dovtest::DovTest {
  protected:
   void SetUp() override {
     DovTest::SetUp();
-    program_ = TempPath("share/dov/");
+    program_ = TempPath("share/dov/starter/");
     user_ = TempPath("home/dov/");
     std::filesystem::create_directories(program_);
     SetProgramFolder(program_);
@@ -41,6 +41,8 @@ TEST_F(UserFilesTest, DefaultsAreCopiedOnceAndTheProfilePointsAtTheCopies) {
   ASSERT_TRUE(WriteFileAtomic(program_ + Cp("労務単価.rab"), "labour"));
   ASSERT_TRUE(WriteFileAtomic(program_ + Cp("ﾏｽﾀｰ.mst"), "master"));
   ASSERT_TRUE(PrepareUserFiles());
+  // The profile's entries of a first start are written together.
+  EXPECT_EQ(profile_.Writes(), 1);
   EXPECT_EQ(profile_.GetString("Roumu_Section", "Roumu_File", ""), user_ + Cp("労務単価.rab"));
   EXPECT_EQ(Read(user_ + Cp("労務単価.rab")), "labour");
   EXPECT_EQ(profile_.GetString("Master_Section", "Master_Dat", ""), user_ + Cp("ﾏｽﾀｰ.mst"));
@@ -66,6 +68,32 @@ TEST_F(UserFilesTest, DefaultsAreCopiedOnceAndTheProfilePointsAtTheCopies) {
   EXPECT_EQ(Read(user_ + Cp("労務単価.rab")), "labour");
 }
 
+// Installed under ~/.local, share/dov is the user's own folder: an earlier install
+// left its files there, and they are the user's copies now. The starter set lies
+// apart, and a deleted copy comes back from it.
+TEST_F(UserFilesTest, AnInstallWhoseShareFolderIsTheUsersFolderKeepsTheUsersFiles) {
+  const std::string local = TempPath("local/");
+  std::filesystem::create_directories(TempPath("local/bin"));
+  std::filesystem::create_directories(TempPath("local/share/dov/starter"));
+  SetUserFolder(local + "share/dov/");
+  SetProgramFolder(ProgramFolderFor(local + "bin/"));
+  EXPECT_EQ(ProgramFolder(), local + "share/dov/starter/");
+  for (const char* name : {"労務単価.rab", "設定.stt", "ヘッダー.hdr"})
+    ASSERT_TRUE(WriteFileAtomic(ProgramFolder() + Cp(name), std::string("starter ") + name));
+  ASSERT_TRUE(WriteFileAtomic(UserFolder() + Cp("労務単価.rab"), "the user's rates"));
+  ASSERT_TRUE(WriteFileAtomic(UserFolder() + Cp("設定.stt"), "the user's settings"));
+
+  ASSERT_TRUE(PrepareUserFiles());
+  EXPECT_EQ(Read(UserFolder() + Cp("労務単価.rab")), "the user's rates");
+  EXPECT_EQ(Read(UserFolder() + Cp("設定.stt")), "the user's settings");
+  EXPECT_EQ(profile_.GetString("Roumu_Section", "Roumu_File", ""), UserFolder() + Cp("労務単価.rab"));
+  EXPECT_EQ(Read(UserFolder() + Cp("ヘッダー.hdr")), "starter ヘッダー.hdr");
+  std::filesystem::remove(NativePath(UserFolder() + Cp("ヘッダー.hdr")));
+  ASSERT_TRUE(PrepareUserFiles());
+  EXPECT_EQ(Read(UserFolder() + Cp("ヘッダー.hdr")), "starter ヘッダー.hdr");
+  EXPECT_EQ(profile_.GetString("Headder_Section", "Headder_Form", ""), UserFolder() + Cp("ヘッダー.hdr"));
+}
+
 TEST_F(UserFilesTest, WithoutAUserFolderNothingChanges) {
   ASSERT_TRUE(WriteFileAtomic(program_ + Cp("労務単価.rab"), "labour"));
   SetUserFolder("");
@@ -78,7 +106,7 @@ TEST_F(UserFilesTest, TheProgramFolderOfABuildTreeAndOfAnInstalledTree) {
   const std::string build = TempPath("checkout/build");
   std::filesystem::create_directories(build);
   EXPECT_EQ(ProgramFolderFor(build), build + "/");
-  // An installed tree: bin/ beside share/dov/.
+  // An installed tree: bin/ beside share/dov/starter/.
   std::filesystem::create_directories(TempPath("bin"));
   EXPECT_EQ(ProgramFolderFor(TempPath("bin") + "/"), program_);
 }

@@ -2,6 +2,9 @@
 // dialog into a folder with a Japanese name, and read back: the workbooks through
 // openpyxl, the text files as CP932.
 #include <QDir>
+#include <algorithm>
+#include <map>
+#include <optional>
 
 #include "e2e_support.h"
 #include "fixtures.h"
@@ -13,6 +16,10 @@
 #include "platform/number.h"
 #include "qt/template_dialog.h"
 #include "res/resource.h"
+#include "settings/option_dialogs.h"
+#include "settings/settings_common.h"
+#include "estimate/settings_records.h"
+#include "platform/profile.h"
 #include "totals/total_dialogs.h"
 
 namespace e2e {
@@ -111,6 +118,7 @@ struct PriceTable {
   std::string title;
   std::vector<std::pair<std::string, double>> lines;
   double total = 0;
+  bool withTotal = true;  // a table of the exports in labour-cost mode may have no 計
 };
 
 // The tables of MasterRowsEstimateFileBytes in composite mode under 公共事業用四捨五入,
@@ -135,10 +143,11 @@ class TableReader {
     if (name.empty()) {
       open_ = false;
     } else if (!open_) {
-      tables_.push_back({name, {}, 0});
+      tables_.push_back({name, {}, 0, false});
       open_ = true;
     } else if (name == "　　　計　　　") {
       tables_.back().total = amount;
+      tables_.back().withTotal = true;
     } else if (name != "複　合　単　価") {
       tables_.back().lines.emplace_back(name, amount);
     }
@@ -164,8 +173,11 @@ void ExpectTables(const std::vector<PriceTable>& got, const std::vector<PriceTab
     EXPECT_EQ(g.title, e.title) << what << ", table " << t;
     double sum = 0;
     for (const auto& [name, amount] : g.lines) sum += amount;
-    EXPECT_NEAR(sum, g.total, 0.005) << what << ": the lines of " << g.title << " do not add up to 計";
-    EXPECT_NEAR(g.total, e.total, 0.005) << what << ", " << g.title;
+    EXPECT_EQ(g.withTotal, e.withTotal) << what << ", " << g.title;
+    if (e.withTotal) {
+      EXPECT_NEAR(sum, g.total, 0.005) << what << ": the lines of " << g.title << " do not add up to 計";
+      EXPECT_NEAR(g.total, e.total, 0.005) << what << ", " << g.title;
+    }
     ASSERT_EQ(g.lines.size(), e.lines.size()) << what << ", " << g.title;
     for (size_t l = 0; l < g.lines.size(); ++l) {
       EXPECT_EQ(g.lines[l].first, e.lines[l].first) << what << ", " << g.title << " line " << l;
@@ -181,29 +193,23 @@ std::string Printed(double v) {
   return digits;
 }
 
-// Rows sent from the master have no 名称 on material line 1: the unit-price sheet
-// shows that line by the row's 品名, in the workbook, the printed sheets and the
-// text export, and every table's lines add up to its 計.
-TEST_F(ExportFlowTest, RowsFromTheMasterShowTheirMaterialOnEveryUnitPriceSheet) {
-  WriteBytes(Path("master_rows.DOV"), MasterRowsEstimateFileBytes());
-  ASSERT_TRUE(Open(Path("master_rows.DOV")));
-
-  const std::string workbook = folder_ + "/単価表.xlsx";
-  Export(dov::ID_PRICE_TABLE_EXCEL_OUTPUT, xids::kPath, workbook);
+// The tables of the 代価表 sheet of a workbook, from columns B (name) and G (amount).
+std::vector<PriceTable> BookTables(const std::string& workbook) {
   const dovtest::WorkbookFacts book = dovtest::ReadWorkbook(workbook);
-  TableReader fromBook;
+  TableReader reader;
   for (int r = 2;; ++r) {
     const std::string b = dovtest::Fact(book, "代価表!B" + std::to_string(r));
     const std::string g = dovtest::Fact(book, "代価表!G" + std::to_string(r));
     if (g == "<none>") break;  // the filler rows hold no value
-    fromBook.Line(b == "<none>" ? std::string() : Trimmed(b.substr(2)), std::stod(g.substr(2)));
+    reader.Line(b == "<none>" ? std::string() : Trimmed(b.substr(2)), std::stod(g.substr(2)));
   }
-  ExpectTables(fromBook.Tables(), MasterRowTables(), "the workbook");
+  return reader.Tables();
+}
 
-  const std::string text = folder_ + "/単価表.TXT";
-  Export(32848, pids::IDC_PATH, text);
-  TableReader fromText;
-  const std::string lines = Text(text);
+// The tables of a unit-price text export (UTF-8), from its second (name) and
+// seventh (amount) columns.
+std::vector<PriceTable> TextTables(const std::string& lines) {
+  TableReader reader;
   size_t at = lines.find("\r\n") + 2;  // after the title line
   for (size_t end; (end = lines.find("\r\n", at)) != std::string::npos; at = end + 2) {
     std::vector<std::string> cols;
@@ -213,17 +219,13 @@ TEST_F(ExportFlowTest, RowsFromTheMasterShowTheirMaterialOnEveryUnitPriceSheet) 
       cols.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
       if (tab == std::string::npos) break;
     }
-    fromText.Line(cols.size() > 1 ? Trimmed(cols[1]) : std::string(),
-                  cols.size() > 6 ? dov::ReadNumber(cols[6]) : 0);
+    reader.Line(cols.size() > 1 ? Trimmed(cols[1]) : std::string(), cols.size() > 6 ? dov::ReadNumber(cols[6]) : 0);
   }
-  ExpectTables(fromText.Tables(), MasterRowTables(), "the text export");
+  return reader.Tables();
+}
 
-  // 印刷 of 複合単価表: one table a page, each with its lines' amounts.
-  const std::string pdf = Path("単価表.pdf");
-  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, pids::IDC_FUKUGOU); }));
-  answers_.Next(PrintToPdf(pdf));
-  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT));
-  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+// The text of each printed page of a PDF.
+std::vector<std::string> PrintedPages(const std::string& pdf) {
   std::vector<std::string> pages;
   const std::string printed = PdfText(pdf);
   for (size_t from = 0, ff; from < printed.size(); from = ff + 1) {
@@ -231,23 +233,184 @@ TEST_F(ExportFlowTest, RowsFromTheMasterShowTheirMaterialOnEveryUnitPriceSheet) 
     if (ff == std::string::npos) ff = printed.size();
     if (printed.find_first_not_of(" \n", from) < ff) pages.push_back(printed.substr(from, ff - from));
   }
-  ASSERT_EQ(pages.size(), MasterRowTables().size()) << printed;
-  // The page draws its labels cell by cell: names are compared without blanks.
-  auto squeezed = [](std::string s) {
-    for (const std::string blank : {"　", " "})
-      for (size_t at; (at = s.find(blank)) != std::string::npos;) s.erase(at, blank.size());
-    return s;
-  };
+  return pages;
+}
+
+// The page draws its labels cell by cell: names are compared without blanks.
+std::string Squeezed(std::string s) {
+  for (const std::string blank : {"　", " "})
+    for (size_t at; (at = s.find(blank)) != std::string::npos;) s.erase(at, blank.size());
+  return s;
+}
+
+// Each printed sheet's lines as pdftotext places their words: each line's first
+// word, and the number in its 金額 column (a word ending between the left edges
+// of the column titles 金 and 備), if any. The page's title lines are left out.
+struct PrintedLine {
+  std::string label;
+  std::optional<double> amount;
+};
+std::vector<std::vector<PrintedLine>> PrintedAmounts(const std::string& pdf) {
+  const std::string html = dovqttest::RunCommand("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+  std::vector<std::vector<PrintedLine>> pages;
+  for (size_t page = html.find("<page"); page != std::string::npos;) {
+    const size_t next = html.find("<page", page + 1);
+    struct Word {
+      double x0, x1;
+      std::string text;
+    };
+    std::map<int, std::vector<Word>> byLine;  // by yMin in tenths of a point
+    for (size_t at = html.find("<word", page); at < next && at != std::string::npos; at = html.find("<word", at + 1)) {
+      auto attr = [&](const char* name) {
+        const size_t v = html.find(std::string(name) + "=\"", at) + std::string(name).size() + 2;
+        return std::stod(html.substr(v, html.find('"', v) - v));
+      };
+      const size_t open = html.find('>', at) + 1;
+      byLine[static_cast<int>(attr("yMin") * 10)].push_back({attr("xMin"), attr("xMax"),
+                                                               html.substr(open, html.find("</word>", open) - open)});
+    }
+    double amountFrom = -1, amountTo = -1;
+    std::vector<PrintedLine> lines;
+    for (auto& [y, words] : byLine) {
+      std::sort(words.begin(), words.end(), [](const Word& a, const Word& b) { return a.x0 < b.x0; });
+      if (amountFrom < 0) {  // the column titles
+        for (const Word& w : words) {
+          if (w.text == "金") amountFrom = w.x0;
+          if (w.text == "備") amountTo = w.x0;
+        }
+        continue;
+      }
+      PrintedLine line{words.front().text, std::nullopt};
+      for (const Word& w : words)
+        if (w.x1 > amountFrom && w.x1 < amountTo && w.text.find_first_not_of("0123456789,.") == std::string::npos) {
+          std::string digits = w.text;
+          std::erase(digits, ',');
+          line.amount = std::stod(digits);
+        }
+      if (line.label.find_first_not_of("-0123456789") != std::string::npos) lines.push_back(line);  // not the page number
+    }
+    pages.push_back(lines);
+    page = next;
+  }
+  return pages;
+}
+
+// A printed sheet's 金額 column: the row's title line without an amount, then
+// each line's amount as expected (none for a line of no amount), 計, 複合単価.
+void ExpectPrintedAmounts(const std::vector<PrintedLine>& page, const PriceTable& e) {
+  ASSERT_EQ(page.size(), e.lines.size() + 3) << e.title;
+  EXPECT_FALSE(page[0].amount) << e.title << ": its title line";
+  double sum = 0;
+  for (size_t l = 0; l < e.lines.size(); ++l) {
+    const std::optional<double> shown = page[l + 1].amount;
+    if (e.lines[l].second == 0) {
+      EXPECT_FALSE(shown) << e.title << " line " << l << " shows " << shown.value_or(0) << " for no amount";
+    } else {
+      EXPECT_TRUE(shown && *shown == e.lines[l].second) << e.title << " line " << l;
+    }
+    sum += shown.value_or(0);
+  }
+  EXPECT_EQ(page[e.lines.size() + 1].label, "計");
+  EXPECT_EQ(page[e.lines.size() + 1].amount, std::optional<double>(e.total)) << e.title;
+  EXPECT_EQ(sum, e.total) << e.title << ": the 金額 column does not add up to 計";
+}
+
+// A printed sheet shows every line's name and amount, and 計.
+void ExpectPrintedTable(const std::string& page, const PriceTable& e) {
+  for (const auto& [name, amount] : e.lines) {
+    EXPECT_NE(Squeezed(page).find(Squeezed(name)), std::string::npos) << e.title << " lacks " << name << "\n" << page;
+    if (amount != 0) EXPECT_NE(page.find(Printed(amount)), std::string::npos) << e.title << " lacks " << Printed(amount) << "\n" << page;
+  }
+  EXPECT_NE(page.find(Printed(e.total)), std::string::npos) << e.title << "\n" << page;
+}
+
+// Rows sent from the master have no 名称 on material line 1: the unit-price sheet
+// shows that line by the row's 品名, in the workbook, the printed sheets and the
+// text export, and every table's lines add up to its 計.
+TEST_F(ExportFlowTest, RowsFromTheMasterShowTheirMaterialOnEveryUnitPriceSheet) {
+  WriteBytes(Path("master_rows.DOV"), MasterRowsEstimateFileBytes());
+  ASSERT_TRUE(Open(Path("master_rows.DOV")));
+
+  const std::string workbook = folder_ + "/単価表.xlsx";
+  Export(dov::ID_PRICE_TABLE_EXCEL_OUTPUT, xids::kPath, workbook);
+  ExpectTables(BookTables(workbook), MasterRowTables(), "the workbook");
+
+  const std::string text = folder_ + "/単価表.TXT";
+  Export(32848, pids::IDC_PATH, text);
+  ExpectTables(TextTables(Text(text)), MasterRowTables(), "the text export");
+
+  // 印刷 of 複合単価表: one table a page, each with its lines' amounts.
+  const std::string pdf = Path("単価表.pdf");
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, pids::IDC_FUKUGOU); }));
+  answers_.Next(PrintToPdf(pdf));
+  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  const std::vector<std::string> pages = PrintedPages(pdf);
+  ASSERT_EQ(pages.size(), MasterRowTables().size());
   for (size_t t = 0; t < pages.size(); ++t) {
     const PriceTable& e = MasterRowTables()[t];
-    for (const auto& [name, amount] : e.lines) {
-      EXPECT_NE(squeezed(pages[t]).find(squeezed(name)), std::string::npos) << e.title << " lacks " << name << "\n" << pages[t];
-      EXPECT_NE(pages[t].find(Printed(amount)), std::string::npos) << e.title << " lacks " << Printed(amount) << "\n" << pages[t];
-    }
-    EXPECT_NE(pages[t].find(Printed(e.total)), std::string::npos) << e.title << "\n" << pages[t];
+    ExpectPrintedTable(pages[t], e);
     if (e.lines[0].first == e.title) {  // the row's own material line under its title
-      const std::string page = squeezed(pages[t]), title = squeezed(e.title);
+      const std::string page = Squeezed(pages[t]), title = Squeezed(e.title);
       EXPECT_NE(page.find(title, page.find(title) + 1), std::string::npos) << e.title << "\n" << pages[t];
+    }
+  }
+}
+
+// The unit-price sheet in all four forms, in both calculation modes: a material
+// line shown for its price without a quantity shows no amount (its 単価2 is no
+// amount), and in labour-cost mode the exports write the labour lines of a table
+// whose 計 holds them. Every table's lines add up to its 計.
+TEST_F(ExportFlowTest, EveryUnitPriceTableAddsUpToItsTotalInEveryFormAndMode) {
+  // Trade 1 at 25,000: labour line 0.01 x 25,000 = 250.
+  WriteBytes(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kRoumu)),
+             dov::LabourRecordFromLine(dov::FormatLabourLine(" 1", dov::Cp("電工"), "     25000", "     25000")));
+  WriteBytes(Path("unit.DOV"), UnitPriceSheetEstimateFileBytes());
+  ASSERT_TRUE(Open(Path("unit.DOV")));
+  const PriceTable cable{"ケーブル配線", {{"ＶＶＦケーブル", 100}, {"労　　務　　費", 250}}, 350};
+  // Line 1 has a price and no quantity: no amount. 120 against 計 120.
+  const PriceTable light{"照明器具", {{"照明器具", 0}, {"取付金具", 120}}, 120};
+  PriceTable lightNoTotal = light;  // in labour-cost mode, 材料を合計 alone: no 計
+  lightNoTotal.withTotal = false;
+  const struct {
+    const char* mode;
+    std::vector<PriceTable> exported, printed;
+  } passes[] = {{"composite", {cable, light}, {cable, light}}, {"labour cost", {cable, lightNoTotal}, {cable, light}}};
+  for (const auto& pass : passes) {
+    SCOPED_TRACE(pass.mode);
+    if (&pass != &passes[0]) {
+      // 複合単価か労務費計上して積算を選択: labour costs, the rows kept as they are.
+      answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+        Click(d, dov::option_ids::kComposite);
+        Click(d, dov::option_ids::kKeepRows);
+      }));
+      answers_.Next(ClickMessage("OK", "実行すると元には戻りません。"));
+      FocusGrid();
+      ASSERT_TRUE(Menu(32805));
+      EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+      answers_.ClearQueue();
+    }
+    const std::string tag = &pass == &passes[0] ? "1" : "2";
+    const std::string workbook = folder_ + "/単価表" + tag + ".xlsx";
+    Export(dov::ID_PRICE_TABLE_EXCEL_OUTPUT, xids::kPath, workbook);
+    ExpectTables(BookTables(workbook), pass.exported, "the workbook");
+    const std::string text = folder_ + "/単価表" + tag + ".TXT";
+    Export(32848, pids::IDC_PATH, text);
+    ExpectTables(TextTables(Text(text)), pass.exported, "the text export");
+
+    const std::string pdf = Path("単価表" + tag + ".pdf");
+    answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, pids::IDC_FUKUGOU); }));
+    answers_.Next(PrintToPdf(pdf));
+    FocusGrid();
+    ASSERT_TRUE(Menu(dov::ID_FILE_PRINT));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    const std::vector<std::string> pages = PrintedPages(pdf);
+    const std::vector<std::vector<PrintedLine>> amounts = PrintedAmounts(pdf);
+    ASSERT_EQ(pages.size(), pass.printed.size());
+    ASSERT_EQ(amounts.size(), pass.printed.size());
+    for (size_t t = 0; t < pages.size(); ++t) {
+      ExpectPrintedTable(pages[t], pass.printed[t]);
+      ExpectPrintedAmounts(amounts[t], pass.printed[t]);
     }
   }
 }

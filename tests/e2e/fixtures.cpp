@@ -238,6 +238,35 @@ std::string LabourMasterFileBytes(int category) {
   return w.Take();
 }
 
+std::string UnitPriceSheetEstimateFileBytes() {
+  auto material = [](std::string& r, int line, const char* name, const char* qty, const char* unit, const char* price1,
+                     const char* price2) {
+    RowRecord::SetText(r, RowRecord::MaterialField(line, dov::MaterialPart::Name), Cp(name));
+    RowRecord::SetRight(r, RowRecord::MaterialField(line, dov::MaterialPart::Quantity), qty);
+    RowRecord::SetText(r, RowRecord::MaterialField(line, dov::MaterialPart::Unit), Cp(unit));
+    RowRecord::SetRight(r, RowRecord::MaterialField(line, dov::MaterialPart::Price1), price1);
+    RowRecord::SetRight(r, RowRecord::MaterialField(line, dov::MaterialPart::Price2), price2);
+  };
+  std::string cable = Row(1, 2, "ケーブル配線", "事務所", "20", "m", "", 30);
+  RowRecord::SetRaw(cable, 99, "1");
+  material(cable, 1, "ＶＶＦケーブル", "1", "m", "100", "");
+  RowRecord::SetRight(cable, 21, "0.01");
+  RowRecord::SetRight(cable, 93, "1");
+  std::string light = Row(2, 1, "照明器具", "LED 40形", "10", "台", "", 40);
+  RowRecord::SetRaw(light, 100, "1");
+  material(light, 1, "", "", "", "858", "729");
+  material(light, 2, "取付金具", "1", "個", "120", "");
+  const std::vector<std::string> rows = {
+      light,
+      Row(2, 2, "ＰＦ管", "16", "30", "m", "185", 30),
+      Row(1, 1, "分電盤", "L-1", "1", "面", "185000", 40),
+      cable,
+      Row(2, 3, "小計", "", "", "", "", 10),
+      Row(1, 3, "小計", "", "", "", "", 10),
+  };
+  return EstimateFile(rows, "倉庫照明改修工事", "東西建設株式会社");
+}
+
 std::string MasterFileBytes(int firstCategory) {
   const int c1 = firstCategory, c2 = firstCategory + 1, c3 = firstCategory + 2;
   std::vector<std::string> rows;

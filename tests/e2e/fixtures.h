@@ -41,6 +41,12 @@ std::string HeadingsEstimateFileBytes();
 // 歩掛1 0.015, ＣＶケーブル 22sq-3C at 2,450 with 歩掛1 0.05 and 歩掛2 0.01, all of
 // labour NO 1 and 補給 1.0.
 std::string LabourMasterFileBytes(int category = 30);
+// Two items of a plain row, a unit-price row and a 小計 each, item 2's rows
+// first, the 小計 rows last. Item 1's ケーブル配線 (20 m, 常時複合): material line
+// ＶＶＦケーブル 1 x 100 and labour line 1 (歩掛 0.01 of trade 1). Item 2's 照明器具
+// (10 台, 材料を合計): material line 1 without 名称 or quantity, 単価 858 and 単価2
+// 729, and 取付金具 1 x 120.
+std::string UnitPriceSheetEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 // A first category other than 1 numbers them from there (so that a transferred
 // row's 分類 is an ordinary class, not one of the heading classes 1..3).

@@ -1,9 +1,11 @@
 // Files that are not what their names say: named pipes, sparse giants, a master
 // full to the last slot, a save with no room, what an interrupted save left. The
 // program answers each with its message and keeps what was there.
+#include <QProcess>
 #include <QTest>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -110,6 +112,33 @@ class HostileFilesFlowTest : public ProgramTest {
   static ModalHandler Refused(const char* sentence, const std::string& path, const char* reason) {
     return ClickMessage("OK", U(sentence) + "\n" + Q(path) + " : " + U(reason));
   }
+  // The temporary files the test's folder holds (names with ".tmp~" in them).
+  std::vector<std::string> Temporaries() const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(dir_.path().toStdString()))
+      if (e.path().filename().string().find(".tmp~") != std::string::npos) found.push_back(e.path().filename().string());
+    return found;
+  }
+  // Types text into field `field` of screen row `row` and enters it.
+  void Edit(int field, int row, const char* utf8) {
+    ClickField(field, row);
+    Type(U(utf8));
+    Key(Qt::Key_Return);
+  }
+  void CtrlS() { Key(Qt::Key_S, Qt::ControlModifier); }
+  // An estimate in a folder that takes no new file, opened and edited (text in
+  // row 2's name): its path.
+  std::string OpenInPlaceEdited(const char* text) {
+    const std::string folder = Path("受付専用");
+    fs::create_directories(folder);
+    const std::string path = folder + "/見積.DOV";
+    WriteBytes(path, EstimateFileBytes());
+    dov::SetFolderTakesNoNewFile(dov::FromUtf8(folder));
+    if (!Open(path)) ADD_FAILURE() << "not opened";
+    Edit(5, 2, text);
+    EXPECT_TRUE(ActiveDocument() && ActiveDocument()->IsModified());
+    return path;
+  }
   // Waits (at most a few seconds) until every queued answer was used.
   void WaitForAnswers() {
     for (int i = 0; i < 100 && answers_.Pending() > 0; ++i) QTest::qWait(50);
@@ -129,6 +158,8 @@ class HostileFilesFlowTest : public ProgramTest {
 constexpr const char* kNotAFile = "通常のファイルではありません (名前付きパイプ、装置など)。";
 constexpr const char* kTooLarge = "ファイルが大きすぎます。";
 constexpr const char* kOpenFailed = "ドキュメントを開くことに失敗しました。";
+constexpr const char* kSaveFailed = "ドキュメントを保存することに失敗しました。";
+constexpr const char* kDiskFull = "ディスクの空き領域が足りません。";
 
 // A named pipe under a document's name, an address book's or a CSV's, through
 // every route a file comes: the program never waits on it, names it with the
@@ -248,16 +279,8 @@ TEST_F(HostileFilesFlowTest, SparseGiantsAreRefusedUnreadWithTheirMessages) {
 // with too little of it: the save is refused before a byte of the old file is
 // written over, whose bytes stay; with room again the same save goes through.
 TEST_F(HostileFilesFlowTest, AnInPlaceSaveWithoutRoomLeavesTheOldBytes) {
-  const std::string folder = Path("受付専用");
-  ASSERT_TRUE(fs::create_directories(folder));
-  const std::string path = folder + "/見積.DOV";
-  WriteBytes(path, EstimateFileBytes());
-  dov::SetFolderTakesNoNewFile(dov::FromUtf8(folder));
-  ASSERT_TRUE(Open(path));
-  ClickField(5, 2);
-  Type(U("容量不足"));
-  Key(Qt::Key_Return);
-  ASSERT_TRUE(ActiveDocument()->IsModified());
+  const std::string path = OpenInPlaceEdited("容量不足");
+  ASSERT_FALSE(HasFailure());
 
   // Meanwhile the file on disk became a smaller version (one row of item 1).
   std::string row(dov::RowRecord::kSize, ' ');
@@ -342,6 +365,180 @@ TEST_F(HostileFilesFlowTest, ASaveClearsWhatAnInterruptedSaveLeft) {
   EXPECT_TRUE(fs::is_symlink(path + ".tmp~1"));
   EXPECT_EQ(dovqttest::ReadFile(Path("他人の.DOV")), "keep me");
   EXPECT_NE(dov::ToUtf8(SavedRow(dovqttest::ReadFile(path), "00010002")).find("後始末"), std::string::npos);
+}
+
+// Two programs save one estimate at once. The other program, slowed just before
+// it replaces the estimate, while this one's save meets a full disk; then this
+// one, slowed the same way, while the other's meets a full disk. Each time the
+// estimate is one whole version, the one whose program was told it was saved,
+// and the program that failed was told why.
+TEST_F(HostileFilesFlowTest, TwoProgramsSavingOneEstimateAtOnceLeaveOneWholeVersionAndTellTheTruth) {
+  const std::string path = Path("共有.DOV"), theirs = Path("theirs.bin");
+  WriteBytes(path, EstimateFileBytes());
+  WriteBytes(theirs, LargeEstimateFileBytes());
+  ASSERT_TRUE(Open(path));
+  Edit(5, 2, "同時保存");
+
+  QProcess other;
+  other.start(DOV_SLOW_SAVE, {Q(path), Q(theirs), "--pause"});
+  while (!other.canReadLine()) ASSERT_TRUE(other.waitForReadyRead(30000)) << "the other program never got ready";
+  EXPECT_EQ(other.readLine().trimmed().toStdString(), "ready");
+  dov::SetWriteFailureAfter(100);
+  answers_.Next(Refused(kSaveFailed, path, kDiskFull));
+  CtrlS();
+  Expect("this program's save on a full disk");
+  dov::SetWriteFailureAfter(-1);
+  EXPECT_TRUE(ActiveDocument()->IsModified());
+  other.write("\n");
+  other.closeWriteChannel();
+  ASSERT_TRUE(other.waitForFinished(30000));
+  EXPECT_EQ(other.exitCode(), 0);
+  EXPECT_EQ(other.readAllStandardOutput().trimmed().toStdString(), "saved");
+  EXPECT_TRUE(dovqttest::ReadFile(path) == LargeEstimateFileBytes()) << "the other program's whole version";
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+
+  int code = -1;
+  std::string told;
+  dov::SetBeforeReplaceHook([&] {
+    dov::SetBeforeReplaceHook(nullptr);
+    QProcess late;
+    late.start(DOV_SLOW_SAVE, {Q(path), Q(theirs), "--fail-after", "100"});
+    if (!late.waitForFinished(30000)) return;
+    code = late.exitCode();
+    told = late.readAllStandardOutput().trimmed().toStdString();
+  });
+  CtrlS();
+  Expect("this program's save while the other one fails");
+  EXPECT_FALSE(ActiveDocument()->IsModified());
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(told, std::string(kSaveFailed) + "\n" + path + " : " + kDiskFull);
+  const std::string saved = dovqttest::ReadFile(path);
+  EXPECT_NE(dov::ToUtf8(SavedRow(saved, "00010002")).find("同時保存"), std::string::npos);
+  EXPECT_FALSE(SavedRow(saved, "00030006").empty()) << "this program's whole estimate";
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+  ExpectSettledEstimate(path);
+}
+
+// A name at the system's limit (83 kanji and ".DOV": 253 bytes, no room for
+// ".tmp~" or "BkUp"): opened, edited, saved, closed with its backup beside it,
+// opened again, edited and saved again.
+TEST_F(HostileFilesFlowTest, AnEstimateNamedToTheSystemsLimitSavesAndIsBackedUp) {
+  std::string name;
+  for (int i = 0; i < 83; ++i) name += std::string("電気設備工事見積").substr(static_cast<size_t>(i % 8) * 3, 3);
+  name += ".DOV";
+  ASSERT_EQ(name.size(), 253u);
+  const std::string path = Path(name);
+  WriteBytes(path, EstimateFileBytes());
+  ASSERT_TRUE(Open(path));
+  Edit(5, 2, "長い名前");
+  CtrlS();
+  Expect("save");
+  EXPECT_FALSE(ActiveDocument()->IsModified());
+  const std::string saved = dovqttest::ReadFile(path);
+  EXPECT_NE(dov::ToUtf8(SavedRow(saved, "00010002")).find("長い名前"), std::string::npos);
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  Expect("close");
+  ASSERT_EQ(Windows(), 0);
+  std::vector<std::string> backups;
+  for (const auto& e : fs::directory_iterator(dir_.path().toStdString())) {
+    const std::string n = e.path().filename().string();
+    if (n != name && n.find("BkUp.DOV") != std::string::npos) backups.push_back(n);
+  }
+  ASSERT_EQ(backups.size(), 1u) << "the backup beside the estimate";
+  EXPECT_LE(backups[0].size(), 255u);
+  EXPECT_EQ(backups[0].rfind(name.substr(0, 120), 0), 0u) << backups[0];
+  EXPECT_TRUE(dovqttest::ReadFile(Path(backups[0])) == saved) << "the backup holds the estimate as saved";
+
+  ASSERT_TRUE(Open(path));
+  Edit(5, 3, "再び");
+  CtrlS();
+  Expect("save again");
+  const std::string again = dovqttest::ReadFile(path);
+  EXPECT_NE(dov::ToUtf8(SavedRow(again, "00010002")).find("長い名前"), std::string::npos);
+  EXPECT_NE(dov::ToUtf8(SavedRow(again, "00010003")).find("再び"), std::string::npos);
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+  WriteBytes(Path("settled.DOV"), again);  // the check saves beside it under a longer name
+  ExpectSettledEstimate(Path("settled.DOV"));
+}
+
+// 名前を付けて保存 onto a link to a device and onto a named pipe: the dialog's
+// question answered yes, the save is refused as the readers refuse them, and the
+// device, the link and the pipe stay as they were; the estimate keeps its name
+// and still saves under it.
+TEST_F(HostileFilesFlowTest, SaveAsOntoALinkToADeviceOrANamedPipeIsRefusedAndLeavesThem) {
+  const std::string path = Path("見積.DOV"), device = Path("装置"), link = Path("装置へ.DOV"), pipe = Path("管.DOV");
+  WriteBytes(path, EstimateFileBytes());
+  std::vector<std::string> targets;
+  if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+    ASSERT_EQ(::symlink(device.c_str(), link.c_str()), 0);
+    targets.push_back(link);
+  }
+  MakePipe(pipe);
+  targets.push_back(pipe);
+  ASSERT_TRUE(Open(path));
+  Edit(5, 2, "別名保存");
+  for (const std::string& target : targets) {
+    answers_.Next(TypeFileName(target));
+    answers_.Next(ClickMessage("はい", U("置き換えますか")));
+    answers_.Next(Refused(kSaveFailed, target, kNotAFile));
+    ASSERT_TRUE(Menu(dov::ID_FILE_SAVE_AS));
+    Expect(target.c_str());
+    EXPECT_TRUE(ActiveDocument()->IsModified());
+    EXPECT_EQ(dov::ToUtf8(ActiveDocument()->GetPathName()), path);
+  }
+  struct stat st {};
+  if (targets.size() == 2) {
+    ASSERT_EQ(::stat(device.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+    EXPECT_EQ(st.st_rdev, makedev(1, 3));
+    EXPECT_EQ(fs::read_symlink(link).string(), device);
+  }
+  EXPECT_TRUE(IsPipe(pipe));
+  EXPECT_EQ(dog_.Opened(), "") << "the pipe was opened";
+  EXPECT_EQ(Temporaries(), std::vector<std::string>{});
+
+  CtrlS();
+  Expect("save under its own name");
+  EXPECT_NE(dov::ToUtf8(SavedRow(dovqttest::ReadFile(path), "00010002")).find("別名保存"), std::string::npos);
+  if (targets.size() < 2) GTEST_SKIP() << "no device node can be made here; the pipe was checked";
+}
+
+// A save in place (a folder that takes no new file, a file system that reserves
+// no room) over a file that meanwhile has a hole among its bytes, as long as the
+// new one: writing over the hole takes room, which is found missing before an
+// old byte is written over; with room the same save goes through.
+TEST_F(HostileFilesFlowTest, AnInPlaceSaveOverAFileWithAHoleWithoutRoomLeavesTheOldBytes) {
+  const std::string path = OpenInPlaceEdited("穴の上");
+  ASSERT_FALSE(HasFailure());
+  {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 8192, 8192), 0);
+    ::close(fd);
+  }
+  const std::string old = dovqttest::ReadFile(path);
+  ASSERT_EQ(old.size(), EstimateFileBytes().size());
+
+  dov::SetRoomReservationUnsupported(true);
+  dov::SetWriteFailureAfter(1000);
+  answers_.Next(Refused(kSaveFailed, path, kDiskFull));
+  CtrlS();
+  Expect("no room for the hole");
+  EXPECT_TRUE(dovqttest::ReadFile(path) == old) << "the old bytes stay";
+  EXPECT_TRUE(ActiveDocument()->IsModified());
+
+  dov::SetWriteFailureAfter(-1);
+  CtrlS();
+  Expect("room again");
+  EXPECT_FALSE(ActiveDocument()->IsModified());
+  const std::string saved = dovqttest::ReadFile(path);
+  EXPECT_NE(dov::ToUtf8(SavedRow(saved, "00010002")).find("穴の上"), std::string::npos);
+  EXPECT_FALSE(SavedRow(saved, "00030006").empty()) << "the whole estimate";
+  dov::SetRoomReservationUnsupported(false);
+  dov::SetFolderTakesNoNewFile("");
+  ExpectSettledEstimate(path);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ TEST_F(MasterSearchTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) 
   // The master opens beside it.
   ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
   ASSERT_EQ(Windows(), 2);
+  QMdiSubWindow* masterSub = ActiveSub();
   auto* master = dynamic_cast<dov::CMstView*>(GridView());
   ASSERT_NE(master, nullptr);
   dov::MstDoc* mdoc = master->GetDocument();
@@ -94,12 +95,12 @@ TEST_F(MasterSearchTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) 
 
   // 転送 (編集 menu) inserts the found row into the estimate before its current row.
   ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
-  // The estimate has the keyboard focus; the master window stays the active one.
-  EXPECT_EQ(GridView(), master);
-  EXPECT_EQ(window_->MenuId(), dov::IDR_MSTSPLIT);
-  // 部分転送 of ＶＶＦケーブル (category 1 reached through the tree): the estimate's
-  // detail dialog opens on its current row and is confirmed.
-  auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
+  // The estimate has the keyboard focus and is the active window.
+  EXPECT_EQ(GridView(), estimate);
+  EXPECT_EQ(window_->MenuId(), dov::IDR_DOVSPLIT);
+  // 部分転送 of ＶＶＦケーブル (category 1 reached through the master's tree): the
+  // estimate's detail dialog opens on its current row and is confirmed.
+  auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(masterSub->widget())->widget(0));
   ASSERT_NE(tree, nullptr);
   QTreeWidgetItem* category1 = tree->topLevelItem(0)->child(0);
   ASSERT_NE(category1, nullptr);
@@ -112,8 +113,12 @@ TEST_F(MasterSearchTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) 
   ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
   EXPECT_EQ(answers_.Pending(), 0u) << "no detail dialog";
 
-  // The master saved: the new price is in its file.
-  FocusGrid();
+  // The master, clicked into again, saved: the new price is in its file.
+  EXPECT_EQ(GridView(), estimate);
+  QTest::mouseClick(qobject_cast<QSplitter*>(masterSub->widget())->widget(1), Qt::LeftButton, Qt::NoModifier,
+                    FieldPointOf(*master, 5, 1));
+  Settle();
+  ASSERT_EQ(GridView(), master);
   Key(Qt::Key_S, Qt::ControlModifier);
   const std::string masterFile = dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst"));
   EXPECT_EQ(RowRecord::Number(SavedRow(masterFile, "00010002"), 13), 65);

@@ -5,11 +5,14 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QListWidget>
 #include <QSplitter>
+#include <QTest>
 
 #include "app/globals.h"
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
+#include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
 #include "fixtures.h"
 #include "platform/command_ids.h"
@@ -20,6 +23,8 @@
 #include "qt/view_widget.h"
 #include "res/resource.h"
 #include "settings/file_choice_dialogs.h"
+#include "settings/option_dialogs.h"
+#include "settings/roumu_dialog.h"
 #include "settings/settings_common.h"
 
 namespace e2e {
@@ -39,6 +44,26 @@ class SettingsFilesFlowTest : public ProgramTest {
     EXPECT_EQ(answers_.Pending(), 0u) << command << ": " << answers_.Seen().join(" | ").toStdString();
     answers_.ClearQueue();
     answers_.ClearSeen();
+  }
+  static dov::qt::ViewWidget* GridOf(QMdiSubWindow* sub) {
+    auto* split = qobject_cast<QSplitter*>(sub->widget());
+    return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : nullptr);
+  }
+  static std::vector<QImage> Pictures(const QList<QMdiSubWindow*>& subs) {
+    std::vector<QImage> pictures;
+    for (QMdiSubWindow* sub : subs) pictures.push_back(GridOf(sub)->BackingImage().copy());
+    return pictures;
+  }
+  // Every window at once: its picture changed since `before`, and it is what a
+  // fresh drawing shows.
+  static void ExpectEveryWindowRedrawn(const QList<QMdiSubWindow*>& subs, const std::vector<QImage>& before) {
+    for (int w = 0; w < subs.size(); ++w) {
+      dov::qt::ViewWidget* g = GridOf(subs[w]);
+      const QImage shown = g->BackingImage().copy();
+      EXPECT_FALSE(shown == before[static_cast<size_t>(w)]) << "window " << w << " still shows the old figures";
+      g->RedrawNow();
+      EXPECT_TRUE(shown == g->BackingImage()) << "window " << w << " is stale";
+    }
   }
 };
 
@@ -144,12 +169,7 @@ TEST_F(SettingsFilesFlowTest, AnotherSettingsFileRecalculatesEveryOpenEstimateAt
   const QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
   ASSERT_EQ(subs.size(), 3);
   ASSERT_TRUE(a && b);
-  auto grid = [](QMdiSubWindow* sub) {
-    auto* split = qobject_cast<QSplitter*>(sub->widget());
-    return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : nullptr);
-  };
-  std::vector<QImage> before;
-  for (QMdiSubWindow* sub : subs) before.push_back(grid(sub)->BackingImage().copy());
+  const std::vector<QImage> before = Pictures(subs);
   // ＶＶＦケーブル, item 1 row 1 on screen in every window: 材工計 287.5 gives the
   // composite price 290 rounded half up, 280 cut; 100 m of it.
   auto vvf = [](dov::CDovDoc* d, int field) { return dov::RowRecord::Number(d->WorkingRows[0], field); };
@@ -169,14 +189,7 @@ TEST_F(SettingsFilesFlowTest, AnotherSettingsFileRecalculatesEveryOpenEstimateAt
     EXPECT_EQ(vvf(d, 15), 280);
     EXPECT_EQ(vvf(d, 17), 28000);
   }
-  // Every window at once: its picture changed, and it is what a fresh drawing shows.
-  for (int w = 0; w < subs.size(); ++w) {
-    dov::qt::ViewWidget* g = grid(subs[w]);
-    const QImage shown = g->BackingImage().copy();
-    EXPECT_FALSE(shown == before[static_cast<size_t>(w)]) << "window " << w << " still shows the old figures";
-    g->RedrawNow();
-    EXPECT_TRUE(shown == g->BackingImage()) << "window " << w << " is stale";
-  }
+  ExpectEveryWindowRedrawn(subs, before);
 
   // The first estimate's second window closed as a user closes it; each estimate
   // saved from its window, with the figures shown; opened again under the settings
@@ -196,6 +209,164 @@ TEST_F(SettingsFilesFlowTest, AnotherSettingsFileRecalculatesEveryOpenEstimateAt
     EXPECT_EQ(SavedAgain(file), saved) << file << " is not settled";
   }
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// Settings changed in the window of either of two estimates that read the same
+// files, the first estimate in two windows: 複合単価丸め from the first estimate's
+// second window, 労務単価ﾌｧｲﾙ選択 from the second estimate's, 複合労務単価設定 from
+// the first estimate's first window. Each acts on the estimate in front and
+// reaches the other at once: every window shows the new figures, the panes
+// name the settings in force, and each estimate saved from its window holds the
+// figures expected and keeps them when opened again.
+TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) {
+  namespace o = dov::option_ids;
+  namespace r = dov::roumu_ids;
+  WriteBytes(Path("a.DOV"), MasterRowsEstimateFileBytes());
+  WriteBytes(Path("b.DOV"), MasterRowsEstimateFileBytes());
+  // Trade 1 at 20,500 in a labour-rate file of its own.
+  WriteBytes(Path("単価改定.RAB"), dov::LabourRecordFromLine(dov::FormatLabourLine(
+                                      " 1", dov::Cp("電工"), "     20500", "     20000")));
+  ASSERT_TRUE(Open(Path("a.DOV")));
+  auto* a = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_TRUE(Open(Path("b.DOV")));
+  auto* b = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(dov::estimateGlobals.CurrentDovDoc, b);  // the estimate opened last
+  // A click on 品名 of row 1 in the window: it comes to the front.
+  auto clickInto = [&](QMdiSubWindow* sub) {
+    ActivateMainWindow();
+    auto* view = dynamic_cast<dov::GridView*>(GridOf(sub)->View());
+    QTest::mouseClick(GridOf(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*view, 5, 1));
+    Settle();
+  };
+  QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(subs.size(), 2);
+  clickInto(subs[0]);
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(subs.size(), 3);  // a, b, a's second window
+
+  const int roundingPane = dov::MainStatusBar->CommandToIndex(dov::ID_INDICATOR_ROUNDING);
+  const int labourPane = dov::MainStatusBar->CommandToIndex(dov::ID_INDICATOR_ROUMUFILE);
+  // ＶＶＦケーブル, item 1 row 1, 100 m: 65 x 補給 1.1 + 歩掛 0.012 x trade 1.
+  struct Step {
+    const char* what;
+    int window;  // index into subs
+    int command;
+    std::vector<ModalHandler> answers;
+    int composite, amount;  // the row's 複合単価 and 金額 afterwards, in both estimates
+    const char* roundingShown;
+    const char* labourFile;
+  };
+  const Step steps[] = {
+      // 287.5 cut instead of rounded half up: 290 becomes 280.
+      {"複合単価丸め", 2, 32804,
+       {InDialog([](dov::qt::TemplateDialog& d) { Click(d, o::kCompensation); })},
+       280, 28000, "複合単価を補償用に設定", "労務単価.rab"},
+      // 71.5 + 0.012 x 20,500 = 317.5, cut: 310.
+      {"労務単価ﾌｧｲﾙ選択", 1, 32820,
+       {InDialog([](dov::qt::TemplateDialog& d) { Click(d, dov::kBrowseButton); }), TypeFileName(Path("単価改定.RAB"))},
+       310, 31000, "複合単価を補償用に設定", "単価改定.RAB"},
+      // Trade 1 corrected to 25,000 and stored: 71.5 + 300 = 371.5, cut: 370.
+      {"複合労務単価設定", 0, 32801,
+       {InDialog([](dov::qt::TemplateDialog& d) {
+          auto* list = qobject_cast<QListWidget*>(d.Control(r::kList));
+          ASSERT_NE(list, nullptr);
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                            list->visualItemRect(list->item(0)).center());
+          TypeInto(d, r::kPrice1, "25000");
+          Click(d, r::kCorrect);
+        }),
+        ClickMessage("OK", "マスターファイルが表示されていない"), ClickMessage("OK", "再起動")},
+       370, 37000, "複合単価を補償用に設定", "単価改定.RAB"},
+  };
+  auto vvf = [](dov::CDovDoc* d, int field) { return dov::RowRecord::Number(d->WorkingRows[0], field); };
+  ASSERT_EQ(vvf(a, 15), 290);
+  ASSERT_EQ(vvf(b, 15), 290);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::vector<QImage> before = Pictures(subs);
+    clickInto(subs[step.window]);
+    for (const ModalHandler& h : step.answers) answers_.Next(h);
+    ASSERT_TRUE(Menu(step.command));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    answers_.ClearSeen();
+    for (dov::CDovDoc* d : {a, b}) {
+      const char* which = d == a ? "a" : "b";
+      EXPECT_EQ(vvf(d, 15), step.composite) << which;
+      EXPECT_EQ(vvf(d, 17), step.amount) << which;
+    }
+    ExpectEveryWindowRedrawn(subs, before);
+    // Each estimate in front names the settings in force, and saves its figures.
+    for (QMdiSubWindow* sub : {subs[1], subs[0]}) {
+      clickInto(sub);
+      EXPECT_EQ(window_->StatusText(roundingPane), QString::fromUtf8(step.roundingShown));
+      EXPECT_EQ(window_->StatusText(labourPane),
+                QString::fromUtf8("複合単価労務費は ") + QString::fromUtf8(step.labourFile) + QString::fromUtf8(" を使用"));
+      const std::string file = Path(sub == subs[0] ? "a.DOV" : "b.DOV");
+      Key(Qt::Key_S, Qt::ControlModifier);
+      const std::string row = SavedRow(dovqttest::ReadFile(file), "00010001");
+      EXPECT_EQ(dov::RowRecord::Number(row, 15), step.composite) << file;
+      EXPECT_EQ(dov::RowRecord::Number(row, 17), step.amount) << file;
+      ExpectSettledEstimate(file);
+    }
+    if (step.window == 2) {
+      // The first estimate's second window closed as a user closes it.
+      ClickCloseButton(subs[2]);
+      subs.removeLast();
+      ASSERT_EQ(Windows(), 2);
+    }
+  }
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// A form written from one estimate's window, then from the other's (both read
+// the same file): the second editor opens on what the first wrote, and the file
+// keeps both edits.
+TEST_F(SettingsFilesFlowTest, AFormWrittenFromEitherEstimateKeepsTheOthersEdit) {
+  const struct {
+    const char* what;
+    int command;
+    const dov::ProfileFile& file;
+    int firstBox;
+    const char* first;
+    int secondBox;
+    const char* second;
+  } forms[] = {
+      {"ﾍｯﾀｰ設定", 32810, dov::profile_files::kHeadder, 1142, "本社ビル改修", 1144, "第２期"},
+      {"表紙ﾌｫｰﾑ設定", 32809, dov::profile_files::kHyousi, 1153, "御見積書", 1132, "電気設備工事"},
+  };
+  WriteBytes(Path("a.DOV"), EstimateFileBytes());
+  WriteBytes(Path("b.DOV"), CableEstimateFileBytes());
+  ASSERT_TRUE(Open(Path("a.DOV")));
+  dov::CFrameWnd* a = ActiveFrame();
+  ASSERT_TRUE(Open(Path("b.DOV")));
+  dov::CFrameWnd* b = ActiveFrame();
+  auto inFront = [&](dov::CFrameWnd* f) {
+    window_->MdiArea()->setActiveSubWindow(window_->SubWindowOf(f));
+    Settle();
+    ClickField(5, 1);
+    ASSERT_EQ(ActiveFrame(), f);
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    inFront(a);
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { TypeInto(d, form.firstBox, QString::fromUtf8(form.first)); }));
+    ASSERT_TRUE(Menu(form.command));
+    inFront(b);
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+      EXPECT_EQ(TextOf(d, form.firstBox), form.first);
+      TypeInto(d, form.secondBox, QString::fromUtf8(form.second));
+    }));
+    ASSERT_TRUE(Menu(form.command));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    const std::string bytes = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(form.file)));
+    EXPECT_NE(bytes.find(dov::Cp(form.first)), std::string::npos) << dov::ToUtf8(bytes);
+    EXPECT_NE(bytes.find(dov::Cp(form.second)), std::string::npos) << dov::ToUtf8(bytes);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_tree.h"
@@ -38,6 +40,7 @@
 #include "qt/view_widget.h"
 #include "res/resource.h"
 #include "settings/settings_common.h"
+#include "settings/option_dialogs.h"
 #include "totals/total_doc.h"
 
 namespace e2e {
@@ -593,9 +596,19 @@ class MasterTransferFlowTest : public SharedMasterFlowTest {
     QMdiSubWindow* w1 = nullptr;
     QMdiSubWindow* w2 = nullptr;
   };
-  TwoWindows OpenEstimateTwice(const char* name) {
+  // The estimate fixture saved as `file` and opened beside the master in one
+  // window, both tiled; its window, or null.
+  QMdiSubWindow* OpenEstimate(const std::string& file) {
+    WriteBytes(file, EstimateFileBytes());
+    if (!Open(file) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != 2) {
+      ADD_FAILURE() << "the estimate did not open";
+      return nullptr;
+    }
+    return Subs()[1];
+  }
+  TwoWindows OpenEstimateTwice(const char* name, const std::string& bytes = EstimateFileBytes()) {
     TwoWindows e{Path(name)};
-    WriteBytes(e.file, EstimateFileBytes());
+    WriteBytes(e.file, bytes);
     if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != 3) {
       ADD_FAILURE() << "the estimate did not open in two windows";
       return e;
@@ -685,10 +698,8 @@ TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecon
 TEST_F(MasterTransferFlowTest, AnEditHeldAfterATransferAtTheTopSurvivesTheNextClickInTheMaster) {
   QMdiSubWindow* master = ActiveSub();
   const std::string file = Path("chain.DOV");
-  WriteBytes(file, EstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  QMdiSubWindow* estimate = ActiveSub();
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  QMdiSubWindow* estimate = OpenEstimate(file);
+  ASSERT_NE(estimate, nullptr);
   std::vector<std::string> names = item1_;
   ClickIn(estimate, kName, 1);
   ClickIn(master, kName, 2);
@@ -725,6 +736,127 @@ TEST_F(MasterTransferFlowTest, AnEditOfTheOtherWindowStoredDuringATransferChainI
   CtrlS();
   EXPECT_EQ(Names(SavedItems(Saved(file))[1]), names);
   ExpectSettledEstimate(file);
+}
+
+// Rows sent by Tab one after another, the master clicked again before each, keep
+// their order in the estimate's window, although each makes that window the
+// active one; Ctrl+S then saves them into the estimate.
+TEST_F(MasterTransferFlowTest, RowsSentOneAfterAnotherKeepTheirOrderAcrossTheActivations) {
+  QMdiSubWindow* master = ActiveSub();
+  const std::string file = Path("order.DOV");
+  QMdiSubWindow* estimate = OpenEstimate(file);
+  ASSERT_NE(estimate, nullptr);
+  std::vector<std::string> names = item1_;
+  ClickIn(estimate, kName, 3);
+  for (int k : {4, 2, 3}) {
+    ClickIn(master, kName, k);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(ActiveSub(), estimate) << "master row " << k;
+  }
+  names.insert(names.begin() + 2, {master_[1][3], master_[1][1], master_[1][2]});
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file))[1]), names);
+  ExpectSettledEstimate(file);
+}
+
+// Whichever way a master row is sent (a double click, Tab, 転送, 部分転送), the
+// estimate window that takes the focus is the active one: title, menus, toolbar
+// and status panes are the estimate's, and so are the next commands (F3 or the
+// 行挿入 button, Ctrl+S or the 上書き保存 button). The master's file keeps every
+// byte, and closing the master asks nothing.
+TEST_F(MasterTransferFlowTest, TheCommandsAfterATransferActOnTheEstimateThatTookTheFocus) {
+  QMdiSubWindow* master = ActiveSub();
+  dov::CDocument* masterDoc = ActiveDocument();
+  const std::string masterBytes = Saved(Path("ﾏｽﾀｰ.mst"));
+  const auto [file, w1, w2] = OpenEstimateTwice("follow.DOV", LargeEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  std::map<int, std::vector<std::string>> names;
+  for (auto& [item, rows] : SavedItems(LargeEstimateFileBytes())) names[item] = Names(rows);
+  ASSERT_EQ(names.size(), 4u);
+  auto labourPane = [this] { return window_->StatusText(dov::MainStatusBar->CommandToIndex(dov::ID_INDICATOR_ROUMUFILE)); };
+  ClickIn(w2, kName, 1);
+  const QString estimatePane = labourPane();
+  ClickIn(master, kName, 1);
+  ASSERT_NE(labourPane(), estimatePane);
+
+  enum class Send { kDoubleClick, kTab, kMenu, kPartial };
+  const struct {
+    const char* what;
+    Send send;
+    int masterRow, estimateRow;  // the estimate's row: a screen row of its first window
+    bool insertByKey, saveByKey;
+  } cases[] = {
+      {"double click", Send::kDoubleClick, 2, 2, true, true},
+      {"Tab", Send::kTab, 3, 3, false, false},
+      {"転送", Send::kMenu, 4, 2, true, false},
+      {"部分転送", Send::kPartial, 3, 3, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClickIn(w1, kName, c.estimateRow);
+    const int at = Grid(w1)->GridDoc()->CurrentRow();
+    ASSERT_GT(at, 1);
+    switch (c.send) {
+      case Send::kDoubleClick:
+        ActivateMainWindow();
+        DoubleClick(GridWidget(master), FieldPointOf(*Grid(master), kName, c.masterRow));
+        Settle();
+        break;
+      case Send::kTab:
+        ClickIn(master, kName, c.masterRow);
+        Key(Qt::Key_Tab);
+        break;
+      case Send::kMenu:
+        ClickIn(master, kName, c.masterRow);
+        ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
+        break;
+      case Send::kPartial:
+        ClickIn(master, kName, c.masterRow);
+        answers_.Next(InDialog({}));
+        ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
+        EXPECT_EQ(answers_.Pending(), 0u) << "no detail dialog";
+        break;
+    }
+    if (c.send != Send::kPartial) names[1].insert(names[1].begin() + (at - 1), master_[1][c.masterRow - 1]);
+
+    // The estimate's newest window has the focus and is the active one.
+    EXPECT_EQ(ActiveSub(), w2);
+    EXPECT_EQ(window_->focusWidget(), GridWidget(w2));
+    EXPECT_EQ(window_->MenuId(), dov::IDR_DOVSPLIT);
+    EXPECT_TRUE(window_->windowTitle().endsWith(" - follow.DOV:2")) << window_->windowTitle().toStdString();
+    EXPECT_EQ(labourPane(), estimatePane);
+    EXPECT_FALSE(window_->CommandButton(dov::ID_MASTER_TRANSFER)->isEnabled());
+    EXPECT_TRUE(window_->CommandButton(32786)->isEnabled());
+
+    // 行挿入 puts a blank row before the sent one; the save writes the estimate.
+    if (c.insertByKey) {
+      Key(Qt::Key_F3);
+    } else {
+      ASSERT_TRUE(ToolButton(32786));
+    }
+    names[1].insert(names[1].begin() + (at - 1), "");
+    if (c.saveByKey) {
+      CtrlS();
+    } else {
+      ASSERT_TRUE(ToolButton(dov::ID_FILE_SAVE));
+    }
+    auto saved = SavedItems(Saved(file));
+    for (auto& [item, want] : names) EXPECT_EQ(Names(saved[item]), want) << "item " << item;
+    ASSERT_GT(saved[1].size(), static_cast<size_t>(at));
+    EXPECT_EQ(RowRecord::Get(saved[1][static_cast<size_t>(at)], 33), "0030");
+    EXPECT_EQ(RowRecord::Get(saved[1][static_cast<size_t>(at)], 34), QString::asprintf("%04d", c.masterRow).toStdString());
+    ExpectSettledEstimate(file);
+    EXPECT_TRUE(Saved(Path("ﾏｽﾀｰ.mst")) == masterBytes) << "the master's file changed";
+    EXPECT_FALSE(masterDoc->IsModified());
+  }
+
+  // The master, clicked into and closed, has nothing to save.
+  ClickIn(master, kName, 1);
+  answers_.ClearSeen();
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(Subs().size(), 2);
+  EXPECT_TRUE(Saved(Path("ﾏｽﾀｰ.mst")) == masterBytes);
 }
 
 // A number held in the grid (拾出数量 of the 130 m cable row cleared by Delete,
@@ -1264,7 +1396,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    switch (pick(0, 23)) {
+    switch (pick(0, 24)) {
       case 0:
       case 1:
       case 2: {  // 品名 of a row on screen, in either window
@@ -1465,11 +1597,28 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
             if (dlg) Click(*dlg, dov::IDOK);
             return dlg != nullptr || CalculationAsks(modal);
           });
-          const bool sent = Menu(partial ? dov::ID_MASTER_PART_TRANSFER : dov::ID_MASTER_TRANSFER);
+          // By the menu or the toolbar button; 転送 also by Tab or a double click.
+          const int id = partial ? dov::ID_MASTER_PART_TRANSFER : dov::ID_MASTER_TRANSFER;
+          const int route = pick(0, partial ? 1 : 3);
+          static const char* kRoutes[] = {"", " (button)", " (Tab)", " (double click)"};
+          bool sent = true;
+          if (route == 0) {
+            sent = Menu(id);
+          } else if (route == 1) {
+            sent = ToolButton(id);
+          } else if (route == 2) {
+            Key(Qt::Key_Tab);
+          } else {
+            ActivateMainWindow();
+            DoubleClick(GridWidget(masterSub_), FieldPointOf(*Grid(masterSub_), kName, k));
+            Settle();
+          }
           answers_.Standing(CalculationAsks);
+          what += kRoutes[route];
           if (!sent) ADD_FAILURE() << what << " disabled";
           if (!partial) rows.insert(rows.begin() + (at - 1), masterNames_[static_cast<size_t>(k - 1)]);
           what += " of master row " + std::to_string(k) + " at row " + std::to_string(at);
+          if (sent) what += CommandAfterTransfer(rng, model, saved, path);
         }
         ClickBack(back, rng, model);
         return what;
@@ -1550,6 +1699,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         ExpectSaved(backup, model);
         return "backup between " + digits;
       }
+      case 24:
+        return master ? "複合単価丸め (the master walk)" : ChangeRounding(Wins()[pick(0, 1)], rng, model);
     }
     return "?";
   }
@@ -1562,6 +1713,69 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     if (!what.contains(QString::fromUtf8("労務単価1が入力されていません")) && what != QString::fromUtf8("dialog: 詳細"))
       return false;
     return ModalAnswerer::Decline(modal);
+  }
+
+  // 複合単価丸め from window sub: one of its three boxes ticked, OK. The estimate
+  // takes it at once (every save after it is checked settled under it), and so
+  // does the settings file every estimate opened later reads.
+  int rounding_ = 0;  // what the walk last set; 0 before it set any
+  std::string ChangeRounding(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
+    static constexpr int kBoxes[] = {dov::option_ids::kCompensation, dov::option_ids::kPublicCut,
+                                     dov::option_ids::kPublicRound};
+    const int choice = std::uniform_int_distribution<int>(0, 2)(rng);
+    if (!ClickName(sub, rng, model)) ClickIn(sub, kName, 1);
+    active_ = sub;
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { Click(d, kBoxes[choice]); }));
+    const bool ran = Menu(32804);
+    answers_.ClearQueue();
+    if (!ran) {
+      ADD_FAILURE() << "複合単価丸め disabled";
+      return "複合単価丸め";
+    }
+    rounding_ = choice + 1;
+    ClickBack(sub, rng, model);
+    auto* doc = dynamic_cast<dov::CDovDoc*>(Grid(sub)->GetDocument());
+    EXPECT_TRUE(doc && doc->CompositeRounding == rounding_) << "the estimate keeps its rounding";
+    EXPECT_EQ(dovqttest::ReadFile(dov::ToUtf8(doc ? doc->settingsPath : std::string())).substr(122, 1),
+              std::to_string(rounding_));
+    return "複合単価丸め " + std::to_string(rounding_) + " in window " + std::to_string(sub == Wins()[0] ? 1 : 2);
+  }
+
+  // After a transfer the estimate window that took the focus is the active one:
+  // the next command (F3, the 行挿入 button, Ctrl+S, the 上書き保存 button, or
+  // none) changes the estimate, never the master, whose file keeps its bytes.
+  std::string CommandAfterTransfer(std::mt19937& rng, Items& model, Items& saved, const std::string& path) {
+    const int kind = std::uniform_int_distribution<int>(0, 4)(rng);
+    EXPECT_TRUE(ActiveSub() != masterSub_ && window_->MenuId() == dov::IDR_DOVSPLIT) << "the master stays active";
+    dov::GridDocAccess& doc = Doc();
+    std::vector<std::string>& rows = model[doc.CurrentItem()];
+    const int row = doc.CurrentRow();
+    std::string what;
+    if (kind <= 1) {
+      if (static_cast<int>(rows.size()) >= kMaxRows || row > static_cast<int>(rows.size())) return ", no 行挿入 (item full)";
+      undoModel_ = model;
+      snapshot_ = Snapshot::kHere;
+      if (kind == 0) {
+        Key(Qt::Key_F3);
+      } else if (!ToolButton(32786)) {
+        ADD_FAILURE() << "行挿入 disabled";
+      }
+      rows.insert(rows.begin() + (row - 1), std::string());
+      Reloaded();
+      what = kind == 0 ? ", F3" : ", 行挿入 button";
+    } else if (kind <= 3) {
+      if (kind == 2) {
+        CtrlS();
+      } else if (!ToolButton(dov::ID_FILE_SAVE)) {
+        ADD_FAILURE() << "上書き保存 disabled";
+      }
+      saved = model;
+      ExpectSaved(path, model);
+      what = kind == 2 ? ", Ctrl+S" : ", 上書き保存 button";
+    }
+    EXPECT_FALSE(Grid(masterSub_)->GetDocument()->IsModified()) << "the master is modified after the transfer" << what;
+    EXPECT_TRUE(Saved(Path("ﾏｽﾀｰ.mst")) == LabourMasterFileBytes(30)) << "the master's file changed after the transfer" << what;
+    return what;
   }
 
   // Ctrl+Z: the snapshot back while there is one of this document; of a closed

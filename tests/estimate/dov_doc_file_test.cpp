@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -8,6 +9,7 @@
 #include "estimate/doc_fixture.h"
 #include "estimate/row_record.h"
 #include "platform/archive.h"
+#include "platform/cp932.h"
 
 using namespace dov;
 using namespace dovtest;
@@ -398,6 +400,40 @@ TEST_F(FileTest, EveryWriteHoldsTheFiguresAReopenComputes) {
   calc.RecalcAll();
   ASSERT_TRUE(reopened.doc->OnSaveDocument(TempPath("reopened.DOV")));
   EXPECT_EQ(ReadFileBytes(TempPath("reopened.DOV")), backup);
+}
+
+// A name whose backup name would pass the system's 255 bytes (83 kanji and
+// ".DOV" give 253, 257 with "BkUp") is backed up under a name cut before "BkUp",
+// still beside it and still its own: two such estimates keep two backups.
+TEST_F(FileTest, AnEstimateNamedTooLongForItsBackupNameIsBackedUpUnderACutName) {
+  std::string start;
+  for (int i = 0; i < 82; ++i) start += std::string("電気設備工事見積").substr(static_cast<size_t>(i % 8) * 3, 3);
+  std::vector<std::string> rows;
+  for (const char* last : {"甲", "乙"}) {
+    const std::string native = TempPath(start + last + ".DOV");
+    WriteFileBytes(native, EstimateFile({Row(1, 1, J(last))}));
+    Opened o = OpenPath(FromUtf8(native));
+    ASSERT_TRUE(o.ok) << last;
+    ASSERT_TRUE(o.doc->WriteBackup()) << last;
+    o.doc->OnCloseDocument();
+    rows.push_back(EstimateFile({Row(1, 1, J(last))}));
+  }
+  std::vector<std::string> backups;
+  for (const auto& e : std::filesystem::directory_iterator(TempDir())) {
+    const std::string name = e.path().filename().string();
+    if (name.size() > 8 && name.substr(name.size() - 8) == "BkUp.DOV") backups.push_back(name);
+  }
+  std::sort(backups.begin(), backups.end());
+  ASSERT_EQ(backups.size(), 2u);
+  std::vector<std::string> held;
+  for (const std::string& b : backups) {
+    EXPECT_LE(b.size(), 255u) << b;
+    EXPECT_EQ(b.rfind(start.substr(0, 200), 0), 0u) << b << ": the name's start is kept";
+    held.push_back(ReadFileBytes(FromUtf8(TempPath(b))));
+  }
+  std::sort(held.begin(), held.end());
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(held, rows) << "each estimate's own backup";
 }
 
 TEST_F(FileTest, ABackupLargerThanOnePieceIsTheWholeFileAndAFailureLateInItKeepsTheOld) {

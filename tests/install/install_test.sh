@@ -19,13 +19,14 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/program.sh"
 
 prefix=${installed:-$tmp/prefix}
 [ -n "$installed" ] || cmake --install "$build" --prefix "$prefix" >/dev/null
-data=$prefix/share/dov
+data=$prefix/share/dov/starter
 starter=(ﾏｽﾀｰ.mst 労務単価.rab 設定.stt ヘッダー.hdr 表紙.frm 分電盤.dat 制御盤.dat 配線器具.dat 照明器具.dat)
 [ -x "$prefix/bin/dov" ] || fail "no program in bin"
-for f in "${starter[@]}"; do cmp -s "$build/$f" "$data/$f" || fail "share/dov/$f differs from the build's"; done
+for f in "${starter[@]}"; do cmp -s "$build/$f" "$data/$f" || fail "share/dov/starter/$f differs from the build's"; done
 for f in applications/dov.desktop mime/packages/dov.xml icons/hicolor/scalable/apps/dov.svg \
          icons/hicolor/16x16/apps/dov.png icons/hicolor/48x48/apps/dov.png icons/hicolor/256x256/apps/dov.png; do
   [ -s "$prefix/share/$f" ] || fail "share/$f not installed"
@@ -41,13 +42,7 @@ cd "$tmp"
 "$prefix/bin/dov" >"$tmp/first.log" 2>&1 &
 pid=$!
 
-# Ready once it listens for open requests (after it made the user's copies).
-for _ in $(seq 1 200); do
-  compgen -G "$TMPDIR/dov-open-*" >/dev/null && break
-  kill -0 "$pid" 2>/dev/null || { cat "$tmp/first.log" >&2; fail "the program ended"; }
-  sleep 0.1
-done
-compgen -G "$TMPDIR/dov-open-*" >/dev/null || fail "the program does not take open requests"
+wait_listening "$pid" "$TMPDIR" "$tmp/first.log"
 for f in "${starter[@]}"; do cmp -s "$data/$f" "$XDG_DATA_HOME/dov/$f" || fail "no user copy of $f"; done
 grep -q "Roumu_File=$XDG_DATA_HOME/dov/" "$XDG_CONFIG_HOME/Ruvo/dov.conf" 2>/dev/null ||
   grep -rq "$XDG_DATA_HOME/dov/" "$XDG_CONFIG_HOME" || fail "the profile does not point at the user's copies"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include "support/fixture.h"
 
 using namespace dov;
+using namespace std::string_literals;
 using dovtest::J;
 
 TEST(Archive, StringLengthPrefixesRoundTrip) {
@@ -472,4 +474,215 @@ TEST(FileErrors, EveryReasonAUserMeetsHasAJapaneseText) {
     EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); }))
         << e << ": " << text;
   }
+}
+
+namespace {
+// The temporary files a folder holds (names with ".tmp~" in them).
+std::vector<std::string> Temporaries(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const std::string& name : Names(folder))
+    if (name.find(".tmp~") != std::string::npos) found.push_back(name);
+  return found;
+}
+}  // namespace
+
+// Two saves of one file at once: the first, slowed just before its rename, while a
+// second runs whole, failing or not, also in place. Each keeps its own temporary
+// (a left one no save holds still goes), the file ends as one whole version, and
+// each is told the truth.
+TEST_F(AtomicWrite, TwoSavesAtOnceNeverTakeEachOthersTemporary) {
+  const struct {
+    const char* what;
+    long long secondFailsAfter;  // -1: the second save has its room
+    bool inPlace;
+    bool secondSaves;
+    int secondError;
+  } cases[] = {
+      {"second fails", 100, false, false, ENOSPC},
+      {"second saves", -1, false, true, 0},
+      {"in place, second while the first writes", -1, true, false, EBUSY},
+  };
+  const std::string first(200000, 'A'), second(150000, 'B');
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = TempPath(std::string("two-") + std::to_string(&c - cases));
+    std::filesystem::create_directories(folder);
+    const std::string path = FromUtf8(folder + "/見積.DOV");
+    ASSERT_TRUE(WriteFileAtomic(path, "old"));
+    if (!c.inPlace) dovtest::WriteFileBytes(folder + "/見積.DOV.tmp~5", "left by a save cut short");
+    SetFolderTakesNoNewFile(c.inPlace ? folder : "");
+    bool secondSaved = !c.secondSaves;
+    int secondError = -1;
+    std::string seenByFirst;
+    SetBeforeReplaceHook([&] {
+      SetBeforeReplaceHook(nullptr);
+      SetWriteFailureAfter(c.secondFailsAfter);
+      secondSaved = WriteFileAtomic(path, second);
+      secondError = secondSaved ? 0 : LastFileError();
+      SetWriteFailureAfter(-1);
+      seenByFirst = dovtest::ReadFileBytes(path);
+    });
+    AtomicFileWriter file(path);
+    ASSERT_TRUE(file.Write(first.substr(0, 70000)));
+    ASSERT_TRUE(file.Write(first.substr(70000)));
+    EXPECT_TRUE(file.Commit());
+    EXPECT_EQ(secondSaved, c.secondSaves);
+    EXPECT_EQ(secondError, c.secondError);
+    EXPECT_EQ(seenByFirst, c.secondSaves ? second : "old") << "a whole version between the two";
+    EXPECT_EQ(dovtest::ReadFileBytes(path), first);
+    EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+    SetFolderTakesNoNewFile("");
+  }
+}
+
+// A temporary another program removed or replaced while the save was under way
+// is not renamed over the target: the save fails with its reason, the target and
+// the other program's file stay.
+TEST_F(AtomicWrite, ATemporaryRemovedOrReplacedMeanwhileFailsTheSave) {
+  const std::string path = TempPath("x.DOV");
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "replaced" : "removed");
+    ASSERT_TRUE(WriteFileAtomic(path, "old"));
+    SetBeforeReplaceHook([&] {
+      ASSERT_EQ(::unlink((path + ".tmp~").c_str()), 0);
+      if (replaced) dovtest::WriteFileBytes(path + ".tmp~", "another program's");
+    });
+    EXPECT_FALSE(WriteFileAtomic(path, "new"));
+    SetBeforeReplaceHook(nullptr);
+    EXPECT_EQ(LastFileError(), kTemporaryTaken);
+    EXPECT_EQ(dovtest::ReadFileBytes(path), "old");
+    EXPECT_EQ(dovtest::ReadFileBytes(path + ".tmp~"), replaced ? "another program's" : "");
+    std::filesystem::remove(path + ".tmp~");
+  }
+  EXPECT_EQ(ToUtf8(afxmsg::SystemErrorText(kTemporaryTaken)), "保存中の一時ファイルを別のプログラムが消したか置き換えました。");
+}
+
+// A name too long for "<name>.tmp~" (the system takes 255 bytes) saves through a
+// short temporary name, also while another save holds the first one, and what an
+// interrupted save left under a short name goes with the next save.
+TEST_F(AtomicWrite, ANameTooLongForItsTemporarySavesThroughAShortOne) {
+  std::string kanji;
+  for (int i = 0; i < 85; ++i) kanji += "電気設備工事見積"s.substr(static_cast<size_t>(i % 8) * 3, 3);
+  for (const size_t count : {82u, 83u, 84u}) {  // 250, 253 and 256 bytes with ".DOV"
+    SCOPED_TRACE(count);
+    const std::string folder = TempPath("long" + std::to_string(count));
+    std::filesystem::create_directories(folder);
+    const std::string path = FromUtf8(folder + "/" + kanji.substr(0, count * 3) + ".DOV");
+    if (count == 84) {
+      EXPECT_FALSE(WriteFileAtomic(path, "x"));
+      EXPECT_EQ(LastFileError(), ENAMETOOLONG);
+      EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+      continue;
+    }
+    ASSERT_TRUE(WriteFileAtomic(path, "old"));
+    std::vector<std::string> whileFirstWrites;
+    SetBeforeReplaceHook([&] {
+      SetBeforeReplaceHook(nullptr);
+      whileFirstWrites = Temporaries(folder);
+      EXPECT_TRUE(WriteFileAtomic(path, "second"));
+    });
+    ASSERT_TRUE(WriteFileAtomic(path, "first"));
+    EXPECT_EQ(dovtest::ReadFileBytes(path), "first");
+    ASSERT_EQ(whileFirstWrites.size(), 1u);
+    EXPECT_LE(whileFirstWrites[0].size(), 255u);
+    EXPECT_EQ(whileFirstWrites[0].find(kanji.substr(0, 63)), 0u) << "the name's start is kept";
+    EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+    // Left by an interrupted save under the short name: gone with the next save.
+    const std::string left = folder + "/" + whileFirstWrites[0];
+    dovtest::WriteFileBytes(left, "torn");
+    ASSERT_TRUE(WriteFileAtomic(path, "third"));
+    EXPECT_EQ(dovtest::ReadFileBytes(path), "third");
+    EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+  }
+}
+
+// A target that is there and is no regular file once links are followed is
+// refused as the readers refuse it, in place too, and stays as it was: nothing
+// is created beside it either.
+TEST_F(AtomicWrite, ATargetThatIsNoRegularFileIsRefusedAndLeftAsItIs) {
+  const std::string pipe = TempPath("pipe.DOV"), device = TempPath("null.DOV"), folder = TempPath("folder.DOV");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const bool devices = ::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  std::filesystem::create_directory(folder);
+  std::vector<std::pair<std::string, int>> cases = {{pipe, kNotRegularFile}, {folder, EISDIR}};
+  if (devices) cases.push_back({device, kNotRegularFile});
+  for (const auto& [target, error] : std::vector(cases)) {
+    const std::string link = target + ".link";
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+    cases.push_back({link, error});
+  }
+  PipeWatchdog dog(pipe);
+  for (const bool inPlace : {false, true}) {
+    SetFolderTakesNoNewFile(inPlace ? TempDir() : "");
+    for (const auto& [path, error] : cases) {
+      SCOPED_TRACE(path + (inPlace ? " in place" : ""));
+      struct stat before {}, after {};
+      ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+      EXPECT_FALSE(WriteFileAtomic(path, "estimate"));
+      EXPECT_EQ(LastFileError(), error);
+      ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+      EXPECT_EQ(after.st_ino, before.st_ino);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+  }
+  EXPECT_FALSE(dog.Opened()) << "the pipe was opened";
+  EXPECT_EQ(Temporaries(TempDir()), std::vector<std::string>{});
+  if (!devices) GTEST_SKIP() << "no device node can be made here; pipes and folders were checked";
+}
+
+// Written in place over an old file with holes at least as long as the new one:
+// a hole takes room when written over. Where the file system reserves nothing the
+// holes are filled first, and where it copies on write no room is certain at all:
+// without the room the old bytes stay, holes and all.
+TEST_F(AtomicWrite, InPlaceOverAFileWithHolesTakesTheirRoomBeforeTheOldBytes) {
+  const std::string folder = TempPath("locked");
+  std::filesystem::create_directories(folder);
+  const std::string path = folder + "/estimate.DOV";
+  // 8 KB of data, a hole of 200 KB, 8 KB of data, a hole to 400 KB.
+  std::string old(400 * 1024, '\0');
+  for (size_t at : {size_t{0}, size_t{208 * 1024}})
+    for (size_t i = 0; i < 8 * 1024; ++i) old[at + i] = static_cast<char>('a' + i % 26);
+  auto writeOld = [&] {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, old.data(), 8 * 1024, 0), 8 * 1024);
+    ASSERT_EQ(::pwrite(fd, old.data() + 208 * 1024, 8 * 1024, 208 * 1024), 8 * 1024);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(old.size())), 0);
+    ::close(fd);
+  };
+  std::string bigger(300 * 1024, 'n');
+  for (size_t i = 0; i < bigger.size(); i += 97) bigger[i] = 'N';
+  SetFolderTakesNoNewFile(folder);
+  const struct {
+    const char* what;
+    bool reserves, copiesOnWrite;
+    long long room;
+    bool saves;
+    int error;
+  } cases[] = {
+      {"no reservation, no room", false, false, 0, false, ENOSPC},
+      {"no reservation, room short of the holes", false, false, 190 * 1024, false, ENOSPC},
+      {"reservation, room short of the holes", true, false, 190 * 1024, false, ENOSPC},
+      {"no reservation, room for the holes", false, false, 300 * 1024, true, 0},
+      {"reservation, room for the holes", true, false, 300 * 1024, true, 0},
+      {"copy-on-write, room enough", true, true, -1, false, EOPNOTSUPP},
+      {"copy-on-write, no reservation", false, true, -1, false, EOPNOTSUPP},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeOld();
+    SetRoomReservationUnsupported(!c.reserves);
+    SetCopyOnWriteFileSystem(c.copiesOnWrite);
+    SetWriteFailureAfter(c.room);
+    EXPECT_EQ(WriteFileAtomic(path, bigger), c.saves);
+    if (!c.saves) {
+      EXPECT_EQ(LastFileError(), c.error);
+    }
+    SetWriteFailureAfter(-1);
+    EXPECT_TRUE(dovtest::ReadFileBytes(path) == (c.saves ? bigger : old)) << (c.saves ? "the new bytes" : "the old bytes");
+  }
+  SetCopyOnWriteFileSystem(false);
+  SetRoomReservationUnsupported(false);
+  EXPECT_EQ(Names(folder), std::vector<std::string>{"estimate.DOV"});
 }

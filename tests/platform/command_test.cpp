@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/command_ids.h"
 #include "support/fake_frame_host.h"
+#include "support/fake_window_host.h"
 #include "support/fixture.h"
 
 namespace dov {
@@ -15,6 +16,8 @@ namespace {
 using dovtest::DovTest;
 
 std::vector<std::string> g_log;
+// The OnActivateView calls views heard, in order.
+std::vector<std::pair<CView*, bool>> g_activations;
 
 // A target that logs which of its handlers ran.
 template <typename Base>
@@ -38,6 +41,7 @@ class Logging : public Base {
 class TestView : public Logging<CView> {
  public:
   TestView() : Logging("view") {}
+  void OnActivateView(bool activate) override { g_activations.emplace_back(this, activate); }
 };
 class TestDoc : public Logging<CDocument> {
  public:
@@ -179,6 +183,60 @@ TEST_F(CommandRouteTest, OpeningActivatesTheNewFrameAndClosingTheLastReturnsToTh
   EXPECT_TRUE(host_.frames.empty());
   EXPECT_EQ(host_.menu, 128);
   EXPECT_TRUE(templ_->Documents().empty());
+}
+
+// The program gives the keyboard focus to another window's view (the master's
+// transfers into the estimate): that window is the active one for menus, title
+// and commands at once. The views hear of activations the user makes only, so
+// what the focus changes tells them nothing.
+TEST_F(CommandRouteTest, TheWindowTakingTheFocusIsActiveAndItsViewHearsOnlyTheUsersActivation) {
+  Open();
+  TestView* a = view_;
+  TestFrame* fa = frame_;
+  Open();
+  TestView* b = view_;
+  TestFrame* fb = frame_;
+  dovtest::FakeWindowHost hostA(*a), hostB(*b);
+  a->Handle(40000);
+  b->Handle(40001);
+  main_.ActivateByUser(fa, a);
+  hostA.GiveFocus();
+  ASSERT_EQ(main_.MDIGetActive(), fa);
+  g_activations.clear();
+
+  // A handler of window A gives B the focus.
+  Dispatch([&] {
+    hostA.TakeFocus();
+    b->Host()->SetFocus();
+  });
+  EXPECT_EQ(main_.MDIGetActive(), fb);
+  EXPECT_EQ(fb->GetActiveView(), b);
+  EXPECT_EQ(host_.title, main_.WindowTitle());
+  EXPECT_NE(host_.title.find(fb->Title()), std::string::npos) << host_.title;
+  EXPECT_FALSE(app_.RouteCommand(40000));
+  EXPECT_TRUE(app_.RouteCommand(40001));
+  EXPECT_TRUE(g_activations.empty());
+  EXPECT_EQ(main_.ActivatedView(), a);
+
+  // Back in A by a click: A heard the last activation, nobody hears anything.
+  hostB.TakeFocus();
+  main_.ActivateByUser(fa, a);
+  hostA.GiveFocus();
+  EXPECT_EQ(main_.MDIGetActive(), fa);
+  EXPECT_TRUE(app_.RouteCommand(40000));
+  EXPECT_TRUE(g_activations.empty());
+
+  // The focus in B again, then the user's click into B, the active window: A
+  // hears it lost the activation, B that it has it; a second click tells nothing.
+  Dispatch([&] {
+    hostA.TakeFocus();
+    b->Host()->SetFocus();
+  });
+  ASSERT_EQ(main_.MDIGetActive(), fb);
+  main_.ActivateByUser(fb, b);
+  main_.ActivateByUser(fb, nullptr);
+  EXPECT_EQ(g_activations, (std::vector<std::pair<CView*, bool>>{{a, false}, {b, true}}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"view:40001", "view:40000"}));
 }
 
 TEST_F(CommandRouteTest, SecondWindowOnADocumentNumbersTitles) {

@@ -2,6 +2,7 @@
 // them: every row comes back as the one recalculation of the opened file makes it.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -17,13 +18,16 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/dov_calc_document.h"
@@ -132,7 +136,7 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
   // Every dialog opened from now on is confirmed by its OK.
   void AnswerDialogs() {
     answerer_ = std::make_unique<QTimer>();
-    QObject::connect(answerer_.get(), &QTimer::timeout, [] {
+    QObject::connect(answerer_.get(), &QTimer::timeout, [this] {
       QWidget* w = QApplication::activeModalWidget();
       if (!w) return;
       if (auto* font = qobject_cast<QFontDialog*>(w)) {
@@ -144,6 +148,7 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
           factor->EndDialog(dov::ban_ids::kSend);
           return;
         }
+        if (fillNext_) std::exchange(fillNext_, nullptr)(*t);
         static_cast<QDialog*>(t)->accept();  // the dialog's OK
       } else if (auto* d = qobject_cast<QDialog*>(w)) {
         d->reject();
@@ -155,6 +160,8 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
   std::string folder_;
   dovtest::ScriptedPrompter prompter_;
   std::unique_ptr<QTimer> answerer_;
+  // What the next template dialog is filled with before its OK.
+  std::function<void(dov::qt::TemplateDialog&)> fillNext_;
   dov::qt::MainWindow* window_ = nullptr;
 };
 
@@ -309,7 +316,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
               kAddItem, kExcelExport, kPreview, kItemInsert, kItemDelete, kRowCopy, kCut, kCopy, kPaste, kDetail,
               kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kNumberLeft, kNumberCleared, kLabourFactor,
-              kBackupBetweenDigits, kStepCount };
+              kBackupBetweenDigits, kRounding, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -523,6 +530,24 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         EXPECT_EQ(view->digitCount, 2) << "the backup between two digits";
         EXPECT_EQ(dov::RowRecord::Number(view->rowBuffer, field), 42) << "typed 4 and 2 around the backup";
         return "backup between two digits of " + std::to_string(field);
+      }
+      case kRounding: {
+        // 複合単価丸め in the window in front: one of its three boxes ticked, OK. The
+        // estimate and the settings file take it at once; every check after it
+        // reads the file again under it.
+        static constexpr int kBoxes[] = {1020, 1008, 1101};
+        const int choice = pick(0, 2);
+        fillNext_ = [choice](dov::qt::TemplateDialog& d) {
+          // A check box takes clicks on its box and words only.
+          if (auto* box = qobject_cast<QAbstractButton*>(d.Control(kBoxes[choice])))
+            QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+        };
+        window_->Execute(32804);
+        fillNext_ = nullptr;
+        dov::CDovView* view = GridOf(Active());
+        dov::CDovDoc* doc = view ? view->GetDocument() : nullptr;
+        EXPECT_TRUE(doc && doc->CompositeRounding == choice + 1) << "the estimate in front keeps its rounding";
+        return "composite rounding " + std::to_string(choice + 1);
       }
       case kStepCount:
         break;

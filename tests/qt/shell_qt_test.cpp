@@ -13,6 +13,10 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <QFileInfo>
 #include <cstdlib>
 #include <filesystem>
 
@@ -175,6 +179,84 @@ TEST_F(QtShellTest, NewSaveReopenAndTheProfileComesBack) {
   EXPECT_EQ(window_->geometry(), QRect(50, 60, 700, 500));
   EXPECT_EQ(theApp.RecentFiles().Entry(0), path);
   EXPECT_EQ(prompter_.Pending(), 0u);
+}
+
+// The writes that change a file, as the kernel queues them at the moment of the
+// write: "replaced" for a whole file renamed over it, "modified" for a write into it.
+class FileWrites {
+ public:
+  explicit FileWrites(const QString& path) : name_(QFileInfo(path).fileName().toStdString()) {
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(fd_, 0);
+    EXPECT_GE(inotify_add_watch(fd_, QFileInfo(path).absolutePath().toLocal8Bit().constData(),
+                                IN_MODIFY | IN_MOVED_TO),
+              0);
+  }
+  ~FileWrites() { ::close(fd_); }
+  FileWrites(const FileWrites&) = delete;
+  FileWrites& operator=(const FileWrites&) = delete;
+  // The writes since the last call, one word each.
+  std::string Take() {
+    std::string writes;
+    alignas(inotify_event) char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fd_, buffer, sizeof buffer)) > 0) {
+      for (char* at = buffer; at < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(at);
+        if (event->len > 0 && name_ == event->name)
+          writes += std::string(writes.empty() ? "" : " ") + (event->mask & IN_MOVED_TO ? "replaced" : "modified");
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return writes;
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+};
+
+// The profile file as another reader sees it: the recent-file list and the placement
+// each change it in one write, never an entry or a coordinate at a time.
+TEST_F(QtShellTest, TheRecentFilesAndThePlacementChangeTheProfileFileInOneWriteEach) {
+  const std::string estimate =
+      std::string("\x01\0\0\0", 4) + std::string(18, '\0') + "\xFF\x46\x05" + "00010001" + std::string(1342, ' ');
+  std::vector<QString> recent;
+  {
+    QSettings settings("Ruvo", "dov");
+    for (const char* name : {"e.DOV", "d.DOV", "c.DOV", "b.DOV", "a.DOV"}) {
+      ASSERT_TRUE(WriteFileAtomic(Path(name), estimate));
+      recent.push_back(QString::fromStdString(ToUtf8(Path(name))));
+      settings.setValue(QString("Recent File List/File%1").arg(recent.size()), recent.back());
+    }
+  }
+  Start();
+  QCoreApplication::processEvents();
+  const QString file = QSettings("Ruvo", "dov").fileName();
+  FileWrites writes(file);
+  const auto stored = [&file](const QString& key) { return QSettings(file, QSettings::IniFormat).value(key); };
+
+  // The last entry opened comes first: every entry of the list moves.
+  window_->Execute(ID_FILE_MRU_FILE1 + 4);
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_EQ(writes.Take(), "replaced");
+  for (int i : {0, 1, 2, 3, 4})
+    EXPECT_EQ(stored(QString("Recent File List/File%1").arg(i + 1)).toString(), recent[(i + 4) % 5]) << i;
+
+  window_->showNormal();
+  window_->setGeometry(40, 50, 600, 400);
+  QCoreApplication::processEvents();
+  writes.Take();
+  window_->close();
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(window_->isVisible());
+  EXPECT_EQ(writes.Take(), "replaced");
+  EXPECT_EQ(stored("General/WindowX").toInt(), 40);
+  EXPECT_EQ(stored("General/WindowY").toInt(), 50);
+  EXPECT_EQ(stored("General/WindowW").toInt(), 600);
+  EXPECT_EQ(stored("General/WindowH").toInt(), 400);
+  EXPECT_EQ(stored("General/WindowMaximized").toInt(), 0);
+  EXPECT_FALSE(stored("MainFrameBarState/State").toString().isEmpty());
 }
 
 TEST_F(QtShellTest, TheCommandLinesFilesAreTiledInTheSizeTheWindowManagerGivesTheWindow) {

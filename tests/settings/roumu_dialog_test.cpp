@@ -30,7 +30,7 @@ class RoumuDialogTest : public DocTest {
   void SetUp() override {
     DocTest::SetUp();
     OpenDoc();
-    dov::CurrentLabourListHooks().recalcEstimate = [this] { ++recalcs_; };
+    dov::CurrentLabourListHooks().recalcEstimate = [this](dov::CDovDoc&, const std::string&) { ++recalcs_; };
   }
   void TearDown() override {
     doc_.reset();

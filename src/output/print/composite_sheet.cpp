@@ -79,17 +79,17 @@ std::vector<SheetLine> CompositeSheetLines(std::string_view row, const std::vect
     const bool named = NonBlank(RowRecord::Get(row, base));
     // Line 1 is the row's own material (補給 x 単価 unless a flag is set): rows
     // sent from the master leave its 名称 blank, yet its amount is part of 計.
-    const bool priced = k == 0 && (RowRecord::Number(row, base + 4) != 0 || n.materialAmount[0][0] != 0);
+    // Any other line with an amount is part of 計 too, named or not.
+    const bool priced = n.materialAmount[k][0] != 0 || (k == 0 && RowRecord::Number(row, base + 4) != 0);
     if (!named && !priced) continue;
     SheetLine l;
     l.kind = SheetLine::kMaterial;
-    l.name = Field(row, named ? base : 5);
+    l.name = Field(row, named || k > 0 ? base : 5);
     l.spec = Field(row, base + 1);
     l.quantity = Field(row, base + 2);
     l.unit = Field(row, base + 3);
     l.price = Field(row, base + 4);
     l.amount = amount(n.materialAmount[k][0]);
-    l.fallback = Field(row, base + 5);
     l.remark = Field(row, base + 6);
     lines.push_back(l);
   }
@@ -148,7 +148,8 @@ bool ExportsSheetLine(SheetLine::Kind kind, std::string_view row, bool composite
   if (compositeMode) return true;
   using K = SheetLine;
   const bool always = RowRecord::Int(row, 99) != 0, sum = RowRecord::Int(row, 100) != 0;
-  if (kind == K::kLabour) return false;
+  // A table with its 計 writes the labour lines 計 holds.
+  if (kind == K::kLabour) return always;
   if (sum && !always && (kind == K::kMisc || kind == K::kOther1 || kind == K::kOther2)) return false;
   if (!always && (kind == K::kTotal || kind == K::kComposite)) return false;
   return true;

@@ -27,7 +27,7 @@ struct SheetLine {
   std::string unit;      // 単位 column ("式  ", "人  " on the fixed lines)
   std::string price;     // 単価 column: material 単価1 or 労務単価1 (as stored)
   std::string amount;    // 金額 column: the amount formatted; empty when it is 0
-  std::string fallback;  // what the printed sheet shows instead of a zero amount
+  std::string fallback;  // 計 and 複合単価: what the printed sheet shows instead of a zero amount
   std::string remark;    // 備考 column
 };
 
@@ -37,14 +37,15 @@ std::string SheetAmount(double value, int rounding);
 
 // The lines of the sheet of a row (as its composite recomputation and the detail
 // sync left it), in order; labourLines are the estimate's labour-rate lines (entry
-// n at n - 1). A material line shows when it has a 名称; line 1 also when it has a
-// 単価1 or an amount, named by the row's 品名, so that the lines add up to 計.
+// n at n - 1). A material line shows when it has a 名称 or an amount, line 1 also
+// when it has a 単価1 (named by the row's 品名 when it has no 名称), so that the
+// lines add up to 計; a line without an amount shows none.
 std::vector<SheetLine> CompositeSheetLines(std::string_view row, const std::vector<std::string>& labourLines,
                                            int rounding);
 
 // Whether the exports (text and workbook) write a line of the row's table: in
-// labour-cost mode no labour line, no 雑材料 or その他 under SumMaterialsFlag alone,
-// and 計 and 複合単価 only under AlwaysCompositeFlag.
+// labour-cost mode no 雑材料 or その他 under SumMaterialsFlag alone, and 計,
+// 複合単価 and the labour lines 計 holds only under AlwaysCompositeFlag.
 bool ExportsSheetLine(SheetLine::Kind kind, std::string_view row, bool compositeMode);
 
 }  // namespace dov

@@ -707,7 +707,7 @@ void CDovView::PrintCompositeSheet(Dc& dc) {
         plain(l.quantity, 38, y);
         text(l.unit, 39, y);
         number(l.price, 40, y);
-        number(l.amount.empty() ? l.fallback : l.amount, 41, y);
+        if (!l.amount.empty()) number(l.amount, 41, y);
         text(l.remark, 42, y);
         break;
       default:

@@ -203,9 +203,11 @@ TEST_F(SheetTest, TheSheetOfARowShowsItsBreakdown) {
   EXPECT_EQ(dc.Cells(5, 46, 4), "FL40");
   EXPECT_NE(dc.Line(5).find("15,000"), std::string::npos);
   EXPECT_NE(dc.Line(5).find("30,000.00"), std::string::npos) << dc.Text();
-  // A material with a name and no quantity shows its 単価2 in the amount column.
+  // A material with a name and no quantity shows no amount (not its 単価2): the
+  // amounts add up to 計.
   EXPECT_EQ(dc.Cells(6, 15, 6), "ランプ");
-  EXPECT_NE(dc.Line(6).find("750"), std::string::npos);
+  EXPECT_NE(dc.Line(6).find("800"), std::string::npos);
+  EXPECT_EQ(dc.Line(6).find("750"), std::string::npos) << dc.Line(6);
   EXPECT_EQ(dc.Cells(7, 15, 14), "付　　属　　品");
   EXPECT_EQ(dc.Cells(7, 46, 8), "(管)x 5%");
   EXPECT_NE(dc.Line(7).find("式"), std::string::npos);
@@ -281,6 +283,41 @@ TEST(CompositeSheetLinesTest, LineOneShowsByItsPriceOrAmountNamedByTheRow) {
     EXPECT_EQ(names, expected) << c.price << " x " << c.quantity;
     EXPECT_EQ(sum, total) << c.price << " x " << c.quantity;
   }
+}
+
+// A material line shows when it has an amount, named or not; one without an
+// amount shows none (line 1's 単価2 is no amount): the amounts add up to 計.
+TEST(CompositeSheetLinesTest, EveryAmountShowsAndALineWithoutOneShowsNone) {
+  std::string r = dov::RowRecord::Blank();
+  dov::RowRecord::SetText(r, 5, J("照明器具"));
+  dov::RowRecord::SetRight(r, 100, "1");  // 材料を合計
+  auto line = [&](int k, const char* name, const char* quantity, const char* price1, const char* price2) {
+    const int base = 36 + 8 * k;
+    dov::RowRecord::SetText(r, base, J(name));
+    dov::RowRecord::SetRight(r, base + 2, quantity);
+    dov::RowRecord::SetRight(r, base + 4, price1);
+    dov::RowRecord::SetRight(r, base + 5, price2);
+  };
+  line(0, "", "", "858", "729");
+  line(1, "取付金具", "1", "120", "");
+  line(2, "", "2", "50", "");
+  std::vector<std::string> names, amounts;
+  double sum = 0, total = -1;
+  for (const dov::SheetLine& l : dov::CompositeSheetLines(r, {}, 1)) {
+    if (l.kind == dov::SheetLine::kMaterial) {
+      names.push_back(U(l.name));
+      amounts.push_back(l.amount.empty() ? "" : std::to_string(static_cast<int>(dov::ReadNumber(l.amount))));
+      EXPECT_TRUE(l.fallback.empty()) << U(l.name);
+      sum += dov::ReadNumber(l.amount);
+    }
+    if (l.kind == dov::SheetLine::kTotal) total = dov::ReadNumber(l.amount);
+  }
+  const std::vector<std::string> expectedNames = {"照明器具" + std::string(22, ' '), "取付金具" + std::string(22, ' '),
+                                                  std::string(30, ' ')};
+  EXPECT_EQ(names, expectedNames);
+  EXPECT_EQ(amounts, (std::vector<std::string>{"", "120", "100"}));
+  EXPECT_EQ(sum, total);
+  EXPECT_EQ(total, 220);
 }
 
 }  // namespace

@@ -206,18 +206,24 @@ class PriceTableExportTest : public TextExportTest {
   static std::string Accessory() {
     return Tab({"", J("付　　属　　品"), J("(管)x 5%"), "       1", J("式"), "", "       750.00", ""}) + "\t\r\n";
   }
+  // An AlwaysCompositeFlag row in calculation mode `mode`: its whole table.
+  void ExpectEveryLine(int mode) {
+    doc_->CalcMode = mode;
+    AddSheetRow("1", "");
+    doc_->recalcNeeded = 0;
+    const std::string labour =
+        Tab({"", J("労　　務　　費"), Pad("電工", 12), "   0.5", J("人"), "     18000", "      9000.00", Pad("据付", 30)}) + "\r\n";
+    const std::string total = Tab({"", J("　　　計　　　"), "", "", "", "", "     39750.00", ""}) + "\t\r\n";
+    const std::string composite = Tab({"", J("複　合　単　価"), "", "", "", "", "     39800.00", ""}) + "\t\r\n";
+    EXPECT_EQ(ExportTables(), Title() + Header() + Material() + Accessory() + labour + total + composite + "\r\n");
+  }
 };
 
-TEST_F(PriceTableExportTest, CompositeModeWritesEveryLineAndTheSeparator) {
-  doc_->CalcMode = 1;
-  AddSheetRow("1", "");
-  doc_->recalcNeeded = 0;
-  const std::string labour =
-      Tab({"", J("労　　務　　費"), Pad("電工", 12), "   0.5", J("人"), "     18000", "      9000.00", Pad("据付", 30)}) + "\r\n";
-  const std::string total = Tab({"", J("　　　計　　　"), "", "", "", "", "     39750.00", ""}) + "\t\r\n";
-  const std::string composite = Tab({"", J("複　合　単　価"), "", "", "", "", "     39800.00", ""}) + "\t\r\n";
-  EXPECT_EQ(ExportTables(), Title() + Header() + Material() + Accessory() + labour + total + composite + "\r\n");
-}
+TEST_F(PriceTableExportTest, CompositeModeWritesEveryLineAndTheSeparator) { ExpectEveryLine(1); }
+
+// In labour-cost mode a table with its 計 (AlwaysCompositeFlag) writes the labour
+// lines 計 holds, as the printed sheet does.
+TEST_F(PriceTableExportTest, LabourCostModeWritesTheLabourLinesOfATableWithItsTotal) { ExpectEveryLine(0); }
 
 TEST_F(PriceTableExportTest, LabourCostModeLeavesOutLabourAndForSumMaterialsTheTotals) {
   doc_->CalcMode = 0;
