@@ -246,7 +246,10 @@ void Recalculator::Settle() {
   const ItemCheckState checks = state;
   const int marked = doc_.RecalcNeeded();
   quiet = true;
+  const int row = doc_.CurrentRow();
   KeepingPlace([this] { RecalcEveryItem(); });
+  // The caret stays where it was, on the new row past the last too.
+  if (row >= 1 && row <= doc_.RowsInItem() + 1) doc_.SetCurrentRow(row);
   state = checks;
   doc_.SetRecalcNeeded(marked);
   quiet = wasQuiet;

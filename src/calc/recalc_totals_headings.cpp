@@ -111,7 +111,8 @@ void Recalculator::RecalcEarlierHeadings() {
     doc_.StoreItemRows();
   }
   LoadItemRows(item);
-  doc_.SetCurrentRow(std::min(std::max(row, 1), doc_.RowsInItem()));
+  // The caret stays where it was, on the new row past the last too.
+  doc_.SetCurrentRow(std::min(std::max(row, 1), doc_.RowsInItem() + 1));
   state = checks;
   quiet = wasQuiet;
 }

@@ -511,19 +511,7 @@ QPoint ProgramTest::FieldPoint(int field, int screenRow) {
   return FieldPointOf(*view, field, screenRow);
 }
 
-QPoint FieldPointOf(dov::GridView& grid, int field, int screenRow) {
-  dov::GridView* view = &grid;
-  // Where the cell is: the grid's geometry of the field on that screen row.
-  int& screen = view->GridDoc()->CurrentScreenRow();
-  const int keepScreen = screen, keepField = view->currentField;
-  screen = screenRow;
-  view->SelectField(field);
-  const QPoint at((view->fieldGeometry.x + 1) * view->cellWidth,
-                  view->fieldGeometry.textLine * view->linePitch + view->linePitch / 2);
-  screen = keepScreen;
-  view->SelectField(keepField);
-  return at;
-}
+QPoint FieldPointOf(dov::GridView& grid, int field, int screenRow) { return dovqttest::CellPoint(grid, field, screenRow); }
 
 void ProgramTest::ClickField(int field, int screenRow, Qt::MouseButton button, bool doubleClick) {
   FocusGrid();

@@ -1186,6 +1186,33 @@ TEST_F(LabourMasterFlowTest, APartialTransferCalculatesTheItemAsATransferDoes) {
   ExpectSettledEstimate(file);
 }
 
+// A save with the caret on the new row past the last (the last row deleted by
+// F4) leaves the caret there in both windows: what is typed next starts a new
+// row and changes no other.
+TEST_F(SharedEditFlowTest, ASaveOnTheNewRowPastTheLastLeavesTheCaretThere) {
+  TwoWindowEstimate e = OpenInTwoWindows("past.DOV", EstimateFileBytes());
+  ASSERT_NE(e.doc, nullptr);
+  ClickIn(e.w1, kTakeOff, 2);
+  Type("7");
+  ClickIn(e.w1, kName, 5);
+  Key(Qt::Key_F4);
+  item1_.pop_back();
+  ASSERT_EQ(e.doc->rowsInItem, 4);
+  ASSERT_EQ(e.doc->currentRow, 5);
+  CtrlS();
+  EXPECT_EQ(e.doc->currentRow, 5) << "the caret after the save";
+  ExpectGridsShowTheDocument("the save");
+  Type("abc");
+  CtrlS();
+  item1_.push_back("abc");
+  const auto items = SavedItems(Saved(e.file));
+  EXPECT_EQ(Names(items.at(1)), item1_);
+  EXPECT_EQ(Numbers(items.at(1), kTakeOff)[1], 7);
+  EXPECT_EQ(Numbers(items.at(1), kAmount)[1], 7 * 2450);
+  ExpectGridsShowTheDocument("typed on the new row", e.w1);
+  ExpectSettledEstimate(e.file);
+}
+
 // A field cut and pasted back, 行削除 in the other window and its 元に戻す change
 // the item's figures at once: each save holds them, calculated.
 TEST_F(SharedEditFlowTest, CutPasteRowDeleteAndUndoStoreTheFiguresTheyGive) {

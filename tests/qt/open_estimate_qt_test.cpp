@@ -27,6 +27,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
+#include "master/mst_view.h"
 #include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
@@ -44,6 +46,7 @@
 #include "qt/main_window.h"
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
+#include "res/resource.h"
 #include "settings/ban_roumu_dialog.h"
 #include "qt_support.h"
 #include "open_estimate_support.h"
@@ -316,10 +319,21 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
               kAddItem, kExcelExport, kPreview, kItemInsert, kItemDelete, kRowCopy, kCut, kCopy, kPaste, kDetail,
               kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kNumberLeft, kNumberCleared, kLabourFactor,
-              kBackupBetweenDigits, kRounding, kStepCount };
+              kBackupBetweenDigits, kRounding, kPartialTransfer, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
+  // The estimate's windows (the master's, once opened, is not one of them).
+  QList<QMdiSubWindow*> Estimates() const {
+    QList<QMdiSubWindow*> estimates = Windows();
+    estimates.removeIf([](QMdiSubWindow* sub) { return !GridOf(sub); });
+    return estimates;
+  }
+  QMdiSubWindow* MasterWindow() const {
+    for (QMdiSubWindow* sub : Windows())
+      if (GridWidgetOf(sub) && dynamic_cast<dov::CMstView*>(GridWidgetOf(sub)->View())) return sub;
+    return nullptr;
+  }
 
   void KeyTo(QWidget* w, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -395,12 +409,12 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         return "tree item " + std::to_string(k + 1);
       }
       case kSecondWindow:
-        if (Windows().size() >= 2) return "second window (already)";
+        if (Estimates().size() >= 2) return "second window (already)";
         window_->Execute(dov::ID_WINDOW_NEW);
         return "second window";
       case kOtherWindow: {
-        if (Windows().size() < 2) return "other window (none)";
-        QMdiSubWindow* other = Windows().front() == Active() ? Windows().back() : Windows().front();
+        if (Estimates().size() < 2) return "other window (none)";
+        QMdiSubWindow* other = Estimates().front() == Active() ? Estimates().back() : Estimates().front();
         dov::qt::ViewWidget* otherGrid = GridWidgetOf(other);
         Click(otherGrid, QPoint(pick(0, otherGrid->width() - 1), pick(0, otherGrid->height() - 1)));
         return "click into the other window";
@@ -474,8 +488,8 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       }
       case kCloseWindow: {
         // One of two windows closed as its close button closes it.
-        if (Windows().size() < 2) return "close a window (only one)";
-        QMdiSubWindow* sub = Windows()[pick(0, 1)];
+        if (Estimates().size() < 2) return "close a window (only one)";
+        QMdiSubWindow* sub = Estimates()[pick(0, 1)];
         sub->close();
         return sub == Active() ? "close the active window" : "close the other window";
       }
@@ -548,6 +562,33 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         dov::CDovDoc* doc = view ? view->GetDocument() : nullptr;
         EXPECT_TRUE(doc && doc->CompositeRounding == choice + 1) << "the estimate in front keeps its rounding";
         return "composite rounding " + std::to_string(choice + 1);
+      }
+      case kPartialTransfer: {
+        // A master row with a 歩掛 and labour NO 1 merged into the caret's row by
+        // 部分転送 from the master's window (opened the first time), its detail
+        // confirmed; the estimate's window in front again after.
+        QMdiSubWindow* estimate = Active();
+        QMdiSubWindow* master = MasterWindow();
+        if (!master) {
+          window_->Execute(dov::ID_MASTER_FILE_OPEN);
+          Settle();
+          master = MasterWindow();
+          if (!master) {
+            ADD_FAILURE() << "the master does not open";
+            return "open the master";
+          }
+        }
+        dov::qt::ViewWidget* masterGrid = GridWidgetOf(master);
+        const int k = pick(2, 4);
+        window_->MdiArea()->setActiveSubWindow(master);
+        Settle();
+        Click(masterGrid, dovqttest::CellPoint(*dynamic_cast<dov::GridView*>(masterGrid->View()), 5, k));
+        Settle();
+        window_->Execute(dov::ID_MASTER_PART_TRANSFER);
+        Settle();
+        window_->MdiArea()->setActiveSubWindow(estimate);
+        Settle();
+        return "部分転送 of master row " + std::to_string(k);
       }
       case kStepCount:
         break;
@@ -649,6 +690,22 @@ TEST_F(GridPropertyQtTest, EveryStepLeavesTheGridOnTheDocumentsRows) {
   const int steps = EnvInt("DOV_PROPERTY_STEPS", 60);
   const std::string path = Path("site.DOV");
   ASSERT_TRUE(dov::WriteFileAtomic(path, dovqttest::GenerateEstimate(seed, 4, 12, true)));
+  // The master 部分転送 takes rows from: category 30 (an ordinary class), its
+  // heading and three rows that carry labour of labour NO 1, one of them two lines.
+  std::vector<std::string> master = {dovqttest::MasterRow(30, 1, dov::Cp("電線類"), "")};
+  dov::RowRecord::SetText(master[0], 19, dov::Cp("電線類"));
+  for (const auto& [name, price, factor1, factor2] :
+       {std::tuple{"ＩＶ電線", "30", "0.01", ""}, {"ＶＶＦケーブル", "120", "0.015", ""}, {"ＣＶケーブル", "2450", "0.05", "0.01"}}) {
+    std::string row = dovqttest::MasterRow(30, static_cast<int>(master.size()) + 1, dov::Cp(name), price);
+    dov::RowRecord::SetRight(row, 21, factor1);
+    dov::RowRecord::SetRight(row, 93, "1");
+    if (*factor2) {
+      dov::RowRecord::SetRight(row, 22, factor2);
+      dov::RowRecord::SetRight(row, 94, "1");
+    }
+    master.push_back(row);
+  }
+  dovqttest::WriteMasterFile(folder_ + "/ﾏｽﾀｰ.mst", master);
   MakeShell();
   prompter_.AllowUnexpected(true);  // questions take their first answer
   Start({QString::fromStdString(dov::ToUtf8(path))});

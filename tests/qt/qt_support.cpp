@@ -188,13 +188,14 @@ void WriteDefaultProgramFiles(const std::string& folder) {
   write("表紙.frm", std::string(752, ' '));
 }
 
-QPoint CellPoint(dov::CDovView& view, int field, int screenRow) {
-  dov::CDovDoc* doc = view.GetDocument();
-  const int keepScreen = doc->currentScreenRow, keepField = view.currentField;
-  doc->currentScreenRow = screenRow;
+QPoint CellPoint(dov::GridView& view, int field, int screenRow) {
+  // Where the cell is: the grid's geometry of the field on that screen row.
+  int& screen = view.GridDoc()->CurrentScreenRow();
+  const int keepScreen = screen, keepField = view.currentField;
+  screen = screenRow;
   view.SelectField(field);
   const dov::FieldGeometry g = view.fieldGeometry;
-  doc->currentScreenRow = keepScreen;
+  screen = keepScreen;
   view.SelectField(keepField);
   return QPoint((g.x + 1) * view.cellWidth, g.textLine * view.linePitch + view.linePitch / 2);
 }
