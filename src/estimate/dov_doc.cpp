@@ -367,7 +367,9 @@ bool CDovDoc::InsertMasterRow() {
 
 void CDovDoc::MergeMasterRow() {
   PrepareMasterRow(MasterRowText);
-  if (DovGridLink* grid = Grid()) {
+  // On the new row past the last there is no row to merge into, and none is made.
+  DovGridLink* grid = currentRow <= rowsInItem ? Grid() : nullptr;
+  if (grid) {
     grid->ApplyTransferredDetail();
     // The merged row is calculated with its item, as a transferred row is.
     grid->RecalcWrittenRow();

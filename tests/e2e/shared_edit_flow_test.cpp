@@ -1213,6 +1213,41 @@ TEST_F(SharedEditFlowTest, ASaveOnTheNewRowPastTheLastLeavesTheCaretThere) {
   ExpectSettledEstimate(e.file);
 }
 
+// 部分転送 with the estimate's caret on the new row past the last (the 小計 deleted
+// by F4) has no row to merge into: no row is made and no detail opens; the save
+// after it keeps the caret there and writes the rows as they were.
+TEST_F(LabourMasterFlowTest, APartialTransferOntoTheNewRowPastTheLastMakesNoRow) {
+  const std::string file = Path("past.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  ASSERT_EQ(Subs().size(), 3);
+  QMdiSubWindow* w1 = Subs()[1];
+  auto* doc = dynamic_cast<dov::CDovDoc*>(Grid(w1)->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  ClickIn(w1, kName, 1);
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Down);
+  Key(Qt::Key_F4);
+  item1_.pop_back();
+  ASSERT_EQ(doc->currentRow, 5);
+  ASSERT_EQ(doc->rowsInItem, 4);
+  ClickIn(master_, kName, 2);
+  answers_.Next(InDialog({}));
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
+  EXPECT_EQ(answers_.Pending(), 1u) << "a detail opened";
+  answers_.ClearQueue();
+  EXPECT_EQ(doc->rowsInItem, 4);
+  EXPECT_EQ(doc->currentRow, 5);
+  EXPECT_EQ(Names(DocumentItem(*doc, 1)), item1_);
+  CtrlS();
+  EXPECT_EQ(doc->currentRow, 5) << "the caret after the save";
+  ExpectGridsShowTheDocument("the save");
+  EXPECT_EQ(Names(SavedItems(Saved(file)).at(1)), item1_);
+  EXPECT_EQ(Names(DocumentItem(*doc, 1)), item1_);
+  ExpectSettledEstimate(file);
+}
+
 // A field cut and pasted back, 行削除 in the other window and its 元に戻す change
 // the item's figures at once: each save holds them, calculated.
 TEST_F(SharedEditFlowTest, CutPasteRowDeleteAndUndoStoreTheFiguresTheyGive) {
@@ -1532,6 +1567,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       case 14:
         CtrlS();
         saved = model;
+        roundedSinceSave_ = false;
         ExpectSaved(path, model);
         return "Ctrl+S";
       case 15: {  // closed, はい or いいえ, and opened again in two windows
@@ -1539,7 +1575,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         answers_.Next(ClickMessage(keep ? "はい" : "いいえ"));
         if (!Menu(dov::ID_FILE_CLOSE)) return "close (disabled)";
         answers_.ClearQueue();
-        if (keep) saved = model;
+        if (keep) {
+          saved = model;
+          roundedSinceSave_ = false;
+        }
         model = saved;
         if (snapshot_ == Snapshot::kHere) snapshot_ = Snapshot::kClosed;
         OpenBoth(path, master);
@@ -1548,7 +1587,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         while (!master && static_cast<int>(model.size()) > dynamic_cast<dov::CDovDoc*>(ActiveDocument())->itemCount &&
                model.rbegin()->second == std::vector<std::string>{std::string()})
           model.erase(std::prev(model.end()));
-        ExpectSaved(path, model);
+        // A file left unsaved since 複合単価丸め changed holds the figures of the
+        // rounding it was saved under.
+        ExpectSaved(path, model, !roundedSinceSave_);
         return keep ? "close, はい, reopen" : "close, いいえ, reopen";
       }
       case 16: {  // one window closed by its close button, a new one opened
@@ -1746,6 +1787,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // takes it at once (every save after it is checked settled under it), and so
   // does the settings file every estimate opened later reads.
   int rounding_ = 0;  // what the walk last set; 0 before it set any
+  bool roundedSinceSave_ = false;  // set since the estimate's file was last written
   std::string ChangeRounding(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
     static constexpr int kBoxes[] = {dov::option_ids::kCompensation, dov::option_ids::kPublicCut,
                                      dov::option_ids::kPublicRound};
@@ -1760,6 +1802,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       return "複合単価丸め";
     }
     rounding_ = choice + 1;
+    roundedSinceSave_ = true;
     ClickBack(sub, rng, model);
     auto* doc = dynamic_cast<dov::CDovDoc*>(Grid(sub)->GetDocument());
     EXPECT_TRUE(doc && doc->CompositeRounding == rounding_) << "the estimate keeps its rounding";
@@ -1797,6 +1840,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         ADD_FAILURE() << "上書き保存 disabled";
       }
       saved = model;
+      roundedSinceSave_ = false;
       ExpectSaved(path, model);
       what = kind == 2 ? ", Ctrl+S" : ", 上書き保存 button";
     }
@@ -1815,14 +1859,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return was == Snapshot::kHere ? "元に戻す" : was == Snapshot::kClosed ? "元に戻す (a closed document's)" : "元に戻す (nothing)";
   }
 
-  void ExpectSaved(const std::string& path, const Items& model) {
+  void ExpectSaved(const std::string& path, const Items& model, bool settled = true) {
     const auto items = SavedItems(Saved(path));
     for (const auto& [item, rows] : items) ASSERT_TRUE(model.count(item)) << "the file holds item " << item << " of no step";
-    if (path.ends_with(".DOV")) {
-      ExpectSettledEstimate(path);
-    } else {
-      ExpectSettledMaster(path);
-    }
+    if (settled && path.ends_with(".DOV")) ExpectSettledEstimate(path);
+    if (settled && !path.ends_with(".DOV")) ExpectSettledMaster(path);
     for (const auto& [item, names] : model) {
       std::vector<std::string> got;
       if (items.count(item))
@@ -1868,6 +1909,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       }
       Items saved = model;
       snapshot_ = Snapshot::kNone;
+      roundedSinceSave_ = false;
       answers_.Standing(CalculationAsks);
       if (!master) {  // the master the estimate's rows are transferred from
         WriteBytes(Path("ﾏｽﾀｰ.mst"), LabourMasterFileBytes(30));

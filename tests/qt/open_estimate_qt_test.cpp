@@ -490,8 +490,12 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         // One of two windows closed as its close button closes it.
         if (Estimates().size() < 2) return "close a window (only one)";
         QMdiSubWindow* sub = Estimates()[pick(0, 1)];
+        const bool active = sub == Active();
         sub->close();
-        return sub == Active() ? "close the active window" : "close the other window";
+        Settle();
+        // The master's window may come to the front: the estimate's is clicked into.
+        if (Active() != Estimates().front()) window_->MdiArea()->setActiveSubWindow(Estimates().front());
+        return active ? "close the active window" : "close the other window";
       }
       case kNumberLeft: {
         // Digits into 拾出数量 or 単価 of a row on screen, left by a click, a caret
