@@ -493,7 +493,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         const bool active = sub == Active();
         sub->close();
         Settle();
-        // The master's window may come to the front: the estimate's is clicked into.
+        // The master's window may come to the front: the estimate's is made active again.
         if (Active() != Estimates().front()) window_->MdiArea()->setActiveSubWindow(Estimates().front());
         return active ? "close the active window" : "close the other window";
       }

@@ -396,10 +396,13 @@ void GridView::AfterDocumentInput(CView* sender, bool changed) {
 void GridView::RedrawSettledRows() {
   if (!doc_) return;
   if (!HoldsCurrentRow()) {
-    const int field = currentField;
+    // The typing goes on where it stood: its field, caret column and digits.
+    const int field = currentField, column = caretColumn, digits = digitCount;
     LoadRowBuffer();
     currentField = field;
     SetFieldGeometry();
+    caretColumn = column;
+    digitCount = digits;
     SetFieldCaret();
   }
   if (Host()) Host()->Invalidate();
