@@ -115,15 +115,17 @@ class SharedEditFlowTest : public ProgramTest {
     QMdiSubWindow* w2 = nullptr;
     dov::CDovDoc* doc = nullptr;
   };
-  TwoWindowEstimate OpenInTwoWindows(const char* name, const std::string& bytes) {
+  // Windows open before (a master's) stay, tiled with them.
+  TwoWindowEstimate OpenInTwoWindows(const char* name, const std::string& bytes = EstimateFileBytes()) {
     TwoWindowEstimate e{Path(name)};
     WriteBytes(e.file, bytes);
-    if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != 2) {
+    const auto before = Subs().size();
+    if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != before + 2) {
       ADD_FAILURE() << "the estimate did not open in two windows";
       return e;
     }
-    e.w1 = Subs()[0];
-    e.w2 = Subs()[1];
+    e.w1 = Subs()[before];
+    e.w2 = Subs()[before + 1];
     e.doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
     return e;
   }
@@ -589,13 +591,6 @@ class MasterTransferFlowTest : public SharedMasterFlowTest {
     SharedMasterFlowTest::SetUp();
     ChooseCategory(ActiveSub(), 30);
   }
-  // The estimate fixture saved as `name` and opened beside the master in two
-  // windows, all three tiled.
-  struct TwoWindows {
-    std::string file;
-    QMdiSubWindow* w1 = nullptr;
-    QMdiSubWindow* w2 = nullptr;
-  };
   // The estimate fixture saved as `file` and opened beside the master in one
   // window, both tiled; its window, or null.
   QMdiSubWindow* OpenEstimate(const std::string& file) {
@@ -606,24 +601,13 @@ class MasterTransferFlowTest : public SharedMasterFlowTest {
     }
     return Subs()[1];
   }
-  TwoWindows OpenEstimateTwice(const char* name, const std::string& bytes = EstimateFileBytes()) {
-    TwoWindows e{Path(name)};
-    WriteBytes(e.file, bytes);
-    if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != 3) {
-      ADD_FAILURE() << "the estimate did not open in two windows";
-      return e;
-    }
-    e.w1 = Subs()[1];
-    e.w2 = Subs()[2];
-    return e;
-  }
 };
 
 // The master's 転送 and 部分転送 into an estimate open in two windows: the edit
 // held in the estimate's second window goes in before the master's row does.
 TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecondWindow) {
   QMdiSubWindow* master = ActiveSub();
-  const auto [file, w1, w2] = OpenEstimateTwice("transfer.DOV");
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("transfer.DOV");
   ASSERT_FALSE(HasFailure());
   std::vector<std::string> names = item1_;
   std::vector<double> prices{185000, 2450, 6800, 32000, 0};
@@ -720,7 +704,7 @@ TEST_F(MasterTransferFlowTest, AnEditHeldAfterATransferAtTheTopSurvivesTheNextCl
 // by the next click into the first, which then draws the row as stored.
 TEST_F(MasterTransferFlowTest, AnEditOfTheOtherWindowStoredDuringATransferChainIsDrawnInBoth) {
   QMdiSubWindow* master = ActiveSub();
-  const auto [file, w1, w2] = OpenEstimateTwice("chain2.DOV");
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("chain2.DOV");
   ASSERT_FALSE(HasFailure());
   std::vector<std::string> names = item1_;
   ClickIn(w1, kName, 3);
@@ -768,7 +752,7 @@ TEST_F(MasterTransferFlowTest, TheCommandsAfterATransferActOnTheEstimateThatTook
   QMdiSubWindow* master = ActiveSub();
   dov::CDocument* masterDoc = ActiveDocument();
   const std::string masterBytes = Saved(Path("ﾏｽﾀｰ.mst"));
-  const auto [file, w1, w2] = OpenEstimateTwice("follow.DOV", LargeEstimateFileBytes());
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("follow.DOV", LargeEstimateFileBytes());
   ASSERT_FALSE(HasFailure());
   std::map<int, std::vector<std::string>> names;
   for (auto& [item, rows] : SavedItems(LargeEstimateFileBytes())) names[item] = Names(rows);
@@ -1150,15 +1134,7 @@ class LabourMasterFlowTest : public SharedEditFlowTest {
 // calculated at once, as 転送 calculates a row: 金額 = 拾出数量 × 複合単価, the
 // 小計 with them, in the document, on screen and in the file.
 TEST_F(LabourMasterFlowTest, APartialTransferCalculatesTheItemAsATransferDoes) {
-  const std::string file = Path("partial.DOV");
-  WriteBytes(file, EstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
-  ASSERT_EQ(Subs().size(), 3);
-  QMdiSubWindow* w1 = Subs()[1];
-  QMdiSubWindow* w2 = Subs()[2];
-  auto* doc = dynamic_cast<dov::CDovDoc*>(Grid(w1)->GetDocument());
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("partial.DOV");
   ASSERT_NE(doc, nullptr);
   Item1Figures want;
   // 100 m of cable (row 2) in window 1, Enter; ＩＶ電線 (歩掛 0.01) merged into it.
@@ -1217,14 +1193,7 @@ TEST_F(SharedEditFlowTest, ASaveOnTheNewRowPastTheLastLeavesTheCaretThere) {
 // by F4) has no row to merge into: no row is made and no detail opens; the save
 // after it keeps the caret there and writes the rows as they were.
 TEST_F(LabourMasterFlowTest, APartialTransferOntoTheNewRowPastTheLastMakesNoRow) {
-  const std::string file = Path("past.DOV");
-  WriteBytes(file, EstimateFileBytes());
-  ASSERT_TRUE(Open(file));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
-  ASSERT_EQ(Subs().size(), 3);
-  QMdiSubWindow* w1 = Subs()[1];
-  auto* doc = dynamic_cast<dov::CDovDoc*>(Grid(w1)->GetDocument());
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("past.DOV");
   ASSERT_NE(doc, nullptr);
   ClickIn(w1, kName, 1);
   for (int i = 0; i < 4; ++i) Key(Qt::Key_Down);
