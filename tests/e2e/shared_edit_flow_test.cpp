@@ -1543,10 +1543,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         const bool keep = pick(0, 1);
         answers_.Next(ClickMessage(keep ? "はい" : "いいえ"));
         if (!Menu(dov::ID_FILE_CLOSE)) return "close (disabled)";
+        // An estimate not modified closes without the question, and unsaved.
+        const bool asked = answers_.Pending() == 0;
         answers_.ClearQueue();
         if (keep) {
           saved = model;
-          roundedSinceSave_ = false;
+          roundedSinceSave_ = roundedSinceSave_ && !asked;
         }
         model = saved;
         if (snapshot_ == Snapshot::kHere) snapshot_ = Snapshot::kClosed;
