@@ -138,6 +138,7 @@ std::vector<Recalculator::AsideItem> Recalculator::RecalcItemsAside() {
           if (!engines[t]) {
             engines[t] = std::make_unique<Recalculator>(*docs[t]);
             engines[t]->aside_ = true;
+            engines[t]->quiet = quiet;
           }
           Recalculator& calc = *engines[t];
           std::fill(std::begin(calc.rowLabourNos), std::end(calc.rowLabourNos), kNoLabourNo);

@@ -20,6 +20,11 @@ void Recalculator::RecalcCompositeAt(int n) {
   CompositeAt(n);
 }
 
+void Recalculator::RecalcCompositeRows() {
+  Prepare();
+  for (int n = 1; n <= doc_.RowsInItem(); ++n) CompositeAt(n);
+}
+
 void Recalculator::CompositeAt(int n) {
   std::string& row = WorkRow(n);
   RowRecord::Fit(row);
@@ -76,7 +81,9 @@ void Recalculator::CompositeOn(int n, std::string& row) {
 
   const bool noLabourPrice = nums.factor[0] != 0 && nums.labourPrice[0][0] == 0 && settings_.AsksForLabourPrice();
   if (noLabourPrice) Store(n, row);
-  if (noLabourPrice && !AskedAtOpen(n)) {
+  if (noLabourPrice && !AskedAtOpen(n) && quiet) {
+    ++messagesShown_;  // asked when the row is recalculated aloud
+  } else if (noLabourPrice && !AskedAtOpen(n)) {
     auto key = std::make_tuple(doc_.CurrentItem(), n, static_cast<const void*>(&calcmsg::kNoLabourPrice1));
     bool repeat = pass_ > 0 && shown_.count(key);
     BeforeTheUser();

@@ -214,25 +214,45 @@ void Recalculator::RecalcAllAfterLoad() {
     row = key.first == doc_.CurrentItem() ? doc_.Row(key.second) : doc_.StoredRow(key.first, key.second);
 }
 
-void Recalculator::RecalcAll() {
+void Recalculator::KeepingPlace(const std::function<void()>& every) {
   Prepare();
   const int savedItem = doc_.CurrentItem(), savedRow = doc_.CurrentRow();
   doc_.StoreItemRows();
-  state.rowsMissing = 0;
-  RecalcEveryItem();
-  if (settings_.calcMode == 0 && state.rowsMissing == 1) {
-    std::array<std::string, 8> templates;
-    if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk && ReadTemplates(templates)) {
-      RemoveGeneratedRows();
-      InsertTemplates(templates);
-      RecalcEveryItem();
-      state.ClearFlagsAndCounts();
-      state.rowsMissing = 0;
-    }
-  }
+  every();
   LoadItemRows(std::min(std::max(savedItem, 1), std::max(doc_.ItemCount(), 1)));
   doc_.SetCurrentRow(std::min(std::max(savedRow, 1), doc_.RowsInItem()));
+}
+
+void Recalculator::RecalcAll() {
+  KeepingPlace([this] {
+    state.rowsMissing = 0;
+    RecalcEveryItem();
+    if (settings_.calcMode == 0 && state.rowsMissing == 1) {
+      std::array<std::string, 8> templates;
+      if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk && ReadTemplates(templates)) {
+        RemoveGeneratedRows();
+        InsertTemplates(templates);
+        RecalcEveryItem();
+        state.ClearFlagsAndCounts();
+        state.rowsMissing = 0;
+      }
+    }
+  });
   WarnMissingCompositeRows();
+}
+
+void Recalculator::Settle() {
+  const bool wasQuiet = quiet;
+  const ItemCheckState checks = state;
+  const int marked = doc_.RecalcNeeded();
+  quiet = true;
+  const int row = doc_.CurrentRow();
+  KeepingPlace([this] { RecalcEveryItem(); });
+  // The caret stays where it was, on the new row past the last too.
+  if (row >= 1 && row <= doc_.RowsInItem() + 1) doc_.SetCurrentRow(row);
+  state = checks;
+  doc_.SetRecalcNeeded(marked);
+  quiet = wasQuiet;
 }
 
 void Recalculator::WarnMissingCompositeRows() {

@@ -10,6 +10,11 @@
 namespace dov {
 
 void Recalculator::SayText(const std::string& text, const void* key, int row) {
+  if (quiet) {
+    // Counted as said, so that the row is not taken for one that says nothing.
+    ++messagesShown_;
+    return;
+  }
   BeforeTheUser();
   ++messagesShown_;
   auto k = std::make_tuple(doc_.CurrentItem(), row, key);
@@ -19,6 +24,10 @@ void Recalculator::SayText(const std::string& text, const void* key, int row) {
 }
 
 void Recalculator::Say(const Message& message, int row) {
+  if (quiet) {
+    ++messagesShown_;
+    return;
+  }
   BeforeTheUser();  // before Text(), which a message builds once, unguarded
   SayText(message.Text(), &message, row);
 }
@@ -30,6 +39,7 @@ void Recalculator::SayAmountsOver(int n, const std::string& row, int overs) {
     return;
   }
   // Said once per change of the row, not at every recalculation that meets it.
+  if (quiet) return;
   const auto said = amountOverSaid_.find(key);
   if (said != amountOverSaid_.end() && said->second == row) return;
   for (int k = 0; k < overs; ++k) Say(calcmsg::kRowAmountOver, n);

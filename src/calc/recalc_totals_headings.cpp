@@ -87,4 +87,34 @@ void Recalculator::CalcHeading(int n, EnzanClass cls, const Message& duplicate) 
   Hand(n, row);
 }
 
+void Recalculator::RecalcEarlierHeadings() {
+  Prepare();
+  const int item = doc_.CurrentItem();
+  std::vector<int> holders;
+  for (int j = std::min(item, doc_.ItemCount() + 1) - 1; j >= 1; --j) {
+    const int count = doc_.StoredRowCount(j);
+    for (int r = 1; r <= count; ++r)
+      if (classes_.OfRow(doc_.StoredRow(j, r)) & kHeadingClasses) {
+        holders.push_back(j);
+        break;
+      }
+  }
+  if (holders.empty()) return;
+  const bool wasQuiet = quiet;
+  const ItemCheckState checks = state;
+  quiet = true;
+  const int row = doc_.CurrentRow();
+  doc_.StoreItemRows();
+  for (int j : holders) {
+    LoadItemRows(j);
+    RecalcItem();
+    doc_.StoreItemRows();
+  }
+  LoadItemRows(item);
+  // The caret stays where it was, on the new row past the last too.
+  doc_.SetCurrentRow(std::min(std::max(row, 1), doc_.RowsInItem() + 1));
+  state = checks;
+  quiet = wasQuiet;
+}
+
 }  // namespace dov

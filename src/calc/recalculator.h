@@ -63,11 +63,16 @@ class Recalculator {
   bool incremental = true;
   // `RowLabourNos`: the labour NO of the row last given a composite price.
   int rowLabourNos[3]{};
+  // No message is shown and no dialog opened: the figures are those the
+  // calculation gives when each is dismissed.
+  bool quiet = false;
 
   // `CDovView::RecalcComposite`: the composite unit prices of the current row.
   void RecalcComposite();
   // The same for working row n.
   void RecalcCompositeAt(int n);
+  // The same for every working row.
+  void RecalcCompositeRows();
   // 材料費計 (after CompositeRounding) of price column 0 or 1 of the breakdown
   // computed last.
   double LastMaterialTotal(int column) const { return lastMaterialTotal_[column == 0 ? 0 : 1]; }
@@ -79,6 +84,14 @@ class Recalculator {
   // `CDovView::RecalcAll`: every item from the last to the first, the offer to
   // generate missing calculation rows and the final warning.
   void RecalcAll();
+  // After the current item changed: the earlier items that hold headings (which
+  // carry the totals of later items) recalculated from the nearest back, quietly;
+  // the current item and row loaded again.
+  void RecalcEarlierHeadings();
+  // The document brought to the figures a reopen gives it: every item from the
+  // last to the first, quietly, without the offer or the warning; the current item
+  // and row and the item checks kept.
+  void Settle();
   // RecalcAll on an estimate just opened: a missing labour price it asks about is
   // not asked about again (nor its 詳細 opened) while the row stays as the open
   // left it.
@@ -121,6 +134,8 @@ class Recalculator {
  private:
   void RecalcItemPasses();
   void Prepare();
+  // `every` run with the current item and row stored first and put back after.
+  void KeepingPlace(const std::function<void()>& every);
   void LoadItemRows(int item) {
     doc_.LoadItem(item);
     Invalidate();

@@ -54,6 +54,7 @@ void CDovDoc::ResetRows() {
 }
 
 void CDovDoc::DeleteContents() {
+  settler_.reset();
   for (std::string& s : CoverData) s.clear();
   grandTotalText.clear();
   firstVisibleRow = 0;
@@ -366,7 +367,13 @@ bool CDovDoc::InsertMasterRow() {
 
 void CDovDoc::MergeMasterRow() {
   PrepareMasterRow(MasterRowText);
-  if (DovGridLink* grid = Grid()) grid->ApplyTransferredDetail();
+  // On the new row past the last there is no row to merge into, and none is made.
+  DovGridLink* grid = currentRow <= rowsInItem ? Grid() : nullptr;
+  if (grid) {
+    grid->ApplyTransferredDetail();
+    // The merged row is calculated with its item, as a transferred row is.
+    grid->RecalcWrittenRow();
+  }
   UpdateAllViews(nullptr);
 }
 

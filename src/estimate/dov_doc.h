@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ namespace dov {
 class CDovView;
 
 class CDovDoc;
+struct SettleEngine;
+struct SettleEngineDeleter {
+  void operator()(SettleEngine* engine) const;
+};
 
 // What the document needs of its own grid view. CDovView implements it; the
 // document finds it among its own views (never another estimate's grid).
@@ -48,6 +53,13 @@ class DovGridLink {
   // Gives a row the document wrote into the current item the calculation Enter
   // gives it: the item recalculated and stored.
   virtual void RecalcWrittenRow() {}
+  // The document's figures changed under the grid (it settled itself): the grid
+  // shows them, its buffer holding the row as it now reads.
+  virtual void ShowSettledFigures() {}
+  // An edit the grid holds goes into the document as typed so far, uncalculated
+  // and marked so that leaving it calculates it; nothing the grid shows or is
+  // typing changes.
+  virtual void StoreHeldEditAsTyped() {}
 };
 
 // Positions of the 18 cover-sheet strings, in file order.
@@ -177,10 +189,17 @@ class CDovDoc : public CDocument {
   void DecodeHeaderForm();   // headerFormImage -> headerForm
   void DecodeCoverForm();    // coverFormImage -> coverForm
 
+  // ---- The figures written ----
+  // Brings the document to the figures a reopen computes (every item recalculated
+  // from the last to the first, no message, no dialog) and has its grids show
+  // them. Every save does it before writing; the outputs before reading the rows.
+  void Settle();
+
   // ---- Estimate file helpers ----
   // Writes the backup copy (stem + "BkUp" + extension beside the estimate, or
   // "BkUp.DOV" in the user's folder for a never-saved one). False on failure,
-  // which is reported once per document.
+  // which is reported once per document. What is being typed goes in as typed so
+  // far, settled on a copy: nothing on screen or in the typing changes.
   bool WriteBackup();
   // The backup path for a document path; a name too long for the file system
   // once "BkUp" is in it is cut before "BkUp" (and marked, see PathWithinNameLimit).
@@ -253,7 +272,11 @@ class CDovDoc : public CDocument {
   CoverForm coverForm;
 
  private:
-  void Store(ArchiveWriter& w);
+  // Every write of the estimate file: the count, the cover strings and the kept
+  // rows, with the figures a reopen computes. A save settles the document itself,
+  // so that its windows show what the file holds; a backup settles a copy.
+  enum class Write { kSave, kBackup };
+  void Store(ArchiveWriter& w, Write kind);
   void Load(ArchiveReader& r);
   void ResetRows();  // fresh state: item 1 with one blank row
   void Unregister();
@@ -283,6 +306,8 @@ class CDovDoc : public CDocument {
   bool openFailed_ = false;     // no backup for a document whose open failed
   bool backupFailureReported_ = false;
   bool registered_ = false;
+  // The calculation that settles the document, kept between writes.
+  std::unique_ptr<SettleEngine, SettleEngineDeleter> settler_;
 };
 
 // The program-wide state of the estimate subsystem: its documents, its grids and

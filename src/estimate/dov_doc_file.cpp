@@ -2,6 +2,8 @@
 // new, open, save and close steps.
 #include <algorithm>
 
+#include "calc/dov_calc_document.h"
+#include "calc/recalculator.h"
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
@@ -22,21 +24,91 @@ void CDovDoc::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     StoreItemRows();
     RebuildRowIndex();
-    Store(ar.Writer());
+    Store(ar.Writer(), Write::kSave);
   } else {
     Load(ar.Reader());
   }
 }
 
+// ---------------------------------------------------------------------------
+// The figures written
+
+struct SettleEngine {
+  explicit SettleEngine(CDovDoc& doc) : calcDoc(doc), calc(calcDoc) {}
+  DovCalcDocument calcDoc;
+  Recalculator calc;
+};
+
+void SettleEngineDeleter::operator()(SettleEngine* engine) const { delete engine; }
+
+void CDovDoc::Settle() {
+  if (!settler_) settler_.reset(new SettleEngine(*this));
+  // Any row written meanwhile (by any document) moves the last stamp on.
+  const uint64_t written = RowArray::LastStamp();
+  settler_->calc.Settle();
+  if (RowArray::LastStamp() == written) return;
+  for (CView* v : Views())
+    if (auto* grid = dynamic_cast<DovGridLink*>(v)) grid->ShowSettledFigures();
+}
+
+namespace {
+
+// The document's rows of every item, settled on a copy as a reopen settles them,
+// with the grand total they give; the document itself is not touched.
+struct SettledCopy {
+  MemoryCalcDocument doc;
+  // For each slot below the row count, the settled text of the row it holds.
+  std::vector<const std::string*> bySlot;
+};
+
+void SettleCopyOf(CDovDoc& source, SettledCopy& copy) {
+  DovCalcDocument from(source);
+  MemoryCalcDocument& doc = copy.doc;
+  doc.settings = from.Settings();
+  doc.labourLines = from.LabourLines();
+  doc.grandTotal = source.grandTotal;
+  doc.items.assign(static_cast<size_t>(std::max(source.itemCount, 0)), {});
+  for (int item = 1; item <= source.itemCount; ++item) {
+    std::vector<std::string>& rows = doc.items[static_cast<size_t>(item - 1)];
+    for (int n = 1; n <= from.StoredRowCount(item); ++n) rows.push_back(from.StoredRow(item, n));
+  }
+  doc.LoadItem(1);
+  Recalculator calc(doc);
+  calc.Settle();
+  doc.StoreItemRows();
+  copy.bySlot.assign(static_cast<size_t>(std::max(source.rowCount, 0)), nullptr);
+  for (int item = 1; item <= source.itemCount; ++item) {
+    const std::vector<std::string>& rows = doc.items[static_cast<size_t>(item - 1)];
+    size_t n = 0;
+    for (int slot : source.ItemSlots(item)) {
+      if (slot >= source.rowCount || n >= rows.size()) break;
+      copy.bySlot[static_cast<size_t>(slot)] = &rows[n++];
+    }
+  }
+}
+
+}  // namespace
+
 // Only the rows a reading keeps: a slot freed by 行削除 or 項目削除 (item 0) reads
 // back as nothing, and written it made a file that did not save the same twice.
-void CDovDoc::Store(ArchiveWriter& w) {
+void CDovDoc::Store(ArchiveWriter& w, Write kind) {
+  SettledCopy copy;
+  if (kind == Write::kSave) {
+    Settle();
+  } else {
+    SettleCopyOf(*this, copy);
+  }
+  auto rowAt = [&](int i) -> const std::string& {
+    const std::string* settled = kind == Write::kBackup ? copy.bySlot[static_cast<size_t>(i)] : nullptr;
+    return settled ? *settled : RowSlots[i];
+  };
   int32_t kept = 0;
   for (int i = 0; i < rowCount; ++i) kept += SlotItemOf(RowSlots[i]) != 0;
   w.WriteInt32(kept);
-  for (const std::string& s : CoverData) w.WriteString(s);
+  for (int k = 0; k < kCoverCount; ++k)
+    w.WriteString(k == kCoverGrandTotal && kind == Write::kBackup ? copy.doc.grandTotal : CoverData[static_cast<size_t>(k)]);
   for (int i = 0; i < rowCount; ++i)
-    if (SlotItemOf(RowSlots[i]) != 0) w.WriteString(RowSlots[i]);
+    if (SlotItemOf(RowSlots[i]) != 0) w.WriteString(rowAt(i));
 }
 
 void CDovDoc::Load(ArchiveReader& r) {
@@ -179,13 +251,14 @@ std::string CDovDoc::BackupPath(const std::string& documentPath) {
 }
 
 bool CDovDoc::WriteBackup() {
-  CommitPendingEdits();
+  for (CView* v : Views())
+    if (auto* grid = dynamic_cast<DovGridLink*>(v)) grid->StoreHeldEditAsTyped();
   StoreItemRows();
   std::string path = BackupPath(GetPathName());
   // Streamed to the file: closing a large estimate needs no second copy of it.
   AtomicFileWriter file(path);
   ArchiveWriter w([&file](std::string_view piece) { return file.Write(piece); });
-  Store(w);
+  Store(w, Write::kBackup);
   if (w.Finish() && file.Commit()) return true;
   if (!backupFailureReported_) {
     backupFailureReported_ = true;

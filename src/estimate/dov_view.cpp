@@ -289,6 +289,11 @@ void CDovView::RecalcItem() {
   LoadRowBuffer();
 }
 
+void CDovView::RecalcItemAndHeadings() {
+  RecalcItem();
+  RecalcKeepingField(&Recalculator::RecalcEarlierHeadings);
+}
+
 void CDovView::RecalcAll() { RecalcKeepingField(&Recalculator::RecalcAll); }
 
 // ---------------------------------------------------------------- document's calls

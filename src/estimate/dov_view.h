@@ -122,6 +122,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void RecalcComposite();
   void RecalcRow() override;
   void RecalcItem();
+  // RecalcItem after an edit, and the earlier items whose headings carry this
+  // item's totals with it.
+  void RecalcItemAndHeadings();
   void RecalcAll();
 
   // Edit menu: Copy, Cut, Undo and Paste of the current field, of copied rows,
@@ -134,6 +137,8 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // A field cut, pasted or brought back goes into the row, calculated as by Enter.
   void StoreFieldEdit();
   void RecalcWrittenRow() override;
+  void ShowSettledFigures() override { RedrawSettledRows(); }
+  void StoreHeldEditAsTyped() override { StorePendingEditAsTyped(); }
   void SaveUndo();
   // Row and item commands (F1-F6) and the summary item (F11).
   void OnKoumokuMove();

@@ -73,7 +73,7 @@ void CDovView::OnShousai() {
   SetFieldGeometry();
   LoadRowBuffer();
   // The row's breakdown may have changed every figure of the item.
-  RecalcItem();
+  RecalcItemAndHeadings();
   RedrawRows();
   SetVScroll(GridDoc() ? GridDoc()->RowsInItem() : 0);
   SetFieldCaret();

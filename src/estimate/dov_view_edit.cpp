@@ -190,7 +190,7 @@ void CDovView::OnEditUndo() {
 // item's figures: the item is recalculated and stored at once, as Enter does, so
 // the grid and a save show the same figures without waiting for the next edit.
 void CDovView::RecalcStoredItem() {
-  RecalcItem();
+  RecalcItemAndHeadings();
   if (CDovDoc* d = GetDocument()) d->StoreItemRows();
 }
 

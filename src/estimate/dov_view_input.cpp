@@ -87,7 +87,7 @@ void CDovView::AfterDeleteKey() {
 
 void CDovView::StoreBeforeClick() {
   WarnConvertedPrice();
-  StoreRowBuffer();
+  CommitPendingEdit();
 }
 
 void CDovView::NewRowClicked() {
@@ -96,7 +96,7 @@ void CDovView::NewRowClicked() {
   currentField = EstimateFieldRoles.homeField;
 }
 
-void CDovView::RecalcAfterEdit() { RecalcItem(); }
+void CDovView::RecalcAfterEdit() { RecalcItemAndHeadings(); }
 
 void CDovView::OnLButtonDown(Point p, int /*flags*/) {
   if (!GetDocument()) return;

@@ -246,6 +246,8 @@ void CDovView::CalcLabourFactor(int mode) {
   RowRecord::SetText(rowBuffer, kFactorField, factor);
   if (RowRecord::Number(rowBuffer, kMiscField) == 0) MessageBox(settingsmsg::kNoMiscRate, Buttons::kOk, Icon::kWarning);
   StoreRowBuffer();
+  // The factor goes in with the calculation Enter gives it.
+  RecalcItemAndHeadings();
   RestoreCursor1();
   SetFieldGeometry();
   RedrawRows();

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "calc/detail_transfer.h"
+#include "calc/recalculator.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
 #include "estimate/settings_records.h"
+#include "master/mst_calc_document.h"
 #include "master/mst_file.h"
 #include "master/mst_messages.h"
 #include "platform/archive.h"
@@ -319,8 +321,59 @@ void MstDoc::PadRowsToWidth() {
   for (int i = 0; i < RowCount; ++i) Rows[static_cast<size_t>(i)].resize(kRowLength, ' ');
 }
 
+namespace {
+
+// Every kept row of the master as the rows of one list, each read and written in
+// its own slot: settling computes them where they stand.
+class MasterSlots : public MstCalcDocument {
+ public:
+  MasterSlots(MstDoc& doc, std::vector<size_t> slots) : MstCalcDocument(doc), doc_(doc), slots_(std::move(slots)) {}
+  int ItemCount() const override { return 1; }
+  int CurrentItem() const override { return 1; }
+  void LoadItem(int /*item*/) override {}
+  void StoreItemRows() override {}
+  int RowsInItem() const override { return static_cast<int>(slots_.size()); }
+  const std::string& Row(int n) const override { return doc_.Rows[slots_[static_cast<size_t>(n - 1)]]; }
+  void SetRow(int n, const std::string& row) override {
+    std::string& slot = doc_.Rows[slots_[static_cast<size_t>(n - 1)]];
+    if (slot == row) return;
+    slot = row;
+    doc_.SetModifiedFlag(true);
+  }
+  int CurrentRow() const override { return current_; }
+  void SetCurrentRow(int n) override { current_ = n; }
+
+ private:
+  MstDoc& doc_;
+  std::vector<size_t> slots_;
+  int current_ = 1;
+};
+
+}  // namespace
+
+void MstDoc::Settle() {
+  StoreCategoryRows();
+  // A slot claimed for an empty category and not written yet holds no row.
+  std::vector<size_t> slots;
+  for (int i = 0; i < RowCount; ++i)
+    if (RowCategory[static_cast<size_t>(i)] != 0 && Rows[static_cast<size_t>(i)].size() == kRowLength)
+      slots.push_back(static_cast<size_t>(i));
+  MasterSlots rows(*this, std::move(slots));
+  Recalculator calc(rows);
+  calc.quiet = true;
+  const unsigned long stamp = EditStamp();
+  calc.RecalcCompositeRows();
+  if (EditStamp() == stamp) return;
+  const int row = CurRow;
+  LoadCategoryRows(false);
+  CurRow = row;
+  for (CView* v : Views())
+    if (auto* grid = dynamic_cast<MstGridLink*>(v)) grid->ShowSettledFigures();
+}
+
 void MstDoc::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
+    Settle();
     StoreCategoryRows();
     for (int i = 0; i < RowCount; ++i) {
       std::string& row = Rows[static_cast<size_t>(i)];

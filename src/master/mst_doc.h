@@ -27,6 +27,9 @@ class MstGridLink {
   virtual void LoadRowBuffer() = 0;
   virtual void RecalcRow() = 0;
   virtual void StoreRowBuffer() = 0;
+  // The document's figures changed under the grid (it settled itself): the grid
+  // shows them, its buffer holding the row as it now reads.
+  virtual void ShowSettledFigures() {}
 };
 
 // The program-wide master pointers.
@@ -72,6 +75,10 @@ class MstDoc : public CDocument {
 
   // The grid of this document, or none.
   MstGridLink* Grid() const;
+  // Every row's composite unit price as the row's calculation makes it, without a
+  // message or a dialog; the grids show the figures. Every save does it before
+  // writing, so that no master file holds figures its rows do not give.
+  void Settle();
 
   void DecodeSettings();
   void RebuildRowIndex();

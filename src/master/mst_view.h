@@ -44,6 +44,7 @@ class CMstView : public GridView, public MstGridLink {
   // Row and category forwarders.
   void LoadRowBuffer() override { GridView::LoadRowBuffer(); }
   void StoreRowBuffer() override { GridView::StoreRowBuffer(); }
+  void ShowSettledFigures() override { RedrawSettledRows(); }
   bool AppendCategoryRow() { return AppendItemRow(); }
   // Stores the edit buffer when it holds the document's current row, so a buffer
   // not yet loaded never overwrites a row.

@@ -422,6 +422,8 @@ void CMstView::RunLabourFactor(int mode) {
   SetFieldGeometry();
   RowRecord::SetRaw(rowBuffer, kLabourFactorField, std::string_view(text).substr(0, 6));
   StoreRowBuffer();
+  // The factor goes in with the row's calculation, as Enter gives it.
+  RecalcRow();
   RestoreCursor(1);
   SetFieldGeometry();
   RedrawRows();

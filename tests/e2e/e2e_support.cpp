@@ -13,6 +13,7 @@
 #include <QFontDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -50,9 +51,14 @@
 #include "qt/shell.h"
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
+#include "calc/recalculator.h"
+#include "estimate/dov_view.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
+#include "master/mst_calc_document.h"
+#include "master/mst_doc.h"
 #include "res/resource.h"
+#include "settings/ban_roumu_dialog.h"
 #include "totals/total_dialogs.h"
 
 namespace e2e {
@@ -512,19 +518,7 @@ QPoint ProgramTest::FieldPoint(int field, int screenRow) {
   return FieldPointOf(*view, field, screenRow);
 }
 
-QPoint FieldPointOf(dov::GridView& grid, int field, int screenRow) {
-  dov::GridView* view = &grid;
-  // Where the cell is: the grid's geometry of the field on that screen row.
-  int& screen = view->GridDoc()->CurrentScreenRow();
-  const int keepScreen = screen, keepField = view->currentField;
-  screen = screenRow;
-  view->SelectField(field);
-  const QPoint at((view->fieldGeometry.x + 1) * view->cellWidth,
-                  view->fieldGeometry.textLine * view->linePitch + view->linePitch / 2);
-  screen = keepScreen;
-  view->SelectField(keepField);
-  return at;
-}
+QPoint FieldPointOf(dov::GridView& grid, int field, int screenRow) { return dovqttest::CellPoint(grid, field, screenRow); }
 
 void ProgramTest::ClickField(int field, int screenRow, Qt::MouseButton button, bool doubleClick) {
   FocusGrid();
@@ -653,6 +647,35 @@ void ProgramTest::ExpectSettledEstimate(const std::string& utf8Path) {
       << utf8Path << " changes when it is opened and recalculated";
 }
 
+bool ProgramTest::RecalculatedMaster(const std::string& utf8Path, const std::string& outUtf8) {
+  dov::MstDoc* current = dov::masterGlobals.CurrentMstDoc;
+  bool saved = false;
+  {
+    dov::MstDoc doc;
+    if (doc.OnOpenDocument(dov::Cp(utf8Path))) {
+      dov::MstCalcDocument rows(doc);
+      dov::Recalculator calc(rows);
+      for (int c = 1; c <= doc.MaxCategory; ++c) {
+        doc.CurCategory = c;
+        doc.LoadCategoryRows(false);
+        for (int r = 1; r <= doc.CategoryRowCount; ++r) calc.RecalcCompositeAt(r);
+        doc.StoreCategoryRows();
+      }
+      saved = doc.OnSaveDocument(dov::Cp(outUtf8));
+    }
+  }
+  // The master the program works with stays the current one.
+  if (current) current->MakeCurrent();
+  return saved;
+}
+
+void ProgramTest::ExpectSettledMaster(const std::string& utf8Path) {
+  const std::string again = utf8Path + ".again";
+  EXPECT_TRUE(RecalculatedMaster(utf8Path, again)) << utf8Path << " does not open again";
+  EXPECT_TRUE(dovqttest::ReadFile(again) == dovqttest::ReadFile(utf8Path))
+      << utf8Path << " changes when it is opened and its rows are computed again";
+}
+
 void ProgramTest::ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl part) {
   ActivateMainWindow();
   QStyleOptionTitleBar opt;
@@ -714,6 +737,34 @@ std::string TextOf(dov::qt::TemplateDialog& dlg, int id) { return dov::ToUtf8(dl
 }  // namespace e2e
 
 namespace e2e {
+
+ModalHandler WorkOutFactor(std::vector<FactorPick> picks, const char* total, const char* corrected) {
+  namespace b = dov::ban_ids;
+  return InDialog([=](dov::qt::TemplateDialog& d) {
+    auto* list = qobject_cast<QListWidget*>(d.Control(b::kList));
+    ASSERT_NE(list, nullptr);
+    for (const FactorPick& p : picks) {
+      ASSERT_LT(p.line, list->count());
+      const QPoint at = list->visualItemRect(list->item(p.line)).center();
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+      // Typed over the selection: an emptied box is refused at once (every
+      // change of it is read as a number).
+      QWidget* box = d.Control(b::kQuantity);
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+      TypeText(box, p.quantity);
+      Click(d, b::kAddFactor);
+    }
+    if (total) {
+      EXPECT_EQ(TextOf(d, b::kTotal), total);
+    }
+    if (corrected) {
+      EXPECT_EQ(TextOf(d, b::kCorrected), corrected);
+    }
+    Click(d, b::kSend);
+  }, false);
+}
 
 ModalHandler PrintToPdf(const std::string& utf8Path) {
   return [utf8Path](QWidget* modal) {

@@ -103,6 +103,8 @@ QPoint FieldPointOf(dov::GridView& grid, int field, int screenRow);
 // Writes a file of the test (set-up).
 void WriteBytes(const std::string& utf8Path, const std::string& bytes);
 
+using dovqttest::FireBackupTimer;
+
 // The running program with the real file dialogs, the program folder holding the
 // default files, the main window shown.
 class ProgramTest : public dovqttest::QtProgramTest {
@@ -174,6 +176,11 @@ class ProgramTest : public dovqttest::QtProgramTest {
   // The estimate saved at utf8Path is settled: opened into a fresh document,
   // recalculated as a whole and saved again, it keeps every byte.
   static void ExpectSettledEstimate(const std::string& utf8Path);
+  // The master at utf8Path opened into a fresh document, every row's composite
+  // unit price computed again, and saved as outUtf8; false when it did not open.
+  static bool RecalculatedMaster(const std::string& utf8Path, const std::string& outUtf8);
+  // The master saved at utf8Path is settled: recalculated so, it keeps every byte.
+  static void ExpectSettledMaster(const std::string& utf8Path);
   // A click on the close button of window sub's title bar; on a part of it (the
   // caption: SC_TitleBarLabel).
   void ClickCloseButton(QMdiSubWindow* sub);
@@ -202,6 +209,15 @@ std::string TextOf(dov::qt::TemplateDialog& dlg, int id);
 }  // namespace e2e
 
 namespace e2e {
+
+// The labour-factor dialog answered as a user works out a factor: each line
+// double-clicked, its quantity typed over the 1 put there, 歩掛追加; then 内訳に送る.
+// `total` and `corrected`, when given, are what its boxes show before sending.
+struct FactorPick {
+  int line;
+  const char* quantity;
+};
+ModalHandler WorkOutFactor(std::vector<FactorPick> picks, const char* total = nullptr, const char* corrected = nullptr);
 
 // The print dialog told to print into the PDF file utf8Path (the PDF printer chosen).
 ModalHandler PrintToPdf(const std::string& utf8Path);

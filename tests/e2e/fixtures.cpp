@@ -184,6 +184,60 @@ std::string MasterRowsEstimateFileBytes() {
   return EstimateFile(rows, "店舗改装電気設備工事", "東西建設株式会社");
 }
 
+std::string HeadingsEstimateFileBytes() {
+  auto heading = [](int item, int row, const char* symbol, const char* name, int category) {
+    std::string r = Row(item, row, name, "", "1", "式", "", category);
+    RowRecord::SetText(r, 3, symbol);
+    return r;
+  };
+  auto named = [](int item, const char* symbol, const char* name, int category) {
+    std::string r = Row(item, 1, name, "", "", "", "", category);
+    RowRecord::SetText(r, 3, symbol);
+    return r;
+  };
+  const std::vector<std::string> rows = {
+      named(3, "B", "照明設備", 2),
+      heading(1, 1, "A", "幹線設備", 1),
+      named(2, "A", "幹線設備", 1),
+      Row(3, 2, "照明器具", "LED 40形", "24", "台", "18500", 40),
+      heading(1, 2, "B", "照明設備", 2),
+      Row(2, 2, "幹線ケーブル", "CV 22sq-3C", "45", "m", "2450", 30),
+      Row(1, 3, "分電盤", "L-1", "1", "面", "185000", 40),
+      Row(3, 3, "埋込ボックス", "", "12", "個", "420", 30),
+      Row(2, 3, "ケーブルラック", "W300", "18", "m", "6800", 40),
+      Row(3, 4, "小計", "", "", "", "", 10),
+      Row(1, 4, "小計", "", "", "", "", 10),
+      Row(2, 4, "小計", "", "", "", "", 10),
+  };
+  return EstimateFile(rows, "研究棟電気設備工事", "東西建設株式会社");
+}
+
+std::string LabourMasterFileBytes(int category) {
+  auto labour = [category](int row, const char* name, const char* spec, const char* price, const char* factor1,
+                   const char* factor2) {
+    std::string r = Row(category, row, name, spec, "", "m", price, 0);
+    RowRecord::SetRight(r, 21, factor1);
+    RowRecord::SetRight(r, 93, "1");
+    if (*factor2) {
+      RowRecord::SetRight(r, 22, factor2);
+      RowRecord::SetRight(r, 94, "1");
+    }
+    return r;
+  };
+  std::string heading = Row(category, 1, "電線類", "", "", "", "", 0);
+  RowRecord::SetText(heading, 19, Cp("電線類"));
+  const std::vector<std::string> rows = {
+      heading,
+      labour(2, "ＩＶ電線", "1.6mm", "30", "0.01", ""),
+      labour(3, "ＶＶＦケーブル", "2.0-3C", "120", "0.015", ""),
+      labour(4, "ＣＶケーブル", "22sq-3C", "2450", "0.05", "0.01"),
+  };
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  return w.Take();
+}
+
 std::string UnitPriceSheetEstimateFileBytes() {
   auto material = [](std::string& r, int line, const char* name, const char* qty, const char* unit, const char* price1,
                      const char* price2) {

@@ -31,6 +31,17 @@ std::string CableEstimateFileBytes();
 // besides them 分電盤 (no breakdown), 照明器具 summing two named material lines,
 // and a 小計 closing each item.
 std::string MasterRowsEstimateFileBytes();
+// Headings that carry the totals of later items: item 1 opens with a 大項目 "A"
+// and a 中項目 "B" (1 式 each) before its 分電盤 (1 × 185,000) and 小計; item 2
+// is the 大項目 "A" over a cable (45 × 2,450) and a rack (18 × 6,800), item 3
+// the 中項目 "B" over lights (24 × 18,500) and boxes (12 × 420), each closing with
+// a 小計; the slots of the three items interleave.
+std::string HeadingsEstimateFileBytes();
+// One category (30 by default, an ordinary class) of rows that carry labour:
+// 電線類 (its heading), ＩＶ電線 1.6mm at 30 with 歩掛1 0.01, ＶＶＦケーブル 2.0-3C at 120 with
+// 歩掛1 0.015, ＣＶケーブル 22sq-3C at 2,450 with 歩掛1 0.05 and 歩掛2 0.01, all of
+// labour NO 1 and 補給 1.0.
+std::string LabourMasterFileBytes(int category = 30);
 // Two items of a plain row, a unit-price row and a 小計 each, item 2's rows
 // first, the 小計 rows last. Item 1's ケーブル配線 (20 m, 常時複合): material line
 // ＶＶＦケーブル 1 x 100 and labour line 1 (歩掛 0.01 of trade 1). Item 2's 照明器具

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -24,6 +25,7 @@
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
+#include "estimate/settings_records.h"
 #include "fixtures.h"
 #include "../qt/open_estimate_support.h"
 #include "master/mst_doc.h"
@@ -37,6 +39,7 @@
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "res/resource.h"
+#include "settings/settings_common.h"
 #include "settings/option_dialogs.h"
 #include "totals/total_doc.h"
 
@@ -104,6 +107,27 @@ class SharedEditFlowTest : public ProgramTest {
     ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
     ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
     ASSERT_EQ(Subs().size(), 2);
+  }
+  // An estimate file of `bytes` saved as `name` and opened in two windows.
+  struct TwoWindowEstimate {
+    std::string file;
+    QMdiSubWindow* w1 = nullptr;
+    QMdiSubWindow* w2 = nullptr;
+    dov::CDovDoc* doc = nullptr;
+  };
+  // Windows open before (a master's) stay, tiled with them.
+  TwoWindowEstimate OpenInTwoWindows(const char* name, const std::string& bytes = EstimateFileBytes()) {
+    TwoWindowEstimate e{Path(name)};
+    WriteBytes(e.file, bytes);
+    const auto before = Subs().size();
+    if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != before + 2) {
+      ADD_FAILURE() << "the estimate did not open in two windows";
+      return e;
+    }
+    e.w1 = Subs()[before];
+    e.w2 = Subs()[before + 1];
+    e.doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+    return e;
   }
   // Every window's grid shows what a fresh drawing of the document shows, and
   // its buffer holds the document's current row.
@@ -536,8 +560,9 @@ TEST_F(SharedMasterFlowTest, UndoAfterANewCategoryInTheOtherWindowBringsBackNoEm
 // transfers, and the row calculation a stored number gets
 
 constexpr int kTakeOff = 7;  // 拾出数量
-constexpr int kQty = 9;      // 積算数量
-constexpr int kAmount = 17;  // 金額
+constexpr int kQty = 9;         // 積算数量
+constexpr int kComposite = 15;  // 複合単価
+constexpr int kAmount = 17;     // 金額
 
 std::vector<double> Numbers(const std::vector<std::string>& rows, int field) {
   std::vector<double> out;
@@ -617,13 +642,6 @@ class MasterTransferFlowTest : public SharedMasterFlowTest {
     SharedMasterFlowTest::SetUp();
     ChooseCategory(ActiveSub(), 30);
   }
-  // The estimate fixture saved as `name` and opened beside the master in two
-  // windows, all three tiled.
-  struct TwoWindows {
-    std::string file;
-    QMdiSubWindow* w1 = nullptr;
-    QMdiSubWindow* w2 = nullptr;
-  };
   // The estimate fixture saved as `file` and opened beside the master in one
   // window, both tiled; its window, or null.
   QMdiSubWindow* OpenEstimate(const std::string& file) {
@@ -634,24 +652,13 @@ class MasterTransferFlowTest : public SharedMasterFlowTest {
     }
     return Subs()[1];
   }
-  TwoWindows OpenEstimateTwice(const char* name, const std::string& bytes = EstimateFileBytes()) {
-    TwoWindows e{Path(name)};
-    WriteBytes(e.file, bytes);
-    if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != 3) {
-      ADD_FAILURE() << "the estimate did not open in two windows";
-      return e;
-    }
-    e.w1 = Subs()[1];
-    e.w2 = Subs()[2];
-    return e;
-  }
 };
 
 // The master's 転送 and 部分転送 into an estimate open in two windows: the edit
 // held in the estimate's second window goes in before the master's row does.
 TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecondWindow) {
   QMdiSubWindow* master = ActiveSub();
-  const auto [file, w1, w2] = OpenEstimateTwice("transfer.DOV");
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("transfer.DOV");
   ASSERT_FALSE(HasFailure());
   std::vector<std::string> names = item1_;
   std::vector<double> prices{185000, 2450, 6800, 32000, 0};
@@ -748,7 +755,7 @@ TEST_F(MasterTransferFlowTest, AnEditHeldAfterATransferAtTheTopSurvivesTheNextCl
 // by the next click into the first, which then draws the row as stored.
 TEST_F(MasterTransferFlowTest, AnEditOfTheOtherWindowStoredDuringATransferChainIsDrawnInBoth) {
   QMdiSubWindow* master = ActiveSub();
-  const auto [file, w1, w2] = OpenEstimateTwice("chain2.DOV");
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("chain2.DOV");
   ASSERT_FALSE(HasFailure());
   std::vector<std::string> names = item1_;
   ClickIn(w1, kName, 3);
@@ -796,7 +803,7 @@ TEST_F(MasterTransferFlowTest, TheCommandsAfterATransferActOnTheEstimateThatTook
   QMdiSubWindow* master = ActiveSub();
   dov::CDocument* masterDoc = ActiveDocument();
   const std::string masterBytes = Saved(Path("ﾏｽﾀｰ.mst"));
-  const auto [file, w1, w2] = OpenEstimateTwice("follow.DOV", LargeEstimateFileBytes());
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("follow.DOV", LargeEstimateFileBytes());
   ASSERT_FALSE(HasFailure());
   std::map<int, std::vector<std::string>> names;
   for (auto& [item, rows] : SavedItems(LargeEstimateFileBytes())) names[item] = Names(rows);
@@ -983,6 +990,284 @@ TEST_F(SharedEditFlowTest, AHeldNumberIsStoredWithTheCalculationEnterGivesIt) {
   ExpectSettledEstimate(typed);
 }
 
+// ---- a number left by any route, the backup between two typed digits, 部分転送
+// and headings: calculated as Enter calculates, on screen at once and in every file
+
+// Item `item` of the document as it holds it now, in row order.
+std::vector<std::string> DocumentItem(dov::CDovDoc& doc, int item) {
+  std::vector<std::string> rows;
+  if (item == doc.currentItem) {
+    for (int r = 0; r < doc.rowsInItem; ++r) rows.push_back(doc.WorkingRows[r]);
+    return rows;
+  }
+  for (int slot : doc.ItemSlots(item))
+    if (slot < doc.rowCount) rows.push_back(doc.RowSlots[slot]);
+  std::sort(rows.begin(), rows.end(),
+            [](const std::string& a, const std::string& b) { return RowRecord::RowNo(a) < RowRecord::RowNo(b); });
+  return rows;
+}
+
+// Item 1 of the estimate fixture as the test's steps leave it: each row's 拾出数量,
+// 単価 and labour cost per unit (歩掛 × 18,000 of labour NO 1; 補給 1.0); the
+// 積算数量, 複合単価 and 金額 follow from them, the 小計 sums the amounts.
+struct Item1Figures {
+  std::vector<double> takeOff{1, 45, 18, 1};
+  std::vector<double> price{185000, 2450, 6800, 32000};
+  std::vector<double> labour{0, 0, 0, 0};
+  void Expect(const std::vector<std::string>& rows, const std::string& where) const {
+    std::vector<double> quantities = takeOff, prices = price, composite, amounts;
+    double total = 0;
+    for (size_t i = 0; i < takeOff.size(); ++i) {
+      composite.push_back(price[i] + labour[i]);
+      total += amounts.emplace_back(takeOff[i] * composite.back());
+    }
+    quantities.push_back(0);
+    prices.push_back(0);
+    composite.push_back(0);
+    amounts.push_back(total);
+    EXPECT_EQ(Numbers(rows, kTakeOff), quantities) << where;
+    EXPECT_EQ(Numbers(rows, kQty), quantities) << where;
+    EXPECT_EQ(Numbers(rows, kPrice), prices) << where;
+    EXPECT_EQ(Numbers(rows, kComposite), composite) << where;
+    EXPECT_EQ(Numbers(rows, kAmount), amounts) << where;
+  }
+};
+
+// The ten-minute backup between two digits typed into 拾出数量: it holds the
+// number as typed so far, calculated and settled; nothing on screen, in the caret
+// or in the typing changes, so the third digit makes 123.
+TEST_F(SharedEditFlowTest, TheBackupBetweenTwoTypedDigitsLeavesTheTypingAsItWas) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("typing.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  Item1Figures want;
+  ClickIn(w2, kName, 3);
+  ClickIn(w1, kTakeOff, 2);
+  Type("12");
+  dov::GridView* grid = Grid(w1);
+  const std::string buffer = grid->rowBuffer;
+  const std::vector<std::string> rows = DocumentItem(*doc, 1);
+  const int digits = grid->digitCount, field = grid->currentField, column = grid->caretColumn;
+  const dov::Point caret = grid->Host()->GetCaretPos();
+  const QImage shown1 = GridWidget(w1)->BackingImage().copy();
+  const QImage shown2 = GridWidget(w2)->BackingImage().copy();
+  FireBackupTimer(GridWidget(w1));
+  EXPECT_EQ(grid->digitCount, digits);
+  EXPECT_EQ(grid->currentField, field);
+  EXPECT_EQ(grid->caretColumn, column);
+  EXPECT_EQ(grid->Host()->GetCaretPos().x, caret.x);
+  EXPECT_EQ(grid->Host()->GetCaretPos().y, caret.y);
+  EXPECT_TRUE(grid->rowBuffer == buffer);
+  EXPECT_TRUE(DocumentItem(*doc, 1) == rows) << "the document as the typing left it";
+  EXPECT_TRUE(GridWidget(w1)->BackingImage() == shown1) << "the window typed into";
+  EXPECT_TRUE(GridWidget(w2)->BackingImage() == shown2) << "the other window";
+  const std::string backup = Path("typingBkUp.DOV");
+  want.takeOff[1] = 12;
+  want.Expect(SavedItems(Saved(backup))[1], "the backup");
+  ExpectSettledEstimate(backup);
+
+  Type("3\n");
+  want.takeOff[1] = 123;
+  want.Expect(DocumentItem(*doc, 1), "after Enter");
+  ExpectGridsShowTheDocument("after Enter", w1);
+  CtrlS();
+  want.Expect(SavedItems(Saved(file))[1], "the saved file");
+  ExpectSettledEstimate(file);
+}
+
+// A number changed and left without Enter, by each route a user has: the row and
+// its item are calculated as Enter calculates them, in the document and on screen
+// at once (both windows), and the saved file is settled.
+TEST_F(SharedEditFlowTest, ANumberLeftByAnyRouteIsCalculatedAsEnterCalculatesIt) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("left.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  Item1Figures want;
+  const struct {
+    const char* what;
+    int field, row;      // changed in the first window
+    const char* typed;   // digits typed; none: `key` clears the field
+    int key;
+    std::function<void()> leave;
+  } routes[] = {
+      {"digits, a click on 品名 of another row", kTakeOff, 2, "7", 0, [&] { ClickIn(w1, kName, 3); }},
+      {"digits, Tab, a click on 品名", kTakeOff, 3, "20", 0, [&] { Key(Qt::Key_Tab); ClickIn(w1, kName, 1); }},
+      {"digits, a click into the other window", kTakeOff, 2, "8", 0, [&] { ClickIn(w2, kName, 4); }},
+      {"digits, Down", kTakeOff, 3, "25", 0, [&] { Key(Qt::Key_Down); }},
+      {"digits, Left", kTakeOff, 2, "9", 0, [&] { Key(Qt::Key_Left); }},
+      {"digits, Right", kTakeOff, 3, "30", 0, [&] { Key(Qt::Key_Right); }},
+      {"digits, a command (コピー)", kTakeOff, 2, "11", 0, [&] { Key(Qt::Key_C, Qt::ControlModifier); }},
+      {"Delete on 単価, a click on 規格", kPrice, 4, nullptr, Qt::Key_Delete, [&] { ClickIn(w1, kSpec, 1); }},
+      {"Escape on 単価, Up", kPrice, 3, nullptr, Qt::Key_Escape, [&] { Key(Qt::Key_Up); }},
+  };
+  for (const auto& r : routes) {
+    ClickIn(w1, r.field, r.row);
+    if (r.typed) {
+      Type(r.typed);
+      want.takeOff[static_cast<size_t>(r.row - 1)] = std::atof(r.typed);
+    } else {
+      Key(r.key);
+      want.price[static_cast<size_t>(r.row - 1)] = 0;
+    }
+    r.leave();
+    want.Expect(DocumentItem(*doc, 1), r.what);
+    ExpectGridsShowTheDocument(r.what);
+  }
+  ClickIn(w2, kName, 1);
+  CtrlS();
+  const auto items = SavedItems(Saved(file));
+  want.Expect(items.at(1), "the saved file");
+  EXPECT_EQ(Names(items.at(2)), Names(SavedItems(EstimateFileBytes()).at(2)));
+  ExpectSettledEstimate(file);
+}
+
+// An edit of a later item changes the headings of the earlier items that carry
+// its total (大項目 "A" over item 2, 中項目 "B" over item 3, both in item 1): they
+// and item 1's 小計 follow at once, in the document, on screen and in the file.
+TEST_F(SharedEditFlowTest, HeadingsOfEarlierItemsFollowAnEditOfTheItemTheyCarry) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("headings.DOV", HeadingsEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  auto chooseItem = [&](QMdiSubWindow* sub, int item) {
+    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+    ASSERT_GE(tree->topLevelItemCount(), 1);
+    ASSERT_GE(tree->topLevelItem(0)->childCount(), item);
+    ActivateMainWindow();
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(item - 1));
+    QTest::keyClick(tree, Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(doc->currentItem, item);
+  };
+  // Item 1's figures as the steps leave items 2 and 3: 単価 and 金額 of its two
+  // headings, the 分電盤, the 小計.
+  double item2 = 45 * 2450 + 18 * 6800, item3 = 24 * 18500 + 12 * 420;
+  auto expectItem1 = [&](const std::vector<std::string>& rows, const std::string& where) {
+    EXPECT_EQ(Numbers(rows, kPrice), (std::vector<double>{item2, item3, 185000, 0})) << where;
+    EXPECT_EQ(Numbers(rows, kAmount), (std::vector<double>{item2, item3, 185000, item2 + item3 + 185000})) << where;
+  };
+  expectItem1(DocumentItem(*doc, 1), "on opening");
+
+  // 50 boxes in item 3 (window 1), Enter.
+  chooseItem(w1, 3);
+  ClickIn(w1, kTakeOff, 3);
+  Type("50\n");
+  item3 = 24 * 18500 + 50 * 420;
+  expectItem1(DocumentItem(*doc, 1), "after Enter in item 3");
+  // 30 m of cable in item 2 (window 2), left by a click.
+  chooseItem(w2, 2);
+  ClickIn(w2, kTakeOff, 2);
+  Type("30");
+  ClickIn(w2, kName, 3);
+  item2 = 30 * 2450 + 18 * 6800;
+  expectItem1(DocumentItem(*doc, 1), "after a click in item 2");
+  // Item 1 shown in both windows.
+  chooseItem(w1, 1);
+  expectItem1(DocumentItem(*doc, 1), "item 1 shown");
+  ExpectGridsShowTheDocument("item 1 shown");
+  CtrlS();
+  expectItem1(SavedItems(Saved(file)).at(1), "the saved file");
+  ExpectSettledEstimate(file);
+}
+
+// The estimate fixture beside a master whose rows carry labour (category 30 shown).
+class LabourMasterFlowTest : public SharedEditFlowTest {
+ protected:
+  void SetUp() override {
+    SharedEditFlowTest::SetUp();
+    WriteBytes(Path("ﾏｽﾀｰ.mst"), LabourMasterFileBytes());
+    ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+    master_ = ActiveSub();
+    ChooseCategory(master_, 30);
+  }
+  QMdiSubWindow* master_ = nullptr;
+};
+
+// 部分転送 of master rows with a 歩掛 and labour NO 1 onto rows of the estimate
+// open in two windows: each row gets its composite price and its item is
+// calculated at once, as 転送 calculates a row: 金額 = 拾出数量 × 複合単価, the
+// 小計 with them, in the document, on screen and in the file.
+TEST_F(LabourMasterFlowTest, APartialTransferCalculatesTheItemAsATransferDoes) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("partial.DOV");
+  ASSERT_NE(doc, nullptr);
+  Item1Figures want;
+  // 100 m of cable (row 2) in window 1, Enter; ＩＶ電線 (歩掛 0.01) merged into it.
+  ClickIn(w1, kTakeOff, 2);
+  Type("100\n");
+  want.takeOff[1] = 100;
+  ClickIn(master_, kName, 2);
+  answers_.Next(InDialog({}));
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
+  EXPECT_EQ(answers_.Pending(), 0u) << "no detail dialog";
+  want.labour[1] = 0.01 * 18000;
+  want.Expect(DocumentItem(*doc, 1), "after 部分転送 of ＩＶ電線");
+  // ＶＶＦケーブル (歩掛 0.015) merged into the rack (row 3), chosen in window 2.
+  ClickIn(w2, kName, 3);
+  ClickIn(master_, kName, 3);
+  answers_.Next(InDialog({}));
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
+  EXPECT_EQ(answers_.Pending(), 0u) << "no detail dialog";
+  want.labour[2] = 0.015 * 18000;
+  want.Expect(DocumentItem(*doc, 1), "after 部分転送 of ＶＶＦケーブル");
+  ClickIn(w1, kName, 1);
+  ExpectGridsShowTheDocument("after 部分転送");
+  CtrlS();
+  want.Expect(SavedItems(Saved(file)).at(1), "the saved file");
+  ExpectSettledEstimate(file);
+}
+
+// A save with the caret on the new row past the last (the last row deleted by
+// F4) leaves the caret there in both windows: what is typed next starts a new
+// row and changes no other.
+TEST_F(SharedEditFlowTest, ASaveOnTheNewRowPastTheLastLeavesTheCaretThere) {
+  TwoWindowEstimate e = OpenInTwoWindows("past.DOV", EstimateFileBytes());
+  ASSERT_NE(e.doc, nullptr);
+  ClickIn(e.w1, kTakeOff, 2);
+  Type("7");
+  ClickIn(e.w1, kName, 5);
+  Key(Qt::Key_F4);
+  item1_.pop_back();
+  ASSERT_EQ(e.doc->rowsInItem, 4);
+  ASSERT_EQ(e.doc->currentRow, 5);
+  CtrlS();
+  EXPECT_EQ(e.doc->currentRow, 5) << "the caret after the save";
+  ExpectGridsShowTheDocument("the save");
+  Type("abc");
+  CtrlS();
+  item1_.push_back("abc");
+  const auto items = SavedItems(Saved(e.file));
+  EXPECT_EQ(Names(items.at(1)), item1_);
+  EXPECT_EQ(Numbers(items.at(1), kTakeOff)[1], 7);
+  EXPECT_EQ(Numbers(items.at(1), kAmount)[1], 7 * 2450);
+  ExpectGridsShowTheDocument("typed on the new row", e.w1);
+  ExpectSettledEstimate(e.file);
+}
+
+// 部分転送 with the estimate's caret on the new row past the last (the 小計 deleted
+// by F4) has no row to merge into: no row is made and no detail opens; the save
+// after it keeps the caret there and writes the rows as they were.
+TEST_F(LabourMasterFlowTest, APartialTransferOntoTheNewRowPastTheLastMakesNoRow) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("past.DOV");
+  ASSERT_NE(doc, nullptr);
+  ClickIn(w1, kName, 1);
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Down);
+  Key(Qt::Key_F4);
+  item1_.pop_back();
+  ASSERT_EQ(doc->currentRow, 5);
+  ASSERT_EQ(doc->rowsInItem, 4);
+  ClickIn(master_, kName, 2);
+  answers_.Next(InDialog({}));
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_PART_TRANSFER));
+  EXPECT_EQ(answers_.Pending(), 1u) << "a detail opened";
+  answers_.ClearQueue();
+  EXPECT_EQ(doc->rowsInItem, 4);
+  EXPECT_EQ(doc->currentRow, 5);
+  EXPECT_EQ(Names(DocumentItem(*doc, 1)), item1_);
+  CtrlS();
+  EXPECT_EQ(doc->currentRow, 5) << "the caret after the save";
+  ExpectGridsShowTheDocument("the save");
+  EXPECT_EQ(Names(SavedItems(Saved(file)).at(1)), item1_);
+  EXPECT_EQ(Names(DocumentItem(*doc, 1)), item1_);
+  ExpectSettledEstimate(file);
+}
+
 // A field cut and pasted back, 行削除 in the other window and its 元に戻す change
 // the item's figures at once: each save holds them, calculated.
 TEST_F(SharedEditFlowTest, CutPasteRowDeleteAndUndoStoreTheFiguresTheyGive) {
@@ -1029,7 +1314,9 @@ namespace {
 // its own model of every row's 品名 and of where the caret stands in it, derived
 // only from the steps it took; after every step each window's grid shows the
 // document and the document (with the edit held in the active grid) matches the
-// model, and every save and close-and-reopen gives the model's rows back.
+// model, and every save and close-and-reopen gives the model's rows back, settled.
+// Numbers typed and left by any route reach their rows; the estimate's items
+// open with headings that carry later items' totals and close with a 小計.
 // DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many) and DOV_WALK_STEPS make
 // longer runs (scripts/walk).
 class TwoWindowWalkTest : public SharedEditFlowTest {
@@ -1057,6 +1344,26 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     }
     return items;
   }
+  // The estimate's class rows: item 1 opens with a 大項目 "A" over item 2 and a
+  // 中項目 "B" over item 3, which open with the named heading; every item's
+  // last row is its 小計 (classes 1, 2 and 10 of the settings).
+  static void ClassRow(std::string& row, int item, int r, int rows) {
+    auto heading = [&](const char* code, const char* symbol) {
+      RowRecord::SetRaw(row, 33, code);
+      RowRecord::SetText(row, 3, symbol);
+    };
+    if (r == rows - 1) {
+      RowRecord::SetRaw(row, 33, "0010");
+    } else if (item == 1 && r == 0) {
+      heading("0001", "A");
+    } else if (item == 1 && r == 1) {
+      heading("0002", "B");
+    } else if (item == 2 && r == 0) {
+      heading("0001", "A");
+    } else if (item == 3 && r == 0) {
+      heading("0002", "B");
+    }
+  }
   static std::string FileOf(const Items& items, bool master, std::mt19937& rng) {
     std::vector<std::vector<std::string>> byItem;
     for (const auto& [item, names] : items) {
@@ -1072,6 +1379,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         RowRecord::SetRight(row, kPrice, std::to_string(100 * (item + 1) + 7 * static_cast<int>(r)));
         RowRecord::SetRight(row, 27, "1.0");
         if (master && r == 0) RowRecord::SetText(row, 19, names[r]);
+        if (!master) ClassRow(row, item, static_cast<int>(r), static_cast<int>(names.size()));
         rows.push_back(row);
       }
     }
@@ -1098,7 +1406,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   QMdiSubWindow* active_ = nullptr;
   // The master the estimate walk transfers from (category 30 shown), and its rows' names.
   QMdiSubWindow* masterSub_ = nullptr;
-  const std::vector<std::string> masterNames_{dov::Cp("電線類"), dov::Cp("ＩＶ線"), dov::Cp("ＶＶＦケーブル"),
+  const std::vector<std::string> masterNames_{dov::Cp("電線類"), dov::Cp("ＩＶ電線"), dov::Cp("ＶＶＦケーブル"),
                                               dov::Cp("ＣＶケーブル")};
   // The one-level undo: the rows before the last 行挿入/行削除, while 元に戻す
   // would bring them back; kClosed when that document was closed since.
@@ -1183,9 +1491,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    int kind = pick(0, 20);
+    int kind = pick(0, 24);
     // The master walk has no item commands, transfers or rounding: it scrolls instead.
-    if (master && (kind == 17 || kind == 19 || kind == 20)) kind = 11;
+    if (master && (kind == 17 || kind == 19 || kind == 24)) kind = 11;
     switch (kind) {
       case 0:
       case 1:
@@ -1315,14 +1623,20 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       case 14:
         CtrlS();
         saved = model;
+        roundedSinceSave_ = false;
         ExpectSaved(path, model);
         return "Ctrl+S";
       case 15: {  // closed, はい or いいえ, and opened again in two windows
         const bool keep = pick(0, 1);
         answers_.Next(ClickMessage(keep ? "はい" : "いいえ"));
         if (!Menu(dov::ID_FILE_CLOSE)) return "close (disabled)";
+        // An estimate not modified closes without the question, and unsaved.
+        const bool asked = answers_.Pending() == 0;
         answers_.ClearQueue();
-        if (keep) saved = model;
+        if (keep) {
+          saved = model;
+          roundedSinceSave_ = roundedSinceSave_ && !asked;
+        }
         model = saved;
         if (snapshot_ == Snapshot::kHere) snapshot_ = Snapshot::kClosed;
         OpenBoth(path, master);
@@ -1331,7 +1645,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         while (!master && static_cast<int>(model.size()) > dynamic_cast<dov::CDovDoc*>(ActiveDocument())->itemCount &&
                model.rbegin()->second == std::vector<std::string>{std::string()})
           model.erase(std::prev(model.end()));
-        ExpectSaved(path, model);
+        // A file left unsaved since 複合単価丸め changed holds the figures of the
+        // rounding it was saved under.
+        ExpectSaved(path, model, !roundedSinceSave_);
         return keep ? "close, はい, reopen" : "close, いいえ, reopen";
       }
       case 16: {  // one window closed by its close button, a new one opened
@@ -1405,7 +1721,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           answers_.Standing([](QWidget* modal) {  // the detail of 部分転送 confirmed
             auto* dlg = qobject_cast<dov::qt::TemplateDialog*>(modal);
             if (dlg) Click(*dlg, dov::IDOK);
-            return dlg != nullptr;
+            return dlg != nullptr || CalculationAsks(modal);
           });
           // By the menu or the toolbar button; 転送 also by Tab or a double click.
           const int id = partial ? dov::ID_MASTER_PART_TRANSFER : dov::ID_MASTER_TRANSFER;
@@ -1423,7 +1739,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
             DoubleClick(GridWidget(masterSub_), FieldPointOf(*Grid(masterSub_), kName, k));
             Settle();
           }
-          answers_.Standing(nullptr);
+          answers_.Standing(CalculationAsks);
           what += kRoutes[route];
           if (!sent) ADD_FAILURE() << what << " disabled";
           if (!partial) rows.insert(rows.begin() + (at - 1), masterNames_[static_cast<size_t>(k - 1)]);
@@ -1433,16 +1749,103 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         ClickBack(back, rng, model);
         return what;
       }
-      case 20:
+      case 20: {  // digits typed into a number of a row on screen, left by a click, a caret key, Tab or Enter
+        QMdiSubWindow* sub = Wins()[pick(0, 1)];
+        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
+        if (shown < 1) return "number (no row on screen)";
+        const int field = master || pick(0, 1) ? kPrice : kTakeOff;
+        ClickIn(sub, field, pick(1, shown));
+        active_ = sub;
+        if (Doc().CurrentRow() != row) Reloaded();
+        caret_[sub] = -1;
+        const int at = Doc().CurrentRow();
+        std::string digits;
+        for (int i = pick(1, 4); i > 0; --i) digits += static_cast<char>('0' + pick(0, 9));
+        Type(QString::fromStdString(digits));
+        std::string what = "digits " + digits + " into " + std::to_string(field) + " of row " + std::to_string(at);
+        const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return};
+        const int leave = pick(0, 6);
+        if (leave < 5) {
+          Key(keys[leave]);
+          what += leave == 4 ? ", Enter" : ", a caret key";
+          if (Doc().CurrentRow() != at) Reloaded();
+        } else {
+          if (leave == 6) Key(Qt::Key_Tab);
+          if (!ClickName(Wins()[pick(0, 1)], rng, model)) ClickBack(active_, rng, model);
+          what += leave == 6 ? ", Tab, a click" : ", a click";
+        }
+        // The number is in its row as typed (a heading's 単価 is the sum it carries).
+        const std::string stored = Doc().Row(at);
+        const bool heading = RowRecord::Get(stored, 33) == "0001" || RowRecord::Get(stored, 33) == "0002";
+        if (Doc().RowsInItem() >= at && !(heading && field == kPrice)) {
+          EXPECT_EQ(RowRecord::Number(stored, field), std::atof(digits.c_str())) << what;
+        }
+        return what;
+      }
+      case 21: {  // Delete or Escape on a number of a row on screen, held until a later step
+        QMdiSubWindow* sub = Wins()[pick(0, 1)];
+        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
+        if (shown < 1) return "clear a number (no row on screen)";
+        const int field = master || pick(0, 1) ? kPrice : kTakeOff;
+        ClickIn(sub, field, pick(1, shown));
+        active_ = sub;
+        if (Doc().CurrentRow() != row) Reloaded();
+        caret_[sub] = -1;
+        const bool del = pick(0, 1);
+        Key(del ? Qt::Key_Delete : Qt::Key_Escape);
+        return std::string(del ? "Delete" : "Escape") + " on " + std::to_string(field);
+      }
+      case 22: {  // F12: a factor worked out from the panel table into the caret's row
+        if (master) return "F12 (the master walk)";
+        if (row > static_cast<int>(rows.size())) return "F12 (not on a row)";
+        answers_.Next(WorkOutFactor({{pick(0, 1), pick(0, 1) ? "2" : "3"}}));
+        Key(Qt::Key_F12);
+        answers_.ClearQueue();
+        if (caret > 0) caret = 0;
+        return "F12";
+      }
+      case 23: {  // the backup timer between two digits typed into a number
+        if (master) return "backup (the master walk)";
+        QMdiSubWindow* sub = Wins()[pick(0, 1)];
+        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
+        if (shown < 1) return "backup (no row on screen)";
+        const int field = pick(0, 1) ? kPrice : kTakeOff;
+        ClickIn(sub, field, pick(1, shown));
+        active_ = sub;
+        if (Doc().CurrentRow() != row) Reloaded();
+        caret_[sub] = -1;
+        const std::string digits{static_cast<char>('1' + pick(0, 8)), static_cast<char>('0' + pick(0, 9))};
+        Type(QString(QChar(digits[0])));
+        FireBackupTimer(GridWidget(sub));
+        Type(QString(QChar(digits[1])));
+        EXPECT_EQ(Grid(sub)->digitCount, 2) << "the backup between two digits";
+        EXPECT_EQ(RowRecord::Number(Grid(sub)->rowBuffer, field), std::atof(digits.c_str()))
+            << "typed " << digits << " around the backup";
+        const std::string backup = path.substr(0, path.size() - 4) + "BkUp.DOV";
+        ExpectSaved(backup, model);
+        return "backup between " + digits;
+      }
+      case 24:
         return master ? "複合単価丸め (the master walk)" : ChangeRounding(Wins()[pick(0, 1)], rng, model);
     }
     return "?";
+  }
+
+  // What the calculation asks at no fixed place among the steps' own windows (a
+  // number stored with its item's calculation, wherever the step that stores it
+  // comes): a row's missing labour price, then its detail, both declined.
+  static bool CalculationAsks(QWidget* modal) {
+    const QString what = Describe(modal);
+    if (!what.contains(QString::fromUtf8("労務単価1が入力されていません")) && what != QString::fromUtf8("dialog: 詳細"))
+      return false;
+    return ModalAnswerer::Decline(modal);
   }
 
   // 複合単価丸め from window sub: one of its three boxes ticked, OK. The estimate
   // takes it at once (every save after it is checked settled under it), and so
   // does the settings file every estimate opened later reads.
   int rounding_ = 0;  // what the walk last set; 0 before it set any
+  bool roundedSinceSave_ = false;  // set since the estimate's file was last written
   std::string ChangeRounding(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
     static constexpr int kBoxes[] = {dov::option_ids::kCompensation, dov::option_ids::kPublicCut,
                                      dov::option_ids::kPublicRound};
@@ -1457,6 +1860,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       return "複合単価丸め";
     }
     rounding_ = choice + 1;
+    roundedSinceSave_ = true;
     ClickBack(sub, rng, model);
     auto* doc = dynamic_cast<dov::CDovDoc*>(Grid(sub)->GetDocument());
     EXPECT_TRUE(doc && doc->CompositeRounding == rounding_) << "the estimate keeps its rounding";
@@ -1494,11 +1898,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         ADD_FAILURE() << "上書き保存 disabled";
       }
       saved = model;
+      roundedSinceSave_ = false;
       ExpectSaved(path, model);
       what = kind == 2 ? ", Ctrl+S" : ", 上書き保存 button";
     }
     EXPECT_FALSE(Grid(masterSub_)->GetDocument()->IsModified()) << "the master is modified after the transfer" << what;
-    EXPECT_TRUE(Saved(Path("ﾏｽﾀｰ.mst")) == MasterFileBytes(30)) << "the master's file changed after the transfer" << what;
+    EXPECT_TRUE(Saved(Path("ﾏｽﾀｰ.mst")) == LabourMasterFileBytes(30)) << "the master's file changed after the transfer" << what;
     return what;
   }
 
@@ -1512,10 +1917,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return was == Snapshot::kHere ? "元に戻す" : was == Snapshot::kClosed ? "元に戻す (a closed document's)" : "元に戻す (nothing)";
   }
 
-  void ExpectSaved(const std::string& path, const Items& model) {
+  void ExpectSaved(const std::string& path, const Items& model, bool settled = true) {
     const auto items = SavedItems(Saved(path));
     for (const auto& [item, rows] : items) ASSERT_TRUE(model.count(item)) << "the file holds item " << item << " of no step";
-    if (path.ends_with(".DOV")) ExpectSettledEstimate(path);
+    if (settled && path.ends_with(".DOV")) ExpectSettledEstimate(path);
+    if (settled && !path.ends_with(".DOV")) ExpectSettledMaster(path);
     for (const auto& [item, names] : model) {
       std::vector<std::string> got;
       if (items.count(item))
@@ -1554,13 +1960,21 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       Items model = WalkRows(rng, master);
       WriteBytes(path, FileOf(model, master, rng));
       // As the program saves it: every save of the walk then writes a settled file.
-      if (!master) {
+      if (master) {
+        ASSERT_TRUE(RecalculatedMaster(path, path));
+      } else {
         ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(path), dov::Cp(path)).empty());
       }
       Items saved = model;
       snapshot_ = Snapshot::kNone;
+      roundedSinceSave_ = false;
+      answers_.Standing(CalculationAsks);
       if (!master) {  // the master the estimate's rows are transferred from
-        WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes(30));
+        WriteBytes(Path("ﾏｽﾀｰ.mst"), LabourMasterFileBytes(30));
+        // The panel table F12 works out factors from.
+        WriteBytes(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kBanRoumu)),
+                   dov::FormatBukakeRecord("0001", dov::Cp("分岐ブレーカー"), "2P 20A", "   0.5") +
+                       dov::FormatBukakeRecord("0002", dov::Cp("主幹ブレーカー"), "3P 100A", "   1.2"));
         ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
         masterSub_ = ActiveSub();
         ChooseCategory(masterSub_, 30);

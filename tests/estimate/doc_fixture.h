@@ -33,9 +33,10 @@ class FakeGrid : public dov::CView, public dov::DovGridLink {
   void RecalcAllAfterLoad() override { ++recalcs; }
   void LoadRowBuffer() override { ++rowLoads; }
   void OnUpdate(dov::CView*) override { ++updates; }
+  void ShowSettledFigures() override { ++settledShown; }
 
   bool refuse = false;
-  int inserted = 0, merged = 0, recalcs = 0, rowLoads = 0, updates = 0;
+  int inserted = 0, merged = 0, recalcs = 0, rowLoads = 0, updates = 0, settledShown = 0;
 
  private:
   dov::CDovDoc& doc_;

@@ -74,6 +74,7 @@ TEST_F(FileTest, SaveOpenSaveIsByteIdenticalAndDropsFreeSlots) {
   std::vector<std::string> cover;
   for (int i = 0; i < 18; ++i) cover.push_back(J("表紙") + std::to_string(i));
   cover[0] = std::string(300, 'n');  // a long string takes the 0xFF prefix
+  cover[3].clear();  // the grand total the rows give (they have no 表紙計 row)
   // Items interleave; two free slots (a deleted row and a blank one) lie between.
   std::vector<std::string> rows = {Row(1, 1, "a"), Row(2, 1, "b"),     Row(0, 0, "deleted"),
                                    Row(1, 2, "c"), std::string(1350, ' '), Row(3, 1, J("ケーブル"))};
@@ -346,6 +347,59 @@ TEST_F(FileTest, BackupIsWrittenAtCloseAndAFailureIsReportedOnce) {
   EXPECT_EQ(ReadFileBytes(TempPath("houseBkUp.DOV")), backup) << "the previous backup is intact";
   o.doc->OnCloseDocument();  // closing goes on
   EXPECT_EQ(estimateGlobals.CurrentDovDoc, nullptr);
+}
+
+// Rows whose figures are not what their numbers give (a file written by another
+// program, or an edit never calculated): every write holds the figures a reopen
+// computes. The backup settles a copy and leaves the document as it was; a save
+// settles the document and has its grid show it.
+TEST_F(FileTest, EveryWriteHoldsTheFiguresAReopenComputes) {
+  auto priced = [](int item, int rowNo, const char* qty, const char* price, const char* amount) {
+    std::string r = Row(item, rowNo, "x");
+    RowRecord::SetRight(r, 7, qty);
+    RowRecord::SetRight(r, 13, price);
+    RowRecord::SetRight(r, 17, amount);
+    RowRecord::SetRight(r, 27, "1.0");
+    return r;
+  };
+  Opened o = Open("stale.DOV", EstimateFile({priced(2, 1, "4", "25", ""), priced(1, 1, "3", "100", "999.0"),
+                                              priced(1, 2, "2", "50", "")}));
+  ASSERT_TRUE(o.ok);  // the fake grid leaves the rows as read
+  const std::string asRead = o.doc->WorkingRows[0];
+  auto amounts = [](const std::string& file) {
+    std::vector<double> out;
+    ArchiveReader r(file);
+    int32_t n = 0;
+    std::string s;
+    r.ReadInt32(n);
+    for (int i = 0; i < 18; ++i) r.ReadString(s);
+    for (int i = 0; i < n && r.ReadString(s); ++i) out.push_back(RowRecord::Number(s, 17));
+    return out;
+  };
+
+  ASSERT_TRUE(o.doc->WriteBackup());
+  const std::string backup = ReadFileBytes(TempPath("staleBkUp.DOV"));
+  EXPECT_EQ(amounts(backup), (std::vector<double>{100, 300, 100}));
+  EXPECT_TRUE(o.doc->WorkingRows[0] == asRead) << "the backup leaves the document as it was";
+  EXPECT_FALSE(o.doc->IsModified());
+  EXPECT_EQ(o.grid->settledShown, 0);
+
+  ASSERT_TRUE(o.doc->OnSaveDocument(TempPath("saved.DOV")));
+  EXPECT_EQ(ReadFileBytes(TempPath("saved.DOV")), backup);
+  EXPECT_EQ(RowRecord::Number(o.doc->WorkingRows[0], 17), 300) << "the document holds what it wrote";
+  EXPECT_EQ(o.grid->settledShown, 1);
+  // Saved again, the same bytes.
+  ASSERT_TRUE(o.doc->OnSaveDocument(TempPath("again.DOV")));
+  EXPECT_EQ(ReadFileBytes(TempPath("again.DOV")), backup);
+
+  // Reopened and recalculated as a whole, the file saves the same bytes.
+  Opened reopened = OpenPath(TempPath("saved.DOV"));
+  ASSERT_TRUE(reopened.ok);
+  DovCalcDocument calcDoc(*reopened.doc);
+  Recalculator calc(calcDoc);
+  calc.RecalcAll();
+  ASSERT_TRUE(reopened.doc->OnSaveDocument(TempPath("reopened.DOV")));
+  EXPECT_EQ(ReadFileBytes(TempPath("reopened.DOV")), backup);
 }
 
 // A name whose backup name would pass the system's 255 bytes (83 kanji and

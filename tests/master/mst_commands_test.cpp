@@ -548,6 +548,10 @@ TEST_F(MstCommandsTest, LabourFactorSentLandsInField21OfTheCurrentRow) {
     ban.BukakeSyusei = 2.5;
     d.EndDialog(dov::ban_ids::kSend);
   });
+  // The row is calculated as Enter calculates it: it has no labour price, which
+  // is asked for in its detail.
+  prompter_.Expect(dov::Answer::kOk, "編集中の行に労務単価1が入力されていません。");
+  dialogs_.Expect(130).Cancel();
   Command(32840);
   EXPECT_EQ(Field(1, 7, 21), " 2.500");
   EXPECT_EQ(doc_->CurRow, 7);

@@ -106,6 +106,26 @@ TEST_F(MstDocTest, FileRoundTripsByteForByte) {
   EXPECT_EQ(bytes.substr(4, 3), std::string("\xFF\x46\x05", 3));
 }
 
+// A row whose 複合単価 is not what its price gives (a file of another program, or a
+// write never calculated) is saved with the figure its calculation makes, in
+// whichever category it stands; the document holds it too.
+TEST_F(MstDocTest, ASaveWritesEveryRowsCompositePriceAsItsCalculationMakesIt) {
+  auto priced = [](int category, int rowNo, const char* price, const char* composite) {
+    std::string r = MRow(category, rowNo, "x");
+    RowRecord::SetRight(r, 13, price);
+    RowRecord::SetRight(r, 15, composite);
+    RowRecord::SetRight(r, 27, "1.0");
+    return r;
+  };
+  auto doc = Open(MasterBytes({priced(1, 1, "30", "30"), priced(2, 1, "120", "999"), priced(1, 2, "45", "")}));
+  ASSERT_TRUE(doc->OnSaveDocument(TempPath("out.MST")));
+  const std::string saved = ReadFileBytes(TempPath("out.MST"));
+  EXPECT_EQ(saved, MasterBytes({priced(1, 1, "30", "30"), priced(2, 1, "120", "120"), priced(1, 2, "45", "45")}));
+  EXPECT_EQ(RowRecord::Number(doc->CategoryRows[1], 15), 45) << "the category shown holds what was written";
+  EXPECT_TRUE(doc->OnSaveDocument(TempPath("again.MST")));
+  EXPECT_EQ(ReadFileBytes(TempPath("again.MST")), saved);
+}
+
 TEST_F(MstDocTest, AFailedSaveLeavesTheOldFileAndTheModifiedMark) {
   const std::string bytes = MasterBytes({MRow(1, 1, "A")});
   auto doc = Open(bytes);

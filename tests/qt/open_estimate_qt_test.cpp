@@ -27,6 +27,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
+#include "master/mst_view.h"
 #include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
@@ -44,6 +46,8 @@
 #include "qt/main_window.h"
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
+#include "res/resource.h"
+#include "settings/ban_roumu_dialog.h"
 #include "qt_support.h"
 #include "open_estimate_support.h"
 #include "support/scripted_prompter.h"
@@ -141,6 +145,12 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
       if (auto* font = qobject_cast<QFontDialog*>(w)) {
         font->accept();
       } else if (auto* t = qobject_cast<dov::qt::TemplateDialog*>(w)) {
+        if (auto* factor = dynamic_cast<dov::CBanRoumuDialog*>(t->Model())) {
+          // A labour factor worked out: 内訳に送る hands it to the row.
+          factor->BukakeSyusei = 2.5;
+          factor->EndDialog(dov::ban_ids::kSend);
+          return;
+        }
         if (fillNext_) std::exchange(fillNext_, nullptr)(*t);
         static_cast<QDialog*>(t)->accept();  // the dialog's OK
       } else if (auto* d = qobject_cast<QDialog*>(w)) {
@@ -308,10 +318,22 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
   enum Step { kType, kNumberEnter, kEnter, kCaret, kClick, kInsertRow, kDeleteRow, kUndo, kTreeItem,
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
               kAddItem, kExcelExport, kPreview, kItemInsert, kItemDelete, kRowCopy, kCut, kCopy, kPaste, kDetail,
-              kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kRounding, kStepCount };
+              kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kNumberLeft, kNumberCleared, kLabourFactor,
+              kBackupBetweenDigits, kRounding, kPartialTransfer, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
+  // The estimate's windows (the master's, once opened, is not one of them).
+  QList<QMdiSubWindow*> Estimates() const {
+    QList<QMdiSubWindow*> estimates = Windows();
+    estimates.removeIf([](QMdiSubWindow* sub) { return !GridOf(sub); });
+    return estimates;
+  }
+  QMdiSubWindow* MasterWindow() const {
+    for (QMdiSubWindow* sub : Windows())
+      if (GridWidgetOf(sub) && dynamic_cast<dov::CMstView*>(GridWidgetOf(sub)->View())) return sub;
+    return nullptr;
+  }
 
   void KeyTo(QWidget* w, int key, const QString& text = {}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -387,12 +409,12 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         return "tree item " + std::to_string(k + 1);
       }
       case kSecondWindow:
-        if (Windows().size() >= 2) return "second window (already)";
+        if (Estimates().size() >= 2) return "second window (already)";
         window_->Execute(dov::ID_WINDOW_NEW);
         return "second window";
       case kOtherWindow: {
-        if (Windows().size() < 2) return "other window (none)";
-        QMdiSubWindow* other = Windows().front() == Active() ? Windows().back() : Windows().front();
+        if (Estimates().size() < 2) return "other window (none)";
+        QMdiSubWindow* other = Estimates().front() == Active() ? Estimates().back() : Estimates().front();
         dov::qt::ViewWidget* otherGrid = GridWidgetOf(other);
         Click(otherGrid, QPoint(pick(0, otherGrid->width() - 1), pick(0, otherGrid->height() - 1)));
         return "click into the other window";
@@ -466,10 +488,66 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       }
       case kCloseWindow: {
         // One of two windows closed as its close button closes it.
-        if (Windows().size() < 2) return "close a window (only one)";
-        QMdiSubWindow* sub = Windows()[pick(0, 1)];
+        if (Estimates().size() < 2) return "close a window (only one)";
+        QMdiSubWindow* sub = Estimates()[pick(0, 1)];
+        const bool active = sub == Active();
         sub->close();
-        return sub == Active() ? "close the active window" : "close the other window";
+        Settle();
+        // The master's window may come to the front: the estimate's is made active again.
+        if (Active() != Estimates().front()) window_->MdiArea()->setActiveSubWindow(Estimates().front());
+        return active ? "close the active window" : "close the other window";
+      }
+      case kNumberLeft: {
+        // Digits into 拾出数量 or 単価 of a row on screen, left by a click, a caret
+        // key, Tab and a click, or Enter.
+        const int field = NumberOnScreen(rng, grid);
+        if (field == 0) return "number (no row on screen)";
+        const int n = pick(1, 3);
+        for (int i = 0; i < n; ++i) {
+          const char c = static_cast<char>('0' + pick(0, 9));
+          KeyTo(grid, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+        }
+        static constexpr int kKeys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+        switch (pick(0, 3)) {
+          case 0:
+            KeyTo(grid, kKeys[pick(0, 3)]);
+            return "digits into " + std::to_string(field) + ", a caret key";
+          case 1:
+            KeyTo(grid, Qt::Key_Return, "\r");
+            return "digits into " + std::to_string(field) + ", Enter";
+          default: {
+            const bool tab = pick(0, 1);
+            if (tab) KeyTo(grid, Qt::Key_Tab, "\t");
+            Click(grid, QPoint(pick(0, grid->width() - 1), pick(0, grid->height() - 1)));
+            return "digits into " + std::to_string(field) + (tab ? ", Tab, a click" : ", a click");
+          }
+        }
+      }
+      case kNumberCleared: {
+        // Delete or Escape on a number, held until a later step stores it.
+        const int field = NumberOnScreen(rng, grid);
+        if (field == 0) return "clear a number (no row on screen)";
+        const bool del = pick(0, 1);
+        if (del) {
+          KeyTo(grid, Qt::Key_Delete);
+        } else {
+          KeyTo(grid, Qt::Key_Escape, "\x1b");
+        }
+        return std::string(del ? "Delete" : "Escape") + " on " + std::to_string(field);
+      }
+      case kLabourFactor:
+        KeyTo(grid, Qt::Key_F12);
+        return "F12";
+      case kBackupBetweenDigits: {
+        const int field = NumberOnScreen(rng, grid);
+        if (field == 0) return "backup (no row on screen)";
+        dov::CDovView* view = GridOf(Active());
+        KeyTo(grid, Qt::Key_4, "4");
+        dovqttest::FireBackupTimer(grid);
+        KeyTo(grid, Qt::Key_2, "2");
+        EXPECT_EQ(view->digitCount, 2) << "the backup between two digits";
+        EXPECT_EQ(dov::RowRecord::Number(view->rowBuffer, field), 42) << "typed 4 and 2 around the backup";
+        return "backup between two digits of " + std::to_string(field);
       }
       case kRounding: {
         // 複合単価丸め in the window in front: one of its three boxes ticked, OK. The
@@ -489,10 +567,51 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         EXPECT_TRUE(doc && doc->CompositeRounding == choice + 1) << "the estimate in front keeps its rounding";
         return "composite rounding " + std::to_string(choice + 1);
       }
+      case kPartialTransfer: {
+        // A master row with a 歩掛 and labour NO 1 merged into the caret's row by
+        // 部分転送 from the master's window (opened the first time), its detail
+        // confirmed; the estimate's window in front again after.
+        QMdiSubWindow* estimate = Active();
+        QMdiSubWindow* master = MasterWindow();
+        if (!master) {
+          window_->Execute(dov::ID_MASTER_FILE_OPEN);
+          Settle();
+          master = MasterWindow();
+          if (!master) {
+            ADD_FAILURE() << "the master does not open";
+            return "open the master";
+          }
+        }
+        dov::qt::ViewWidget* masterGrid = GridWidgetOf(master);
+        const int k = pick(2, 4);
+        window_->MdiArea()->setActiveSubWindow(master);
+        Settle();
+        Click(masterGrid, dovqttest::CellPoint(*dynamic_cast<dov::GridView*>(masterGrid->View()), 5, k));
+        Settle();
+        window_->Execute(dov::ID_MASTER_PART_TRANSFER);
+        Settle();
+        window_->MdiArea()->setActiveSubWindow(estimate);
+        Settle();
+        return "部分転送 of master row " + std::to_string(k);
+      }
       case kStepCount:
         break;
     }
     return "?";
+  }
+
+  // A click on 拾出数量 or 単価 of a row the active grid shows; the field, or 0
+  // when it shows none.
+  int NumberOnScreen(std::mt19937& rng, QWidget* grid) {
+    dov::CDovView* view = GridOf(Active());
+    dov::CDovDoc* doc = view ? view->GetDocument() : nullptr;
+    if (!doc) return 0;
+    const int shown = std::min(view->rowsPerPage, doc->rowsInItem - doc->firstVisibleRow);
+    if (shown < 1) return 0;
+    const int field = std::uniform_int_distribution<int>(0, 1)(rng) ? 13 : 7;
+    Click(grid, dovqttest::CellPoint(*view, field, std::uniform_int_distribution<int>(1, shown)(rng)));
+    Settle();
+    return view->currentField == field ? field : 0;
   }
 
   // The active grid against its document, and the saved file against both.
@@ -506,10 +625,15 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     ASSERT_GE(doc->firstVisibleRow, 0) << step;
     ASSERT_EQ(doc->currentScreenRow, doc->currentRow - doc->firstVisibleRow) << step;
     ASSERT_TRUE(view->HoldsCurrentRow()) << step;
-    if (doc->currentRow <= doc->rowsInItem) {
-      ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1]) << step << "\nbuffer " << view->rowBuffer.substr(0, 80)
-                                                                              << "\nrow    " << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
-    }
+    // The buffer holds the document's row, or an edit of it that Delete or Escape
+    // left for the next step to store.
+    auto bufferIsTheRow = [&](const char* when) {
+      if (doc->currentRow > doc->rowsInItem) return;
+      ASSERT_TRUE(view->rowBuffer == doc->WorkingRows[doc->currentRow - 1])
+          << step << when << "\nbuffer " << view->rowBuffer.substr(0, 80) << "\nrow    "
+          << doc->WorkingRows[doc->currentRow - 1].substr(0, 80);
+    };
+    if (!view->HasPendingEdit()) bufferIsTheRow("");
     // The tree beside each grid of the document lists its items.
     for (QMdiSubWindow* sub : Windows()) {
       auto* splitter = qobject_cast<QSplitter*>(sub->widget());
@@ -524,6 +648,8 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
 
     // Ctrl+S: the file holds the item's rows as the grid has them, and reopens alike.
     window_->Execute(dov::ID_FILE_SAVE);
+    ASSERT_TRUE(view->HoldsCurrentRow()) << step << ", saved";
+    bufferIsTheRow(", saved");
     const std::string bytes = dovqttest::ReadFile(dov::ToUtf8(path));
     std::vector<std::string> itemRows;
     for (const std::string& row : EstimateRows(bytes))
@@ -567,7 +693,23 @@ TEST_F(GridPropertyQtTest, EveryStepLeavesTheGridOnTheDocumentsRows) {
   const uint32_t seed = static_cast<uint32_t>(EnvInt("DOV_PROPERTY_SEED", 20261212));
   const int steps = EnvInt("DOV_PROPERTY_STEPS", 60);
   const std::string path = Path("site.DOV");
-  ASSERT_TRUE(dov::WriteFileAtomic(path, dovqttest::GenerateEstimate(seed, 4, 12)));
+  ASSERT_TRUE(dov::WriteFileAtomic(path, dovqttest::GenerateEstimate(seed, 4, 12, true)));
+  // The master 部分転送 takes rows from: category 30 (an ordinary class), its
+  // heading and three rows that carry labour of labour NO 1, one of them two lines.
+  std::vector<std::string> master = {dovqttest::MasterRow(30, 1, dov::Cp("電線類"), "")};
+  dov::RowRecord::SetText(master[0], 19, dov::Cp("電線類"));
+  for (const auto& [name, price, factor1, factor2] :
+       {std::tuple{"ＩＶ電線", "30", "0.01", ""}, {"ＶＶＦケーブル", "120", "0.015", ""}, {"ＣＶケーブル", "2450", "0.05", "0.01"}}) {
+    std::string row = dovqttest::MasterRow(30, static_cast<int>(master.size()) + 1, dov::Cp(name), price);
+    dov::RowRecord::SetRight(row, 21, factor1);
+    dov::RowRecord::SetRight(row, 93, "1");
+    if (*factor2) {
+      dov::RowRecord::SetRight(row, 22, factor2);
+      dov::RowRecord::SetRight(row, 94, "1");
+    }
+    master.push_back(row);
+  }
+  dovqttest::WriteMasterFile(folder_ + "/ﾏｽﾀｰ.mst", master);
   MakeShell();
   prompter_.AllowUnexpected(true);  // questions take their first answer
   Start({QString::fromStdString(dov::ToUtf8(path))});

@@ -15,7 +15,7 @@
 
 namespace dovqttest {
 
-std::string GenerateEstimate(uint32_t seed, int items, int maxRows) {
+std::string GenerateEstimate(uint32_t seed, int items, int maxRows, bool classRows) {
   std::mt19937 rng(seed);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   static const char* kNames[] = {"ケーブル", "CV 3C-5.5sq", "電線管 E25", "ボックス", "照明器具 LED", "分電盤"};
@@ -35,6 +35,23 @@ std::string GenerateEstimate(uint32_t seed, int items, int maxRows) {
         dov::RowRecord::SetRight(row, 7, dov::Format("%d.%d", pick(1, 500), pick(0, 9)));
         dov::RowRecord::SetText(row, 11, dov::Cp(kUnits[pick(0, 3)]));
         dov::RowRecord::SetRight(row, 13, dov::Format("%d", pick(1, 90000)));
+        if (classRows && pick(0, 3) == 0) {
+          dov::RowRecord::SetRight(row, 21, dov::Format("0.0%d", pick(1, 9)));
+          dov::RowRecord::SetRight(row, 93, "1");
+        }
+      }
+      if (classRows) {
+        auto heading = [&](const char* code, const char* symbol) {
+          dov::RowRecord::SetRaw(row, 33, code);
+          dov::RowRecord::SetText(row, 3, symbol);
+        };
+        if (r == count) {
+          dov::RowRecord::SetRaw(row, 33, "0010");
+        } else if (r == 1 && (item == 1 || item == 2)) {
+          heading("0001", "A");
+        } else if ((r == 2 && item == 1) || (r == 1 && item == 3)) {
+          heading("0002", "B");
+        }
       }
       rows.push_back(row);
     }

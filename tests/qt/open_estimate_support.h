@@ -9,8 +9,10 @@ namespace dovqttest {
 
 // An estimate file of `items` items of 3..maxRows rows each (symbol, name, spec,
 // quantity, unit and unit price, some rows blank), its rows written to the slots
-// in shuffled order.
-std::string GenerateEstimate(uint32_t seed, int items, int maxRows);
+// in shuffled order. With classRows, every item closes with a 小計, item 1 opens
+// with a 大項目 and a 中項目 carrying the totals of items 2 and 3 (which open with
+// the named heading), and priced rows may carry a 歩掛1 of labour NO 1.
+std::string GenerateEstimate(uint32_t seed, int items, int maxRows, bool classRows = false);
 
 // The rows of an estimate file's slots, in slot order (empty when unreadable).
 std::vector<std::string> EstimateRows(const std::string& bytes);

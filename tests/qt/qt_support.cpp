@@ -5,6 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
+#include <QTimer>
+#include <QTimerEvent>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -186,15 +188,26 @@ void WriteDefaultProgramFiles(const std::string& folder) {
   write("表紙.frm", std::string(752, ' '));
 }
 
-QPoint CellPoint(dov::CDovView& view, int field, int screenRow) {
-  dov::CDovDoc* doc = view.GetDocument();
-  const int keepScreen = doc->currentScreenRow, keepField = view.currentField;
-  doc->currentScreenRow = screenRow;
+QPoint CellPoint(dov::GridView& view, int field, int screenRow) {
+  // Where the cell is: the grid's geometry of the field on that screen row.
+  int& screen = view.GridDoc()->CurrentScreenRow();
+  const int keepScreen = screen, keepField = view.currentField;
+  screen = screenRow;
   view.SelectField(field);
   const dov::FieldGeometry g = view.fieldGeometry;
-  doc->currentScreenRow = keepScreen;
+  screen = keepScreen;
   view.SelectField(keepField);
   return QPoint((g.x + 1) * view.cellWidth, g.textLine * view.linePitch + view.linePitch / 2);
+}
+
+void FireBackupTimer(QWidget* grid) {
+  QTimer* backup = nullptr;
+  for (QTimer* t : grid->findChildren<QTimer*>())
+    if (t->isActive() && t->interval() == dov::CDovView::kBackupInterval) backup = t;
+  ASSERT_NE(backup, nullptr) << "no backup timer in the window";
+  QTimerEvent tick(backup->timerId());
+  QApplication::sendEvent(backup, &tick);
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
 std::string MasterRow(int category, int row, const std::string& name, const std::string& price) {

@@ -58,9 +58,13 @@ long DifferingPixels(const std::string& a, const std::string& b);
 // the cover form.
 void WriteDefaultProgramFiles(const std::string& folder);
 
-// The middle of field's cell on screen row s of an estimate grid, in the grid
-// widget's pixels; the view's cursor stays as it was.
-QPoint CellPoint(dov::CDovView& view, int field, int screenRow);
+// The middle of field's cell on screen row s of a grid (estimate or master), in
+// the grid widget's pixels; the view's cursor stays as it was.
+QPoint CellPoint(dov::GridView& view, int field, int screenRow);
+
+// The ten-minute backup timer of an estimate grid's window fired once, as its
+// time comes: the window's own timer, its tick delivered now.
+void FireBackupTimer(QWidget* grid);
 
 // A master row (key, 品名, 規格 "CV 5.5sq", 単位 "m", 単価, 歩掛 1.0) as CP932 bytes.
 std::string MasterRow(int category, int row, const std::string& name, const std::string& price);

@@ -67,6 +67,10 @@ TEST_F(BanRoumuTest, AddingLinesGivesTheCorrectedFactorAndSendsItToTheRow) {
       .ExpectText(kCorrected, "4")
       .Click(kSend);
   prompter_.Expect(Answer::kOk, "雑材に数値がありません。入力してください。");
+  // The factor is calculated as Enter calculates it: the row has no labour price,
+  // which is asked for in its detail.
+  prompter_.Expect(Answer::kOk, "編集中の行に労務単価1が入力されていません。");
+  dialogs_.Expect(130).Cancel();
   EXPECT_TRUE(Command(32837));
   EXPECT_EQ(RowRecord::Get(doc_->GetCurrentRow(), 21), " 4.000");
   EXPECT_TRUE(doc_->IsModified());
@@ -87,6 +91,8 @@ TEST_F(BanRoumuTest, FactorsAreCutToSixCharactersAndZeroIsReported) {
       static_cast<dov::CBanRoumuDialog&>(d).BukakeSyusei = c.corrected;
       d.EndDialog(kSend);
     });
+    prompter_.Expect(Answer::kOk, "編集中の行に労務単価1が入力されていません。");
+    dialogs_.Expect(130).Cancel();
     EXPECT_TRUE(Command(32859));
     EXPECT_EQ(RowRecord::Get(doc_->GetCurrentRow(), 21), c.field);
   }

@@ -168,9 +168,16 @@ bool GridView::EnterTakesRangeStep() {
 }
 
 void GridView::LeaveRow() {
+  const bool number = NumberChangedOnRow();
   StoreRowBuffer();
   SaveCursor(1);
-  RecalcRow();
+  if (number) {
+    // The figures of other rows (the item's totals) follow: drawn again whole.
+    RecalcAfterEdit();
+    if (Host()) Host()->Invalidate();
+  } else {
+    RecalcRow();
+  }
   typedNumberRow_ = {};
   RestoreCursor(1);
   SetFieldGeometry();

@@ -343,18 +343,26 @@ bool GridView::PendingNumberEdit() const {
   return false;
 }
 
-void GridView::CommitPendingEdit() {
-  bool number = false;
-  if (HasPendingEdit()) {
-    number = PendingNumberEdit();
-    StoreRowBuffer();
-  }
+bool GridView::NumberChangedOnRow() const {
+  if (HasPendingEdit() && PendingNumberEdit()) return true;
   // Typed digits reach the document at once but are calculated on Enter.
-  number = number || (typedNumberRow_.item != 0 && HoldsCurrentRow() && typedNumberRow_.item == held_.item &&
-                      typedNumberRow_.row == held_.row);
+  return typedNumberRow_.item != 0 && HoldsCurrentRow() && typedNumberRow_.item == held_.item &&
+         typedNumberRow_.row == held_.row;
+}
+
+void GridView::CommitPendingEdit() {
+  const bool number = NumberChangedOnRow();
+  if (HasPendingEdit()) StoreRowBuffer();
   // A number goes in with the recalculation Enter gives it, so the row's figures
   // and the totals never disagree with its fields.
   if (number) SettleStoredNumber();
+}
+
+void GridView::StorePendingEditAsTyped() {
+  if (!HasPendingEdit()) return;
+  const bool number = PendingNumberEdit();
+  StoreRowBuffer();
+  if (number) NumberTypedUnsettled();
 }
 
 void GridView::NumberTypedUnsettled() { typedNumberRow_ = {held_.item, held_.row, {}}; }
@@ -382,6 +390,21 @@ void GridView::AfterDocumentInput(CView* sender, bool changed) {
     SetFieldCaret();
   }
   if ((moved || changed) && Host()) Host()->Invalidate();
+}
+
+void GridView::RedrawSettledRows() {
+  if (!doc_) return;
+  if (!HoldsCurrentRow()) {
+    // The typing goes on where it stood: its field, caret column and digits.
+    const int field = currentField, column = caretColumn, digits = digitCount;
+    LoadRowBuffer();
+    currentField = field;
+    SetFieldGeometry();
+    caretColumn = column;
+    digitCount = digits;
+    SetFieldCaret();
+  }
+  if (Host()) Host()->Invalidate();
 }
 
 void GridView::StoreBlankRow() {

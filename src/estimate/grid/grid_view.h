@@ -145,10 +145,18 @@ class GridView : public CView {
   // number is recalculated as Enter would (the view's RecalcAfterEdit), the cursor
   // kept.
   void CommitPendingEdit() override;
+  // The pending edit stored as typed so far, uncalculated: a number keeps the mark
+  // that has it calculated when it is committed or left; the typing state, the
+  // caret and what the grid shows stay as they are.
+  void StorePendingEditAsTyped();
   // After an input anywhere in the document: a pending edit marks the document
   // modified; another window's grid whose row changed or moved reloads it and is
   // drawn again.
   void AfterDocumentInput(CView* sender, bool changed) override;
+  // The document's figures changed under the grid (its document settled them):
+  // a buffer whose row now reads otherwise takes it, the field kept, and the grid
+  // is drawn again.
+  void RedrawSettledRows();
   // Loads the current row unless the buffer already holds it (an edit not yet
   // stored stays); true when it had to be loaded.
   bool SyncRowBuffer();
@@ -345,7 +353,8 @@ class GridView : public CView {
   // Before the caret leaves a field or row by a caret key: LeaveRow, then the
   // row repainted.
   virtual void LeaveFieldSideways();
-  // The row being left stored and recalculated, the cursor put back on it.
+  // The row being left stored and recalculated (with its item, as Enter does,
+  // when a number of it changed), the cursor put back on it.
   void LeaveRow();
   // The view's recalculation of the row in the row buffer.
   virtual void RecalcRow() {}
@@ -377,7 +386,7 @@ class GridView : public CView {
   bool EnterTakesRangeStep();
   // The click's steps: storing the row left, what the clicked cell does, a new
   // row's set-up after it was appended (InitRow done).
-  virtual void StoreBeforeClick() { StoreRowBuffer(); }
+  virtual void StoreBeforeClick() { CommitPendingEdit(); }
   virtual void CellClicked(const Hit& hit);
   virtual void NewRowClicked() {}
   // The view's recalculation after a number changed: the item (estimate), the
@@ -444,6 +453,9 @@ class GridView : public CView {
   HeldRow held_;
   // Whether the pending edit changed a number field (not only text).
   bool PendingNumberEdit() const;
+  // Whether a number of the row the buffer holds changed since it was last
+  // calculated: held in the buffer, or typed into the document.
+  bool NumberChangedOnRow() const;
   // Typed digits went into the document's row without its recalculation: a
   // commit before Enter recalculates it. Enter and the other recalculations
   // after an edit clear it.

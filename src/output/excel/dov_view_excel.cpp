@@ -44,11 +44,10 @@ void CDovView::OnExcelOut() {
   if (doc->recalcNeeded == 1) {
     if (Host()) Host()->BeginWaitCursor();
     waiting = true;
-    StoreRowBuffer();
-    StoreItemRows();
-    RecalcItemsWithRows(*this);
-    doc->recalcNeeded = 0;
   }
+  StoreRowBuffer();
+  StoreItemRows();
+  RecalcForOutput(*this, false);
   BreakdownOptions options;
   options.twoLineSpacing = dlg.m_TwoLine != 0;
   options.remark1 = dlg.m_Remark1 != 0;
@@ -80,10 +79,7 @@ void CDovView::OnDaikaExcelOut() {
       waiting = true;
       StoreRowBuffer();
       StoreItemRows();
-      if (doc->recalcNeeded == 1) {
-        RecalcItemsWithRows(*this);
-        doc->recalcNeeded = 0;
-      }
+      RecalcForOutput(*this, false);
       WriteUnitPriceSheet(s, *this, CompositeTableKeys, progress);
       s.SaveAndQuit(path, false, dlg.m_ReplaceConfirmed);
     }

@@ -47,6 +47,14 @@ void RecalcItemsWithRows(CDovView& v) {
   }
 }
 
+void RecalcForOutput(CDovView& v, bool always) {
+  CDovDoc* d = v.GetDocument();
+  if (!d || (!always && d->recalcNeeded != 1)) return;
+  RecalcItemsWithRows(v);
+  d->Settle();
+  d->recalcNeeded = 0;
+}
+
 void ShowLabourAsOneLot(std::string& row, const CDovDoc& d) {
   const int cls = RowRecord::Int(row, 33);
   if (!d.EnzanCodeSet.Is(Labour1, cls) && !d.EnzanCodeSet.Is(Labour2, cls)) return;
@@ -212,10 +220,9 @@ bool CDovView::OnPreparePrinting(CPrintInfo& info) {
     StoreRowBuffer();
     StoreItemRows();
     if (Recalculator* calc = Calc()) calc->state.rowsMissing = 0;
-    RecalcItemsWithRows(*this);
+    RecalcForOutput(*this, true);
     printPageCount = CountPrintPages();
     info.SetMaxPage(printPageCount);
-    d->recalcNeeded = 0;
     if (Host()) Host()->EndWaitCursor();
     if (Recalculator* calc = Calc()) calc->WarnMissingCompositeRows();
   }

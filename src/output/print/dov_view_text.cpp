@@ -159,20 +159,13 @@ std::string PriceTableText(std::string_view row, const std::vector<std::string>&
 
 namespace {
 
-// Recalculates every item with rows, last to first, when the estimate is marked for it.
-void RecalcIfMarked(CDovView& v, CDovDoc& d) {
-  if (d.recalcNeeded != 1) return;
-  RecalcItemsWithRows(v);
-  d.recalcNeeded = 0;
-}
-
 // The wait cursor up, the grid's edits stored and the estimate recalculated when
-// marked: the rows as the export reads them.
-void BeginExport(CDovView& v, CDovDoc& d) {
+// marked, and settled: the rows as the export reads them.
+void BeginExport(CDovView& v) {
   if (v.Host()) v.Host()->BeginWaitCursor();
   v.StoreRowBuffer();
   v.StoreItemRows();
-  RecalcIfMarked(v, d);
+  RecalcForOutput(v, false);
 }
 
 // Writes the export; false after the message when the path cannot take it.
@@ -243,7 +236,7 @@ void CDovView::OnTextFileOut() {
     ShowCaret();
     return;
   }
-  BeginExport(*this, *d);
+  BeginExport(*this);
   const std::string lineEnd = dlg.doubleSpacing ? "\r\n\r\n" : "\r\n";
   std::string out;
   if (!dlg.fullContent) {
@@ -285,7 +278,7 @@ void CDovView::OnDaikaTextOut() {
     ShowCaret();
     return;
   }
-  BeginExport(*this, *d);
+  BeginExport(*this);
   std::string out = PriceTableTitle() + (dlg.twoLines ? "\r\n\r\n" : "\r\n");
   std::vector<std::string> labour;
   for (int i = 0; i < d->labourCount && i < d->labourLines.Capacity(); ++i) labour.push_back(d->labourLines[i]);

@@ -45,6 +45,10 @@ class CDovView;
 std::vector<int> ItemRowCounts(const CDovDoc& d);
 // Every item with rows recalculated, the last first, and stored back.
 void RecalcItemsWithRows(CDovView& v);
+// The rows an output reads: when the estimate is marked for it (always: whether
+// marked or not), every item with rows recalculated and the document settled as
+// a reopen settles it, so that the output shows the figures its file holds.
+void RecalcForOutput(CDovView& v, bool always);
 // A labour row of a breakdown that does not show persons: quantity 1, unit 式 and
 // no unit price. Other rows stay as they are.
 void ShowLabourAsOneLot(std::string& row, const CDovDoc& d);
