@@ -46,6 +46,7 @@
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/profile.h"
+#include "platform/prompt.h"
 #include "platform/reset.h"
 #include "qt/qt_platform.h"
 #include "qt/shell.h"
@@ -424,6 +425,12 @@ void TypeText(QWidget* target, const QString& text) {
 
 void ProgramTest::Type(const QString& text) {
   QWidget* target = QApplication::focusWidget();
+  // Typing into the program's window starts, as a key does, with that window
+  // active: a closed box gives it the focus back before the user types on.
+  if (!target || target->window() == window_) {
+    ActivateMainWindow();
+    target = QApplication::focusWidget();
+  }
   if (!target) target = PaneWidget(1);
   TypeText(target, text);
   Settle();
@@ -639,8 +646,30 @@ std::vector<std::string> ProgramTest::SavedRowTexts(const std::string& file, int
   }
 }
 
+namespace {
+// The settled checks are no step of the user's: what their calculation says is
+// answered out of sight (declined where there is a choice), not shown over the
+// program's windows, which would take the focus, and the caret with it, from them.
+class UnseenAnswers : public dov::Prompter {
+ public:
+  UnseenAnswers() : shown_(dov::CurrentPrompter()) { dov::SetPrompter(this); }
+  ~UnseenAnswers() override { dov::SetPrompter(shown_); }
+  dov::Answer Ask(const std::string&, dov::Buttons buttons, dov::Icon) override {
+    switch (buttons) {
+      case dov::Buttons::kOk: return dov::Answer::kOk;
+      case dov::Buttons::kYesNo: return dov::Answer::kNo;
+      default: return dov::Answer::kCancel;
+    }
+  }
+
+ private:
+  dov::Prompter* shown_;
+};
+}  // namespace
+
 void ProgramTest::ExpectSettledEstimate(const std::string& utf8Path) {
   const std::string again = utf8Path + ".again";
+  UnseenAnswers unseen;
   const std::vector<std::string> rows = dovqttest::RecalculatedOnce(dov::PathFromNative(utf8Path), dov::PathFromNative(again));
   EXPECT_FALSE(rows.empty()) << utf8Path << " does not open again";
   EXPECT_TRUE(dovqttest::ReadFile(again) == dovqttest::ReadFile(utf8Path))
@@ -652,7 +681,7 @@ bool ProgramTest::RecalculatedMaster(const std::string& utf8Path, const std::str
   bool saved = false;
   {
     dov::MstDoc doc;
-    if (doc.OnOpenDocument(dov::Cp(utf8Path))) {
+    if (doc.OnOpenDocument(dov::PathFromNative(utf8Path))) {
       dov::MstCalcDocument rows(doc);
       dov::Recalculator calc(rows);
       for (int c = 1; c <= doc.MaxCategory; ++c) {
@@ -661,7 +690,7 @@ bool ProgramTest::RecalculatedMaster(const std::string& utf8Path, const std::str
         for (int r = 1; r <= doc.CategoryRowCount; ++r) calc.RecalcCompositeAt(r);
         doc.StoreCategoryRows();
       }
-      saved = doc.OnSaveDocument(dov::Cp(outUtf8));
+      saved = doc.OnSaveDocument(dov::PathFromNative(outUtf8));
     }
   }
   // The master the program works with stays the current one.
@@ -671,6 +700,7 @@ bool ProgramTest::RecalculatedMaster(const std::string& utf8Path, const std::str
 
 void ProgramTest::ExpectSettledMaster(const std::string& utf8Path) {
   const std::string again = utf8Path + ".again";
+  UnseenAnswers unseen;
   EXPECT_TRUE(RecalculatedMaster(utf8Path, again)) << utf8Path << " does not open again";
   EXPECT_TRUE(dovqttest::ReadFile(again) == dovqttest::ReadFile(utf8Path))
       << utf8Path << " changes when it is opened and its rows are computed again";

@@ -118,6 +118,36 @@ TEST_F(LabourFactorFlowTest, TheFactorWrittenIsCalculatedWithItsItem) {
   ExpectSettledEstimate(Path("factor.DOV"));
 }
 
+// After F12 the typing goes on at the start of 品名, where the box left the caret,
+// and after each save where the caret stood, although the row now has a factor
+// without a labour price, which a whole recalculation of the file speaks of.
+TEST_F(LabourFactorFlowTest, TypingGoesOnWhereTheCaretStoodAfterF12AndEachSave) {
+  WriteTable(dov::profile_files::kBanRoumu, {{"0001", "分岐ブレーカー", "2P 20A", "   0.5"}});
+  const std::string file = Path("factor.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  ClickField(5, 1);  // 分電盤, no labour NO
+  answers_.Next(WorkOutFactor({{0, "2"}}));
+  answers_.Next(ClickMessage("OK", "雑材に数値がありません"));
+  FocusGrid();
+  Key(Qt::Key_F12);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.Standing([](QWidget* modal) {
+    return Describe(modal).contains(QString::fromUtf8("労務単価1が入力されていません")) && ModalAnswerer::Decline(modal);
+  });
+
+  Type("r");
+  Key(Qt::Key_Backspace);
+  for (const char* typed : {"ab", "cd", "ef"}) {
+    Type(typed);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ExpectSettledEstimate(file);
+  }
+  const std::string row = SavedRow(dovqttest::ReadFile(file), "00010001");
+  EXPECT_EQ(dov::ToUtf8(RowRecord::Trimmed(row, 5)), "abcdef分電盤");
+  EXPECT_EQ(RowRecord::Get(row, 21), " 1.000");
+}
+
 TEST_F(LabourFactorFlowTest, AFactorFromTheWiringTableIsWrittenIntoTheMasterRow) {
   WriteTable(dov::profile_files::kHaisenRoumu,
              {{"0001", "スイッチ", "片切", "   0.1"}, {"0002", "コンセント", "2P15A", "   0.2"}});
