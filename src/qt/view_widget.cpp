@@ -461,7 +461,8 @@ void ViewWidget::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_Backtab) {
     chars = "\t";
     flags |= kShift;
-  } else if (!e->text().isEmpty()) {
+  } else if (!e->text().isEmpty() && !(e->modifiers() & Qt::ControlModifier)) {
+    // A Control combination is a command or nothing: it types no character.
     chars = FromUtf8(e->text().toStdString());
   }
   DeliverKeyPress(*view_, vk, flags, chars);

@@ -1240,6 +1240,25 @@ TEST_F(SharedEditFlowTest, ASaveOnTheNewRowPastTheLastLeavesTheCaretThere) {
   ExpectSettledEstimate(e.file);
 }
 
+// Control with a letter no command takes (and Ctrl+Z with nothing to undo) types
+// nothing into the name, in either window; the save keeps every row as it was.
+TEST_F(SharedEditFlowTest, AControlCombinationTypesNoCharacter) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("control.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  const std::vector<std::string> before = DocumentItem(*doc, 1);
+  ClickIn(w1, kName, 2);
+  for (int key : {Qt::Key_J, Qt::Key_Q, Qt::Key_Z}) Key(key, Qt::ControlModifier);
+  ClickIn(w2, kName, 3);
+  Key(Qt::Key_End);
+  Key(Qt::Key_M, Qt::ControlModifier);
+  ClickIn(w1, kName, 1);
+  EXPECT_TRUE(DocumentItem(*doc, 1) == before) << "the rows as they were";
+  ExpectGridsShowTheDocument("Control combinations", w1);
+  CtrlS();
+  EXPECT_EQ(Names(SavedItems(Saved(file)).at(1)), item1_);
+  ExpectSettledEstimate(file);
+}
+
 // 部分転送 with the estimate's caret on the new row past the last (the 小計 deleted
 // by F4) has no row to merge into: no row is made and no detail opens; the save
 // after it keeps the caret there and writes the rows as they were.
