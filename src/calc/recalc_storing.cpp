@@ -27,9 +27,10 @@ void Recalculator::StoreRow(int n, const std::string& buffer, std::string* taken
     }
     if (infoValid_ && static_cast<size_t>(n) < info_.size()) FollowWrite(n, buffer);
     if (itemDepth_ > 0) {
-      // A document already modified stays so: no text to keep. Nor on opening,
-      // which leaves the document unmodified whatever its recalculation wrote.
-      if (!doc_.Modified() && !loading_) itemOrigin_.Keep(n, doc_.Row(n));
+      // A document already modified counts the write without a text to keep.
+      // Opening leaves the document unmodified whatever its recalculation wrote.
+      if (!loading_ && doc_.Modified()) itemWritten_ = true;
+      if (!loading_ && !doc_.Modified()) itemOrigin_.Keep(n, doc_.Row(n));
     } else {
       doc_.SetModified();
     }

@@ -398,6 +398,7 @@ class Recalculator {
   // figure) leaves an unchanged document unmodified.
   int itemDepth_ = 0;
   FirstTexts itemOrigin_;
+  bool itemWritten_ = false;  // a row written into a document already modified
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;
   std::set<std::tuple<int, int, const void*>> shown_, shownThisPass_;

@@ -71,9 +71,6 @@ void CDovView::RecalcItemsForSettings() {
   // Every item from the last to the first; each item's recalculation repeats
   // until its figures settle, so one run serves the commands that ask for two.
   calc->RecalcEveryItem();
-  // The calculation marks an unmodified document only: one modified already
-  // counts the new figures here, so that its other windows redraw them.
-  if (CDovDoc* doc = GetDocument(); doc && doc->IsModified()) doc->SetModifiedFlag(true);
 }
 
 void CDovView::RestoreCursorAfterSettings() {

@@ -319,7 +319,9 @@ void ExpectPrintedAmounts(const std::vector<PrintedLine>& page, const PriceTable
 void ExpectPrintedTable(const std::string& page, const PriceTable& e) {
   for (const auto& [name, amount] : e.lines) {
     EXPECT_NE(Squeezed(page).find(Squeezed(name)), std::string::npos) << e.title << " lacks " << name << "\n" << page;
-    if (amount != 0) EXPECT_NE(page.find(Printed(amount)), std::string::npos) << e.title << " lacks " << Printed(amount) << "\n" << page;
+    if (amount != 0) {
+      EXPECT_NE(page.find(Printed(amount)), std::string::npos) << e.title << " lacks " << Printed(amount) << "\n" << page;
+    }
   }
   EXPECT_NE(page.find(Printed(e.total)), std::string::npos) << e.title << "\n" << page;
 }

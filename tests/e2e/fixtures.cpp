@@ -140,7 +140,7 @@ std::string CableEstimateFileBytes() {
   return EstimateFile(rows, "配線改修工事", "東西建設株式会社");
 }
 
-std::string MasterRowsEstimateFileBytes() {
+std::string MasterRowsEstimateFileBytes(int items) {
   // A row sent from master row no of 分類 30: the master's 補給, 単価 and 歩掛1
   // with labour NO 1, no 名称 on material line 1.
   auto sent = [](int item, int row, const char* name, const char* spec, const char* qty, const char* unit,
@@ -169,7 +169,7 @@ std::string MasterRowsEstimateFileBytes() {
   RowRecord::SetRaw(light, 100, "1");
   material(light, 1, "ベースライト", "1", "18500");
   material(light, 2, "取付金具", "2", "800");
-  const std::vector<std::string> rows = {
+  std::vector<std::string> rows = {
       pf,
       Row(3, 2, "小計", "", "", "", "", 10),
       sent(1, 1, "ＶＶＦケーブル", "1.6-2C", "100", "m", "65", "1.1", "0.012", 3),
@@ -181,6 +181,7 @@ std::string MasterRowsEstimateFileBytes() {
       iv,
       Row(1, 4, "小計", "", "", "", "", 10),
   };
+  std::erase_if(rows, [&](const std::string& r) { return RowRecord::ItemNo(r) > items; });
   return EstimateFile(rows, "店舗改装電気設備工事", "東西建設株式会社");
 }
 

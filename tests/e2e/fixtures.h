@@ -29,8 +29,8 @@ std::string CableEstimateFileBytes();
 // rows, slots out of order: ＶＶＦケーブル 1.6-2C (twice, in items 1 and 2), ＩＶ線
 // with 付属 and 雑材, ＰＦ管 with two labour lines and ｿﾉﾀ1, アウトレットボックス;
 // besides them 分電盤 (no breakdown), 照明器具 summing two named material lines,
-// and a 小計 closing each item.
-std::string MasterRowsEstimateFileBytes();
+// and a 小計 closing each item. `items` keeps the first items only.
+std::string MasterRowsEstimateFileBytes(int items = 3);
 // Headings that carry the totals of later items: item 1 opens with a 大項目 "A"
 // and a 中項目 "B" (1 式 each) before its 分電盤 (1 × 185,000) and 小計; item 2
 // is the 大項目 "A" over a cable (45 × 2,450) and a rack (18 × 6,800), item 3

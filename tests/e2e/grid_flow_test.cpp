@@ -286,7 +286,9 @@ class GridScrollTest : public ProgramTest {
         Settle();
       }
       EXPECT_EQ(Doc().HScrollColumns(), c.columns) << what;
-      if (c.firstRow >= 0) EXPECT_EQ(Doc().FirstVisibleRow(), c.firstRow) << what;
+      if (c.firstRow >= 0) {
+        EXPECT_EQ(Doc().FirstVisibleRow(), c.firstRow) << what;
+      }
       ExpectFreshGrid(what.c_str());
     }
   }

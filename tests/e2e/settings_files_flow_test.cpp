@@ -322,6 +322,57 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
+// An estimate of two items, modified and not saved, in two windows: the rounding
+// changed from one window redraws the new figures in the other too (a document
+// already modified is not marked again, yet its figures changed).
+TEST_F(SettingsFilesFlowTest, ARoundingChangeInAModifiedEstimateRedrawsItsOtherWindow) {
+  const std::string path = Path("a.DOV");
+  WriteBytes(path, MasterRowsEstimateFileBytes(2));
+  ASSERT_TRUE(Open(path));
+  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_TRUE(doc);
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  const QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(subs.size(), 2);
+  auto clickName = [&](QMdiSubWindow* sub, int row) {
+    ActivateMainWindow();
+    auto* view = dynamic_cast<dov::GridView*>(GridOf(sub)->View());
+    QTest::mouseClick(GridOf(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*view, 5, row));
+    Settle();
+  };
+  // 品名 of row 2 typed over in the first window: the estimate is modified.
+  clickName(subs[0], 2);
+  Type(QString::fromUtf8("ケーブル"));
+  Key(Qt::Key_Return);
+  ASSERT_TRUE(doc->IsModified());
+  auto vvf = [&](int field) { return dov::RowRecord::Number(doc->WorkingRows[0], field); };
+  ASSERT_EQ(vvf(15), 290);
+
+  // 複合単価丸め from the second window, its caret on that row, which the rounding
+  // leaves as it is: row 1's 287.5 cut, 290 becomes 280.
+  clickName(subs[1], 2);
+  const std::vector<QImage> before = Pictures(subs);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, dov::option_ids::kCompensation); }));
+  ASSERT_TRUE(Menu(32804));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_EQ(vvf(15), 280);
+  EXPECT_EQ(vvf(17), 28000);
+  ExpectEveryWindowRedrawn(subs, before);
+
+  // The first window closed by its button; the other saves what was typed and computed.
+  ClickCloseButton(subs[0]);
+  ASSERT_EQ(Windows(), 1);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string bytes = dovqttest::ReadFile(path);
+  const std::string row = SavedRow(bytes, "00010001");
+  EXPECT_EQ(dov::RowRecord::Number(row, 15), 280);
+  EXPECT_EQ(dov::RowRecord::Number(row, 17), 28000);
+  EXPECT_NE(SavedRow(bytes, "00010002").find(dov::Cp("ケーブル")), std::string::npos);
+  ExpectSettledEstimate(path);
+}
+
 // A form written from one estimate's window, then from the other's (both read
 // the same file): the second editor opens on what the first wrote, and the file
 // keeps both edits.
