@@ -1462,12 +1462,14 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     }
   }
   // Keys go to the window whose grid has the focus (a click on a scroll bar may
-  // have brought another forward).
+  // have brought another forward). The main window's own focus is asked: a box
+  // answered offscreen leaves no window active, and the keys go where the main
+  // window, active again, puts them.
   // What its caret stands on is not followed while another window has the keys:
   // no name is typed into until a click puts it there.
   void FollowFocus() {
     for (QMdiSubWindow* sub : Wins())
-      if (sub != active_ && QApplication::focusWidget() == GridWidget(sub)) {
+      if (sub != active_ && window_->focusWidget() == GridWidget(sub)) {
         active_ = sub;
         caret_[sub] = -1;
       }
