@@ -171,9 +171,6 @@ void CDovView::OnEditUndo() {
     }
   }
   ConvertedPriceCaution = 0;
-  HideCaret();
-  RedrawRows();
-  PlaceCaret();
   if (itemsChanged) {
     d->UpdateAllViews(nullptr);
   } else if (d->treeRebuild == 1) {
@@ -184,6 +181,11 @@ void CDovView::OnEditUndo() {
         break;
       }
   }
+  // Drawn once the trees refilled: their fill recalculates the rows brought back
+  // (taken before a settings change, they may hold older figures).
+  HideCaret();
+  RedrawRows();
+  PlaceCaret();
 }
 
 // Rows changed by a command (pasted, cut, brought back, deleted) change the

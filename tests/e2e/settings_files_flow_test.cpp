@@ -373,6 +373,54 @@ TEST_F(SettingsFilesFlowTest, ARoundingChangeInAModifiedEstimateRedrawsItsOtherW
   ExpectSettledEstimate(path);
 }
 
+// 行削除, then 複合単価丸め, then 元に戻す, all in the first of two windows: the rows
+// brought back were taken under the old rounding; both windows show them as
+// recalculated under the new one, the window that gave the command too.
+TEST_F(SettingsFilesFlowTest, RowsBroughtBackAfterARoundingChangeShowTheirNewFiguresInEveryWindow) {
+  const std::string path = Path("a.DOV");
+  WriteBytes(path, MasterRowsEstimateFileBytes(2));
+  ASSERT_TRUE(Open(path));
+  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_TRUE(doc);
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  const QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(subs.size(), 2);
+  auto clickName = [&](QMdiSubWindow* sub, int row) {
+    ActivateMainWindow();
+    auto* view = dynamic_cast<dov::GridView*>(GridOf(sub)->View());
+    QTest::mouseClick(GridOf(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*view, 5, row));
+    Settle();
+  };
+  auto name = [&](int row) { return dov::ToUtf8(dov::RowRecord::Trimmed(doc->WorkingRows[row - 1], 5)); };
+  // Item 1: ＶＶＦケーブル (290), 分電盤, ＩＶ線, 小計. 行削除 of 分電盤.
+  clickName(subs[0], 2);
+  ASSERT_EQ(name(2), "分電盤");
+  Key(Qt::Key_F4);
+  ASSERT_EQ(name(2), "ＩＶ線");
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, dov::option_ids::kCompensation); }));
+  ASSERT_TRUE(Menu(32804));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  ASSERT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 15), 280);
+  clickName(subs[0], 2);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(name(2), "分電盤");
+  EXPECT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 15), 280);
+  EXPECT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 17), 28000);
+  for (QMdiSubWindow* sub : subs) {
+    dov::qt::ViewWidget* g = GridOf(sub);
+    const QImage shown = g->BackingImage().copy();
+    g->RedrawNow();
+    EXPECT_TRUE(shown == g->BackingImage()) << "window " << (sub == subs[0] ? 1 : 2) << " is stale";
+  }
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string bytes = dovqttest::ReadFile(path);
+  EXPECT_EQ(dov::RowRecord::Number(SavedRow(bytes, "00010001"), 15), 280);
+  EXPECT_NE(SavedRow(bytes, "00010002").find(dov::Cp("分電盤")), std::string::npos);
+  ExpectSettledEstimate(path);
+}
+
 // A form written from one estimate's window, then from the other's (both read
 // the same file): the second editor opens on what the first wrote, and the file
 // keeps both edits.
