@@ -49,6 +49,23 @@ class SettingsFilesFlowTest : public ProgramTest {
     auto* split = qobject_cast<QSplitter*>(sub->widget());
     return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : nullptr);
   }
+  // 品名 of screen row `row` clicked in window sub: it comes to the front.
+  void ClickName(QMdiSubWindow* sub, int row) {
+    ActivateMainWindow();
+    auto* view = dynamic_cast<dov::GridView*>(GridOf(sub)->View());
+    QTest::mouseClick(GridOf(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*view, 5, row));
+    Settle();
+  }
+  // The estimate of two items written at path and opened in two tiled windows
+  // (subs, in the order made); null when that failed.
+  dov::CDovDoc* OpenInTwoWindows(const std::string& path, QList<QMdiSubWindow*>& subs) {
+    WriteBytes(path, MasterRowsEstimateFileBytes(2));
+    if (!Open(path)) return nullptr;
+    auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+    if (!Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ)) return nullptr;
+    subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    return subs.size() == 2 ? doc : nullptr;
+  }
   static std::vector<QImage> Pictures(const QList<QMdiSubWindow*>& subs) {
     std::vector<QImage> pictures;
     for (QMdiSubWindow* sub : subs) pictures.push_back(GridOf(sub)->BackingImage().copy());
@@ -232,16 +249,9 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
   auto* b = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
   ASSERT_TRUE(a && b);
   ASSERT_EQ(dov::estimateGlobals.CurrentDovDoc, b);  // the estimate opened last
-  // A click on 品名 of row 1 in the window: it comes to the front.
-  auto clickInto = [&](QMdiSubWindow* sub) {
-    ActivateMainWindow();
-    auto* view = dynamic_cast<dov::GridView*>(GridOf(sub)->View());
-    QTest::mouseClick(GridOf(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*view, 5, 1));
-    Settle();
-  };
   QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
   ASSERT_EQ(subs.size(), 2);
-  clickInto(subs[0]);
+  ClickName(subs[0], 1);
   ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
   ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
   subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
@@ -287,7 +297,7 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     const std::vector<QImage> before = Pictures(subs);
-    clickInto(subs[step.window]);
+    ClickName(subs[step.window], 1);
     for (const ModalHandler& h : step.answers) answers_.Next(h);
     ASSERT_TRUE(Menu(step.command));
     EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
@@ -301,7 +311,7 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
     ExpectEveryWindowRedrawn(subs, before);
     // Each estimate in front names the settings in force, and saves its figures.
     for (QMdiSubWindow* sub : {subs[1], subs[0]}) {
-      clickInto(sub);
+      ClickName(sub, 1);
       EXPECT_EQ(window_->StatusText(roundingPane), QString::fromUtf8(step.roundingShown));
       EXPECT_EQ(window_->StatusText(labourPane),
                 QString::fromUtf8("複合単価労務費は ") + QString::fromUtf8(step.labourFile) + QString::fromUtf8(" を使用"));
@@ -327,22 +337,11 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
 // already modified is not marked again, yet its figures changed).
 TEST_F(SettingsFilesFlowTest, ARoundingChangeInAModifiedEstimateRedrawsItsOtherWindow) {
   const std::string path = Path("a.DOV");
-  WriteBytes(path, MasterRowsEstimateFileBytes(2));
-  ASSERT_TRUE(Open(path));
-  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  QList<QMdiSubWindow*> subs;
+  dov::CDovDoc* doc = OpenInTwoWindows(path, subs);
   ASSERT_TRUE(doc);
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
-  const QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
-  ASSERT_EQ(subs.size(), 2);
-  auto clickName = [&](QMdiSubWindow* sub, int row) {
-    ActivateMainWindow();
-    auto* view = dynamic_cast<dov::GridView*>(GridOf(sub)->View());
-    QTest::mouseClick(GridOf(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*view, 5, row));
-    Settle();
-  };
   // 品名 of row 2 typed over in the first window: the estimate is modified.
-  clickName(subs[0], 2);
+  ClickName(subs[0], 2);
   Type(QString::fromUtf8("ケーブル"));
   Key(Qt::Key_Return);
   ASSERT_TRUE(doc->IsModified());
@@ -351,7 +350,7 @@ TEST_F(SettingsFilesFlowTest, ARoundingChangeInAModifiedEstimateRedrawsItsOtherW
 
   // 複合単価丸め from the second window, its caret on that row, which the rounding
   // leaves as it is: row 1's 287.5 cut, 290 becomes 280.
-  clickName(subs[1], 2);
+  ClickName(subs[1], 2);
   const std::vector<QImage> before = Pictures(subs);
   answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, dov::option_ids::kCompensation); }));
   ASSERT_TRUE(Menu(32804));
@@ -378,23 +377,12 @@ TEST_F(SettingsFilesFlowTest, ARoundingChangeInAModifiedEstimateRedrawsItsOtherW
 // recalculated under the new one, the window that gave the command too.
 TEST_F(SettingsFilesFlowTest, RowsBroughtBackAfterARoundingChangeShowTheirNewFiguresInEveryWindow) {
   const std::string path = Path("a.DOV");
-  WriteBytes(path, MasterRowsEstimateFileBytes(2));
-  ASSERT_TRUE(Open(path));
-  auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  QList<QMdiSubWindow*> subs;
+  dov::CDovDoc* doc = OpenInTwoWindows(path, subs);
   ASSERT_TRUE(doc);
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
-  const QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
-  ASSERT_EQ(subs.size(), 2);
-  auto clickName = [&](QMdiSubWindow* sub, int row) {
-    ActivateMainWindow();
-    auto* view = dynamic_cast<dov::GridView*>(GridOf(sub)->View());
-    QTest::mouseClick(GridOf(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*view, 5, row));
-    Settle();
-  };
   auto name = [&](int row) { return dov::ToUtf8(dov::RowRecord::Trimmed(doc->WorkingRows[row - 1], 5)); };
   // Item 1: ＶＶＦケーブル (290), 分電盤, ＩＶ線, 小計. 行削除 of 分電盤.
-  clickName(subs[0], 2);
+  ClickName(subs[0], 2);
   ASSERT_EQ(name(2), "分電盤");
   Key(Qt::Key_F4);
   ASSERT_EQ(name(2), "ＩＶ線");
@@ -403,7 +391,7 @@ TEST_F(SettingsFilesFlowTest, RowsBroughtBackAfterARoundingChangeShowTheirNewFig
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   answers_.ClearQueue();
   ASSERT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 15), 280);
-  clickName(subs[0], 2);
+  ClickName(subs[0], 2);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(name(2), "分電盤");
   EXPECT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 15), 280);
