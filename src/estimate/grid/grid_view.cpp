@@ -382,8 +382,11 @@ void GridView::SettleStoredNumber() {
 void GridView::AfterDocumentInput(CView* sender, bool changed) {
   if (!doc_ || !GetDocument()) return;
   if (HasPendingEdit() && !GetDocument()->IsModified()) GetDocument()->SetModifiedFlag(true);
-  if (sender == this) return;
   const bool moved = !HoldsCurrentRow();
+  // The view the input went to draws what it did itself; but another view may
+  // have stored an edit on its row meanwhile (as it lost the focus), and a buffer
+  // without an edit of its own takes the row as it is now.
+  if (sender == this && (!moved || HasPendingEdit())) return;
   if (moved) {
     LoadRowBuffer();
     SetFieldGeometry();
