@@ -53,6 +53,7 @@
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "calc/recalculator.h"
+#include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
@@ -523,6 +524,37 @@ QPoint ProgramTest::FieldPoint(int field, int screenRow) {
     return {};
   }
   return FieldPointOf(*view, field, screenRow);
+}
+
+QList<QMdiSubWindow*> ProgramTest::Subs() const {
+  return window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+}
+
+dov::qt::ViewWidget* ProgramTest::GridWidget(QMdiSubWindow* sub) {
+  auto* split = qobject_cast<QSplitter*>(sub->widget());
+  return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : sub->widget());
+}
+
+dov::GridView* ProgramTest::Grid(QMdiSubWindow* sub) { return dynamic_cast<dov::GridView*>(GridWidget(sub)->View()); }
+
+void ProgramTest::ClickIn(QMdiSubWindow* sub, int field, int screenRow) {
+  ActivateMainWindow();
+  QTest::mouseClick(GridWidget(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*Grid(sub), field, screenRow));
+  Settle();
+}
+
+ProgramTest::TwoWindowEstimate ProgramTest::OpenInTwoWindows(const char* name, const std::string& bytes) {
+  TwoWindowEstimate e{Path(name)};
+  WriteBytes(e.file, bytes);
+  const auto before = Subs().size();
+  if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != before + 2) {
+    ADD_FAILURE() << "the estimate did not open in two windows";
+    return e;
+  }
+  e.w1 = Subs()[before];
+  e.w2 = Subs()[before + 1];
+  e.doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  return e;
 }
 
 QPoint FieldPointOf(dov::GridView& grid, int field, int screenRow) { return dovqttest::CellPoint(grid, field, screenRow); }

@@ -22,13 +22,15 @@ class QMdiSubWindow;
 class QScrollBar;
 
 namespace dov {
+class CDovDoc;
 class GridView;
 class CFrameWnd;
 class CView;
 class CDocument;
 namespace qt {
 class TemplateDialog;
-}
+class ViewWidget;
+}  // namespace qt
 }  // namespace dov
 
 namespace e2e {
@@ -181,6 +183,22 @@ class ProgramTest : public dovqttest::QtProgramTest {
   static bool RecalculatedMaster(const std::string& utf8Path, const std::string& outUtf8);
   // The master saved at utf8Path is settled: recalculated so, it keeps every byte.
   static void ExpectSettledMaster(const std::string& utf8Path);
+  // The document windows in the order made; window sub's grid widget and view.
+  QList<QMdiSubWindow*> Subs() const;
+  static dov::qt::ViewWidget* GridWidget(QMdiSubWindow* sub);
+  static dov::GridView* Grid(QMdiSubWindow* sub);
+  // A real click on field f of screen row s in the grid of window `sub` (which
+  // the click activates when it is another).
+  void ClickIn(QMdiSubWindow* sub, int field, int screenRow);
+  // An estimate file of `bytes` saved as `name` and opened in two tiled windows;
+  // windows open before (a master's) stay, tiled with them.
+  struct TwoWindowEstimate {
+    std::string file;
+    QMdiSubWindow* w1 = nullptr;
+    QMdiSubWindow* w2 = nullptr;
+    dov::CDovDoc* doc = nullptr;
+  };
+  TwoWindowEstimate OpenInTwoWindows(const char* name, const std::string& bytes);
   // A click on the close button of window sub's title bar; on a part of it (the
   // caption: SC_TitleBarLabel).
   void ClickCloseButton(QMdiSubWindow* sub);

@@ -32,6 +32,8 @@ namespace {
 
 namespace fc = dov::file_choices;
 
+constexpr int kName = 5;  // 品名
+
 class SettingsFilesFlowTest : public ProgramTest {
  protected:
   // Runs a file choice, names the new file through 参照, and confirms creating it
@@ -45,37 +47,16 @@ class SettingsFilesFlowTest : public ProgramTest {
     answers_.ClearQueue();
     answers_.ClearSeen();
   }
-  static dov::qt::ViewWidget* GridOf(QMdiSubWindow* sub) {
-    auto* split = qobject_cast<QSplitter*>(sub->widget());
-    return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : nullptr);
-  }
-  // 品名 of screen row `row` clicked in window sub: it comes to the front.
-  void ClickName(QMdiSubWindow* sub, int row) {
-    ActivateMainWindow();
-    auto* view = dynamic_cast<dov::GridView*>(GridOf(sub)->View());
-    QTest::mouseClick(GridOf(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*view, 5, row));
-    Settle();
-  }
-  // The estimate of two items written at path and opened in two tiled windows
-  // (subs, in the order made); null when that failed.
-  dov::CDovDoc* OpenInTwoWindows(const std::string& path, QList<QMdiSubWindow*>& subs) {
-    WriteBytes(path, MasterRowsEstimateFileBytes(2));
-    if (!Open(path)) return nullptr;
-    auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
-    if (!Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ)) return nullptr;
-    subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
-    return subs.size() == 2 ? doc : nullptr;
-  }
   static std::vector<QImage> Pictures(const QList<QMdiSubWindow*>& subs) {
     std::vector<QImage> pictures;
-    for (QMdiSubWindow* sub : subs) pictures.push_back(GridOf(sub)->BackingImage().copy());
+    for (QMdiSubWindow* sub : subs) pictures.push_back(GridWidget(sub)->BackingImage().copy());
     return pictures;
   }
   // Every window at once: its picture changed since `before`, and it is what a
   // fresh drawing shows.
   static void ExpectEveryWindowRedrawn(const QList<QMdiSubWindow*>& subs, const std::vector<QImage>& before) {
     for (int w = 0; w < subs.size(); ++w) {
-      dov::qt::ViewWidget* g = GridOf(subs[w]);
+      dov::qt::ViewWidget* g = GridWidget(subs[w]);
       const QImage shown = g->BackingImage().copy();
       EXPECT_FALSE(shown == before[static_cast<size_t>(w)]) << "window " << w << " still shows the old figures";
       g->RedrawNow();
@@ -251,7 +232,7 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
   ASSERT_EQ(dov::estimateGlobals.CurrentDovDoc, b);  // the estimate opened last
   QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
   ASSERT_EQ(subs.size(), 2);
-  ClickName(subs[0], 1);
+  ClickIn(subs[0], kName, 1);
   ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
   ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
   subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
@@ -297,7 +278,7 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
   for (const Step& step : steps) {
     SCOPED_TRACE(step.what);
     const std::vector<QImage> before = Pictures(subs);
-    ClickName(subs[step.window], 1);
+    ClickIn(subs[step.window], kName, 1);
     for (const ModalHandler& h : step.answers) answers_.Next(h);
     ASSERT_TRUE(Menu(step.command));
     EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
@@ -311,7 +292,7 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
     ExpectEveryWindowRedrawn(subs, before);
     // Each estimate in front names the settings in force, and saves its figures.
     for (QMdiSubWindow* sub : {subs[1], subs[0]}) {
-      ClickName(sub, 1);
+      ClickIn(sub, kName, 1);
       EXPECT_EQ(window_->StatusText(roundingPane), QString::fromUtf8(step.roundingShown));
       EXPECT_EQ(window_->StatusText(labourPane),
                 QString::fromUtf8("複合単価労務費は ") + QString::fromUtf8(step.labourFile) + QString::fromUtf8(" を使用"));
@@ -336,12 +317,11 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
 // changed from one window redraws the new figures in the other too (a document
 // already modified is not marked again, yet its figures changed).
 TEST_F(SettingsFilesFlowTest, ARoundingChangeInAModifiedEstimateRedrawsItsOtherWindow) {
-  const std::string path = Path("a.DOV");
-  QList<QMdiSubWindow*> subs;
-  dov::CDovDoc* doc = OpenInTwoWindows(path, subs);
-  ASSERT_TRUE(doc);
+  const auto [path, w1, w2, doc] = OpenInTwoWindows("a.DOV", MasterRowsEstimateFileBytes(2));
+  ASSERT_FALSE(HasFailure());
+  const QList<QMdiSubWindow*> subs = {w1, w2};
   // 品名 of row 2 typed over in the first window: the estimate is modified.
-  ClickName(subs[0], 2);
+  ClickIn(subs[0], kName, 2);
   Type(QString::fromUtf8("ケーブル"));
   Key(Qt::Key_Return);
   ASSERT_TRUE(doc->IsModified());
@@ -350,7 +330,7 @@ TEST_F(SettingsFilesFlowTest, ARoundingChangeInAModifiedEstimateRedrawsItsOtherW
 
   // 複合単価丸め from the second window, its caret on that row, which the rounding
   // leaves as it is: row 1's 287.5 cut, 290 becomes 280.
-  ClickName(subs[1], 2);
+  ClickIn(subs[1], kName, 2);
   const std::vector<QImage> before = Pictures(subs);
   answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, dov::option_ids::kCompensation); }));
   ASSERT_TRUE(Menu(32804));
@@ -376,13 +356,12 @@ TEST_F(SettingsFilesFlowTest, ARoundingChangeInAModifiedEstimateRedrawsItsOtherW
 // brought back were taken under the old rounding; both windows show them as
 // recalculated under the new one, the window that gave the command too.
 TEST_F(SettingsFilesFlowTest, RowsBroughtBackAfterARoundingChangeShowTheirNewFiguresInEveryWindow) {
-  const std::string path = Path("a.DOV");
-  QList<QMdiSubWindow*> subs;
-  dov::CDovDoc* doc = OpenInTwoWindows(path, subs);
-  ASSERT_TRUE(doc);
+  const auto [path, w1, w2, doc] = OpenInTwoWindows("a.DOV", MasterRowsEstimateFileBytes(2));
+  ASSERT_FALSE(HasFailure());
+  const QList<QMdiSubWindow*> subs = {w1, w2};
   auto name = [&](int row) { return dov::ToUtf8(dov::RowRecord::Trimmed(doc->WorkingRows[row - 1], 5)); };
   // Item 1: ＶＶＦケーブル (290), 分電盤, ＩＶ線, 小計. 行削除 of 分電盤.
-  ClickName(subs[0], 2);
+  ClickIn(subs[0], kName, 2);
   ASSERT_EQ(name(2), "分電盤");
   Key(Qt::Key_F4);
   ASSERT_EQ(name(2), "ＩＶ線");
@@ -391,13 +370,13 @@ TEST_F(SettingsFilesFlowTest, RowsBroughtBackAfterARoundingChangeShowTheirNewFig
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   answers_.ClearQueue();
   ASSERT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 15), 280);
-  ClickName(subs[0], 2);
+  ClickIn(subs[0], kName, 2);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(name(2), "分電盤");
   EXPECT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 15), 280);
   EXPECT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 17), 28000);
   for (QMdiSubWindow* sub : subs) {
-    dov::qt::ViewWidget* g = GridOf(sub);
+    dov::qt::ViewWidget* g = GridWidget(sub);
     const QImage shown = g->BackingImage().copy();
     g->RedrawNow();
     EXPECT_TRUE(shown == g->BackingImage()) << "window " << (sub == subs[0] ? 1 : 2) << " is stale";

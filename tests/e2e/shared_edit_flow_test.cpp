@@ -89,45 +89,11 @@ std::vector<std::string> Names(const std::vector<std::string>& rows, int field =
 
 class SharedEditFlowTest : public ProgramTest {
  protected:
-  QList<QMdiSubWindow*> Subs() const { return window_->MdiArea()->subWindowList(QMdiArea::CreationOrder); }
-  static dov::qt::ViewWidget* GridWidget(QMdiSubWindow* sub) {
-    auto* split = qobject_cast<QSplitter*>(sub->widget());
-    return qobject_cast<dov::qt::ViewWidget*>(split ? split->widget(1) : sub->widget());
-  }
-  static dov::GridView* Grid(QMdiSubWindow* sub) { return dynamic_cast<dov::GridView*>(GridWidget(sub)->View()); }
-  // A real click on field f of screen row s in the grid of window `sub` (which
-  // the click activates when it is another).
-  void ClickIn(QMdiSubWindow* sub, int field, int screenRow) {
-    ActivateMainWindow();
-    QTest::mouseClick(GridWidget(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*Grid(sub), field, screenRow));
-    Settle();
-  }
   // Two windows of the active document, one above the other.
   void SecondWindow() {
     ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
     ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
     ASSERT_EQ(Subs().size(), 2);
-  }
-  // An estimate file of `bytes` saved as `name` and opened in two windows.
-  struct TwoWindowEstimate {
-    std::string file;
-    QMdiSubWindow* w1 = nullptr;
-    QMdiSubWindow* w2 = nullptr;
-    dov::CDovDoc* doc = nullptr;
-  };
-  // Windows open before (a master's) stay, tiled with them.
-  TwoWindowEstimate OpenInTwoWindows(const char* name, const std::string& bytes = EstimateFileBytes()) {
-    TwoWindowEstimate e{Path(name)};
-    WriteBytes(e.file, bytes);
-    const auto before = Subs().size();
-    if (!Open(e.file) || !Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Subs().size() != before + 2) {
-      ADD_FAILURE() << "the estimate did not open in two windows";
-      return e;
-    }
-    e.w1 = Subs()[before];
-    e.w2 = Subs()[before + 1];
-    e.doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
-    return e;
   }
   // Every window's grid shows what a fresh drawing of the document shows, and
   // its buffer holds the document's current row.
@@ -658,7 +624,7 @@ class MasterTransferFlowTest : public SharedMasterFlowTest {
 // held in the estimate's second window goes in before the master's row does.
 TEST_F(MasterTransferFlowTest, MasterTransfersKeepTheHeldEditOfTheEstimatesSecondWindow) {
   QMdiSubWindow* master = ActiveSub();
-  const auto [file, w1, w2, doc] = OpenInTwoWindows("transfer.DOV");
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("transfer.DOV", EstimateFileBytes());
   ASSERT_FALSE(HasFailure());
   std::vector<std::string> names = item1_;
   std::vector<double> prices{185000, 2450, 6800, 32000, 0};
@@ -755,7 +721,7 @@ TEST_F(MasterTransferFlowTest, AnEditHeldAfterATransferAtTheTopSurvivesTheNextCl
 // by the next click into the first, which then draws the row as stored.
 TEST_F(MasterTransferFlowTest, AnEditOfTheOtherWindowStoredDuringATransferChainIsDrawnInBoth) {
   QMdiSubWindow* master = ActiveSub();
-  const auto [file, w1, w2, doc] = OpenInTwoWindows("chain2.DOV");
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("chain2.DOV", EstimateFileBytes());
   ASSERT_FALSE(HasFailure());
   std::vector<std::string> names = item1_;
   ClickIn(w1, kName, 3);
@@ -1185,7 +1151,7 @@ class LabourMasterFlowTest : public SharedEditFlowTest {
 // calculated at once, as 転送 calculates a row: 金額 = 拾出数量 × 複合単価, the
 // 小計 with them, in the document, on screen and in the file.
 TEST_F(LabourMasterFlowTest, APartialTransferCalculatesTheItemAsATransferDoes) {
-  const auto [file, w1, w2, doc] = OpenInTwoWindows("partial.DOV");
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("partial.DOV", EstimateFileBytes());
   ASSERT_NE(doc, nullptr);
   Item1Figures want;
   // 100 m of cable (row 2) in window 1, Enter; ＩＶ電線 (歩掛 0.01) merged into it.
@@ -1263,7 +1229,7 @@ TEST_F(SharedEditFlowTest, AControlCombinationTypesNoCharacter) {
 // by F4) has no row to merge into: no row is made and no detail opens; the save
 // after it keeps the caret there and writes the rows as they were.
 TEST_F(LabourMasterFlowTest, APartialTransferOntoTheNewRowPastTheLastMakesNoRow) {
-  const auto [file, w1, w2, doc] = OpenInTwoWindows("past.DOV");
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("past.DOV", EstimateFileBytes());
   ASSERT_NE(doc, nullptr);
   ClickIn(w1, kName, 1);
   for (int i = 0; i < 4; ++i) Key(Qt::Key_Down);
