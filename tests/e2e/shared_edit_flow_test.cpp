@@ -765,6 +765,37 @@ TEST_F(MasterTransferFlowTest, RowsSentOneAfterAnotherKeepTheirOrderAcrossTheAct
 // and status panes are the estimate's, and so are the next commands (F3 or the
 // 行挿入 button, Ctrl+S or the 上書き保存 button). The master's file keeps every
 // byte, and closing the master asks nothing.
+// ＩＶ線 sent by the master's 転送 button into the estimate's first window (which
+// takes the focus); 2, the backup, 7 typed into 拾出数量 of 幹線ケーブル there; then
+// the second window's scroll-bar thumb pressed and dragged: the first window,
+// losing the focus, calculates 27 m, and the second window shows the row's new
+// figures at once.
+TEST_F(MasterTransferFlowTest, ANumberCalculatedAsTheOtherWindowsThumbTakesTheFocusShowsThere) {
+  QMdiSubWindow* master = ActiveSub();
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("thumb.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  ClickIn(w1, kName, 1);
+  ClickIn(master, kName, 2);
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
+  std::vector<std::string> names = item1_;
+  names.insert(names.begin(), "ＩＶ線");
+  ClickIn(w1, kTakeOff, 3);
+  Type("2");
+  FireBackupTimer(GridWidget(w1));
+  Type("7");
+  DragThumb(GridWidget(w2), 1, -30, [&](int move) {
+    ExpectFreshGrid(("thumb move " + std::to_string(move)).c_str(), GridWidget(w2));
+  });
+  ExpectFreshGrid("thumb released", GridWidget(w2));
+  ExpectGridsShowTheDocument("after the thumb");
+  CtrlS();
+  const auto items = SavedItems(Saved(file));
+  EXPECT_EQ(Names(items.at(1)), names);
+  EXPECT_EQ(RowRecord::Number(items.at(1)[2], kTakeOff), 27);
+  EXPECT_EQ(RowRecord::Number(items.at(1)[2], kAmount), 27 * 2450);
+  ExpectSettledEstimate(file);
+}
+
 TEST_F(MasterTransferFlowTest, TheCommandsAfterATransferActOnTheEstimateThatTookTheFocus) {
   QMdiSubWindow* master = ActiveSub();
   dov::CDocument* masterDoc = ActiveDocument();
