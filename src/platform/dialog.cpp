@@ -7,6 +7,7 @@
 #include "platform/cp932.h"
 #include "platform/message.h"
 #include "platform/number.h"
+#include "platform/paths.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
 #include "platform/window.h"
@@ -37,11 +38,19 @@ ResetRegistration g_reset([] {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// What a box's byte limit counts of its text: the bytes, or in a box holding a file
+// name the bytes of the name after its last folder as the file system stores them.
+// The folders are the file system's own business, and a character outside CP932
+// spells six bytes inside the program but its own length on the disk.
+size_t LimitedSize(std::string_view text, uint32_t style) {
+  return style & kStylePath ? NativePath(FileNameOf(text)).size() : text.size();
+}
+
 // What an edit box with a byte limit keeps of an edit that would overflow it: the
 // typed or pasted part is cut to the room left, the text around it stays, so typing
 // into a full box changes nothing.
-std::string FitEdit(std::string_view old, std::string_view typed, size_t limit) {
-  if (typed.size() <= limit) return std::string(CutAtBoundary(typed, limit));
+std::string FitEdit(std::string_view old, std::string_view typed, size_t limit, uint32_t style) {
+  if (LimitedSize(typed, style) <= limit) return std::string(style & kStylePath ? typed : CutAtBoundary(typed, limit));
   // The unchanged head, whole characters only.
   size_t head = 0;
   while (head < typed.size()) {
@@ -57,6 +66,19 @@ std::string FitEdit(std::string_view old, std::string_view typed, size_t limit) 
       tail = b;
       break;
     }
+  }
+  if (style & kStylePath) {
+    // The typed characters that fit, whole (an escape too); a name already past the
+    // limit takes none, and the text around them stays as it was.
+    std::string fitted(typed.substr(0, head));
+    const std::string_view rest = typed.substr(tail);
+    for (size_t b = head; b < tail;) {
+      const size_t step = std::min(CharLengthAt(typed, b), tail - b);
+      if (LimitedSize(fitted + std::string(typed.substr(b, step)) + std::string(rest), style) > limit) break;
+      fitted += typed.substr(b, step);
+      b += step;
+    }
+    return fitted += rest;
   }
   const size_t kept = head + (typed.size() - tail);
   if (kept > limit) return std::string(CutAtBoundary(typed, limit));
@@ -720,7 +742,8 @@ void CDialog::UserClick(int id) {
 void CDialog::UserSetText(int id, std::string_view text) {
   ControlState* s = MutableState(id);
   if (!s || !s->enabled || s->readOnly) return;
-  const std::string cut = s->limit > 0 ? FitEdit(s->text, text, static_cast<size_t>(s->limit)) : std::string(text);
+  const std::string cut =
+      s->limit > 0 ? FitEdit(s->text, text, static_cast<size_t>(s->limit), s->control->style) : std::string(text);
   Dispatch([&] {
     bool differs = s->text != cut;
     s->text.assign(cut);
@@ -943,7 +966,8 @@ void DDV_MaxChars(CDataExchange& dx, const std::string& value, int maxBytes) {
     dx.Dialog().LimitText(dx.LastControl(), maxBytes);
     return;
   }
-  if (static_cast<int>(value.size()) > maxBytes) {
+  const ControlState* control = dx.Dialog().State(dx.LastControl());
+  if (LimitedSize(value, control ? control->control->style : 0) > static_cast<size_t>(std::max(maxBytes, 0))) {
     ShowExchangeMessage(FormatMessage(kStringSize, {Format("%d", maxBytes)}));
     dx.Fail();
   }

@@ -18,6 +18,8 @@
 #include "e2e_support.h"
 #include "estimate/row_record.h"
 #include "fixtures.h"
+#include "output/excel/excel_dialogs.h"
+#include "output/excel/xlsx_reader.h"
 #include "output/print/print_dialogs.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
@@ -25,6 +27,7 @@
 #include "platform/frame.h"
 #include "qt/shell.h"
 #include "qt/template_dialog.h"
+#include "res/resource.h"
 #include "../qt/open_estimate_support.h"
 
 namespace e2e {
@@ -298,6 +301,42 @@ TEST_F(FileNamesFlowTest, PathBoxesProposeAndTakeTheNamesWhole) {
   }
   EXPECT_EQ(dovqttest::ReadFile(folder + "/한국 ～.TXT"), "kept");
   EXPECT_EQ(Listing(folder), (std::vector<std::string>{"ÀOV.DOV", "ÀOV.TXT", "한국 〜.TXT", "한국 ～.TXT"}));
+}
+
+// An estimate whose name takes the disk's whole 255 bytes in characters CP932 does
+// not hold (six bytes each inside the program): テキストファイル出力 proposes its name
+// with .TXT and takes it, and EXCEL出力 proposes a name the disk takes (.XLSX is
+// longer, so the name is cut and marked) and writes under it.
+TEST_F(FileNamesFlowTest, TheExportsOfAnEstimateWithTheLongestNameWriteUnderTheNamesProposed) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  const std::string folder = Path("長い名前");
+  fs::create_directories(folder);
+  std::string stem;
+  for (int i = 0; i < 83; ++i) stem += "한";
+  stem += "ab";
+  ASSERT_EQ((stem + ".DOV").size(), 255u);
+  WriteBytes(folder + "/" + stem + ".DOV", EstimateFileBytes());
+  ASSERT_TRUE(Open(folder + "/" + stem + ".DOV"));
+
+  std::string text, workbook;
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { text = TextOf(d, dov::print_dialog_ids::IDC_PATH); }));
+  ASSERT_TRUE(Menu(32808));
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { workbook = TextOf(d, dov::excel_ids::kPath); }));
+  ASSERT_TRUE(Menu(dov::ID_EXCEL_OUTPUT));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  EXPECT_EQ(text, folder + "/" + stem + ".TXT");
+  const std::string written = dov::ToUtf8(dovqttest::ReadFile(text));
+  for (const char* e : {"ケーブルラック", "449650", "126254", "759360"}) EXPECT_NE(written.find(e), std::string::npos) << e;
+  const std::string name = workbook.substr(workbook.find_last_of('/') + 1);
+  EXPECT_LE(name.size(), 255u) << name;
+  EXPECT_EQ(name.rfind(stem.substr(0, 200), 0), 0u) << name;
+  EXPECT_TRUE(name.ends_with(".XLSX")) << name;
+  const dovtest::WorkbookFacts book = dovtest::ReadWorkbook(workbook);
+  EXPECT_NE(dovtest::Fact(book, "sheets"), "") << workbook;
+  std::vector<std::string> files{stem + ".DOV", stem + ".TXT", name};
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(Listing(folder), files);
 }
 
 // A name whose bytes are no UTF-8 (written under another system) cannot be carried

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cp932.h"
 #include "platform/message.h"
 #include "platform/window.h"
 #include "support/fixture.h"
@@ -186,6 +187,58 @@ TEST_F(DialogTest, TypingIntoAFullFieldKeepsItsTextAndTakesWhatFits) {
     dlg.UserSetText(1001, J(c.before));
     dlg.UserSetText(1001, J(c.typed));
     EXPECT_EQ(U(dlg.GetDlgItemText(1001)), c.kept);
+  }
+}
+
+// A box holding a file's path: its limit counts the bytes of the name after the
+// last folder as the disk stores them (한 takes three there, six inside the
+// program), whatever the folders before it.
+class PathDialog : public dov::CDialog {
+ public:
+  PathDialog() : CDialog(Template()) {}
+  static const dov::DialogTemplate& Template() {
+    static const dov::DialogTemplate t = [] {
+      dov::DialogTemplate d;
+      d.resourceId = 901;
+      d.cx = 200;
+      d.cy = 40;
+      d.controls = {{1224, ControlKind::kEdit, "", {7, 7, 180, 12}, dov::kStylePath},
+                    {dov::IDOK, ControlKind::kDefaultButton, "OK", {7, 22, 40, 14}, 0}};
+      return d;
+    }();
+    return t;
+  }
+  void DoDataExchange(dov::CDataExchange& dx) override {
+    dov::DDX_Text(dx, 1224, path);
+    dov::DDV_MaxChars(dx, path, 12);
+  }
+  std::string path;
+};
+
+TEST_F(DialogTest, APathsLimitCountsItsNameAsTheDiskStoresIt) {
+  const std::string folder = "/長いフォルダの名前/한국어/";
+  struct Case {
+    const char* name;   // typed after the folder, UTF-8
+    const char* typed;  // then typed over it
+    const char* kept;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"한국어.TXT", "", "한국어.TXT", false},      // 13 bytes on the disk
+      {"한국.TXT", "", "한국.TXT", true},           // 10
+      {"한국.TXT", "한국어.TXT", "한국.TXT", true}, // one more 한 would pass the limit
+      {"한국.TXT", "한국ab.TXT", "한국ab.TXT", true},
+      {"한국ab.TXT", "한국abc.TXT", "한국ab.TXT", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " -> " + c.typed);
+    PathDialog dlg;
+    dlg.path = dov::PathFromNative(folder + c.name);
+    dlg.RunInit();
+    if (*c.typed) dlg.UserSetText(1224, dov::PathFromNative(folder + c.typed));
+    EXPECT_EQ(dov::NativePath(dlg.GetDlgItemText(1224)), folder + c.kept);
+    if (!c.accepted) prompter_.Expect(dov::Answer::kOk, "12 文字以内で入力してください。");
+    EXPECT_EQ(dlg.UpdateData(true), c.accepted);
   }
 }
 

@@ -101,8 +101,12 @@ std::string ProposedWorkbookPath(const std::string& documentPath, const std::str
   if (out == documentPath) {
     if (dot != std::string::npos && dot >= nameStart) out.resize(dot);
     out += ".XLSX";
+    dot = out.size() - 5;
   }
-  return out;
+  // A name the longer extension grew past what the file system takes is cut as a
+  // backup's name is, so that the proposal can be written as it stands.
+  if (dot != std::string::npos && dot >= nameStart) return PathWithinNameLimit(out.substr(0, dot), out.substr(dot));
+  return PathWithinNameLimit(out, "");
 }
 
 void BrowseWorkbookPath(CDialog& dlg, std::string& path, std::string* confirmed) {
