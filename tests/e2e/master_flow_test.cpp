@@ -220,10 +220,21 @@ void AtKeyboard(const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier
   QApplication::processEvents();
 }
 
+// Waits (at most a minute: a window manager activates windows in its own time)
+// until the find window holds the keyboard in its text box.
+bool KeyboardInFind(dov::qt::TemplateDialog& find) {
+  return QTest::qWaitFor(
+      [&] {
+        return QApplication::activeWindow() == &find &&
+               QApplication::focusWidget() == find.Control(dov::CFindReplaceDialog::kFindWhat);
+      },
+      60000);
+}
+
 // The user goes back to the find window and clicks into its text box.
 void BackToFind(dov::qt::TemplateDialog& find) {
   find.activateWindow();
-  QApplication::setActiveWindow(&find);
+  QTest::qWaitFor([&] { return QApplication::activeWindow() == &find; }, 60000);
   QTest::mouseClick(find.Control(dov::CFindReplaceDialog::kFindWhat), Qt::LeftButton);
   QApplication::processEvents();
 }
@@ -246,7 +257,7 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   dov::MstDoc* mdoc = master->GetDocument();
   dov::qt::TemplateDialog* find = OpenFind("22sq-3C");
   ASSERT_NE(find, nullptr) << "no find window";
-  ASSERT_EQ(QApplication::activeWindow(), find);
+  ASSERT_TRUE(KeyboardInFind(*find));
   ASSERT_GE(master->rowsPerPage, 4);
   // The caret where a click on 品名 of screen row 1 puts it.
   const QPoint name = FieldPoint(5, 1);
@@ -261,8 +272,7 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
     EXPECT_EQ(mdoc->ScreenRow, 1);
     EXPECT_EQ(master->currentField, 5);
     if (keyboardInFind) {
-      EXPECT_EQ(QApplication::activeWindow(), find) << "the find window lost the keyboard";
-      EXPECT_EQ(QApplication::focusWidget(), find->Control(dov::CFindReplaceDialog::kFindWhat));
+      ASSERT_TRUE(KeyboardInFind(*find)) << "the find window lost the keyboard";
       EXPECT_TRUE(grid->MarkedCell().contains(caretPoint)) << "the found row's 品名 is not marked";
     } else {
       EXPECT_TRUE(grid->CaretDrawn());
@@ -276,14 +286,14 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
 
   // Enter in the text box: the first ＣＶ cable, sent by 内訳に送る.
   AtKeyboard("\n");
-  expectShown(14);
+  ASSERT_NO_FATAL_FAILURE(expectShown(14));
   ExpectFreshGrid("Find Next");
   ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
   sent.push_back(LongRowText(1, 14));
   // Back in the find window, Enter: the second, sent by a double click on it.
   BackToFind(*find);
   AtKeyboard("\n");
-  expectShown(17);
+  ASSERT_NO_FATAL_FAILURE(expectShown(17));
   ActivateMainWindow();
   DoubleClick(grid, FieldPointOf(*master, 5, 1));
   Settle();
@@ -298,13 +308,13 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   for (int row = 30; row <= 39; ++row) {
     SCOPED_TRACE("Find Next to row " + std::to_string(row));
     if (row > 30) AtKeyboard("\n");
-    expectShown(row);
+    ASSERT_NO_FATAL_FAILURE(expectShown(row));
   }
   answers_.Next(ClickMessage("OK", "終了まで検索しましたが"));
   AtKeyboard("\n");
   Settle();
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
-  expectShown(39);
+  ASSERT_NO_FATAL_FAILURE(expectShown(39));
   EXPECT_EQ(TextOf(*find, dov::CFindReplaceDialog::kFindWhat), "No.13");
 
   // A click into the grid gives it the keyboard on the row found: 内訳に送る.
@@ -321,7 +331,8 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   Settle();
   EXPECT_EQ(dov::masterFind.MstFindDialogState, 0);
-  EXPECT_TRUE(grid->hasFocus()) << "closing the find left the grid without the keyboard";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 60000))
+      << "closing the find left the grid without the keyboard";
   EXPECT_EQ(GridView(), master);
   expectShown(39, false);
   ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
