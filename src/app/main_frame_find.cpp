@@ -11,6 +11,9 @@ int CMainFrame::OnFindReplace(CFindReplaceDialog& dlg) {
   if (dlg.IsTerminating()) {
     masterFind.MstFindDialog = {};
     masterFind.MstFindDialogState = 0;
+    // The keyboard goes back to the master grid, on the row the find showed.
+    if (CMstView* view = masterGlobals.CurrentMstView; view && view->GetDocument() && view->Host())
+      view->Host()->SetFocus();
     return 0;
   }
   if (!dlg.FindNext()) return 0;

@@ -117,9 +117,6 @@ void CMstView::FindByName() {
     if (Host()) {
       Host()->SetScrollPos(ScrollBar::kVertical, 0);
       Host()->SetScrollPos(ScrollBar::kHorizontal, 0);
-      // The found row is marked as a click marks it: the grid takes the keyboard
-      // focus, and its caret shows on the row 内訳に送る and 転送 would send.
-      Host()->SetFocus();
     }
   }
   currentField = MasterFieldRoles.homeField;
@@ -127,6 +124,11 @@ void CMstView::FindByName() {
   RedrawRows();
   LoadRowBuffer();
   FinishCommand();
+  // The find window keeps the keyboard, so Enter there finds the next match and
+  // nothing typed there reaches the master; the grid frames the 品名 of its
+  // current row (the one 内訳に送る and 転送 send) until it takes the focus, and
+  // the caret comes there then.
+  if (Host()) Host()->MarkCell(CellRect(fieldGeometry));
 }
 
 }  // namespace dov

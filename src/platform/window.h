@@ -41,6 +41,10 @@ class WindowHost {
   virtual void HideCaret() = 0;
   virtual void SetCaretPos(Point p) = 0;
   virtual Point GetCaretPos() const = 0;
+  // Until the window next gains the focus, the cell is framed while another window
+  // of the program holds the keyboard: the place a modeless window's command
+  // showed (the master's find), where the window has no caret, stays marked.
+  virtual void MarkCell(const Rect& cell) = 0;
   // Scroll bars show what the window last set; setting them calls no handler.
   virtual void SetScrollRange(ScrollBar bar, int min, int max) = 0;
   virtual void SetScrollPos(ScrollBar bar, int pos) = 0;

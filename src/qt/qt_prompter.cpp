@@ -2,7 +2,9 @@
 #include "qt/qt_platform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "platform/cp932.h"
@@ -10,6 +12,11 @@
 namespace dov::qt {
 
 Answer QtPrompter::Ask(const std::string& text, Buttons buttons, Icon icon) {
+  // A box asked while a modeless window of the program holds the keyboard (the
+  // master's find reporting no match) gives the keyboard back to that window when
+  // it closes, as a box gives it back to its owner on a desktop.
+  QPointer<QWidget> modeless = qobject_cast<QDialog*>(QApplication::activeWindow());
+  if (modeless && modeless->isModal()) modeless = nullptr;
   QMessageBox box(DialogParent());
   QString title = QApplication::applicationDisplayName();
   box.setWindowTitle(title.isEmpty() ? QStringLiteral("dov") : title);
@@ -49,6 +56,7 @@ Answer QtPrompter::Ask(const std::string& text, Buttons buttons, Icon icon) {
   }
   box.setDefaultButton(ok ? ok : yes);
   box.exec();
+  if (modeless && modeless->isVisible() && !QApplication::activeModalWidget()) modeless->activateWindow();
   QAbstractButton* clicked = box.clickedButton();
   if (clicked && clicked == yes) return Answer::kYes;
   if (clicked && clicked == no) return Answer::kNo;

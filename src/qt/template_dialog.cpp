@@ -562,12 +562,18 @@ bool TemplateDialog::OfferKey(QKeyEvent* k) {
   int vk = k->key() == Qt::Key_Enter ? VK_RETURN : VirtualKeyOfEvent(k);
   QPointer<TemplateDialog> self(this);
   bool consumed = model_->UserKey(vk, KeyFlagsOf(k->modifiers()));
-  if (self) FlushPending();
+  if (!self) return consumed;
+  // A key taken here travels no further: the next press, even one the platform
+  // gives the same address and time stamp (time stamps may be 0), is a new one.
+  if (consumed) offered_ = {};
+  FlushPending();
   return consumed;
 }
 
 void TemplateDialog::keyPressEvent(QKeyEvent* e) {
-  if (OfferKey(e)) return;
+  const bool consumed = OfferKey(e);
+  offered_ = {};  // the dialog is the last stop of a key
+  if (consumed) return;
   // Enter and Esc belong to the dialog base, never to QDialog's own handling.
   if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return;
   QDialog::keyPressEvent(e);

@@ -180,6 +180,19 @@ QRect ViewWidget::CaretRect() const { return QRect(caretPos_.x, caretPos_.y, std
 
 bool ViewWidget::CaretDrawn() const { return caretExists_ && caretShown_ && hasFocus(); }
 
+QRect ViewWidget::MarkedCell() const {
+  return cellMarked_ && !hasFocus() && !isActiveWindow() ? markedCell_ : QRect();
+}
+
+QRect ViewWidget::MarkRect() const { return markedCell_.adjusted(-2, -2, 2, 2); }
+
+void ViewWidget::MarkCell(const Rect& cell) {
+  if (cellMarked_) update(MarkRect());
+  cellMarked_ = true;
+  markedCell_ = QRect(QPoint(cell.left, cell.top), QPoint(cell.right - 1, cell.bottom - 1));
+  update(MarkRect());
+}
+
 void ViewWidget::CreateCaret(int width, int height) {
   update(CaretRect());
   caretExists_ = true;
@@ -414,6 +427,11 @@ void ViewWidget::paintEvent(QPaintEvent* e) {
     p.fillRect(CaretRect(), Qt::white);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
   }
+  if (!MarkedCell().isNull()) {
+    p.setPen(QPen(QColor(0, 0, 160), 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(markedCell_);
+  }
   if (!preedit_.isEmpty() && hasFocus()) {
     QFont f = MakeFont(FontSpec{"", -std::max(8, caretH_ > 0 ? caretH_ : 14), 400, false});
     QFontMetrics m(f);
@@ -446,6 +464,9 @@ bool ViewWidget::event(QEvent* e) {
       return true;
     }
   }
+  // A marked cell shows only while the program's window is not the active one.
+  if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) && cellMarked_)
+    update(MarkRect());
   return QWidget::event(e);
 }
 
@@ -554,6 +575,8 @@ void ViewWidget::wheelEvent(QWheelEvent* e) {
 }
 
 void ViewWidget::focusInEvent(QFocusEvent*) {
+  if (cellMarked_) update(MarkRect());
+  cellMarked_ = false;
   if (events_) events_->Focus(true);
   caretPhase_ = true;
   update();

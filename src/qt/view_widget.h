@@ -1,6 +1,7 @@
 // The widget that hosts a view (any CWnd-derived grid view): a persistent backing
 // image that immediate drawing goes into and a full draw renders by the view's
-// OnDraw; paintEvent only copies it and draws the caret (while focused) and the
+// OnDraw; paintEvent only copies it and draws the caret (while focused), the frame
+// of a cell marked while another window of the program holds the keyboard, and the
 // input method's pre-edit text at the caret. Scroll bars report the framework's codes
 // and then show what the view set; timers are QTimers; keys become virtual keys and
 // CP932 OnChar bytes; committed input-method text becomes OnChar bytes.
@@ -39,6 +40,9 @@ class ViewWidget : public QWidget, public WindowHost {
   // The widget's pre-edit text (input method), UTF-8.
   QString PreeditText() const { return preedit_; }
   bool CaretDrawn() const;
+  // The cell MarkCell framed, while another window of the program (the master's
+  // find) holds the keyboard; an empty rectangle when none is.
+  QRect MarkedCell() const;
   // What the input method asks: the caret rectangle, whether it is enabled, the font.
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -51,6 +55,7 @@ class ViewWidget : public QWidget, public WindowHost {
   void HideCaret() override;
   void SetCaretPos(Point p) override;
   Point GetCaretPos() const override { return caretPos_; }
+  void MarkCell(const Rect& cell) override;
   void SetScrollRange(ScrollBar bar, int min, int max) override;
   void SetScrollPos(ScrollBar bar, int pos) override;
   int GetScrollPos(ScrollBar bar) const override;
@@ -92,6 +97,8 @@ class ViewWidget : public QWidget, public WindowHost {
   void EnsureImageSize();
   void BarAction(ScrollBar bar, int action);
   QRect CaretRect() const;
+  // What the frame of a marked cell covers.
+  QRect MarkRect() const;
 
   CWnd* view_;
   QImage image_;
@@ -106,6 +113,8 @@ class ViewWidget : public QWidget, public WindowHost {
   bool barsShown_ = false;  // ShowScrollBars: shown even while a range is empty
   std::map<int, QTimer*> timers_;
   bool caretExists_ = false, caretShown_ = false, caretPhase_ = true;
+  bool cellMarked_ = false;  // MarkCell, until the focus comes
+  QRect markedCell_;
   int caretW_ = 0, caretH_ = 0;
   Point caretPos_;
   QTimer* blink_;

@@ -21,6 +21,7 @@
 #include "fixtures.h"
 #include "master/mst_dialogs.h"
 #include "master/mst_doc.h"
+#include "master/mst_edit.h"
 #include "master/mst_view.h"
 #include "platform/archive.h"
 #include "platform/command_ids.h"
@@ -207,12 +208,46 @@ TEST_F(MasterSearchTest, TheFindAndTheFontSizeActOnTheMasterTheyCameFrom) {
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
-// 検索 of a text two rows on screen hold: each Find Next makes its row the master's
-// current row with the caret on its 品名, as a click on it would, and 内訳に送る
-// sends the row so marked. The third finds nothing and leaves the second marked.
-TEST_F(MasterSearchTest, FindNextMarksTheRowItFoundAndThatRowIsSent) {
+// Keys as the keyboard sends them: to the focus widget of the active window.
+void AtKeyboard(const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr) << "no window has the keyboard";
+  if (mods != Qt::NoModifier) {
+    for (QChar c : text) QTest::keyClick(target, c.toLatin1(), mods);
+  } else {
+    TypeText(target, text);
+  }
+  QApplication::processEvents();
+}
+
+// Waits (at most a minute: a window manager activates windows in its own time)
+// until the find window holds the keyboard in its text box.
+bool KeyboardInFind(dov::qt::TemplateDialog& find) {
+  return QTest::qWaitFor(
+      [&] {
+        return QApplication::activeWindow() == &find &&
+               QApplication::focusWidget() == find.Control(dov::CFindReplaceDialog::kFindWhat);
+      },
+      60000);
+}
+
+// The user goes back to the find window and clicks into its text box.
+void BackToFind(dov::qt::TemplateDialog& find) {
+  find.activateWindow();
+  QTest::qWaitFor([&] { return QApplication::activeWindow() == &find; }, 60000);
+  QTest::mouseClick(find.Control(dov::CFindReplaceDialog::kFindWhat), Qt::LeftButton);
+  QApplication::processEvents();
+}
+
+// 検索 used as a find box is: Enter finds the next match, a new text typed there
+// starts a new search, and nothing typed there reaches the master. The grid marks
+// each row found on its 品名 while the find window keeps the keyboard, and that row
+// is the one 内訳に送る, a double click and 転送 send; a click into the grid, or
+// closing the find window, gives the grid the keyboard on that row.
+TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
   WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
+  const std::string masterBytes = LongMasterFileBytes();
   ASSERT_TRUE(Open(Path("long.DOV")));
   ClickField(5, 2);
   ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
@@ -222,35 +257,97 @@ TEST_F(MasterSearchTest, FindNextMarksTheRowItFoundAndThatRowIsSent) {
   dov::MstDoc* mdoc = master->GetDocument();
   dov::qt::TemplateDialog* find = OpenFind("22sq-3C");
   ASSERT_NE(find, nullptr) << "no find window";
+  ASSERT_TRUE(KeyboardInFind(*find));
+  ASSERT_GE(master->rowsPerPage, 4);
   // The caret where a click on 品名 of screen row 1 puts it.
   const QPoint name = FieldPoint(5, 1);
   const dov::Point caret{name.x() - master->cellWidth, name.y() - master->linePitch / 2};
-  std::vector<std::string> sent;
-  for (const int row : {14, 17}) {
-    SCOPED_TRACE("Find Next to row " + std::to_string(row));
-    Click(*find, dov::IDOK);
-    Settle();
+  const QPoint caretPoint(caret.x, caret.y);
+  // The row shown at the top of the grid and marked there; the keyboard still in
+  // the find window's text box; the master as it was read.
+  auto expectShown = [&](int row, bool keyboardInFind = true) {
+    EXPECT_EQ(mdoc->CurCategory, 1);
     EXPECT_EQ(mdoc->CurRow, row);
     EXPECT_EQ(mdoc->ScrollOffset, row - 1);
     EXPECT_EQ(mdoc->ScreenRow, 1);
     EXPECT_EQ(master->currentField, 5);
-    ASSERT_GE(master->rowsPerPage, 4) << "both rows on screen";
-    EXPECT_TRUE(grid->CaretDrawn()) << "the found row is not marked";
-    EXPECT_EQ(grid->GetCaretPos().x, caret.x);
-    EXPECT_EQ(grid->GetCaretPos().y, caret.y);
-    ExpectFreshGrid("Find Next");
-    ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
-    sent.push_back(LongRowText(1, row));
+    if (keyboardInFind) {
+      ASSERT_TRUE(KeyboardInFind(*find)) << "the find window lost the keyboard";
+      EXPECT_TRUE(grid->MarkedCell().contains(caretPoint)) << "the found row's 品名 is not marked";
+    } else {
+      EXPECT_TRUE(grid->CaretDrawn());
+      EXPECT_EQ(grid->GetCaretPos().x, caret.x);
+      EXPECT_EQ(grid->GetCaretPos().y, caret.y);
+      EXPECT_TRUE(grid->MarkedCell().isNull());
+    }
+    EXPECT_FALSE(mdoc->IsModified());
+  };
+  std::vector<std::string> sent;
+
+  // Enter in the text box: the first ＣＶ cable, sent by 内訳に送る.
+  AtKeyboard("\n");
+  ASSERT_NO_FATAL_FAILURE(expectShown(14));
+  ExpectFreshGrid("Find Next");
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
+  sent.push_back(LongRowText(1, 14));
+  // Back in the find window, Enter: the second, sent by a double click on it.
+  BackToFind(*find);
+  AtKeyboard("\n");
+  ASSERT_NO_FATAL_FAILURE(expectShown(17));
+  ActivateMainWindow();
+  DoubleClick(grid, FieldPointOf(*master, 5, 1));
+  Settle();
+  sent.push_back(LongRowText(1, 17));
+  ASSERT_NE(dynamic_cast<dov::CDovView*>(GridView()), nullptr) << "the double click sent nothing";
+
+  // A new text typed over the old one, and Enter: No.130 to No.139 one by one,
+  // then the message that nothing more matches, and the keyboard stays.
+  BackToFind(*find);
+  AtKeyboard("a", Qt::ControlModifier);
+  AtKeyboard("No.13\n");
+  for (int row = 30; row <= 39; ++row) {
+    SCOPED_TRACE("Find Next to row " + std::to_string(row));
+    if (row > 30) AtKeyboard("\n");
+    ASSERT_NO_FATAL_FAILURE(expectShown(row));
   }
   answers_.Next(ClickMessage("OK", "終了まで検索しましたが"));
-  Click(*find, dov::IDOK);
+  AtKeyboard("\n");
   Settle();
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
-  EXPECT_EQ(mdoc->CurRow, 17);
-  Click(*find, dov::IDCANCEL);
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(expectShown(39));
+  EXPECT_EQ(TextOf(*find, dov::CFindReplaceDialog::kFindWhat), "No.13");
 
-  // The estimate's item 1: its row 1, the two rows sent, then its other rows.
+  // A click into the grid gives it the keyboard on the row found: 内訳に送る.
+  ActivateMainWindow();
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, FieldPointOf(*master, 5, 1));
+  Settle();
+  EXPECT_TRUE(grid->hasFocus());
+  expectShown(39, false);
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
+  sent.push_back(LongRowText(1, 39));
+  // Closing the find window (Esc in it) gives the grid the keyboard: 転送.
+  BackToFind(*find);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  Settle();
+  EXPECT_EQ(dov::masterFind.MstFindDialogState, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 60000))
+      << "closing the find left the grid without the keyboard";
+  EXPECT_EQ(GridView(), master);
+  expectShown(39, false);
+  ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
+  sent.push_back(LongRowText(1, 39));
+
+  // The master holds its rows as read, unmodified, and its file is untouched.
+  EXPECT_FALSE(mdoc->IsModified());
+  ASSERT_EQ(mdoc->CategoryRowCount, 40);
+  for (int r = 1; r <= 40; ++r) {
+    const std::string& row = mdoc->CategoryRows[static_cast<size_t>(r - 1)];
+    EXPECT_EQ(dov::ToUtf8(RowRecord::Trimmed(row, 5)) + " " + dov::ToUtf8(RowRecord::Trimmed(row, 6)), LongRowText(1, r));
+  }
+  EXPECT_EQ(dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst")), masterBytes);
+
+  // The estimate's item 1: its row 1, the rows sent, then its other rows.
   auto* estimateGrid = qobject_cast<QSplitter*>(window_->MdiArea()->subWindowList(QMdiArea::CreationOrder)[0]->widget())->widget(1);
   ActivateMainWindow();
   QTest::mouseClick(estimateGrid, Qt::LeftButton, {}, QPoint(60, 60));

@@ -764,6 +764,40 @@ TEST_F(MstFindTest, AHitShowsItsRowAtTheTopAndAClosedMasterIsNotSearched) {
   EXPECT_EQ(dov::masterFind.MstFindDialogState, 0);
 }
 
+// The find window holds the keyboard across its searches: each Find Next, a hit
+// or none, leaves the grid without the focus and the 品名 of the row shown at the
+// top framed; closing the window gives the grid the keyboard, its caret there.
+TEST_F(MstFindTest, FindNextMarksItsRowAndLeavesTheKeyboardWithTheFindWindow) {
+  Open(Categories({2, 3}));
+  OpenFind();
+  master_->host->TakeFocus();  // the find window opens active
+  std::vector<dov::Rect> marks;
+  for (const auto& [text, category, row, hit] : {std::tuple{"2-2", 2, 2, true}, std::tuple{"1-", 1, 1, true},
+                                                 std::tuple{"1-", 1, 2, true}, std::tuple{"1-", 1, 2, false}}) {
+    SCOPED_TRACE(std::string(text) + " to " + std::to_string(category) + "-" + std::to_string(row));
+    if (!hit) prompter_.Expect(Answer::kOk, "終了まで検索しましたが該当しませんでした");
+    FindNext(text);
+    EXPECT_EQ(doc_->CurCategory, category);
+    EXPECT_EQ(doc_->CurRow, row);
+    EXPECT_EQ(doc_->ScreenRow, 1);
+    EXPECT_EQ(view_->currentField, 5);
+    EXPECT_FALSE(master_->host->focused());
+    EXPECT_TRUE(master_->host->CellMarked());
+    marks.push_back(master_->host->markedCell());
+    EXPECT_FALSE(doc_->IsModified());
+  }
+  dov::Dispatch([&] { dov::masterFind.MstFindDialog.Get()->OnCancel(); });
+  EXPECT_TRUE(master_->host->focused());
+  EXPECT_FALSE(master_->host->CellMarked());
+  EXPECT_EQ(doc_->CurRow, 2);
+  ASSERT_TRUE(master_->host->CaretVisible());
+  const dov::Point caret = master_->host->caret().pos;
+  for (const dov::Rect& cell : marks)
+    EXPECT_TRUE(caret.x >= cell.left && caret.x < cell.right && caret.y >= cell.top && caret.y < cell.bottom)
+        << caret.x << "," << caret.y << " outside " << cell.left << "," << cell.top << "-" << cell.right << ","
+        << cell.bottom;
+}
+
 // ---------------------------------------------------------------- CSV import
 
 TEST_F(MstCommandsTest, CsvImportInsertsItsRowsAtTheNextPaste) {

@@ -62,6 +62,10 @@ class FakeWindowHost : public dov::WindowHost {
   const Caret& caret() const { return caret_; }
   // The caret is drawn only while it exists, is shown and the view has the focus.
   bool CaretVisible() const { return caret_.exists && caret_.shown && focused_; }
+  // A cell marked (MarkCell) and framed, as while another window of the program
+  // holds the keyboard.
+  bool CellMarked() const { return marked_ && !focused_; }
+  const dov::Rect& markedCell() const { return markedCell_; }
   const Bar& bar(dov::ScrollBar b) const { return b == dov::ScrollBar::kVertical ? vbar_ : hbar_; }
   // Active timers: id -> milliseconds.
   const std::map<int, int>& timers() const { return timers_; }
@@ -87,6 +91,10 @@ class FakeWindowHost : public dov::WindowHost {
   void HideCaret() override;
   void SetCaretPos(dov::Point p) override;
   dov::Point GetCaretPos() const override { return caret_.pos; }
+  void MarkCell(const dov::Rect& cell) override {
+    marked_ = true;
+    markedCell_ = cell;
+  }
   void SetScrollRange(dov::ScrollBar bar, int min, int max) override;
   void SetScrollPos(dov::ScrollBar bar, int pos) override;
   int GetScrollPos(dov::ScrollBar bar) const override;
@@ -116,6 +124,8 @@ class FakeWindowHost : public dov::WindowHost {
   Bar vbar_, hbar_;
   std::map<int, int> timers_;
   bool focused_ = false;
+  bool marked_ = false;
+  dov::Rect markedCell_;
   bool imeOpen_ = false;
   int invalidations_ = 0, fullDraws_ = 0, redrawsNow_ = 0, waitDepth_ = 0;
   std::vector<int> commands_;
