@@ -87,15 +87,10 @@ class ModifiedKeysFlowTest : public ProgramTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window_ && QApplication::focusWidget(); }, 60000))
         << "the main window did not become active";
   }
-  // A key pressed where the keyboard focus is and released where it is then, as
-  // the window system delivers them.
+  // A key as a user presses it, once the main window has the keys.
   void Press(const HeldKey& k) {
     WaitForKeys();
-    QTest::keyPress(QApplication::focusWidget(), k.key, k.mods);
-    Settle();
-    QWidget* now = QApplication::focusWidget();
-    QTest::keyRelease(now ? now : window_, k.key, k.mods);
-    Settle();
+    KeyAsDelivered(k.key, k.mods);
   }
   // The widget of the pane the window's frame holds active: where its keys go.
   QWidget* ActivePaneWidget(QMdiSubWindow* sub) const {
