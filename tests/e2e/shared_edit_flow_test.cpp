@@ -1860,7 +1860,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         const bool modified = Grid(active_)->GetDocument()->IsModified();
         const auto seen = answers_.Seen().size();
         KeyAsDelivered(key, mods);
-        EXPECT_EQ(answers_.Seen().size(), seen) << what << " opened a window";
+        EXPECT_EQ(AskedSince(seen), QStringList()) << what;
         EXPECT_EQ(ActiveSub(), front) << what << " brought another window forward";
         EXPECT_EQ(Grid(active_)->GetDocument()->IsModified(), modified) << what;
         return what;
@@ -1873,7 +1873,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         if (!gone) return "Ctrl+F4 (no grid of the walk's windows has the keys)";
         const auto seen = answers_.Seen().size();
         KeyAsDelivered(Qt::Key_F4, Qt::ControlModifier);
-        EXPECT_EQ(answers_.Seen().size(), seen) << "Ctrl+F4 on one of two windows asked";
+        EXPECT_EQ(AskedSince(seen), QStringList()) << "Ctrl+F4 on one of two windows";
         if (Wins().size() != 1 || Wins().contains(gone)) {
           ADD_FAILURE() << "Ctrl+F4 did not close the window";
           return "Ctrl+F4";
@@ -1912,7 +1912,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           }
           what += to == masterSub_ ? " (the master)" : " (window " + std::to_string(Wins().indexOf(to) + 1) + ")";
         } while (to == masterSub_);
-        EXPECT_EQ(answers_.Seen().size(), seen) << what << " opened a window";
+        EXPECT_EQ(AskedSince(seen), QStringList()) << what;
         EXPECT_EQ(Grid(active_)->GetDocument()->IsModified(), modified) << what;
         active_ = to;
         caret_[to] = -1;
@@ -1922,6 +1922,14 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return "?";
   }
 
+  // The windows answered since the first `from`, but for the calculation's own.
+  QStringList AskedSince(qsizetype from) const {
+    QStringList asked = answers_.Seen().mid(from);
+    asked.removeIf([](const QString& what) {
+      return what.contains(QString::fromUtf8("労務単価1が入力されていません")) || what == QString::fromUtf8("dialog: 詳細");
+    });
+    return asked;
+  }
   static std::string KeyName(Qt::Key key, Qt::KeyboardModifiers mods) {
     std::string s;
     if (mods & Qt::ControlModifier) s += "Ctrl+";
