@@ -69,9 +69,9 @@ void CDovView::LeaveFieldSideways() {
   GridView::LeaveFieldSideways();
 }
 
-void CDovView::OnKeyDown(int vk, int /*flags*/) {
+void CDovView::OnKeyDown(int vk, int flags) {
   if (!GetDocument()) return;
-  GridKeyDown(vk);
+  GridKeyDown(vk, flags);
 }
 
 void CDovView::MoveByCaretKey(int vk) {

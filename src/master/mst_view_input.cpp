@@ -65,9 +65,9 @@ void CMstView::Enter() {
 
 // ---------------------------------------------------------------- keys
 
-void CMstView::OnKeyDown(int vk, int /*flags*/) {
+void CMstView::OnKeyDown(int vk, int flags) {
   if (!GetDocument()) return;
-  GridKeyDown(vk);
+  GridKeyDown(vk, flags);
 }
 
 void CMstView::AfterDeleteKey() {

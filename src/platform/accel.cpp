@@ -1,11 +1,32 @@
 #include "platform/accel.h"
 
+#include "platform/window.h"
+
 namespace dov {
 
 int MatchAccelerator(std::span<const Accelerator> table, int key, int modifiers) {
   for (const Accelerator& a : table)
     if (a.key == key && a.modifiers == modifiers) return a.command;
   return 0;
+}
+
+bool IsCommandKey(int vk) { return vk == VK_HOME || (vk >= VK_F1 && vk <= VK_F12); }
+
+bool PaneHearsKey(int vk, int modifiers) {
+  return (modifiers & (kAccelShift | kAccelControl | kAccelAlt)) == 0 || !IsCommandKey(vk);
+}
+
+KeyMeaning MeaningOfKey(std::span<const Accelerator> accelerators, int vk, int modifiers) {
+  if (vk == 0) return {};
+  if (const int command = MatchAccelerator(accelerators, vk, modifiers)) return {KeyUse::kCommand, command};
+  // The document windows' keys, as the desktop's document windows have them.
+  if (modifiers == kAccelControl && vk == VK_F4) return {KeyUse::kCloseWindow};
+  if (vk == VK_F6 || vk == VK_TAB) {
+    if (modifiers == kAccelControl) return {KeyUse::kNextWindow};
+    if (modifiers == (kAccelControl | kAccelShift)) return {KeyUse::kPreviousWindow};
+  }
+  if (!PaneHearsKey(vk, modifiers)) return {KeyUse::kNothing};
+  return {};
 }
 
 }  // namespace dov

@@ -297,6 +297,18 @@ void CMDIFrameWnd::ActivateByUser(CFrameWnd* frame, CView* view) {
   if (view && frame->GetActiveView() != view) frame->SetActiveView(view);
 }
 
+void CMDIFrameWnd::CloseActiveWindow() {
+  if (active_) active_->OnClose();
+}
+
+void CMDIFrameWnd::MDINext(bool previous) {
+  auto it = std::find(childList_.begin(), childList_.end(), active_);
+  if (it == childList_.end() || childList_.size() < 2) return;
+  const size_t n = childList_.size(), at = static_cast<size_t>(it - childList_.begin());
+  CFrameWnd* frame = childList_[(at + (previous ? n - 1 : 1)) % n];
+  ActivateByUser(frame, nullptr);
+}
+
 void CMDIFrameWnd::ActivateForFocus(CView* view) {
   CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
   if (!IsChild(frame)) return;

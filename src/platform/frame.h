@@ -176,6 +176,12 @@ class CMDIFrameWnd : public CCmdTarget {
   // border. The frame is activated where it is not the active one, or where its
   // view has not heard of it; the pane becomes the active one.
   void ActivateByUser(CFrameWnd* frame, CView* view);
+  // The document windows' own keys. Ctrl+F4: the active window closes as its
+  // close box closes it (the last window of a modified document asks to save).
+  // Ctrl+F6 and Ctrl+Shift+F6: the next or previous window in the window menu's
+  // order (wrapping round) becomes the active one, as a click into it makes it.
+  void CloseActiveWindow();
+  void MDINext(bool previous);
   // The keyboard focus arrived in view. Its frame becomes the active frame and the
   // view its active pane, so that menus, title, bars, status panes and commands
   // follow the focus, wherever it came from. The views hear nothing of it

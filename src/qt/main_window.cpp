@@ -68,24 +68,9 @@ QWidget* DefaultPane(CView* view, QWidget* parent) {
   return w;
 }
 
-// The virtual key of a Qt key for the accelerator table (0: none).
-int AccelKey(int key) {
-  if (key >= Qt::Key_A && key <= Qt::Key_Z) return 'A' + (key - Qt::Key_A);
-  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + (key - Qt::Key_F1);
-  switch (key) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_Insert: return VK_INSERT;
-    default: return 0;
-  }
-}
-
-int AccelModifiers(Qt::KeyboardModifiers m) {
-  int out = 0;
-  if (m & Qt::ShiftModifier) out |= kAccelShift;
-  if (m & Qt::ControlModifier) out |= kAccelControl;
-  if (m & Qt::AltModifier) out |= kAccelAlt;
-  return out;
+// What the program's key map makes of a key event.
+KeyMeaning MeaningOf(const QKeyEvent* e) {
+  return MeaningOfKey(MainAccelerators(), VirtualKeyOfEvent(e), AccelModifiersOf(e->modifiers()));
 }
 
 QColor ColorOf(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
@@ -413,13 +398,26 @@ void MainWindow::dropEvent(QDropEvent* e) {
   UpdateCommandUi();
 }
 
-bool MainWindow::MatchAccelerator(QKeyEvent* e) {
-  int key = AccelKey(e->key());
-  if (key == 0) return false;
-  int command = dov::MatchAccelerator(MainAccelerators(), key, AccelModifiers(e->modifiers()));
-  if (command == 0) return false;
-  // A matched key is consumed even when its command is disabled.
-  Execute(command);
+bool MainWindow::TakeKey(QKeyEvent* e) {
+  const KeyMeaning meaning = MeaningOf(e);
+  switch (meaning.use) {
+    case KeyUse::kPane:
+      return false;
+    case KeyUse::kCommand:
+      // A matched key is consumed even when its command is disabled.
+      Execute(meaning.command);
+      return true;
+    case KeyUse::kCloseWindow:
+      Dispatch([this] { frame_->CloseActiveWindow(); });
+      break;
+    case KeyUse::kNextWindow:
+    case KeyUse::kPreviousWindow:
+      Dispatch([this, meaning] { frame_->MDINext(meaning.use == KeyUse::kPreviousWindow); });
+      break;
+    case KeyUse::kNothing:
+      return true;
+  }
+  UpdateCommandUi();
   return true;
 }
 
@@ -474,12 +472,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   }
   if (e->type() == QEvent::KeyPress && QApplication::activeWindow() == this && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
-    if (MatchAccelerator(static_cast<QKeyEvent*>(e))) return true;
+    if (TakeKey(static_cast<QKeyEvent*>(e))) return true;
   } else if (e->type() == QEvent::ShortcutOverride && QApplication::activeWindow() == this) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    int key = AccelKey(k->key());
-    if (key && dov::MatchAccelerator(MainAccelerators(), key, AccelModifiers(k->modifiers()))) {
-      e->accept();  // the key press comes to us, not to a shortcut
+    // A key of the program's key map comes to us as a key press, never to a
+    // shortcut of Qt's own (the document windows' close and switch keys differ
+    // between platforms).
+    if (MeaningOf(static_cast<QKeyEvent*>(e)).use != KeyUse::kPane) {
+      e->accept();
       return false;
     }
   } else if (e->type() == QEvent::MouseButtonPress) {
@@ -615,6 +614,11 @@ void MainWindow::CreateFrameWindow(CFrameWnd* frame) {
   WindowSize size = frame->ClientSize();
   sub->resize(size.width, size.height);
   mdi_->addSubWindow(sub);
+  // The window menu of its title bar keeps its entries but no keys: Qt's close
+  // keys differ between platforms (Ctrl+W, Ctrl+F4); the program's key map has
+  // the document windows' keys.
+  if (QMenu* menu = sub->systemMenu())
+    for (QAction* a : menu->actions()) a->setShortcuts({});
   frames_[frame] = fw;
 }
 

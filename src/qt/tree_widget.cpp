@@ -5,7 +5,9 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "platform/accel.h"
 #include "platform/cp932.h"
+#include "qt/view_widget.h"
 
 namespace dov::qt {
 
@@ -144,6 +146,12 @@ int TreeWidget::GetScrollPos(ScrollBar bar) const {
 TreeNode TreeWidget::HitTest(Point p) const { return NodeOf(itemAt(QPoint(p.x, p.y))); }
 
 void TreeWidget::keyPressEvent(QKeyEvent* e) {
+  // A command key held with a modifier is no key of the tree's (Ctrl+Home does
+  // not move the selection).
+  if (!PaneHearsKey(VirtualKeyOf(e->key()), AccelModifiersOf(e->modifiers()))) {
+    e->accept();
+    return;
+  }
   if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
     e->accept();
     DeliverReturn();

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "platform/accel.h"
 #include "platform/cp932.h"
 
 namespace dov::qt {
@@ -89,6 +90,14 @@ int KeyFlagsOf(Qt::KeyboardModifiers m) {
   if (m & Qt::ShiftModifier) flags |= kShift;
   if (m & Qt::ControlModifier) flags |= kControl;
   return flags;
+}
+
+int AccelModifiersOf(Qt::KeyboardModifiers m) {
+  int out = 0;
+  if (m & Qt::ShiftModifier) out |= kAccelShift;
+  if (m & Qt::ControlModifier) out |= kAccelControl;
+  if (m & Qt::AltModifier) out |= kAccelAlt;
+  return out;
 }
 
 ViewWidget::ViewWidget(CWnd* view, QWidget* parent) : QWidget(parent), view_(view) {

@@ -130,5 +130,7 @@ int VirtualKeyOf(int qtKey);
 int VirtualKeyOfEvent(const QKeyEvent* e);
 // Key flags (kShift, kControl) of Qt modifiers.
 int KeyFlagsOf(Qt::KeyboardModifiers modifiers);
+// The modifiers held, as the key map counts them (kAccelShift, kAccelControl, kAccelAlt).
+int AccelModifiersOf(Qt::KeyboardModifiers modifiers);
 
 }  // namespace dov::qt

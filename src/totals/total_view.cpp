@@ -197,9 +197,9 @@ void CTotalView::CalculatorFromKey(unsigned char op) {
   SetIme();
 }
 
-void CTotalView::OnKeyDown(int vk, int /*flags*/) {
+void CTotalView::OnKeyDown(int vk, int flags) {
   if (!GetDocument()) return;
-  GridKeyDown(vk);
+  GridKeyDown(vk, flags);
 }
 
 int CTotalView::CommandOfKey(int vk) const { return vk == VK_HOME ? 0 : GridView::CommandOfKey(vk); }

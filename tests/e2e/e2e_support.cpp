@@ -407,6 +407,17 @@ void ProgramTest::Key(int key, Qt::KeyboardModifiers mods) {
   Settle();
 }
 
+void ProgramTest::KeyAsDelivered(int key, Qt::KeyboardModifiers mods) {
+  ActivateMainWindow();
+  QWidget* target = QApplication::focusWidget();
+  if (!target || target->window() != window_) target = PaneWidget(1) ? PaneWidget(1) : window_;
+  QTest::keyPress(target, static_cast<Qt::Key>(key), mods);
+  Settle();
+  QWidget* now = QApplication::focusWidget();
+  QTest::keyRelease(now ? now : window_, static_cast<Qt::Key>(key), mods);
+  Settle();
+}
+
 void TypeText(QWidget* target, const QString& text) {
   for (QChar c : text) {
     if (c == '\n') {

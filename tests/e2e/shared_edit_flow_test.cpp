@@ -1509,7 +1509,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    int kind = pick(0, 24);
+    int kind = pick(0, 27);
     // The master walk has no item commands, transfers or rounding: it scrolls instead.
     if (master && (kind == 17 || kind == 19 || kind == 24)) kind = 11;
     switch (kind) {
@@ -1845,8 +1845,97 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       }
       case 24:
         return master ? "複合単価丸め (the master walk)" : ChangeRounding(Wins()[pick(0, 1)], rng, model);
+      case 25: {  // a function key or Home held with modifiers the program names nothing for: nothing happens
+        static constexpr Qt::KeyboardModifiers kHeld[] = {
+            Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::ControlModifier | Qt::ShiftModifier,
+            Qt::ControlModifier | Qt::AltModifier, Qt::ShiftModifier | Qt::AltModifier};
+        const int k = pick(0, 12);
+        const Qt::Key key = k == 12 ? Qt::Key_Home : static_cast<Qt::Key>(Qt::Key_F1 + k);
+        Qt::KeyboardModifiers mods = kHeld[pick(0, 5)];
+        // Shift+F6, Ctrl+F6, Ctrl+Shift+F6 and Ctrl+F4 have steps of their own.
+        if ((key == Qt::Key_F6 && !(mods & Qt::AltModifier)) || (key == Qt::Key_F4 && mods == Qt::ControlModifier))
+          mods = Qt::AltModifier;
+        const std::string what = KeyName(key, mods);
+        const QMdiSubWindow* front = ActiveSub();
+        const bool modified = Grid(active_)->GetDocument()->IsModified();
+        const auto seen = answers_.Seen().size();
+        KeyAsDelivered(key, mods);
+        EXPECT_EQ(AskedSince(seen), QStringList()) << what;
+        EXPECT_EQ(ActiveSub(), front) << what << " brought another window forward";
+        EXPECT_EQ(Grid(active_)->GetDocument()->IsModified(), modified) << what;
+        return what;
+      }
+      case 26: {  // Ctrl+F4: the window with the keys closes, the document's other stays; a new one opened
+        ActivateMainWindow();
+        QMdiSubWindow* gone = nullptr;
+        for (QMdiSubWindow* sub : Wins())
+          if (window_->focusWidget() == GridWidget(sub)) gone = sub;
+        if (!gone) return "Ctrl+F4 (no grid of the walk's windows has the keys)";
+        const auto seen = answers_.Seen().size();
+        KeyAsDelivered(Qt::Key_F4, Qt::ControlModifier);
+        EXPECT_EQ(AskedSince(seen), QStringList()) << "Ctrl+F4 on one of two windows";
+        if (Wins().size() != 1 || Wins().contains(gone)) {
+          ADD_FAILURE() << "Ctrl+F4 did not close the window";
+          return "Ctrl+F4";
+        }
+        QMdiSubWindow* kept = Wins()[0];
+        caret_.erase(gone);
+        ClickBack(kept, rng, model);
+        if (!Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Wins().size() != 2) {
+          ADD_FAILURE() << "no new window";
+          return "Ctrl+F4, new window";
+        }
+        active_ = Wins()[1];
+        caret_[active_] = -1;
+        return "Ctrl+F4 on window " + std::string(gone == active_ ? "in front" : "behind") + ", a new window";
+      }
+      case 27: {  // Ctrl+F6 or Ctrl+Shift+F6: the next or previous window in the window menu's order
+        ActivateMainWindow();
+        const QList<QMdiSubWindow*> all = Subs();
+        QMdiSubWindow* from = ActiveSub();
+        if (!from || window_->focusWidget() != GridWidget(from)) return "Ctrl+F6 (no grid has the keys)";
+        const bool back = pick(0, 1);
+        const Qt::KeyboardModifiers mods = back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+        std::string what = KeyName(Qt::Key_F6, mods);
+        const bool modified = Grid(active_)->GetDocument()->IsModified();
+        const auto seen = answers_.Seen().size();
+        qsizetype at = all.indexOf(from);
+        QMdiSubWindow* to = nullptr;
+        // Past the master's window (the estimate walk's) to one of the walk's own.
+        do {
+          KeyAsDelivered(Qt::Key_F6, mods);
+          at = (at + (back ? all.size() - 1 : 1)) % all.size();
+          to = all[at];
+          if (ActiveSub() != to || window_->focusWidget() != GridWidget(to)) {
+            ADD_FAILURE() << what << " did not bring window " << at + 1 << " forward with the keys";
+            return what;
+          }
+          what += to == masterSub_ ? " (the master)" : " (window " + std::to_string(Wins().indexOf(to) + 1) + ")";
+        } while (to == masterSub_);
+        EXPECT_EQ(AskedSince(seen), QStringList()) << what;
+        EXPECT_EQ(Grid(active_)->GetDocument()->IsModified(), modified) << what;
+        active_ = to;
+        caret_[to] = -1;
+        return what;
+      }
     }
     return "?";
+  }
+
+  // The windows answered since the first `from`, but for the calculation's own.
+  QStringList AskedSince(qsizetype from) const {
+    QStringList asked = answers_.Seen().mid(from);
+    asked.removeIf([](const QString& what) {
+      return what.contains(QString::fromUtf8("労務単価1が入力されていません")) || what == QString::fromUtf8("dialog: 詳細");
+    });
+    return asked;
+  }
+  static std::string KeyName(Qt::Key key, Qt::KeyboardModifiers mods) {
+    std::string s;
+    if (mods & Qt::ControlModifier) s += "Ctrl+";
+    if (mods & Qt::ShiftModifier) s += "Shift+";
+    if (mods & Qt::AltModifier) s += "Alt+";
+    return s + (key == Qt::Key_Home ? std::string("Home") : "F" + std::to_string(key - Qt::Key_F1 + 1));
   }
 
   // What the calculation asks at no fixed place among the steps' own windows (a

@@ -561,6 +561,21 @@ TEST_F(MstViewTest, FunctionKeysSendTheirCommandsToTheFrame) {
   EXPECT_EQ(host_->commandsToParent(), (std::vector<int>{32793, 32794, 32786, 32787, 32788, 32779, 32789}));
 }
 
+// Held with Control or Shift they are keys of their own: no command, nothing
+// changed, and F6 released with Shift (the previous pane's key) deletes nothing.
+TEST_F(MstViewTest, FunctionKeysHeldWithAModifierSendNothing) {
+  const std::string before = doc_->CategoryRows[0];
+  for (int flags : {int{dov::kShift}, int{dov::kControl}, dov::kShift | dov::kControl})
+    for (int vk : {dov::VK_F1, dov::VK_F2, dov::VK_F3, dov::VK_F4, dov::VK_F5, dov::VK_F6, dov::VK_F7, dov::VK_F10,
+                   dov::VK_F12, dov::VK_HOME}) {
+      host_->Press(vk, flags);
+      dov::Dispatch([&] { view_->OnKeyUp(vk, flags); });
+    }
+  EXPECT_EQ(host_->commandsToParent(), std::vector<int>{});
+  EXPECT_TRUE(doc_->CategoryRows[0] == before);
+  EXPECT_FALSE(doc_->IsModified());
+}
+
 // Only the master's composite unit price mode asks; in labour-cost mode the row
 // is computed without a word.
 TEST_F(MstViewTest, AFactorWithoutALabourPriceSendsTheUserIntoTheDetailOnlyInCompositeMode) {

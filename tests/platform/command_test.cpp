@@ -353,6 +353,40 @@ TEST(Accelerators, MatchKeyAndExactModifiers) {
     EXPECT_EQ(MatchAccelerator(table, c.key, c.modifiers), c.command) << c.key << " " << c.modifiers;
 }
 
+// The key map: the accelerators first, then the document windows' keys; any other
+// function key or Home held with a modifier is nothing; everything else the pane's.
+TEST(Accelerators, TheKeyMapGivesModifiedFunctionKeysTheirOwnMeaning) {
+  const Accelerator table[] = {{kAccelControl, 'C', 1}, {kAccelShift, VK_F6, 2}, {0, VK_F6, 3}};
+  constexpr int kCtrl = kAccelControl, kShift = kAccelShift, kAlt = kAccelAlt;
+  struct Case {
+    int key, modifiers;
+    KeyUse use;
+    int command;
+  } cases[] = {
+      {'C', kCtrl, KeyUse::kCommand, 1},         {VK_F6, kShift, KeyUse::kCommand, 2},
+      {VK_F6, 0, KeyUse::kCommand, 3},           {VK_F4, kCtrl, KeyUse::kCloseWindow, 0},
+      {VK_F6, kCtrl, KeyUse::kNextWindow, 0},    {VK_TAB, kCtrl, KeyUse::kNextWindow, 0},
+      {VK_F6, kCtrl | kShift, KeyUse::kPreviousWindow, 0},
+      {VK_TAB, kCtrl | kShift, KeyUse::kPreviousWindow, 0},
+      {VK_F4, 0, KeyUse::kPane, 0},              {VK_F4, kShift, KeyUse::kNothing, 0},
+      {VK_F4, kAlt, KeyUse::kNothing, 0},        {VK_F4, kCtrl | kShift, KeyUse::kNothing, 0},
+      {VK_F6, kAlt, KeyUse::kNothing, 0},        {VK_F6, kCtrl | kAlt, KeyUse::kNothing, 0},
+      {VK_F1, kCtrl, KeyUse::kNothing, 0},       {VK_F12, kShift | kAlt, KeyUse::kNothing, 0},
+      {VK_HOME, 0, KeyUse::kPane, 0},            {VK_HOME, kCtrl, KeyUse::kNothing, 0},
+      {VK_TAB, 0, KeyUse::kPane, 0},             {VK_TAB, kShift, KeyUse::kPane, 0},
+      {'W', kCtrl, KeyUse::kPane, 0},            {VK_LEFT, kShift, KeyUse::kPane, 0},
+      {0, kCtrl, KeyUse::kPane, 0}};
+  for (const Case& c : cases) {
+    const KeyMeaning m = MeaningOfKey(table, c.key, c.modifiers);
+    EXPECT_EQ(m.use, c.use) << c.key << " " << c.modifiers;
+    EXPECT_EQ(m.command, c.command) << c.key << " " << c.modifiers;
+  }
+  // A pane hears a command key's release only without modifiers.
+  EXPECT_TRUE(PaneHearsKey(VK_F6, 0));
+  EXPECT_FALSE(PaneHearsKey(VK_F6, kShift));
+  EXPECT_TRUE(PaneHearsKey(VK_TAB, kShift));
+}
+
 
 // The open of a document: an update of all views before a new window's initial
 // update (the document's own load step, an earlier pane's initial update) does

@@ -319,7 +319,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
               kAddItem, kExcelExport, kPreview, kItemInsert, kItemDelete, kRowCopy, kCut, kCopy, kPaste, kDetail,
               kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kNumberLeft, kNumberCleared, kLabourFactor,
-              kBackupBetweenDigits, kRounding, kPartialTransfer, kStepCount };
+              kBackupBetweenDigits, kRounding, kPartialTransfer, kModifiedKey, kWindowKey, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -335,11 +335,32 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     return nullptr;
   }
 
-  void KeyTo(QWidget* w, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  void KeyTo(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
     QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(w, &release);
+  }
+  // A key held with modifiers, pressed in the focused widget and released where the
+  // focus is then, the main window active (it takes the keys of the key map).
+  void HeldKeyTo(QWidget* fallback, int key, Qt::KeyboardModifiers mods) {
+    if (QApplication::activeWindow() != window_) {
+      QMdiSubWindow* front = Active();
+      QApplication::setActiveWindow(window_);
+      Settle();
+      if (front && Active() != front) window_->MdiArea()->setActiveSubWindow(front);
+      Settle();
+    }
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
+    // As the window system delivers it: shortcuts are asked first.
+    QKeyEvent over(QEvent::ShortcutOverride, key, mods);
+    QApplication::sendEvent(target, &over);
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(target, &press);
+    Settle();
+    QWidget* now = QApplication::focusWidget() ? QApplication::focusWidget() : target;
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(now, &release);
   }
   void Click(QWidget* w, QPoint p) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::LeftButton,
@@ -593,6 +614,64 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         window_->MdiArea()->setActiveSubWindow(estimate);
         Settle();
         return "部分転送 of master row " + std::to_string(k);
+      }
+      case kModifiedKey: {
+        // A function key or Home held with modifiers the program names nothing
+        // for: no question, no other window, the document as it was.
+        static constexpr Qt::KeyboardModifiers kHeld[] = {
+            Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::ControlModifier | Qt::ShiftModifier,
+            Qt::ControlModifier | Qt::AltModifier};
+        const int k = pick(0, 12);
+        const int key = k == 12 ? Qt::Key_Home : Qt::Key_F1 + k;
+        Qt::KeyboardModifiers mods = kHeld[pick(0, 4)];
+        if ((key == Qt::Key_F6 && !(mods & Qt::AltModifier)) || (key == Qt::Key_F4 && mods == Qt::ControlModifier))
+          mods = Qt::AltModifier;
+        const std::string what = "key " + std::to_string(key) + " held with " + std::to_string(mods.toInt());
+        dov::CDovDoc* doc = GridOf(Active())->GetDocument();
+        const bool modified = doc->IsModified();
+        const int item = doc->currentItem, row = doc->currentRow, rows = doc->rowsInItem;
+        const size_t asked = prompter_.Shown().size();
+        QMdiSubWindow* front = Active();
+        HeldKeyTo(grid, key, mods);
+        EXPECT_EQ(prompter_.Shown().size(), asked) << what << " asked";
+        EXPECT_EQ(Active(), front) << what;
+        EXPECT_EQ(doc->IsModified(), modified) << what;
+        EXPECT_EQ(doc->currentItem, item) << what;
+        EXPECT_EQ(doc->currentRow, row) << what;
+        EXPECT_EQ(doc->rowsInItem, rows) << what;
+        return what;
+      }
+      case kWindowKey: {
+        // Ctrl+F6 or Ctrl+Shift+F6: the next or previous window in the window
+        // menu's order, past the master's; Ctrl+F4: the active one of the
+        // estimate's two windows closes, without a question.
+        const int kind = pick(0, 2);
+        const size_t asked = prompter_.Shown().size();
+        if (kind == 2) {
+          if (Estimates().size() < 2) return "Ctrl+F4 (one window)";
+          QMdiSubWindow* gone = Active();
+          HeldKeyTo(grid, Qt::Key_F4, Qt::ControlModifier);
+          Settle();
+          EXPECT_EQ(prompter_.Shown().size(), asked) << "Ctrl+F4 asked";
+          EXPECT_FALSE(Windows().contains(gone)) << "Ctrl+F4 left the window";
+          if (Active() != Estimates().front()) window_->MdiArea()->setActiveSubWindow(Estimates().front());
+          return "Ctrl+F4";
+        }
+        const bool back = kind == 1;
+        const QList<QMdiSubWindow*> all = Windows();
+        qsizetype at = all.indexOf(Active());
+        std::string what = back ? "Ctrl+Shift+F6" : "Ctrl+F6";
+        do {
+          HeldKeyTo(ActiveGrid(), Qt::Key_F6, back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+          Settle();
+          at = (at + (back ? all.size() - 1 : 1)) % all.size();
+          if (Active() != all[at]) {
+            ADD_FAILURE() << what << " did not bring window " << at + 1 << " forward";
+            return what;
+          }
+        } while (!GridOf(Active()) && (what += ", again", true));
+        EXPECT_EQ(prompter_.Shown().size(), asked) << what << " asked";
+        return what;
       }
       case kStepCount:
         break;

@@ -7,6 +7,7 @@
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
 #include "platform/cp932.h"
+#include "platform/accel.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
 
@@ -24,8 +25,8 @@ int GridView::CommandOfKey(int vk) const {
   }
 }
 
-void GridView::OnKeyUp(int vk, int /*flags*/) {
-  if (vk == VK_F6 && Host()) Host()->SendCommandToParent(32789);
+void GridView::OnKeyUp(int vk, int flags) {
+  if (vk == VK_F6 && PaneHearsKey(vk, flags) && Host()) Host()->SendCommandToParent(32789);
 }
 
 void GridView::Serialize(CArchive& ar) {
@@ -52,7 +53,9 @@ bool GridView::OnCommand(int id) {
   return CView::OnCommand(id);
 }
 
-void GridView::GridKeyDown(int vk) {
+void GridView::GridKeyDown(int vk, int flags) {
+  // A command key held with Control or Shift is a key of its own, and none of the grid's.
+  if (!PaneHearsKey(vk, flags)) return;
   SyncForInput();
   IsLeadByteAtCaret();
   if (const int command = CommandOfKey(vk)) {

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs Qt tests under X11 as a user's desktop has it: a screen of its own (Xvfb)
+# with a window manager (openbox) activating the windows, the program on the
+# xcb platform instead of offscreen. Any gtest binary, any filter:
+#   x11_run.sh <test binary> <gtest filter> [more gtest arguments]
+# Skipped (77) without Xvfb, openbox or xprop.
+set -euo pipefail
+binary=$(realpath "$1")
+filter=$2
+shift 2
+for tool in Xvfb openbox xprop; do
+  command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
+done
+tmp=$(mktemp -d)
+xvfb= wm=
+cleanup() {
+  for p in $wm $xvfb; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb=$!
+for _ in $(seq 1 600); do [ -s "$tmp/display" ] && break; sleep 0.1; done
+[ -s "$tmp/display" ] || fail "Xvfb did not start"
+export DISPLAY=:$(head -1 "$tmp/display")
+export XDG_RUNTIME_DIR=$tmp/run
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+openbox >"$tmp/openbox.log" 2>&1 &
+wm=$!
+ready=
+for _ in $(seq 1 600); do
+  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then ready=1; break; fi
+  sleep 0.1
+done
+[ -n "$ready" ] || fail "openbox did not start"
+
+export QT_QPA_PLATFORM=xcb
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+status=0
+"$binary" --gtest_filter="$filter" "$@" || status=$?
+exit "$status"
