@@ -353,17 +353,28 @@ class MasterSlots : public MstCalcDocument {
 
 void MstDoc::Settle() {
   StoreCategoryRows();
-  // A slot claimed for an empty category and not written yet holds no row.
+  // The file holds every short row (an older or damaged file's) padded to the full
+  // width; padded before the calculation, it is settled as the file will hold it,
+  // not only on the next save. A slot claimed for an empty category and not
+  // written yet holds no row (its text reads no category); a longer row is
+  // written as it stands.
   std::vector<size_t> slots;
-  for (int i = 0; i < RowCount; ++i)
-    if (RowCategory[static_cast<size_t>(i)] != 0 && Rows[static_cast<size_t>(i)].size() == kRowLength)
-      slots.push_back(static_cast<size_t>(i));
+  bool padded = false;
+  for (int i = 0; i < RowCount; ++i) {
+    std::string& row = Rows[static_cast<size_t>(i)];
+    if (RowCategory[static_cast<size_t>(i)] == 0 || CategoryOf(row) == 0 || row.size() > kRowLength) continue;
+    if (row.size() < kRowLength) {
+      row.resize(kRowLength, ' ');
+      padded = true;
+    }
+    slots.push_back(static_cast<size_t>(i));
+  }
   MasterSlots rows(*this, std::move(slots));
   Recalculator calc(rows);
   calc.quiet = true;
   const unsigned long stamp = EditStamp();
   calc.RecalcCompositeRows();
-  if (EditStamp() == stamp) return;
+  if (EditStamp() == stamp && !padded) return;
   const int row = CurRow;
   LoadCategoryRows(false);
   CurRow = row;
