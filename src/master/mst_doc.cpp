@@ -369,12 +369,26 @@ void MstDoc::Settle() {
     }
     slots.push_back(static_cast<size_t>(i));
   }
+  // The next open moves rows of the older alignment into the current one when the
+  // file's first row is of the full width: they are written moved already (a
+  // conversion declined at the open leaves them as read), so that the file reads
+  // back as it was written.
+  bool moved = false;
+  for (int i = 0; i < RowCount; ++i) {
+    if (CategoryOf(Rows[static_cast<size_t>(i)]) == 0) continue;
+    if (Rows[static_cast<size_t>(i)].size() <= kRowLength)
+      for (int k = i; k < RowCount; ++k) {
+        std::string& row = Rows[static_cast<size_t>(k)];
+        if (CategoryOf(row) != 0) moved |= RowRecord::ConvertOlderAlignment(row);
+      }
+    break;
+  }
   MasterSlots rows(*this, std::move(slots));
   Recalculator calc(rows);
   calc.quiet = true;
   const unsigned long stamp = EditStamp();
   calc.RecalcCompositeRows();
-  if (EditStamp() == stamp && !padded) return;
+  if (EditStamp() == stamp && !padded && !moved) return;
   const int row = CurRow;
   LoadCategoryRows(false);
   CurRow = row;

@@ -310,6 +310,40 @@ TEST_F(MstDocTest, ReferenceColumnsConvertOnceAndStayOnLaterOpens) {
   }
 }
 
+// Declined, the conversion leaves the rows as read; the save pads a short first
+// row to the full width, so the next open would move the older 分類 and ＮＯ: the
+// save writes them moved, and the file saves the same after a reopen. A longer
+// first row is written as it stands, and the next open asks again.
+TEST_F(MstDocTest, ADeclinedConversionSavesWhatTheNextOpenReads) {
+  std::string old = MRow(1, 1, "A");
+  old.replace(282, 5, "1.250");
+  old.replace(292, 8, "00120003");
+  std::string moved = old;
+  moved.replace(282, 20, " 1.250      00120003");
+  for (size_t length : {1300u, 1400u}) {
+    SCOPED_TRACE(length);
+    std::string first = old, second = MRow(1, 2, "B");
+    first.resize(length, ' ');
+    second.resize(length, ' ');
+    prompter_.Expect(Answer::kCancel, "旧duzedavada");
+    auto doc = Open(MasterBytes({first, second}));
+    EXPECT_EQ(doc->Rows[0], first);
+    ASSERT_TRUE(doc->OnSaveDocument(TempPath("a.MST")));
+    const std::string saved = ReadFileBytes(TempPath("a.MST"));
+    second.resize(std::max<size_t>(length, 1350), ' ');
+    if (length < 1350) {
+      EXPECT_EQ(saved, MasterBytes({moved, second}));
+    } else {
+      EXPECT_EQ(saved, MasterBytes({first, second}));
+      prompter_.Expect(Answer::kCancel, "旧duzedavada");
+    }
+    auto again = Open(saved);
+    ASSERT_TRUE(again->OnSaveDocument(TempPath("b.MST")));
+    EXPECT_EQ(ReadFileBytes(TempPath("b.MST")), saved);
+    EXPECT_EQ(prompter_.Pending(), 0u);
+  }
+}
+
 TEST_F(MstDocTest, RowsBeyondTheLimitAreDroppedWithOneMessage) {
   std::vector<std::string> rows(kMaxMasterRows + 2, MRow(1, 1, "", 1350));
   prompter_.Expect(Answer::kOk, "途中までしか読み込みできません");
