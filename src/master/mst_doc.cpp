@@ -353,17 +353,42 @@ class MasterSlots : public MstCalcDocument {
 
 void MstDoc::Settle() {
   StoreCategoryRows();
-  // A slot claimed for an empty category and not written yet holds no row.
+  // The file holds every short row (an older or damaged file's) padded to the full
+  // width; padded before the calculation, it is settled as the file will hold it,
+  // not only on the next save. A slot claimed for an empty category and not
+  // written yet holds no row (its text reads no category); a longer row is
+  // written as it stands.
   std::vector<size_t> slots;
-  for (int i = 0; i < RowCount; ++i)
-    if (RowCategory[static_cast<size_t>(i)] != 0 && Rows[static_cast<size_t>(i)].size() == kRowLength)
-      slots.push_back(static_cast<size_t>(i));
+  bool padded = false;
+  for (int i = 0; i < RowCount; ++i) {
+    std::string& row = Rows[static_cast<size_t>(i)];
+    if (RowCategory[static_cast<size_t>(i)] == 0 || CategoryOf(row) == 0 || row.size() > kRowLength) continue;
+    if (row.size() < kRowLength) {
+      row.resize(kRowLength, ' ');
+      padded = true;
+    }
+    slots.push_back(static_cast<size_t>(i));
+  }
+  // The next open moves rows of the older alignment into the current one when the
+  // file's first row is of the full width: they are written moved already (a
+  // conversion declined at the open leaves them as read), so that the file reads
+  // back as it was written.
+  bool moved = false;
+  for (int i = 0; i < RowCount; ++i) {
+    if (CategoryOf(Rows[static_cast<size_t>(i)]) == 0) continue;
+    if (Rows[static_cast<size_t>(i)].size() <= kRowLength)
+      for (int k = i; k < RowCount; ++k) {
+        std::string& row = Rows[static_cast<size_t>(k)];
+        if (CategoryOf(row) != 0) moved |= RowRecord::ConvertOlderAlignment(row);
+      }
+    break;
+  }
   MasterSlots rows(*this, std::move(slots));
   Recalculator calc(rows);
   calc.quiet = true;
   const unsigned long stamp = EditStamp();
   calc.RecalcCompositeRows();
-  if (EditStamp() == stamp) return;
+  if (EditStamp() == stamp && !padded && !moved) return;
   const int row = CurRow;
   LoadCategoryRows(false);
   CurRow = row;

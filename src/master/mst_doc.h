@@ -77,7 +77,9 @@ class MstDoc : public CDocument {
   MstGridLink* Grid() const;
   // Every row's composite unit price as the row's calculation makes it, without a
   // message or a dialog; the grids show the figures. Every save does it before
-  // writing, so that no master file holds figures its rows do not give.
+  // writing, so that no master file holds figures its rows do not give. The rows
+  // are first made what the file will hold and the next open read: short ones
+  // padded, older-aligned ones moved when that open would move them.
   void Settle();
 
   void DecodeSettings();

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "app/frames.h"
@@ -523,6 +525,97 @@ TEST_F(ProgramTest, TheKeptForcedSumMasterSavesTheSameAfterAReopen) {
   EXPECT_TRUE(answers_.Seen().filter("message:").isEmpty()) << answers_.Seen().join(" | ").toStdString();
   ASSERT_TRUE(SaveAs(Path("b.MST")));
   EXPECT_EQ(dovqttest::ReadFile(Path("b.MST")), saved);
+}
+
+// The kept damaged masters whose second row is 1,200 characters long and holds
+// bytes no program writes (0xFF in line 1's prices, a stale 複合単価 "1.6", text
+// where figures stand). Each is opened, a second window made on it, and saved with
+// Ctrl+S there: every row of the file is there, padded to 1,350 characters, each
+// character as read but for the figures the save calculates. Closed, reopened and
+// saved with Ctrl+S again, the file keeps every byte.
+TEST_F(ProgramTest, ADamagedMasterWithAShortRowSavesTheSameAfterAReopen) {
+  answers_.Standing([this](QWidget* modal) {
+    if (!Describe(modal).startsWith("message:")) return false;
+    return ClickMessage("OK")(modal);
+  });
+  // The fields a save calculates: 単価, 複合単価, 補給, line 1's quantity and
+  // prices, 材料を合計して表示; and the quantities (fields 7-10) of the first row,
+  // which the grid calculates as it opens the master (a master row has none).
+  const int calculated[] = {13, 14, 15, 16, 27, 38, 40, 41, 100};
+  auto masked = [&](std::string row, size_t slot) {
+    for (int f : calculated) RowRecord::BlankField(row, f);
+    if (slot == 0)
+      for (int f : {7, 8, 9, 10}) RowRecord::BlankField(row, f);
+    return row;
+  };
+  for (const char* seed : {"short-row-forced-sum-unreadable-prices", "short-row-stale-composite-price",
+                           "short-row-forced-sum-whole-open"}) {
+    SCOPED_TRACE(seed);
+    const std::string input = dovqttest::ReadFile(std::string(DOV_FUZZ_CORPUS) + "/master/" + seed);
+    const std::string file = Path(std::string(seed) + ".MST");
+    WriteBytes(file, input);
+    // What the file holds, row by row: each record with a category, padded.
+    std::vector<std::string> expected;
+    {
+      dov::ArchiveReader r(input, "input");
+      int32_t count = 0;
+      ASSERT_TRUE(r.ReadInt32(count));
+      std::string record;
+      for (int32_t i = 0; i < count; ++i) {
+        ASSERT_TRUE(r.ReadString(record));
+        if (RowRecord::ItemNo(record) == 0) continue;
+        record.resize(RowRecord::kSize, ' ');
+        expected.push_back(masked(record, expected.size()));
+      }
+    }
+    ASSERT_EQ(expected.size(), 2u);
+
+    ASSERT_TRUE(Open(file));
+    ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_EQ(Windows(), 2);
+    FocusGrid();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    const std::string saved = dovqttest::ReadFile(file);
+    ASSERT_NE(saved, input) << "not saved";
+    std::vector<std::string> rows;
+    {
+      dov::ArchiveReader r(saved, "saved");
+      int32_t count = 0;
+      ASSERT_TRUE(r.ReadInt32(count));
+      std::string record;
+      for (int32_t i = 0; i < count && r.ReadString(record); ++i) {
+        EXPECT_EQ(record.size(), RowRecord::kSize);
+        rows.push_back(masked(record, rows.size()));
+      }
+      EXPECT_EQ(r.Remaining(), 0u);
+    }
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      std::string changed;
+      for (int f = 1; f <= RowRecord::kFields; ++f)
+        if (RowRecord::Get(rows[i], f) != RowRecord::Get(expected[i], f)) changed += " " + std::to_string(f);
+      EXPECT_EQ(changed, "") << "fields of row " << i + 1 << " the save does not calculate changed";
+    }
+    ExpectSettledMaster(file);
+
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    ASSERT_EQ(Windows(), 0);
+    ASSERT_TRUE(Open(file));
+    ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+    // The save writes a new file in the old one's place: its number tells it was written.
+    auto fileNo = [&] {
+      struct stat st {};
+      return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{};
+    };
+    const ino_t before = fileNo();
+    FocusGrid();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_NE(fileNo(), before) << "not saved again";
+    EXPECT_TRUE(dovqttest::ReadFile(file) == saved) << "the second save differs from the first";
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    ASSERT_EQ(Windows(), 0);
+  }
 }
 
 // A master whose categories leave gaps (1, 2, 5, 12): opening it walks every

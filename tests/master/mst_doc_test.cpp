@@ -126,6 +126,61 @@ TEST_F(MstDocTest, ASaveWritesEveryRowsCompositePriceAsItsCalculationMakesIt) {
   EXPECT_EQ(ReadFileBytes(TempPath("again.MST")), saved);
 }
 
+// A row shorter than 1350 characters (a damaged file's) is written padded; the
+// save calculates it as padded, so the first save writes what every later one
+// does and what the same row given at full width saves to: a row forced to sum
+// its materials, bytes that read as no number in line 1's prices, a 複合単価 its
+// price does not give; in the category shown and in another one.
+TEST_F(MstDocTest, AShortRowIsSavedSettledAsTheFileHoldsIt) {
+  auto shortRow = [](int category, size_t length, bool forced) {
+    std::string r = MRow(category, 2, J("ＨＶ 1.6"));
+    RowRecord::SetRight(r, 13, "30");
+    RowRecord::SetRight(r, 15, "1.6");
+    RowRecord::SetRight(r, 27, "1.0");
+    if (forced) {
+      RowRecord::SetRight(r, RowRecord::MaterialField(2, MaterialPart::Quantity), "2");
+      RowRecord::SetRight(r, RowRecord::MaterialField(2, MaterialPart::Price1), "100");
+      r.replace(static_cast<size_t>(RowRecord::Slice(40).offset), 16, std::string(16, '\xFF'));
+    }
+    r.resize(length);
+    return r;
+  };
+  struct Case {
+    const char* name;
+    int category;
+    size_t length;
+    bool forced;
+  } cases[] = {
+      {"forced sum, shown", 1, 1200, true},
+      {"forced sum, another category", 2, 1243, true},
+      {"composite only, another category", 2, 600, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string row = shortRow(c.category, c.length, c.forced);
+    std::string padded = row;
+    padded.resize(1350, ' ');
+    auto full = Open(MasterBytes({MRow(1, 1, "A"), padded}));
+    ASSERT_TRUE(full->OnSaveDocument(TempPath("full.MST")));
+    const std::string expected = ReadFileBytes(TempPath("full.MST"));
+
+    auto doc = Open(MasterBytes({MRow(1, 1, "A"), row}));
+    ASSERT_TRUE(doc->OnSaveDocument(TempPath("a.MST")));
+    const std::string saved = ReadFileBytes(TempPath("a.MST"));
+    EXPECT_EQ(saved, expected);
+    std::vector<std::string> rows;
+    ASSERT_TRUE(ParseMstRows(saved, rows));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(RowRecord::Trimmed(rows[1], 5), J("ＨＶ 1.6"));
+    EXPECT_EQ(RowRecord::Get(rows[1], 100), c.forced ? "1" : " ");
+    EXPECT_EQ(RowRecord::Get(rows[1], 15), c.forced ? "       230" : "        30");  // 30 + 2 x 100
+
+    auto again = Open(saved);
+    ASSERT_TRUE(again->OnSaveDocument(TempPath("b.MST")));
+    EXPECT_EQ(ReadFileBytes(TempPath("b.MST")), saved);
+  }
+}
+
 TEST_F(MstDocTest, AFailedSaveLeavesTheOldFileAndTheModifiedMark) {
   const std::string bytes = MasterBytes({MRow(1, 1, "A")});
   auto doc = Open(bytes);
@@ -252,6 +307,40 @@ TEST_F(MstDocTest, ReferenceColumnsConvertOnceAndStayOnLaterOpens) {
       ASSERT_TRUE(doc->OnSaveDocument(TempPath("m.MST")));
       bytes = ReadFileBytes(TempPath("m.MST"));
     }
+  }
+}
+
+// Declined, the conversion leaves the rows as read; the save pads a short first
+// row to the full width, so the next open would move the older 分類 and ＮＯ: the
+// save writes them moved, and the file saves the same after a reopen. A longer
+// first row is written as it stands, and the next open asks again.
+TEST_F(MstDocTest, ADeclinedConversionSavesWhatTheNextOpenReads) {
+  std::string old = MRow(1, 1, "A");
+  old.replace(282, 5, "1.250");
+  old.replace(292, 8, "00120003");
+  std::string moved = old;
+  moved.replace(282, 20, " 1.250      00120003");
+  for (size_t length : {1300u, 1400u}) {
+    SCOPED_TRACE(length);
+    std::string first = old, second = MRow(1, 2, "B");
+    first.resize(length, ' ');
+    second.resize(length, ' ');
+    prompter_.Expect(Answer::kCancel, "旧duzedavada");
+    auto doc = Open(MasterBytes({first, second}));
+    EXPECT_EQ(doc->Rows[0], first);
+    ASSERT_TRUE(doc->OnSaveDocument(TempPath("a.MST")));
+    const std::string saved = ReadFileBytes(TempPath("a.MST"));
+    second.resize(std::max<size_t>(length, 1350), ' ');
+    if (length < 1350) {
+      EXPECT_EQ(saved, MasterBytes({moved, second}));
+    } else {
+      EXPECT_EQ(saved, MasterBytes({first, second}));
+      prompter_.Expect(Answer::kCancel, "旧duzedavada");
+    }
+    auto again = Open(saved);
+    ASSERT_TRUE(again->OnSaveDocument(TempPath("b.MST")));
+    EXPECT_EQ(ReadFileBytes(TempPath("b.MST")), saved);
+    EXPECT_EQ(prompter_.Pending(), 0u);
   }
 }
 
