@@ -15,6 +15,7 @@
 
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
+#include "estimate/row_record.h"
 #include "estimate_fixture.h"
 #include "platform/dialog.h"
 #include "platform/print.h"
@@ -76,6 +77,37 @@ void BM_BreakdownPdf500Pages(benchmark::State& state) {
   for (auto _ : state) e.PrintTo(pdf);
 }
 BENCHMARK(BM_BreakdownPdf500Pages)->Unit(benchmark::kMillisecond);
+
+// Printed again with nothing changed since the last print: the estimate is
+// settled already.
+void BM_BreakdownPdf500PagesPrintedAgain(benchmark::State& state) {
+  Estimate e(true);
+  const std::string pdf = e.folder.Path("out.pdf");
+  e.PrintTo(pdf);
+  for (auto _ : state) e.PrintTo(pdf);
+}
+BENCHMARK(BM_BreakdownPdf500PagesPrintedAgain)->Unit(benchmark::kMillisecond);
+
+// Printed after the quantity of item 1's first row changed (outside the timing),
+// as typed: the print calculates it.
+void BM_BreakdownPdf500PagesAfterAnEdit(benchmark::State& state) {
+  Estimate e(true);
+  const std::string pdf = e.folder.Path("out.pdf");
+  int k = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.doc->currentItem = 1;
+    e.view->LoadItemRows();
+    e.doc->currentRow = 1;
+    std::string row = e.doc->GetCurrentRow();
+    dov::RowRecord::SetRight(row, 7, ++k % 2 ? "130.5" : "120.5");
+    e.doc->PutCurrentRow(row);
+    e.view->LoadRowBuffer();
+    state.ResumeTiming();
+    e.PrintTo(pdf);
+  }
+}
+BENCHMARK(BM_BreakdownPdf500PagesAfterAnEdit)->Unit(benchmark::kMillisecond);
 
 void BM_BreakdownPdf500PagesRepeatedFigures(benchmark::State& state) {
   Estimate e(false);

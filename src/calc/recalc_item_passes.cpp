@@ -227,10 +227,13 @@ void Recalculator::KeepingPlace(const std::function<void()>& every) {
 }
 
 void Recalculator::RecalcAll() {
-  KeepingPlace([this] {
+  const int messages = messagesShown_;
+  bool offered = false;
+  KeepingPlace([&] {
     state.rowsMissing = 0;
     RecalcEveryItem();
     if (settings_.calcMode == 0 && state.rowsMissing == 1) {
+      offered = true;
       std::array<std::string, 8> templates;
       if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk && ReadTemplates(templates)) {
         RemoveGeneratedRows();
@@ -241,6 +244,7 @@ void Recalculator::RecalcAll() {
       }
     }
   });
+  lastRecalcAllSilent_ = !offered && messagesShown_ == messages;
   WarnMissingCompositeRows();
 }
 

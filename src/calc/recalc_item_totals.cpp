@@ -19,9 +19,14 @@ std::string ItemLine(int count, const RowAt& rowAt, const std::string& blank, co
   const ClassMask amountClasses =
       Bit(EnzanClass::Subtotal) | Bit(EnzanClass::MiddleTotal) | Bit(EnzanClass::HyousiTotal);
   const std::string& first = count > 0 ? rowAt(1) : blank;
+  // The last such row, looked for from the end: an item closes with its totals,
+  // so a long one is not read whole.
   const std::string* amountRow = &first;
-  for (int r = 2; r <= count; ++r)
-    if (classes.OfRow(rowAt(r)) & amountClasses) amountRow = &rowAt(r);
+  for (int r = count; r >= 2; --r)
+    if (classes.OfRow(rowAt(r)) & amountClasses) {
+      amountRow = &rowAt(r);
+      break;
+    }
   std::string entry;
   entry.reserve(92);
   for (int f : {1, 3, 5, 6}) entry.append(RowRecord::Get(first, f));

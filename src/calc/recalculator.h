@@ -84,6 +84,11 @@ class Recalculator {
   // `CDovView::RecalcAll`: every item from the last to the first, the offer to
   // generate missing calculation rows and the final warning.
   void RecalcAll();
+  // The last RecalcAll neither said nor asked anything: it computed what a settle
+  // of the same rows computes.
+  bool LastRecalcAllSilent() const { return lastRecalcAllSilent_; }
+  // How many messages the calculation has said or asked (quietly: would have).
+  int MessagesShown() const { return messagesShown_; }
   // After the current item changed: the earlier items that hold headings (which
   // carry the totals of later items) recalculated from the nearest back, quietly;
   // the current item and row loaded again.
@@ -399,6 +404,7 @@ class Recalculator {
   int itemDepth_ = 0;
   FirstTexts itemOrigin_;
   bool itemWritten_ = false;  // a row written into a document already modified
+  bool lastRecalcAllSilent_ = false;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;
   std::set<std::tuple<int, int, const void*>> shown_, shownThisPass_;

@@ -55,6 +55,7 @@ void CDovDoc::ResetRows() {
 
 void CDovDoc::DeleteContents() {
   settler_.reset();
+  settledFrom_.clear();
   for (std::string& s : CoverData) s.clear();
   grandTotalText.clear();
   firstVisibleRow = 0;
@@ -212,9 +213,11 @@ void CDovDoc::StoreRows(bool move) {
       if (!same) {
         if (move) {
           RowSlots.Exchange(slot, WorkingRows, k);
-        } else {
+        } else if (RowSlots[slot] != WorkingRows[k]) {
           RowSlots.Set(slot, std::string_view(WorkingRows[k]));
         }
+        // A row written back as it was (a recalculation that changed nothing)
+        // leaves its slot untouched: the stored rows read as before.
         RowLink link{RowSlots.Stamp(slot), WorkingRows.Stamp(k), move};
         if (n < links_.size()) links_[n] = link;
         else links_.push_back(link);

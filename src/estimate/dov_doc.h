@@ -193,7 +193,11 @@ class CDovDoc : public CDocument {
   // Brings the document to the figures a reopen computes (every item recalculated
   // from the last to the first, no message, no dialog) and has its grids show
   // them. Every save does it before writing; the outputs before reading the rows.
+  // A document settled since its last change is left as it is.
   void Settle();
+  // The document holds the figures a settle gives (a whole recalculation just ran
+  // that neither said nor asked anything): the next write need not settle it.
+  void MarkSettled();
 
   // ---- Estimate file helpers ----
   // Writes the backup copy (stem + "BkUp" + extension beside the estimate, or
@@ -308,6 +312,12 @@ class CDovDoc : public CDocument {
   bool registered_ = false;
   // The calculation that settles the document, kept between writes.
   std::unique_ptr<SettleEngine, SettleEngineDeleter> settler_;
+  // What the figures of a settle follow from (the stored rows, the items, the
+  // settings, the labour-rate lines, the grand total) as the document stood when
+  // it was last settled; empty when it has not been since its contents were
+  // replaced. While it holds, the document is settled.
+  std::string SettleInputs();
+  std::string settledFrom_;
 };
 
 // The program-wide state of the estimate subsystem: its documents, its grids and

@@ -41,11 +41,33 @@ struct SettleEngine {
 
 void SettleEngineDeleter::operator()(SettleEngine* engine) const { delete engine; }
 
+std::string CDovDoc::SettleInputs() {
+  // The working rows go into their slots first, as the settle's own first step.
+  StoreItemRows();
+  DovCalcDocument calcDoc(*this);
+  const CalcSettings& settings = calcDoc.Settings();
+  std::string inputs;
+  for (const long long n : {static_cast<long long>(RowSlots.LastChange()), static_cast<long long>(itemCount),
+                            static_cast<long long>(rowCount), static_cast<long long>(settings.marumeDigits),
+                            static_cast<long long>(settings.calcMode), static_cast<long long>(settings.compositeRounding)})
+    (inputs += std::to_string(n)) += ',';
+  for (const int code : settings.enzanCodes) (inputs += std::to_string(code)) += ',';
+  // Texts with their lengths, so that no two lists read alike.
+  auto text = [&inputs](const std::string& t) { ((inputs += std::to_string(t.size())) += ':') += t; };
+  text(grandTotal);
+  for (const std::string& line : calcDoc.LabourLines()) text(line);
+  return inputs;
+}
+
+void CDovDoc::MarkSettled() { settledFrom_ = SettleInputs(); }
+
 void CDovDoc::Settle() {
+  if (!settledFrom_.empty() && SettleInputs() == settledFrom_) return;
   if (!settler_) settler_.reset(new SettleEngine(*this));
   // Any row written meanwhile (by any document) moves the last stamp on.
   const uint64_t written = RowArray::LastStamp();
   settler_->calc.Settle();
+  settledFrom_ = SettleInputs();
   if (RowArray::LastStamp() == written) return;
   for (CView* v : Views())
     if (auto* grid = dynamic_cast<DovGridLink*>(v)) grid->ShowSettledFigures();

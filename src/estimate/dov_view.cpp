@@ -348,6 +348,9 @@ void CDovView::RecalcAllAfterLoad() {
   calc->RecalcAllAfterLoad();
   // The whole document is computed: the tree's fills only list the items.
   d->recalcNeeded = 0;
+  // Computed without a word or a question, the figures are those a settle gives:
+  // printing or saving the estimate just opened settles nothing again.
+  if (calc->LastRecalcAllSilent()) d->MarkSettled();
   // The grid stands on item 1's first row with that row in its buffer.
   CursorHome();
   LoadRowBuffer();

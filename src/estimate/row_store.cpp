@@ -32,6 +32,7 @@ std::string& RowArray::Slot(int i) {
     if (used_ - 1 < i) r.assign(BlankRow());
   }
   stamps_[n] = NextStamp();
+  lastChange_ = stamps_[n];
   return rows_[n];
 }
 
@@ -62,6 +63,7 @@ void RowArray::Clear(int from, int to) {
   from = std::max(from, 0);
   to = std::min(to, used_);
   if (from >= to) return;
+  lastChange_ = NextStamp();
   if (to == used_) {
     used_ = from;  // the strings stay allocated for the next writes
     return;
@@ -84,6 +86,8 @@ void RowArray::Swap(RowArray& other) {
   std::swap(used_, other.used_);
   rows_.swap(other.rows_);
   stamps_.swap(other.stamps_);
+  lastChange_ = NextStamp();
+  other.lastChange_ = NextStamp();
 }
 
 void RowArray::Exchange(int i, RowArray& other, int j) {

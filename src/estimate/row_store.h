@@ -33,6 +33,9 @@ class RowArray {
   uint64_t Stamp(int i) const { return i >= 0 && i < used_ ? stamps_[static_cast<size_t>(i)] : 0; }
   // The stamp handed out last, by any RowArray: while it stays, no entry was written.
   static uint64_t LastStamp();
+  // A number that moves whenever any entry of this array is written or cleared
+  // (or the array swapped): while it stays, every entry reads as before.
+  uint64_t LastChange() const { return lastChange_; }
 
   // Entry i; a blank row when i was never written or lies out of range.
   const std::string& operator[](int i) const {
@@ -65,6 +68,7 @@ class RowArray {
   int used_ = 0;
   std::vector<std::string> rows_;
   std::vector<uint64_t> stamps_;  // beside rows_
+  uint64_t lastChange_ = 0;
 };
 
 class TextList {

@@ -336,8 +336,9 @@ TEST_F(CalculatorTest, ThreeItemEstimate) {
 }
 
 TEST_F(CalculatorTest, ItemNamesShowTheLastTotalRow) {
+  // A row after the last total row changes nothing of the line.
   SetItems({{Row().Set(3, "A").Set(5, "First").Qty("1").Price("10"), Row().Cls(C::Subtotal), Amount("5"),
-             Row().Cls(C::MiddleTotal)},
+             Row().Cls(C::MiddleTotal), Row().Set(5, "After")},
             {Row().Set(5, "Second").Qty("2").Price("7")}});
   Recalculator calc(doc_);
   doc_.recalcNeeded = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "calc/dov_calc_document.h"
@@ -10,6 +11,7 @@
 #include "estimate/row_record.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
+#include "platform/number.h"
 
 using namespace dov;
 using namespace dovtest;
@@ -400,6 +402,81 @@ TEST_F(FileTest, EveryWriteHoldsTheFiguresAReopenComputes) {
   calc.RecalcAll();
   ASSERT_TRUE(reopened.doc->OnSaveDocument(TempPath("reopened.DOV")));
   EXPECT_EQ(ReadFileBytes(TempPath("reopened.DOV")), backup);
+}
+
+// A document settled by one write is not settled again by the next unless
+// something the figures follow from changed since: whatever changed, the second
+// save writes what a settle of the rows as they stand gives (the backup settles a
+// copy of them afresh).
+TEST_F(FileTest, ASaveAfterAnyChangeSinceTheLastSettleWritesTheFiguresAReopenComputes) {
+  auto priced = [](int item, int rowNo, const char* qty, const char* price) {
+    std::string r = Row(item, rowNo, "x");
+    RowRecord::SetRight(r, 7, qty);
+    RowRecord::SetRight(r, 13, price);
+    RowRecord::SetRight(r, 27, "1.0");
+    RowRecord::SetRight(r, 21, "0.12");  // a labour factor on labour NO 1
+    RowRecord::SetRight(r, 93, "1");
+    return r;
+  };
+  // A labour-rate line: NO 1, its two labour unit prices at their columns.
+  auto labour = [](const char* price) {
+    std::string line = "  1A" + std::string(41, ' ');
+    line.replace(16, 10, Format("%10s", price));
+    line.replace(27, 10, Format("%10s", price));
+    return line;
+  };
+  struct Case {
+    const char* change;
+    bool newFigures;  // the second save differs from the first
+    std::function<void(CDovDoc&)> apply;
+  } cases[] = {
+      {"nothing", false, [](CDovDoc&) {}},
+      {"a quantity", true,
+       [&](CDovDoc& d) {
+         d.currentItem = 1;
+         d.LoadItemRows();
+         d.currentRow = 2;
+         d.PutCurrentRow(priced(1, 2, "7", "50"));
+       }},
+      {"a row of another item, stored", true,
+       [&](CDovDoc& d) {
+         d.StoreItemRows();
+         d.currentItem = 2;
+         d.LoadItemRows();
+         d.PutCurrentRow(priced(2, 1, "9", "25"));
+         d.StoreItemRows();
+         d.currentItem = 1;
+         d.LoadItemRows();
+       }},
+      {"the labour-rate lines", true,
+       [&](CDovDoc& d) {
+         d.labourLines.Set(0, labour("30000"));
+         d.labourCount = 1;
+       }},
+      {"the calculation mode", true, [](CDovDoc& d) { d.CalcMode = d.CalcMode == 1 ? 0 : 1; }},
+      {"the rounding", true, [](CDovDoc& d) { d.CompositeRounding = d.CompositeRounding == 3 ? 1 : 3; }},
+      // Recomputed from the item's 表紙計 row.
+      {"the grand total", false, [](CDovDoc& d) { d.grandTotal = "12345.0"; }},
+      {"the class codes", true, [](CDovDoc& d) { d.EnzanCodeSet.codes[static_cast<int>(EnzanClass::HyousiTotal)] = 0; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    std::string total = Row(1, 3, "total");
+    RowRecord::SetRight(total, 33, std::to_string(1001 + static_cast<int>(EnzanClass::HyousiTotal)));
+    Opened o = Open("again.DOV", EstimateFile({priced(2, 1, "4", "25"), priced(1, 1, "3", "100"),
+                                               priced(1, 2, "2", "50"), total}));
+    ASSERT_TRUE(o.ok);
+    for (int k = 0; k < kEnzanClassCount; ++k) o.doc->EnzanCodeSet.codes[k] = 1001 + k;
+    o.doc->labourLines.Set(0, labour("20000"));
+    o.doc->labourCount = 1;
+    ASSERT_TRUE(o.doc->OnSaveDocument(TempPath("first.DOV")));
+    c.apply(*o.doc);
+    ASSERT_TRUE(o.doc->WriteBackup());
+    const std::string settled = ReadFileBytes(TempPath("againBkUp.DOV"));
+    ASSERT_TRUE(o.doc->OnSaveDocument(TempPath("second.DOV")));
+    EXPECT_EQ(ReadFileBytes(TempPath("second.DOV")), settled);
+    EXPECT_NE(ReadFileBytes(TempPath("first.DOV")) == settled, c.newFigures);
+  }
 }
 
 // A name whose backup name would pass the system's 255 bytes (83 kanji and

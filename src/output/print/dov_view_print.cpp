@@ -32,12 +32,16 @@ std::vector<int> ItemRowCounts(const CDovDoc& d) {
   return counts;
 }
 
-void RecalcItemsWithRows(CDovView& v) {
+bool RecalcItemsWithRows(CDovView& v) {
   CDovDoc* d = v.GetDocument();
-  if (!d) return;
+  if (!d) return false;
   const std::vector<int> counts = ItemRowCounts(*d);
+  bool every = true;
   for (int item = d->itemCount; item >= 1; --item) {
-    if (counts[static_cast<size_t>(item)] == 0) continue;
+    if (counts[static_cast<size_t>(item)] == 0) {
+      every = false;
+      continue;
+    }
     d->currentItem = item;
     v.LoadItemRows();
     d->currentRow = 1;
@@ -45,12 +49,17 @@ void RecalcItemsWithRows(CDovView& v) {
     v.RecalcItem();
     v.StoreItemRows();
   }
+  return every;
 }
 
 void RecalcForOutput(CDovView& v, bool always) {
   CDovDoc* d = v.GetDocument();
   if (!d || (!always && d->recalcNeeded != 1)) return;
-  RecalcItemsWithRows(v);
+  Recalculator* calc = v.Calc();
+  const int said = calc ? calc->MessagesShown() : 0;
+  // Every item recalculated from the last to the first without a word or a
+  // question computed what a settle computes: there is nothing left to settle.
+  if (RecalcItemsWithRows(v) && calc && calc->MessagesShown() == said) d->MarkSettled();
   d->Settle();
   d->recalcNeeded = 0;
 }

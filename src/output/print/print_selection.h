@@ -43,8 +43,9 @@ class CDovView;
 // so that the walks over the estimate pass by items without rows: loading one
 // would give it a row slot, and a report only reads the estimate.
 std::vector<int> ItemRowCounts(const CDovDoc& d);
-// Every item with rows recalculated, the last first, and stored back.
-void RecalcItemsWithRows(CDovView& v);
+// Every item with rows recalculated, the last first, and stored back; true when
+// every item has rows.
+bool RecalcItemsWithRows(CDovView& v);
 // The rows an output reads: when the estimate is marked for it (always: whether
 // marked or not), every item with rows recalculated and the document settled as
 // a reopen settles it, so that the output shows the figures its file holds.
