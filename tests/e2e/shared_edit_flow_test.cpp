@@ -477,6 +477,30 @@ TEST_F(SharedMasterFlowTest, TwoWindowsOfTheMasterKeepEachOthersEdits) {
   ExpectSavedMaster();
 }
 
+// Typing that moves a name's characters along, and a Delete that takes its
+// first one, leave each field as a full drawing draws it: after a save and a
+// click into the other window on the same row (nothing for window 1 to draw
+// again), window 1 shows no ink of the text it showed before.
+TEST_F(SharedMasterFlowTest, TypingIntoANameLeavesNoInkOfItsEarlierText) {
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  ChooseCategory(w1, 1);
+  CtrlS();  // settled: the next save changes no row but those typed into
+  ClickIn(w1, kName, 3);
+  Type("qnk");
+  Key(Qt::Key_Backspace);
+  Type("c");
+  master_[1][2] = "qncＶＶＦケーブル";
+  ClickIn(w1, kName, 4);
+  Key(Qt::Key_Delete);
+  master_[1][3] = "Ｖケーブル";
+  CtrlS();
+  ExpectSavedMaster();
+  ClickIn(w2, kName, 4);
+  ExpectFreshGrid("typing into window 1, a save and a click into window 2", GridWidget(w1));
+}
+
 // The master's 元に戻す (of a 行複写) in one window after the other window made a
 // category and inserted a row there: the snapshot's categories come back in both
 // trees and the file, with no empty category after them.
