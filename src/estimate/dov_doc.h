@@ -236,6 +236,7 @@ class CDovDoc : public CDocument {
   int itemCount = 0;       // highest item number in the slots
   int rowsInItem = 1;      // rows of the current item in WorkingRows
   int undoRowsInItem = 0;
+  int undoCount = 0;       // undo copies taken, so a view knows whether the last was its own
   int currentRow = 1;      // 1-based row of the current item
   int firstVisibleRow = 0;
   int currentScreenRow = 1;

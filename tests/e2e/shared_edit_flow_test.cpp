@@ -424,6 +424,45 @@ TEST_F(SharedEditFlowTest, UndoAfterANewOrInsertedItemKeepsBothWindowsOnTheItems
   EXPECT_EQ(answers_.Pending(), 0u);
 }
 
+// 元に戻す in the window that did not take the snapshot: the cursor comes back
+// onto the item's rows, not to where that window's own earlier row command
+// stood, past the rows the snapshot brings back; what is typed next goes into
+// the row brought back, and no row is made past it.
+TEST_F(SharedEditFlowTest, UndoInTheOtherWindowLeavesTheCursorOnTheRowsItBringsBack) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("undo.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  std::map<int, std::vector<std::string>> want;
+  for (auto& [item, rows] : SavedItems(EstimateFileBytes())) want[item + 1] = Names(rows);
+  // Window 2's own 行挿入 at row 4, undone there.
+  ClickIn(w2, kName, 4);
+  Key(Qt::Key_F3);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  // 項目挿入 in window 1: a new item 1 of one blank row; 行挿入 there (the
+  // snapshot).
+  answers_.Next(ClickMessage("OK", "項目の挿入"));
+  ClickIn(w1, kName, 1);
+  ASSERT_TRUE(Menu(32788));
+  ClickIn(w1, kName, 1);
+  Key(Qt::Key_F3);
+  ASSERT_EQ(doc->rowsInItem, 2);
+  // 元に戻す in window 2 brings back the one blank row, the caret on it.
+  ClickIn(w2, kName, 1);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->rowsInItem, 1);
+  EXPECT_EQ(doc->currentRow, 1);
+  // Typed into the first field of that row.
+  Type("ab\n");
+  want[1] = {""};
+  ExpectGridsShowTheDocument("after 元に戻す in the other window");
+  CtrlS();
+  auto saved = SavedItems(Saved(file));
+  EXPECT_EQ(saved.size(), want.size());
+  for (auto& [item, names] : want) EXPECT_EQ(Names(saved[item]), names) << "item " << item;
+  ASSERT_EQ(saved[1].size(), 1u);
+  EXPECT_NE(saved[1][0].find("ab"), std::string::npos) << "the typing went into the row brought back";
+  ExpectSettledEstimate(file);
+}
+
 class SharedMasterFlowTest : public SharedEditFlowTest {
  protected:
   void SetUp() override {
@@ -475,6 +514,30 @@ TEST_F(SharedMasterFlowTest, TwoWindowsOfTheMasterKeepEachOthersEdits) {
   ExpectGridsShowTheDocument("after 行削除 in the master's other window");
   CtrlS();
   ExpectSavedMaster();
+}
+
+// Typing that moves a name's characters along, and a Delete that takes its
+// first one, leave each field as a full drawing draws it: after a save and a
+// click into the other window on the same row (nothing for window 1 to draw
+// again), window 1 shows no ink of the text it showed before.
+TEST_F(SharedMasterFlowTest, TypingIntoANameLeavesNoInkOfItsEarlierText) {
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  ChooseCategory(w1, 1);
+  CtrlS();  // settled: the next save changes no row but those typed into
+  ClickIn(w1, kName, 3);
+  Type("qnk");
+  Key(Qt::Key_Backspace);
+  Type("c");
+  master_[1][2] = "qncＶＶＦケーブル";
+  ClickIn(w1, kName, 4);
+  Key(Qt::Key_Delete);
+  master_[1][3] = "Ｖケーブル";
+  CtrlS();
+  ExpectSavedMaster();
+  ClickIn(w2, kName, 4);
+  ExpectFreshGrid("typing into window 1, a save and a click into window 2", GridWidget(w1));
 }
 
 // The master's 元に戻す (of a 行複写) in one window after the other window made a

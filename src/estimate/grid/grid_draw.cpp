@@ -36,6 +36,15 @@ void GridView::DrawFieldText(Dc& dc, bool displayForm) {
   fieldGeometry = saved;
 }
 
+// A field drawn over what the window shows: its cell is emptied inside its frame
+// first, as a full drawing fills it, since glyphs reach a pixel or so past the
+// box their text fills; drawn over the last text, they would leave its ink there.
+void GridView::EraseFieldCell(Dc& dc) {
+  if (currentField < 1 || currentField > style.lastFramedField) return;
+  const Rect cell = CellRect(fieldGeometry);
+  dc.FillRect({cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, style.textBack);
+}
+
 void GridView::DrawField() {
   if (suppressFieldDraw || !Host() || !fieldGeometry.visible) return;
   if (doc_) NoteRowDrawn(doc_->CurrentScreenRow(), nullptr);
@@ -44,6 +53,7 @@ void GridView::DrawField() {
   dc.SetTextColor(style.text);
   dc.SetBkColor(style.textBack);
   dc.SetBkTransparent(false);
+  EraseFieldCell(dc);
   DrawFieldText(dc, false);
 }
 
@@ -55,16 +65,19 @@ void GridView::DrawFieldFinal() {
   dc.SetTextColor(style.text);
   dc.SetBkColor(style.textBack);
   dc.SetBkTransparent(false);
+  EraseFieldCell(dc);
   DrawFieldText(dc, true);
 }
 
-void GridView::DrawRowFields(Dc& dc) {
+void GridView::DrawRowFields(Dc& dc, bool erase) {
   const int saved = currentField;
   const FieldGeometry savedGeometry = fieldGeometry;
   const int savedCaret = caretColumn;
   for (int f = 1; f <= roles_.lastGridField; ++f) {
     SelectField(f);
-    if (fieldGeometry.visible) DrawFieldText(dc, true);
+    if (!fieldGeometry.visible) continue;
+    if (erase) EraseFieldCell(dc);
+    DrawFieldText(dc, true);
   }
   currentField = saved;
   fieldGeometry = savedGeometry;
@@ -79,7 +92,7 @@ void GridView::DrawRow() {
   dc.SetTextColor(style.text);
   dc.SetBkColor(style.textBack);
   dc.SetBkTransparent(false);
-  DrawRowFields(dc);
+  DrawRowFields(dc, true);
 }
 
 namespace {

@@ -224,7 +224,8 @@ class GridView : public CView {
   void DrawGridRules(Dc& dc);
   void DrawHeader(Dc& dc);
   void DrawRowRules(Dc& dc);
-  void DrawRowFields(Dc& dc);
+  // erase: each field's cell emptied first (a row drawn over what the window shows).
+  void DrawRowFields(Dc& dc, bool erase = false);
   // Row redraws keep the header and rules: when the hidden column pairs changed
   // since the last whole drawing (a tree choice, cursor home), the whole grid is
   // drawn again.
@@ -417,6 +418,7 @@ class GridView : public CView {
   void SetVScroll(int range);
   Rect CellRect(const FieldGeometry& g) const;
   void DrawFieldText(Dc& dc, bool displayForm);
+  void EraseFieldCell(Dc& dc);
   void ShowCaret();
   void HideCaret();
 
