@@ -21,6 +21,7 @@
 #include "platform/message.h"
 #include "platform/number.h"
 #include "platform/print.h"
+#include "support/source_tree.h"
 #include "platform/profile.h"
 #include "platform/reset.h"
 #include "qt/qt_platform.h"
@@ -134,7 +135,7 @@ TEST(EstimatePrintQtTest, BreakdownPagesLookAsKept) {
     if (r % 3 == 0) f.push_back({19, dov::Cp("既設撤去共")});
     return f;
   });
-  const std::string here = std::string(__FILE__).substr(0, std::string(__FILE__).find_last_of('/'));
+  const std::string here = dovtest::SourceTreeFile("tests/qt");
   const std::string prefix = dovqttest::OutputPath("breakdown_page");
   dovqttest::RunCommand("pdftoppm -r 100 -gray -png '" + pdf + "' '" + prefix + "'");
   const bool update = std::getenv("DOV_UPDATE_GOLDEN") && std::string(std::getenv("DOV_UPDATE_GOLDEN")) == "1";

@@ -9,17 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/source_tree.h"
+
 namespace dovtest {
 
 using WorkbookFacts = std::map<std::string, std::string>;
 
 inline WorkbookFacts ReadWorkbook(const std::string& path) {
-#ifdef DOV_XLSX_READER
-  const std::string script = DOV_XLSX_READER;
-#else
-  std::string here = __FILE__;
-  const std::string script = here.substr(0, here.find_last_of('/')) + "/read_xlsx.py";
-#endif
+  const std::string script = SourceTreeFile("tests/output/excel/read_xlsx.py");
   // Debian's python3 carries python3-openpyxl; another python3 first on PATH may not.
   FILE* probe = std::fopen("/usr/bin/python3", "rb");
   const std::string python = probe ? "/usr/bin/python3" : "python3";
@@ -66,8 +63,7 @@ namespace dovtest {
 // kept in golden/<name>.txt beside this file, so that a faster writer is proven to
 // save the same workbook. DOV_UPDATE_GOLDEN=1 writes the digest instead.
 inline void ExpectWorkbookMatchesGolden(const std::string& path, const std::string& name) {
-  std::string here = __FILE__;
-  here = here.substr(0, here.find_last_of('/'));
+  const std::string here = SourceTreeFile("tests/output/excel");
   const std::string golden = here + "/golden/" + name + ".txt";
   FILE* probe = std::fopen("/usr/bin/python3", "rb");
   const std::string python = probe ? "/usr/bin/python3" : "python3";
