@@ -306,7 +306,6 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   int CsvPastePending = 0;
   int ConvertedPriceCaution = 0;
   int tankaCopyRemarks = 0;  // 備考2もコピー of the last 単価ｺﾋﾟｰ (1 = paste remarks too)
-  int undoTakenHere = 0;     // the document's undo count when this view took its snapshot
   std::string rowMatchKey, masterMatchKey;
   int matchKeysDiffer = 0;
   // Print state the print code sets: the row slot being printed (1-based), the

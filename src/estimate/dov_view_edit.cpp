@@ -87,7 +87,7 @@ void CDovView::SaveUndo() {
   StoreEdits();
   d->undoRowCount = d->rowCount;
   d->undoRowsInItem = d->rowsInItem;
-  undoTakenHere = ++d->undoCount;
+  NoteUndoSnapshot(d->undoCount);
   SaveUndoRows();
   RangeSelection& rs = RangeSelect;
   if (rs.MoveOnPaste == 1) {
@@ -146,11 +146,7 @@ void CDovView::OnEditUndo() {
       // last would come back as a new empty item at the next store).
       itemsChanged = d->itemCount != items;
       d->treeRebuild = 1;
-      // Cursor slot 4 is where this window's own row command stood. When another
-      // window's command took the snapshot, this one's slot is of an older
-      // command, maybe of rows no longer there: the cursor goes to the first row.
-      if (undoTakenHere != d->undoCount) SetSlot(4, GridCursorSlot{});
-      RestoreCursor(4);
+      RestoreUndoCursor(4, d->undoCount);
       const int item = std::clamp(d->currentItem, 1, std::max(d->itemCount, 1));
       d->currentItem = item;
       d->LoadItemRows();

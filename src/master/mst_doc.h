@@ -142,6 +142,7 @@ class MstDoc : public CDocument {
   int MaxCategory = 1;
   int CategoryRowCount = 1;
   int CategoryRowCountUndo = 0;
+  int undoCount = 0;  // undo copies taken, so a view knows whether the last was its own
   int CurRow = 1;
   int ScreenRow = 1;
   int ScrollOffset = 0;

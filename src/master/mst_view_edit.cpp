@@ -289,6 +289,7 @@ void CMstView::PrepareRowCopy() {
   doc->RowCountUndo = doc->RowCount;
   doc->CategoryRowCountUndo = doc->CategoryRowCount;
   SaveUndo();
+  NoteUndoSnapshot(doc->undoCount);
   MstRangeSelection& rs = MstRangeSelect;
   if (rs.MoveOnPaste == 1) {
     const int last = std::min(rs.RangeEndRow, doc->CategoryRowCount);
@@ -341,7 +342,7 @@ void CMstView::OnEditUndo() {
       // The snapshot may predate 新分類, 項目挿入 or 項目削除: the cursor stays
       // within its categories (one past the last would come back as a new empty
       // category at the next store), and the trees list them.
-      RestoreCursor(5);
+      RestoreUndoCursor(5, doc->undoCount);
       const int category = std::clamp(doc->CurCategory, 1, std::max(doc->MaxCategory, 1));
       doc->CurCategory = category;
       doc->LoadCategoryRows();

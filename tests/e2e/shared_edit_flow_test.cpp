@@ -585,6 +585,51 @@ TEST_F(SharedMasterFlowTest, UndoAfterANewCategoryInTheOtherWindowBringsBackNoEm
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
+// The master's 元に戻す in the window that did not take the snapshot: that
+// window stays on the category it shows, the cursor on its first row, not where
+// its own earlier row command stood in another category; what is typed next
+// goes there, and no row is made in that other category.
+TEST_F(SharedMasterFlowTest, UndoInTheOtherWindowLeavesTheCursorOnTheCategoryItShows) {
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  auto* doc = dynamic_cast<dov::MstDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  // 行削除 of category 3's last row in window 2.
+  ChooseCategory(w2, 3);
+  ClickIn(w2, kName, 6);
+  Key(Qt::Key_F4);
+  master_[3].pop_back();
+  // 行複写 of rows 2 and 3 of category 1 in window 1 (the snapshot), pasted at
+  // its row 4.
+  ChooseCategory(w1, 1);
+  answers_.Next(ClickMessage("OK", "行単位で"));
+  ClickIn(w1, kName, 1);
+  ASSERT_TRUE(Menu(32794));
+  ClickIn(w1, kName, 2);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next(ClickMessage("OK", "張り付け"));
+  ClickIn(w1, kName, 3);
+  ClickIn(w1, kName, 4);
+  ASSERT_TRUE(Menu(dov::ID_EDIT_PASTE));
+  ASSERT_EQ(doc->CategoryRowCount, 6);
+  // 元に戻す in window 2, which shows category 1 now.
+  ChooseCategory(w2, 1);
+  ClickIn(w2, kName, 3);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(doc->CurCategory, 1);
+  EXPECT_EQ(doc->CategoryRowCount, 4);
+  EXPECT_EQ(doc->CurRow, 1);
+  Type("Z\n");
+  master_[1][0] = "Z" + master_[1][0];
+  ExpectGridsShowTheDocument("after the master's 元に戻す in the other window");
+  CtrlS();
+  ExpectSavedMaster();
+  EXPECT_EQ(SavedItems(Saved(Path("ﾏｽﾀｰ.mst"))).size(), 3u);
+  ExpectSettledMaster(Path("ﾏｽﾀｰ.mst"));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
 // ---- held edits that leave by another route: a window's close, the master's
 // transfers, and the row calculation a stored number gets
 

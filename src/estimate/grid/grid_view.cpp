@@ -568,6 +568,11 @@ void GridView::RestoreCursor(int slot) {
   doc_->CurrentItem() = s.item;
 }
 
+void GridView::RestoreUndoCursor(int slot, int snapshots) {
+  if (undoTakenHere_ != snapshots) SetSlot(slot, GridCursorSlot{});
+  RestoreCursor(slot);
+}
+
 bool GridView::AppendItemRow() {
   if (!doc_) return false;
   if (doc_->RowsInItem() < roles_.rowsPerItem) {

@@ -184,6 +184,13 @@ class GridView : public CView {
   void RestoreCursor(int slot);
   const GridCursorSlot& Slot(int slot) const;
   void SetSlot(int slot, const GridCursorSlot& value);
+  // 元に戻す's cursor. A command taking the document's undo snapshot notes the
+  // document's count of snapshots; 元に戻す restores cursor slot `slot` (where
+  // that command stood) only in the window that took the current snapshot: in
+  // another window the slot is of an older command, maybe of rows no longer
+  // there, so the cursor goes to the first row of what this window shows.
+  void NoteUndoSnapshot(int& snapshots) { undoTakenHere_ = ++snapshots; }
+  void RestoreUndoCursor(int slot, int snapshots);
   bool AppendItemRow();
   // Cursor home: no horizontal scroll, row 1 on screen row 1, the home field.
   void CursorHome();
@@ -446,6 +453,7 @@ class GridView : public CView {
   ColumnTitleTemplate::Line titles_;
   GridDocAccess* doc_ = nullptr;
   std::vector<GridCursorSlot> slots_;
+  int undoTakenHere_ = 0;  // the document's snapshot count when this window took one
   bool fieldCopyIsNumber_ = false;
   bool fieldCutIsNumber_ = false;
   // The document row the row buffer holds (item 0: none) and what it read then.
