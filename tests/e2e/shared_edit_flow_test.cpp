@@ -1224,6 +1224,69 @@ TEST_F(SharedEditFlowTest, ANumberLeftByAnyRouteIsCalculatedAsEnterCalculatesIt)
   ExpectSettledEstimate(file);
 }
 
+// A number typed and left as the rows scroll from under the caret (the scroll
+// bar's arrow and page, the wheel, the thumb) is calculated there and then, as
+// Enter calculates it; typing into that row in the other window later goes on
+// undisturbed, and the saved file holds what the test typed, settled.
+TEST_F(SharedEditFlowTest, ANumberLeftByScrollingIsCalculatedAsEnterCalculatesIt) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("scrolled.DOV", LongEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  // 拾出数量 of item 1's rows as the steps leave them (the fixture's own elsewhere).
+  std::vector<double> takeOff = Numbers(SavedItems(LongEstimateFileBytes()).at(1), kTakeOff);
+  auto expectCalculated = [&](const std::string& what) {
+    const std::vector<std::string> rows = DocumentItem(*doc, 1);
+    ASSERT_EQ(rows.size(), takeOff.size()) << what;
+    double total = 0;
+    for (size_t i = 0; i + 1 < rows.size(); ++i) {
+      EXPECT_EQ(RowRecord::Number(rows[i], kTakeOff), takeOff[i]) << what << ", row " << i + 1;
+      EXPECT_EQ(RowRecord::Number(rows[i], kQty), takeOff[i]) << what << ", row " << i + 1;
+      const double amount = takeOff[i] * RowRecord::Number(rows[i], kPrice);
+      EXPECT_EQ(RowRecord::Number(rows[i], kAmount), amount) << what << ", row " << i + 1;
+      total += amount;
+    }
+    EXPECT_EQ(RowRecord::Number(rows.back(), kAmount), total) << what << ", 小計";
+  };
+  const struct {
+    const char* what;
+    int screenRow;
+    const char* typed;
+    std::function<void(QWidget*)> scroll;
+  } routes[] = {
+      {"the scroll bar's arrow", 2, "7", [&](QWidget* g) { ScrollStep(g, ScrollRoute::kArrow, true); }},
+      {"the wheel", 3, "25", [&](QWidget* g) { ScrollStep(g, ScrollRoute::kWheel, true); }},
+      {"the scroll bar's page", 1, "9", [&](QWidget* g) { ScrollStep(g, ScrollRoute::kPage, true); }},
+      {"the thumb, upwards", 2, "130", [&](QWidget* g) { DragThumb(g, 2, -30); }},
+  };
+  int lastRow = 0;
+  for (const auto& r : routes) {
+    ClickIn(w1, kTakeOff, r.screenRow);
+    const int row = lastRow = doc->currentRow;
+    Type(r.typed);
+    takeOff[static_cast<size_t>(row - 1)] = std::atof(r.typed);
+    r.scroll(GridWidget(w1));
+    ASSERT_NE(doc->currentRow, row) << r.what << " left the row";
+    expectCalculated(std::string("digits, ") + r.what);
+    ExpectGridsShowTheDocument(r.what);
+  }
+  // Two digits into the last row left so, in the other window (the rows it shows).
+  ClickIn(w2, kName, 1);
+  for (int up = 0; up < 10 && lastRow <= doc->firstVisibleRow; ++up) ScrollStep(GridWidget(w2), ScrollRoute::kArrow, false);
+  ASSERT_GT(lastRow - doc->firstVisibleRow, 0);
+  ClickIn(w2, kTakeOff, lastRow - doc->firstVisibleRow);
+  ASSERT_EQ(doc->currentRow, lastRow);
+  Type("1");
+  Type("3");
+  Key(Qt::Key_Return);
+  takeOff[static_cast<size_t>(lastRow - 1)] = 13;
+  expectCalculated("13 typed in the other window");
+  ExpectGridsShowTheDocument("13 typed in the other window");
+  CtrlS();
+  const auto items = SavedItems(Saved(file));
+  EXPECT_EQ(Numbers(items.at(1), kTakeOff), takeOff);
+  EXPECT_EQ(Names(items.at(1)), Names(SavedItems(LongEstimateFileBytes()).at(1)));
+  ExpectSettledEstimate(file);
+}
+
 // An edit of a later item changes the headings of the earlier items that carry
 // its total (大項目 "A" over item 2, 中項目 "B" over item 3, both in item 1): they
 // and item 1's 小計 follow at once, in the document, on screen and in the file.

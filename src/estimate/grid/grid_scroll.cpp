@@ -35,15 +35,17 @@ Rect MovedRect(GridView& v, int first, int end) {
 }
 }  // namespace
 
+// The rows move under the caret, so its row is left: what was typed there goes
+// in, a number calculated as Enter calculates it (as every way of leaving a row).
 void GridView::ScrollRowUp() {
-  StoreRowBufferIfChanged();
+  CommitPendingEdit();
   if (!Host() || rowsPerPage < 2) return;
   ForgetDrawnRows();
   Host()->ScrollPixels(MovedRect(*this, 2, rowsPerPage), -2 * linePitch);
 }
 
 void GridView::ScrollRowDown() {
-  StoreRowBufferIfChanged();
+  CommitPendingEdit();
   if (!Host() || rowsPerPage < 2) return;
   ForgetDrawnRows();
   Host()->ScrollPixels(MovedRect(*this, 1, rowsPerPage), 2 * linePitch);
