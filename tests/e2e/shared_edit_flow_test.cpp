@@ -1231,7 +1231,7 @@ TEST_F(SharedEditFlowTest, ANumberLeftByAnyRouteIsCalculatedAsEnterCalculatesIt)
 TEST_F(SharedEditFlowTest, ANumberLeftByScrollingIsCalculatedAsEnterCalculatesIt) {
   const auto [file, w1, w2, doc] = OpenInTwoWindows("scrolled.DOV", LongEstimateFileBytes());
   ASSERT_FALSE(HasFailure());
-  // 拾出数量 of item 1's rows as the steps leave them (the fixture's own elsewhere).
+  // 拾出数量 of item 1's rows as the steps leave them.
   std::vector<double> takeOff = Numbers(SavedItems(LongEstimateFileBytes()).at(1), kTakeOff);
   auto expectCalculated = [&](const std::string& what) {
     const std::vector<std::string> rows = DocumentItem(*doc, 1);
