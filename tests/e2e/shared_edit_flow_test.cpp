@@ -481,6 +481,18 @@ class SharedMasterFlowTest : public SharedEditFlowTest {
     auto saved = SavedItems(Saved(Path("ﾏｽﾀｰ.mst")));
     for (auto& [c, names] : master_) EXPECT_EQ(Names(saved[c]), names) << "category " << c;
   }
+  // 行複写 of rows 2 and 3 of category `category` in window `sub`, chosen by
+  // clicks and taken to be pasted (the undo snapshot).
+  void TakeRowCopy(QMdiSubWindow* sub, int category) {
+    ChooseCategory(sub, category);
+    answers_.Next(ClickMessage("OK", "行単位で"));
+    ClickIn(sub, kName, 1);
+    ASSERT_TRUE(Menu(32794));
+    ClickIn(sub, kName, 2);
+    answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+    answers_.Next(ClickMessage("OK", "張り付け"));
+    ClickIn(sub, kName, 3);
+  }
 };
 
 TEST_F(SharedMasterFlowTest, ACancelledPrintLeavesTheGridOnItsRow) {
@@ -556,14 +568,7 @@ TEST_F(SharedMasterFlowTest, UndoAfterANewCategoryInTheOtherWindowBringsBackNoEm
   auto* doc = dynamic_cast<dov::MstDoc*>(ActiveDocument());
   ASSERT_NE(doc, nullptr);
   // 行複写 of rows 2 and 3 of category 3 in window 1 (the snapshot).
-  ChooseCategory(w1, 3);
-  answers_.Next(ClickMessage("OK", "行単位で"));
-  ClickIn(w1, kName, 1);
-  ASSERT_TRUE(Menu(32794));
-  ClickIn(w1, kName, 2);
-  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
-  answers_.Next(ClickMessage("OK", "張り付け"));
-  ClickIn(w1, kName, 3);
+  ASSERT_NO_FATAL_FAILURE(TakeRowCopy(w1, 3));
   // 新分類 in window 2, a row inserted there; 元に戻す in window 2.
   answers_.Next(ClickMessage("OK", "新しい分類を追加します"));
   ClickIn(w2, kName, 1);
@@ -602,14 +607,7 @@ TEST_F(SharedMasterFlowTest, UndoInTheOtherWindowLeavesTheCursorOnTheCategoryItS
   master_[3].pop_back();
   // 行複写 of rows 2 and 3 of category 1 in window 1 (the snapshot), pasted at
   // its row 4.
-  ChooseCategory(w1, 1);
-  answers_.Next(ClickMessage("OK", "行単位で"));
-  ClickIn(w1, kName, 1);
-  ASSERT_TRUE(Menu(32794));
-  ClickIn(w1, kName, 2);
-  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
-  answers_.Next(ClickMessage("OK", "張り付け"));
-  ClickIn(w1, kName, 3);
+  ASSERT_NO_FATAL_FAILURE(TakeRowCopy(w1, 1));
   ClickIn(w1, kName, 4);
   ASSERT_TRUE(Menu(dov::ID_EDIT_PASTE));
   ASSERT_EQ(doc->CategoryRowCount, 6);
