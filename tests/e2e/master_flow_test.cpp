@@ -3,6 +3,7 @@
 // both files saved and read back.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -223,6 +224,23 @@ void AtKeyboard(const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier
   QApplication::processEvents();
 }
 
+// A message box answered as a user does: once it holds the keyboard, Enter
+// (its default button, OK).
+ModalHandler EnterInMessage(const QString& mustContain) {
+  return [mustContain](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+      ADD_FAILURE() << "expected a message box, got " << Describe(modal).toStdString();
+      return false;
+    }
+    EXPECT_TRUE(box->text().contains(mustContain)) << box->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 60000))
+        << "the message did not get the keyboard";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    return true;
+  };
+}
+
 // Waits (at most a minute: a window manager activates windows in its own time)
 // until the find window holds the keyboard in its text box.
 bool KeyboardInFind(dov::qt::TemplateDialog& find) {
@@ -313,7 +331,7 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
     if (row > 30) AtKeyboard("\n");
     ASSERT_NO_FATAL_FAILURE(expectShown(row));
   }
-  answers_.Next(ClickMessage("OK", "終了まで検索しましたが"));
+  answers_.Next(EnterInMessage("終了まで検索しましたが"));
   AtKeyboard("\n");
   Settle();
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
@@ -402,7 +420,8 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterFo
   // Row `row` of category 1 shown at the top of the master, whose window is the
   // active one with its menus and its toolbar's 内訳に送る enabled, the row's 品名
   // framed, and the keyboard still in the find.
-  auto expectMasterForward = [&](int row) {
+  auto expectMasterForward = [&](int row, const char* when) {
+    SCOPED_TRACE(when);
     ASSERT_TRUE(KeyboardInFind(*find)) << "the find window lost the keyboard";
     EXPECT_EQ(mdoc->CurCategory, 1);
     EXPECT_EQ(mdoc->CurRow, row);
@@ -428,7 +447,7 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterFo
   // The first ＣＶ cable; then a click into the estimate's 品名 on its row 4,
   // which takes the keyboard there.
   AtKeyboard("\n");
-  ASSERT_NO_FATAL_FAILURE(expectMasterForward(14));
+  ASSERT_NO_FATAL_FAILURE(expectMasterForward(14, "the first hit"));
   ASSERT_NO_FATAL_FAILURE(BackToMainWindow(window_));
   QTest::mouseClick(estimateGrid, Qt::LeftButton, Qt::NoModifier, FieldPointOf(*Grid(estimateSub), 5, 4));
   Settle();
@@ -439,25 +458,29 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterFo
   // Find Next from the find window: the second, sent by 内訳に送る on the toolbar.
   BackToFind(*find);
   AtKeyboard("\n");
-  ASSERT_NO_FATAL_FAILURE(expectMasterForward(17));
+  ASSERT_NO_FATAL_FAILURE(expectMasterForward(17, "Find Next after a click into the estimate"));
   ASSERT_NO_FATAL_FAILURE(backToMaster());
   ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER)) << "内訳に送る is grey";
   sent.push_back(LongRowText(1, 17));
   EXPECT_EQ(ActiveSub(), estimateSub);
   EXPECT_EQ(QApplication::focusWidget(), estimateGrid);
 
-  // A text found nowhere: the message, the keyboard back in the find, the master
-  // forward again with the row it showed framed; 転送 (編集 menu) sends that row.
+  // A new text shows No.130 (not sent); then a text found nowhere: the message,
+  // answered at the keyboard, the keyboard back in the find and the master
+  // forward with No.130 still framed; 転送 (編集 menu) sends it.
   BackToFind(*find);
   AtKeyboard("a", Qt::ControlModifier);
-  answers_.Next(ClickMessage("OK", "終了まで検索しましたが"));
+  AtKeyboard("No.13\n");
+  ASSERT_NO_FATAL_FAILURE(expectMasterForward(30, "a new text, from the estimate"));
+  AtKeyboard("a", Qt::ControlModifier);
+  answers_.Next(EnterInMessage("終了まで検索しましたが"));
   AtKeyboard("No.999\n");
   Settle();
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
-  ASSERT_NO_FATAL_FAILURE(expectMasterForward(17));
+  ASSERT_NO_FATAL_FAILURE(expectMasterForward(30, "after the message that nothing matched"));
   ASSERT_NO_FATAL_FAILURE(backToMaster());
   ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER)) << "転送 is grey";
-  sent.push_back(LongRowText(1, 17));
+  sent.push_back(LongRowText(1, 30));
 
   // Closing the find (Esc in it) gives the master's grid the keyboard.
   BackToFind(*find);
