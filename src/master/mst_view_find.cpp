@@ -124,11 +124,12 @@ void CMstView::FindByName() {
   RedrawRows();
   LoadRowBuffer();
   FinishCommand();
-  // The find window keeps the keyboard, so Enter there finds the next match and
-  // nothing typed there reaches the master; the grid frames the 品名 of its
-  // current row (the one 内訳に送る and 転送 send) until it takes the focus, and
-  // the caret comes there then.
-  if (Host()) Host()->MarkCell(CellRect(fieldGeometry));
+  // The master comes forward, its window the active one with its menus, toolbar
+  // and commands, while the find window keeps the keyboard: Enter there finds the
+  // next match and nothing typed there reaches the master. The grid frames the
+  // 品名 of its current row (the one 内訳に送る and 転送 send) meanwhile, and the
+  // caret comes there when the user comes back to the master.
+  if (CFrameWnd* frame = GetParentFrame(); frame && frame->GetMainFrame()) frame->GetMainFrame()->BringForward(this);
 }
 
 }  // namespace dov

@@ -319,6 +319,12 @@ void CMDIFrameWnd::ActivateForFocus(CView* view) {
   if (Select(frame)) OnActiveFrameChanged();
 }
 
+void CMDIFrameWnd::BringForward(CView* view) {
+  ActivateForFocus(view);
+  CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
+  if (host_ && frame && active_ == frame && frame->activeView_ == view) host_->FocusView(frame, view);
+}
+
 int CMDIFrameWnd::CurrentMenu() const { return active_ ? active_->MenuId() : defaultMenu_; }
 
 std::string CMDIFrameWnd::WindowTitle() const {

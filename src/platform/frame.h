@@ -50,7 +50,8 @@ class MainFrameHost {
   virtual void DestroyFrameWindow(CFrameWnd* frame) = 0;
   virtual void ActivateFrameWindow(CFrameWnd* frame) = 0;
   virtual void SetFrameTitle(CFrameWnd* frame, const std::string& title) = 0;
-  // Gives the keyboard focus to a pane.
+  // Gives the keyboard focus to a pane; while a modeless window of the program
+  // holds the keyboard, the pane gets it when the user comes back to the main window.
   virtual void FocusView(CFrameWnd* frame, CView* view) = 0;
   virtual void SetMenu(int menuId) = 0;
   virtual void SetTitle(const std::string& title) = 0;
@@ -188,6 +189,13 @@ class CMDIFrameWnd : public CCmdTarget {
   // (OnActivateView): a focus the program gives (the master's transfers) is no
   // activation by the user, whose next one they hear.
   void ActivateForFocus(CView* view);
+  // The program brings view forward: its frame becomes the active frame and the
+  // view its active pane, as the focus makes them, and the view is given the
+  // keyboard. While a modeless window of the program holds the keyboard (the
+  // master's find) the keyboard stays there and comes to the view when the user
+  // comes back to the main window: only then do the active frame and the window
+  // with the keyboard differ.
+  void BringForward(CView* view);
   // The view that last heard OnActivateView(true) and has not heard false since.
   CView* ActivatedView() const { return activatedView_; }
   // Numbers the windows of a document ("title:1", "title:2") when it has several.

@@ -41,9 +41,10 @@ class WindowHost {
   virtual void HideCaret() = 0;
   virtual void SetCaretPos(Point p) = 0;
   virtual Point GetCaretPos() const = 0;
-  // Until the window next gains the focus, the cell is framed while another window
-  // of the program holds the keyboard: the place a modeless window's command
-  // showed (the master's find), where the window has no caret, stays marked.
+  // The cell the caret stands in (an empty rectangle: none), framed while a
+  // modeless window of the program holds the keyboard and this window is the one
+  // it comes back to: a window brought forward without the focus (the master's
+  // find showing its hits) shows, without a caret, where its commands act.
   virtual void MarkCell(const Rect& cell) = 0;
   // Scroll bars show what the window last set; setting them calls no handler.
   virtual void SetScrollRange(ScrollBar bar, int min, int max) = 0;
@@ -54,6 +55,9 @@ class WindowHost {
   virtual void ShowScrollBars() = 0;
   virtual void SetTimer(int id, int milliseconds) = 0;
   virtual void KillTimer(int id) = 0;
+  // The program gives the window the keyboard, and its frame becomes the active
+  // one; while a modeless window of the program holds the keyboard it keeps it,
+  // and this window gets it when the user comes back to the main window.
   virtual void SetFocus() = 0;
   virtual bool HasFocus() const = 0;
   virtual void SetImeOpen(bool open) = 0;

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QStatusTipEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QMimeData>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -97,6 +98,7 @@ MainWindow::MainWindow(CMainFrame* frame, const Rect& rect) : frame_(frame) {
 MainWindow::~MainWindow() { qApp->removeEventFilter(this); }
 
 void MainWindow::Execute(int id) {
+  ComeForwardForUser();
   Dispatch([id] { theApp.RouteCommand(id); });
   UpdateCommandUi();
 }
@@ -487,6 +489,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
     CFrameWnd* frame = nullptr;
     CView* view = nullptr;
     if (PaneOf(watched, frame, view) || (frame = FrameAt(watched))) {
+      ComeForwardForUser();
       Dispatch([this, frame, view] { frame_->ActivateByUser(frame, view); });
       UpdateCommandUi();
     }
@@ -678,6 +681,9 @@ void MainWindow::ActivateFrameWindow(CFrameWnd* frame) {
   if (!sub->isVisible()) sub->show();
   mdi_->setActiveSubWindow(sub);
   --programActivation_;
+  // The commands are the frame's now, also where no event of this window follows
+  // (a frame the master's find brings forward).
+  ScheduleCommandUiUpdate();
 }
 
 void MainWindow::OnSubWindowActivated(QMdiSubWindow* sub) {
@@ -702,13 +708,17 @@ void MainWindow::FocusView(CFrameWnd* frame, CView* view) {
 
 void MainWindow::FocusByProgram(QWidget* w) {
   ++programActivation_;
-  // Focus the program gives while one of its modeless windows is active (the
-  // find window) brings the main window back to the front, as the window
-  // system's focus does.
-  QWidget* active = QApplication::activeWindow();
-  if (active && active != this && !QApplication::activeModalWidget()) activateWindow();
+  // Outside the active window, setFocus only makes w the window's focus widget:
+  // the keyboard comes to it when the window is active again. The widget that was
+  // to have it loses its mark (ViewWidget::MarkedCell) without a focus event.
+  QPointer<QWidget> before = focusWidget();
   w->setFocus(Qt::OtherFocusReason);
+  if (before && before != w && !isActiveWindow()) before->update();
   --programActivation_;
+}
+
+void MainWindow::ComeForwardForUser() {
+  if (!isActiveWindow() && !QApplication::activeModalWidget()) activateWindow();
 }
 
 void MainWindow::Tile() {

@@ -54,6 +54,9 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   // Gives w the keyboard focus for the program. The sub-window activation that Qt
   // makes of it is not the user's: the frame becomes the active one as the focus
   // arrives (CMDIFrameWnd::ActivateForFocus), its views hearing nothing of it.
+  // While a modeless window of the program holds the keyboard (the master's find),
+  // it keeps it: w becomes the widget the keyboard comes back to with the main
+  // window, whose active frame is w's meanwhile (activation without the focus).
   void FocusByProgram(QWidget* w);
   // Texts of the status panes, as shown.
   QString StatusText(int index) const;
@@ -113,6 +116,10 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   // A key press the program's key map gives to the main window (an accelerator, a
   // document window's key, a command key that does nothing) is taken here.
   bool TakeKey(QKeyEvent* e);
+  // The user acts in the main window (a press in it, a command of its menus or
+  // toolbar) while another window of the program holds the keyboard: the main
+  // window comes forward, as a desktop brings a window clicked into.
+  void ComeForwardForUser();
   void OnSubWindowActivated(QMdiSubWindow* sub);
   // Moves the window, and shrinks it where it is larger, so that its frame, title
   // bar included, lies on a screen.

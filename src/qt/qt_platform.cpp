@@ -1,6 +1,7 @@
 #include "qt/qt_platform.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMainWindow>
 #include <QWidget>
 #include <clocale>
@@ -39,6 +40,12 @@ QWidget* DialogParent() {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (qobject_cast<QMainWindow*>(top) && top->isVisible()) return top;
   return nullptr;
+}
+
+QWidget* ModelessWithKeyboard() {
+  auto* dialog = qobject_cast<QDialog*>(QApplication::activeWindow());
+  if (!dialog || !dialog->isVisible() || dialog->isModal() || QApplication::activeModalWidget()) return nullptr;
+  return dialog;
 }
 
 }  // namespace dov::qt

@@ -16,4 +16,10 @@ void InstallQtPlatform();
 // main window.
 QWidget* DialogParent();
 
+// The modeless window of the program that holds the keyboard (the master's find),
+// or null. While there is one, the program's own focus does not take the keyboard
+// from it: the frame the program brings forward is the active one, and its view
+// gets the keyboard when the user comes back to the main window.
+QWidget* ModelessWithKeyboard();
+
 }  // namespace dov::qt

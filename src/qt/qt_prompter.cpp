@@ -2,7 +2,6 @@
 #include "qt/qt_platform.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -15,8 +14,7 @@ Answer QtPrompter::Ask(const std::string& text, Buttons buttons, Icon icon) {
   // A box asked while a modeless window of the program holds the keyboard (the
   // master's find reporting no match) gives the keyboard back to that window when
   // it closes, as a box gives it back to its owner on a desktop.
-  QPointer<QWidget> modeless = qobject_cast<QDialog*>(QApplication::activeWindow());
-  if (modeless && modeless->isModal()) modeless = nullptr;
+  QPointer<QWidget> modeless = ModelessWithKeyboard();
   QMessageBox box(DialogParent());
   QString title = QApplication::applicationDisplayName();
   box.setWindowTitle(title.isEmpty() ? QStringLiteral("dov") : title);

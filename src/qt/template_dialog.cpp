@@ -521,7 +521,13 @@ void TemplateDialog::Closed() {
   if (model_ && model_->Host() == this) model_->AttachHost(nullptr);
   if (model_ && model_->IsModeless()) {
     model_ = nullptr;
+    // A modeless window closing with the keyboard gives it back to the window it
+    // belongs to, as a desktop does: the main window, its keyboard where the
+    // program put it meanwhile.
+    const bool hadKeyboard = ModelessWithKeyboard() == this;
     hide();
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (hadKeyboard && owner && owner->isVisible() && !QApplication::activeModalWidget()) owner->activateWindow();
     deleteLater();
     return;
   }

@@ -1,6 +1,7 @@
 #include "qt/view_widget.h"
 
 #include "qt/main_window.h"
+#include "qt/qt_platform.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -12,6 +13,7 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include "platform/accel.h"
 #include "platform/cp932.h"
@@ -130,6 +132,10 @@ ViewWidget::ViewWidget(CWnd* view, QWidget* parent) : QWidget(parent), view_(vie
   dc_ = std::make_unique<PainterDc>(&image_);
   events_ = std::make_unique<ViewEvents>(view_, [this] { FullDraw(); });
   if (view_) view_->AttachHost(this);
+  // The frame of the marked cell follows the window holding the keyboard.
+  connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] {
+    if (!markedCell_.isNull()) update(MarkRect());
+  });
 }
 
 ViewWidget::~ViewWidget() {
@@ -190,16 +196,20 @@ QRect ViewWidget::CaretRect() const { return QRect(caretPos_.x, caretPos_.y, std
 bool ViewWidget::CaretDrawn() const { return caretExists_ && caretShown_ && hasFocus(); }
 
 QRect ViewWidget::MarkedCell() const {
-  return cellMarked_ && !hasFocus() && !isActiveWindow() ? markedCell_ : QRect();
+  const bool keyboardComesBackHere = !hasFocus() && window()->focusWidget() == this && ModelessWithKeyboard();
+  return keyboardComesBackHere ? markedCell_ : QRect();
 }
 
 QRect ViewWidget::MarkRect() const { return markedCell_.adjusted(-2, -2, 2, 2); }
 
 void ViewWidget::MarkCell(const Rect& cell) {
-  if (cellMarked_) update(MarkRect());
-  cellMarked_ = true;
-  markedCell_ = QRect(QPoint(cell.left, cell.top), QPoint(cell.right - 1, cell.bottom - 1));
-  update(MarkRect());
+  const QRect marked = cell.Width() > 0 && cell.Height() > 0
+                           ? QRect(QPoint(cell.left, cell.top), QPoint(cell.right - 1, cell.bottom - 1))
+                           : QRect();
+  if (marked == markedCell_) return;
+  if (!MarkedCell().isNull()) update(MarkRect());
+  markedCell_ = marked;
+  if (!MarkedCell().isNull()) update(MarkRect());
 }
 
 void ViewWidget::CreateCaret(int width, int height) {
@@ -473,9 +483,6 @@ bool ViewWidget::event(QEvent* e) {
       return true;
     }
   }
-  // A marked cell shows only while the program's window is not the active one.
-  if ((e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) && cellMarked_)
-    update(MarkRect());
   return QWidget::event(e);
 }
 
@@ -584,8 +591,7 @@ void ViewWidget::wheelEvent(QWheelEvent* e) {
 }
 
 void ViewWidget::focusInEvent(QFocusEvent*) {
-  if (cellMarked_) update(MarkRect());
-  cellMarked_ = false;
+  if (!markedCell_.isNull()) update(MarkRect());
   if (events_) events_->Focus(true);
   caretPhase_ = true;
   update();

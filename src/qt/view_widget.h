@@ -1,8 +1,8 @@
 // The widget that hosts a view (any CWnd-derived grid view): a persistent backing
 // image that immediate drawing goes into and a full draw renders by the view's
 // OnDraw; paintEvent only copies it and draws the caret (while focused), the frame
-// of a cell marked while another window of the program holds the keyboard, and the
-// input method's pre-edit text at the caret. Scroll bars report the framework's codes
+// of the caret's cell while a modeless window of the program holds the keyboard
+// that comes back here, and the input method's pre-edit text at the caret. Scroll bars report the framework's codes
 // and then show what the view set; timers are QTimers; keys become virtual keys and
 // CP932 OnChar bytes; committed input-method text becomes OnChar bytes.
 #pragma once
@@ -40,8 +40,9 @@ class ViewWidget : public QWidget, public WindowHost {
   // The widget's pre-edit text (input method), UTF-8.
   QString PreeditText() const { return preedit_; }
   bool CaretDrawn() const;
-  // The cell MarkCell framed, while another window of the program (the master's
-  // find) holds the keyboard; an empty rectangle when none is.
+  // The cell MarkCell named, framed while a modeless window of the program (the
+  // master's find) holds the keyboard and this widget is the one it comes back to
+  // with the main window; an empty rectangle otherwise.
   QRect MarkedCell() const;
   // What the input method asks: the caret rectangle, whether it is enabled, the font.
   QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -113,8 +114,7 @@ class ViewWidget : public QWidget, public WindowHost {
   bool barsShown_ = false;  // ShowScrollBars: shown even while a range is empty
   std::map<int, QTimer*> timers_;
   bool caretExists_ = false, caretShown_ = false, caretPhase_ = true;
-  bool cellMarked_ = false;  // MarkCell, until the focus comes
-  QRect markedCell_;
+  QRect markedCell_;  // MarkCell's cell; null when none
   int caretW_ = 0, caretH_ = 0;
   Point caretPos_;
   QTimer* blink_;

@@ -3,8 +3,10 @@
 // both files saved and read back.
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QSplitter>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -222,6 +224,23 @@ void AtKeyboard(const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier
   QApplication::processEvents();
 }
 
+// A message box answered as a user does: once it holds the keyboard, Enter
+// (its default button, OK).
+ModalHandler EnterInMessage(const QString& mustContain) {
+  return [mustContain](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+      ADD_FAILURE() << "expected a message box, got " << Describe(modal).toStdString();
+      return false;
+    }
+    EXPECT_TRUE(box->text().contains(mustContain)) << box->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 60000))
+        << "the message did not get the keyboard";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    return true;
+  };
+}
+
 // Waits (at most a minute: a window manager activates windows in its own time)
 // until the find window holds the keyboard in its text box.
 bool KeyboardInFind(dov::qt::TemplateDialog& find) {
@@ -312,7 +331,7 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
     if (row > 30) AtKeyboard("\n");
     ASSERT_NO_FATAL_FAILURE(expectShown(row));
   }
-  answers_.Next(ClickMessage("OK", "終了まで検索しましたが"));
+  answers_.Next(EnterInMessage("終了まで検索しましたが"));
   AtKeyboard("\n");
   Settle();
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
@@ -358,6 +377,126 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   Key(Qt::Key_S, Qt::ControlModifier);
   std::vector<std::string> want = LongItem1Texts();
   want.insert(want.begin() + 1, sent.begin(), sent.end());
+  EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(Path("long.DOV")), 1), want);
+  ExpectSettledEstimate(Path("long.DOV"));
+}
+
+// The user comes back to the main window as a desktop brings it: the window
+// comes forward with the keyboard where it left it, nothing else chosen.
+void BackToMainWindow(QWidget* window) {
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 60000))
+      << "the main window did not come forward";
+  QApplication::processEvents();
+}
+
+// The find used beside an estimate, as a user goes back and forth: a click into
+// the estimate between two Find Next. Each search brings the master forward (its
+// window the active one, with its menus and toolbar) while the find keeps the
+// keyboard, and the grid frames the row 内訳に送る sends, also after a search
+// that found nothing; the estimate gets the rows sent, where its cursor was.
+TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterForward) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+  WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
+  const std::string masterBytes = LongMasterFileBytes();
+  ASSERT_TRUE(Open(Path("long.DOV")));
+  QMdiSubWindow* estimateSub = ActiveSub();
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* masterSub = ActiveSub();
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  dov::CFrameWnd* masterFrame = ActiveFrame();
+  dov::qt::ViewWidget* grid = GridWidget(masterSub);
+  dov::qt::ViewWidget* estimateGrid = GridWidget(estimateSub);
+  dov::MstDoc* mdoc = master->GetDocument();
+  QToolButton* send = window_->CommandButton(dov::ID_MASTER_TRANSFER);
+  ASSERT_NE(send, nullptr);
+  dov::qt::TemplateDialog* find = OpenFind("22sq-3C");
+  ASSERT_NE(find, nullptr) << "no find window";
+  ASSERT_TRUE(KeyboardInFind(*find));
+  // The 品名 of the master's screen row 1, where a found row stands.
+  const QPoint name = FieldPointOf(*master, 5, 1);
+  const QPoint caretPoint(name.x() - master->cellWidth, name.y() - master->linePitch / 2);
+  // Row `row` of category 1 shown at the top of the master, whose window is the
+  // active one with its menus and its toolbar's 内訳に送る enabled, the row's 品名
+  // framed, and the keyboard still in the find.
+  auto expectMasterForward = [&](int row, const char* when) {
+    SCOPED_TRACE(when);
+    ASSERT_TRUE(KeyboardInFind(*find)) << "the find window lost the keyboard";
+    EXPECT_EQ(mdoc->CurCategory, 1);
+    EXPECT_EQ(mdoc->CurRow, row);
+    EXPECT_EQ(mdoc->ScrollOffset, row - 1);
+    EXPECT_EQ(master->currentField, 5);
+    EXPECT_EQ(ActiveFrame(), masterFrame) << "the master's window is not the active one";
+    EXPECT_EQ(window_->MdiArea()->currentSubWindow(), masterSub);
+    EXPECT_EQ(window_->MenuId(), dov::IDR_MSTSPLIT);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return send->isEnabled(); }, 5000)) << "内訳に送る is grey";
+    EXPECT_TRUE(grid->MarkedCell().contains(caretPoint)) << "the row 内訳に送る sends is not framed";
+    EXPECT_TRUE(estimateGrid->MarkedCell().isNull());
+  };
+  // Back in the main window (a click on its toolbar or menu bar brings it), the
+  // keyboard is in the master's grid and the master's commands apply.
+  auto backToMaster = [&] {
+    ASSERT_NO_FATAL_FAILURE(BackToMainWindow(window_));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(ActiveFrame(), masterFrame);
+    EXPECT_TRUE(grid->MarkedCell().isNull());
+  };
+  std::vector<std::string> sent;
+
+  // The first ＣＶ cable; then a click into the estimate's 品名 on its row 4,
+  // which takes the keyboard there.
+  AtKeyboard("\n");
+  ASSERT_NO_FATAL_FAILURE(expectMasterForward(14, "the first hit"));
+  ASSERT_NO_FATAL_FAILURE(BackToMainWindow(window_));
+  QTest::mouseClick(estimateGrid, Qt::LeftButton, Qt::NoModifier, FieldPointOf(*Grid(estimateSub), 5, 4));
+  Settle();
+  ASSERT_EQ(ActiveSub(), estimateSub);
+  ASSERT_TRUE(estimateGrid->hasFocus());
+  EXPECT_FALSE(send->isEnabled());
+
+  // Find Next from the find window: the second, sent by 内訳に送る on the toolbar.
+  BackToFind(*find);
+  AtKeyboard("\n");
+  ASSERT_NO_FATAL_FAILURE(expectMasterForward(17, "Find Next after a click into the estimate"));
+  ASSERT_NO_FATAL_FAILURE(backToMaster());
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER)) << "内訳に送る is grey";
+  sent.push_back(LongRowText(1, 17));
+  EXPECT_EQ(ActiveSub(), estimateSub);
+  EXPECT_EQ(QApplication::focusWidget(), estimateGrid);
+
+  // A new text shows No.130 (not sent); then a text found nowhere: the message,
+  // answered at the keyboard, the keyboard back in the find and the master
+  // forward with No.130 still framed; 転送 (編集 menu) sends it.
+  BackToFind(*find);
+  AtKeyboard("a", Qt::ControlModifier);
+  AtKeyboard("No.13\n");
+  ASSERT_NO_FATAL_FAILURE(expectMasterForward(30, "a new text, from the estimate"));
+  AtKeyboard("a", Qt::ControlModifier);
+  answers_.Next(EnterInMessage("終了まで検索しましたが"));
+  AtKeyboard("No.999\n");
+  Settle();
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_NO_FATAL_FAILURE(expectMasterForward(30, "after the message that nothing matched"));
+  ASSERT_NO_FATAL_FAILURE(backToMaster());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER)) << "転送 is grey";
+  sent.push_back(LongRowText(1, 30));
+
+  // Closing the find (Esc in it) gives the master's grid the keyboard.
+  BackToFind(*find);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 60000));
+  EXPECT_EQ(ActiveFrame(), masterFrame);
+
+  // The master is unmodified and its file untouched; the estimate's item 1 has
+  // the rows sent where its cursor stood (row 4).
+  EXPECT_FALSE(mdoc->IsModified());
+  EXPECT_EQ(dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst")), masterBytes);
+  ClickIn(estimateSub, 5, 1);
+  ASSERT_EQ(ActiveSub(), estimateSub);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  std::vector<std::string> want = LongItem1Texts();
+  want.insert(want.begin() + 3, sent.begin(), sent.end());
   EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(Path("long.DOV")), 1), want);
   ExpectSettledEstimate(Path("long.DOV"));
 }

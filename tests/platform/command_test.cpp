@@ -237,6 +237,19 @@ TEST_F(CommandRouteTest, TheWindowTakingTheFocusIsActiveAndItsViewHearsOnlyTheUs
   main_.ActivateByUser(fb, nullptr);
   EXPECT_EQ(g_activations, (std::vector<std::pair<CView*, bool>>{{a, false}, {b, true}}));
   EXPECT_EQ(g_log, (std::vector<std::string>{"view:40001", "view:40000"}));
+
+  // The program brings A forward (a modeless window's search shows its result
+  // there): A is the active window and its view the one given the keyboard,
+  // which the window system keeps in a modeless window holding it; no view hears
+  // of it.
+  g_activations.clear();
+  Dispatch([&] { main_.BringForward(a); });
+  EXPECT_EQ(main_.MDIGetActive(), fa);
+  EXPECT_EQ(fa->GetActiveView(), a);
+  EXPECT_EQ(host_.focused, a);
+  EXPECT_TRUE(app_.RouteCommand(40000));
+  EXPECT_FALSE(app_.RouteCommand(40001));
+  EXPECT_TRUE(g_activations.empty());
 }
 
 TEST_F(CommandRouteTest, SecondWindowOnADocumentNumbersTitles) {

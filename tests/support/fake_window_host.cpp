@@ -29,7 +29,6 @@ void FakeWindowHost::Resize(int width, int height) {
 void FakeWindowHost::GiveFocus() {
   if (focused_) return;
   focused_ = true;
-  marked_ = false;
   events_.Focus(true);
 }
 

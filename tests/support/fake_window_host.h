@@ -62,8 +62,8 @@ class FakeWindowHost : public dov::WindowHost {
   const Caret& caret() const { return caret_; }
   // The caret is drawn only while it exists, is shown and the view has the focus.
   bool CaretVisible() const { return caret_.exists && caret_.shown && focused_; }
-  // A cell marked (MarkCell) and framed, as while another window of the program
-  // holds the keyboard.
+  // The caret's cell (MarkCell) framed, as while a modeless window of the program
+  // holds the keyboard that comes back to this window.
   bool CellMarked() const { return marked_ && !focused_; }
   const dov::Rect& markedCell() const { return markedCell_; }
   const Bar& bar(dov::ScrollBar b) const { return b == dov::ScrollBar::kVertical ? vbar_ : hbar_; }
@@ -92,7 +92,7 @@ class FakeWindowHost : public dov::WindowHost {
   void SetCaretPos(dov::Point p) override;
   dov::Point GetCaretPos() const override { return caret_.pos; }
   void MarkCell(const dov::Rect& cell) override {
-    marked_ = true;
+    marked_ = cell.Width() > 0 && cell.Height() > 0;
     markedCell_ = cell;
   }
   void SetScrollRange(dov::ScrollBar bar, int min, int max) override;

@@ -92,6 +92,7 @@ void GridView::TakeFontMetrics(Dc& dc, bool withLinePitch) {
 void GridView::SetFieldCaret() {
   if (!Host()) return;
   Host()->SetCaretPos({(fieldGeometry.x + caretColumn) * cellWidth, fieldGeometry.textLine * linePitch});
+  Host()->MarkCell(fieldGeometry.visible ? CellRect(fieldGeometry) : Rect{});
 }
 
 void GridView::CreateGridCaret() {
