@@ -7,6 +7,7 @@
 #include "platform/doctemplate.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "totals/messages.h"
@@ -78,7 +79,7 @@ std::string DefaultTextFileName(const std::string& documentPath) {
     const size_t dot = name.find_last_of('.');
     const size_t slash = name.find_last_of('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
-    name += ".TXT";
+    return PathWithinNameLimit(name, ".TXT");
   }
   return name;
 }
