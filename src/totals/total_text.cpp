@@ -7,6 +7,7 @@
 #include "platform/doctemplate.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
+#include "platform/framework_messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -94,8 +95,13 @@ bool WriteTotalText(CTotalDoc& doc, const std::string& path) {
       }
     }
   }
-  if (path.empty() || SamePath(path, doc.GetPathName()) || !WriteFileAtomic(path, TotalTextBytes(doc))) {
-    MessageBox(totalmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
+  if (!path.empty() && SamePath(path, doc.GetPathName())) {
+    MessageBox(afxmsg::FileFailure(totalmsg::kCannotCreate, path, totalmsg::kOwnFile.Text()), Buttons::kOk,
+               Icon::kWarning);
+    return false;
+  }
+  if (path.empty() || !WriteFileAtomic(path, TotalTextBytes(doc))) {
+    MessageBox(afxmsg::FileFailure(totalmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
     return false;
   }
   return true;

@@ -21,7 +21,8 @@ std::string TotalTextLines(const std::string& row);
 // the file system takes); "集計表.TXT" in the program folder for an unsaved document.
 std::string DefaultTextFileName(const std::string& documentPath);
 
-// Writes the text to path (atomically); false after "ファイルが作成できません。".
+// Writes the text to path (atomically); false after "ファイルが作成できません。" with
+// the file and the reason (the system's, or that it is the totals file itself).
 bool WriteTotalText(CTotalDoc& doc, const std::string& path);
 
 }  // namespace dov

@@ -21,6 +21,7 @@
 #include "output/excel/excel_dialogs.h"
 #include "output/excel/xlsx_reader.h"
 #include "output/print/print_dialogs.h"
+#include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/document.h"
@@ -483,6 +484,44 @@ TEST_F(FileNamesFlowTest, TheConversionTakesEveryEstimateTheProgramSaves) {
     Convert(folder + "/" + c.Name(".DOV"), c.entry, c.Taken());
     EXPECT_EQ(totals->FileBytes(), c.Taken() ? reference : other);
   }
+}
+
+// A file that cannot be created is named with the system's reason, below the
+// export's own sentence, and nothing is written: a path longer than the system
+// takes (テキストファイル出力), a folder that is not there (集計表テキストファイル出力)
+// and a full disk (EXCEL出力).
+TEST_F(FileNamesFlowTest, AFailedCreateNamesTheFileAndWhy) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("見積.DOV"), EstimateFileBytes());
+  const std::string folder = Path("出力");
+  fs::create_directories(folder);
+  std::string deep = folder;
+  while (deep.size() < 4200) deep += "/" + NameOfLength("階", 200, "");
+  const std::string tooLong = deep + "/内訳.TXT", missing = folder + "/無い/集計.TXT", full = folder + "/満杯.XLSX";
+  const QString sentence = QString::fromUtf8("ファイルが作成できません。\n");
+
+  ASSERT_TRUE(Open(Path("見積.DOV")));
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { PasteInto(d, dov::print_dialog_ids::IDC_PATH, Q(tooLong)); }));
+  answers_.Next(ClickMessage("OK", sentence + Q(tooLong) + QString::fromUtf8(" : ファイル名が長すぎます。")));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32808));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    PasteInto(d, dov::excel_ids::kPath, Q(full));
+    dov::SetWriteFailureAfter(0);
+  }));
+  answers_.Next(ClickMessage("OK", sentence + Q(full) + QString::fromUtf8(" : ディスクの空き領域が足りません。")));
+  ASSERT_TRUE(Menu(dov::ID_EXCEL_OUTPUT));
+  dov::SetWriteFailureAfter(-1);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  ASSERT_TRUE(BuildTotals(Path("見積.DOV")));
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { TypeInto(d, dov::CTtextDialog::IDC_NAME, Q(missing)); }));
+  answers_.Next(ClickMessage("OK", sentence + Q(missing) + QString::fromUtf8(" : ファイルまたはフォルダーが見つかりません。")));
+  ASSERT_TRUE(Menu(32808));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(Listing(folder), std::vector<std::string>()) << "nothing written";
 }
 
 // A name whose bytes are no UTF-8 (written under another system) cannot be carried

@@ -49,12 +49,14 @@ TEST_F(TotalsTest, TextFileIsWrittenWholeAndNeverOverTheTotalsFile) {
   EXPECT_EQ(proposed.rfind(TempPath(std::string(240, 'a')), 0), 0u) << proposed;
   EXPECT_TRUE(proposed.ends_with(".TXT")) << proposed;
 
-  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません");
+  // A failed create names the file and why.
+  prompter_.Expect(dov::Answer::kOk,
+                   "ファイルが作成できません。\n" + TempPath("no/such/folder/t.TXT") + " : ファイルまたはフォルダーが見つかりません。");
   EXPECT_FALSE(dov::WriteTotalText(doc, TempPath("no/such/folder/t.TXT")));
   // Never over the totals file itself.
   ASSERT_TRUE(doc.DoSave(TempPath("a.ttl")));
   const std::string saved = ReadFileBytes(TempPath("a.ttl"));
-  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません");
+  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + TempPath("a.ttl") + " : この集計表のファイルです。");
   EXPECT_FALSE(dov::WriteTotalText(doc, TempPath("a.ttl")));
   EXPECT_EQ(ReadFileBytes(TempPath("a.ttl")), saved);
 }
