@@ -161,7 +161,7 @@ OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data, uint6
   }
   if (MessageBox(path + msg::kAdressNoFile.Text(), Buttons::kOkCancel) != Answer::kOk) return OpenResult::kMissing;
   if (!CreateEmptyFile(path)) {
-    MessageBox(msg::kAdressCannotCreate);
+    MessageBox(afxmsg::FileFailure(msg::kAdressCannotCreate, path, LastFileError()));
     return OpenResult::kMissing;
   }
   return OpenResult::kCreated;

@@ -443,7 +443,7 @@ void CsvReadDialog::DoDataExchange(CDataExchange& dx) {
     DDV_MaxChars(dx, columns[static_cast<size_t>(k)], 2);
   }
   DDX_Text(dx, IDC_PATH, path);
-  DDV_MaxChars(dx, path, 120);
+  DDV_FileName(dx, path);
   if (!master_) {
     DDX_Text(dx, IDC_CATEGORY, category);
     DDV_MaxChars(dx, category, 4);

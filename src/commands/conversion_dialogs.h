@@ -217,7 +217,7 @@ class CsvReadDialog : public CDialog {
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
   void OnOK() override;
-  std::string path;                 // at most 120 bytes
+  std::string path;                 // a name the file system holds (DDV_FileName)
   std::array<std::string, 6> columns;  // combos 1015..1020 (master: 1015..1019)
   std::string category;             // estimate only, at most 4 bytes
   int detail = 1;

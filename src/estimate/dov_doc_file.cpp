@@ -7,6 +7,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
+#include "platform/framework_messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
@@ -284,7 +285,7 @@ bool CDovDoc::WriteBackup() {
   if (w.Finish() && file.Commit()) return true;
   if (!backupFailureReported_) {
     backupFailureReported_ = true;
-    MessageBox(FormatMessage(msg::kBackupFailed, {path}), Buttons::kOk, Icon::kWarning);
+    MessageBox(afxmsg::FileFailure(msg::kBackupFailed, path, LastFileError()), Buttons::kOk, Icon::kWarning);
   }
   return false;
 }

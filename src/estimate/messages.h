@@ -18,7 +18,7 @@ inline const Message kOldLongLayout{
 inline const Message kIrreversible{"実行すると元には戻りません。"};
 inline const Message kNotOpened{"変換を中止しました。ファイルは開いていません。"};
 inline const Message kItemPastLimit{"項目番号が上限を超える行があります。"};
-inline const Message kBackupFailed{"バックアップファイル %1 が作成できません。"};
+inline const Message kBackupFailed{"バックアップファイルが作成できません。"};
 
 // Settings files read when an estimate is created.
 inline const Message kNoLabourList{"デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。"};

@@ -43,14 +43,16 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // The folders are the file system's own business, and a character outside CP932
 // spells six bytes inside the program but its own length on the disk.
 size_t LimitedSize(std::string_view text, uint32_t style) {
-  return style & kStylePath ? NativePath(FileNameOf(text)).size() : text.size();
+  return style & kStylePath ? StoredNameLength(text) : text.size();
 }
 
 // What an edit box with a byte limit keeps of an edit that would overflow it: the
 // typed or pasted part is cut to the room left, the text around it stays, so typing
-// into a full box changes nothing.
+// into a full box changes nothing. A path box keeps every edit whole: a name cut
+// where it was typed or pasted (its extension lost) would name another file, so
+// its OK refuses a name that is too long instead.
 std::string FitEdit(std::string_view old, std::string_view typed, size_t limit, uint32_t style) {
-  if (LimitedSize(typed, style) <= limit) return std::string(style & kStylePath ? typed : CutAtBoundary(typed, limit));
+  if (style & kStylePath || typed.size() <= limit) return std::string(typed);
   // The unchanged head, whole characters only.
   size_t head = 0;
   while (head < typed.size()) {
@@ -66,19 +68,6 @@ std::string FitEdit(std::string_view old, std::string_view typed, size_t limit, 
       tail = b;
       break;
     }
-  }
-  if (style & kStylePath) {
-    // The typed characters that fit, whole (an escape too); a name already past the
-    // limit takes none, and the text around them stays as it was.
-    std::string fitted(typed.substr(0, head));
-    const std::string_view rest = typed.substr(tail);
-    for (size_t b = head; b < tail;) {
-      const size_t step = std::min(CharLengthAt(typed, b), tail - b);
-      if (LimitedSize(fitted + std::string(typed.substr(b, step)) + std::string(rest), style) > limit) break;
-      fitted += typed.substr(b, step);
-      b += step;
-    }
-    return fitted += rest;
   }
   const size_t kept = head + (typed.size() - tail);
   if (kept > limit) return std::string(CutAtBoundary(typed, limit));
@@ -969,6 +958,14 @@ void DDV_MaxChars(CDataExchange& dx, const std::string& value, int maxBytes) {
   const ControlState* control = dx.Dialog().State(dx.LastControl());
   if (LimitedSize(value, control ? control->control->style : 0) > static_cast<size_t>(std::max(maxBytes, 0))) {
     ShowExchangeMessage(FormatMessage(kStringSize, {Format("%d", maxBytes)}));
+    dx.Fail();
+  }
+}
+
+void DDV_FileName(CDataExchange& dx, const std::string& value) {
+  if (dx.Failed() || !dx.IsSaving()) return;
+  if (StoredNameLength(value) > kFileNameMax) {
+    ShowExchangeMessage(FormatMessage(kStringSize, {Format("%d", static_cast<int>(kFileNameMax))}));
     dx.Fail();
   }
 }

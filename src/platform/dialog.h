@@ -57,7 +57,7 @@ enum ControlStyle : uint32_t {
   kStyleNoTabStop = 1u << 11,  // not reached by Tab
   kStyleVScroll = 1u << 12,    // edit or list with a vertical scroll bar
   kStyleIcon = 1u << 13,       // static showing the program's icon
-  kStylePath = 1u << 14,       // edit holding a file name: what is typed is kept whole
+  kStylePath = 1u << 14,       // edit holding a file's path: what is typed or pasted is kept whole
 };
 
 // A rectangle in dialog units, as resource scripts give it.
@@ -369,6 +369,11 @@ void DDX_LBIndex(CDataExchange& dx, int id, int& index);
 // After a DDX_Text or DDX_CBString of the control: loading limits typing to maxBytes
 // CP932 bytes; saving refuses a longer text with "%1 文字以内で入力してください。".
 void DDV_MaxChars(CDataExchange& dx, const std::string& value, int maxBytes);
+// After a DDX_Text of a path box (kStylePath): saving refuses a path whose name
+// after the last folder is longer than the file system stores (kFileNameMax bytes
+// as stored) with "%1 文字以内で入力してください。". Nothing typed or pasted into the
+// box is cut: the user sees the whole name and shortens it.
+void DDV_FileName(CDataExchange& dx, const std::string& value);
 // Saving refuses a value outside [min, max] with "%1 から %2 までの整数を入力してください。".
 void DDV_MinMaxInt(CDataExchange& dx, int value, int min, int max);
 // Saving refuses a value outside [min, max] with "%1 から %2 までの数値を入力してください。"

@@ -89,6 +89,7 @@ std::string ReadFailure(const Message& sentence, const std::string& path, int er
 }
 
 std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason) {
+  if (path.empty()) return sentence.Text();
   return FormatMessage(kFailureLine, {sentence.Text(), path, reason});
 }
 

@@ -18,6 +18,8 @@ extern const Message kAskToSave;  // %1: the document's path or title
 std::string SystemErrorText(int error);
 // The framework's sentence, then the file's path and the system's reason on a
 // second line ("ドキュメントを保存することに失敗しました。" / "<path> : <reason>").
+// Every file the program cannot open, create or write is reported so. An empty
+// path names no file: the sentence stands alone.
 std::string FileFailure(const Message& sentence, const std::string& path, int error);
 // The message for a file that could not be read: the kind's sentence as it
 // stands for a file that is missing or unreadable, with the path and the reason

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +25,8 @@ std::string_view FileNameOf(std::string_view path) {
   }
   return path.substr(start);
 }
+
+size_t StoredNameLength(std::string_view path) { return NativePath(FileNameOf(path)).size(); }
 
 namespace fs = std::filesystem;
 
@@ -66,12 +69,13 @@ std::string NameMark(std::string_view name) {
 }
 
 namespace {
-// The longest name the file system takes in the folder of a native path.
+// The longest name the file system takes in the folder of a native path; a name
+// the program makes up is never longer than the path boxes take.
 size_t NameLimit(const std::string& nativePath) {
   const size_t slash = nativePath.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : nativePath.substr(0, slash);
   const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-  return limit > 0 ? static_cast<size_t>(limit) : 255;
+  return limit > 0 ? std::min(static_cast<size_t>(limit), kFileNameMax) : kFileNameMax;
 }
 }  // namespace
 

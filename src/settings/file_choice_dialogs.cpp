@@ -36,8 +36,6 @@ const FileChoiceSpec kHyousiChange{182, "表紙ﾌｧｲﾙ一時切り替え", 
 
 namespace {
 
-constexpr int kMaxPath = 120;
-
 DialogTemplate BuildTemplate(const FileChoiceSpec& spec) {
   DialogTemplate t = dlg::GothicTemplate(spec.resourceId, Cp(spec.caption), 10, 227, 74);
   auto& c = t.controls;
@@ -119,7 +117,7 @@ CFileChoiceDialog::CFileChoiceDialog(const FileChoiceSpec& spec) : CDialog(FileC
 
 void CFileChoiceDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Text(dx, spec_.pathId, Path);
-  DDV_MaxChars(dx, Path, kMaxPath);
+  DDV_FileName(dx, Path);
 }
 
 std::string CFileChoiceDialog::InForcePath() const {

@@ -34,7 +34,7 @@ class CFileChoiceDialog : public CDialog {
  public:
   explicit CFileChoiceDialog(const FileChoiceSpec& spec);
 
-  std::string Path;  // the path box, at most 120 characters
+  std::string Path;  // the path box: a name the file system holds (DDV_FileName)
 
   const FileChoiceSpec& Spec() const { return spec_; }
   void DoDataExchange(CDataExchange& dx) override;

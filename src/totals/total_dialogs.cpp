@@ -62,7 +62,7 @@ CSyuukeiDialog::CSyuukeiDialog() : CDialog(SyuukeiTemplate()) {
 
 void CSyuukeiDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Text(dx, IDC_PATH, path);
-  DDV_MaxChars(dx, path, 120);
+  DDV_FileName(dx, path);
   DDX_Check(dx, IDC_SPLIT, split);
 }
 
@@ -88,7 +88,7 @@ CTtextDialog::CTtextDialog(const CTotalDoc* doc) : CDialog(TtextTemplate()), doc
 
 void CTtextDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Text(dx, IDC_NAME, name);
-  DDV_MaxChars(dx, name, 256);
+  DDV_FileName(dx, name);
 }
 
 void CTtextDialog::OnShowWindow(bool /*show*/) {

@@ -20,7 +20,7 @@ class CSyuukeiDialog : public CDialog {
   void OnBrowse();
   void OnSplitCheck();
 
-  std::string path;  // at most 120 characters
+  std::string path;  // a name the file system holds (DDV_FileName)
   int split = 0;     // read, not acted on
 };
 
@@ -32,7 +32,7 @@ class CTtextDialog : public CDialog {
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
 
-  std::string name;  // at most 256 characters
+  std::string name;  // a name the file system holds (DDV_FileName)
 
  private:
   const CTotalDoc* doc_;

@@ -7,6 +7,8 @@
 #include "platform/doctemplate.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
+#include "platform/framework_messages.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "totals/messages.h"
@@ -78,7 +80,7 @@ std::string DefaultTextFileName(const std::string& documentPath) {
     const size_t dot = name.find_last_of('.');
     const size_t slash = name.find_last_of('/');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) name.erase(dot);
-    name += ".TXT";
+    return PathWithinNameLimit(name, ".TXT");
   }
   return name;
 }
@@ -93,8 +95,13 @@ bool WriteTotalText(CTotalDoc& doc, const std::string& path) {
       }
     }
   }
-  if (path.empty() || SamePath(path, doc.GetPathName()) || !WriteFileAtomic(path, TotalTextBytes(doc))) {
-    MessageBox(totalmsg::kCannotCreate, Buttons::kOk, Icon::kWarning);
+  if (!path.empty() && SamePath(path, doc.GetPathName())) {
+    MessageBox(afxmsg::FileFailure(totalmsg::kCannotCreate, path, totalmsg::kOwnFile.Text()), Buttons::kOk,
+               Icon::kWarning);
+    return false;
+  }
+  if (path.empty() || !WriteFileAtomic(path, TotalTextBytes(doc))) {
+    MessageBox(afxmsg::FileFailure(totalmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
     return false;
   }
   return true;

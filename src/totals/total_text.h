@@ -16,11 +16,13 @@ std::string TotalTextBytes(CTotalDoc& doc);
 std::string TotalTextLines(const std::string& row);
 
 // The proposed output name: the document's path with every "TTL" replaced by
-// "TXT", never the document's own path; "集計表.TXT" in the program folder for an
-// unsaved document.
+// "TXT", never the document's own path (a name without "TTL" takes ".TXT" for its
+// extension, cut and marked as a backup's name is where that grows it past what
+// the file system takes); "集計表.TXT" in the program folder for an unsaved document.
 std::string DefaultTextFileName(const std::string& documentPath);
 
-// Writes the text to path (atomically); false after "ファイルが作成できません。".
+// Writes the text to path (atomically); false after "ファイルが作成できません。" with
+// the file and the reason (the system's, or that it is the totals file itself).
 bool WriteTotalText(CTotalDoc& doc, const std::string& path);
 
 }  // namespace dov

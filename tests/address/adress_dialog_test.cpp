@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "platform/archive.h"
 #include "platform/print.h"
@@ -71,6 +72,18 @@ TEST_F(AdressDialogTest, AMissingFileIsOfferedAndCreatedEmpty) {
   std::string data = "x";
   EXPECT_TRUE(dov::ReadWholeFile(J(BookPath()), data, UINT64_MAX));
   EXPECT_EQ(data, "");
+}
+
+// A file offered in a folder that is not there: its creation fails with the file
+// and the reason, and the list stays empty.
+TEST_F(AdressDialogTest, AFailedCreationNamesTheFileAndWhy) {
+  const std::string path = TempPath("無い/相手先.adr");
+  profile_.WriteString("Adress_Section", "Adress_Data", J(path));
+  dialogs_.Expect(IDD_ADRESS).Inspect([](dov::CDialog& d) { EXPECT_EQ(d.ListGetCount(IDC_ADRESS_LIST), 0); }).Cancel();
+  prompter_.Expect(dov::Answer::kOk, "相手先.adrファイルが存在しません。新しくファイルを作成しますか？");
+  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + path + " : ファイルまたはフォルダーが見つかりません。");
+  EXPECT_EQ(Run(), dov::IDCANCEL);
+  EXPECT_FALSE(std::filesystem::exists(TempPath("無い")));
 }
 
 TEST_F(AdressDialogTest, DecliningLeavesNoFileUntilSave) {

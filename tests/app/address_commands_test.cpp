@@ -79,17 +79,19 @@ TEST_F(AddressCommandsTest, TheEstimateGridOpensTheBookAndTheLayoutFileChoice) {
   EXPECT_EQ(profile_.GetString("AdressPrint_Section", "AdressPrint_Set", ""), J("/tmp/別の設定.aps"));
 }
 
+// A name longer than the disk holds (256 bytes) handed back by 参照 takes effect at
+// once; OK then refuses it.
 TEST_F(AddressCommandsTest, ALongPathChosenTakesEffectButOkIsRefused) {
   ASSERT_TRUE(theApp.RouteCommand(ID_FILE_NEW));
   const ProfileFileChoice& choice = AdressPrintFileChoice();
-  const std::string longPath = "/tmp/" + std::string(120, 'a') + ".aps";
+  const std::string longPath = "/tmp/" + std::string(252, 'a') + ".aps";
   files_.Answer(longPath);
   dialogs_.Expect(choice.resourceId)
       .Click(kFileChoiceBrowseId)
       .Ok()
       .Inspect([](CDialog& d) { EXPECT_FALSE(d.Ended()); })
       .Cancel();
-  prompter_.Expect(Answer::kOk, "120 文字以内で入力してください。");
+  prompter_.Expect(Answer::kOk, "255 文字以内で入力してください。");
   EXPECT_TRUE(theApp.RouteCommand(32856));
   EXPECT_EQ(profile_.GetString("AdressPrint_Section", "AdressPrint_Set", "none"), longPath);
 }

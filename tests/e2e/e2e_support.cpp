@@ -275,6 +275,19 @@ void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
   TypeText(w, text);
 }
 
+void PasteInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
+  QWidget* w = dlg.Control(id);
+  if (!w) {
+    ADD_FAILURE() << "no control " << id << " in " << dlg.windowTitle().toStdString();
+    return;
+  }
+  if (auto* combo = w->findChild<QLineEdit*>()) w = combo;
+  w->setFocus();
+  QApplication::clipboard()->setText(text);
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
 void DoubleClick(QWidget* w, QPoint at) {
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
   QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);

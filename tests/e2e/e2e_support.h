@@ -87,6 +87,8 @@ void TypeText(QWidget* target, const QString& text);
 // Template dialog helpers: a text typed into control id (its old text replaced),
 // a button clicked, a check box set.
 void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text);
+// The text pasted over control id's whole text with Ctrl+V, as copied elsewhere.
+void PasteInto(dov::qt::TemplateDialog& dlg, int id, const QString& text);
 // A double click as the window system delivers it: a click, then the double click.
 void DoubleClick(QWidget* w, QPoint at);
 void Click(dov::qt::TemplateDialog& dlg, int id);

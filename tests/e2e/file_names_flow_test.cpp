@@ -21,6 +21,7 @@
 #include "output/excel/excel_dialogs.h"
 #include "output/excel/xlsx_reader.h"
 #include "output/print/print_dialogs.h"
+#include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/document.h"
@@ -28,6 +29,8 @@
 #include "qt/shell.h"
 #include "qt/template_dialog.h"
 #include "res/resource.h"
+#include "totals/total_dialogs.h"
+#include "totals/total_doc.h"
 #include "../qt/open_estimate_support.h"
 
 namespace e2e {
@@ -64,6 +67,29 @@ std::string BackupName(const std::string& name) {
   const size_t dot = name.find_last_of('.');
   return name.substr(0, dot) + "BkUp" + name.substr(dot);
 }
+
+// A name of `bytes` bytes on the disk: kanji (three bytes each there, two inside
+// the program), letters making up the length, then ext.
+std::string NameOfLength(const char* kanji, size_t bytes, const std::string& ext) {
+  const size_t stem = bytes - ext.size();
+  std::string name;
+  for (size_t i = 0; i < stem / 3; ++i) name += kanji;
+  return name + std::string(stem % 3, 'a') + ext;
+}
+
+// How a name reaches a path box: typed character by character, or pasted whole.
+enum class Entry { kTyped, kPasted };
+struct NameCase {
+  size_t bytes;
+  Entry entry;
+  bool Taken() const { return bytes <= 255; }
+  // Typed and pasted names differ, so that each name taken writes its own file.
+  std::string Name(const std::string& ext) const { return NameOfLength(entry == Entry::kTyped ? "見" : "貼", bytes, ext); }
+};
+// The names around the disk's limit of 255 bytes, typed and pasted.
+const NameCase kNameCases[] = {{254, Entry::kTyped}, {254, Entry::kPasted}, {255, Entry::kTyped},
+                               {255, Entry::kPasted}, {256, Entry::kTyped}, {256, Entry::kPasted},
+                               {257, Entry::kTyped}, {257, Entry::kPasted}};
 
 class FileNamesFlowTest : public ProgramTest {
  protected:
@@ -151,6 +177,34 @@ class FileNamesFlowTest : public ProgramTest {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Listing(folder), expected);
     ExpectSettledEstimate(folder + "/" + NamedFiles()[1].name);
+  }
+  // Command `command` run with `path` entered into its dialog's path box `box`
+  // as `entry` says, after the windows `before` open. A name the disk holds is
+  // taken (OK closes the dialog); a longer one is refused at OK with the box's
+  // length message, the whole path still in the box, and the dialog cancelled.
+  void RunWithName(int command, int box, const std::string& path, Entry entry, bool taken,
+                   const std::vector<ModalHandler>& before = {}) {
+    for (const ModalHandler& h : before) answers_.Next(h);
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          if (entry == Entry::kTyped) TypeInto(d, box, Q(path));
+          else PasteInto(d, box, Q(path));
+          EXPECT_EQ(TextOf(d, box), path) << "nothing cut";
+          if (taken) return;
+          ClickAnswering(d, dov::IDOK, {ClickMessage("OK", QString::fromUtf8("255 文字以内で入力してください。"))});
+          EXPECT_TRUE(d.isVisible()) << "the dialog stays";
+          EXPECT_EQ(TextOf(d, box), path) << "the name stays whole";
+          Click(d, dov::IDCANCEL);
+        },
+        taken));
+    ASSERT_TRUE(Menu(command));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    answers_.ClearSeen();
+  }
+  // 積算ﾌｧｲﾙを変換 in the active totals window: its note on the mode, then the name.
+  void Convert(const std::string& path, Entry entry, bool taken) {
+    RunWithName(32815, dov::CSyuukeiDialog::IDC_PATH, path, entry, taken, {ClickMessage("OK", "複合計算モード")});
   }
   // The recent files, newest first, as the menu shows them and the profile keeps them.
   void ExpectRecentFiles(const std::vector<std::string>& newestFirst) {
@@ -337,6 +391,137 @@ TEST_F(FileNamesFlowTest, TheExportsOfAnEstimateWithTheLongestNameWriteUnderTheN
   std::vector<std::string> files{stem + ".DOV", stem + ".TXT", name};
   std::sort(files.begin(), files.end());
   EXPECT_EQ(Listing(folder), files);
+}
+
+// Names around the disk's limit in テキストファイル出力's box, typed in one window
+// of the estimate and pasted in the other: a name of 254 or 255 bytes on the disk
+// writes the text the export writes under a short name; 256 and 257 bytes are
+// refused whole at OK, and nothing is written.
+TEST_F(FileNamesFlowTest, TheTextExportTakesEveryNameTheDiskHoldsAndRefusesLongerOnesWhole) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  const TwoWindowEstimate e = OpenInTwoWindows("見積.DOV", LargeEstimateFileBytes());
+  ASSERT_NE(e.w2, nullptr);
+  const std::string folder = Path("テキスト");
+  fs::create_directories(folder);
+  FocusGrid();
+  RunWithName(32808, dov::print_dialog_ids::IDC_PATH, folder + "/基準.TXT", Entry::kPasted, true);
+  const std::string reference = dovqttest::ReadFile(folder + "/基準.TXT");
+  ASSERT_NE(dov::ToUtf8(reference).find("幹線ケーブル"), std::string::npos);
+  std::vector<std::string> expected{"基準.TXT"};
+  for (const NameCase& c : kNameCases) {
+    const std::string name = c.Name(".TXT");
+    SCOPED_TRACE(std::to_string(c.bytes) + (c.entry == Entry::kTyped ? " typed" : " pasted"));
+    ClickIn(c.entry == Entry::kTyped ? e.w1 : e.w2, 5, 1);
+    RunWithName(32808, dov::print_dialog_ids::IDC_PATH, folder + "/" + name, c.entry, c.Taken());
+    if (!c.Taken()) continue;
+    EXPECT_EQ(dovqttest::ReadFile(folder + "/" + name), reference);
+    expected.push_back(name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Listing(folder), expected);
+  EXPECT_FALSE(e.doc->IsModified());
+}
+
+// The same table in EXCEL出力's box: the workbooks of the names taken hold what
+// the workbook under a short name holds.
+TEST_F(FileNamesFlowTest, TheExcelExportTakesEveryNameTheDiskHoldsAndRefusesLongerOnesWhole) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  const TwoWindowEstimate e = OpenInTwoWindows("見積.DOV", LargeEstimateFileBytes());
+  ASSERT_NE(e.w2, nullptr);
+  const std::string folder = Path("ブック");
+  fs::create_directories(folder);
+  FocusGrid();
+  RunWithName(dov::ID_EXCEL_OUTPUT, dov::excel_ids::kPath, folder + "/基準.XLSX", Entry::kPasted, true);
+  const dovtest::WorkbookFacts reference = dovtest::ReadWorkbook(folder + "/基準.XLSX");
+  ASSERT_NE(dovtest::Fact(reference, "sheets"), "<none>");
+  std::vector<std::string> expected{"基準.XLSX"};
+  for (const NameCase& c : kNameCases) {
+    const std::string name = c.Name(".XLSX");
+    SCOPED_TRACE(std::to_string(c.bytes) + (c.entry == Entry::kTyped ? " typed" : " pasted"));
+    ClickIn(c.entry == Entry::kTyped ? e.w1 : e.w2, 5, 1);
+    RunWithName(dov::ID_EXCEL_OUTPUT, dov::excel_ids::kPath, folder + "/" + name, c.entry, c.Taken());
+    if (!c.Taken()) continue;
+    EXPECT_EQ(dovtest::ReadWorkbook(folder + "/" + name), reference);
+    expected.push_back(name);
+  }
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Listing(folder), expected);
+}
+
+// An estimate the program saved under a name of 254 or 255 bytes is converted by
+// 積算ﾌｧｲﾙを変換 as it stands, typed or pasted, into the totals the same estimate
+// gives under a short name; a name of 256 or 257 bytes is refused whole at OK and
+// the totals stay as they were.
+TEST_F(FileNamesFlowTest, TheConversionTakesEveryEstimateTheProgramSaves) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("見積.DOV"), LargeEstimateFileBytes());
+  WriteBytes(Path("別.DOV"), EstimateFileBytes());
+  const std::string folder = Path("積算");
+  fs::create_directories(folder);
+  ASSERT_TRUE(Open(Path("見積.DOV")));
+  std::vector<std::string> saved{folder + "/基準.DOV"};
+  for (const NameCase& c : kNameCases)
+    if (c.Taken()) saved.push_back(folder + "/" + c.Name(".DOV"));
+  for (const std::string& path : saved) {
+    ASSERT_TRUE(SaveAs(path)) << path;
+    EXPECT_EQ(dov::NativePath(ActiveDocument()->GetPathName()), path);
+  }
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  answers_.ClearSeen();
+  for (const std::string& path : saved) EXPECT_EQ(dovqttest::ReadFile(path), dovqttest::ReadFile(saved[0])) << path;
+
+  ASSERT_TRUE(BuildTotals(Path("別.DOV")));
+  auto* totals = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+  ASSERT_NE(totals, nullptr);
+  const std::string other = totals->FileBytes();
+  Convert(saved[0], Entry::kPasted, true);
+  const std::string reference = totals->FileBytes();
+  ASSERT_NE(reference, other);
+  for (const NameCase& c : kNameCases) {
+    SCOPED_TRACE(std::to_string(c.bytes) + (c.entry == Entry::kTyped ? " typed" : " pasted"));
+    Convert(Path("別.DOV"), Entry::kPasted, true);
+    ASSERT_EQ(totals->FileBytes(), other);
+    Convert(folder + "/" + c.Name(".DOV"), c.entry, c.Taken());
+    EXPECT_EQ(totals->FileBytes(), c.Taken() ? reference : other);
+  }
+}
+
+// A file that cannot be created is named with the system's reason, below the
+// export's own sentence, and nothing is written: a path longer than the system
+// takes (テキストファイル出力), a folder that is not there (集計表テキストファイル出力)
+// and a full disk (EXCEL出力).
+TEST_F(FileNamesFlowTest, AFailedCreateNamesTheFileAndWhy) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  WriteBytes(Path("見積.DOV"), EstimateFileBytes());
+  const std::string folder = Path("出力");
+  fs::create_directories(folder);
+  std::string deep = folder;
+  while (deep.size() < 4200) deep += "/" + NameOfLength("階", 200, "");
+  const std::string tooLong = deep + "/内訳.TXT", missing = folder + "/無い/集計.TXT", full = folder + "/満杯.XLSX";
+  const QString sentence = QString::fromUtf8("ファイルが作成できません。\n");
+
+  ASSERT_TRUE(Open(Path("見積.DOV")));
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { PasteInto(d, dov::print_dialog_ids::IDC_PATH, Q(tooLong)); }));
+  answers_.Next(ClickMessage("OK", sentence + Q(tooLong) + QString::fromUtf8(" : ファイル名が長すぎます。")));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32808));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    PasteInto(d, dov::excel_ids::kPath, Q(full));
+    dov::SetWriteFailureAfter(0);
+  }));
+  answers_.Next(ClickMessage("OK", sentence + Q(full) + QString::fromUtf8(" : ディスクの空き領域が足りません。")));
+  ASSERT_TRUE(Menu(dov::ID_EXCEL_OUTPUT));
+  dov::SetWriteFailureAfter(-1);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+
+  ASSERT_TRUE(BuildTotals(Path("見積.DOV")));
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { TypeInto(d, dov::CTtextDialog::IDC_NAME, Q(missing)); }));
+  answers_.Next(ClickMessage("OK", sentence + Q(missing) + QString::fromUtf8(" : ファイルまたはフォルダーが見つかりません。")));
+  ASSERT_TRUE(Menu(32808));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(Listing(folder), std::vector<std::string>()) << "nothing written";
 }
 
 // A name whose bytes are no UTF-8 (written under another system) cannot be carried

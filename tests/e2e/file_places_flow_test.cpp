@@ -122,19 +122,20 @@ TEST_F(FilePlacesFlowTest, ExportsRefuseTheOpenFilesUnderEverySpelling) {
   const std::string totalsBytes = dovqttest::ReadFile(totals);
   ASSERT_FALSE(totalsBytes.empty());
   ASSERT_EQ(::symlink(Path(".").c_str(), Path("フォルダーリンク").c_str()), 0);
+  const std::string ownFile = " : この集計表のファイルです。";
   const struct {
     std::string path;
-    const char* message;
+    std::string message;
   } totalsCases[] = {
-      {totals, "ファイルが作成できません。"},
-      {Path("./集計.TTL"), "ファイルが作成できません。"},
-      {Path("フォルダーリンク/集計.TTL"), "ファイルが作成できません。"},
+      {totals, "ファイルが作成できません。\n" + totals + ownFile},
+      {Path("./集計.TTL"), "ファイルが作成できません。\n" + Path("./集計.TTL") + ownFile},
+      {Path("フォルダーリンク/集計.TTL"), "ファイルが作成できません。\n" + Path("フォルダーリンク/集計.TTL") + ownFile},
       {Path("./見積.DOV"), "出力ファイル名が内訳書のファイルと同じです。"},
       {Path("見積リンク.DOV"), "出力ファイル名が内訳書のファイルと同じです。"},
   };
   for (const auto& c : totalsCases) {
     answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { TypeInto(d, dov::CTtextDialog::IDC_NAME, Q(c.path)); }));
-    answers_.Next(ClickMessage("OK", QString::fromUtf8(c.message)));
+    answers_.Next(ClickMessage("OK", Q(c.message)));
     ASSERT_TRUE(Menu(32808));
     Expect(c.path.c_str());
   }
@@ -174,7 +175,8 @@ TEST_F(FilePlacesFlowTest, AFolderThatTakesNoNewFileStillSavesTheEstimateInPlace
   EXPECT_EQ(dovqttest::ReadFile(path), saved);
 
   answers_.Next(ClickMessage("いいえ", "への変更を保存しますか"));
-  answers_.Next(ClickMessage("OK", QString::fromUtf8("バックアップファイル ") + Q(folder + "/見積BkUp.DOV")));
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("バックアップファイルが作成できません。\n") + Q(folder + "/見積BkUp.DOV") +
+                                       QString::fromUtf8(" : アクセスが拒否されました。")));
   ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
   Expect("close");
   EXPECT_EQ(Windows(), 0);

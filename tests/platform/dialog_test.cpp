@@ -190,9 +190,10 @@ TEST_F(DialogTest, TypingIntoAFullFieldKeepsItsTextAndTakesWhatFits) {
   }
 }
 
-// A box holding a file's path: its limit counts the bytes of the name after the
-// last folder as the disk stores them (한 takes three there, six inside the
-// program), whatever the folders before it.
+// A box holding a file's path takes the names the file system holds: 255 bytes of
+// the name after the last folder as the disk stores them (한 takes three there,
+// six inside the program; a kanji three there, two inside), whatever the folders
+// before it. What is typed or pasted stays whole; OK refuses a longer name.
 class PathDialog : public dov::CDialog {
  public:
   PathDialog() : CDialog(Template()) {}
@@ -210,35 +211,45 @@ class PathDialog : public dov::CDialog {
   }
   void DoDataExchange(dov::CDataExchange& dx) override {
     dov::DDX_Text(dx, 1224, path);
-    dov::DDV_MaxChars(dx, path, 12);
+    dov::DDV_FileName(dx, path);
   }
   std::string path;
 };
 
-TEST_F(DialogTest, APathsLimitCountsItsNameAsTheDiskStoresIt) {
-  const std::string folder = "/長いフォルダの名前/한국어/";
+TEST_F(DialogTest, APathBoxTakesTheNamesTheDiskHoldsAndCutsNothing) {
+  auto times = [](const char* s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  const std::string folder = "/" + times("長いフォルダ", 20) + "/한국어/";  // 363 bytes of folders
+  const std::string hangul255 = times("한", 83) + "ab.TXT";
   struct Case {
-    const char* name;   // typed after the folder, UTF-8
-    const char* typed;  // then typed over it
-    const char* kept;
+    std::string name;   // in the box at the start, UTF-8
+    std::string typed;  // then typed or pasted over it
     bool accepted;
   };
   const Case cases[] = {
-      {"한국어.TXT", "", "한국어.TXT", false},      // 13 bytes on the disk
-      {"한국.TXT", "", "한국.TXT", true},           // 10
-      {"한국.TXT", "한국어.TXT", "한국.TXT", true}, // one more 한 would pass the limit
-      {"한국.TXT", "한국ab.TXT", "한국ab.TXT", true},
-      {"한국ab.TXT", "한국abc.TXT", "한국ab.TXT", true},
+      {hangul255, "", true},                                   // 255 bytes on the disk
+      {times("한", 83) + "abc.TXT", "", false},                // 256
+      {times("見", 84) + "ab.", "", true},                     // 255 (170 inside)
+      {times("見", 85) + ".", "", false},                      // 256 (171 inside)
+      {hangul255, times("한", 83) + "abc.TXT", false},         // one typed past the limit: kept
+      {"", times("한", 83) + "abcd.TXT", false},               // a 257-byte paste: kept whole
+      {times("한", 83) + "abcd.TXT", hangul255, true},         // shortened to the limit
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " -> " + c.typed);
+    SCOPED_TRACE(c.name + " -> " + c.typed);
     PathDialog dlg;
     dlg.path = dov::PathFromNative(folder + c.name);
     dlg.RunInit();
-    if (*c.typed) dlg.UserSetText(1224, dov::PathFromNative(folder + c.typed));
-    EXPECT_EQ(dov::NativePath(dlg.GetDlgItemText(1224)), folder + c.kept);
-    if (!c.accepted) prompter_.Expect(dov::Answer::kOk, "12 文字以内で入力してください。");
+    if (!c.typed.empty()) dlg.UserSetText(1224, dov::PathFromNative(folder + c.typed));
+    const std::string shown = folder + (c.typed.empty() ? c.name : c.typed);
+    EXPECT_EQ(dov::NativePath(dlg.GetDlgItemText(1224)), shown);
+    if (!c.accepted) prompter_.Expect(dov::Answer::kOk, "255 文字以内で入力してください。");
     EXPECT_EQ(dlg.UpdateData(true), c.accepted);
+    EXPECT_EQ(dov::NativePath(dlg.GetDlgItemText(1224)), shown) << "the box keeps the name after OK";
+    if (c.accepted) EXPECT_EQ(dov::NativePath(dlg.path), shown);
   }
 }
 

@@ -272,13 +272,18 @@ TEST_F(FileChoiceTest, LabourListChoiceReloadsAndRecalculates) {
   EXPECT_EQ(doc_->labourLines[1].substr(0, 4), " 2 B");
   EXPECT_EQ(doc_->labourListPath, TempPath("two.rab"));
 
-  // A path over 120 characters chosen with 参照 takes effect; OK is then
-  // refused, and ｷｬﾝｾﾙ closes without a recalculation.
-  const std::string longPath = TempPath(std::string(120, 'a') + ".rab");
+  // A file whose name takes the disk's whole 255 bytes, chosen with 参照: loaded,
+  // and OK takes it. A name one byte longer typed into the box is refused at OK,
+  // and ｷｬﾝｾﾙ then closes with the list in force.
+  const std::string longPath = TempPath(std::string(251, 'a') + ".rab");
   WriteFileBytes(longPath, lines.substr(0, 45));
   files_.Answer(longPath);
-  dialogs_.Expect(171).Click(dov::kBrowseButton).Ok().Cancel();
-  prompter_.Expect(Answer::kOk, "120 文字以内で入力してください。");
+  dialogs_.Expect(171).Click(dov::kBrowseButton).ExpectText(1225, U(longPath)).Ok();
+  EXPECT_TRUE(Command(32820));
+  EXPECT_EQ(doc_->labourCount, 1);
+  EXPECT_EQ(doc_->labourListPath, longPath);
+  dialogs_.Expect(171).SetText(1225, U(TempPath(std::string(252, 'a') + ".rab"))).Ok().Cancel();
+  prompter_.Expect(Answer::kOk, "255 文字以内で入力してください。");
   EXPECT_TRUE(Command(32820));
   EXPECT_EQ(doc_->labourCount, 1);
   EXPECT_EQ(doc_->labourListPath, longPath);

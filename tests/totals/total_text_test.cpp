@@ -1,6 +1,7 @@
 #include "totals/total_text.h"
 
 #include "estimate/row_record.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "totals/total_doc.h"
 #include "totals/totals_fixture.h"
@@ -41,13 +42,21 @@ TEST_F(TotalsTest, TextFileIsWrittenWholeAndNeverOverTheTotalsFile) {
   EXPECT_EQ(dov::DefaultTextFileName("/data/TTL/A.TTL"), "/data/TXT/A.TXT");
   EXPECT_EQ(dov::DefaultTextFileName("/data/a.ttl"), "/data/a.TXT");
   EXPECT_EQ(dov::DefaultTextFileName(""), dov::UserFolder() + J("集計表.TXT"));
+  // A name without "TTL" that ".TXT" would grow past what the disk holds is cut and
+  // marked, so that the box takes the proposal.
+  const std::string proposed = dov::DefaultTextFileName(TempPath(std::string(253, 'a') + ".x"));
+  EXPECT_EQ(dov::StoredNameLength(proposed), 255u) << proposed;
+  EXPECT_EQ(proposed.rfind(TempPath(std::string(240, 'a')), 0), 0u) << proposed;
+  EXPECT_TRUE(proposed.ends_with(".TXT")) << proposed;
 
-  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません");
+  // A failed create names the file and why.
+  prompter_.Expect(dov::Answer::kOk,
+                   "ファイルが作成できません。\n" + TempPath("no/such/folder/t.TXT") + " : ファイルまたはフォルダーが見つかりません。");
   EXPECT_FALSE(dov::WriteTotalText(doc, TempPath("no/such/folder/t.TXT")));
   // Never over the totals file itself.
   ASSERT_TRUE(doc.DoSave(TempPath("a.ttl")));
   const std::string saved = ReadFileBytes(TempPath("a.ttl"));
-  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません");
+  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + TempPath("a.ttl") + " : この集計表のファイルです。");
   EXPECT_FALSE(dov::WriteTotalText(doc, TempPath("a.ttl")));
   EXPECT_EQ(ReadFileBytes(TempPath("a.ttl")), saved);
 }

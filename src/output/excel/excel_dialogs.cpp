@@ -70,7 +70,7 @@ bool WorkbookFileExists(const std::string& path) {
 
 void ExchangePath(CDataExchange& dx, std::string& path) {
   DDX_Text(dx, kPath, path);
-  DDV_MaxChars(dx, path, kMaxPath);
+  DDV_FileName(dx, path);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ constexpr int kCover = 1321;
 constexpr int kLandscape = 1344;
 constexpr int kPortrait = 1345;
 constexpr int kDaikaTwoLine = 1248;
-constexpr int kMaxPath = 256;
 }  // namespace excel_ids
 
 // The path proposed for a document's workbook: every "DOV" (or "TTL") of the

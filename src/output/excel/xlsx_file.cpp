@@ -15,6 +15,7 @@
 #include "output/excel/xlsx_parts.h"
 #include "output/excel/zip_package.h"
 #include "platform/archive.h"
+#include "platform/framework_messages.h"
 
 namespace dov::excel {
 
@@ -769,13 +770,16 @@ bool BuildPackage(const WorkbookModel& book, std::string& bytes) {
 
 bool SaveWorkbook(const WorkbookModel& book, const std::string& path, std::string* error) {
   std::string bytes;
-  bool ok = !path.empty() && BuildPackage(book, bytes);
-  if (ok) {
-    AtomicFileWriter file(path);
-    ok = file.Write(bytes) && file.Commit();
+  if (!path.empty() && !BuildPackage(book, bytes)) {
+    if (error) *error = afxmsg::FileFailure(excelmsg::kCannotSave, path, excelmsg::kCallFailed.Text());
+    return false;
   }
-  if (!ok && error) *error = FormatMessage(excelmsg::kCannotSave, {path});
-  return ok;
+  if (!path.empty()) {
+    AtomicFileWriter file(path);
+    if (file.Write(bytes) && file.Commit()) return true;
+  }
+  if (error) *error = afxmsg::FileFailure(excelmsg::kCannotSave, path, LastFileError());
+  return false;
 }
 
 }  // namespace dov::excel

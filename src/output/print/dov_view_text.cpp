@@ -1,9 +1,10 @@
 // The two text exports of the estimate grid: the breakdown (テキストファイル出力)
 // and the unit-price tables (単価表テキストファイル出力). Both write CP932 lines of
 // TAB-separated columns ended by CR LF, built whole and saved atomically.
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
+#include <cerrno>
 
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
@@ -12,6 +13,8 @@
 #include "output/print/print_messages.h"
 #include "platform/archive.h"
 #include "platform/doctemplate.h"
+#include "platform/framework_messages.h"
+#include "platform/paths.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
 
@@ -37,21 +40,24 @@ std::string Join(std::initializer_list<std::string> columns) {
   return line;
 }
 
-// Why a path cannot take the export: it is empty, names a folder, its folder does
-// not exist, or it is the open estimate's own file.
-enum class PathFault { kNone, kCannotCreate, kIsEstimate };
-PathFault CheckOutputPath(const std::string& path, const CDovDoc* doc) {
-  namespace fs = std::filesystem;
-  if (path.empty()) return PathFault::kCannotCreate;
-  std::error_code ec;
-  const fs::path p(NativePath(path));
-  if (fs::is_directory(p, ec)) return PathFault::kCannotCreate;
-  const fs::path parent = p.has_parent_path() ? p.parent_path() : fs::path(".");
-  if (!fs::is_directory(parent, ec)) return PathFault::kCannotCreate;
+// Why a path cannot take the export, checked before the export runs: 0 when it
+// can, else the system's error for it (a folder, a folder on the way missing, a
+// name too long) or kIsEstimate for the open estimate's own file. An empty path
+// fails as ENOENT (it names no file).
+constexpr int kIsEstimate = -1;
+int CheckOutputPath(const std::string& path, const CDovDoc* doc) {
+  if (path.empty()) return ENOENT;
+  const std::string native = NativePath(path);
+  struct stat st {};
+  if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+  const size_t slash = native.find_last_of('/');
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+  if (::stat(parent.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
   for (const CDovDoc* d : {doc, static_cast<const CDovDoc*>(estimateGlobals.CurrentDovDoc)}) {
-    if (d && SamePath(d->GetPathName(), path)) return PathFault::kIsEstimate;
+    if (d && SamePath(d->GetPathName(), path)) return kIsEstimate;
   }
-  return PathFault::kNone;
+  return 0;
 }
 
 // A worked calculation of the full-content line: factor x [(1+ソノタ1)x] quantity = result.
@@ -171,7 +177,7 @@ void BeginExport(CDovView& v) {
 // Writes the export; false after the message when the path cannot take it.
 bool SaveExport(const std::string& path, const std::string& text) {
   if (WriteFileAtomic(path, text)) return true;
-  MessageBox(msg::kCannotCreateFile.Text(), Buttons::kOk);
+  MessageBox(afxmsg::FileFailure(msg::kCannotCreateFile, path, LastFileError()), Buttons::kOk);
   return false;
 }
 
@@ -213,11 +219,10 @@ void FinishExport(CDovView& v, const std::string& path, const std::string& text)
 }
 
 bool PathUsable(const std::string& path, const CDovDoc* doc) {
-  switch (CheckOutputPath(path, doc)) {
-    case PathFault::kNone: return true;
-    case PathFault::kCannotCreate: MessageBox(msg::kCannotCreateFile.Text(), Buttons::kOk); return false;
-    case PathFault::kIsEstimate: MessageBox(msg::kExportOverEstimate.Text(), Buttons::kOk); return false;
-  }
+  const int fault = CheckOutputPath(path, doc);
+  if (fault == 0) return true;
+  MessageBox(fault == kIsEstimate ? msg::kExportOverEstimate.Text() : afxmsg::FileFailure(msg::kCannotCreateFile, path, fault),
+             Buttons::kOk);
   return false;
 }
 

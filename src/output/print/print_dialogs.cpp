@@ -127,7 +127,7 @@ CTextDialog::CTextDialog(std::string documentPath)
 
 void CTextDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Text(dx, IDC_PATH, path);
-  DDV_MaxChars(dx, path, 256);
+  DDV_FileName(dx, path);
   DDX_Check(dx, IDC_DOUBLE_SPACING, doubleSpacing);
   DDX_Check(dx, IDC_BIKOU1, remarks1);
   DDX_Check(dx, IDC_ROUMU_NIN, labourAsPersons);
@@ -145,7 +145,7 @@ CDaikaTextDialog::CDaikaTextDialog(std::string documentPath)
 
 void CDaikaTextDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Text(dx, IDC_PATH, path);
-  DDV_MaxChars(dx, path, 256);
+  DDV_FileName(dx, path);
   DDX_Check(dx, IDC_DAIKA_DOUBLE, twoLines);
 }
 

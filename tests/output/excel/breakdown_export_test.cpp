@@ -258,7 +258,8 @@ TEST_F(BreakdownExportTest, ExcelMissingOrFailingIsReportedAndTheViewPutBack) {
   doc_->currentItem = 2;
   doc_->LoadItemRows();
   Options(TempPath("missing/folder/x.xlsx"));
-  prompter_.Expect(Answer::kOk, "ファイルが作成できません。");
+  prompter_.Expect(Answer::kOk,
+                   "ファイルが作成できません。\n" + TempPath("missing/folder/x.xlsx") + " : ファイルまたはフォルダーが見つかりません。");
   Run(32893);
   EXPECT_TRUE(OpenModelessDialogs().empty());
   EXPECT_EQ(doc_->currentItem, 2);

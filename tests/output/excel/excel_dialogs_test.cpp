@@ -92,11 +92,17 @@ TEST_F(ExcelDialogTest, UnsavedEstimateProposalsAndThePathLimit) {
   dialogs_.Expect(210)
       .ExpectText(kPath, "")
       .SetText(kPath, std::string(300, 'a'))
-      .Inspect([](CDialog& d) { EXPECT_EQ(d.GetDlgItemText(kPath).size(), 256u); })
+      .Ok()
+      .Inspect([](CDialog& d) {
+        EXPECT_FALSE(d.Ended());
+        EXPECT_EQ(d.GetDlgItemText(kPath), std::string(300, 'a')) << "nothing cut";
+      })
+      .SetText(kPath, std::string(255, 'a'))
       .Ok();
+  prompter_.Expect(Answer::kOk, "255 文字以内で入力してください。");
   CDaikaExcelDialog daika;
   ASSERT_EQ(daika.DoModal(), IDOK);
-  EXPECT_EQ(daika.m_Path, std::string(256, 'a'));
+  EXPECT_EQ(daika.m_Path, std::string(255, 'a'));
   dialogs_.Expect(211).ExpectText(kPath, U(UserFolder()) + "集計表.XLSX").Cancel();
   CTExcelDialog totals;
   EXPECT_EQ(totals.DoModal(), IDCANCEL);

@@ -276,7 +276,7 @@ TEST_F(XlsxFileTest, ASaveThatCannotBeWrittenLeavesNoFileAndSaysWhere) {
   const std::string path = TempPath("no such folder/out.xlsx");
   std::string error;
   EXPECT_FALSE(SaveWorkbook(book, path, &error));
-  EXPECT_NE(error.find(J("ファイルが作成できません")), std::string::npos);
+  EXPECT_EQ(error, J("ファイルが作成できません。\n") + path + J(" : ファイルまたはフォルダーが見つかりません。"));
   EXPECT_EQ(std::fopen(path.c_str(), "rb"), nullptr);
 }
 

@@ -139,6 +139,14 @@ TEST_F(TextExportTest, ProposedPathsAndUnusablePaths) {
   dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, "").Ok();
   prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。");
   view_->OnCommand(32808);
+  EXPECT_EQ(prompter_.LastShown(), "ファイルが作成できません。") << "no file to name";
+  // A folder on the way missing, and a folder: named with the reason.
+  dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, TempPath("none/x.TXT")).Ok();
+  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + TempPath("none/x.TXT") + " : ファイルまたはフォルダーが見つかりません。");
+  view_->OnCommand(32808);
+  dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, TempPath("")).Ok();
+  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + TempPath("") + " : フォルダーです。");
+  view_->OnCommand(32808);
   const std::string estimate = TempPath("a.dov");
   WriteFileBytes(estimate, "estimate");
   doc_->SetPathName(estimate);
@@ -154,7 +162,7 @@ TEST_F(TextExportTest, AFailedWriteKeepsTheOldFile) {
   WriteFileBytes(out_, "old");
   dov::SetWriteFailureAfter(10);
   dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, out_).Ok();
-  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。");
+  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + out_ + " : ディスクの空き領域が足りません。");
   view_->OnCommand(32808);
   EXPECT_EQ(ReadFileBytes(out_), "old");
   dov::SetWriteFailureAfter(-1);
