@@ -110,6 +110,28 @@ void Masters(dovfuzz::World& w) {
     older.WriteString(o);
   }
   Seed("master", "older", older.Data());
+  // Rows of the full width and eight characters more, an older, longer layout.
+  ArchiveWriter longer;
+  longer.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) longer.WriteString(r + "19990401");
+  Seed("master", "older-1358", longer.Data());
+
+  // Categories 5, 10 and 15, none of 1: saved as opened, with no row of category 1.
+  MstDoc gaps;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    std::string r = rows[i];
+    r.replace(0, 4, Format("%04d", 5 * RowRecord::ItemNo(r)));
+    gaps.Rows[i] = r;
+  }
+  gaps.RowCount = static_cast<int>(rows.size());
+  gaps.RebuildRowIndex();
+  gaps.CurCategory = 1;
+  gaps.LoadCategoryRows();
+  gaps.OnSaveDocument(w.Path("g.MST"));
+  Seed("master", "categories-5-10-15", w.Read(w.Path("g.MST")));
+
+  // An estimate under a master's name: its count spent on the cover, the rest unread.
+  Seed("master", "estimate-named-master", w.Read(w.Path("e.DOV")));
   w.profile.WriteString("Master_Section", "Master_Dat", w.Path("m.MST"));
 
   CTotalDoc totals;

@@ -191,6 +191,8 @@ void CDovDoc::Load(ArchiveReader& r) {
         MessageBox(msg::kNotOpened, Buttons::kOk, Icon::kInformation);
         return;
       }
+      // Converted, it is saved under another name: the file read stays as it is.
+      DisownPath();
     }
     // The whole conversion happens on this open, so the file saved from it reads
     // back unchanged: lengths first (also rows of other lengths in a mixed file),

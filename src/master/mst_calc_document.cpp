@@ -30,10 +30,7 @@ void MstCalcDocument::LoadItem(int item) {
 
 void MstCalcDocument::SetRow(int n, const std::string& row) {
   if (n < 1 || n > MstDoc::kMaxCategoryRows) return;
-  std::string& slot = doc_.CategoryRows[static_cast<size_t>(n - 1)];
-  if (slot == row) return;
-  slot = row;
-  doc_.SetModifiedFlag(true);
+  if (MstDoc::PutRowText(doc_.CategoryRows[static_cast<size_t>(n - 1)], row)) doc_.SetModifiedFlag(true);
 }
 
 const std::string& MstCalcDocument::StoredRow(int /*item*/, int /*n*/) const {

@@ -123,6 +123,17 @@ std::string MstDoc::BlankRowText() const {
   return row;
 }
 
+bool MstDoc::PutRowText(std::string& row, const std::string& text) {
+  if (row.size() > static_cast<size_t>(kRowLength) && text.size() == static_cast<size_t>(kRowLength)) {
+    if (row.compare(0, kRowLength, text) == 0) return false;
+    row.replace(0, kRowLength, text);
+    return true;
+  }
+  if (row == text) return false;
+  row = text;
+  return true;
+}
+
 void MstDoc::InitEmptyMaster() {
   RowBuffer = BlankRowText();
   Rows[0] = RowBuffer;
@@ -149,16 +160,23 @@ void MstDoc::ClearRows() { Rows.Clear(); }
 void MstDoc::ClearUndo() { UndoRows.Clear(); }
 
 void MstDoc::RebuildRowIndex() {
-  MaxCategory = 0;
-  std::fill(RowCategory.begin(), RowCategory.end(), 0);
   int n = RowCount;
   RowCount = 0;
   if (n > kMaxRows) {
     n = kMaxRows;
     MessageBox(mstmsg::kRowsTruncated, Buttons::kOk, Icon::kWarning);
   }
+  // The slot claimed to show the current category while it is empty, unwritten.
+  int shownEmpty = -1;
+  for (int i = 0; i < n && CurCategory > 0; ++i)
+    if (Rows[static_cast<size_t>(i)].size() <= 1 && RowCategory[static_cast<size_t>(i)] == CurCategory) {
+      shownEmpty = i;
+      break;
+    }
+  MaxCategory = 0;
+  std::fill(RowCategory.begin(), RowCategory.end(), 0);
   for (int i = 0; i < n; ++i) {
-    const int c = CategoryOf(Rows[static_cast<size_t>(i)]);
+    const int c = i == shownEmpty ? CurCategory : CategoryOf(Rows[static_cast<size_t>(i)]);
     RowCategory[static_cast<size_t>(i)] = c;
     ++RowCount;
     MaxCategory = std::max(MaxCategory, c);
@@ -206,12 +224,28 @@ void MstDoc::LoadCategoryRows(bool claimSlot) {
   }
 }
 
-void MstDoc::StoreCategoryRows() {
+namespace {
+// The blank row an empty category is shown with, whatever its key: blanks but
+// for the 補給 of a new row.
+bool IsShownBlank(const std::string& row) {
+  static const std::string blank = [] {
+    std::string r(MstDoc::kRowLength, ' ');
+    r.replace(MstDoc::kSupplyOffset, kSupplyDefault.size(), kSupplyDefault);
+    return r;
+  }();
+  return row.size() == blank.size() && CategoryOf(row) != 0 && row.compare(8, std::string::npos, blank, 8) == 0;
+}
+}  // namespace
+
+void MstDoc::StoreCategoryRows(bool keepEmpty) {
+  const bool shownEmpty = !keepEmpty && CategoryRowCount == 1 && IsShownBlank(CategoryRows[0]);
   int k = 0;
   for (int i = 0; i < RowCount && k < kMaxCategoryRows; ++i) {
     if (RowCategory[static_cast<size_t>(i)] != CurCategory) continue;
     std::string& slot = Rows[static_cast<size_t>(i)];
-    slot = CategoryRows[static_cast<size_t>(k++)];
+    const std::string& row = CategoryRows[static_cast<size_t>(k++)];
+    if (shownEmpty && slot.size() <= 1) continue;
+    slot = row;
     if (CategoryOf(slot) == 0) RowCategory[static_cast<size_t>(i)] = 0;
   }
 }
@@ -253,12 +287,9 @@ std::string MstDoc::GetCurrentRow() const {
 
 void MstDoc::PutCurrentRow(const std::string& text) {
   if (CurRow < 1 || CurRow > kMaxCategoryRows) return;
-  std::string& row = CategoryRows[static_cast<size_t>(CurRow - 1)];
   // Storing the row as it stands (printing, a recalculation that changes
   // nothing) leaves the document unmodified.
-  if (row == text) return;
-  row = text;
-  SetModifiedFlag(true);
+  if (PutRowText(CategoryRows[static_cast<size_t>(CurRow - 1)], text)) SetModifiedFlag(true);
 }
 
 void MstDoc::Restamp(std::string& row, int category, int n) {
@@ -278,7 +309,7 @@ void MstDoc::InsertCategory() {
   RebuildRowIndex();
   CurCategory = s;
   LoadCategoryRows();
-  StoreCategoryRows();
+  StoreCategoryRows(true);
 }
 
 void MstDoc::DeleteCategory() {
@@ -400,9 +431,11 @@ void MstDoc::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     Settle();
     StoreCategoryRows();
+    // Short rows are written padded; a slot that holds no row (unwritten, or
+    // freed) is not written at all.
     for (int i = 0; i < RowCount; ++i) {
       std::string& row = Rows[static_cast<size_t>(i)];
-      if (row.size() < static_cast<size_t>(kRowLength)) row.resize(kRowLength, ' ');
+      if (row.size() < static_cast<size_t>(kRowLength) && CategoryOf(row) != 0) row.resize(kRowLength, ' ');
     }
     RebuildRowIndex();
     WriteMstRecords(ar.Writer(), Rows, RowCount);
@@ -420,11 +453,15 @@ void MstDoc::Serialize(CArchive& ar) {
   // An older file is converted completely on this open (lengths, then alignment),
   // so the file saved from it reads back unchanged. Declined, the rows stay as read.
   bool convert = Rows[0].size() == static_cast<size_t>(kRowLength);
-  if (!convert &&
-      MessageBox(mstmsg::kOldLayout, Buttons::kOkCancel, Icon::kWarning) == Answer::kOk &&
-      MessageBox(mstmsg::kNoUndoConversion, Buttons::kOkCancel, Icon::kWarning) == Answer::kOk) {
-    PadRowsToWidth();
-    convert = true;
+  if (!convert) {
+    // Asked to save under another name, whatever the answer: the file read stays
+    // as it is.
+    DisownPath();
+    if (MessageBox(mstmsg::kOldLayout, Buttons::kOkCancel, Icon::kWarning) == Answer::kOk &&
+        MessageBox(mstmsg::kNoUndoConversion, Buttons::kOkCancel, Icon::kWarning) == Answer::kOk) {
+      PadRowsToWidth();
+      convert = true;
+    }
   }
   if (convert) ShiftOldFields();
   RebuildRowIndex();

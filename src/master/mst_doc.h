@@ -83,12 +83,19 @@ class MstDoc : public CDocument {
   void Settle();
 
   void DecodeSettings();
+  // The index from the row texts. A slot claimed to show the current category
+  // while it is empty keeps its claim, so that what is typed there has a slot.
   void RebuildRowIndex();
   // Loads CurCategory's rows into the working list. An empty category gets a
   // blank row and, with claimSlot, a slot for it (a full master says so once
   // until a slot is had again); the trees, only reading, claim none.
   void LoadCategoryRows(bool claimSlot = true);
-  void StoreCategoryRows();
+  // The working list back over the category's slots. The blank row an empty
+  // category is shown with is no row of the user's: its slot stays unwritten
+  // (and out of the file) until the row is typed into or the category gets
+  // another row, unless keepEmpty (the category is one the user's command made:
+  // 新分類追加, 項目挿入, a new number in 分類移動).
+  void StoreCategoryRows(bool keepEmpty = false);
   void CollectFirstRows();
   // Claims the first free slot for CurCategory; false (after the message) when
   // every slot is in use.
@@ -122,6 +129,11 @@ class MstDoc : public CDocument {
 
   // A blank row of the current category and row (補給 "  1.0").
   std::string BlankRowText() const;
+  // Writes a row as the grid or the calculation gives it (full width) over a row
+  // of the document; a longer row (an older file's, its conversion declined)
+  // keeps what lies past the width, which no buffer holds. False when nothing
+  // changed.
+  static bool PutRowText(std::string& row, const std::string& text);
 
   std::vector<int> RowCategory = std::vector<int>(kMaxRows, 0);
   std::vector<int> RowCategoryUndo = std::vector<int>(kMaxRows, 0);

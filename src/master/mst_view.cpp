@@ -57,8 +57,6 @@ std::string CMstView::DocAccess::Row(int n) {
 void CMstView::DocAccess::PutRow(int n, const std::string& text) {
   MstDoc* d = Document();
   if (!d || n < 1 || n > MstDoc::kMaxCategoryRows) return;
-  // Storing a row as it stands changes nothing.
-  if (d->CategoryRows[static_cast<size_t>(n - 1)] == text) return;
   const int saved = d->CurRow;
   d->CurRow = n;
   d->PutCurrentRow(text);
@@ -149,9 +147,11 @@ void CMstView::OnShowWindow(bool /*show*/) {
 void CMstView::OnDestroy() {
   ForgetRangeOwner(MstRangeSelect, this);
   // A master exists only as an opened file: a window whose open failed has no
-  // path and leaves the profile's master alone.
+  // path and leaves the profile's master alone, and so does one whose file is not
+  // its own (another kind of file, or an older master to be saved under a name).
   const MstDoc* doc = GetDocument();
-  if (doc && !doc->GetPathName().empty()) AppProfile().WriteString("Master_Section", "Master_Dat", doc->GetPathName());
+  if (doc && !doc->GetPathName().empty() && doc->OwnsPath())
+    AppProfile().WriteString("Master_Section", "Master_Dat", doc->GetPathName());
 }
 
 void CMstView::OnFullDrawStatus() { ShowSettingsPanes(GetDocument()); }

@@ -171,7 +171,7 @@ void CMstView::OnKoumokuMove() {
     doc->CurCategory = n;
     doc->MaxCategory = n;
     doc->LoadCategoryRows();
-    doc->StoreCategoryRows();
+    doc->StoreCategoryRows(true);
     doc->TreeDirty = 1;
     return true;
   };
@@ -205,7 +205,7 @@ void CMstView::OnNewBun() {
   doc->LoadCategoryRows();
   doc->CurRow = 1;
   LoadRowBuffer();
-  doc->StoreCategoryRows();
+  doc->StoreCategoryRows(true);
   BuildTreeLabels();
   doc->TreeDirty = 1;
   AfterCategoryChange(*this, *doc, false);

@@ -74,6 +74,9 @@ bool CDocument::OnOpenDocument(const std::string& path) {
     DeleteContents();
     return false;
   }
+  // Bytes after what the document read (another kind of file under this kind's
+  // name): a save would put what was read in place of all of them.
+  if (!reader.AtEnd()) DisownPath();
   SetModifiedFlag(false);
   return true;
 }
@@ -232,11 +235,14 @@ bool CDocument::DoSave(const std::string& path, bool replace) {
     if (!RunFileDialog(spec, name) || name.empty()) return false;
   }
   if (!OnSaveDocument(name)) return false;
-  if (replace) SetPathName(name);
+  if (replace) {
+    ownsPath_ = true;
+    SetPathName(name);
+  }
   return true;
 }
 
-bool CDocument::DoFileSave() { return DoSave(path_); }
+bool CDocument::DoFileSave() { return DoSave(ownsPath_ ? path_ : std::string()); }
 
 void CDocument::OnFileClose() {
   if (!SaveModified()) return;

@@ -112,6 +112,12 @@ class CDocument : public CCmdTarget {
   const std::string& GetPathName() const { return path_; }
   // Sets the path and the title; addToRecent adds it to the recent-file list.
   void SetPathName(const std::string& path, bool addToRecent = true);
+  // The file the document was read from is not the document's to write: its open
+  // asked the user to save under another name, or read less than the whole file.
+  // 上書き保存 (and the save the close question offers) then asks for a name, as
+  // 名前を付けて保存 does, until a save gives the document a file of its own.
+  void DisownPath() { ownsPath_ = false; }
+  bool OwnsPath() const { return ownsPath_; }
   const std::string& GetTitle() const { return title_; }
   void SetTitle(const std::string& title);
   bool IsModified() const { return modified_; }
@@ -147,8 +153,9 @@ class CDocument : public CCmdTarget {
   std::vector<CFrameWnd*> Frames() const;
 
   // Save to path; an empty path asks for a name first. replace makes the name the
-  // document's path. False when cancelled or failed.
+  // document's path (its own to write). False when cancelled or failed.
   bool DoSave(const std::string& path, bool replace = true);
+  // 上書き保存: to the document's own file, else under a name asked for.
   bool DoFileSave();
   // 閉じる: the save question, then the close of every window of the document.
   void OnFileClose();
@@ -159,6 +166,7 @@ class CDocument : public CCmdTarget {
   std::string path_;
   std::string title_;
   bool modified_ = false;
+  bool ownsPath_ = true;
   bool failedOpen_ = false;
   unsigned long editStamp_ = 0;
   // What the views heard last: the contents' count then, and the view the input

@@ -268,6 +268,13 @@ std::string UnitPriceSheetEstimateFileBytes() {
   return EstimateFile(rows, "倉庫照明改修工事", "東西建設株式会社");
 }
 
+std::string MasterFile(const std::vector<std::string>& rows) {
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(rows.size()));
+  for (const std::string& r : rows) w.WriteString(r);
+  return w.Take();
+}
+
 std::string MasterFileBytes(int firstCategory) {
   const int c1 = firstCategory, c2 = firstCategory + 1, c3 = firstCategory + 2;
   std::vector<std::string> rows;
@@ -286,10 +293,7 @@ std::string MasterFileBytes(int firstCategory) {
   rows.push_back(heading(c3, "配管類"));
   for (int r = 2; r <= 6; ++r)
     rows.push_back(Row(c3, r, "ＰＦ管", std::to_string(10 + 4 * r).c_str(), "", "m", std::to_string(120 + 20 * r).c_str(), 0));
-  dov::ArchiveWriter w;
-  w.WriteInt32(static_cast<int32_t>(rows.size()));
-  for (const std::string& r : rows) w.WriteString(r);
-  return w.Take();
+  return MasterFile(rows);
 }
 
 std::string LongRowName(int c, int r) {

@@ -52,6 +52,8 @@ std::string UnitPriceSheetEstimateFileBytes();
 // A first category other than 1 numbers them from there (so that a transferred
 // row's 分類 is an ordinary class, not one of the heading classes 1..3).
 std::string MasterFileBytes(int firstCategory = 1);
+// A master file of the rows given, in that order.
+std::string MasterFile(const std::vector<std::string>& rows);
 // Long categories that scroll in any window: category 1 (電線類) of 40 rows and
 // category 2 (照明器具) of 30, every row's 規格 and 単価 its own; rows 14 and 17 of
 // category 1 are the two ＣＶ cables of 22sq-3C, which no other row names. The

@@ -668,10 +668,12 @@ TEST_F(ProgramTest, TheKeptForcedSumMasterSavesTheSameAfterAReopen) {
 
 // The kept damaged masters whose second row is 1,200 characters long and holds
 // bytes no program writes (0xFF in line 1's prices, a stale 複合単価 "1.6", text
-// where figures stand). Each is opened, a second window made on it, and saved with
-// Ctrl+S there: every row of the file is there, padded to 1,350 characters, each
-// character as read but for the figures the save calculates. Closed, reopened and
-// saved with Ctrl+S again, the file keeps every byte.
+// where figures stand), with bytes after their records. Each is opened, a second
+// window made on it, and saved with Ctrl+S there, which asks for a name (the file
+// was not read whole) and leaves the file: every row of the file is in the one
+// saved, padded to 1,350 characters, each character as read but for the figures
+// the save calculates. Closed, reopened and saved with Ctrl+S again, the saved
+// file keeps every byte.
 TEST_F(ProgramTest, ADamagedMasterWithAShortRowSavesTheSameAfterAReopen) {
   answers_.Standing([this](QWidget* modal) {
     if (!Describe(modal).startsWith("message:")) return false;
@@ -714,9 +716,16 @@ TEST_F(ProgramTest, ADamagedMasterWithAShortRowSavesTheSameAfterAReopen) {
     ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
     ASSERT_EQ(Windows(), 2);
     FocusGrid();
+    // The file holds bytes after its records, which the master did not read: Ctrl+S
+    // asks for a name and leaves the file as it was.
+    const std::string file2 = Path(std::string(seed) + "-saved.MST");
+    answers_.Next(TypeFileName(file2));
     Key(Qt::Key_S, Qt::ControlModifier);
-    const std::string saved = dovqttest::ReadFile(file);
-    ASSERT_NE(saved, input) << "not saved";
+    EXPECT_EQ(answers_.Pending(), 0u) << "no save dialog";
+    answers_.ClearQueue();
+    EXPECT_TRUE(dovqttest::ReadFile(file) == input) << "the file read was written over";
+    const std::string saved = dovqttest::ReadFile(file2);
+    ASSERT_FALSE(saved.empty()) << "not saved";
     std::vector<std::string> rows;
     {
       dov::ArchiveReader r(saved, "saved");
@@ -736,22 +745,22 @@ TEST_F(ProgramTest, ADamagedMasterWithAShortRowSavesTheSameAfterAReopen) {
         if (RowRecord::Get(rows[i], f) != RowRecord::Get(expected[i], f)) changed += " " + std::to_string(f);
       EXPECT_EQ(changed, "") << "fields of row " << i + 1 << " the save does not calculate changed";
     }
-    ExpectSettledMaster(file);
+    ExpectSettledMaster(file2);
 
     ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
     ASSERT_EQ(Windows(), 0);
-    ASSERT_TRUE(Open(file));
+    ASSERT_TRUE(Open(file2));
     ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
     // The save writes a new file in the old one's place: its number tells it was written.
     auto fileNo = [&] {
       struct stat st {};
-      return ::stat(file.c_str(), &st) == 0 ? st.st_ino : ino_t{};
+      return ::stat(file2.c_str(), &st) == 0 ? st.st_ino : ino_t{};
     };
     const ino_t before = fileNo();
     FocusGrid();
     Key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_NE(fileNo(), before) << "not saved again";
-    EXPECT_TRUE(dovqttest::ReadFile(file) == saved) << "the second save differs from the first";
+    EXPECT_TRUE(dovqttest::ReadFile(file2) == saved) << "the second save differs from the first";
     ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
     ASSERT_EQ(Windows(), 0);
   }

@@ -352,16 +352,51 @@ TEST_F(MstDocTest, RowsBeyondTheLimitAreDroppedWithOneMessage) {
   EXPECT_EQ(prompter_.Pending(), 0u);
 }
 
-TEST_F(MstDocTest, EmptyCategoryLoadsABlankRowWithAClaimedSlot) {
-  auto doc = Open(MasterBytes({MRow(1, 1, "A"), MRow(3, 1, "C")}));
+// An empty category is shown with a blank row in a slot claimed for it. The slot
+// stays unwritten (the row is none of the user's) through stores and the save's
+// index rebuild, which leave it claimed, and takes the row once it is typed into.
+TEST_F(MstDocTest, AnEmptyCategoryIsShownWithABlankRowThatStaysOutOfTheFile) {
+  const std::string bytes = MasterBytes({MRow(1, 1, "A"), MRow(3, 1, "C")});
+  auto doc = Open(bytes);
   doc->CurCategory = 2;
   doc->LoadCategoryRows();
   EXPECT_EQ(doc->CategoryRowCount, 1);
+  EXPECT_EQ(doc->CategoryRows[0], doc->BlankRowText());
   EXPECT_EQ(doc->CategoryRows[0].substr(0, 8), "00020001");
   EXPECT_EQ(doc->RowCategory[2], 2);
   EXPECT_EQ(doc->RowCount, 3);
   doc->StoreCategoryRows();
-  EXPECT_EQ(doc->Rows[2].substr(0, 8), "00020001");
+  EXPECT_EQ(doc->Rows[2], " ");
+  ASSERT_TRUE(doc->OnSaveDocument(TempPath("a.MST")));
+  EXPECT_EQ(ReadFileBytes(TempPath("a.MST")), bytes);
+  EXPECT_EQ(doc->RowCategory[2], 2) << "the category shown keeps its slot";
+
+  doc->CurRow = 1;
+  std::string typed = doc->CategoryRows[0];
+  typed.replace(16, 1, "B");
+  doc->PutCurrentRow(typed);
+  EXPECT_TRUE(doc->IsModified());
+  ASSERT_TRUE(doc->OnSaveDocument(TempPath("b.MST")));
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadMstRows(TempPath("b.MST"), rows));
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[2].substr(0, 8), "00020001");
+  EXPECT_EQ(rows[2].substr(16, 1), "B");
+}
+
+// 項目挿入 makes a category the user asked for: its blank row is written. The
+// empty category it renumbers (the gap at 2) gains none.
+TEST_F(MstDocTest, InsertingACategoryWritesItsRowAndNoneForTheGapsItMoves) {
+  auto doc = Open(MasterBytes({MRow(1, 1, "A"), MRow(3, 1, "C")}));
+  doc->CurCategory = 1;
+  doc->InsertCategory();
+  EXPECT_EQ(doc->MaxCategory, 4);
+  ASSERT_TRUE(doc->OnSaveDocument(TempPath("a.MST")));
+  std::vector<std::string> rows;
+  ASSERT_TRUE(ReadMstRows(TempPath("a.MST"), rows));
+  std::vector<std::string> keys;
+  for (const std::string& r : rows) keys.push_back(r.substr(0, 8) + std::string(RowRecord::Trimmed(r, 5)));
+  EXPECT_EQ(keys, (std::vector<std::string>{"00020001A", "00040001C", "00010001"}));
 }
 
 TEST_F(MstDocTest, InsertAndDeleteCategoryRenumberTheFollowingOnes) {

@@ -305,6 +305,40 @@ TEST_F(CommandRouteTest, SaveAsksForANameAndAddsItToTheRecentFiles) {
             "ドキュメントを保存することに失敗しました。\n" + TempPath("a.DOC") + " : ディスクの空き領域が足りません。");
 }
 
+// A file with bytes after what the document reads (the test document reads none)
+// is not the document's to write: 上書き保存 and the save the close question offers
+// ask for a name, proposing the file's, and leave the file as it was; once saved
+// under a name, that file is the document's own and saves without a question.
+TEST_F(CommandRouteTest, ADocumentThatReadLessThanItsFileSavesOnlyUnderANameAskedFor) {
+  dovtest::ScriptedFileDialog files;
+  dovtest::WriteFileBytes(TempPath("x.DOC"), "another kind");
+  doc_ = static_cast<TestDoc*>(app_.OpenDocumentFile(TempPath("x.DOC")));
+  ASSERT_NE(doc_, nullptr);
+  EXPECT_FALSE(doc_->OwnsPath());
+  files.Answer("");
+  EXPECT_TRUE(app_.RouteCommand(ID_FILE_SAVE));
+  ASSERT_EQ(files.Shown().size(), 1u);
+  EXPECT_FALSE(files.Shown()[0].open);
+  EXPECT_EQ(files.Shown()[0].initialName, TempPath("x.DOC"));
+  doc_->SetModifiedFlag();
+  prompter_.Expect(Answer::kYes, "x.DOC への変更を保存しますか");
+  files.Answer("");
+  EXPECT_TRUE(app_.RouteCommand(ID_FILE_CLOSE));
+  EXPECT_EQ(files.Shown().size(), 2u);
+  EXPECT_EQ(templ_->Documents().size(), 1u) << "a save not made keeps the document open";
+  EXPECT_EQ(dovtest::ReadFileBytes(TempPath("x.DOC")), "another kind");
+
+  files.Answer(TempPath("y.DOC"));
+  EXPECT_TRUE(app_.RouteCommand(ID_FILE_SAVE));
+  EXPECT_TRUE(doc_->OwnsPath());
+  EXPECT_EQ(doc_->GetPathName(), TempPath("y.DOC"));
+  EXPECT_EQ(dovtest::ReadFileBytes(TempPath("y.DOC")), std::string("\x01x", 2));
+  EXPECT_TRUE(app_.RouteCommand(ID_FILE_SAVE));
+  EXPECT_EQ(files.Shown().size(), 3u);
+  EXPECT_EQ(dovtest::ReadFileBytes(TempPath("x.DOC")), "another kind");
+  EXPECT_EQ(prompter_.Pending(), 0u);
+}
+
 TEST_F(CommandRouteTest, DocumentManagerActivatesAnOpenDocumentOfTheSamePath) {
   dovtest::WriteFileBytes(TempPath("x.doc"), "");
   CDocument* a = app_.OpenDocumentFile(TempPath("x.doc"));

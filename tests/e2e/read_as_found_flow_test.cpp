@@ -1,0 +1,255 @@
+// Files the program could not take as they are: an estimate named as a master, a
+// master or estimate of an older layout. Their open asked to save under another
+// name, or read less than the file: 上書き保存 by any route asks for that name and
+// the file read stays as it was. A declined conversion saves every row as read,
+// and a save writes no row the user did not make.
+#include <QFileDialog>
+#include <QMdiSubWindow>
+
+#include <functional>
+
+#include "e2e_support.h"
+#include "estimate/row_record.h"
+#include "fixtures.h"
+#include "master/mst_file.h"
+#include "master/mst_view.h"
+#include "platform/command_ids.h"
+#include "platform/cp932.h"
+#include "platform/number.h"
+#include "platform/profile.h"
+
+namespace e2e {
+namespace {
+
+using dov::RowRecord;
+
+// The save dialog a save route must open: answered with the name given, or
+// cancelled without one.
+ModalHandler SaveDialog(const std::string& utf8Path = {}) {
+  return [utf8Path](QWidget* modal) {
+    auto* dlg = qobject_cast<QFileDialog*>(modal);
+    if (!dlg || dlg->acceptMode() != QFileDialog::AcceptSave) {
+      ADD_FAILURE() << "expected the save dialog, got " << Describe(modal).toStdString();
+      return ModalAnswerer::Decline(modal);
+    }
+    if (utf8Path.empty()) return ModalAnswerer::Decline(modal);
+    return TypeFileName(utf8Path)(modal);
+  };
+}
+
+// The rows of a master file, each as "key 品名" (UTF-8).
+std::vector<std::string> KeysAndNames(const std::string& file) {
+  std::vector<std::string> rows, out;
+  EXPECT_TRUE(dov::ParseMstRows(file, rows)) << "not a master file";
+  for (const std::string& r : rows) out.push_back(r.substr(0, 8) + " " + dov::ToUtf8(RowRecord::Trimmed(r, 5)));
+  return out;
+}
+
+class ReadAsFoundTest : public ProgramTest {
+ protected:
+  // Opens a file through 開く, the windows its open shows answered by `then`.
+  bool OpenAnswering(const std::string& utf8Path, std::vector<ModalHandler> then) {
+    answers_.Next(TypeFileName(utf8Path));
+    for (ModalHandler& h : then) answers_.Next(std::move(h));
+    const bool opened = Menu(dov::ID_FILE_OPEN);
+    Settle();
+    EXPECT_EQ(answers_.Pending(), 0u) << "not every window came";
+    answers_.ClearQueue();
+    return opened && ActiveDocument() != nullptr;
+  }
+  // The rows of MasterFileBytes() as the program calculates them, in file order.
+  std::vector<std::string> SettledMasterRows() {
+    WriteBytes(Path("rows.MST"), MasterFileBytes());
+    EXPECT_TRUE(RecalculatedMaster(Path("rows.MST"), Path("settled.MST")));
+    std::vector<std::string> rows;
+    EXPECT_TRUE(dov::ParseMstRows(dovqttest::ReadFile(Path("settled.MST")), rows));
+    EXPECT_EQ(rows.size(), 13u);
+    return rows;
+  }
+  // A save route that must open the save dialog, answered with name (or cancelled).
+  void SaveThroughDialog(const char* route, const std::function<void()>& save, const std::string& utf8Path = {}) {
+    SCOPED_TRACE(route);
+    answers_.Next(SaveDialog(utf8Path));
+    save();
+    Settle();
+    EXPECT_EQ(answers_.Pending(), 0u) << route << " opened no save dialog";
+    answers_.ClearQueue();
+  }
+  // 上書き保存 by Ctrl+S, the toolbar and the menu, each cancelled at the dialog:
+  // the file read keeps every byte.
+  void EverySaveAsksForAName(const std::string& file, const std::string& bytes) {
+    FocusGrid();
+    SaveThroughDialog("Ctrl+S", [this] { Key(Qt::Key_S, Qt::ControlModifier); });
+    SaveThroughDialog("the toolbar", [this] { EXPECT_TRUE(ToolButton(dov::ID_FILE_SAVE)); });
+    SaveThroughDialog("the menu", [this] { EXPECT_TRUE(Menu(dov::ID_FILE_SAVE)); });
+    EXPECT_TRUE(dovqttest::ReadFile(file) == bytes) << "the file read was written over";
+  }
+};
+
+// Estimates named 見積.MST opened as masters: one of six rows, whose record count
+// the reader spends on the cover and finds no row, so that it asks to convert and
+// save under another name (answered OK, OK); one of 21 rows, of which the reader
+// takes three and leaves the rest of the file unread, without a question. In two
+// windows, Ctrl+S, the toolbar and the menu ask for a name and leave the file; a
+// window closed leaves the program's master as it was. A name typed into the
+// master, the close question's はい asks for a name again, and the master is saved
+// there: the rows read and the one typed, and it is the program's master now. The
+// estimate keeps every byte.
+TEST_F(ReadAsFoundTest, AnEstimateNamedAsAMasterIsNeverSavedOver) {
+  const struct Case {
+    const char* name;
+    std::string bytes;
+    bool asks;
+    std::vector<std::string> rows;  // what the new file holds
+  } cases[] = {
+      {"見積.MST", UnitPriceSheetEstimateFileBytes(), true, {"00010001 照明"}},
+      {"大きな見積.MST",
+       EstimateFileBytes(),
+       false,
+       {"00020001 ＶＶＦケーブル", "00020002 ＰＦ管", "00020003 アウトレットボックス", "00010001 照明"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Path(c.name), saved = Path(std::string("new-") + c.name);
+    WriteBytes(file, c.bytes);
+    std::vector<ModalHandler> questions;
+    if (c.asks)
+      questions = {ClickMessage("OK", "名前を付けて保存してください"), ClickMessage("OK", "実行すると元には戻りません")};
+    answers_.ClearSeen();
+    ASSERT_TRUE(OpenAnswering(file, questions));
+    ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+    EXPECT_EQ(answers_.Seen().filter("message:").size(), c.asks ? 2 : 0) << answers_.Seen().join(" | ").toStdString();
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_EQ(Windows(), 2);
+    EverySaveAsksForAName(file, c.bytes);
+    // A window closed: the program's master stays the one it was.
+    const std::string master = dov::AppProfile().GetString("Master_Section", "Master_Dat", "");
+    ClickCloseButton(ActiveSub());
+    ASSERT_EQ(Windows(), 1);
+    EXPECT_EQ(dov::AppProfile().GetString("Master_Section", "Master_Dat", ""), master);
+
+    FocusGrid();
+    ClickField(5, 1);
+    Type("照明\n");
+    answers_.Next(ClickMessage("はい", "への変更を保存しますか"));
+    answers_.Next(SaveDialog(saved));
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    EXPECT_EQ(answers_.Pending(), 0u) << "the close question's save asked for no name";
+    answers_.ClearQueue();
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_TRUE(dovqttest::ReadFile(file) == c.bytes) << "the estimate was written over";
+    EXPECT_EQ(KeysAndNames(dovqttest::ReadFile(saved)), c.rows);
+    ExpectSettledMaster(saved);
+    EXPECT_EQ(dov::AppProfile().GetString("Master_Section", "Master_Dat", ""), dov::PathFromNative(saved));
+  }
+}
+
+// Estimates of the older, shorter and longer rows, converted at the open (OK, OK),
+// which asked to save under another name: in two windows Ctrl+S, the toolbar and
+// the menu ask for a name and leave the file; saved under one, the estimate is
+// settled and then saves there; closing writes its backup beside it and the old
+// file still keeps every byte.
+TEST_F(ReadAsFoundTest, AConvertedEstimateSavesOnlyUnderANewName) {
+  for (const char* seed : {"older-1300", "older-1400"}) {
+    SCOPED_TRACE(seed);
+    const std::string bytes = dovqttest::ReadFile(std::string(DOV_FUZZ_CORPUS) + "/estimate/" + seed);
+    const std::string file = Path(std::string(seed) + ".DOV"), saved = Path(std::string(seed) + "-new.DOV");
+    WriteBytes(file, bytes);
+    ASSERT_TRUE(OpenAnswering(
+        file, {ClickMessage("OK", "名前を付けて保存してください"), ClickMessage("OK", "実行すると元には戻りません")}));
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_EQ(Windows(), 2);
+    EverySaveAsksForAName(file, bytes);
+    SaveThroughDialog("Ctrl+S", [this] { Key(Qt::Key_S, Qt::ControlModifier); }, saved);
+    const std::string first = dovqttest::ReadFile(saved);
+    ASSERT_FALSE(first.empty()) << "not saved under the new name";
+    ExpectSettledEstimate(saved);
+    // Its own file now: saved without a question.
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dovqttest::ReadFile(saved) == first);
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_FALSE(dovqttest::ReadFile(Path(std::string(seed) + "-newBkUp.DOV")).empty()) << "no backup";
+    EXPECT_TRUE(dovqttest::ReadFile(file) == bytes) << "the older estimate was written over";
+  }
+}
+
+// A master of rows of 1,358 characters (the full row and eight more), its
+// conversion declined: Ctrl+S in the second window asks for a name, and the file
+// saved there holds every row as read, the first one included, byte for byte,
+// and the old file is unchanged. A price typed into row 2 then changes that row's
+// figures and keeps its eight characters past the width.
+TEST_F(ReadAsFoundTest, ADeclinedMasterConversionSavesEveryRowAsRead) {
+  // The rows as the program calculates them, each given eight characters more.
+  std::vector<std::string> rows = SettledMasterRows();
+  ASSERT_EQ(rows.size(), 13u);
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] += dov::Format("OLD%05d", static_cast<int>(i));
+  const std::string bytes = MasterFile(rows), file = Path("旧マスター.MST"), saved = Path("保存.MST");
+  WriteBytes(file, bytes);
+
+  ASSERT_TRUE(OpenAnswering(file, {ClickMessage("キャンセル", "名前を付けて保存してください")}));
+  ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_EQ(Windows(), 2);
+  FocusGrid();
+  SaveThroughDialog("Ctrl+S", [this] { Key(Qt::Key_S, Qt::ControlModifier); }, saved);
+  EXPECT_TRUE(dovqttest::ReadFile(file) == bytes) << "the older master was written over";
+  std::vector<std::string> read;
+  ASSERT_TRUE(dov::ParseMstRows(dovqttest::ReadFile(saved), read));
+  ASSERT_EQ(read.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_TRUE(read[i] == rows[i]) << "row " << i + 1 << " not as read";
+  ExpectSettledMaster(saved);
+
+  // Category 1's row 2 (ＩＶ線, the file's fourth row) gets the price 65.
+  ClickField(13, 2);
+  Type("65\n");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(dov::ParseMstRows(dovqttest::ReadFile(saved), read));
+  ASSERT_EQ(read.size(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (i == 3) continue;
+    EXPECT_TRUE(read[i] == rows[i]) << "row " << i + 1 << " changed";
+  }
+  EXPECT_EQ(dov::ToUtf8(RowRecord::Trimmed(read[3], 5)), "ＩＶ線");
+  EXPECT_EQ(RowRecord::Number(read[3], 13), 65);
+  ASSERT_EQ(read[3].size(), rows[3].size());
+  EXPECT_EQ(read[3].substr(RowRecord::kSize), "OLD00003");
+  ExpectSettledMaster(saved);
+  EXPECT_TRUE(dovqttest::ReadFile(file) == bytes);
+}
+
+// A master of categories 5, 10 and 15 (none of 1), in two windows: it opens on
+// category 1, shown with a blank row. Ctrl+S writes the file as it was, with no
+// row 00010001; a name typed into that row in the first window and Ctrl+S there
+// write it, after the master's own rows.
+TEST_F(ReadAsFoundTest, AMasterWithoutCategoryOneGainsNoRowUntilOneIsTyped) {
+  std::vector<std::string> rows = SettledMasterRows();
+  for (std::string& r : rows) r.replace(0, 4, dov::Format("%04d", 5 * RowRecord::ItemNo(r)));
+  const std::string bytes = MasterFile(rows), file = Path("分類.MST");
+  WriteBytes(file, bytes);
+  std::vector<std::string> expected = KeysAndNames(bytes);
+
+  answers_.ClearSeen();
+  ASSERT_TRUE(Open(file));
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  EXPECT_TRUE(answers_.Seen().filter("message:").isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_EQ(Windows(), 2);
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = dovqttest::ReadFile(file);
+  EXPECT_EQ(KeysAndNames(saved), expected);
+  EXPECT_TRUE(saved == bytes) << "the save changed the master";
+  ExpectSettledMaster(file);
+
+  ClickIn(Subs().at(0), 5, 1);
+  Type("幹線\n");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  expected.push_back("00010001 幹線");
+  EXPECT_EQ(KeysAndNames(dovqttest::ReadFile(file)), expected);
+  ExpectSettledMaster(file);
+}
+
+}  // namespace
+}  // namespace e2e
