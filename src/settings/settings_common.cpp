@@ -56,9 +56,16 @@ bool WriteSettingsBytes(std::string& path, std::string_view bytes, const Profile
   return true;
 }
 
-bool WriteSettingsFile(CDovDoc& doc) {
-  const std::string& image = SettingsImage(doc);
-  return WriteSettingsBytes(doc.settingsPath, std::string_view(image).substr(0, settings_record::kLength),
+bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
+                        const ProfileFile& file) {
+  if (changed.size() < length) changed.resize(length, ' ');
+  if (!WriteSettingsBytes(path, std::string_view(changed).substr(0, length), file)) return false;
+  image = std::move(changed);
+  return true;
+}
+
+bool StoreSettingsRecord(CDovDoc& doc, std::string changed) {
+  return StoreSettingsImage(SettingsImage(doc), doc.settingsPath, std::move(changed), settings_record::kLength,
                             profile_files::kSettei);
 }
 
@@ -80,11 +87,19 @@ void CSettingsDialog::WriteOption(int column, char c) {
     EndDialog(IDCANCEL);
     return;
   }
-  std::string& image = SettingsImage(*doc);
-  if (c != '\0') image[static_cast<size_t>(column)] = c;
-  record_.assign(ImageText(image));
-  if (!WriteSettingsFile(*doc)) return;
+  keptImage_ = SettingsImage(*doc);
+  if (c != '\0') keptImage_[static_cast<size_t>(column)] = c;
+  kept_ = true;
+  record_.assign(ImageText(keptImage_));
+  if (!writeOnCommit_ && !Commit()) return;
   EndDialog(IDOK);
+}
+
+bool CSettingsDialog::Commit() {
+  CDovDoc* doc = SettingsDocument();
+  if (!kept_ || !doc || !StoreSettingsRecord(*doc, keptImage_)) return false;
+  kept_ = false;
+  return true;
 }
 
 }  // namespace dov
