@@ -44,6 +44,11 @@ inline constexpr ProfileFile kHyousi{"Hyousi_Section", "Hyousi_Form", "表紙.fr
 // The path the profile names, else the program folder and the default name.
 std::string ProfilePath(const ProfileFile& file);
 
+// Where a file dialog for one of the program's own files starts: the folder the
+// file lies in (path, CP932), else (and instead of the program folder's read-only
+// defaults) the user's folder of the program's files.
+std::string StartFolderFor(const std::string& path);
+
 // Writes bytes to the settings file at path atomically; a missing file is
 // created. When the estimate never found its file (path empty), or the write
 // fails ("ファイルが作成できません。", or failure when given, with the file and the
