@@ -64,6 +64,11 @@ std::string UserFolderFromEnvironment() {
   return {};
 }
 
+std::string HomeFolderFromEnvironment() {
+  const char* home = std::getenv("HOME");
+  return home && home[0] == '/' ? WithSlash(PathFromNative(home)) : std::string();
+}
+
 bool PrepareUserFiles() {
   const std::string& user = UserFolder();
   if (user.empty()) return true;

@@ -18,6 +18,9 @@ std::string ProgramFolderFor(const std::string& exeFolder);
 // The user's folder from the environment: $XDG_DATA_HOME/dov, else
 // $HOME/.local/share/dov (CP932, trailing '/'); empty when neither is set.
 std::string UserFolderFromEnvironment();
+// The user's home folder from the environment ($HOME, CP932, trailing '/'); empty
+// when it is not set or not absolute.
+std::string HomeFolderFromEnvironment();
 
 // For every settings file, the master and the address-book files whose profile
 // entry is not set or names a missing copy in UserFolder(): copies the program

@@ -118,6 +118,9 @@ class CDovDoc : public CDocument {
   // a row for each slot.
   static constexpr uint64_t kMaxFileBytes = RowRecord::FileMaxBytes(kSlots, kCoverCount * (3 + 0xFFFEull));
   uint64_t MaxFileBytes() const override { return kMaxFileBytes; }
+  // The rows a save writes (the current item's working rows in their slots) and
+  // the cover data.
+  std::optional<uint64_t> StoredFingerprint() const override;
   // Back to the state of a new document (rows and cover data; settings stay).
   void DeleteContents() override;
 

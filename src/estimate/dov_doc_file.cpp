@@ -1,6 +1,7 @@
 // The estimate file, the backup copy, the older row layouts and the document's
 // new, open, save and close steps.
 #include <algorithm>
+#include <functional>
 
 #include "calc/dov_calc_document.h"
 #include "calc/recalculator.h"
@@ -132,6 +133,31 @@ void CDovDoc::Store(ArchiveWriter& w, Write kind) {
     w.WriteString(k == kCoverGrandTotal && kind == Write::kBackup ? copy.doc.grandTotal : CoverData[static_cast<size_t>(k)]);
   for (int i = 0; i < rowCount; ++i)
     if (SlotItemOf(RowSlots[i]) != 0) w.WriteString(rowAt(i));
+}
+
+std::optional<uint64_t> CDovDoc::StoredFingerprint() const {
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  auto text = [&mix](std::string_view t) {
+    mix(t.size());
+    mix(std::hash<std::string_view>{}(t));
+  };
+  for (const std::string& c : CoverData) text(c);
+  // The current item's rows stand in its slots as StoreItemRows puts them.
+  std::vector<int> working(static_cast<size_t>(std::max(rowCount, 0)), -1);
+  int k = 0;
+  for (int slot : ItemSlots(currentItem)) {
+    if (slot >= rowCount || k >= rowsInItem) break;
+    working[static_cast<size_t>(slot)] = k++;
+  }
+  for (int i = 0; i < rowCount; ++i) {
+    const int n = working[static_cast<size_t>(i)];
+    const std::string& row = n >= 0 ? WorkingRows[n] : RowSlots[i];
+    if (SlotItemOf(row) == 0) continue;
+    mix(static_cast<uint64_t>(i));
+    text(row);
+  }
+  return h;
 }
 
 void CDovDoc::Load(ArchiveReader& r) {

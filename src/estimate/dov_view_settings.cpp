@@ -161,17 +161,13 @@ CDovView::ModeSwitch CDovView::SwitchCalcMode() {
   CDovDoc* written = SettingsDocument();
   const std::string pathBefore = written ? written->settingsPath : std::string();
   CfukugouDialog dlg;
+  // The mode chosen is made (the settings file and image written) only once the
+  // switch is confirmed: answered Cancel, every file and the estimate stay as
+  // they were.
+  dlg.WriteOnCommit();
   if (dlg.DoModal() != IDOK) return ModeSwitch::kDialogCancelled;
-  // The file holds the new mode from the dialog's OK on: every estimate that
-  // reads it takes what this one holds, also when the switch is not confirmed
-  // (the mode then waits for the next decode, as here).
-  auto share = [&] {
-    if (written) ShareSettingsFile(*written, CDovDoc::SettingsFile::kSettings, pathBefore, false);
-  };
-  if (MessageBox(settingsmsg::kCannotUndo, Buttons::kOkCancel, Icon::kWarning) != Answer::kOk) {
-    share();
+  if (MessageBox(settingsmsg::kCannotUndo, Buttons::kOkCancel, Icon::kWarning) != Answer::kOk || !dlg.Commit())
     return ModeSwitch::kNotConfirmed;
-  }
   SaveCursor1();
   StoreEdits();
   doc->DecodeSettings();
@@ -188,7 +184,8 @@ CDovView::ModeSwitch CDovView::SwitchCalcMode() {
   }
   RecalcItemsForSettings();
   RestoreCursorAfterSettings();
-  share();
+  // Every estimate that reads the file takes the mode written.
+  if (written) ShareSettingsFile(*written, CDovDoc::SettingsFile::kSettings, pathBefore, false);
   return ModeSwitch::kSwitched;
 }
 

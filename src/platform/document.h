@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,10 @@ class CDocument : public CCmdTarget {
     if (modified) ++editStamp_;
   }
   unsigned long EditStamp() const { return editStamp_; }
+  // A fingerprint of what a save of the document writes, its rows and texts as
+  // they stand (not settled again): equal fingerprints before and after a step,
+  // the step changed nothing the user must save. None: the document gives none.
+  virtual std::optional<uint64_t> StoredFingerprint() const { return std::nullopt; }
   // Every view's pending edit (but `except`'s) goes into the document.
   void CommitPendingEdits(CView* except = nullptr);
   // A user's input (key, click, scroll, command, activation, a window's close) is

@@ -17,8 +17,10 @@ struct FileDialogSpec {
   // one (the settings files' choices, which offer to create it).
   bool mustExist = true;
   bool overwritePrompt = true;
-  // The folder the dialog starts in (CP932); RunFileDialog sets it to the folder
-  // of the last file of the dialog's kind (its default extension).
+  // The folder the dialog starts in (CP932); left empty, RunFileDialog sets it:
+  // for a document's kind (an estimate, master or totals, whichever), the folder
+  // of the last document the user opened or saved; for another kind, that of the
+  // last file of the kind; before the first, the user's home folder.
   std::string initialFolder;
 };
 
@@ -29,11 +31,14 @@ class FileDialogRunner {
   virtual bool Run(const FileDialogSpec& spec, std::string& path) = 0;
 };
 
-// Runs the dialog, started in the folder of the last file opened or saved of its
-// kind (the user's folder before the first); without a runner it is cancelled.
+// Runs the dialog, started in its initial folder; without a runner it is
+// cancelled. The folder of the path chosen is remembered for the dialog's kind.
 bool RunFileDialog(const FileDialogSpec& spec, std::string& path);
-// Remembers the folder of path, a file opened or saved, for the dialogs of its
-// kind (its extension) and of kind, when given.
+// Remembers the folder of path, a file opened or saved, in the profile for the
+// dialogs of its kind (its extension) and of kind, when given. A document's
+// folder is remembered for every document dialog, except one of the program's
+// own folders (its starter files, the user's copies of its settings files and
+// master), which are no place for the user's documents.
 void RememberFileFolder(const std::string& path, const std::string& kind = {});
 void SetFileDialogRunner(FileDialogRunner* runner);
 

@@ -90,6 +90,13 @@ std::string& UserFolderStore() {
   static std::string folder;
   return folder;
 }
+std::string& HomeFolderStore() {
+  static std::string folder;
+  return folder;
+}
+std::string WithSlash(const std::string& folder) {
+  return !folder.empty() && folder.back() != '/' ? folder + '/' : folder;
+}
 }  // namespace
 
 Profile& AppProfile() { return g_profile ? *g_profile : DefaultProfile(); }
@@ -103,10 +110,9 @@ void SetProgramFolder(const std::string& folder) {
 }
 
 const std::string& UserFolder() { return UserFolderStore(); }
-void SetUserFolder(const std::string& folder) {
-  std::string f = folder;
-  if (!f.empty() && f.back() != '/') f.push_back('/');
-  UserFolderStore() = f;
-}
+void SetUserFolder(const std::string& folder) { UserFolderStore() = WithSlash(folder); }
+
+const std::string& HomeFolder() { return HomeFolderStore(); }
+void SetHomeFolder(const std::string& folder) { HomeFolderStore() = WithSlash(folder); }
 
 }  // namespace dov

@@ -89,4 +89,10 @@ void SetProgramFolder(const std::string& folder);
 const std::string& UserFolder();
 void SetUserFolder(const std::string& folder);
 
+// The user's home folder, with a trailing '/': where the file dialogs start before
+// the user opened or saved any file of their kind. Empty (the current folder)
+// until the window system sets it.
+const std::string& HomeFolder();
+void SetHomeFolder(const std::string& folder);
+
 }  // namespace dov

@@ -164,6 +164,7 @@ QtShell::QtShell(bool interactive) : interactive_(interactive) {
   }
   SetProgramFolder(ProgramFolderFor(PathFromNative(QCoreApplication::applicationDirPath().toStdString())));
   SetUserFolder(UserFolderFromEnvironment());
+  SetHomeFolder(HomeFolderFromEnvironment());
   SetMainFrameHostFactory([this](CMainFrame* frame, const Rect& rect) {
     // A placement stored on another desktop comes back onto a screen (its frame
     // is checked again once the window manager has drawn it).

@@ -92,14 +92,17 @@ void CEnzanDialog::JoinEnzanCodes() {
   record_.clear();
   for (const std::string& code : Codes) record_ += code;
   record_ += Rest;
-  if (CDovDoc* doc = SettingsDocument()) {
-    std::string& image = SettingsImage(*doc);
-    // The record and its terminator; a code the user left short cannot shift the
-    // rest, since OK pads every code first.
-    const size_t n = std::min(record_.size(), image.size() - 1);
-    image.replace(0, n, record_, 0, n);
-    image[n] = '\0';
-  }
+}
+
+std::string CEnzanDialog::JoinedImage(const std::string& image) const {
+  // The record and its terminator; a code the user left short cannot shift the
+  // rest, since OK pads every code first.
+  std::string joined = image;
+  if (joined.size() < static_cast<size_t>(settings_record::kLength)) joined.resize(settings_record::kLength, ' ');
+  const size_t n = std::min(record_.size(), joined.size() - 1);
+  joined.replace(0, n, record_, 0, n);
+  joined[n] = '\0';
+  return joined;
 }
 
 void CEnzanDialog::OnKillFocusCode(int k) {
@@ -121,8 +124,10 @@ void CEnzanDialog::OnOK() {
   }
   for (int k = 0; k < settings_record::kCodeCount; ++k) OnKillFocusCode(k);
   JoinEnzanCodes();
+  // The estimate takes the codes once its settings file holds them: a write that
+  // fails leaves both as they were, whatever the dialog is answered next.
+  if (!StoreSettingsRecord(*doc, JoinedImage(SettingsImage(*doc)))) return;
   doc->DecodeSettings();
-  if (!WriteSettingsFile(*doc)) return;
   EndDialog(IDOK);
 }
 

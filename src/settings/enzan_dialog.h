@@ -1,6 +1,6 @@
 // 演算分類の設定 (template 141): the 26 operation-class codes of the current
-// estimate's settings record, four digits each; OK stores them into the record,
-// decodes it and writes the settings file.
+// estimate's settings record, four digits each; OK writes them into the settings
+// file, then stores them into the record and decodes it.
 #pragma once
 
 #include <array>
@@ -34,7 +34,10 @@ class CEnzanDialog : public CSettingsDialog {
   void OnOK() override;
 
   void SplitEnzanCodes();
+  // The record rebuilt from the edits (the codes, then the rest).
   void JoinEnzanCodes();
+  // image with the joined record and its terminator (character 1023 at the latest).
+  std::string JoinedImage(const std::string& image) const;
   // Pads code k to four digits with its message (nothing when it has four).
   void OnKillFocusCode(int k);
 };

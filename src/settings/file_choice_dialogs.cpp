@@ -92,8 +92,11 @@ std::string TrimmedPath(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool RunChoiceFileDialog(const std::string& ext, std::string& path) {
+// The dialog of a choice of one of the program's own files starts where the file
+// in force lies (inForce, CP932).
+bool RunChoiceFileDialog(const std::string& ext, const std::string& inForce, std::string& path) {
   FileDialogSpec f;
+  f.initialFolder = StartFolderFor(inForce);
   f.open = true;
   f.mustExist = false;
   f.initialName = "*." + ext;
@@ -141,7 +144,7 @@ void CFileChoiceDialog::OnBrowse() {
     return;
   }
   std::string chosen;
-  if (!RunChoiceFileDialog(spec_.extension, chosen)) return;
+  if (!RunChoiceFileDialog(spec_.extension, InForcePath(), chosen)) return;
   Choose(chosen);
 }
 
@@ -243,7 +246,7 @@ bool CFileChoiceDialog::SwitchCoverForm(const std::string& path) {
 
 bool ChooseMasterFile() {
   std::string chosen;
-  if (!RunChoiceFileDialog("MST", chosen)) return false;
+  if (!RunChoiceFileDialog("MST", AppProfile().GetString("Master_Section", "Master_Dat", ""), chosen)) return false;
   AppProfile().WriteString("Master_Section", "Master_Dat", chosen);
   return true;
 }

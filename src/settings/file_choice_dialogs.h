@@ -4,7 +4,8 @@
 // document member (labour-rate list, settings, header form, cover form) also
 // loads the chosen file into the current estimate and records its path there.
 // The temporary cover-form switch loads a cover form into the current estimate
-// alone and leaves the profile.
+// alone and leaves the profile. 参照's file dialog starts where the file in force
+// lies: these are the program's own files, not the user's documents.
 #pragma once
 
 #include <string>

@@ -171,16 +171,17 @@ void CFormEditorDialog::ReadFormFields() {
   UpdateData(false);
 }
 
-void CFormEditorDialog::WriteFormRecord() {
+std::string CFormEditorDialog::WriteFormRecord() {
   UpdateData(true);
   CDovDoc* doc = SettingsDocument();
-  if (!doc) return;
-  std::string& image = Image(*doc);
+  if (!doc) return {};
+  std::string image = Image(*doc);
   // Bytes past the fields (the header form's 244..255) stay as the image held them.
   image.resize(RecordLength(), ' ');
   std::fill(image.begin(), image.begin() + static_cast<long>(FieldsLength()), ' ');
   for (size_t i = 0; i < controls_.size(); ++i) PutField(image, controls_[i].field, Fields[i]);
   if (FieldsLength() < RecordLength()) image[FieldsLength()] = '\0';
+  return image;
 }
 
 void CFormEditorDialog::OnOK() {
@@ -190,9 +191,9 @@ void CFormEditorDialog::OnOK() {
     EndDialog(IDCANCEL);
     return;
   }
-  WriteFormRecord();
+  // The estimate takes the form once its file holds it.
+  if (!StoreSettingsImage(Image(*doc), Path(*doc), WriteFormRecord(), RecordLength(), File())) return;
   Decode(*doc);
-  if (!WriteSettingsBytes(Path(*doc), Image(*doc), File())) return;
   CDialog::OnOK();
 }
 

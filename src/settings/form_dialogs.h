@@ -1,7 +1,7 @@
 // The form editors: 表紙フォーム作成 (template 163, the 752-byte cover form) and
 // ﾍｯﾀｰ､ﾌｯﾀｰ設定 (template 145, the 256-byte header/footer form). Both split the
 // current estimate's record into its fields, one edit each, and on OK format them
-// back, have the document decode them and write the record to its file. One
+// back, write the record to its file and have the document take and decode it. One
 // piece of code serves both; they differ in their fields and record length.
 #pragma once
 
@@ -30,8 +30,9 @@ class CFormEditorDialog : public CDialog {
 
   // The record of the current estimate into the fields and the controls.
   void ReadFormFields();
-  // The controls into the fields and the fields into the record.
-  void WriteFormRecord();
+  // The controls into the fields, and the fields into a copy of the record: the
+  // record as OK stores it.
+  std::string WriteFormRecord();
 
  protected:
   CFormEditorDialog(const DialogTemplate& tmpl, const std::vector<FormFieldControl>& controls, int firstEdit);
@@ -58,7 +59,7 @@ class CFormDialog : public CFormEditorDialog {
  public:
   CFormDialog();
   void ReadCoverFormFields() { ReadFormFields(); }
-  void WriteCoverFormRecord() { WriteFormRecord(); }
+  std::string WriteCoverFormRecord() { return WriteFormRecord(); }
 
  protected:
   std::string& Image(CDovDoc& doc) const override;
@@ -73,7 +74,7 @@ class CHedderDialog : public CFormEditorDialog {
  public:
   CHedderDialog();
   void ReadHeaderFormFields() { ReadFormFields(); }
-  void WriteHeaderFormRecord() { WriteFormRecord(); }
+  std::string WriteHeaderFormRecord() { return WriteFormRecord(); }
 
  protected:
   std::string& Image(CDovDoc& doc) const override;

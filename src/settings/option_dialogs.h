@@ -1,8 +1,9 @@
 // The option dialogs of the settings record: 桁の丸め (template 157, character
 // 120), 複合単価丸め設定 (158, character 122) and 複合単価か労務費を計上して計算
-// (140, character 121). Each writes its one character into the current
-// estimate's settings image and the settings file; the command that opened it
-// decodes and recalculates.
+// (140, character 121). Each writes its one character into the settings file and
+// the current estimate's settings image (the calculation mode once its command's
+// confirmation is answered OK); the command that opened it decodes and
+// recalculates.
 #pragma once
 
 #include <string>

@@ -1,12 +1,15 @@
 #include "settings/settings_common.h"
 
 #include <cctype>
+#include <filesystem>
+#include <system_error>
 
 #include "estimate/dov_doc.h"
 #include "platform/archive.h"
 #include "platform/file_dialog.h"
 #include "platform/framework_messages.h"
 #include "platform/message.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "settings/settings_messages.h"
@@ -15,6 +18,16 @@ namespace dov {
 
 std::string ProfilePath(const ProfileFile& file) {
   return AppProfile().GetString(file.section, file.entry, ProgramFolder() + Cp(file.defaultName));
+}
+
+std::string StartFolderFor(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return UserFolder();
+  const std::string folder = path.substr(0, slash + 1);
+  std::error_code ec;
+  // The program folder's defaults are read-only: a new file goes beside the user's copies.
+  if (!std::filesystem::is_directory(NativePath(folder), ec) || SamePath(folder, ProgramFolder())) return UserFolder();
+  return folder;
 }
 
 CDovDoc* SettingsDocument() { return CDovDoc::Front(); }
@@ -36,6 +49,7 @@ bool AskWhereToCreate(const ProfileFile& file, const std::string& path, std::str
   spec.initialName = path.empty() ? name : path.substr(path.find_last_of('/') + 1);
   spec.defaultExt = ext;
   spec.filter = ext + "(*." + ext + ")|*." + ext + "|" + Cp("全て") + "(*.*)|*.*|";
+  spec.initialFolder = StartFolderFor(path);
   return RunFileDialog(spec, chosen) && !chosen.empty();
 }
 }  // namespace
@@ -56,9 +70,16 @@ bool WriteSettingsBytes(std::string& path, std::string_view bytes, const Profile
   return true;
 }
 
-bool WriteSettingsFile(CDovDoc& doc) {
-  const std::string& image = SettingsImage(doc);
-  return WriteSettingsBytes(doc.settingsPath, std::string_view(image).substr(0, settings_record::kLength),
+bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
+                        const ProfileFile& file) {
+  if (changed.size() < length) changed.resize(length, ' ');
+  if (!WriteSettingsBytes(path, std::string_view(changed).substr(0, length), file)) return false;
+  image = std::move(changed);
+  return true;
+}
+
+bool StoreSettingsRecord(CDovDoc& doc, std::string changed) {
+  return StoreSettingsImage(SettingsImage(doc), doc.settingsPath, std::move(changed), settings_record::kLength,
                             profile_files::kSettei);
 }
 
@@ -80,11 +101,19 @@ void CSettingsDialog::WriteOption(int column, char c) {
     EndDialog(IDCANCEL);
     return;
   }
-  std::string& image = SettingsImage(*doc);
-  if (c != '\0') image[static_cast<size_t>(column)] = c;
-  record_.assign(ImageText(image));
-  if (!WriteSettingsFile(*doc)) return;
+  keptImage_ = SettingsImage(*doc);
+  if (c != '\0') keptImage_[static_cast<size_t>(column)] = c;
+  kept_ = true;
+  record_.assign(ImageText(keptImage_));
+  if (!writeOnCommit_ && !Commit()) return;
   EndDialog(IDOK);
+}
+
+bool CSettingsDialog::Commit() {
+  CDovDoc* doc = SettingsDocument();
+  if (!kept_ || !doc || !StoreSettingsRecord(*doc, keptImage_)) return false;
+  kept_ = false;
+  return true;
 }
 
 }  // namespace dov

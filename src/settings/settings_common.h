@@ -44,6 +44,11 @@ inline constexpr ProfileFile kHyousi{"Hyousi_Section", "Hyousi_Form", "表紙.fr
 // The path the profile names, else the program folder and the default name.
 std::string ProfilePath(const ProfileFile& file);
 
+// Where a file dialog for one of the program's own files starts: the folder the
+// file lies in (path, CP932), else (and instead of the program folder's read-only
+// defaults) the user's folder of the program's files.
+std::string StartFolderFor(const std::string& path);
+
 // Writes bytes to the settings file at path atomically; a missing file is
 // created. When the estimate never found its file (path empty), or the write
 // fails ("ファイルが作成できません。", or failure when given, with the file and the
@@ -53,23 +58,48 @@ std::string ProfilePath(const ProfileFile& file);
 // what was typed.
 bool WriteSettingsBytes(std::string& path, std::string_view bytes, const ProfileFile& file,
                         const Message* failure = nullptr);
-// The settings image (1024 characters) into the document's settings file.
-bool WriteSettingsFile(CDovDoc& doc);
+// A change a settings dialog makes to one of the estimate's settings files, in
+// the order that keeps the estimate and its file together: `changed` (the image
+// as the change leaves it, `length` bytes of it written) goes into the file at
+// path first, and only once the file holds it does `image` take it. False when
+// the file could not be written and the user chose no other place: the image and
+// every file stay as they were.
+bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
+                        const ProfileFile& file);
+// The same for the settings record: `changed` (1024 characters) into the
+// document's settings file, then its settings image.
+bool StoreSettingsRecord(CDovDoc& doc, std::string changed);
 
 // A dialog over the current estimate's settings record.
 class CSettingsDialog : public CDialog {
+ public:
+  // For a command that asks the user to confirm the change after the dialog: its
+  // OK then keeps the change without making it, and Commit makes it once the user
+  // confirmed. Answered Cancel, the change is dropped with the dialog.
+  void WriteOnCommit() { writeOnCommit_ = true; }
+  // Makes the change OK kept: the settings file written, then the current
+  // estimate's image. False when there is none, or the file could not be written
+  // (nothing changed then).
+  bool Commit();
+
  protected:
   explicit CSettingsDialog(const DialogTemplate& tmpl) : CDialog(tmpl) {}
   // The record copy from the current estimate's image, as text up to its first
   // zero byte. Without an estimate: the message, the dialog ends with Cancel and
   // false.
   bool TakeRecord();
-  // The option write: c (when not zero) at column of the current estimate's image,
-  // the copy taken again, the settings file written, the dialog ended with OK. A
-  // failed write leaves the dialog open after its message.
+  // The option write: c (when not zero) at column of a copy of the current
+  // estimate's image, the record copy taken from it; the change made (unless the
+  // command commits it), the dialog ended with OK. A failed write leaves the
+  // dialog open after its message, the estimate as it was.
   void WriteOption(int column, char c);
 
   std::string record_;
+
+ private:
+  bool writeOnCommit_ = false;
+  bool kept_ = false;
+  std::string keptImage_;  // the settings image as OK left it
 };
 
 // Dialog resource ids of this module's dialogs.

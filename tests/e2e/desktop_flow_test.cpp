@@ -1,6 +1,7 @@
 // Files as the desktop hands them over: a second start's files and dropped files
 // open as 開く opens them; the file dialogs start where the user last was.
 #include <QComboBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -15,6 +16,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/dov_app.h"
@@ -163,17 +165,21 @@ TEST_F(DesktopFlowTest, SwitchingToAMissingMasterLetsTheDefaultMasterOpen) {
   EXPECT_EQ(answers_.Seen(), QStringList());
 }
 
-// The file dialogs start in the folder of the last file of their kind (the user's
-// folder at first) and name the file types as the Open dialog does.
-TEST_F(DesktopFlowTest, FileDialogsStartWhereTheLastFileOfTheirKindWasAndNameTheTypesInJapanese) {
-  std::filesystem::create_directories(Path("受取"));
-  std::filesystem::create_directories(Path("提出"));
+// The file dialogs of documents (開く, 名前を付けて保存) start in the folder of the
+// last document the user opened or saved, whatever its kind and route (a dialog,
+// a drop), else in the home folder, never in the program's own folders; the
+// folder is kept for the next start. The master's file choice starts where the
+// master in force lies. The types are named as the Open dialog names them.
+TEST_F(DesktopFlowTest, DocumentDialogsStartWhereTheLastDocumentWasElseAtHome) {
+  const std::string home = std::getenv("HOME");  // the test's own
+  ASSERT_EQ(dov::ToUtf8(dov::HomeFolder()), home + "/");
+  for (const char* folder : {"受取", "提出", "資料", "提出/過去分"}) std::filesystem::create_directories(Path(folder));
   WriteBytes(Path("受取/見積.DOV"), EstimateFileBytes());
   WriteBytes(Path("提出/旧版.dov"), EstimateFileBytes());  // listed whatever the case of its extension
   WriteBytes(Path("提出/メモ.txt"), "x");
-  std::filesystem::create_directories(Path("提出/過去分"));
+  WriteBytes(Path("資料/単価.MST"), MasterFileBytes());
   struct Seen {
-    QString folder;
+    std::string folder;
     QStringList filters;
     QStringList listed;
     QMap<QString, QString> types;  // the type column, by name
@@ -183,10 +189,13 @@ TEST_F(DesktopFlowTest, FileDialogsStartWhereTheLastFileOfTheirKindWasAndNameThe
     return [&seen, then](QWidget* modal) {
       auto* dlg = qobject_cast<QFileDialog*>(modal);
       if (!dlg) return then(modal);
-      seen.folder = dlg->directory().absolutePath();
+      seen.folder = dlg->directory().absolutePath().toStdString();
       seen.filters = dlg->nameFilters();
       QAbstractItemView* list = dlg->findChild<QAbstractItemView*>("listView");
-      for (int i = 0; i < 400 && list && list->model()->rowCount(list->rootIndex()) == 0; ++i) QTest::qWait(25);
+      // A folder with entries: once the dialog has read them.
+      const bool entries = !dlg->directory().isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot);
+      for (int i = 0; i < 400 && entries && list && list->model()->rowCount(list->rootIndex()) == 0; ++i)
+        QTest::qWait(25);
       if (list)
         for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r) {
           const QString name = list->model()->index(r, 0, list->rootIndex()).data().toString();
@@ -197,37 +206,70 @@ TEST_F(DesktopFlowTest, FileDialogsStartWhereTheLastFileOfTheirKindWasAndNameThe
       return then(modal);
     };
   };
-  const QString userFolder = QString::fromStdString(dov::ToUtf8(dov::UserFolder())).chopped(1);
+  auto folder = [this](const char* name) { return Path(name); };
+  std::string userFolder = dov::ToUtf8(dov::UserFolder());
+  userFolder.pop_back();
 
-  Seen first, saveAs, second, excel;
-  answers_.Next(look(first, TypeFileName(Path("受取/見積.DOV"))));
-  ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
-  ASSERT_EQ(Windows(), 1);
-  EXPECT_EQ(first.folder, userFolder);
-  EXPECT_EQ(first.filters, QStringList({QString::fromUtf8("内訳書(*.DOV)"), QString::fromUtf8("マスター(*.MST)"),
-                                        QString::fromUtf8("集計(*.TTL)")}));
-
-  // 名前を付けて保存: the estimate's own kind, named as Open names it; saved elsewhere.
-  answers_.Next(look(saveAs, TypeFileName(Path("提出/見積 提出.DOV"))));
+  // A new estimate's 名前を付けて保存, and 開く, before any document: at home.
+  Seen newSaveAs, firstOpen;
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));  // 新規作成 with no window open
+  answers_.Next(look(newSaveAs, CancelAny()));
   ASSERT_TRUE(Menu(dov::ID_FILE_SAVE_AS));
-  EXPECT_EQ(saveAs.filters, QStringList({QString::fromUtf8("内訳書(*.DOV)")}));
-  EXPECT_FALSE(dovqttest::ReadFile(Path("提出/見積 提出.DOV")).empty());
-
-  // Open again: where the last estimate was saved, its estimates listed, the note not.
-  answers_.Next(look(second, CancelAny()));
+  EXPECT_EQ(newSaveAs.folder, home);
+  EXPECT_EQ(newSaveAs.filters, QStringList({QString::fromUtf8("内訳書(*.DOV)")}));
+  answers_.Next(look(firstOpen, TypeFileName(Path("受取/見積.DOV"))));
   ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
-  EXPECT_EQ(second.folder, QString::fromStdString(Path("提出")));
-  EXPECT_EQ(second.listed, QStringList({QString::fromUtf8("旧版.dov"), QString::fromUtf8("見積 提出.DOV"),
-                                        QString::fromUtf8("過去分")}));
-  EXPECT_EQ(second.types.value(QString::fromUtf8("過去分")), QString::fromUtf8("フォルダー"));
+  ASSERT_EQ(Windows(), 2);
+  EXPECT_EQ(firstOpen.folder, home);
+  EXPECT_EQ(firstOpen.filters, QStringList({QString::fromUtf8("内訳書(*.DOV)"), QString::fromUtf8("マスター(*.MST)"),
+                                            QString::fromUtf8("集計(*.TTL)")}));
 
-  // A kind of its own (the master) starts in the user's folder; the choice is kept
-  // for the next start in the profile.
-  answers_.Next(look(excel, CancelAny()));
+  // Another new estimate: its 名前を付けて保存 starts where the estimate was opened,
+  // and is saved elsewhere; 開く then starts there, its estimates listed, the note not.
+  Seen secondSaveAs, secondOpen;
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW));  // 新規作成 of an estimate's window
+  answers_.Next(look(secondSaveAs, TypeFileName(Path("提出/見積 提出.DOV"))));
+  ASSERT_TRUE(Menu(dov::ID_FILE_SAVE_AS));
+  EXPECT_EQ(secondSaveAs.folder, folder("受取"));
+  EXPECT_FALSE(dovqttest::ReadFile(Path("提出/見積 提出.DOV")).empty());
+  answers_.Next(look(secondOpen, CancelAny()));
+  ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
+  EXPECT_EQ(secondOpen.folder, folder("提出"));
+  EXPECT_EQ(secondOpen.listed, QStringList({QString::fromUtf8("旧版.dov"), QString::fromUtf8("見積 提出.DOV"),
+                                            QString::fromUtf8("過去分")}));
+  EXPECT_EQ(secondOpen.types.value(QString::fromUtf8("過去分")), QString::fromUtf8("フォルダー"));
+
+  // A master dropped from another folder moves it there; the master the program
+  // keeps in its own folder, opened from the menu, does not.
+  const int windows = Windows();
+  Drop({QString::fromStdString(folder("資料/単価.MST"))});
+  ASSERT_EQ(Windows(), windows + 1);
+  ClickIn(Subs().front(), 5, 1);  // an estimate's window
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  ASSERT_EQ(Windows(), windows + 2);
+  Seen afterDrop, masterChoice, nextStart;
+  answers_.Next(look(afterDrop, CancelAny()));
+  ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
+  EXPECT_EQ(afterDrop.folder, folder("資料"));
+
+  // The master's file choice picks the program's own file: it starts where the
+  // master in force lies.
+  answers_.Next(look(masterChoice, CancelAny()));
   ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_CHANGE));
-  EXPECT_EQ(excel.folder, userFolder);
-  EXPECT_EQ(excel.filters, QStringList({QString::fromUtf8("MST(*.MST)"), QString::fromUtf8("全て(*.*)")}));
-  EXPECT_EQ(QSettings("Ruvo", "dov").value("Last Folders/DOV").toString(), QString::fromStdString(Path("提出/")));
+  EXPECT_EQ(masterChoice.folder, userFolder);
+  EXPECT_EQ(masterChoice.filters, QStringList({QString::fromUtf8("MST(*.MST)"), QString::fromUtf8("全て(*.*)")}));
+
+  // Kept in the profile for the next start.
+  EXPECT_EQ(QSettings("Ruvo", "dov").value("Last Folders/Documents").toString().toStdString(), folder("資料/"));
+  for (int i = 0; i < 8 && Windows() > 0; ++i) {
+    answers_.Next(ClickMessage("いいえ"));
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    answers_.ClearQueue();
+  }
+  Restart();
+  answers_.Next(look(nextStart, CancelAny()));
+  ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
+  EXPECT_EQ(nextStart.folder, folder("資料"));
 }
 
 }  // namespace

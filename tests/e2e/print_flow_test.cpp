@@ -223,6 +223,46 @@ TEST_F(PrintFlowTest, EveryPrintKindDrawsItsPagesAsTextDoesWithRulesStroked) {
   }
 }
 
+// A print or preview of an estimate nobody changed leaves nothing to save: the
+// unit-price tables (whose sheets recompute every row's composite prices on the
+// way), printed from one window and previewed from the other, and the program
+// ends without a save question, the file as it was.
+TEST_F(PrintFlowTest, PrintingOrPreviewingAnUnchangedEstimateLeavesNothingToSave) {
+  const TwoWindowEstimate e = OpenInTwoWindows("print.DOV", EstimateFileBytes());
+  ASSERT_NE(e.doc, nullptr);
+  ClickIn(e.w1, 5, 1);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = dovqttest::ReadFile(e.file);
+  ASSERT_FALSE(e.doc->IsModified());
+
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, pids::IDC_FUKUGOU); }));
+  const std::string text = Print(Path("fukugou.pdf"));
+  for (const char* expected : {"照明器具", "LED 40形", "ベースライト", "18,500.00"})
+    EXPECT_NE(text.find(expected), std::string::npos) << "the sheets lack " << expected << "\n" << text;
+  EXPECT_FALSE(e.doc->IsModified()) << "after printing the unit-price tables";
+
+  int previewed = 0;
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, pids::IDC_FUKUGOU); }));
+  answers_.Next([&previewed](QWidget* modal) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+    if (!preview) return false;
+    if (auto* w = preview->findChild<QPrintPreviewWidget*>()) previewed = w->pageCount();
+    preview->close();
+    return true;
+  });
+  ClickIn(e.w2, 5, 1);
+  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT_PREVIEW));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_GT(previewed, 0);
+  EXPECT_FALSE(e.doc->IsModified()) << "after previewing the unit-price tables";
+
+  answers_.ClearSeen();
+  ASSERT_TRUE(Menu(dov::ID_APP_EXIT));
+  EXPECT_FALSE(window_->isVisible()) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_TRUE(answers_.Seen().filter(QStringLiteral("変更を保存")).isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_TRUE(dovqttest::ReadFile(e.file) == saved) << "the estimate was written";
+}
+
 // The preview's own print button prints what was previewed: the report kind and
 // options chosen for the preview, without asking them again.
 TEST_F(PrintFlowTest, PrintingFromThePreviewPrintsWhatWasPreviewed) {

@@ -19,6 +19,7 @@
 #include "settings/ban_roumu_dialog.h"
 #include "settings/enzan_dialog.h"
 #include "settings/file_choice_dialogs.h"
+#include "settings/option_dialogs.h"
 #include "settings/roumu_dialog.h"
 #include "settings/settings_common.h"
 
@@ -189,6 +190,66 @@ TEST_F(SettingsFlowTest, AStoredLabourRateRepricesTheEstimateOnScreenAndInTheFil
   EXPECT_EQ(dov::RowRecord::Get(SavedRow(saved, "00010001"), 17), "       38000");
   EXPECT_EQ(dov::RowRecord::Get(SavedRow(saved, "00010002"), 17), "       21500");
   EXPECT_EQ(dov::RowRecord::Get(SavedRow(saved, "00010003"), 17), "       59500");
+}
+
+// 複合単価か労務費計上して積算を選択 with 複合単価で表示計算する unticked: answered
+// キャンセル at 「実行すると元には戻りません。」, the settings file and the estimate
+// stay as they were, and the estimate saved reopens to the same bytes; answered
+// OK, the file takes the labour-cost mode and the estimate, in both its windows,
+// is computed in it.
+TEST_F(SettingsFlowTest, ACalculationModeIsWrittenOnlyOnceTheSwitchIsConfirmed) {
+  const TwoWindowEstimate e = OpenInTwoWindows("mode.DOV", MasterRowsEstimateFileBytes());
+  ASSERT_NE(e.doc, nullptr);
+  const std::string settings = dov::ToUtf8(dov::ProfilePath(dov::profile_files::kSettei));
+  const std::string settingsBefore = dovqttest::ReadFile(settings);
+  ASSERT_EQ(settingsBefore.size(), 1024u);
+  ASSERT_EQ(settingsBefore[121], '1') << "composite mode";
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string composite = dovqttest::ReadFile(e.file);
+  ASSERT_FALSE(composite.empty());
+
+  // The mode switch, from the first window: the dialog's box unticked, then the
+  // confirmation answered as asked (box 1008 ticked: the rows stay as they are).
+  auto modeSwitch = [&](const char* answer) {
+    answers_.Next(InDialog([](TemplateDialog& d) {
+      Click(d, dov::option_ids::kComposite);
+      Click(d, dov::option_ids::kKeepRows);
+    }));
+    answers_.Next(ClickMessage(answer, "実行すると元には戻りません。"));
+    ClickIn(e.w1, 5, 1);
+    ASSERT_TRUE(Menu(32805));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+  };
+  modeSwitch("キャンセル");
+  EXPECT_EQ(dovqttest::ReadFile(settings), settingsBefore) << "the settings file was written";
+  EXPECT_FALSE(e.doc->IsModified());
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_TRUE(dovqttest::ReadFile(e.file) == composite) << "the save wrote other figures";
+  EXPECT_TRUE(SavedAgain(e.file) == composite) << "the estimate reopens to other figures";
+  ExpectSettledEstimate(e.file);
+
+  // Confirmed: the file holds the labour-cost mode, every row is computed in it
+  // (an amount is the quantity times the unit price and its 補給: ＶＶＦ 100 m x 65
+  // x 1.1), in both windows.
+  modeSwitch("OK");
+  std::string expected = settingsBefore;
+  expected[121] = '0';
+  EXPECT_EQ(dovqttest::ReadFile(settings), expected);
+  ExpectFreshGrid("the switch, in its own window", GridWidget(e.w1));
+  ExpectFreshGrid("the switch, in the other window", GridWidget(e.w2));
+  ClickIn(e.w2, 5, 1);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string labour = dovqttest::ReadFile(e.file);
+  const struct {
+    const char* key;
+    const char* amount;
+  } kAmounts[] = {{"00010001", "        7150"}, {"00010002", "      185000"}, {"00010003", "        3190"},
+                  {"00010004", "      195340"}, {"00020002", "        2860"}, {"00030001", "        2880"}};
+  for (const auto& a : kAmounts)
+    EXPECT_EQ(dov::RowRecord::Get(SavedRow(labour, a.key), 17), a.amount) << a.key;
+  ExpectSettledEstimate(e.file);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "platform/document.h"
 #include "support/fake_print.h"
 #include "support/fixture.h"
@@ -125,6 +128,59 @@ TEST_F(PrintTest, PreviewPrintButtonStartsANewJob) {
   EXPECT_EQ(view_.steps, (Steps{"prepare preview", "begin printing", "print 1", "draw on printer", "end",
                                 "command 57607", "prepare", "begin printing", "print 1", "draw on printer",
                                 "print 2", "draw on printer", "print 3", "draw on printer", "end"}));
+}
+
+// A document whose stored content is one text; its print steps write into it.
+class ContentDoc : public dov::CDocument {
+ public:
+  std::optional<uint64_t> StoredFingerprint() const override { return std::hash<std::string>{}(stored); }
+  std::string stored = "rows";
+};
+
+class ScribblingView : public StepView {
+ public:
+  bool OnPreparePrinting(dov::CPrintInfo& info) override {
+    // A row recalculated for the job, marked modified as any stored row is.
+    GetDocument()->SetModifiedFlag(true);
+    return StepView::OnPreparePrinting(info);
+  }
+  void OnEndPrinting(dov::Dc& dc, dov::CPrintInfo& info) override {
+    if (change) static_cast<ContentDoc*>(GetDocument())->stored += "!";
+    StepView::OnEndPrinting(dc, info);
+  }
+  bool change = false;
+};
+
+TEST_F(PrintTest, AJobLeavesTheModifiedFlagAsItFoundItUnlessTheStoredContentChanged) {
+  const struct {
+    const char* what;
+    void (*run)(dov::CView&);
+    bool dialogAnswer;
+    bool modifiedBefore;
+    bool changes;
+    bool modifiedAfter;
+  } cases[] = {
+      {"print", dov::OnFilePrint, true, false, false, false},
+      {"direct print", dov::OnFilePrintDirect, true, false, false, false},
+      {"preview", dov::OnFilePrintPreview, true, false, false, false},
+      {"print dialog cancelled", dov::OnFilePrint, false, false, false, false},
+      {"print that changed a stored row", dov::OnFilePrint, true, false, true, true},
+      {"preview that changed a stored row", dov::OnFilePrintPreview, true, false, true, true},
+      {"print of a modified document", dov::OnFilePrint, true, true, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ContentDoc doc;
+    ScribblingView view;
+    doc.AddView(&view);
+    view.change = c.changes;
+    printer_.dialogAnswer = c.dialogAnswer;
+    printer_.previewRequests = {1};
+    doc.SetModifiedFlag(c.modifiedBefore);
+    c.run(view);
+    EXPECT_EQ(doc.IsModified(), c.modifiedAfter);
+    doc.RemoveView(&view);
+  }
 }
 
 TEST_F(PrintTest, NoBackendPrintsNothing) {

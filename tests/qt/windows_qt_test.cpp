@@ -68,6 +68,10 @@ class WindowsQtTest : public dovqttest::NewEstimateQtTest {
   static QString UserFile(const char* name) {
     return QString::fromStdString(dov::ToUtf8(dov::UserFolder())) + QString::fromUtf8(name);
   }
+  // A file in the user's home (UTF-8 name).
+  static QString HomeFile(const char* name) {
+    return QString::fromStdString(dov::ToUtf8(dov::HomeFolder())) + QString::fromUtf8(name);
+  }
   // Types ASCII text into the grid, one key a character.
   void Type(const QString& text) {
     for (QChar c : text) {
@@ -140,8 +144,8 @@ TEST_F(WindowsQtTest, BothTextExportsWriteIntoAFolderWithAJapaneseName) {
 
 TEST_F(WindowsQtTest, FailedSaveAndOpenNameTheFileAndTheSystemsReason) {
   TypeRows({{"CABLE", "120", "350"}});
-  // A name alone is saved in the user's folder, where a first start's dialog starts.
-  const QString path = UserFile("見積.DOV");
+  // A name alone is saved in the user's home, where a first start's dialog starts.
+  const QString path = HomeFile("見積.DOV");
   {
     // A full disk: the save fails, the estimate stays modified.
     dov::SetWriteFailureAfter(100);

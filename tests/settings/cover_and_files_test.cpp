@@ -139,12 +139,15 @@ TEST_F(CoverTest, HeaderFormKeepsTheHiddenPageTextAndTheTail) {
   EXPECT_EQ(doc_->headerForm.items[dov::header_form::HeaderLeft].size, 12);
 }
 
-TEST_F(CoverTest, FormWriteFailureKeepsTheDialogOpen) {
+TEST_F(CoverTest, FormWriteFailureKeepsTheDialogOpenAndTheEstimateAsItWas) {
   doc_->headerFormPath = TempPath("no-such-folder/h.hdr");
+  const std::string image = doc_->headerFormImage, text = doc_->headerForm.items[0].text;
   dialogs_.Expect(145).SetText(1142, "x").Ok().Cancel();
   prompter_.Expect(Answer::kOk, "ファイルが作成できません。");
   EXPECT_TRUE(Command(32810));
-  EXPECT_EQ(doc_->headerForm.items[0].text.substr(0, 1), "x");
+  // No file holds the form typed: the estimate prints with the one it had.
+  EXPECT_EQ(doc_->headerFormImage, image);
+  EXPECT_EQ(doc_->headerForm.items[0].text, text);
 }
 
 // ---- file choices

@@ -87,12 +87,21 @@ TEST_F(SettingsRecordTest, AFailedWriteKeepsTheDialogOpenAndTheFileAsItWas) {
   doc_->settingsPath = TempPath("missing-folder/x.stt");
   dialogs_.Expect(141).SetText(kCodeEdit[0], "0099").Ok().Cancel();
   prompter_.Expect(Answer::kOk, "ファイルが作成できません。");
+  const std::string image = doc_->settingsImage;
+  const int code = doc_->EnzanCodeSet[dov::MajorHeading];
   dov::CEnzanDialog dlg;
   EXPECT_EQ(dlg.DoModal(), dov::IDCANCEL);
-  // The image and the decoded codes took the new code; no file was written.
-  EXPECT_EQ(doc_->settingsImage.substr(0, 4), "0099");
-  EXPECT_EQ(doc_->EnzanCodeSet[dov::MajorHeading], 99);
+  // No file was written, so the estimate took nothing: its image and decoded
+  // codes are those its settings file holds.
+  EXPECT_EQ(doc_->settingsImage, image);
+  EXPECT_EQ(doc_->EnzanCodeSet[dov::MajorHeading], code);
   EXPECT_EQ(ReadFileBytes(SettingsFile()), before);
+
+  // The same for the option write: the dialog stays open, Cancel keeps the image.
+  dialogs_.Expect(157).SetText(kDigits, "3").Ok().Cancel();
+  prompter_.Expect(Answer::kOk, "ファイルが作成できません。");
+  EXPECT_TRUE(Command(32803));
+  EXPECT_EQ(doc_->settingsImage, image);
 }
 
 TEST_F(SettingsRecordTest, MarumeWritesItsCharacterAndRecalculatesOnOkOnly) {
@@ -260,18 +269,25 @@ TEST_F(ModeSwitchTest, ToLabourRemovesAndGeneratesFromTheMasterTemplates) {
 
 TEST_F(ModeSwitchTest, KeepRowsOrCancelConvertsNothing) {
   SetRows({{Needing("r1"), NamedRow("old acc", Code(dov::AccessoryCalc1))}});
-  // Cancel at the confirmation: the image and file hold the new mode, the
-  // decoded mode and the rows stay.
-  dialogs_.Expect(140).Check(kComposite, 0).Ok();
-  prompter_.Expect(Answer::kCancel, "実行すると元には戻りません。");
+  // Cancel at the confirmation, from 32805 and from 32857: the image, the file,
+  // the decoded mode and the rows stay as they were.
+  const std::string image = doc_->settingsImage, file = ReadFileBytes(SettingsFile());
+  for (int command : {32805, 32857}) {
+    SCOPED_TRACE(command);
+    dialogs_.Expect(140).Check(kComposite, 0).Ok();
+    prompter_.Expect(Answer::kCancel, "実行すると元には戻りません。");
+    EXPECT_TRUE(Command(command));
+    EXPECT_EQ(doc_->settingsImage, image);
+    EXPECT_EQ(ReadFileBytes(SettingsFile()), file);
+    EXPECT_EQ(doc_->CalcMode, 1);
+    EXPECT_EQ(Names(1), (std::vector<std::string>{"r1", "old acc"}));
+  }
+  // The next opening of the dialog shows the mode in force.
+  dialogs_.Expect(140).Inspect([](CDialog& d) { EXPECT_EQ(d.IsDlgButtonChecked(kComposite), 1); }).Cancel();
   EXPECT_TRUE(Command(32805));
-  EXPECT_EQ(doc_->settingsImage[121], '0');
-  EXPECT_EQ(ReadFileBytes(SettingsFile())[121], '0');
-  EXPECT_EQ(doc_->CalcMode, 1);
-  EXPECT_EQ(Names(1), (std::vector<std::string>{"r1", "old acc"}));
 
   // Box 1008 ticked: the mode changes, the rows stay as they are.
-  dialogs_.Expect(140).Check(kKeepRows).Ok();
+  dialogs_.Expect(140).Check(kComposite, 0).Check(kKeepRows).Ok();
   prompter_.Expect(Answer::kOk, "実行すると元には戻りません。");
   EXPECT_TRUE(Command(32805));
   EXPECT_EQ(doc_->CalcMode, 0);

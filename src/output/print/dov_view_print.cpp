@@ -579,10 +579,8 @@ void CDovView::PrintSummaryRow(Dc& dc) {
   // The composite prices are recomputed for the sheet only: the row stays as stored.
   const int row = d->currentRow;
   const std::string stored = d->WorkingRows[row - 1];
-  const bool modified = d->IsModified();
   RecalcComposite();
   d->WorkingRows.Set(row - 1, stored);
-  d->SetModifiedFlag(modified);
   rowBuffer.resize(kRowLength, ' ');
 
   const bool labourCost = d->CalcMode != 1;
