@@ -73,16 +73,23 @@ void RememberFileFolder(const std::string& path, const std::string& kind) {
   }
 }
 
+namespace {
+// The folder remembered for a kind; before the first file of the kind, or with its
+// folder since removed, the user's home.
+std::string StartFolder(const std::string& entry) {
+  std::string folder = entry.empty() ? std::string() : AppProfile().GetString(kFolderSection, entry, "");
+  return IsFolder(folder) ? folder : HomeFolder();
+}
+}  // namespace
+
+std::string DocumentsFolder() { return StartFolder(kDocumentsEntry); }
+
 bool RunFileDialog(const FileDialogSpec& spec, std::string& path) {
   if (!g_runner) return false;
   FileDialogSpec shown = spec;
   if (shown.initialFolder.empty()) {
     const std::string kind = Kind(spec.defaultExt);
-    std::string folder = kind.empty() ? std::string() : AppProfile().GetString(kFolderSection, FolderEntry(kind), "");
-    // Before the first file of the kind, or with its folder since removed: the
-    // user's home.
-    if (!IsFolder(folder)) folder = HomeFolder();
-    shown.initialFolder = folder;
+    shown.initialFolder = StartFolder(kind.empty() ? std::string() : FolderEntry(kind));
   }
   if (!g_runner->Run(shown, path)) return false;
   if (!path.empty()) RememberFileFolder(path, spec.defaultExt);

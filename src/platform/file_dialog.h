@@ -40,6 +40,10 @@ bool RunFileDialog(const FileDialogSpec& spec, std::string& path);
 // own folders (its starter files, the user's copies of its settings files and
 // master), which are no place for the user's documents.
 void RememberFileFolder(const std::string& path, const std::string& kind = {});
+// Where the user's documents go, as the document dialogs start: the folder of the
+// last document opened or saved, else the user's home. A name the program proposes
+// for what a never-saved document writes (an export) lies there.
+std::string DocumentsFolder();
 void SetFileDialogRunner(FileDialogRunner* runner);
 
 }  // namespace dov

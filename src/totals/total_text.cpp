@@ -9,6 +9,7 @@
 #include "platform/cp932.h"
 #include "platform/framework_messages.h"
 #include "platform/paths.h"
+#include "platform/file_dialog.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "totals/messages.h"
@@ -73,7 +74,7 @@ std::string TotalTextBytes(CTotalDoc& doc) {
 }
 
 std::string DefaultTextFileName(const std::string& documentPath) {
-  if (documentPath.empty()) return UserFolder() + totalmsg::kDefaultTextName.Text();
+  if (documentPath.empty()) return DocumentsFolder() + totalmsg::kDefaultTextName.Text();
   std::string name = ReplaceAll(documentPath, "TTL", "TXT");
   if (name == documentPath) {
     // A lower-case extension: the text must not replace the totals file itself.

@@ -3,6 +3,7 @@
 // openpyxl, the text files as CP932.
 #include <QDir>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <optional>
 
@@ -91,6 +92,34 @@ TEST_F(ExportFlowTest, TheEstimatesExcelAndTextExports) {
   Export(32848, pids::IDC_PATH, tableText);
   const std::string tablesText = Text(tableText);
   for (const char* e : {"ベースライト", "18500"}) EXPECT_NE(tablesText.find(e), std::string::npos) << e << "\n" << tablesText;
+}
+
+// A never-saved estimate's exports propose their files where the user's documents
+// go, as the document dialogs start: at home before any document, then in the
+// folder of the estimate last opened; never in the program's own data folder.
+TEST_F(ExportFlowTest, ANeverSavedEstimatesExportsProposeTheFolderOfTheDocuments) {
+  const std::string home = std::getenv("HOME");  // the test's own
+  auto proposals = [this](const std::string& folder, int newCommand) {
+    ASSERT_TRUE(Menu(newCommand));
+    std::string text, workbook;
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { text = TextOf(d, pids::IDC_PATH); }));
+    ASSERT_TRUE(Menu(32808));
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { 
+      workbook = TextOf(d, xids::kPath);
+      Click(d, dov::IDCANCEL);
+    }, false));
+    ASSERT_TRUE(Menu(dov::ID_EXCEL_OUTPUT));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_EQ(text, folder + "/内訳書.TXT");
+    EXPECT_EQ(workbook, folder + "/内訳書.XLSX");
+  };
+  proposals(home, dov::ID_FILE_NEW_MENU);  // 新規作成 with no window open
+  // The text proposed was written there.
+  EXPECT_FALSE(dovqttest::ReadFile(home + "/内訳書.TXT").empty());
+  WriteBytes(folder_ + "/受取.DOV", EstimateFileBytes());
+  ASSERT_TRUE(Open(folder_ + "/受取.DOV"));
+  proposals(folder_, dov::ID_FILE_NEW);
 }
 
 // The full-content text form is refused in composite mode: a file of the chosen

@@ -1,6 +1,7 @@
 #include "totals/total_text.h"
 
 #include "estimate/row_record.h"
+#include "platform/file_dialog.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "totals/total_doc.h"
@@ -41,7 +42,7 @@ TEST_F(TotalsTest, TextFileIsWrittenWholeAndNeverOverTheTotalsFile) {
 
   EXPECT_EQ(dov::DefaultTextFileName("/data/TTL/A.TTL"), "/data/TXT/A.TXT");
   EXPECT_EQ(dov::DefaultTextFileName("/data/a.ttl"), "/data/a.TXT");
-  EXPECT_EQ(dov::DefaultTextFileName(""), dov::UserFolder() + J("集計表.TXT"));
+  EXPECT_EQ(dov::DefaultTextFileName(""), dov::DocumentsFolder() + J("集計表.TXT"));
   // A name without "TTL" that ".TXT" would grow past what the disk holds is cut and
   // marked, so that the box takes the proposal.
   const std::string proposed = dov::DefaultTextFileName(TempPath(std::string(253, 'a') + ".x"));

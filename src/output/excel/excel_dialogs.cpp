@@ -77,7 +77,7 @@ void ExchangePath(CDataExchange& dx, std::string& path) {
 
 std::string ProposedWorkbookPath(const std::string& documentPath, const std::string& extension,
                                  const std::string& fallbackName) {
-  if (documentPath.empty()) return fallbackName.empty() ? std::string() : UserFolder() + fallbackName;
+  if (documentPath.empty()) return fallbackName.empty() ? std::string() : DocumentsFolder() + fallbackName;
   std::string out;
   // Scanned from the start, so a second byte of a double-byte character never
   // begins a match; the last "\" and "." found are where the name and its

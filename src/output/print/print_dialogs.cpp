@@ -4,6 +4,7 @@
 #include "platform/cp932.h"
 #include "platform/dialog_layout.h"
 #include "platform/message.h"
+#include "platform/file_dialog.h"
 #include "platform/profile.h"
 
 namespace dov {
@@ -136,7 +137,7 @@ void CTextDialog::DoDataExchange(CDataExchange& dx) {
 
 void CTextDialog::OnShowWindow(bool show) {
   if (!show) return;
-  path = documentPath.empty() ? UserFolder() + Cp("内訳書.TXT") : ReplaceDovWithTxt(documentPath);
+  path = documentPath.empty() ? DocumentsFolder() + Cp("内訳書.TXT") : ReplaceDovWithTxt(documentPath);
   UpdateData(false);
 }
 

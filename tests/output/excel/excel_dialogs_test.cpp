@@ -33,7 +33,7 @@ TEST(ProposedWorkbookPath, ReplacesTheExtensionEverywhereAndNeverProposesTheDocu
   EXPECT_EQ(ProposedWorkbookPath("C:\\WORK\\A.DOV", "DOV", J("内訳書.XLSX")), "C:\\WORK\\A.XLSX");
   EXPECT_EQ(ProposedWorkbookPath("C:\\DOVDATA\\A.DOV", "DOV", ""), "C:\\XLSXDATA\\A.XLSX");
   EXPECT_EQ(ProposedWorkbookPath("C:\\WORK\\A.TTL", "TTL", ""), "C:\\WORK\\A.XLSX");
-  EXPECT_EQ(ProposedWorkbookPath("", "DOV", J("内訳書.XLSX")), UserFolder() + J("内訳書.XLSX"));
+  EXPECT_EQ(ProposedWorkbookPath("", "DOV", J("内訳書.XLSX")), DocumentsFolder() + J("内訳書.XLSX"));
   EXPECT_EQ(ProposedWorkbookPath("", "DOV", ""), "");
   // A lower-case extension holds no "DOV": the workbook is not proposed over the estimate.
   EXPECT_EQ(ProposedWorkbookPath("C:\\work.d\\a.dov", "DOV", ""), "C:\\work.d\\a.XLSX");

@@ -3,6 +3,7 @@
 
 #include "output/print/print_dialogs.h"
 #include "output/print/print_fixture.h"
+#include "platform/file_dialog.h"
 #include "platform/archive.h"
 #include "platform/profile.h"
 
@@ -133,7 +134,7 @@ TEST_F(TextExportTest, ProposedPathsAndUnusablePaths) {
   EXPECT_EQ(dov::ReplaceDovWithTxt("/w/DOVS/a.DOV"), "/w/TXTS/a.TXT");
   EXPECT_EQ(dov::ReplaceDovWithTxt("/w/a.dov"), "/w/a.dov");
   // A never-saved estimate proposes 内訳書.TXT in the user's folder.
-  dialogs_.Expect(IDD_TEXT).ExpectText(IDC_PATH, dov::UserFolder() + "内訳書.TXT").Cancel();
+  dialogs_.Expect(IDD_TEXT).ExpectText(IDC_PATH, dov::DocumentsFolder() + "内訳書.TXT").Cancel();
   view_->OnCommand(32808);
   // An empty path and the estimate's own file are refused; nothing is written.
   dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, "").Ok();
