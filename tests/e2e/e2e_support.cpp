@@ -262,27 +262,32 @@ ModalHandler InDialog(std::function<void(dov::qt::TemplateDialog&)> fill, bool p
   };
 }
 
-void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
+namespace {
+// The edit of control id (a combo box's own line edit), given the keyboard; null
+// (and a failure) when the dialog has no such control.
+QWidget* FocusedEdit(dov::qt::TemplateDialog& dlg, int id) {
   QWidget* w = dlg.Control(id);
   if (!w) {
     ADD_FAILURE() << "no control " << id << " in " << dlg.windowTitle().toStdString();
-    return;
+    return nullptr;
   }
   if (auto* combo = w->findChild<QLineEdit*>()) w = combo;
   w->setFocus();
+  return w;
+}
+}  // namespace
+
+void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
+  QWidget* w = FocusedEdit(dlg, id);
+  if (!w) return;
   QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(w, Qt::Key_Delete);
   TypeText(w, text);
 }
 
 void PasteInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
-  QWidget* w = dlg.Control(id);
-  if (!w) {
-    ADD_FAILURE() << "no control " << id << " in " << dlg.windowTitle().toStdString();
-    return;
-  }
-  if (auto* combo = w->findChild<QLineEdit*>()) w = combo;
-  w->setFocus();
+  QWidget* w = FocusedEdit(dlg, id);
+  if (!w) return;
   QApplication::clipboard()->setText(text);
   QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
