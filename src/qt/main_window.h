@@ -110,9 +110,12 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   bool PaneOf(QObject* o, CFrameWnd*& frame, CView*& view) const;
   // The frame whose window holds a widget (its panes, title bar or border), or null.
   CFrameWnd* FrameAt(QObject* o) const;
+  // What the program's key map makes of a key event for the widget receiving it
+  // (a pane keeps some keys for itself: a grid's plain F6).
+  KeyMeaning MeaningOf(QObject* receiver, const QKeyEvent* e) const;
   // A key press the program's key map gives to the main window (an accelerator, a
   // document window's key, a command key that does nothing) is taken here.
-  bool TakeKey(QKeyEvent* e);
+  bool TakeKey(QObject* receiver, QKeyEvent* e);
   void OnSubWindowActivated(QMdiSubWindow* sub);
   // Moves the window, and shrinks it where it is larger, so that its frame, title
   // bar included, lies on a screen.
