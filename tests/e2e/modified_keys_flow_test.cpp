@@ -57,13 +57,14 @@ std::string Describe(const HeldKey& k) {
   if (k.key == Qt::Key_F6 && !k.mods) return "F6";
   if (k.key == Qt::Key_Home) return s + "Home";
   if (k.key == Qt::Key_Tab) return s + "Tab";
-  if (k.key == Qt::Key_W) return s + "W";
+  if (k.key == Qt::Key_W || k.key == Qt::Key_A) return s + static_cast<char>(k.key);
+  if (k.key == Qt::Key_5) return s + "5";
   return s + "F" + std::to_string(k.key - Qt::Key_F1 + 1);
 }
 
 // Every function key and Home with every set of Shift, Control, Alt and Meta,
 // but for those the program names: Shift+F6 (the previous pane), Ctrl+F4,
-// Ctrl+F6, Ctrl+Shift+F6.
+// Ctrl+F6, Ctrl+Shift+F6; and two Meta chords of keys that type.
 std::vector<HeldKey> KeysThatDoNothing() {
   const Qt::KeyboardModifier each[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier};
   std::vector<Qt::KeyboardModifiers> sets;
@@ -85,6 +86,9 @@ std::vector<HeldKey> KeysThatDoNothing() {
       keys.push_back({key, mods});
     }
   }
+  // Meta chords of keys that type: nothing typed either.
+  keys.push_back({Qt::Key_A, Qt::MetaModifier});
+  keys.push_back({Qt::Key_5, Qt::MetaModifier | Qt::ShiftModifier});
   return keys;
 }
 
