@@ -1,7 +1,5 @@
 #include "platform/accel.h"
 
-#include "platform/window.h"
-
 namespace dov {
 
 int MatchAccelerator(std::span<const Accelerator> table, int key, int modifiers) {
@@ -13,11 +11,13 @@ int MatchAccelerator(std::span<const Accelerator> table, int key, int modifiers)
 bool IsCommandKey(int vk) { return vk == VK_HOME || (vk >= VK_F1 && vk <= VK_F12); }
 
 bool PaneHearsKey(int vk, int modifiers) {
-  return (modifiers & (kAccelShift | kAccelControl | kAccelAlt)) == 0 || !IsCommandKey(vk);
+  if (modifiers & kMeta) return false;
+  return (modifiers & (kShift | kControl | kAlt)) == 0 || !IsCommandKey(vk);
 }
 
-KeyMeaning MeaningOfKey(std::span<const Accelerator> accelerators, int vk, int modifiers) {
+KeyMeaning MeaningOfKey(std::span<const Accelerator> accelerators, int vk, int modifiers, const CWnd* focused) {
   if (vk == 0) return {};
+  if (focused && focused->KeepsKey(vk, modifiers)) return {};
   if (const int command = MatchAccelerator(accelerators, vk, modifiers)) return {KeyUse::kCommand, command};
   // The document windows' keys, as the desktop's document windows have them.
   if (modifiers == kAccelControl && vk == VK_F4) return {KeyUse::kCloseWindow};

@@ -5,9 +5,12 @@
 
 #include <span>
 
+#include "platform/window.h"
+
 namespace dov {
 
-enum AccelModifier : int { kAccelShift = 1, kAccelControl = 2, kAccelAlt = 4 };
+// The modifiers as the key map counts them: the KeyFlags bits.
+enum AccelModifier : int { kAccelShift = kShift, kAccelControl = kControl, kAccelAlt = kAlt, kAccelMeta = kMeta };
 
 struct Accelerator {
   int modifiers;  // AccelModifier bits, all of which must be held, and no others
@@ -25,23 +28,26 @@ enum class KeyUse {
   kCloseWindow,     // Ctrl+F4: the active document window closes
   kNextWindow,      // Ctrl+F6, Ctrl+Tab: the next document window comes forward
   kPreviousWindow,  // Ctrl+Shift+F6, Ctrl+Shift+Tab: the previous one
-  kNothing,         // a command key held with a modifier the tables do not name
+  kNothing,         // a key held with a modifier the tables do not name
 };
 struct KeyMeaning {
   KeyUse use = KeyUse::kPane;
   int command = 0;  // for kCommand
 };
 
-// The accelerator table first, then the document windows' keys; any other
-// function key or Home held with Control, Shift or Alt is its own key and does
-// nothing; every other key belongs to the focused pane.
-KeyMeaning MeaningOfKey(std::span<const Accelerator> accelerators, int vk, int modifiers);
+// A key the focused pane keeps for itself comes first (a grid's plain F6 is its
+// 項目削除; elsewhere F6 is the next pane); then the accelerator table, then the
+// document windows' keys; any other function key or Home held with a modifier,
+// and any key held with Meta, does nothing; every other key belongs to the
+// focused pane. focused: the window with the keyboard focus, or null.
+KeyMeaning MeaningOfKey(std::span<const Accelerator> accelerators, int vk, int modifiers,
+                        const CWnd* focused = nullptr);
 
 // True for the keys a grid turns into commands when pressed alone (F1-F12, Home).
 bool IsCommandKey(int vk);
-// Whether a pane hears this key's press or release: never a command key held
-// with a modifier (Shift+F6 released in the grid it just brought forward is no
-// F6 release).
+// Whether a pane hears this key's press: never a command key held with a
+// modifier, never a key held with Meta (the desktop's own modifier: a Meta chord
+// runs nothing and types nothing).
 bool PaneHearsKey(int vk, int modifiers);
 
 }  // namespace dov

@@ -3,6 +3,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/accel.h"
 #include "platform/cp932.h"
 
 namespace dov {
@@ -86,6 +87,8 @@ struct ViewEvents::State {
   int width = 0, height = 0;
   std::vector<int> ticks;
   bool drawPending = false;
+  // Keys pressed here with no modifier held and not let go yet.
+  std::vector<int> armedKeys;
 };
 
 namespace {
@@ -140,7 +143,25 @@ ViewEvents::ViewEvents(CWnd* view, std::function<void()> fullDraw) : state_(std:
 
 ViewEvents::~ViewEvents() { state_->alive = false; }
 
+void ViewEvents::KeyPress(int vk, int modifiers, std::string_view chars) {
+  std::vector<int>& armed = state_->armedKeys;
+  std::erase(armed, vk);
+  if (!PaneHearsKey(vk, modifiers)) return;
+  if (vk != 0 && (modifiers & (kShift | kControl | kAlt | kMeta)) == 0) armed.push_back(vk);
+  DeliverKeyPress(*state_->view, vk, modifiers, chars);
+}
+
+void ViewEvents::KeyRelease(int vk, int modifiers) {
+  std::vector<int>& armed = state_->armedKeys;
+  if (vk == 0 || std::erase(armed, vk) == 0 || !state_->alive) return;
+  CWnd* view = state_->view;
+  Dispatch([&] { view->OnKeyUp(vk, modifiers); });
+}
+
+void ViewEvents::ForgetKeys() { state_->armedKeys.clear(); }
+
 void ViewEvents::Focus(bool gained) {
+  if (!gained) ForgetKeys();
   state_->focusPending = true;
   state_->focusWanted = gained;
   PostFlush(state_);

@@ -76,7 +76,8 @@ class WindowHost {
   virtual void EndWaitCursor() = 0;
 };
 
-enum KeyFlags : int { kShift = 1, kControl = 2 };
+// The modifiers held with a key or a click (the key map counts all four).
+enum KeyFlags : int { kShift = 1, kControl = 2, kAlt = 4, kMeta = 8 };
 
 class CWnd : public CCmdTarget {
  public:
@@ -94,6 +95,8 @@ class CWnd : public CCmdTarget {
   virtual void OnSetFocus() {}
   virtual void OnKillFocus() {}
   virtual void OnKeyDown(int /*vk*/, int /*flags*/) {}
+  // Only the release of a press this window received with no modifier held
+  // (ViewEvents pairs them); flags are what is held at the release.
   virtual void OnKeyUp(int /*vk*/, int /*flags*/) {}
   // One CP932 byte or 8, 9, 13, 27; a double-byte character comes as two calls.
   virtual void OnChar(unsigned char /*c*/) {}
@@ -112,6 +115,10 @@ class CWnd : public CCmdTarget {
   // The window system's own step when the keyboard focus arrives, before
   // OnSetFocus: a document's view makes its frame the active one.
   virtual void FocusArrives() {}
+
+  // A key this window takes for itself while it has the keyboard, before the
+  // accelerator table (a grid's plain F6).
+  virtual bool KeepsKey(int /*vk*/, int /*modifiers*/) const { return false; }
 
  private:
   WindowHost* host_ = nullptr;
@@ -135,7 +142,11 @@ void DeliverKeyPress(CWnd& wnd, int vk, int flags, std::string_view chars);
 // The events of one view that are held while a handler runs (focus, timer ticks,
 // size, full draws): delivered after the outermost handler returns, at once when none
 // runs. A focus lost and regained meanwhile cancel out; a tick and a draw come once.
-// The Qt widget and the test host both deliver through one of these.
+// Keys go through it too: a key's release belongs to its press, so the view hears
+// (OnKeyUp) only the release of a press it received itself with none of Control,
+// Shift, Alt or Meta held, whatever is held when the key is let go; the view
+// losing the keyboard forgets its presses. The Qt widget and the test host both
+// deliver through one of these.
 class ViewEvents {
  public:
   // fullDraw runs the view's OnDraw into the window's image and shows it.
@@ -143,6 +154,16 @@ class ViewEvents {
   ~ViewEvents();  // pending events are dropped
   ViewEvents(const ViewEvents&) = delete;
   ViewEvents& operator=(const ViewEvents&) = delete;
+
+  // A key pressed while the view has the keyboard (modifiers: KeyFlags held):
+  // OnKeyDown and OnChar as DeliverKeyPress, unless the key is no key of a pane's
+  // (PaneHearsKey); armed for its release only when no modifier is held.
+  void KeyPress(int vk, int modifiers, std::string_view chars);
+  // A key let go while the view has the keyboard: OnKeyUp for an armed press only.
+  void KeyRelease(int vk, int modifiers);
+  // Another window takes the keys without taking the focus (an open menu): the
+  // presses made so far are let go elsewhere.
+  void ForgetKeys();
 
   void Focus(bool gained);
   void Tick(int timerId);

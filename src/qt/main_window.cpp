@@ -69,11 +69,6 @@ QWidget* DefaultPane(CView* view, QWidget* parent) {
   return w;
 }
 
-// What the program's key map makes of a key event.
-KeyMeaning MeaningOf(const QKeyEvent* e) {
-  return MeaningOfKey(MainAccelerators(), VirtualKeyOfEvent(e), AccelModifiersOf(e->modifiers()));
-}
-
 QColor ColorOf(Color c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 bool IsLockIndicator(int id) {
@@ -400,8 +395,15 @@ void MainWindow::dropEvent(QDropEvent* e) {
   UpdateCommandUi();
 }
 
-bool MainWindow::TakeKey(QKeyEvent* e) {
-  const KeyMeaning meaning = MeaningOf(e);
+KeyMeaning MainWindow::MeaningOf(QObject* receiver, const QKeyEvent* e) const {
+  CFrameWnd* frame = nullptr;
+  CView* pane = nullptr;
+  PaneOf(receiver, frame, pane);
+  return MeaningOfKey(MainAccelerators(), VirtualKeyOfEvent(e), KeyFlagsOf(e->modifiers()), pane);
+}
+
+bool MainWindow::TakeKey(QObject* receiver, QKeyEvent* e) {
+  const KeyMeaning meaning = MeaningOf(receiver, e);
   switch (meaning.use) {
     case KeyUse::kPane:
       return false;
@@ -474,12 +476,12 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e) {
   }
   if (e->type() == QEvent::KeyPress && QApplication::activeWindow() == this && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
-    if (TakeKey(static_cast<QKeyEvent*>(e))) return true;
+    if (TakeKey(watched, static_cast<QKeyEvent*>(e))) return true;
   } else if (e->type() == QEvent::ShortcutOverride && QApplication::activeWindow() == this) {
     // A key of the program's key map comes to us as a key press, never to a
     // shortcut of Qt's own (the document windows' close and switch keys differ
     // between platforms).
-    if (MeaningOf(static_cast<QKeyEvent*>(e)).use != KeyUse::kPane) {
+    if (MeaningOf(watched, static_cast<QKeyEvent*>(e)).use != KeyUse::kPane) {
       e->accept();
       return false;
     }

@@ -113,9 +113,12 @@ class MainWindow : public QMainWindow, public MainFrameHost {
   bool PaneOf(QObject* o, CFrameWnd*& frame, CView*& view) const;
   // The frame whose window holds a widget (its panes, title bar or border), or null.
   CFrameWnd* FrameAt(QObject* o) const;
+  // What the program's key map makes of a key event for the widget receiving it
+  // (a pane keeps some keys for itself: a grid's plain F6).
+  KeyMeaning MeaningOf(QObject* receiver, const QKeyEvent* e) const;
   // A key press the program's key map gives to the main window (an accelerator, a
   // document window's key, a command key that does nothing) is taken here.
-  bool TakeKey(QKeyEvent* e);
+  bool TakeKey(QObject* receiver, QKeyEvent* e);
   // The user acts in the main window (a press in it, a command of its menus or
   // toolbar) while another window of the program holds the keyboard: the main
   // window comes forward, as a desktop brings a window clicked into.

@@ -146,9 +146,9 @@ int TreeWidget::GetScrollPos(ScrollBar bar) const {
 TreeNode TreeWidget::HitTest(Point p) const { return NodeOf(itemAt(QPoint(p.x, p.y))); }
 
 void TreeWidget::keyPressEvent(QKeyEvent* e) {
-  // A command key held with a modifier is no key of the tree's (Ctrl+Home does
-  // not move the selection).
-  if (!PaneHearsKey(VirtualKeyOf(e->key()), AccelModifiersOf(e->modifiers()))) {
+  // A command key held with a modifier, or any key held with Meta, is no key of
+  // the tree's (Ctrl+Home does not move the selection).
+  if (!PaneHearsKey(VirtualKeyOf(e->key()), KeyFlagsOf(e->modifiers()))) {
     e->accept();
     return;
   }

@@ -91,15 +91,9 @@ int KeyFlagsOf(Qt::KeyboardModifiers m) {
   int flags = 0;
   if (m & Qt::ShiftModifier) flags |= kShift;
   if (m & Qt::ControlModifier) flags |= kControl;
+  if (m & Qt::AltModifier) flags |= kAlt;
+  if (m & Qt::MetaModifier) flags |= kMeta;
   return flags;
-}
-
-int AccelModifiersOf(Qt::KeyboardModifiers m) {
-  int out = 0;
-  if (m & Qt::ShiftModifier) out |= kAccelShift;
-  if (m & Qt::ControlModifier) out |= kAccelControl;
-  if (m & Qt::AltModifier) out |= kAccelAlt;
-  return out;
 }
 
 ViewWidget::ViewWidget(CWnd* view, QWidget* parent) : QWidget(parent), view_(view) {
@@ -488,7 +482,7 @@ bool ViewWidget::event(QEvent* e) {
 
 void ViewWidget::keyPressEvent(QKeyEvent* e) {
   // Alt combinations belong to the menus, as system keys.
-  if (!view_ || (e->modifiers() & Qt::AltModifier)) {
+  if (!view_ || !events_ || (e->modifiers() & Qt::AltModifier)) {
     e->ignore();
     return;
   }
@@ -502,15 +496,13 @@ void ViewWidget::keyPressEvent(QKeyEvent* e) {
     // A Control combination is a command or nothing: it types no character.
     chars = FromUtf8(e->text().toStdString());
   }
-  DeliverKeyPress(*view_, vk, flags, chars);
+  events_->KeyPress(vk, flags, chars);
 }
 
 void ViewWidget::keyReleaseEvent(QKeyEvent* e) {
-  if (!view_ || e->isAutoRepeat() || (e->modifiers() & Qt::AltModifier)) return;
-  int vk = VirtualKeyOfEvent(e);
-  if (vk == 0) return;
-  int flags = KeyFlagsOf(e->modifiers());
-  Dispatch([&] { view_->OnKeyUp(vk, flags); });
+  // Auto-repeat lets go of nothing: the key is still held.
+  if (!view_ || !events_ || e->isAutoRepeat()) return;
+  events_->KeyRelease(VirtualKeyOfEvent(e), KeyFlagsOf(e->modifiers()));
 }
 
 void ViewWidget::inputMethodEvent(QInputMethodEvent* e) {
@@ -598,8 +590,12 @@ void ViewWidget::focusInEvent(QFocusEvent*) {
 }
 
 void ViewWidget::focusOutEvent(QFocusEvent* e) {
-  // An open menu does not take the focus from the view.
-  if (e->reason() == Qt::PopupFocusReason) return;
+  // An open menu does not take the focus from the view, but a key let go meanwhile
+  // is let go in the menu.
+  if (e->reason() == Qt::PopupFocusReason) {
+    if (events_) events_->ForgetKeys();
+    return;
+  }
   if (events_) events_->Focus(false);
   update();
 }

@@ -128,9 +128,7 @@ class ViewWidget : public QWidget, public WindowHost {
 int VirtualKeyOf(int qtKey);
 // The virtual key of a key event (keys of the numeric keypad have their own).
 int VirtualKeyOfEvent(const QKeyEvent* e);
-// Key flags (kShift, kControl) of Qt modifiers.
+// The modifiers held (kShift, kControl, kAlt, kMeta), as the key map counts them.
 int KeyFlagsOf(Qt::KeyboardModifiers modifiers);
-// The modifiers held, as the key map counts them (kAccelShift, kAccelControl, kAccelAlt).
-int AccelModifiersOf(Qt::KeyboardModifiers modifiers);
 
 }  // namespace dov::qt

@@ -37,10 +37,11 @@ namespace {
 
 enum class Kind { kEstimate, kMaster, kTotals };
 
-// The keys a grid turns into commands (F6's release is 項目削除, reached by its menu item).
+// The keys a grid turns into commands (F6 at its release).
 std::map<int, Qt::Key> FunctionKeys(Kind kind) {
   std::map<int, Qt::Key> keys{{32793, Qt::Key_F1}, {32794, Qt::Key_F2}, {32786, Qt::Key_F3},
-                              {32787, Qt::Key_F4}, {32788, Qt::Key_F5}, {dov::ID_ADRESS, Qt::Key_Home}};
+                              {32787, Qt::Key_F4}, {32788, Qt::Key_F5}, {32789, Qt::Key_F6},
+                              {dov::ID_ADRESS, Qt::Key_Home}};
   if (kind == Kind::kEstimate) {
     keys.insert({{dov::ID_COVER_CREATE, Qt::Key_F7}, {32813, Qt::Key_F10}, {32847, Qt::Key_F11}, {32837, Qt::Key_F12}});
   }
@@ -220,8 +221,10 @@ class CommandWalkTest : public ProgramTest {
     }
     auto chords = Accelerators();
     if (auto c = chords.find(id); c != chords.end() && enabled) {
-      QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : PaneWidget(1), c->second.key,
-                      c->second.mods);
+      QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : PaneWidget(1);
+      // F6 alone is the grid's own key; the next pane's in the tree.
+      if (c->second.key == Qt::Key_F6 && !c->second.mods && PaneWidget(0)) to = PaneWidget(0);
+      QTest::keyClick(to, c->second.key, c->second.mods);
       Settle();
       return true;
     }

@@ -425,15 +425,11 @@ void ProgramTest::Key(int key, Qt::KeyboardModifiers mods) {
   Settle();
 }
 
-void ProgramTest::KeyAsDelivered(int key, Qt::KeyboardModifiers mods) {
+void ProgramTest::KeyAsDelivered(int key, Qt::KeyboardModifiers mods, dovqttest::LetGo order) {
   ActivateMainWindow();
   QWidget* target = QApplication::focusWidget();
   if (!target || target->window() != window_) target = PaneWidget(1) ? PaneWidget(1) : window_;
-  QTest::keyPress(target, static_cast<Qt::Key>(key), mods);
-  Settle();
-  QWidget* now = QApplication::focusWidget();
-  QTest::keyRelease(now ? now : window_, static_cast<Qt::Key>(key), mods);
-  Settle();
+  dovqttest::PressChord(target, key, mods, order, [this] { Settle(); });
 }
 
 void TypeText(QWidget* target, const QString& text) {

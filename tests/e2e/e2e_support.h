@@ -127,8 +127,10 @@ class ProgramTest : public dovqttest::QtProgramTest {
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
   // A key pressed in the focused widget and released in the one focused then, as
   // the window system delivers them: a key that moves the keyboard focus (F6,
-  // Ctrl+F6) is released in the pane or window it went to.
-  void KeyAsDelivered(int key, Qt::KeyboardModifiers mods = Qt::NoModifier);
+  // Ctrl+F6) is released in the pane or window it went to; a chord let go in
+  // `order` (dovqttest::PressChord).
+  void KeyAsDelivered(int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                      dovqttest::LetGo order = dovqttest::LetGo::kKeyFirst);
   // Types text into the focused widget character by character; "\n" is Enter, "\t" Tab.
   void Type(const QString& text);
   // Opens a file through 開く, its name typed into the file dialog.

@@ -1,16 +1,20 @@
-// Function keys and Home held with Control, Shift or Alt. Those the program names
-// are the document windows' keys: Ctrl+F4 closes the active window (asking to
-// save for the last window of a modified document), Ctrl+F6 and Ctrl+Shift+F6
-// bring the next and the previous one forward (Shift+F6 stays the previous pane).
+// Function keys and Home held with Control, Shift, Alt or Meta. Those the program
+// names are the document windows' keys: Ctrl+F4 closes the active window (asking
+// to save for the last window of a modified document), Ctrl+F6 and Ctrl+Shift+F6
+// bring the next and the previous one forward, Shift+F6 is the previous pane.
 // Every other one does nothing in the grids and trees of an estimate and of a
-// master. The keys reach whatever widget has the keyboard focus, press and
-// release each where the window system sends them; tests/desktop/x11_run.sh runs
-// these tests under X11 too.
+// master. F6 alone is a grid's 項目削除 (at its release) and the next pane
+// elsewhere; a release acts only where its press was made alone, so a chord let go
+// modifier first deletes nothing where its key is let go. The keys reach whatever
+// widget has the keyboard focus, press and release each where the window system
+// sends them, chords let go in both orders; tests/desktop/x11_run.sh runs these
+// tests under X11 too.
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSplitter>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <string>
 #include <utility>
@@ -30,11 +34,14 @@
 #include "platform/message.h"
 #include "qt/view_widget.h"
 #include "res/resource.h"
+#include "totals/total_doc.h"
 
 namespace e2e {
 namespace {
 
 constexpr int kName = 5;  // 品名
+using dovqttest::LetGo;
+constexpr LetGo kOrders[] = {LetGo::kKeyFirst, LetGo::kModifiersFirst};
 
 struct HeldKey {
   Qt::Key key;
@@ -46,23 +53,27 @@ std::string Describe(const HeldKey& k) {
   if (k.mods & Qt::ControlModifier) s += "Ctrl+";
   if (k.mods & Qt::ShiftModifier) s += "Shift+";
   if (k.mods & Qt::AltModifier) s += "Alt+";
+  if (k.mods & Qt::MetaModifier) s += "Meta+";
+  if (k.key == Qt::Key_F6 && !k.mods) return "F6";
   if (k.key == Qt::Key_Home) return s + "Home";
   if (k.key == Qt::Key_Tab) return s + "Tab";
-  if (k.key == Qt::Key_W) return s + "W";
+  if (k.key == Qt::Key_W || k.key == Qt::Key_A) return s + static_cast<char>(k.key);
+  if (k.key == Qt::Key_5) return s + "5";
   return s + "F" + std::to_string(k.key - Qt::Key_F1 + 1);
 }
 
-// Every function key and Home with every set of modifiers, but for those the
-// program names: Shift+F6 (the previous pane), Ctrl+F4, Ctrl+F6, Ctrl+Shift+F6.
+// Every function key and Home with every set of Shift, Control, Alt and Meta,
+// but for those the program names: Shift+F6 (the previous pane), Ctrl+F4,
+// Ctrl+F6, Ctrl+Shift+F6; and two Meta chords of keys that type.
 std::vector<HeldKey> KeysThatDoNothing() {
-  const Qt::KeyboardModifiers sets[] = {
-      Qt::ShiftModifier,
-      Qt::ControlModifier,
-      Qt::AltModifier,
-      Qt::ControlModifier | Qt::ShiftModifier,
-      Qt::ControlModifier | Qt::AltModifier,
-      Qt::ShiftModifier | Qt::AltModifier,
-      Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier};
+  const Qt::KeyboardModifier each[] = {Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier};
+  std::vector<Qt::KeyboardModifiers> sets;
+  for (int bits = 1; bits < 16; ++bits) {
+    Qt::KeyboardModifiers mods;
+    for (int i = 0; i < 4; ++i)
+      if (bits & (1 << i)) mods |= each[i];
+    sets.push_back(mods);
+  }
   std::vector<HeldKey> keys;
   std::vector<Qt::Key> plain{Qt::Key_Home};
   for (int f = Qt::Key_F1; f <= Qt::Key_F12; ++f) plain.push_back(static_cast<Qt::Key>(f));
@@ -75,6 +86,9 @@ std::vector<HeldKey> KeysThatDoNothing() {
       keys.push_back({key, mods});
     }
   }
+  // Meta chords of keys that type: nothing typed either.
+  keys.push_back({Qt::Key_A, Qt::MetaModifier});
+  keys.push_back({Qt::Key_5, Qt::MetaModifier | Qt::ShiftModifier});
   return keys;
 }
 
@@ -87,10 +101,21 @@ class ModifiedKeysFlowTest : public ProgramTest {
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window_ && QApplication::focusWidget(); }, 60000))
         << "the main window did not become active";
   }
-  // A key as a user presses it, once the main window has the keys.
-  void Press(const HeldKey& k) {
+  // A key as a user presses it, once the main window has the keys, let go in `order`.
+  void Press(const HeldKey& k, LetGo order = LetGo::kKeyFirst) {
     WaitForKeys();
-    KeyAsDelivered(k.key, k.mods);
+    KeyAsDelivered(k.key, k.mods, order);
+  }
+  // The tree and the grid of window sub.
+  static QWidget* TreeOf(QMdiSubWindow* sub) { return qobject_cast<QSplitter*>(sub->widget())->widget(0); }
+  static QWidget* GridOf(QMdiSubWindow* sub) { return qobject_cast<QSplitter*>(sub->widget())->widget(1); }
+  bool MasterModified() const { return Grid(master_)->GetDocument()->IsModified(); }
+  // Both files saved (Ctrl+S in each), and what they hold then.
+  void SaveBoth() {
+    for (QMdiSubWindow* sub : {w1_, master_}) {
+      ClickIn(sub, kName, 1);
+      Key(Qt::Key_S, Qt::ControlModifier);
+    }
   }
   // The widget of the pane the window's frame holds active: where its keys go.
   QWidget* ActivePaneWidget(QMdiSubWindow* sub) const {
@@ -136,9 +161,9 @@ class ModifiedKeysFlowTest : public ProgramTest {
   dov::CDovDoc* doc_ = nullptr;
 };
 
-// The table of keys in the estimate's grid and tree and the master's: no window
-// opens, nothing changes, the keys stay where they were; saved afterwards, both
-// files keep every byte.
+// The table of keys in the estimate's grid and tree and the master's, each chord
+// let go in both orders: no window opens, nothing changes, the keys stay where
+// they were; saved afterwards, both files keep every byte.
 TEST_F(ModifiedKeysFlowTest, EveryOtherModifiedFunctionKeyDoesNothingInTheGridsAndTrees) {
   OpenMasterAndEstimate();
   ASSERT_FALSE(HasFailure());
@@ -152,33 +177,35 @@ TEST_F(ModifiedKeysFlowTest, EveryOtherModifiedFunctionKeyDoesNothingInTheGridsA
                            Pane{"the master's grid", master_, false}, Pane{"the master's tree", master_, true}}) {
     SCOPED_TRACE(pane.name);
     ClickIn(pane.sub, kName, 2);
-    if (pane.tree) Press({Qt::Key_F6, Qt::NoModifier});  // F6: the other pane, the tree
-    auto* split = qobject_cast<QSplitter*>(pane.sub->widget());
-    QWidget* focus = split->widget(pane.tree ? 0 : 1);
+    if (pane.tree) Press({Qt::Key_F6, Qt::ShiftModifier});  // from the grid: the previous pane, the tree
+    QWidget* focus = pane.tree ? TreeOf(pane.sub) : GridOf(pane.sub);
     ExpectForward(pane.sub, "the pane taken");
     ASSERT_EQ(QApplication::focusWidget(), focus);
     dov::GridView* grid = Grid(pane.sub);
     const int row = grid->GridDoc()->CurrentRow(), field = grid->currentField;
+    auto* tree = qobject_cast<QTreeWidget*>(TreeOf(pane.sub));
+    QTreeWidgetItem* chosen = tree->currentItem();
     answers_.ClearSeen();
-    for (const HeldKey& k : keys) {
-      Press(k);
-      EXPECT_EQ(answers_.Seen(), QStringList()) << Describe(k) << " opened a window";
-      answers_.ClearSeen();
-      EXPECT_EQ(Windows(), 3) << Describe(k);
-      EXPECT_EQ(ActiveSub(), pane.sub) << Describe(k) << " brought another window forward";
-      EXPECT_EQ(QApplication::focusWidget(), focus) << Describe(k) << " moved the keys";
-      EXPECT_FALSE(doc_->IsModified()) << Describe(k) << " changed the estimate";
-      EXPECT_FALSE(Grid(master_)->GetDocument()->IsModified()) << Describe(k) << " changed the master";
-      EXPECT_EQ(grid->GridDoc()->CurrentRow(), row) << Describe(k);
-      EXPECT_EQ(grid->currentField, field) << Describe(k);
-      if (HasFailure()) return;
+    for (LetGo order : kOrders) {
+      for (const HeldKey& k : keys) {
+        const std::string what = Describe(k) + ", " + dovqttest::Describe(order);
+        Press(k, order);
+        EXPECT_EQ(answers_.Seen(), QStringList()) << what << " opened a window";
+        answers_.ClearSeen();
+        EXPECT_EQ(Windows(), 3) << what;
+        EXPECT_EQ(ActiveSub(), pane.sub) << what << " brought another window forward";
+        EXPECT_EQ(QApplication::focusWidget(), focus) << what << " moved the keys";
+        EXPECT_FALSE(doc_->IsModified()) << what << " changed the estimate";
+        EXPECT_FALSE(MasterModified()) << what << " changed the master";
+        EXPECT_EQ(grid->GridDoc()->CurrentRow(), row) << what;
+        EXPECT_EQ(grid->currentField, field) << what;
+        EXPECT_EQ(tree->currentItem(), chosen) << what << " moved in the tree";
+        if (HasFailure()) return;
+      }
     }
   }
   // Saved, both hold what they held.
-  for (QMdiSubWindow* sub : {w1_, master_}) {
-    ClickIn(sub, kName, 1);
-    Key(Qt::Key_S, Qt::ControlModifier);
-  }
+  SaveBoth();
   EXPECT_TRUE(dovqttest::ReadFile(file_) == estimateBytes_) << "the estimate saved after the keys";
   EXPECT_TRUE(dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst")) == masterBytes_) << "the master saved after the keys";
   ExpectSettledEstimate(file_);
@@ -186,38 +213,200 @@ TEST_F(ModifiedKeysFlowTest, EveryOtherModifiedFunctionKeyDoesNothingInTheGridsA
 
 // Ctrl+F6 and Ctrl+Tab go to the next window in the window menu's order, round
 // from the last to the first; Ctrl+Shift+F6 and Ctrl+Shift+Tab to the previous;
-// from a tree as from a grid. The window brought forward has the keys on its
-// active pane; the F6 released there is no 項目削除. Ctrl+W does nothing.
+// from a tree as from a grid; Alt+F6 and Ctrl+W do nothing. Let go in either
+// order: the window brought forward has the keys on its active pane, and the F6
+// let go there (into a window of the same estimate, into the master) deletes
+// nothing: its press was no grid's.
 TEST_F(ModifiedKeysFlowTest, ControlF6GoesToTheNextWindowAndControlShiftF6ToThePrevious) {
   OpenMasterAndEstimate();
   ASSERT_FALSE(HasFailure());
-  ClickIn(w1_, kName, 2);
-  ExpectForward(w1_, "a click");
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
   const std::vector<std::pair<HeldKey, QMdiSubWindow*>> steps{
-      {{Qt::Key_F6, Qt::ControlModifier}, w2_},
-      {{Qt::Key_F6, Qt::ControlModifier}, master_},
-      {{Qt::Key_Tab, Qt::ControlModifier}, w1_},
-      {{Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier}, master_},
-      {{Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier}, w2_},
-      {{Qt::Key_W, Qt::ControlModifier}, w2_},
-      {{Qt::Key_F6, Qt::NoModifier}, w2_},  // to the tree of window 3
-      {{Qt::Key_F6, Qt::ControlModifier}, master_},
-      {{Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier}, w2_},
-      {{Qt::Key_F6, Qt::ShiftModifier}, w2_},  // back to its grid
-      {{Qt::Key_F6, Qt::ControlModifier | Qt::ShiftModifier}, w1_},
+      {{Qt::Key_F6, ctrl}, w2_},  // the estimate's other window
+      {{Qt::Key_F6, ctrl}, master_},
+      {{Qt::Key_F6, Qt::AltModifier}, master_},
+      {{Qt::Key_Tab, ctrl}, w1_},
+      {{Qt::Key_F6, ctrlShift}, master_},
+      {{Qt::Key_Tab, ctrlShift}, w2_},
+      {{Qt::Key_W, ctrl}, w2_},
+      {{Qt::Key_F6, Qt::AltModifier}, w2_},
+      {{Qt::Key_F6, Qt::ShiftModifier}, w2_},  // to the tree of window 3
+      {{Qt::Key_F6, ctrl}, master_},
+      {{Qt::Key_F6, ctrlShift}, w2_},
+      {{Qt::Key_F6, Qt::NoModifier}, w2_},  // from its tree back to its grid
+      {{Qt::Key_F6, ctrlShift}, w1_},
   };
-  answers_.ClearSeen();
-  for (const auto& [key, forward] : steps) {
-    Press(key);
-    ExpectForward(forward, Describe(key));
-    EXPECT_EQ(answers_.Seen(), QStringList()) << Describe(key) << " opened a window";
+  for (LetGo order : kOrders) {
+    SCOPED_TRACE(dovqttest::Describe(order));
+    ClickIn(w1_, kName, 2);
+    ExpectForward(w1_, "a click");
     answers_.ClearSeen();
-    EXPECT_EQ(Windows(), 3) << Describe(key);
-    EXPECT_FALSE(doc_->IsModified()) << Describe(key);
-    if (HasFailure()) return;
+    for (const auto& [key, forward] : steps) {
+      Press(key, order);
+      ExpectForward(forward, Describe(key));
+      EXPECT_EQ(answers_.Seen(), QStringList()) << Describe(key) << " opened a window";
+      answers_.ClearSeen();
+      EXPECT_EQ(Windows(), 3) << Describe(key);
+      EXPECT_FALSE(doc_->IsModified()) << Describe(key);
+      EXPECT_FALSE(MasterModified()) << Describe(key);
+      if (HasFailure()) return;
+    }
+    // Shift+F6 took window 3 to its tree, F6 back to its grid: the grid stays its active pane.
+    EXPECT_EQ(ActivePaneWidget(w2_), GridOf(w2_));
   }
-  // F6 took window 3 to its tree, Shift+F6 back to its grid: the grid stays its active pane.
-  EXPECT_EQ(ActivePaneWidget(w2_), qobject_cast<QSplitter*>(w2_->widget())->widget(1));
+  EXPECT_EQ(doc_->itemCount, 3);
+  SaveBoth();
+  EXPECT_TRUE(dovqttest::ReadFile(file_) == estimateBytes_) << "the estimate saved after the keys";
+  EXPECT_TRUE(dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst")) == masterBytes_) << "the master saved after the keys";
+}
+
+// A key's release belongs to its press: F6 alone is a grid's 項目削除, run when
+// it is let go, and the next pane in a tree.
+class KeyReleaseFlowTest : public ModifiedKeysFlowTest {};
+
+// In a tree F6 and Shift+F6 go to the next and the previous pane (of two, the
+// grid), asking nothing: the F6 let go in the grid was pressed in the tree. In
+// the grid Shift+F6 goes to the tree. The estimate's and the master's alike.
+TEST_F(KeyReleaseFlowTest, F6AndShiftF6FromATreeGoToItsGridAskingNothing) {
+  OpenMasterAndEstimate();
+  ASSERT_FALSE(HasFailure());
+  for (QMdiSubWindow* sub : {w1_, master_}) {
+    SCOPED_TRACE(sub == master_ ? "the master" : "the estimate");
+    for (LetGo order : kOrders) {
+      SCOPED_TRACE(dovqttest::Describe(order));
+      ClickIn(sub, kName, 2);
+      const struct {
+        HeldKey key;
+        QWidget* to;
+      } steps[] = {{{Qt::Key_F6, Qt::ShiftModifier}, TreeOf(sub)},
+                   {{Qt::Key_F6, Qt::NoModifier}, GridOf(sub)},
+                   {{Qt::Key_F6, Qt::ShiftModifier}, TreeOf(sub)},
+                   {{Qt::Key_F6, Qt::ShiftModifier}, GridOf(sub)}};
+      answers_.ClearSeen();
+      for (const auto& step : steps) {
+        const std::string what = Describe(step.key) + (QApplication::focusWidget() == GridOf(sub) ? " in the grid" : " in the tree");
+        Press(step.key, order);
+        ExpectForward(sub, what);
+        EXPECT_EQ(QApplication::focusWidget(), step.to) << what;
+        EXPECT_EQ(answers_.Seen(), QStringList()) << what << " opened a window";
+        answers_.ClearSeen();
+        EXPECT_FALSE(doc_->IsModified()) << what;
+        EXPECT_FALSE(MasterModified()) << what;
+        if (HasFailure()) return;
+      }
+    }
+  }
+  SaveBoth();
+  EXPECT_TRUE(dovqttest::ReadFile(file_) == estimateBytes_);
+  EXPECT_TRUE(dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst")) == masterBytes_);
+}
+
+// F6 alone in a grid is its 項目削除: the question first (キャンセル keeps
+// everything), then OK deletes the item shown, in both windows of the estimate,
+// and the category shown in the master. The saved files hold the items and
+// categories the test expects: the others, renumbered.
+TEST_F(KeyReleaseFlowTest, F6AloneInAGridAsksToDeleteItsItemAndOkDeletesIt) {
+  OpenMasterAndEstimate();
+  ASSERT_FALSE(HasFailure());
+  std::vector<std::vector<std::string>> items;
+  for (int n = 1; n <= 3; ++n) {
+    items.push_back(SavedRowTexts(estimateBytes_, n));
+    ASSERT_FALSE(items.back().empty()) << n;
+  }
+  // The master's categories 2 and 3 as it lists them: their rows in the order
+  // they lie in the file.
+  std::vector<std::string> lights{"照明器具 ", "ダウンライト φ100", "ベースライト LED 40形"}, pipes{"配管類 "};
+  for (int r = 2; r <= 6; ++r) pipes.push_back("ＰＦ管 " + std::to_string(10 + 4 * r));
+  // Item 2 shown in window 1 (its line in window 1's tree double-clicked).
+  auto* tree = qobject_cast<QTreeWidget*>(TreeOf(w1_));
+  ActivateMainWindow();
+  QTreeWidgetItem* line = tree->topLevelItem(0)->child(1);
+  const QPoint at(tree->visualItemRect(line).left() + 8, tree->visualItemRect(line).center().y());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  ASSERT_EQ(doc_->currentItem, 2);
+  ClickIn(w1_, kName, 2);
+
+  answers_.Next(ClickMessage("キャンセル", "項目の削除を行います。復活できません。よろしいですか？"));
+  Press({Qt::Key_F6, Qt::NoModifier});
+  EXPECT_EQ(answers_.Pending(), 0u) << "no question";
+  EXPECT_EQ(doc_->itemCount, 3) << "キャンセル deletes nothing";
+  EXPECT_FALSE(doc_->IsModified());
+  WaitForKeys();  // back in the main window after the question: window 1 has the keys
+  ExpectForward(w1_, "the question answered");
+
+  answers_.Next(ClickMessage("OK", "項目の削除を行います。復活できません。よろしいですか？"));
+  Press({Qt::Key_F6, Qt::NoModifier});
+  EXPECT_EQ(answers_.Pending(), 0u) << "no question";
+  EXPECT_EQ(doc_->itemCount, 2);
+  for (QMdiSubWindow* sub : {w1_, w2_})
+    EXPECT_EQ(qobject_cast<QTreeWidget*>(TreeOf(sub))->topLevelItem(0)->childCount(), 2) << "a tree lists the items left";
+  ClickIn(w2_, kName, 1);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string deleted = dovqttest::ReadFile(file_);
+  EXPECT_EQ(SavedRowTexts(deleted, 1), items[0]);
+  EXPECT_EQ(SavedRowTexts(deleted, 2), items[2]);
+  EXPECT_EQ(SavedRowTexts(deleted, 3), std::vector<std::string>());
+  ExpectSettledEstimate(file_);
+
+  // The master: the category shown (1) asks the same and goes on OK.
+  ClickIn(master_, kName, 2);
+  answers_.Next(ClickMessage("キャンセル", "分類の削除を行います。復活できません。よろしいですか？"));
+  Press({Qt::Key_F6, Qt::NoModifier});
+  EXPECT_EQ(answers_.Pending(), 0u) << "no question";
+  EXPECT_FALSE(MasterModified()) << "キャンセル deletes nothing";
+  answers_.Next(ClickMessage("OK", "分類の削除を行います。復活できません。よろしいですか？"));
+  Press({Qt::Key_F6, Qt::NoModifier});
+  EXPECT_EQ(answers_.Pending(), 0u) << "no question";
+  ClickIn(master_, kName, 1);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string master = dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst"));
+  EXPECT_EQ(SavedRowTexts(master, 1), lights);
+  EXPECT_EQ(SavedRowTexts(master, 2), pipes);
+  EXPECT_EQ(SavedRowTexts(master, 3), std::vector<std::string>());
+  ExpectSettledMaster(Path("ﾏｽﾀｰ.mst"));
+  // The estimate kept what it saved.
+  EXPECT_TRUE(dovqttest::ReadFile(file_) == deleted);
+}
+
+// The totals window's grid has F6 as 項目削除 too (its key table's): after a
+// category inserted by F5, F6 asks, キャンセル keeps it and OK deletes it, the
+// rows of the other as they were. Its tree's F6 goes to the grid and asks nothing,
+// and no chord let go modifier first deletes there.
+TEST_F(KeyReleaseFlowTest, F6AloneInTheTotalsGridAsksToDeleteItsCategory) {
+  WriteBytes(Path("見積.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(BuildTotals(Path("見積.DOV")));
+  auto* doc = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  QMdiSubWindow* sub = ActiveSub();
+  ASSERT_EQ(doc->categoryCount, 1);
+  const std::vector<std::string> rows(doc->CategoryRows.begin(), doc->CategoryRows.begin() + doc->rowsInCategory);
+  ClickIn(sub, kName, 1);
+  for (LetGo order : kOrders) {
+    answers_.ClearSeen();
+    Press({Qt::Key_F6, Qt::ShiftModifier}, order);
+    EXPECT_EQ(QApplication::focusWidget(), TreeOf(sub)) << "Shift+F6 in the grid";
+    Press({Qt::Key_F6, Qt::NoModifier}, order);
+    EXPECT_EQ(QApplication::focusWidget(), GridOf(sub)) << "F6 in the tree";
+    for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::KeyboardModifiers(Qt::AltModifier),
+                                       Qt::KeyboardModifiers(Qt::MetaModifier), Qt::ControlModifier | Qt::ShiftModifier})
+      Press({Qt::Key_F6, mods}, order);
+    EXPECT_EQ(answers_.Seen(), QStringList()) << dovqttest::Describe(order);
+    EXPECT_FALSE(doc->IsModified()) << dovqttest::Describe(order);
+  }
+  answers_.Next(ClickMessage("OK", "項目の挿入を行います。復活できません。よろしいですか？"));
+  Press({Qt::Key_F5, Qt::NoModifier});
+  ASSERT_EQ(doc->categoryCount, 2);
+  answers_.Next(ClickMessage("キャンセル", "項目の削除を行います。復活できません。よろしいですか？"));
+  Press({Qt::Key_F6, Qt::NoModifier});
+  EXPECT_EQ(answers_.Pending(), 0u) << "no question";
+  EXPECT_EQ(doc->categoryCount, 2);
+  answers_.Next(ClickMessage("OK", "項目の削除を行います。復活できません。よろしいですか？"));
+  Press({Qt::Key_F6, Qt::NoModifier});
+  EXPECT_EQ(answers_.Pending(), 0u) << "no question";
+  ASSERT_EQ(doc->categoryCount, 1);
+  EXPECT_EQ(std::vector<std::string>(doc->CategoryRows.begin(), doc->CategoryRows.begin() + doc->rowsInCategory), rows);
 }
 
 // Ctrl+F4 closes the active window: a second window of the estimate without a

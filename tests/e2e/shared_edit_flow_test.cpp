@@ -46,6 +46,8 @@
 namespace e2e {
 namespace {
 
+using dovqttest::LetGo;
+
 using dov::RowRecord;
 
 constexpr int kName = 5;   // 品名
@@ -1678,7 +1680,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    int kind = pick(0, 27);
+    int kind = pick(0, 28);
     // The master walk has no item commands, transfers or rounding: it scrolls instead.
     if (master && (kind == 17 || kind == 19 || kind == 24)) kind = 11;
     switch (kind) {
@@ -2017,18 +2019,21 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       case 25: {  // a function key or Home held with modifiers the program names nothing for: nothing happens
         static constexpr Qt::KeyboardModifiers kHeld[] = {
             Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::ControlModifier | Qt::ShiftModifier,
-            Qt::ControlModifier | Qt::AltModifier, Qt::ShiftModifier | Qt::AltModifier};
+            Qt::ControlModifier | Qt::AltModifier, Qt::ShiftModifier | Qt::AltModifier, Qt::MetaModifier,
+            Qt::MetaModifier | Qt::ControlModifier};
         const int k = pick(0, 12);
         const Qt::Key key = k == 12 ? Qt::Key_Home : static_cast<Qt::Key>(Qt::Key_F1 + k);
-        Qt::KeyboardModifiers mods = kHeld[pick(0, 5)];
+        Qt::KeyboardModifiers mods = kHeld[pick(0, 7)];
         // Shift+F6, Ctrl+F6, Ctrl+Shift+F6 and Ctrl+F4 have steps of their own.
-        if ((key == Qt::Key_F6 && !(mods & Qt::AltModifier)) || (key == Qt::Key_F4 && mods == Qt::ControlModifier))
+        if ((key == Qt::Key_F6 && !(mods & (Qt::AltModifier | Qt::MetaModifier))) ||
+            (key == Qt::Key_F4 && mods == Qt::ControlModifier))
           mods = Qt::AltModifier;
-        const std::string what = KeyName(key, mods);
+        const LetGo order = pick(0, 1) ? LetGo::kModifiersFirst : LetGo::kKeyFirst;
+        const std::string what = KeyName(key, mods) + ", " + dovqttest::Describe(order);
         const QMdiSubWindow* front = ActiveSub();
         const bool modified = Grid(active_)->GetDocument()->IsModified();
         const auto seen = answers_.Seen().size();
-        KeyAsDelivered(key, mods);
+        KeyAsDelivered(key, mods, order);
         EXPECT_EQ(AskedSince(seen), QStringList()) << what;
         EXPECT_EQ(ActiveSub(), front) << what << " brought another window forward";
         EXPECT_EQ(Grid(active_)->GetDocument()->IsModified(), modified) << what;
@@ -2065,14 +2070,15 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         if (!from || window_->focusWidget() != GridWidget(from)) return "Ctrl+F6 (no grid has the keys)";
         const bool back = pick(0, 1);
         const Qt::KeyboardModifiers mods = back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
-        std::string what = KeyName(Qt::Key_F6, mods);
+        const LetGo order = pick(0, 1) ? LetGo::kModifiersFirst : LetGo::kKeyFirst;
+        std::string what = KeyName(Qt::Key_F6, mods) + " (" + dovqttest::Describe(order) + ")";
         const bool modified = Grid(active_)->GetDocument()->IsModified();
         const auto seen = answers_.Seen().size();
         qsizetype at = all.indexOf(from);
         QMdiSubWindow* to = nullptr;
         // Past the master's window (the estimate walk's) to one of the walk's own.
         do {
-          KeyAsDelivered(Qt::Key_F6, mods);
+          KeyAsDelivered(Qt::Key_F6, mods, order);
           at = (at + (back ? all.size() - 1 : 1)) % all.size();
           to = all[at];
           if (ActiveSub() != to || window_->focusWidget() != GridWidget(to)) {
@@ -2085,6 +2091,36 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         EXPECT_EQ(Grid(active_)->GetDocument()->IsModified(), modified) << what;
         active_ = to;
         caret_[to] = -1;
+        return what;
+      }
+      case 28: {  // F6 alone in the grid: 項目削除's question, キャンセル; or Shift+F6 to the tree and F6 back
+        ActivateMainWindow();
+        QMdiSubWindow* from = ActiveSub();
+        if (!Wins().contains(from) || window_->focusWidget() != GridWidget(from)) return "F6 (no grid of the walk's windows has the keys)";
+        QWidget* tree = qobject_cast<QSplitter*>(from->widget())->widget(0);
+        const bool modified = Grid(from)->GetDocument()->IsModified();
+        const auto seen = answers_.Seen().size();
+        std::string what;
+        if (pick(0, 1)) {
+          what = "F6, キャンセル";
+          answers_.Next(ClickMessage("キャンセル", master ? "分類の削除を行います" : "項目の削除を行います"));
+          KeyAsDelivered(Qt::Key_F6);
+          EXPECT_EQ(answers_.Pending(), 0u) << what << ": no question";
+          answers_.ClearQueue();
+          ActivateMainWindow();
+        } else {
+          const LetGo order = pick(0, 1) ? LetGo::kModifiersFirst : LetGo::kKeyFirst;
+          what = "Shift+F6, F6 (" + std::string(dovqttest::Describe(order)) + ")";
+          KeyAsDelivered(Qt::Key_F6, Qt::ShiftModifier, order);
+          EXPECT_EQ(window_->focusWidget(), tree) << what << ": Shift+F6 took no tree";
+          KeyAsDelivered(Qt::Key_F6);
+          EXPECT_EQ(AskedSince(seen), QStringList()) << what;
+        }
+        EXPECT_EQ(ActiveSub(), from) << what;
+        EXPECT_EQ(window_->focusWidget(), GridWidget(from)) << what << ": the grid has no keys";
+        EXPECT_EQ(Grid(from)->GetDocument()->IsModified(), modified) << what;
+        active_ = from;
+        caret_[from] = -1;
         return what;
       }
     }

@@ -187,9 +187,16 @@ TEST_F(DovViewInputTest, FunctionKeysReachTheirCommands) {
   }
   EXPECT_EQ(host_->commandsToParent(),
             (std::vector<int>{32779, 32793, 32794, 32786, 32787, 32788, 32774, 32813, 32847, 32837}));
-  // F6: the press is the frame's pane switch; the release deletes the item.
+  // F6: the grid's own key; its release deletes the item.
   host_->Press(dov::VK_F6);
   EXPECT_EQ(host_->commandsToParent().back(), 32789);
+  EXPECT_EQ(host_->commandsToParent().size(), 11u);
+  // Not after a press held with a modifier, whichever is let go first.
+  for (int flags : {int{dov::kShift}, int{dov::kControl}, int{dov::kAlt}, int{dov::kMeta}}) {
+    host_->KeyDown(dov::VK_F6, flags);
+    host_->KeyUp(dov::VK_F6);
+    host_->Press(dov::VK_F6, flags);
+  }
   EXPECT_EQ(host_->commandsToParent().size(), 11u);
 }
 

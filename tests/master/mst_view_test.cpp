@@ -556,20 +556,24 @@ TEST_F(MstViewTest, TheRightButtonOpensTheUnitPickerOrTheDetail) {
 }
 
 TEST_F(MstViewTest, FunctionKeysSendTheirCommandsToTheFrame) {
-  for (int vk : {dov::VK_F1, dov::VK_F2, dov::VK_F3, dov::VK_F4, dov::VK_F5, dov::VK_HOME}) host_->Press(vk);
-  dov::Dispatch([&] { view_->OnKeyUp(dov::VK_F6, 0); });
+  // F6 is the grid's own key (not the next pane): 項目削除 when it is let go.
+  EXPECT_TRUE(view_->KeepsKey(dov::VK_F6, 0));
+  EXPECT_FALSE(view_->KeepsKey(dov::VK_F6, dov::kShift));
+  for (int vk : {dov::VK_F1, dov::VK_F2, dov::VK_F3, dov::VK_F4, dov::VK_F5, dov::VK_HOME, dov::VK_F6}) host_->Press(vk);
   EXPECT_EQ(host_->commandsToParent(), (std::vector<int>{32793, 32794, 32786, 32787, 32788, 32779, 32789}));
 }
 
-// Held with Control or Shift they are keys of their own: no command, nothing
-// changed, and F6 released with Shift (the previous pane's key) deletes nothing.
+// Held with Control, Shift, Alt or Meta they are keys of their own: no command,
+// nothing changed, whether the key or the modifier is let go first (F6 let go
+// after Shift, the previous pane's key, deletes nothing).
 TEST_F(MstViewTest, FunctionKeysHeldWithAModifierSendNothing) {
   const std::string before = doc_->CategoryRows[0];
-  for (int flags : {int{dov::kShift}, int{dov::kControl}, dov::kShift | dov::kControl})
+  for (int flags : {int{dov::kShift}, int{dov::kControl}, dov::kShift | dov::kControl, int{dov::kAlt}, int{dov::kMeta}})
     for (int vk : {dov::VK_F1, dov::VK_F2, dov::VK_F3, dov::VK_F4, dov::VK_F5, dov::VK_F6, dov::VK_F7, dov::VK_F10,
                    dov::VK_F12, dov::VK_HOME}) {
       host_->Press(vk, flags);
-      dov::Dispatch([&] { view_->OnKeyUp(vk, flags); });
+      host_->KeyDown(vk, flags);
+      host_->KeyUp(vk);
     }
   EXPECT_EQ(host_->commandsToParent(), std::vector<int>{});
   EXPECT_TRUE(doc_->CategoryRows[0] == before);

@@ -400,38 +400,71 @@ TEST(Accelerators, MatchKeyAndExactModifiers) {
     EXPECT_EQ(MatchAccelerator(table, c.key, c.modifiers), c.command) << c.key << " " << c.modifiers;
 }
 
-// The key map: the accelerators first, then the document windows' keys; any other
-// function key or Home held with a modifier is nothing; everything else the pane's.
+// The key map: a key the focused pane keeps first (a grid's plain F6), then the
+// accelerators, then the document windows' keys; any other function key or Home
+// held with a modifier, and any key held with Meta, is nothing; everything else
+// the pane's.
 TEST(Accelerators, TheKeyMapGivesModifiedFunctionKeysTheirOwnMeaning) {
   const Accelerator table[] = {{kAccelControl, 'C', 1}, {kAccelShift, VK_F6, 2}, {0, VK_F6, 3}};
-  constexpr int kCtrl = kAccelControl, kShift = kAccelShift, kAlt = kAccelAlt;
+  constexpr int kCtrl = kAccelControl, kShift = kAccelShift, kAlt = kAccelAlt, kMeta = kAccelMeta;
+  // A pane of its own F6 (a grid's), and one without (a tree).
+  struct KeepsF6 : CWnd {
+    bool KeepsKey(int vk, int modifiers) const override { return vk == VK_F6 && modifiers == 0; }
+  } grid;
+  CWnd tree;
   struct Case {
     int key, modifiers;
     KeyUse use;
     int command;
+    KeyUse inGrid;  // the same key while the grid has the keyboard
   } cases[] = {
-      {'C', kCtrl, KeyUse::kCommand, 1},         {VK_F6, kShift, KeyUse::kCommand, 2},
-      {VK_F6, 0, KeyUse::kCommand, 3},           {VK_F4, kCtrl, KeyUse::kCloseWindow, 0},
-      {VK_F6, kCtrl, KeyUse::kNextWindow, 0},    {VK_TAB, kCtrl, KeyUse::kNextWindow, 0},
-      {VK_F6, kCtrl | kShift, KeyUse::kPreviousWindow, 0},
-      {VK_TAB, kCtrl | kShift, KeyUse::kPreviousWindow, 0},
-      {VK_F4, 0, KeyUse::kPane, 0},              {VK_F4, kShift, KeyUse::kNothing, 0},
-      {VK_F4, kAlt, KeyUse::kNothing, 0},        {VK_F4, kCtrl | kShift, KeyUse::kNothing, 0},
-      {VK_F6, kAlt, KeyUse::kNothing, 0},        {VK_F6, kCtrl | kAlt, KeyUse::kNothing, 0},
-      {VK_F1, kCtrl, KeyUse::kNothing, 0},       {VK_F12, kShift | kAlt, KeyUse::kNothing, 0},
-      {VK_HOME, 0, KeyUse::kPane, 0},            {VK_HOME, kCtrl, KeyUse::kNothing, 0},
-      {VK_TAB, 0, KeyUse::kPane, 0},             {VK_TAB, kShift, KeyUse::kPane, 0},
-      {'W', kCtrl, KeyUse::kPane, 0},            {VK_LEFT, kShift, KeyUse::kPane, 0},
-      {0, kCtrl, KeyUse::kPane, 0}};
+      {'C', kCtrl, KeyUse::kCommand, 1, KeyUse::kCommand},
+      {VK_F6, kShift, KeyUse::kCommand, 2, KeyUse::kCommand},
+      {VK_F6, 0, KeyUse::kCommand, 3, KeyUse::kPane},
+      {VK_F4, kCtrl, KeyUse::kCloseWindow, 0, KeyUse::kCloseWindow},
+      {VK_F6, kCtrl, KeyUse::kNextWindow, 0, KeyUse::kNextWindow},
+      {VK_TAB, kCtrl, KeyUse::kNextWindow, 0, KeyUse::kNextWindow},
+      {VK_F6, kCtrl | kShift, KeyUse::kPreviousWindow, 0, KeyUse::kPreviousWindow},
+      {VK_TAB, kCtrl | kShift, KeyUse::kPreviousWindow, 0, KeyUse::kPreviousWindow},
+      {VK_F4, 0, KeyUse::kPane, 0, KeyUse::kPane},
+      {VK_F4, kShift, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_F4, kAlt, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_F4, kCtrl | kShift, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_F6, kAlt, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_F6, kCtrl | kAlt, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_F1, kCtrl, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_F12, kShift | kAlt, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_HOME, 0, KeyUse::kPane, 0, KeyUse::kPane},
+      {VK_HOME, kCtrl, KeyUse::kNothing, 0, KeyUse::kNothing},
+      // Meta (Super) is a modifier like the others: no key with it is the plain key.
+      {VK_F5, kMeta, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_F6, kMeta, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_F6, kCtrl | kMeta, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_F4, kCtrl | kMeta, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_F12, kMeta, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_HOME, kMeta, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {'A', kMeta, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_LEFT, kMeta | kShift, KeyUse::kNothing, 0, KeyUse::kNothing},
+      {VK_TAB, 0, KeyUse::kPane, 0, KeyUse::kPane},
+      {VK_TAB, kShift, KeyUse::kPane, 0, KeyUse::kPane},
+      {'W', kCtrl, KeyUse::kPane, 0, KeyUse::kPane},
+      {VK_LEFT, kShift, KeyUse::kPane, 0, KeyUse::kPane},
+      {0, kCtrl, KeyUse::kPane, 0, KeyUse::kPane}};
   for (const Case& c : cases) {
-    const KeyMeaning m = MeaningOfKey(table, c.key, c.modifiers);
-    EXPECT_EQ(m.use, c.use) << c.key << " " << c.modifiers;
-    EXPECT_EQ(m.command, c.command) << c.key << " " << c.modifiers;
+    for (const CWnd* focused : {static_cast<const CWnd*>(nullptr), static_cast<const CWnd*>(&tree)}) {
+      const KeyMeaning m = MeaningOfKey(table, c.key, c.modifiers, focused);
+      EXPECT_EQ(m.use, c.use) << c.key << " " << c.modifiers;
+      EXPECT_EQ(m.command, c.command) << c.key << " " << c.modifiers;
+    }
+    EXPECT_EQ(MeaningOfKey(table, c.key, c.modifiers, &grid).use, c.inGrid) << c.key << " " << c.modifiers << " in the grid";
   }
-  // A pane hears a command key's release only without modifiers.
+  // What a pane hears of a key press: a command key only alone, nothing with Meta.
   EXPECT_TRUE(PaneHearsKey(VK_F6, 0));
   EXPECT_FALSE(PaneHearsKey(VK_F6, kShift));
+  EXPECT_FALSE(PaneHearsKey(VK_HOME, kMeta));
+  EXPECT_FALSE(PaneHearsKey('A', kMeta));
   EXPECT_TRUE(PaneHearsKey(VK_TAB, kShift));
+  EXPECT_TRUE(PaneHearsKey('A', kShift));
 }
 
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/fake_window_host.h"
 #include "support/fixture.h"
 
@@ -75,6 +77,81 @@ TEST_F(WindowTest, KeysGiveVirtualKeysAndCp932Bytes) {
   host_.Commit("ｱ字\x01");
   EXPECT_EQ(view_.log, (Log{"down 13", "char 13", "up 13", "down 37", "up 37", "down 65", "char 97", "up 65",
                             "char 177", "char 142", "char 154"}));
+}
+
+// A key's release belongs to its press: the view hears it (OnKeyUp) only after a
+// press it received itself with no modifier held, whatever is held when the key
+// is let go; nothing of a chord, in either order of letting go; nothing of a
+// press made elsewhere or before the view lost the keyboard. Meta chords reach
+// no view.
+TEST_F(WindowTest, AReleaseIsHeardOnlyAfterAPressMadeHereWithNoModifier) {
+  using dov::kControl, dov::kShift, dov::kAlt, dov::kMeta;
+  struct Step {
+    const char* what;
+    std::function<void()> keys;
+    Log heard;
+  } steps[] = {
+      {"F6 alone", [&] { host_.Press(dov::VK_F6); }, {"down 117", "up 117"}},
+      {"F6 alone, Shift pressed before it is let go",
+       [&] {
+         host_.KeyDown(dov::VK_F6);
+         host_.KeyUp(dov::VK_F6, kShift);
+       },
+       {"down 117", "up 117"}},
+      {"held down (auto-repeat), let go once",
+       [&] {
+         host_.KeyDown(dov::VK_F6);
+         host_.KeyDown(dov::VK_F6);
+         host_.KeyUp(dov::VK_F6);
+         host_.KeyUp(dov::VK_F6);
+       },
+       {"down 117", "down 117", "up 117"}},
+      {"Ctrl+F6, the key let go first", [&] { host_.Press(dov::VK_F6, kControl); }, {}},
+      {"Ctrl+F6, Control let go first",
+       [&] {
+         host_.KeyDown(dov::VK_F6, kControl);
+         host_.KeyUp(dov::VK_F6);
+       },
+       {}},
+      {"Alt+F6, Alt let go first",
+       [&] {
+         host_.KeyDown(dov::VK_F6, kAlt);
+         host_.KeyUp(dov::VK_F6);
+       },
+       {}},
+      {"Shift+Left, Shift let go first",
+       [&] {
+         host_.KeyDown(dov::VK_LEFT, kShift);
+         host_.KeyUp(dov::VK_LEFT);
+       },
+       {"down 37"}},
+      {"a release whose press went elsewhere", [&] { host_.KeyUp(dov::VK_F6); }, {}},
+      {"pressed, the keyboard lost and back, let go",
+       [&] {
+         host_.KeyDown(dov::VK_F6);
+         dov::Dispatch([&] {
+           host_.TakeFocus();
+           host_.GiveFocus();
+         });
+         host_.KeyUp(dov::VK_F6);
+       },
+       {"down 117"}},
+      {"Meta+F5, Meta+Home, Meta+A in either order",
+       [&] {
+         host_.Press(dov::VK_F5, kMeta);
+         host_.KeyDown(dov::VK_HOME, kMeta);
+         host_.KeyUp(dov::VK_HOME);
+         host_.KeyDown('A', kMeta, "a");
+         host_.KeyUp('A');
+       },
+       {}},
+  };
+  host_.GiveFocus();
+  for (const Step& step : steps) {
+    view_.log.clear();
+    step.keys();
+    EXPECT_EQ(view_.log, step.heard) << step.what;
+  }
 }
 
 TEST_F(WindowTest, CharBytesKeepPrintableAndFourControlCharacters) {

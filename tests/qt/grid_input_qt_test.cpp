@@ -111,28 +111,47 @@ TEST_F(GridInputQtTest, AThreeRowItemTypedWithClicksReachesTheSavedFileWithItsAm
   EXPECT_EQ(doc_->rowsInItem, 4);
 }
 
-TEST_F(GridInputQtTest, F6SwitchesPanesInTheSplitFrameAndDeletesTheItemInAGridOnlyFrame) {
+// F6 alone in the grid is its own key: released, it asks to delete the item, in
+// the split frame as in a frame with the grid alone. Pressed in the tree it is
+// the next pane; its release in the grid asks nothing. Held with a modifier and
+// let go modifier first, it asks nothing either.
+TEST_F(GridInputQtTest, F6InTheGridAsksToDeleteTheItemAndInTheTreeGoesToTheGrid) {
   dovqttest::CancellingPrompter prompter;
   dov::SetPrompter(&prompter);
   QApplication::setActiveWindow(window_);
-  // Split frame: the press is the pane switch, the grid hears nothing of it.
-  QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
-  QApplication::sendEvent(grid_, &f6);
-  EXPECT_TRUE(prompter.shown.empty());
+  auto f6 = [](QWidget* w, Qt::KeyboardModifiers mods, dovqttest::LetGo order) {
+    dovqttest::PressChord(w, Qt::Key_F6, mods, order, [] { QApplication::processEvents(); });
+  };
+  grid_->setFocus();
+  QApplication::processEvents();
+  f6(grid_, Qt::NoModifier, dovqttest::LetGo::kKeyFirst);
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_NE(prompter.shown[0].find("項目の削除を行います"), std::string::npos);
+  EXPECT_EQ(QApplication::focusWidget(), grid_);
 
-  // A frame with the grid alone: the release reaches the grid, which asks to delete
-  // the item.
+  auto* splitter = qobject_cast<QSplitter*>(grid_->parentWidget());
+  ASSERT_NE(splitter, nullptr);
+  QWidget* tree = splitter->widget(0);
+  f6(grid_, Qt::ShiftModifier, dovqttest::LetGo::kModifiersFirst);
+  EXPECT_EQ(QApplication::focusWidget(), tree) << "Shift+F6 in the grid: the tree";
+  f6(tree, Qt::NoModifier, dovqttest::LetGo::kKeyFirst);
+  EXPECT_EQ(QApplication::focusWidget(), grid_) << "F6 in the tree: the grid";
+  for (Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::MetaModifier),
+                                     Qt::ControlModifier | Qt::ShiftModifier})
+    f6(grid_, mods, dovqttest::LetGo::kModifiersFirst);
+  EXPECT_EQ(QApplication::focusWidget(), grid_);
+  EXPECT_EQ(prompter.shown.size(), 1u) << "a question after no F6 pressed alone in the grid";
+
+  // A frame with the grid alone.
   dov::qt::ViewWidget* grid = dovqttest::OpenThroughTemplate(window_, dov::IDR_DOVGRID);
   ASSERT_NE(grid, nullptr);
   ASSERT_NE(dynamic_cast<dov::CDovView*>(grid->View()), nullptr);
   QApplication::setActiveWindow(window_);
-  QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
-  QApplication::sendEvent(grid, &press);
-  QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
-  QApplication::sendEvent(grid, &release);
+  grid->setFocus();
   QApplication::processEvents();
-  ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_NE(prompter.shown[0].find("項目の削除を行います"), std::string::npos);
+  f6(grid, Qt::NoModifier, dovqttest::LetGo::kKeyFirst);
+  ASSERT_EQ(prompter.shown.size(), 2u);
+  EXPECT_NE(prompter.shown[1].find("項目の削除を行います"), std::string::npos);
   dov::qt::InstallQtPlatform();
 }
 

@@ -106,20 +106,16 @@ TEST_F(MasterWindowTest, TheMasterFileCommandOpensTreeAndGrid) {
   EXPECT_TRUE(window_->grab().save(QString::fromStdString(dovqttest::OutputPath("master_window.png"))));
 }
 
-// F6 as in the estimate grid: in the split window the press is the pane switch
-// and its release reaches the tree; in a frame with the grid alone the release
-// deletes the category, after the question.
-TEST_F(MasterWindowTest, F6SwitchesPanesInTheSplitWindowAndDeletesTheCategoryInAGridOnlyFrame) {
+// F6 as in the estimate grid: alone in the grid it is the grid's own key, whose
+// release deletes the category after the question, in the split window as in a
+// frame with the grid alone; in the tree it is the next pane, and its release in
+// the grid asks nothing.
+TEST_F(MasterWindowTest, F6InTheGridDeletesTheCategoryAndInTheTreeGoesToTheGrid) {
   dovqttest::CancellingPrompter prompter;
   dov::SetPrompter(&prompter);
   auto pressAndRelease = [](QWidget* w) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
-    QApplication::sendEvent(w, &press);
-    QApplication::processEvents();
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F6, Qt::NoModifier);
-    QWidget* focused = QApplication::focusWidget();
-    QApplication::sendEvent(focused ? focused : w, &release);
-    QApplication::processEvents();
+    dovqttest::PressChord(w, Qt::Key_F6, Qt::NoModifier, dovqttest::LetGo::kKeyFirst,
+                          [] { QApplication::processEvents(); });
   };
   window_->Execute(dov::ID_MASTER_FILE_OPEN);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
@@ -131,8 +127,16 @@ TEST_F(MasterWindowTest, F6SwitchesPanesInTheSplitWindowAndDeletesTheCategoryInA
   grid->setFocus();
   QApplication::processEvents();
   pressAndRelease(grid);
-  EXPECT_TRUE(prompter.shown.empty());
-  EXPECT_EQ(QApplication::focusWidget(), splitter->widget(0));
+  ASSERT_EQ(prompter.shown.size(), 1u);
+  EXPECT_NE(prompter.shown[0].find("分類の削除を行います"), std::string::npos);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+
+  dovqttest::PressChord(grid, Qt::Key_F6, Qt::ShiftModifier, dovqttest::LetGo::kModifiersFirst,
+                        [] { QApplication::processEvents(); });
+  ASSERT_EQ(QApplication::focusWidget(), splitter->widget(0)) << "Shift+F6: the tree";
+  pressAndRelease(splitter->widget(0));
+  EXPECT_EQ(prompter.shown.size(), 1u) << "F6 from the tree asks nothing";
+  EXPECT_EQ(QApplication::focusWidget(), grid);
 
   dov::qt::ViewWidget* alone = dovqttest::OpenThroughTemplate(window_, dov::IDR_MSTGRID);
   ASSERT_NE(alone, nullptr);
@@ -141,8 +145,8 @@ TEST_F(MasterWindowTest, F6SwitchesPanesInTheSplitWindowAndDeletesTheCategoryInA
   alone->setFocus();
   QApplication::processEvents();
   pressAndRelease(alone);
-  ASSERT_EQ(prompter.shown.size(), 1u);
-  EXPECT_NE(prompter.shown[0].find("分類の削除を行います"), std::string::npos);
+  ASSERT_EQ(prompter.shown.size(), 2u);
+  EXPECT_NE(prompter.shown[1].find("分類の削除を行います"), std::string::npos);
   dov::qt::InstallQtPlatform();
 }
 

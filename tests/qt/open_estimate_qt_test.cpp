@@ -319,7 +319,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
               kSecondWindow, kOtherWindow, kTextExport, kPriceTextExport, kFontDialog, kItemMove, kRegisterItem,
               kAddItem, kExcelExport, kPreview, kItemInsert, kItemDelete, kRowCopy, kCut, kCopy, kPaste, kDetail,
               kTotalRow, kSummaryItem, kItemThenUndo, kCloseWindow, kNumberLeft, kNumberCleared, kLabourFactor,
-              kBackupBetweenDigits, kRounding, kPartialTransfer, kModifiedKey, kWindowKey, kStepCount };
+              kBackupBetweenDigits, kRounding, kPartialTransfer, kModifiedKey, kWindowKey, kPaneKey, kStepCount };
 
   QMdiSubWindow* Active() const { return window_->MdiArea()->activeSubWindow(); }
   dov::qt::ViewWidget* ActiveGrid() const { return Active() ? GridWidgetOf(Active()) : nullptr; }
@@ -341,9 +341,10 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     QKeyEvent release(QEvent::KeyRelease, key, mods, text);
     QApplication::sendEvent(w, &release);
   }
-  // A key held with modifiers, pressed in the focused widget and released where the
-  // focus is then, the main window active (it takes the keys of the key map).
-  void HeldKeyTo(QWidget* fallback, int key, Qt::KeyboardModifiers mods) {
+  // A key held with modifiers, pressed in the focused widget and let go in `order`
+  // where the focus is then, the main window active (it takes the keys of the key map).
+  void HeldKeyTo(QWidget* fallback, int key, Qt::KeyboardModifiers mods,
+                 dovqttest::LetGo order = dovqttest::LetGo::kKeyFirst) {
     if (QApplication::activeWindow() != window_) {
       QMdiSubWindow* front = Active();
       QApplication::setActiveWindow(window_);
@@ -352,15 +353,10 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       Settle();
     }
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : fallback;
-    // As the window system delivers it: shortcuts are asked first.
-    QKeyEvent over(QEvent::ShortcutOverride, key, mods);
-    QApplication::sendEvent(target, &over);
-    QKeyEvent press(QEvent::KeyPress, key, mods);
-    QApplication::sendEvent(target, &press);
-    Settle();
-    QWidget* now = QApplication::focusWidget() ? QApplication::focusWidget() : target;
-    QKeyEvent release(QEvent::KeyRelease, key, mods);
-    QApplication::sendEvent(now, &release);
+    dovqttest::PressChord(target, key, mods, order, [this] { Settle(); });
+  }
+  static dovqttest::LetGo OrderOf(int pick) {
+    return pick ? dovqttest::LetGo::kModifiersFirst : dovqttest::LetGo::kKeyFirst;
   }
   void Click(QWidget* w, QPoint p) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(p), w->mapToGlobal(QPointF(p)), Qt::LeftButton, Qt::LeftButton,
@@ -620,19 +616,22 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         // for: no question, no other window, the document as it was.
         static constexpr Qt::KeyboardModifiers kHeld[] = {
             Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::ControlModifier | Qt::ShiftModifier,
-            Qt::ControlModifier | Qt::AltModifier};
+            Qt::ControlModifier | Qt::AltModifier, Qt::MetaModifier, Qt::MetaModifier | Qt::ShiftModifier};
         const int k = pick(0, 12);
         const int key = k == 12 ? Qt::Key_Home : Qt::Key_F1 + k;
-        Qt::KeyboardModifiers mods = kHeld[pick(0, 4)];
-        if ((key == Qt::Key_F6 && !(mods & Qt::AltModifier)) || (key == Qt::Key_F4 && mods == Qt::ControlModifier))
+        Qt::KeyboardModifiers mods = kHeld[pick(0, 6)];
+        if ((key == Qt::Key_F6 && !(mods & (Qt::AltModifier | Qt::MetaModifier))) ||
+            (key == Qt::Key_F4 && mods == Qt::ControlModifier))
           mods = Qt::AltModifier;
-        const std::string what = "key " + std::to_string(key) + " held with " + std::to_string(mods.toInt());
+        const dovqttest::LetGo order = OrderOf(pick(0, 1));
+        const std::string what = "key " + std::to_string(key) + " held with " + std::to_string(mods.toInt()) + ", " +
+                                 dovqttest::Describe(order);
         dov::CDovDoc* doc = GridOf(Active())->GetDocument();
         const bool modified = doc->IsModified();
         const int item = doc->currentItem, row = doc->currentRow, rows = doc->rowsInItem;
         const size_t asked = prompter_.Shown().size();
         QMdiSubWindow* front = Active();
-        HeldKeyTo(grid, key, mods);
+        HeldKeyTo(grid, key, mods, order);
         EXPECT_EQ(prompter_.Shown().size(), asked) << what << " asked";
         EXPECT_EQ(Active(), front) << what;
         EXPECT_EQ(doc->IsModified(), modified) << what;
@@ -660,9 +659,11 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         const bool back = kind == 1;
         const QList<QMdiSubWindow*> all = Windows();
         qsizetype at = all.indexOf(Active());
-        std::string what = back ? "Ctrl+Shift+F6" : "Ctrl+F6";
+        const dovqttest::LetGo order = OrderOf(pick(0, 1));
+        std::string what = std::string(back ? "Ctrl+Shift+F6" : "Ctrl+F6") + ", " + dovqttest::Describe(order);
         do {
-          HeldKeyTo(ActiveGrid(), Qt::Key_F6, back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+          HeldKeyTo(ActiveGrid(), Qt::Key_F6, back ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier,
+                    order);
           Settle();
           at = (at + (back ? all.size() - 1 : 1)) % all.size();
           if (Active() != all[at]) {
@@ -670,6 +671,33 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
             return what;
           }
         } while (!GridOf(Active()) && (what += ", again", true));
+        EXPECT_EQ(prompter_.Shown().size(), asked) << what << " asked";
+        return what;
+      }
+      case kPaneKey: {
+        // F6 alone in the grid: 項目削除, its question answered OK as every
+        // question of the walk; or Shift+F6 to the tree and F6 back to the grid,
+        // asking nothing (F6 let go in the grid was pressed in the tree).
+        auto* splitter = qobject_cast<QSplitter*>(Active()->widget());
+        if (!splitter || QApplication::focusWidget() != grid) return "F6 (the grid has no keys)";
+        const size_t asked = prompter_.Shown().size();
+        if (pick(0, 1)) {
+          dov::CDovDoc* doc = GridOf(Active())->GetDocument();
+          const int items = doc->itemCount;
+          HeldKeyTo(grid, Qt::Key_F6, Qt::NoModifier);
+          // The question first; the calculation of the items may ask after it.
+          EXPECT_GT(prompter_.Shown().size(), asked) << "F6 asked no question";
+          if (prompter_.Shown().size() > asked)
+            EXPECT_NE(prompter_.Shown()[asked].find("項目の削除を行います"), std::string::npos) << "F6 asked";
+          EXPECT_LE(doc->itemCount, items) << "F6";
+          return "F6";
+        }
+        const dovqttest::LetGo order = OrderOf(pick(0, 1));
+        const std::string what = std::string("Shift+F6, F6, ") + dovqttest::Describe(order);
+        HeldKeyTo(grid, Qt::Key_F6, Qt::ShiftModifier, order);
+        EXPECT_EQ(QApplication::focusWidget(), splitter->widget(0)) << what << ": Shift+F6 took no tree";
+        HeldKeyTo(grid, Qt::Key_F6, Qt::NoModifier);
+        EXPECT_EQ(QApplication::focusWidget(), grid) << what << ": F6 took no grid";
         EXPECT_EQ(prompter_.Shown().size(), asked) << what << " asked";
         return what;
       }

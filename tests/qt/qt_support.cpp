@@ -4,7 +4,9 @@
 #include <zlib.h>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
 #include <cstdio>
@@ -256,6 +258,40 @@ void NewEstimateQtTest::SetUp() {
   ASSERT_NE(view_, nullptr);
   doc_ = view_->GetDocument();
   ASSERT_NE(doc_, nullptr);
+}
+
+void PressChord(QWidget* target, int key, Qt::KeyboardModifiers mods, LetGo order,
+                const std::function<void()>& settle) {
+  QPointer<QWidget> pressedIn(target);
+  QTest::keyPress(target, static_cast<Qt::Key>(key), mods);  // the modifier keys first, as QTest presses
+  settle();
+  auto focused = [&]() -> QWidget* {
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    if (pressedIn) return pressedIn;
+    return QApplication::activeWindow();
+  };
+  auto letGo = [&](int k, Qt::KeyboardModifiers held) {
+    if (QWidget* w = focused()) QTest::simulateEvent(w, false, k, held, QString(), false);
+  };
+  static constexpr struct {
+    Qt::KeyboardModifier mod;
+    Qt::Key key;
+  } kModifierKeys[] = {{Qt::MetaModifier, Qt::Key_Meta},
+                       {Qt::AltModifier, Qt::Key_Alt},
+                       {Qt::ControlModifier, Qt::Key_Control},
+                       {Qt::ShiftModifier, Qt::Key_Shift}};
+  Qt::KeyboardModifiers held = mods;
+  auto letGoOfModifiers = [&] {
+    for (const auto& m : kModifierKeys) {
+      if (!(held & m.mod)) continue;
+      letGo(m.key, held);
+      held &= ~m.mod;
+    }
+  };
+  if (order == LetGo::kModifiersFirst) letGoOfModifiers();
+  letGo(key, held);
+  if (order == LetGo::kKeyFirst) letGoOfModifiers();
+  settle();
 }
 
 dov::qt::ViewWidget* OpenThroughTemplate(dov::qt::MainWindow* window, int resourceId) {

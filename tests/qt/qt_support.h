@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,20 @@ QPoint CellPoint(dov::GridView& view, int field, int screenRow);
 // The ten-minute backup timer of an estimate grid's window fired once, as its
 // time comes: the window's own timer, its tick delivered now.
 void FireBackupTimer(QWidget* grid);
+
+// Which half of a chord is let go first: the key, then its modifiers, or the
+// modifiers, then the key (as many people, and tools that type for a user, do).
+enum class LetGo { kKeyFirst, kModifiersFirst };
+inline const char* Describe(LetGo order) {
+  return order == LetGo::kKeyFirst ? "the key let go first" : "the modifiers let go first";
+}
+// A key held with mods as the window system delivers it: the modifier keys, then
+// the key, pressed in target (shortcuts asked first); settle runs; then the key
+// and the modifier keys let go in `order`, each in the widget that has the
+// keyboard focus at that moment (a key that moves the focus is let go where it
+// went), each carrying the modifiers still held; settle runs again.
+void PressChord(QWidget* target, int key, Qt::KeyboardModifiers mods, LetGo order,
+                const std::function<void()>& settle);
 
 // A master row (key, 品名, 規格 "CV 5.5sq", 単位 "m", 単価, 歩掛 1.0) as CP932 bytes.
 std::string MasterRow(int category, int row, const std::string& name, const std::string& price);

@@ -371,12 +371,14 @@ TEST_F(QtShellTest, F6AndShiftF6MoveBetweenThePanes) {
   auto* splitter = qobject_cast<QSplitter*>(window_->SubWindowOf(frame)->widget());
   ASSERT_NE(splitter, nullptr);
   QApplication::setActiveWindow(window_);
-  QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
-  QApplication::sendEvent(splitter->widget(1), &f6);
-  EXPECT_TRUE(f6.isAccepted());
-  EXPECT_EQ(frame->GetActiveView(), frame->Panes()[0]);
+  // Shift+F6 in the grid: the previous pane, the tree (F6 alone is the grid's own key).
   QKeyEvent shiftF6(QEvent::KeyPress, Qt::Key_F6, Qt::ShiftModifier);
-  QApplication::sendEvent(splitter->widget(0), &shiftF6);
+  QApplication::sendEvent(splitter->widget(1), &shiftF6);
+  EXPECT_TRUE(shiftF6.isAccepted());
+  EXPECT_EQ(frame->GetActiveView(), frame->Panes()[0]);
+  // F6 in the tree: the next pane, the grid.
+  QKeyEvent f6(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier);
+  QApplication::sendEvent(splitter->widget(0), &f6);
   EXPECT_EQ(frame->GetActiveView(), frame->Panes()[1]);
 }
 

@@ -53,9 +53,13 @@ TEST(ViewWidgetTest, KeysBecomeVirtualKeysAndCp932Bytes) {
   Key(&w, 0, QStringLiteral("ｱ"));       // a half-width kana key
   Key(&w, 0, QStringLiteral("字"));      // a double-byte character
   Key(&w, Qt::Key_F5, QString());
-  Key(&w, Qt::Key_C, "\x03", Qt::ControlModifier);  // no character for Ctrl+C
+  // No character for Ctrl+C, and no release: the press was held with a modifier.
+  Key(&w, Qt::Key_C, "\x03", Qt::ControlModifier);
+  // Nothing at all of a key held with Meta: no command key, no character.
+  Key(&w, Qt::Key_A, "a", Qt::MetaModifier);
+  Key(&w, Qt::Key_F5, QString(), Qt::MetaModifier);
   EXPECT_EQ(view.log, (Log{"down 65", "char 97", "up 65", "down 13", "char 13", "up 13", "down 9", "char 9",
-                           "up 9", "char 177", "char 142", "char 154", "down 116", "up 116", "down 67", "up 67"}));
+                           "up 9", "char 177", "char 142", "char 154", "down 116", "up 116", "down 67"}));
 
   view.log.clear();
   QInputMethodEvent commit;

@@ -94,10 +94,16 @@ int VirtualKeyOfAscii(char c) {
 }  // namespace
 
 void FakeWindowHost::Press(int vk, int flags, std::string_view chars, bool repeat) {
-  std::string text = chars.empty() ? KeyChar(vk, flags) : std::string(chars);
-  dov::DeliverKeyPress(view_, vk, flags, text);
-  if (!repeat) dov::Dispatch([&] { view_.OnKeyUp(vk, flags); });
+  KeyDown(vk, flags, chars);
+  if (!repeat) KeyUp(vk, flags);
 }
+
+void FakeWindowHost::KeyDown(int vk, int flags, std::string_view chars) {
+  std::string text = chars.empty() ? KeyChar(vk, flags) : std::string(chars);
+  events_.KeyPress(vk, flags, text);
+}
+
+void FakeWindowHost::KeyUp(int vk, int flags) { events_.KeyRelease(vk, flags); }
 
 void FakeWindowHost::Type(std::string_view utf8) {
   for (size_t i = 0; i < utf8.size();) {

@@ -32,8 +32,15 @@ class FakeWindowHost : public dov::WindowHost {
   bool FireTimer(int id);
   // A key press: OnKeyDown(vk), OnChar for the character the key gives (Return 13,
   // Tab 9, Backspace 8, Escape 27, Space ' '; with chars, those bytes instead), then
-  // OnKeyUp(vk) unless repeat is set.
+  // the key let go with the modifiers still held, unless repeat is set. Presses and
+  // releases go through the window system's rules (dov::ViewEvents): a command key
+  // held with a modifier reaches no pane, and OnKeyUp comes only for a press made
+  // with no modifier held.
   void Press(int vk, int flags = 0, std::string_view chars = {}, bool repeat = false);
+  // The two halves of a press, for chords let go in either order: the key goes
+  // down with flags held; the key is let go with flags held then.
+  void KeyDown(int vk, int flags = 0, std::string_view chars = {});
+  void KeyUp(int vk, int flags = 0);
   // Types UTF-8 text key by key: ASCII characters as key presses with their virtual
   // key, others as committed input-method text (OnChar bytes only).
   void Type(std::string_view utf8);

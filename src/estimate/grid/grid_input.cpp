@@ -7,7 +7,6 @@
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
 #include "platform/cp932.h"
-#include "platform/accel.h"
 #include "platform/number.h"
 #include "platform/prompt.h"
 
@@ -25,8 +24,12 @@ int GridView::CommandOfKey(int vk) const {
   }
 }
 
-void GridView::OnKeyUp(int vk, int flags) {
-  if (vk == VK_F6 && PaneHearsKey(vk, flags) && Host()) Host()->SendCommandToParent(32789);
+// F6 alone is the grid's own key, not the next pane: 項目削除 when it is let go
+// (only a press made here with no modifier held reaches OnKeyUp).
+bool GridView::KeepsKey(int vk, int modifiers) const { return vk == VK_F6 && modifiers == 0; }
+
+void GridView::OnKeyUp(int vk, int /*flags*/) {
+  if (vk == VK_F6 && Host()) Host()->SendCommandToParent(32789);
 }
 
 void GridView::Serialize(CArchive& ar) {
@@ -53,9 +56,8 @@ bool GridView::OnCommand(int id) {
   return CView::OnCommand(id);
 }
 
-void GridView::GridKeyDown(int vk, int flags) {
-  // A command key held with Control or Shift is a key of its own, and none of the grid's.
-  if (!PaneHearsKey(vk, flags)) return;
+void GridView::GridKeyDown(int vk, int /*flags*/) {
+  // A command key held with a modifier never comes here (PaneHearsKey).
   SyncForInput();
   IsLeadByteAtCaret();
   if (const int command = CommandOfKey(vk)) {

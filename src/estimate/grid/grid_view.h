@@ -287,9 +287,9 @@ class GridView : public CView {
 
   // --- keys and characters, the same in every grid (the views' OnKeyDown and
   // OnChar call these; what differs comes through the hooks below)
-  // Home and the function keys go to the frame as commands (only when pressed
-  // without Control or Shift), the caret keys move, Delete clears at the caret;
-  // other keys are left alone.
+  // Home and the function keys go to the frame as commands (a command key held
+  // with a modifier never reaches a pane), the caret keys move, Delete clears at
+  // the caret; other keys are left alone.
   void GridKeyDown(int vk, int flags);
   // Backspace, Tab, Escape and Enter; typing into a text field; digits, point and
   // a leading minus into a number field; an operator opens the calculator.
@@ -319,7 +319,9 @@ class GridView : public CView {
   // The detail dialog on the current row (right click): stored before, then
   // recalculated and repainted, the caret on the next field.
   void DetailOnRow();
-  // F6 released alone: 項目削除 (its press is the frame's pane switch).
+  // F6 alone is the grid's key (the trees' F6 is the next pane); its release,
+  // after a press made here with no modifier held, is 項目削除.
+  bool KeepsKey(int vk, int modifiers) const override;
   void OnKeyUp(int vk, int flags) override;
   // Storing the document first takes the edit in the row buffer.
   void Serialize(CArchive& ar);
