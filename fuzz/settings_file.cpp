@@ -26,7 +26,7 @@ std::string SaveFromDocument(dovfuzz::World& w, CDovDoc& doc, const std::string&
       break;
     }
     case 1:
-      Check(WriteSettingsFile(doc), "the settings record is written");
+      Check(StoreSettingsRecord(doc, SettingsImage(doc)), "the settings record is written");
       break;
     case 2: {
       CHedderDialog dlg;
