@@ -2,9 +2,10 @@
 // image that immediate drawing goes into and a full draw renders by the view's
 // OnDraw; paintEvent only copies it and draws the caret (while focused), the frame
 // of the caret's cell while a modeless window of the program holds the keyboard
-// that comes back here, and the input method's pre-edit text at the caret. Scroll bars report the framework's codes
-// and then show what the view set; timers are QTimers; keys become virtual keys and
-// CP932 OnChar bytes; committed input-method text becomes OnChar bytes.
+// that comes back here, and the input method's pre-edit text at the caret. Scroll
+// bars report the framework's codes and then show what the view set; timers are
+// QTimers; keys become virtual keys and CP932 OnChar bytes; committed input-method
+// text becomes OnChar bytes.
 #pragma once
 
 #include <QImage>
