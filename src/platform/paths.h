@@ -41,9 +41,10 @@ bool LinkTarget(const std::string& nativePath, std::string& target);
 std::string NameMark(std::string_view name);
 
 // start + end (CP932) as a path whose last name the file system takes: as it is
-// when that name fits its folder's limit (never more than kFileNameMax), else with the name's part in start cut
-// at a character boundary and marked with NameMark of the whole name, so that
-// two long names keep two names. end (the name's last part) is kept whole.
+// when that name fits its folder's limit (never more than kFileNameMax), else
+// with the name's part in start cut at a character boundary and marked with
+// NameMark of the whole name, so that two long names keep two names. end (the
+// name's last part) is kept whole.
 std::string PathWithinNameLimit(const std::string& start, const std::string& end);
 
 }  // namespace dov

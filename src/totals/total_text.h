@@ -18,7 +18,8 @@ std::string TotalTextLines(const std::string& row);
 // The proposed output name: the document's path with every "TTL" replaced by
 // "TXT", never the document's own path (a name without "TTL" takes ".TXT" for its
 // extension, cut and marked as a backup's name is where that grows it past what
-// the file system takes); "集計表.TXT" in the program folder for an unsaved document.
+// the file system takes); "集計表.TXT" in the folder of the user's documents
+// (DocumentsFolder) for an unsaved document.
 std::string DefaultTextFileName(const std::string& documentPath);
 
 // Writes the text to path (atomically); false after "ファイルが作成できません。" with
