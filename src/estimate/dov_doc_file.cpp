@@ -184,7 +184,8 @@ void CDovDoc::Load(ArchiveReader& r) {
 
   // Rows are kept as read (older layouts differ in length) until converted.
   // Rows reading item 0 are free slots of the writer and are dropped; past the
-  // 9,999 rows a document holds nothing is kept, and the index rebuild reports the cut.
+  // 9,999 rows a document holds nothing is kept, and the index rebuild reports the
+  // cut: the file read is then not the document's to write.
   std::vector<std::string> kept;
   bool overflow = false;
   std::string row;
@@ -219,18 +220,31 @@ void CDovDoc::Load(ArchiveReader& r) {
       }
       // Converted, it is saved under another name: the file read stays as it is.
       DisownPath();
+      // The whole conversion happens on this open, so the file saved from it reads
+      // back unchanged: lengths first (also rows of other lengths in a mixed file),
+      // then the alignment.
+      PadRowsToWidth(kept);
+    } else {
+      // A file of full rows is not of an older layout: a longer row among them is
+      // read as far as a row goes, nothing in it moved, and the file, read in
+      // part, stays as it is.
+      bool longer = false;
+      for (std::string& k : kept) {
+        longer = longer || k.size() > kRowSize;
+        RowRecord::Fit(k);
+      }
+      if (longer) DisownPath();
     }
-    // The whole conversion happens on this open, so the file saved from it reads
-    // back unchanged: lengths first (also rows of other lengths in a mixed file),
-    // then the alignment.
-    PadRowsToWidth(kept);
     ShiftOldFields(kept);
   }
 
   CoverData = std::move(cover);
   rowCount = 0;
   for (std::string& k : kept) RowSlots.Set(rowCount++, std::move(k));
-  if (overflow) rowCount = kUsableSlots + 1;  // more than a document holds: the rebuild reports it
+  if (overflow) {
+    rowCount = kUsableSlots + 1;  // more than a document holds: the rebuild reports it
+    DisownPath();
+  }
   RebuildRowIndex();
   currentItem = 1;
   LoadItemRows();

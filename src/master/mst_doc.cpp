@@ -449,7 +449,11 @@ void MstDoc::Serialize(CArchive& ar) {
   ClearRows();
   RowCount = 0;
   for (std::string& row : read) Rows[static_cast<size_t>(RowCount++)] = std::move(row);
-  if (truncated) MessageBox(mstmsg::kRowsTruncated, Buttons::kOk, Icon::kWarning);
+  if (truncated) {
+    // Cut at its open: the file read holds rows the master does not.
+    DisownPath();
+    MessageBox(mstmsg::kRowsTruncated, Buttons::kOk, Icon::kWarning);
+  }
   // An older file is converted completely on this open (lengths, then alignment),
   // so the file saved from it reads back unchanged. Declined, the rows stay as read.
   bool convert = Rows[0].size() == static_cast<size_t>(kRowLength);

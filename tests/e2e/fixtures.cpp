@@ -359,4 +359,27 @@ std::string LongEstimateFileBytes() {
   return EstimateFile(rows, "研究棟電気設備工事", "東西建設株式会社");
 }
 
+namespace {
+// Row r of the oversized files' item or category c.
+std::string OversizedRow(int c, int r, bool master) {
+  return Row(c, r, LongRowName(1 + c % 2, r).c_str(), dov::Format("%d-%d", c, r).c_str(),
+             master ? "" : std::to_string(r % 9 + 1).c_str(), "m", std::to_string(100 + r % 50).c_str(), master ? 0 : 30);
+}
+}  // namespace
+
+std::string OversizedEstimateFileBytes() {
+  std::vector<std::string> rows;
+  rows.reserve(10000);
+  for (int c = 1; c <= 10; ++c)
+    for (int r = 1; r <= 1000; ++r) rows.push_back(OversizedRow(c, r, false));
+  return EstimateFile(rows, "大規模改修工事", "東西建設株式会社");
+}
+
+std::string OversizedMasterFileBytes() {
+  std::vector<std::string> rows;
+  rows.reserve(30001);
+  for (int n = 0; n < 30001; ++n) rows.push_back(OversizedRow(1 + n / 1000, 1 + n % 1000, true));
+  return MasterFile(rows);
+}
+
 }  // namespace e2e

@@ -70,4 +70,13 @@ std::string LongRowText(int c, int r);
 // The long estimate's item 1 as "品名 規格" row by row, the 小計 last.
 std::vector<std::string> LongItem1Texts();
 
+// Files of one row more than their document holds, the rows of each item or
+// category in order, one item or category after another: an estimate of ten
+// items of 1,000 priced rows (10,000 rows, item 10's last one past the 9,999 an
+// estimate holds) and a master of 31 categories of 1,000 rows but the last, of one
+// (30,001 rows, one past the 30,000 a master holds). Row r of item or category c
+// reads 品名 LongRowName(1 + c % 2, r) and 規格 "c-r".
+std::string OversizedEstimateFileBytes();
+std::string OversizedMasterFileBytes();
+
 }  // namespace e2e

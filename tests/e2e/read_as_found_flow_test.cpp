@@ -1,18 +1,23 @@
 // Files the program could not take as they are: an estimate named as a master, a
-// master or estimate of an older layout. Their open asked to save under another
-// name, or read less than the file: 上書き保存 by any route asks for that name and
-// the file read stays as it was. A declined conversion saves every row as read,
-// and a save writes no row the user did not make.
+// master or estimate of an older layout, one of more rows than its document
+// holds, an estimate with a row longer than a row. Their open asked to save under
+// another name, or read less than the file: 上書き保存 by any route asks for that
+// name and the file read stays as it was. A declined conversion saves every row
+// as read, and a save writes no row the user did not make.
 #include <QFileDialog>
 #include <QMdiSubWindow>
 
+#include <algorithm>
 #include <functional>
 
+#include "../qt/open_estimate_support.h"
 #include "e2e_support.h"
+#include "estimate/dov_doc.h"
 #include "estimate/row_record.h"
 #include "fixtures.h"
 #include "master/mst_file.h"
 #include "master/mst_view.h"
+#include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/number.h"
@@ -42,6 +47,26 @@ std::vector<std::string> KeysAndNames(const std::string& file) {
   std::vector<std::string> rows, out;
   EXPECT_TRUE(dov::ParseMstRows(file, rows)) << "not a master file";
   for (const std::string& r : rows) out.push_back(r.substr(0, 8) + " " + dov::ToUtf8(RowRecord::Trimmed(r, 5)));
+  return out;
+}
+
+// The rows of an estimate or master file, each as "key 品名 規格" (UTF-8).
+std::vector<std::string> RowTexts(const std::string& file, bool master) {
+  std::vector<std::string> rows, out;
+  if (master) {
+    // Every record as stored, past the most a master reads too.
+    dov::ArchiveReader in(file);
+    int32_t count = 0;
+    EXPECT_TRUE(in.ReadInt32(count)) << "not a master file";
+    rows.resize(static_cast<size_t>(std::max(count, 0)));
+    for (std::string& r : rows) EXPECT_TRUE(in.ReadString(r, dov::kMaxMasterRowLength)) << "not a master file";
+  } else {
+    rows = dovqttest::EstimateRows(file);
+  }
+  out.reserve(rows.size());
+  for (const std::string& r : rows)
+    out.push_back(r.substr(0, 8) + " " + dov::ToUtf8(RowRecord::Trimmed(r, 5)) + " " +
+                  dov::ToUtf8(RowRecord::Trimmed(r, 6)));
   return out;
 }
 
@@ -172,6 +197,100 @@ TEST_F(ReadAsFoundTest, AConvertedEstimateSavesOnlyUnderANewName) {
     EXPECT_FALSE(dovqttest::ReadFile(Path(std::string(seed) + "-newBkUp.DOV")).empty()) << "no backup";
     EXPECT_TRUE(dovqttest::ReadFile(file) == bytes) << "the older estimate was written over";
   }
+}
+
+// An estimate of 10,000 rows and a master of 30,001, one row more than each
+// holds: the open says it read only part of the file. In two windows, Ctrl+S,
+// the toolbar and the menu ask for a name and leave the file; saved under one,
+// the new file holds the rows kept, the file's first ones, settled, and Ctrl+S
+// then saves there without a question. The file read keeps every byte.
+TEST_F(ReadAsFoundTest, AFileCutAtItsOpenIsSavedOnlyUnderANewName) {
+  const struct Case {
+    const char* name;
+    const char* saved;
+    std::string bytes;
+    size_t kept;
+    bool master;
+  } cases[] = {{"一万行.DOV", "一万行-保存.DOV", OversizedEstimateFileBytes(), 9999, false},
+               {"三万一行.MST", "三万一行-保存.MST", OversizedMasterFileBytes(), 30000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = Path(c.name), saved = Path(c.saved);
+    WriteBytes(file, c.bytes);
+    std::vector<std::string> expected = RowTexts(c.bytes, c.master);
+    ASSERT_EQ(expected.size(), c.kept + 1);
+    expected.pop_back();
+
+    ASSERT_TRUE(OpenAnswering(file, {ClickMessage("OK", "データ数が最大値を超えましたので途中までしか読み込みできませんでした。")}));
+    ASSERT_EQ(dynamic_cast<dov::CMstView*>(GridView()) != nullptr, c.master);
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_EQ(Windows(), 2);
+    EverySaveAsksForAName(file, c.bytes);
+    SaveThroughDialog("Ctrl+S", [this] { Key(Qt::Key_S, Qt::ControlModifier); }, saved);
+    const std::string first = dovqttest::ReadFile(saved);
+    EXPECT_TRUE(RowTexts(first, c.master) == expected) << "not the rows kept";
+    if (c.master) {
+      ExpectSettledMaster(saved);
+    } else {
+      ExpectSettledEstimate(saved);
+    }
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(dovqttest::ReadFile(saved) == first);
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_TRUE(dovqttest::ReadFile(file) == c.bytes) << "the file read was written over";
+  }
+}
+
+// An estimate whose rows are full rows but one later row, 16 characters longer:
+// it opens without a question, that row read as far as a row goes and nothing in
+// it moved. In two windows Ctrl+S, the toolbar and the menu ask for a name and
+// leave the file; saved under one, the estimate is what the same file of full
+// rows saves, settled, and the file read keeps every byte.
+TEST_F(ReadAsFoundTest, AnEstimateWithALongerRowLaterSavesOnlyUnderANewName) {
+  const std::string full = EstimateFileBytes();
+  // The file's cover and rows, the sixth row made longer.
+  dov::ArchiveReader in(full);
+  int32_t count = 0;
+  ASSERT_TRUE(in.ReadInt32(count));
+  dov::ArchiveWriter out;
+  out.WriteInt32(count);
+  std::string text;
+  for (int i = 0; i < dov::kCoverCount; ++i) {
+    ASSERT_TRUE(in.ReadString(text));
+    out.WriteString(text);
+  }
+  std::vector<std::string> rows = dovqttest::EstimateRows(full);
+  ASSERT_EQ(rows.size(), static_cast<size_t>(count));
+  ASSERT_GT(rows.size(), 6u);
+  ASSERT_FALSE(RowRecord::IsBlank(rows[5], 13)) << "a priced row";
+  rows[5] += "OLDTAIL-12345678";
+  for (const std::string& r : rows) out.WriteString(r);
+  const std::string bytes = out.Take();
+
+  // What the program saves of the file of full rows.
+  const std::string fullFile = Path("全行.DOV"), expectedFile = Path("全行-保存.DOV");
+  WriteBytes(fullFile, full);
+  ASSERT_TRUE(Open(fullFile));
+  ASSERT_TRUE(SaveAs(expectedFile));
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_EQ(Windows(), 0);
+  const std::string expected = dovqttest::ReadFile(expectedFile);
+  ASSERT_FALSE(expected.empty());
+
+  const std::string file = Path("長い行.DOV"), saved = Path("長い行-保存.DOV");
+  WriteBytes(file, bytes);
+  answers_.ClearSeen();
+  ASSERT_TRUE(OpenAnswering(file, {}));
+  EXPECT_TRUE(answers_.Seen().filter("message:").isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_EQ(Windows(), 2);
+  EverySaveAsksForAName(file, bytes);
+  SaveThroughDialog("Ctrl+S", [this] { Key(Qt::Key_S, Qt::ControlModifier); }, saved);
+  EXPECT_TRUE(dovqttest::ReadFile(saved) == expected) << "the rows were not kept as read";
+  EXPECT_EQ(RowTexts(dovqttest::ReadFile(saved), false), RowTexts(expected, false));
+  ExpectSettledEstimate(saved);
+  EXPECT_TRUE(dovqttest::ReadFile(file) == bytes) << "the file read was written over";
 }
 
 // A master of rows of 1,358 characters (the full row and eight more), its

@@ -186,6 +186,33 @@ TEST_F(FileTest, LongerLayoutLosesItsExtraCharacters) {
   EXPECT_EQ(o.doc->RowSlots[1], RowRecord::Fitted(mixed));
 }
 
+// A file whose first row is a full row is of the current layout and asks nothing:
+// a shorter row later is completed, and the file is the estimate's to write; a
+// longer row later is read as far as a row goes, nothing in it moved (the older
+// longer layout's 252-259 stay), and the file, read in part, is not.
+TEST_F(FileTest, ALongerRowAfterAFullFirstRowIsReadAsFarAsARowGoes) {
+  std::string longer(1400, ' ');
+  for (size_t i = 8; i < longer.size(); ++i) longer[i] = static_cast<char>('A' + i % 26);
+  longer.replace(0, 8, "00010002");
+  const std::string shorter = Row(1, 2, "short", 900);
+  const struct {
+    const char* name;
+    const std::string& second;
+    bool owns;
+  } cases[] = {{"shorter", shorter, true}, {"longer", longer, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> rows = {Row(1, 1, "full"), c.second, Row(2, 1, "next")};
+    const std::string bytes = EstimateFile(rows);
+    Opened o = Open("mixed.DOV", bytes);
+    ASSERT_TRUE(o.ok);
+    EXPECT_EQ(o.doc->OwnsPath(), c.owns);
+    EXPECT_EQ(o.doc->rowCount, 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(o.doc->RowSlots[i], RowRecord::Fitted(rows[static_cast<size_t>(i)]));
+    EXPECT_EQ(ReadFileBytes(TempPath("mixed.DOV")), bytes);
+  }
+}
+
 TEST_F(FileTest, OlderLayoutsAreConvertedOnceOnTheFirstOpen) {
   // Rows of the earlier alignment in each older length: converted completely on
   // the first open, so the file saved from it reopens unchanged.
@@ -258,6 +285,8 @@ TEST_F(FileTest, MoreThan9999RowsKeepsTheFirst9999) {
   Opened o = Open("big.DOV", EstimateFile(rows));
   ASSERT_TRUE(o.ok);
   EXPECT_EQ(o.doc->rowCount, 9999);
+  // Read in part, the file is not the estimate's to write.
+  EXPECT_FALSE(o.doc->OwnsPath());
   ASSERT_TRUE(o.doc->OnSaveDocument(TempPath("big2.DOV")));
   std::string saved = ReadFileBytes(TempPath("big2.DOV"));
   ArchiveReader r(saved);

@@ -344,12 +344,22 @@ TEST_F(MstDocTest, ADeclinedConversionSavesWhatTheNextOpenReads) {
   }
 }
 
+// Rows past the limit are dropped with one message, and the file, read in part,
+// is not the master's to write. A file of as many rows as a master holds and a
+// free slot (category 0) more is read whole.
 TEST_F(MstDocTest, RowsBeyondTheLimitAreDroppedWithOneMessage) {
   std::vector<std::string> rows(kMaxMasterRows + 2, MRow(1, 1, "", 1350));
   prompter_.Expect(Answer::kOk, "途中までしか読み込みできません");
   auto doc = Open(MasterBytes(rows));
   EXPECT_EQ(doc->RowCount, kMaxMasterRows);
   EXPECT_EQ(prompter_.Pending(), 0u);
+  EXPECT_FALSE(doc->OwnsPath());
+
+  rows.resize(kMaxMasterRows);
+  rows.push_back(MRow(0, 1, "", 1350));
+  auto whole = Open(MasterBytes(rows));
+  EXPECT_EQ(whole->RowCount, kMaxMasterRows);
+  EXPECT_TRUE(whole->OwnsPath());
 }
 
 // An empty category is shown with a blank row in a slot claimed for it. The slot
