@@ -75,6 +75,24 @@ std::string InForceBytes(CDovDoc& doc, FileChoiceSpec::Kind kind) {
   }
 }
 
+// The most a document member's file holds: what the settings dialogs write back
+// to it. A larger file is refused at its choice, for they would write it over cut.
+size_t MostBytesOf(FileChoiceSpec::Kind kind) {
+  switch (kind) {
+    case FileChoiceSpec::kLabourList: return size_t{labour_line::kMaxLines} * labour_line::kRecordLength;
+    case FileChoiceSpec::kSettings: return settings_record::kLength;
+    case FileChoiceSpec::kHeaderForm: return header_form::kLength;
+    default: return cover_form::kLength;
+  }
+}
+
+// True, after the message, when the file read holds more than the member's record.
+bool RefusedAsTooLarge(FileChoiceSpec::Kind kind, const std::string& path, std::string_view bytes) {
+  if (bytes.size() <= MostBytesOf(kind)) return false;
+  MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {path}), Buttons::kOk, Icon::kWarning);
+  return true;
+}
+
 // Makes a new file holding bytes; false when path exists already or the file
 // cannot be written whole (nothing is then left there).
 bool CreateFileHolding(const std::string& path, std::string_view bytes) {
@@ -199,6 +217,8 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
       MessageBox(afxmsg::FileFailure(settingsmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
       return false;
     }
+  } else if (RefusedAsTooLarge(spec_.kind, path, bytes)) {
+    return false;
   }
   switch (spec_.kind) {
     case FileChoiceSpec::kLabourList: {
@@ -235,6 +255,7 @@ bool CFileChoiceDialog::SwitchCoverForm(const std::string& path) {
                Buttons::kOk, Icon::kWarning);
     return false;
   }
+  if (RefusedAsTooLarge(spec_.kind, path, bytes)) return false;
   if (MessageBox(FormatMessage(settingsmsg::kSwitchCoverForm, {path}), Buttons::kOkCancel, Icon::kQuestion) !=
       Answer::kOk)
     return false;

@@ -49,6 +49,8 @@ inline const Message kNoEstimateForCover{
 // The settings-file choices and switches.
 inline const Message kCreateChosenFile{"%1ファイルが存在しません。新しくファイルを作成しますか？"};
 inline const Message kChooseAnother{"%1ファイルが存在しません。他のファイルを選択してください。"};
+// A file holding more than its record: the settings dialogs would write it back cut.
+inline const Message kTooLargeToChoose{"%1ファイルは大きすぎるため使用できません。他のファイルを選択してください。"};
 inline const Message kSwitchCoverForm{"%1ファイルに一時的に変更します。アプリケーション終了時には元に戻ります。"};
 
 }  // namespace dov::settingsmsg

@@ -3,7 +3,8 @@
 // holds, an estimate with a row longer than a row. Their open asked to save under
 // another name, or read less than the file: 上書き保存 by any route asks for that
 // name and the file read stays as it was. A declined conversion saves every row
-// as read, and a save writes no row the user did not make.
+// as read, and a save writes no row the user did not make. A settings file larger
+// than its record is refused where it is chosen.
 #include <QFileDialog>
 #include <QMdiSubWindow>
 
@@ -14,6 +15,7 @@
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
 #include "estimate/row_record.h"
+#include "estimate/settings_records.h"
 #include "fixtures.h"
 #include "master/mst_file.h"
 #include "master/mst_view.h"
@@ -22,6 +24,10 @@
 #include "platform/cp932.h"
 #include "platform/number.h"
 #include "platform/profile.h"
+#include "qt/template_dialog.h"
+#include "settings/enzan_dialog.h"
+#include "settings/file_choice_dialogs.h"
+#include "settings/settings_common.h"
 
 namespace e2e {
 namespace {
@@ -291,6 +297,75 @@ TEST_F(ReadAsFoundTest, AnEstimateWithALongerRowLaterSavesOnlyUnderANewName) {
   EXPECT_EQ(RowTexts(dovqttest::ReadFile(saved), false), RowTexts(expected, false));
   ExpectSettledEstimate(saved);
   EXPECT_TRUE(dovqttest::ReadFile(file) == bytes) << "the file read was written over";
+}
+
+// An estimate renamed as a settings file and as a header form (28 KB, more than
+// the 1,024 and 256 bytes of their records), chosen in the file choice by 参照
+// and typed into the box: refused each time with the message, the choice left
+// open, ｷｬﾝｾﾙ. The editor's OK then writes the file in force, and the estimate
+// chosen keeps every byte.
+TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen) {
+  const struct Case {
+    const char* name;
+    const dov::FileChoiceSpec& choice;
+    int choiceCommand;
+    int editorCommand;
+    std::function<void(dov::qt::TemplateDialog&)> fill;
+    size_t length;
+    const char* mustHold;
+  } cases[] = {
+      {"見積.STT", dov::file_choices::kSettei, 32819, 32802,
+       [](dov::qt::TemplateDialog& d) {
+         TypeInto(d, dov::enzan_ids::kCodeEdit[0], "0101");
+         TypeInto(d, dov::enzan_ids::kCodeEdit[1], "0202");
+       },
+       dov::settings_record::kLength, "01010202"},
+      {"見積.HDR", dov::file_choices::kHeadder, 32818, 32810,
+       [](dov::qt::TemplateDialog& d) { TypeInto(d, 1142, QString::fromUtf8("本社ビル改修")); },
+       dov::header_form::kLength, "本社ビル改修"},
+  };
+  WriteBytes(Path("設定する.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("設定する.DOV")));
+  const std::string bytes = EstimateFileBytes();
+  ASSERT_GT(bytes.size(), 28000u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string chosen = Path(c.name);
+    WriteBytes(chosen, bytes);
+    const std::string inForce = dov::ToUtf8(dov::ProfilePath(c.choice.file));
+    const QString refused = QString::fromUtf8(c.name) + QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          ClickAnswering(d, dov::kBrowseButton, {TypeFileName(chosen), ClickMessage("OK", refused)});
+          EXPECT_TRUE(d.isVisible()) << "the choice closed after 参照";
+          TypeInto(d, c.choice.pathId, QString::fromStdString(chosen));
+          ClickAnswering(d, dov::IDOK, {ClickMessage("OK", refused)});
+          EXPECT_TRUE(d.isVisible()) << "the choice closed at OK";
+          Click(d, dov::IDCANCEL);
+        },
+        false));
+    FocusGrid();
+    ASSERT_TRUE(Menu(c.choiceCommand));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(c.choice.file)), inForce);
+
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          c.fill(d);
+          ClickAnswering(d, dov::IDOK, {});
+          EXPECT_FALSE(d.isVisible()) << "OK closes the editor";
+        },
+        false));
+    FocusGrid();
+    ASSERT_TRUE(Menu(c.editorCommand));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_TRUE(dovqttest::ReadFile(chosen) == bytes) << "the file refused was written";
+    const std::string written = dovqttest::ReadFile(inForce);
+    EXPECT_EQ(written.size(), c.length);
+    EXPECT_NE(written.find(dov::Cp(c.mustHold)), std::string::npos) << "the file in force did not take the edit";
+  }
 }
 
 // A master of rows of 1,358 characters (the full row and eight more), its

@@ -4,6 +4,7 @@
 
 #include "estimate/settings_records.h"
 #include "platform/archive.h"
+#include "platform/number.h"
 #include "settings/file_choice_dialogs.h"
 #include "settings/form_dialogs.h"
 #include "settings/hyousi_dialog.h"
@@ -223,6 +224,61 @@ TEST_F(FileChoiceTest, AMissingFileIsCreatedAsACopyOfTheFileInForce) {
   EXPECT_EQ(doc_->labourListPath, TempPath("new.rab"));
   EXPECT_EQ(doc_->headerFormPath, TempPath("new.hdr"));
   EXPECT_EQ(doc_->coverFormPath, TempPath("new.frm"));
+}
+
+// A file holding more than its record (what the settings dialogs write back) is
+// refused at its choice, by 参照 or typed, and left as it is; a file of exactly
+// the record is taken.
+TEST_F(FileChoiceTest, AFileLargerThanItsRecordIsRefusedAtTheChoice) {
+  namespace fc = dov::file_choices;
+  std::string fullList;
+  for (int i = 1; i <= dov::labour_line::kMaxLines; ++i)
+    fullList += dov::LabourRecordFromLine(dov::FormatLabourLine(dov::Format("%2d", i), "A", "     10000", "     10000"));
+  const struct {
+    int command;
+    const dov::FileChoiceSpec& spec;
+    const char* name;
+    std::string full;  // the most the member's file holds
+  } members[] = {{32819, fc::kSettei, "big.stt", MemberFileBytes(fc::kSettei)},
+                 {32820, fc::kRoumu, "big.rab", fullList},
+                 {32818, fc::kHeadder, "big.hdr", MemberFileBytes(fc::kHeadder)},
+                 {32817, fc::kHyousi, "big.frm", MemberFileBytes(fc::kHyousi)},
+                 {32854, fc::kHyousiChange, "big2.frm", MemberFileBytes(fc::kHyousiChange)}};
+  for (const auto& m : members) {
+    SCOPED_TRACE(m.name);
+    const bool temporary = m.spec.kind == dov::FileChoiceSpec::kTemporaryCover;
+    const std::string big = TempPath(m.name), full = TempPath(std::string("full_") + m.name);
+    const std::string bigBytes = m.full + "X";
+    WriteFileBytes(big, bigBytes);
+    WriteFileBytes(full, m.full);
+    const std::string profileBefore = profile_.GetString(m.spec.file.section, m.spec.file.entry, "");
+    const std::string refused = std::string(m.name) + "ファイルは大きすぎるため使用できません。他のファイルを選択してください。";
+    // 参照 to the larger file, then the same typed into the box: refused each
+    // time, the dialog open; 参照 to the full one takes it.
+    files_.Answer(big);
+    files_.Answer(full);
+    dialogs_.Expect(m.spec.resourceId)
+        .Click(dov::kBrowseButton)
+        .SetText(m.spec.pathId, U(big))
+        .Ok()
+        .Click(dov::kBrowseButton)
+        .Ok();
+    prompter_.Expect(Answer::kOk, refused);
+    prompter_.Expect(Answer::kOk, refused);
+    if (temporary) prompter_.Expect(Answer::kOk, "ファイルに一時的に変更します。");
+    EXPECT_TRUE(Command(m.command));
+    EXPECT_EQ(prompter_.Pending(), 0u);
+    EXPECT_EQ(ReadFileBytes(big), bigBytes);
+    EXPECT_EQ(ReadFileBytes(full), m.full);
+    EXPECT_EQ(profile_.GetString(m.spec.file.section, m.spec.file.entry, ""), temporary ? profileBefore : full);
+  }
+  EXPECT_EQ(doc_->settingsPath, TempPath("full_big.stt"));
+  EXPECT_EQ(doc_->settingsImage, MemberFileBytes(fc::kSettei));
+  EXPECT_EQ(doc_->labourCount, dov::labour_line::kMaxLines);
+  EXPECT_EQ(doc_->labourListPath, TempPath("full_big.rab"));
+  EXPECT_EQ(doc_->headerFormPath, TempPath("full_big.hdr"));
+  EXPECT_EQ(doc_->headerFormImage, MemberFileBytes(fc::kHeadder));
+  EXPECT_EQ(doc_->coverFormPath, TempPath("full_big2.frm"));
 }
 
 TEST_F(FileChoiceTest, APathTypedIntoTheBoxIsChosenOnOk) {
