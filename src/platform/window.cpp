@@ -1,10 +1,13 @@
 #include "platform/window.h"
 
+#include <algorithm>
 #include <deque>
+#include <map>
 #include <vector>
 
 #include "platform/accel.h"
 #include "platform/cp932.h"
+#include "platform/reset.h"
 
 namespace dov {
 
@@ -72,6 +75,65 @@ void DeliverKeyPress(CWnd& wnd, int vk, int flags, std::string_view chars) {
     if (vk != 0) wnd.OnKeyDown(vk, flags);
     for (char b : bytes) wnd.OnChar(static_cast<unsigned char>(b));
   });
+}
+
+namespace {
+struct Hold {
+  bool down = false;
+  bool repeats = false;       // the last press found the key down
+  std::uint64_t letGoAt = 0;  // the time stamp of the last release (0: none)
+};
+std::map<int, Hold>& Holds() {
+  static std::map<int, Hold> holds;
+  return holds;
+}
+std::function<void(std::function<void()>)>& LaterHook() {
+  static std::function<void(std::function<void()>)> later;
+  return later;
+}
+const ResetRegistration kResetHolds([] { Holds().clear(); });
+}  // namespace
+
+void KeyHolds::Press(int vk, std::uint64_t time) {
+  Hold& h = Holds()[vk];
+  // Auto-repeat's press comes with the time stamp of the release it follows.
+  h.repeats = h.down || (time != 0 && h.letGoAt == time);
+  h.down = true;
+  h.letGoAt = 0;
+}
+
+void KeyHolds::Release(int vk, std::uint64_t time) {
+  Hold& h = Holds()[vk];
+  h.down = false;
+  h.repeats = false;
+  h.letGoAt = time;
+}
+
+bool KeyHolds::Repeats(int vk) {
+  auto it = Holds().find(vk);
+  return it != Holds().end() && it->second.repeats;
+}
+
+bool KeyHolds::Held(int vk) {
+  auto it = Holds().find(vk);
+  return it != Holds().end() && it->second.down;
+}
+
+bool KeyHolds::MayRepeat(int vk) {
+  auto it = Holds().find(vk);
+  return it != Holds().end() && !it->second.down && it->second.letGoAt != 0;
+}
+
+void KeyHolds::ForgetAll() { Holds().clear(); }
+
+void KeyHolds::SetLater(std::function<void(std::function<void()>)> later) { LaterHook() = std::move(later); }
+
+void KeyHolds::Later(std::function<void()> work) {
+  if (LaterHook()) {
+    LaterHook()(std::move(work));
+  } else {
+    work();
+  }
 }
 
 struct ViewEvents::State {
@@ -145,17 +207,33 @@ ViewEvents::~ViewEvents() { state_->alive = false; }
 
 void ViewEvents::KeyPress(int vk, int modifiers, std::string_view chars) {
   std::vector<int>& armed = state_->armedKeys;
-  std::erase(armed, vk);
+  // A repeat types and moves as its press did, but its release stays the first press's.
+  const bool repeat = vk != 0 && KeyHolds::Repeats(vk);
+  if (!repeat) std::erase(armed, vk);
   if (!PaneHearsKey(vk, modifiers)) return;
-  if (vk != 0 && (modifiers & (kShift | kControl | kAlt | kMeta)) == 0) armed.push_back(vk);
+  if (!repeat && vk != 0 && (modifiers & (kShift | kControl | kAlt | kMeta)) == 0) armed.push_back(vk);
   DeliverKeyPress(*state_->view, vk, modifiers, chars);
 }
 
-void ViewEvents::KeyRelease(int vk, int modifiers) {
-  std::vector<int>& armed = state_->armedKeys;
-  if (vk == 0 || std::erase(armed, vk) == 0 || !state_->alive) return;
-  CWnd* view = state_->view;
+namespace {
+void LetGo(const std::shared_ptr<ViewEvents::State>& s, int vk, int modifiers) {
+  if (!s->alive || std::erase(s->armedKeys, vk) == 0) return;
+  CWnd* view = s->view;
   Dispatch([&] { view->OnKeyUp(vk, modifiers); });
+}
+}  // namespace
+
+void ViewEvents::KeyRelease(int vk, int modifiers) {
+  const std::vector<int>& armed = state_->armedKeys;
+  if (vk == 0 || std::find(armed.begin(), armed.end(), vk) == armed.end() || !state_->alive) return;
+  if (!KeyHolds::MayRepeat(vk)) {
+    LetGo(state_, vk, modifiers);
+    return;
+  }
+  // The key is let go only if no press of this release's time stamp follows.
+  KeyHolds::Later([s = state_, vk, modifiers] {
+    if (!KeyHolds::Held(vk)) LetGo(s, vk, modifiers);
+  });
 }
 
 void ViewEvents::ForgetKeys() { state_->armedKeys.clear(); }

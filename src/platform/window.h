@@ -3,6 +3,7 @@
 // drawing; the window system calls the virtual handlers through Dispatch().
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -139,13 +140,38 @@ std::string CharBytes(std::string_view cp932);
 // each byte of CharBytes(chars), in one dispatched call.
 void DeliverKeyPress(CWnd& wnd, int vk, int flags, std::string_view chars);
 
+// Every key of the program paired with the release that lets it go: a key held
+// down is one press, whatever the window system sends for its repeats (more
+// presses, or release+press pairs of one time stamp that Qt may leave unflagged).
+// The Qt backend passes each key event here once, before any window hears it;
+// `time` is the window system's time stamp, 0 for a key that has none.
+struct KeyHolds {
+  static void Press(int vk, std::uint64_t time);
+  static void Release(int vk, std::uint64_t time);
+  // The last press of vk repeated a key still held: it starts nothing.
+  static bool Repeats(int vk);
+  // vk is down: pressed, and not let go since (a release that a press of its own
+  // time stamp followed let go of nothing).
+  static bool Held(int vk);
+  // vk's last release may be auto-repeat's, its press still to come.
+  static bool MayRepeat(int vk);
+  // The program lost the keyboard: what is held now is let go elsewhere.
+  static void ForgetAll();
+  // How work waits for the input the window system has queued so far (Qt: until
+  // its event loop comes round); without one the work runs at once.
+  static void SetLater(std::function<void(std::function<void()>)> later);
+  static void Later(std::function<void()> work);
+};
+
 // The events of one view that are held while a handler runs (focus, timer ticks,
 // size, full draws): delivered after the outermost handler returns, at once when none
 // runs. A focus lost and regained meanwhile cancel out; a tick and a draw come once.
 // Keys go through it too: a key's release belongs to its press, so the view hears
 // (OnKeyUp) only the release of a press it received itself with none of Control,
 // Shift, Alt or Meta held, whatever is held when the key is let go; the view
-// losing the keyboard forgets its presses. The Qt widget and the test host both
+// losing the keyboard forgets its presses. A repeat of a key (KeyHolds) arms
+// nothing, and a release that auto-repeat may pair with a press is heard only
+// once that press has had its chance to come. The Qt widget and the test host both
 // deliver through one of these.
 class ViewEvents {
  public:

@@ -370,6 +370,71 @@ TEST_F(KeyReleaseFlowTest, F6AloneInAGridAsksToDeleteItsItemAndOkDeletesIt) {
   EXPECT_TRUE(dovqttest::ReadFile(file_) == deleted);
 }
 
+// A key held down is one press, wherever its repeats go. F6 held in a tree takes
+// the keys to the grid once; its repeats reach the grid but arm nothing there, so
+// its release asks nothing and every row stays. Held in a grid, F6 asks once, when
+// it is let go: OK deletes the item shown (the category in the master). Under X11
+// the X server repeats the key; offscreen the repeats come as release+press pairs
+// that carry no repeat flag.
+TEST_F(KeyReleaseFlowTest, AHeldF6ActsOnceAndOnlyWhereItWasPressed) {
+  OpenMasterAndEstimate();
+  ASSERT_FALSE(HasFailure());
+  auto hold = [&](const std::string& what) {
+    WaitForKeys();
+    dovqttest::HoldKey(QApplication::focusWidget(), Qt::Key_F6, 8, [&] {
+      Settle();
+      EXPECT_TRUE(answers_.Seen().isEmpty()) << what << ": asked while the key was held: "
+                                             << answers_.Seen().join(" | ").toStdString();
+    });
+  };
+  for (QMdiSubWindow* sub : {w1_, master_}) {
+    const std::string what = sub == master_ ? "F6 held in the master's tree" : "F6 held in the estimate's tree";
+    ClickIn(sub, kName, 2);
+    Press({Qt::Key_F6, Qt::ShiftModifier});
+    ASSERT_EQ(QApplication::focusWidget(), TreeOf(sub));
+    answers_.ClearSeen();
+    hold(what);
+    Settle();
+    ExpectForward(sub, what);
+    EXPECT_EQ(QApplication::focusWidget(), GridOf(sub)) << what;
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << what << " opened " << answers_.Seen().join(" | ").toStdString();
+    EXPECT_FALSE(doc_->IsModified()) << what;
+    EXPECT_FALSE(MasterModified()) << what;
+  }
+  SaveBoth();
+  EXPECT_TRUE(dovqttest::ReadFile(file_) == estimateBytes_);
+  EXPECT_TRUE(dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst")) == masterBytes_);
+
+  // In the grids: one question each, after the release.
+  const std::vector<std::string> item2 = SavedRowTexts(estimateBytes_, 2), item3 = SavedRowTexts(estimateBytes_, 3);
+  ASSERT_FALSE(item2.empty());
+  ASSERT_FALSE(item3.empty());
+  std::vector<std::string> lights{"照明器具 ", "ダウンライト φ100", "ベースライト LED 40形"}, pipes{"配管類 "};
+  for (int r = 2; r <= 6; ++r) pipes.push_back("ＰＦ管 " + std::to_string(10 + 4 * r));
+  for (QMdiSubWindow* sub : {w2_, master_}) {
+    const std::string what = sub == master_ ? "F6 held in the master's grid" : "F6 held in the estimate's grid";
+    ClickIn(sub, kName, 2);
+    answers_.ClearSeen();
+    answers_.Next(ClickMessage("OK", sub == master_ ? "分類の削除を行います。復活できません。よろしいですか？"
+                                                    : "項目の削除を行います。復活できません。よろしいですか？"));
+    hold(what);
+    Settle();
+    EXPECT_EQ(answers_.Pending(), 0u) << what << ": no question";
+    EXPECT_EQ(answers_.Seen().size(), 1) << what << ": " << answers_.Seen().join(" | ").toStdString();
+  }
+  EXPECT_EQ(doc_->itemCount, 2);
+  SaveBoth();
+  const std::string estimate = dovqttest::ReadFile(file_);
+  EXPECT_EQ(SavedRowTexts(estimate, 1), item2);
+  EXPECT_EQ(SavedRowTexts(estimate, 2), item3);
+  EXPECT_EQ(SavedRowTexts(estimate, 3), std::vector<std::string>());
+  ExpectSettledEstimate(file_);
+  const std::string master = dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst"));
+  EXPECT_EQ(SavedRowTexts(master, 1), lights);
+  EXPECT_EQ(SavedRowTexts(master, 2), pipes);
+  ExpectSettledMaster(Path("ﾏｽﾀｰ.mst"));
+}
+
 // The totals window's grid has F6 as 項目削除 too (its key table's): after a
 // category inserted by F5, F6 asks, キャンセル keeps it and OK deletes it, the
 // rows of the other as they were. Its tree's F6 goes to the grid and asks nothing,

@@ -2093,27 +2093,37 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         caret_[to] = -1;
         return what;
       }
-      case 28: {  // F6 alone in the grid: 項目削除's question, キャンセル; or Shift+F6 to the tree and F6 back
+      case 28: {  // F6 alone in the grid: 項目削除's question, キャンセル; or Shift+F6 to the tree and F6 back;
+                  // either F6 maybe held until it repeats
         ActivateMainWindow();
         QMdiSubWindow* from = ActiveSub();
         if (!Wins().contains(from) || window_->focusWidget() != GridWidget(from)) return "F6 (no grid of the walk's windows has the keys)";
         QWidget* tree = qobject_cast<QSplitter*>(from->widget())->widget(0);
         const bool modified = Grid(from)->GetDocument()->IsModified();
         const auto seen = answers_.Seen().size();
-        std::string what;
+        const int repeats = pick(0, 1) ? pick(1, 6) : 0;
+        // F6 pressed once, or held down until the window system has repeated it.
+        auto f6 = [&] {
+          if (repeats == 0) return KeyAsDelivered(Qt::Key_F6);
+          ActivateMainWindow();
+          dovqttest::HoldKey(QApplication::focusWidget(), Qt::Key_F6, repeats, [this] { Settle(); });
+          Settle();
+        };
+        std::string what = repeats ? "held (" + std::to_string(repeats) + " repeats) " : "";
         if (pick(0, 1)) {
-          what = "F6, キャンセル";
+          what = "F6 " + what + "キャンセル";
           answers_.Next(ClickMessage("キャンセル", master ? "分類の削除を行います" : "項目の削除を行います"));
-          KeyAsDelivered(Qt::Key_F6);
+          f6();
           EXPECT_EQ(answers_.Pending(), 0u) << what << ": no question";
+          EXPECT_EQ(AskedSince(seen).size(), 1) << what << ": " << AskedSince(seen).join(" | ").toStdString();
           answers_.ClearQueue();
           ActivateMainWindow();
         } else {
           const LetGo order = pick(0, 1) ? LetGo::kModifiersFirst : LetGo::kKeyFirst;
-          what = "Shift+F6, F6 (" + std::string(dovqttest::Describe(order)) + ")";
+          what = "Shift+F6, F6 " + what + "(" + std::string(dovqttest::Describe(order)) + ")";
           KeyAsDelivered(Qt::Key_F6, Qt::ShiftModifier, order);
           EXPECT_EQ(window_->focusWidget(), tree) << what << ": Shift+F6 took no tree";
-          KeyAsDelivered(Qt::Key_F6);
+          f6();
           EXPECT_EQ(AskedSince(seen), QStringList()) << what;
         }
         EXPECT_EQ(ActiveSub(), from) << what;

@@ -154,6 +154,117 @@ TEST_F(WindowTest, AReleaseIsHeardOnlyAfterAPressMadeHereWithNoModifier) {
   }
 }
 
+// A key held down is one press, whatever the window system sends for its repeats:
+// more presses, or release+press pairs of one time stamp (X11's, which Qt may leave
+// unflagged). Its repeats type and move in the view that has the keyboard, but
+// arm nothing there unless the first press was that view's; a release that a
+// press of its time stamp may follow is heard only once that press had its
+// chance, and then only if none came. The events pass KeyHolds first, as the Qt
+// backend passes every key of the program.
+TEST_F(WindowTest, AHeldKeyIsOnePressWhateverItsRepeatsLookLike) {
+  LogView other;
+  FakeWindowHost otherHost{other, 640, 480};
+  std::vector<std::function<void()>> later;
+  dov::KeyHolds::SetLater([&](std::function<void()> work) { later.push_back(std::move(work)); });
+  auto comeRound = [&] {
+    auto work = std::move(later);
+    later.clear();
+    for (auto& w : work) w();
+  };
+  auto press = [](FakeWindowHost& h, std::uint64_t t) {
+    dov::KeyHolds::Press(dov::VK_F6, t);
+    h.KeyDown(dov::VK_F6);
+  };
+  auto release = [](FakeWindowHost& h, std::uint64_t t) {
+    dov::KeyHolds::Release(dov::VK_F6, t);
+    h.KeyUp(dov::VK_F6);
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> keys;
+    Log heard, otherHeard;
+  } steps[] = {
+      {"pairs of one time stamp, each come round before the next",
+       [&] {
+         press(host_, 10);
+         for (std::uint64_t t : {50, 90}) {
+           release(host_, t);
+           press(host_, t);
+           comeRound();
+         }
+         release(host_, 130);
+         comeRound();
+       },
+       {"down 117", "down 117", "down 117", "up 117"},
+       {}},
+      {"pairs of one time stamp all before the loop comes round", [&] {
+         press(host_, 10);
+         release(host_, 50);
+         press(host_, 50);
+         release(host_, 90);
+         comeRound();
+       },
+       {"down 117", "down 117", "up 117"},
+       {}},
+      {"repeats as presses alone", [&] {
+         press(host_, 10);
+         press(host_, 50);
+         press(host_, 90);
+         release(host_, 130);
+         comeRound();
+       },
+       {"down 117", "down 117", "down 117", "up 117"},
+       {}},
+      {"pressed twice, a time stamp each", [&] {
+         press(host_, 10);
+         release(host_, 50);
+         comeRound();
+         press(host_, 60);
+         release(host_, 90);
+         comeRound();
+       },
+       {"down 117", "up 117", "down 117", "up 117"},
+       {}},
+      {"the keys taken elsewhere by the press, the repeats and the release there", [&] {
+         press(host_, 10);
+         dov::Dispatch([&] {
+           host_.TakeFocus();
+           otherHost.GiveFocus();
+         });
+         for (std::uint64_t t : {50, 90}) {
+           release(otherHost, t);
+           press(otherHost, t);
+           comeRound();
+         }
+         press(otherHost, 100);
+         release(otherHost, 130);
+         comeRound();
+         dov::Dispatch([&] {
+           otherHost.TakeFocus();
+           host_.GiveFocus();
+         });
+       },
+       {"down 117", "killfocus", "setfocus"},
+       {"setfocus", "down 117", "down 117", "down 117", "killfocus"}},
+      {"a release without a time stamp, at once", [&] {
+         press(host_, 0);
+         release(host_, 0);
+       },
+       {"down 117", "up 117"},
+       {}},
+  };
+  host_.GiveFocus();
+  for (const Step& step : steps) {
+    view_.log.clear();
+    other.log.clear();
+    step.keys();
+    EXPECT_EQ(view_.log, step.heard) << step.what;
+    EXPECT_EQ(other.log, step.otherHeard) << step.what;
+    EXPECT_TRUE(later.empty()) << step.what;
+  }
+  dov::KeyHolds::SetLater(nullptr);
+}
+
 TEST_F(WindowTest, CharBytesKeepPrintableAndFourControlCharacters) {
   EXPECT_EQ(dov::CharBytes(std::string("a\x01\b\t\r\x1b\n\x7f") + J("表")), "a\b\t\r\x1b" + J("表"));
   EXPECT_EQ(dov::CharBytes(std::string(1, '\x95')), "") << "a lone lead byte is dropped";

@@ -26,8 +26,10 @@
 #include "platform/doctemplate.h"
 #include "platform/number.h"
 #include "platform/profile.h"
+#include "platform/window.h"
 #include "qt/main_window.h"
 #include "res/resource.h"
+#include "x_server_keys.h"
 
 namespace dovqttest {
 
@@ -301,6 +303,73 @@ void PressChord(QWidget* target, int key, Qt::KeyboardModifiers mods, LetGo orde
   letGo(key, held);
   if (order == LetGo::kKeyFirst) letGoOfModifiers();
   settle();
+}
+
+namespace {
+// Counts the presses and releases of one key the program receives, each once.
+class KeyCounter : public QObject {
+ public:
+  explicit KeyCounter(int key) : key_(key) { qApp->installEventFilter(this); }
+  int presses = 0, releases = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() != key_ || (k == last_ && e->type() == lastType_ && k->timestamp() == lastTime_)) return false;
+    last_ = k;
+    lastType_ = e->type();
+    lastTime_ = k->timestamp();
+    ++(e->type() == QEvent::KeyPress ? presses : releases);
+    
+    return false;
+  }
+
+ private:
+  int key_;
+  const QKeyEvent* last_ = nullptr;
+  QEvent::Type lastType_ = QEvent::None;
+  quint64 lastTime_ = 0;
+};
+
+QWidget* KeyboardFocus(const QPointer<QWidget>& fallback) {
+  if (QWidget* w = QApplication::focusWidget()) return w;
+  return fallback ? fallback.data() : QApplication::activeWindow();
+}
+}  // namespace
+
+void HoldKey(QWidget* target, int key, int repeats, const std::function<void()>& whileHeld) {
+  ASSERT_TRUE(key >= Qt::Key_F1 && key <= Qt::Key_F12) << "a function key";
+  QPointer<QWidget> pressedIn(target);
+  KeyCounter seen(key);
+  if (QGuiApplication::platformName() == "xcb") {
+    XServerKeyHold held(key - Qt::Key_F1 + 1);
+    ASSERT_TRUE(held.Pressed());
+    const bool repeated = QTest::qWaitFor([&] { return seen.presses > repeats; }, 60000);
+    whileHeld();
+    held.Release();
+    ASSERT_TRUE(repeated) << "the X server repeated the key " << seen.presses - 1 << " times";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.releases > 0; }, 60000)) << "the key's release never came";
+    EXPECT_EQ(seen.releases, 1) << "the program heard a release before the user let go";
+    return;
+  }
+  static quint64 time = 1000;
+  auto send = [&](QEvent::Type type) {
+    QKeyEvent e(type, key, Qt::NoModifier);
+    e.setTimestamp(time);
+    QApplication::sendEvent(KeyboardFocus(pressedIn), &e);
+  };
+  time += 1000;
+  send(QEvent::KeyPress);
+  whileHeld();
+  for (int i = 0; i < repeats; ++i) {
+    time += 40;
+    send(QEvent::KeyRelease);
+    send(QEvent::KeyPress);
+    whileHeld();
+  }
+  time += 40;
+  send(QEvent::KeyRelease);
 }
 
 dov::qt::ViewWidget* OpenThroughTemplate(dov::qt::MainWindow* window, int resourceId) {

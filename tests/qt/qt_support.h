@@ -81,6 +81,14 @@ inline const char* Describe(LetGo order) {
 void PressChord(QWidget* target, int key, Qt::KeyboardModifiers mods, LetGo order,
                 const std::function<void()>& settle);
 
+// A key held down, without modifiers, until the window system has repeated it
+// `repeats` times, then let go. Under X11 through the X server, whose own
+// auto-repeat repeats it; elsewhere as X11 may deliver repeats: release+press pairs
+// of one time stamp that carry no repeat flag. Each event goes where the keyboard
+// focus is at that moment; whileHeld runs (the events so far handled) before the
+// release, after each repeat offscreen.
+void HoldKey(QWidget* target, int key, int repeats, const std::function<void()>& whileHeld);
+
 // A master row (key, 品名, 規格 "CV 5.5sq", 単位 "m", 単価, 歩掛 1.0) as CP932 bytes.
 std::string MasterRow(int category, int row, const std::string& name, const std::string& price);
 

@@ -1,0 +1,16 @@
+#include "qt/x11_keyboard.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <X11/XKBlib.h>
+
+namespace dov::qt {
+
+void AskX11ForHeldKeysPressesAlone() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (!x11 || !x11->display()) return;
+  Bool supported = False;
+  XkbSetDetectableAutoRepeat(x11->display(), True, &supported);
+}
+
+}  // namespace dov::qt

@@ -1,0 +1,12 @@
+// What the program asks of the X server's keyboard, apart from the Qt code (the
+// X headers define names such as KeyPress).
+#pragma once
+
+namespace dov::qt {
+
+// X11 sends a held key's repeats as release+press pairs; a client may ask for the
+// presses alone (the keyboard extension's detectable auto-repeat), so that every
+// release it gets is the user's. Nothing on other platforms.
+void AskX11ForHeldKeysPressesAlone();
+
+}  // namespace dov::qt
