@@ -252,12 +252,11 @@ bool KeyboardInFind(dov::qt::TemplateDialog& find) {
       60000);
 }
 
-// The user goes back to the find window and clicks into its text box.
+// The user goes back to the find window by a click into its text box.
 void BackToFind(dov::qt::TemplateDialog& find) {
-  find.activateWindow();
-  QTest::qWaitFor([&] { return QApplication::activeWindow() == &find; }, 60000);
-  QTest::mouseClick(find.Control(dov::CFindReplaceDialog::kFindWhat), Qt::LeftButton);
-  QApplication::processEvents();
+  QWidget* box = find.Control(dov::CFindReplaceDialog::kFindWhat);
+  UserClick(box, box->rect().center());
+  EXPECT_TRUE(KeyboardInFind(find)) << "the find window did not take the keyboard";
 }
 
 // 検索 used as a find box is: Enter finds the next match, a new text typed there
@@ -381,13 +380,11 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   ExpectSettledEstimate(Path("long.DOV"));
 }
 
-// The user comes back to the main window as a desktop brings it: the window
-// comes forward with the keyboard where it left it, nothing else chosen.
+// The user comes back to the main window as a desktop brings it (a click on its
+// title bar): the window comes forward with the keyboard where it left it,
+// nothing else chosen.
 void BackToMainWindow(QWidget* window) {
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 60000))
-      << "the main window did not come forward";
-  QApplication::processEvents();
+  ASSERT_TRUE(BringForwardAsUser(window)) << "the main window did not come forward";
 }
 
 // The find used beside an estimate, as a user goes back and forth: a click into
