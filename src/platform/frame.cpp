@@ -322,7 +322,12 @@ void CMDIFrameWnd::ActivateForFocus(CView* view) {
 void CMDIFrameWnd::BringForward(CView* view) {
   ActivateForFocus(view);
   CFrameWnd* frame = view ? view->GetParentFrame() : nullptr;
-  if (host_ && frame && active_ == frame && frame->activeView_ == view) host_->FocusView(frame, view);
+  if (!frame || active_ != frame || frame->activeView_ != view) return;
+  // The window in front is the activated one for the views' state, keyboard or
+  // not: the view that had the activation hears it lost it, and hears of it again
+  // when the user comes back to it.
+  TellActivation(view);
+  if (host_) host_->FocusView(frame, view);
 }
 
 int CMDIFrameWnd::CurrentMenu() const { return active_ ? active_->MenuId() : defaultMenu_; }

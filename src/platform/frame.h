@@ -190,8 +190,8 @@ class CMDIFrameWnd : public CCmdTarget {
   // activation by the user, whose next one they hear.
   void ActivateForFocus(CView* view);
   // The program brings view forward: its frame becomes the active frame and the
-  // view its active pane, as the focus makes them, and the view is given the
-  // keyboard. While a modeless window of the program holds the keyboard (the
+  // view its active pane, as the focus makes them, view hears OnActivateView(true)
+  // (the view that heard it last false), and the view is given the keyboard. While a modeless window of the program holds the keyboard (the
   // master's find) the keyboard stays there and comes to the view when the user
   // comes back to the main window: only then do the active frame and the window
   // with the keyboard differ.

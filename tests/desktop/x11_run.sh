@@ -3,12 +3,13 @@
 # with a window manager (openbox) activating the windows, the program on the
 # xcb platform instead of offscreen. Any gtest binary, any filter:
 #   x11_run.sh <test binary> <gtest filter> [more gtest arguments]
-# Skipped (77) without Xvfb, openbox or xprop.
+# Skipped (77) without Xvfb, openbox, xprop or xdotool (the tests click through
+# the X server with it, as a user clicks).
 set -euo pipefail
 binary=$(realpath "$1")
 filter=$2
 shift 2
-for tool in Xvfb openbox xprop; do
+for tool in Xvfb openbox xprop xdotool; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
 tmp=$(mktemp -d)
@@ -39,9 +40,10 @@ wm=$!
 ready=
 for _ in $(seq 1 600); do
   if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then ready=1; break; fi
+  kill -0 "$wm" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$ready" ] || fail "openbox did not start"
+[ -n "$ready" ] || fail "openbox did not start: $(cat "$tmp/openbox.log")"
 
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}

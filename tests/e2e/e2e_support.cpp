@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QPrintPreviewDialog>
 #include <QMouseEvent>
 #include <QPointer>
@@ -298,6 +299,69 @@ void DoubleClick(QWidget* w, QPoint at) {
   QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, at);
 }
 
+bool UnderX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+namespace {
+// A click of the left button at `global` on the screen, made through the X
+// server's test extension: the window manager sees it as it sees a user's.
+bool ClickOnScreen(QPoint global) {
+  const int rc = QProcess::execute("xdotool", {"mousemove", "--sync", QString::number(global.x()),
+                                               QString::number(global.y()), "click", "1"});
+  if (rc != 0) ADD_FAILURE() << "xdotool could not click at " << global.x() << "," << global.y() << " (" << rc << ")";
+  return rc == 0;
+}
+
+// A point of window's title bar that no other window of the program covers;
+// null where it has no title bar.
+QPoint TitleBarPoint(QWidget* window) {
+  const QRect frame = window->frameGeometry(), client = window->geometry();
+  if (client.top() - frame.top() < 4) return {};
+  const int y = (frame.top() + client.top()) / 2;
+  for (int part = 1; part <= 7; ++part) {
+    const QPoint p(client.left() + client.width() * part / 8, y);
+    bool covered = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+      covered = covered || (top != window && top->isVisible() && top->frameGeometry().contains(p));
+    if (!covered) return p;
+  }
+  return {};
+}
+}  // namespace
+
+void UserClick(QWidget* w, QPoint at) {
+  if (UnderX11()) {
+    ClickOnScreen(w->mapToGlobal(at));
+  } else {
+    if (QApplication::activeWindow() != w->window()) BringForwardAsUser(w->window());
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
+  }
+  QApplication::processEvents();
+}
+
+bool BringForwardAsUser(QWidget* window) {
+  if (QApplication::activeWindow() != window) {
+    if (!UnderX11()) {
+      window->activateWindow();
+    } else {
+      // The window manager frames a window it maps in its own time.
+      QPoint p;
+      if (!QTest::qWaitFor([&] { return !(p = TitleBarPoint(window)).isNull(); }, 60000)) {
+        ADD_FAILURE() << "no title bar to click on " << window->windowTitle().toStdString();
+        return false;
+      }
+      ClickOnScreen(p);
+    }
+  }
+  const bool forward = QTest::qWaitFor(
+      [&] {
+        return QApplication::activeWindow() == window &&
+               (!window->focusWidget() || QApplication::focusWidget() == window->focusWidget());
+      },
+      60000);
+  QApplication::processEvents();
+  return forward;
+}
+
 void Click(dov::qt::TemplateDialog& dlg, int id) {
   auto* b = qobject_cast<QAbstractButton*>(dlg.Control(id));
   if (!b) {
@@ -329,7 +393,17 @@ void ProgramTest::SetUp() {
   ASSERT_NE(window_, nullptr);
   window_->resize(1400, 800);
   window_->show();
-  QApplication::setActiveWindow(window_);
+  ShowsActive();
+}
+
+void ProgramTest::ShowsActive() {
+  if (UnderX11()) {
+    // A program started on a desktop: the user clicks its title bar, where the
+    // window manager has not given it the keyboard yet.
+    EXPECT_TRUE(BringForwardAsUser(window_)) << "the program's window did not become the active one";
+  } else {
+    QApplication::setActiveWindow(window_);
+  }
   Settle();
 }
 
@@ -373,8 +447,7 @@ void ProgramTest::Restart(const QStringList& arguments) {
   ASSERT_TRUE(shell_->Start(arguments));
   window_ = shell_->Window();
   window_->show();
-  QApplication::setActiveWindow(window_);
-  Settle();
+  ShowsActive();
 }
 
 bool ProgramTest::BuildTotals(const std::string& estimateUtf8) {
@@ -519,8 +592,15 @@ void ProgramTest::ActivateMainWindow() {
   // brings up the frame holding the keyboard focus: the user clicks back into theirs.
   if (QApplication::activeWindow() == window_) return;
   dov::CFrameWnd* f = ActiveFrame();
-  window_->activateWindow();
-  QApplication::setActiveWindow(window_);
+  if (UnderX11()) {
+    // As the user does: a click on its title bar, which the window manager
+    // answers; no window comes above a modal one.
+    if (QApplication::activeModalWidget()) return;
+    EXPECT_TRUE(BringForwardAsUser(window_)) << "the main window did not come forward";
+  } else {
+    window_->activateWindow();
+    QApplication::setActiveWindow(window_);
+  }
   Settle();
   if (f && ActiveFrame() != f) {
     window_->MdiArea()->setActiveSubWindow(window_->SubWindowOf(f));

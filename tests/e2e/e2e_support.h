@@ -91,6 +91,20 @@ void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text);
 void PasteInto(dov::qt::TemplateDialog& dlg, int id, const QString& text);
 // A double click as the window system delivers it: a click, then the double click.
 void DoubleClick(QWidget* w, QPoint at);
+
+// Whether the program runs under X11 (tests/desktop/x11_run.sh), where a window
+// manager decides which window is active and may refuse a program's request.
+bool UnderX11();
+// The left button clicked at `at` in w as the user clicks it: under X11 through
+// the X server, so that the window manager activates w's window as it does for a
+// user's click; elsewhere QTest's click, w's window activated first.
+void UserClick(QWidget* w, QPoint at);
+// The user brings window forward as a desktop lets them, nothing in it chosen: a
+// click on its title bar (under X11 through the X server, which the window manager
+// answers by activating it; elsewhere the platform's activation). Waits, at most
+// a minute (a window manager acts in its own time), until it is the active window
+// and has its focus widget; false when it did not become so.
+bool BringForwardAsUser(QWidget* window);
 void Click(dov::qt::TemplateDialog& dlg, int id);
 
 // The grid drawn afresh, as the window system's redrawing does, its scroll bars'
@@ -214,6 +228,10 @@ class ProgramTest : public dovqttest::QtProgramTest {
 
   dov::qt::MainWindow* window_ = nullptr;
   ModalAnswerer answers_;
+
+ private:
+  // The main window just shown made the active one, as the user has it.
+  void ShowsActive();
 };
 
 }  // namespace e2e

@@ -252,12 +252,11 @@ bool KeyboardInFind(dov::qt::TemplateDialog& find) {
       60000);
 }
 
-// The user goes back to the find window and clicks into its text box.
+// The user goes back to the find window by a click into its text box.
 void BackToFind(dov::qt::TemplateDialog& find) {
-  find.activateWindow();
-  QTest::qWaitFor([&] { return QApplication::activeWindow() == &find; }, 60000);
-  QTest::mouseClick(find.Control(dov::CFindReplaceDialog::kFindWhat), Qt::LeftButton);
-  QApplication::processEvents();
+  QWidget* box = find.Control(dov::CFindReplaceDialog::kFindWhat);
+  UserClick(box, box->rect().center());
+  EXPECT_TRUE(KeyboardInFind(find)) << "the find window did not take the keyboard";
 }
 
 // 検索 used as a find box is: Enter finds the next match, a new text typed there
@@ -381,13 +380,11 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   ExpectSettledEstimate(Path("long.DOV"));
 }
 
-// The user comes back to the main window as a desktop brings it: the window
-// comes forward with the keyboard where it left it, nothing else chosen.
+// The user comes back to the main window as a desktop brings it (a click on its
+// title bar): the window comes forward with the keyboard where it left it,
+// nothing else chosen.
 void BackToMainWindow(QWidget* window) {
-  window->activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 60000))
-      << "the main window did not come forward";
-  QApplication::processEvents();
+  ASSERT_TRUE(BringForwardAsUser(window)) << "the main window did not come forward";
 }
 
 // The find used beside an estimate, as a user goes back and forth: a click into
@@ -499,6 +496,94 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterFo
   want.insert(want.begin() + 3, sent.begin(), sent.end());
   EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(Path("long.DOV")), 1), want);
   ExpectSettledEstimate(Path("long.DOV"));
+}
+
+// A new estimate beside the master and its find, a row sent after each search:
+// each one lands on the estimate row the user clicked, by every route (内訳に送る,
+// 転送, a double click on the master's row, Tab in the master's grid), also after
+// a search brought the master forward and with the find closed; only sends made
+// without the user coming back to the estimate go each one row below the last.
+TEST_F(MasterSearchTest, ARowSentLandsOnTheEstimateRowTheUserClickedAfterTheFindBroughtTheMasterForward) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  QMdiSubWindow* estimateSub = ActiveSub();
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* masterSub = ActiveSub();
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  dov::qt::ViewWidget* grid = GridWidget(masterSub);
+  dov::qt::TemplateDialog* find = OpenFind("No.13");
+  ASSERT_NE(find, nullptr) << "no find window";
+  ASSERT_TRUE(KeyboardInFind(*find));
+  auto* estimate = dynamic_cast<dov::CDovView*>(Grid(estimateSub));
+  ASSERT_NE(estimate, nullptr);
+
+  enum class Route { kToolbar, kMenu, kDoubleClick, kTab };
+  struct Send {
+    int clickRow;  // the estimate row clicked first; 0: none (the sends chain)
+    Route route;
+    int lands;  // the row the sent row becomes
+  };
+  // Rows 30 to 34 of the master, one per search.
+  const std::vector<Send> sends = {
+      {1, Route::kToolbar, 1},    {2, Route::kToolbar, 2}, {1, Route::kMenu, 1},
+      {0, Route::kDoubleClick, 2}, {3, Route::kTab, 3},     {2, Route::kDoubleClick, 2},
+  };
+  std::vector<std::string> want;
+  int found = 29;
+  for (const Send& s : sends) {
+    SCOPED_TRACE("the send of row " + std::to_string(found + 1));
+    if (s.clickRow > 0) {
+      ClickIn(estimateSub, 5, s.clickRow);
+      ASSERT_EQ(ActiveSub(), estimateSub);
+      ASSERT_EQ(estimate->GetDocument()->currentRow, s.clickRow);
+    }
+    BackToFind(*find);
+    AtKeyboard("\n");
+    ASSERT_TRUE(KeyboardInFind(*find)) << "the find window lost the keyboard";
+    ASSERT_EQ(master->GetDocument()->CurRow, ++found);
+    ASSERT_EQ(ActiveSub(), masterSub);
+    switch (s.route) {
+      case Route::kToolbar:
+        ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER)) << "内訳に送る is grey";
+        break;
+      case Route::kMenu:
+        ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER)) << "転送 is grey";
+        break;
+      case Route::kDoubleClick:
+        ActivateMainWindow();
+        DoubleClick(grid, FieldPointOf(*master, 5, 1));
+        Settle();
+        break;
+      case Route::kTab:
+        ActivateMainWindow();
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        Key(Qt::Key_Tab);
+        break;
+    }
+    ASSERT_EQ(ActiveSub(), estimateSub) << "nothing was sent";
+    want.insert(want.begin() + (s.lands - 1), LongRowText(1, found));
+  }
+
+  // The find closed: a row chosen in the master after a click into the estimate.
+  BackToFind(*find);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  Settle();
+  ASSERT_EQ(dov::masterFind.MstFindDialogState, 0);
+  ClickIn(estimateSub, 5, 7);
+  ClickIn(masterSub, 5, 2);
+  ASSERT_EQ(master->GetDocument()->CurRow, found + 1);
+  ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
+  want.push_back(LongRowText(1, found + 1));
+
+  want.push_back(" ");  // the blank row a new item keeps below its rows
+
+  ClickIn(estimateSub, 5, 1);
+  ASSERT_TRUE(SaveAs(Path("sent.DOV")));
+  std::vector<std::string> saved = SavedRowTexts(dovqttest::ReadFile(Path("sent.DOV")), 1);
+  EXPECT_EQ(saved, want);
+  ExpectSettledEstimate(Path("sent.DOV"));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
 // 行複写 with 行を移動する: rows 2 and 3 of category 3, chosen by two clicks, leave

@@ -187,9 +187,9 @@ TEST_F(CommandRouteTest, OpeningActivatesTheNewFrameAndClosingTheLastReturnsToTh
 
 // The program gives the keyboard focus to another window's view (the master's
 // transfers into the estimate): that window is the active one for menus, title
-// and commands at once. The views hear of activations the user makes only, so
-// what the focus changes tells them nothing.
-TEST_F(CommandRouteTest, TheWindowTakingTheFocusIsActiveAndItsViewHearsOnlyTheUsersActivation) {
+// and commands at once. The views hear of the activations the user makes and of
+// a window the program brings forward, not of what the focus alone changes.
+TEST_F(CommandRouteTest, TheWindowTakingTheFocusIsActiveButItsViewHearsNoActivation) {
   Open();
   TestView* a = view_;
   TestFrame* fa = frame_;
@@ -240,8 +240,9 @@ TEST_F(CommandRouteTest, TheWindowTakingTheFocusIsActiveAndItsViewHearsOnlyTheUs
 
   // The program brings A forward (a modeless window's search shows its result
   // there): A is the active window and its view the one given the keyboard,
-  // which the window system keeps in a modeless window holding it; no view hears
-  // of it.
+  // which the window system keeps in a modeless window holding it. The window in
+  // front is the activated one: B hears it lost the activation, A that it has it;
+  // bringing A forward again tells nothing.
   g_activations.clear();
   Dispatch([&] { main_.BringForward(a); });
   EXPECT_EQ(main_.MDIGetActive(), fa);
@@ -249,7 +250,18 @@ TEST_F(CommandRouteTest, TheWindowTakingTheFocusIsActiveAndItsViewHearsOnlyTheUs
   EXPECT_EQ(host_.focused, a);
   EXPECT_TRUE(app_.RouteCommand(40000));
   EXPECT_FALSE(app_.RouteCommand(40001));
+  Dispatch([&] { main_.BringForward(a); });
+  EXPECT_EQ(g_activations, (std::vector<std::pair<CView*, bool>>{{b, false}, {a, true}}));
+
+  // A handler of A gives B the keyboard (a transfer), then the user clicks into
+  // B, by then the active window: B hears that the user came back to it.
+  g_activations.clear();
+  hostB.TakeFocus();  // the keyboard went to the modeless window
+  Dispatch([&] { b->Host()->SetFocus(); });
+  ASSERT_EQ(main_.MDIGetActive(), fb);
   EXPECT_TRUE(g_activations.empty());
+  main_.ActivateByUser(fb, b);
+  EXPECT_EQ(g_activations, (std::vector<std::pair<CView*, bool>>{{a, false}, {b, true}}));
 }
 
 TEST_F(CommandRouteTest, SecondWindowOnADocumentNumbersTitles) {
