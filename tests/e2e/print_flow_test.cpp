@@ -233,6 +233,54 @@ TEST_F(PrintFlowTest, PrintsLeaveEveryWindowWhereItStoodAndKeepTheReportChosen) 
   ExpectSettledEstimate(e.file);
 }
 
+// A print into a file that cannot be written names the file and the system's
+// reason: a missing folder on the way is refused in the print dialog, which stays
+// for another name; a disk that fills while the file is written leaves no file,
+// and nothing of it, behind. The same print then writes the file.
+TEST_F(PrintFlowTest, APrintIntoAFileThatCannotBeWrittenSaysWhy) {
+  WriteBytes(Path("print.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("print.DOV")));
+  const std::string missing = Path("無い/内訳.pdf");
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next(PrintToPdf(missing));
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが作成できません。\n") + QString::fromStdString(missing) +
+                                       QString::fromUtf8(" : ファイルまたはフォルダーが見つかりません。")));
+  answers_.Next([](QWidget* modal) {
+    EXPECT_NE(qobject_cast<QPrintDialog*>(modal), nullptr) << "the print dialog stays: " << Describe(modal).toStdString();
+    return ModalAnswerer::Decline(modal);
+  });
+  FocusGrid();
+  Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_FALSE(std::filesystem::exists(Path("無い")));
+
+  const std::string pdf = Path("内訳.pdf");
+  const auto listing = [this] {
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(Path(""))) names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+  answers_.ClearSeen();
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next(PrintToPdf(pdf));
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが作成できません。\n") + QString::fromStdString(pdf) +
+                                       QString::fromUtf8(" : ディスクの空き領域が足りません。")));
+  dov::SetWriteFailureAfter(100);
+  FocusGrid();
+  Key(Qt::Key_P, Qt::ControlModifier);
+  dov::SetWriteFailureAfter(-1);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_EQ(listing(), before) << "no file, nothing of it";
+
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  const std::string text = Print(pdf);
+  EXPECT_NE(text.find("759,360"), std::string::npos) << text;
+  EXPECT_EQ(answers_.Seen().filter(QStringLiteral("作成できません")).size(), 1) << answers_.Seen().join(" | ").toStdString();
+}
+
 // Every print kind of the three windows with the header and cover forms the
 // program ships, printed twice: with the glyph runs that draw a PDF's text, and
 // with drawText. Every page looks the same both ways, pixel for pixel, and draws
