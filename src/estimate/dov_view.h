@@ -181,9 +181,10 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnExcelOut();
   void OnDaikaExcelOut();
   void MapExcelCommands();
-  // The end of an estimate export: the cursor back from slot 10, the item
-  // reloaded, rows redrawn, scroll bar and caret set (after the wait cursor).
-  void PutBackAfterExcelOut(bool waiting);
+  // The end of an output that walked the items (an export, a print or preview):
+  // the cursor back from slot 10, kept within the item, the item reloaded, rows
+  // redrawn, scroll bar and caret set (after the wait cursor).
+  void PutBackAfterOutput(bool waiting);
   // The table key of every row the last unit-price export visited, in order.
   std::vector<std::string> CompositeTableKeys;
 

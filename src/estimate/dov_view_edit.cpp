@@ -61,6 +61,23 @@ void CDovView::KeepCursorInItem() {
   }
 }
 
+void CDovView::PutBackAfterOutput(bool waiting) {
+  if (waiting && Host()) Host()->EndWaitCursor();
+  RestoreCursor10();
+  LoadItemRows();
+  RestoreCursor10();
+  KeepCursorInItem();
+  LoadRowBuffer();
+  SetFieldGeometry();
+  RedrawRows();
+  if (Host()) {
+    Host()->SetScrollRange(ScrollBar::kVertical, 0, std::max(rowsPerPage, 0));
+    Host()->SetScrollPos(ScrollBar::kVertical, GetDocument() ? GetDocument()->currentRow : 0);
+  }
+  SetFieldCaret();
+  ShowCaret();
+}
+
 void CDovView::PlaceCaret() {
   SetFieldGeometry();
   SetFieldCaret();

@@ -22,6 +22,9 @@ const Message kParseReal("数値を入力してください。");
 const Message kIntRange("%1 から %2 までの整数を入力してください。");
 const Message kRealRange("%1 から %2 までの数値を入力してください。");
 const Message kStringSize("%1 文字以内で入力してください。");
+// A path box's limit is the file system's: the bytes of the name after the last
+// folder as the disk stores them (UTF-8), which a user can count, not characters.
+const Message kFileNameSize("ファイル名は UTF-8 で %1 バイト以内で入力してください。");
 
 DialogRunner* g_runner = nullptr;
 
@@ -965,7 +968,7 @@ void DDV_MaxChars(CDataExchange& dx, const std::string& value, int maxBytes) {
 void DDV_FileName(CDataExchange& dx, const std::string& value) {
   if (dx.Failed() || !dx.IsSaving()) return;
   if (StoredNameLength(value) > kFileNameMax) {
-    ShowExchangeMessage(FormatMessage(kStringSize, {Format("%d", static_cast<int>(kFileNameMax))}));
+    ShowExchangeMessage(FormatMessage(kFileNameSize, {Format("%d", static_cast<int>(kFileNameMax))}));
     dx.Fail();
   }
 }

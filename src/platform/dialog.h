@@ -371,8 +371,9 @@ void DDX_LBIndex(CDataExchange& dx, int id, int& index);
 void DDV_MaxChars(CDataExchange& dx, const std::string& value, int maxBytes);
 // After a DDX_Text of a path box (kStylePath): saving refuses a path whose name
 // after the last folder is longer than the file system stores (kFileNameMax bytes
-// as stored) with "%1 文字以内で入力してください。". Nothing typed or pasted into the
-// box is cut: the user sees the whole name and shortens it.
+// as stored, UTF-8) with "ファイル名は UTF-8 で %1 バイト以内で入力してください。".
+// Nothing typed or pasted into the box is cut: the user sees the whole name and
+// shortens it.
 void DDV_FileName(CDataExchange& dx, const std::string& value);
 // Saving refuses a value outside [min, max] with "%1 から %2 までの整数を入力してください。".
 void DDV_MinMaxInt(CDataExchange& dx, int value, int min, int max);

@@ -10,6 +10,7 @@ namespace dov::afxmsg {
 const Message kFailedToOpenDoc{"ドキュメントを開くことに失敗しました。"};
 const Message kFailedToSaveDoc{"ドキュメントを保存することに失敗しました。"};
 const Message kFailedToCreateDoc{"空のドキュメントを作成できません。"};
+const Message kCannotCreateFile{"ファイルが作成できません。"};
 const Message kAskToSave{"%1 への変更を保存しますか?"};
 
 namespace {

@@ -10,6 +10,8 @@ namespace dov::afxmsg {
 extern const Message kFailedToOpenDoc;
 extern const Message kFailedToSaveDoc;
 extern const Message kFailedToCreateDoc;
+// A file the program writes (a print into a file) could not be made.
+extern const Message kCannotCreateFile;
 extern const Message kAskToSave;  // %1: the document's path or title
 
 // The system's reason for a failed file operation (an errno value or

@@ -91,7 +91,7 @@ TEST_F(AddressCommandsTest, ALongPathChosenTakesEffectButOkIsRefused) {
       .Ok()
       .Inspect([](CDialog& d) { EXPECT_FALSE(d.Ended()); })
       .Cancel();
-  prompter_.Expect(Answer::kOk, "255 文字以内で入力してください。");
+  prompter_.Expect(Answer::kOk, "ファイル名は UTF-8 で 255 バイト以内で入力してください。");
   EXPECT_TRUE(theApp.RouteCommand(32856));
   EXPECT_EQ(profile_.GetString("AdressPrint_Section", "AdressPrint_Set", "none"), longPath);
 }

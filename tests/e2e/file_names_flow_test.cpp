@@ -191,7 +191,7 @@ class FileNamesFlowTest : public ProgramTest {
           else PasteInto(d, box, Q(path));
           EXPECT_EQ(TextOf(d, box), path) << "nothing cut";
           if (taken) return;
-          ClickAnswering(d, dov::IDOK, {ClickMessage("OK", QString::fromUtf8("255 文字以内で入力してください。"))});
+          ClickAnswering(d, dov::IDOK, {ClickMessage("OK", QString::fromUtf8("ファイル名は UTF-8 で 255 バイト以内で入力してください。"))});
           EXPECT_TRUE(d.isVisible()) << "the dialog stays";
           EXPECT_EQ(TextOf(d, box), path) << "the name stays whole";
           Click(d, dov::IDCANCEL);

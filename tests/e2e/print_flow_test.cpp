@@ -10,13 +10,22 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "e2e_support.h"
+#include "estimate/dov_doc.h"
+#include "estimate/grid/grid_view.h"
+#include "estimate/row_record.h"
+#include "estimate/small_dialogs.h"
 #include "fixtures.h"
 #include "output/print/print_dialogs.h"
+#include "platform/archive.h"
+#include "platform/cp932.h"
+#include "platform/number.h"
 #include "platform/command_ids.h"
 #include "platform/profile.h"
 #include "qt/painter_dc.h"
@@ -113,29 +122,163 @@ TEST_F(PrintFlowTest, MasterAndTotalsToPdf) {
   ExpectFreshGrid("printing the totals");
 }
 
-TEST_F(PrintFlowTest, AfterPrintingAndPreviewTheGridShowsTheRowsOfItemOne) {
-  WriteBytes(Path("print.DOV"), EstimateFileBytes());
-  ASSERT_TRUE(Open(Path("print.DOV")));
-  ClickField(5, 2);  // item 1's 幹線ケーブル
-  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));  // 内訳書印刷, as preset
-  const std::string printed = Print(Path("breakdown.pdf"));
-  EXPECT_NE(printed.find("759,360"), std::string::npos);
-  ExpectFreshGrid("printing");
+// Where a window of an estimate stands: the shared item, row, first row shown and
+// screen row, and each window's field.
+struct GridPlace {
+  int item, row, first, screen, field1, field2;
+  bool operator==(const GridPlace&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const GridPlace& p) {
+  return o << "item " << p.item << " row " << p.row << " first " << p.first << " screen " << p.screen << " fields "
+           << p.field1 << "/" << p.field2;
+}
 
-  // 印刷ﾌﾟﾚﾋﾞｭｰ: the breakdown chosen, the preview's pages looked at, closed.
-  int pages = 0;
-  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
-  answers_.Next([&](QWidget* modal) {
+// A check box of a template dialog is ticked.
+bool Ticked(dov::qt::TemplateDialog& d, int id) {
+  auto* box = qobject_cast<QAbstractButton*>(d.Control(id));
+  return box && box->isChecked();
+}
+
+// A print, a preview and a print after it, from one of two windows of an estimate
+// of several items, leave both windows where they stood: the item, the row, the
+// first row shown and each window's field, drawn as they are; what is typed next
+// lands on that row. Each job's 印刷設定 opens on the report and options chosen
+// for the job before.
+TEST_F(PrintFlowTest, PrintsLeaveEveryWindowWhereItStoodAndKeepTheReportChosen) {
+  const TwoWindowEstimate e = OpenInTwoWindows("where.DOV", LargeEstimateFileBytes());
+  ASSERT_NE(e.doc, nullptr);
+  // The file's item 3 as the test expects it: its rows' names and 拾出数量.
+  std::vector<std::pair<std::string, double>> item3;
+  const std::string opened = dovqttest::ReadFile(e.file);
+  for (int r = 1; r <= 13; ++r) {
+    const std::string row = SavedRow(opened, dov::Format("%04d%04d", 3, r));
+    ASSERT_FALSE(row.empty()) << r;
+    item3.emplace_back(dov::ToUtf8(std::string(dov::RowRecord::Trimmed(row, 5))), dov::RowRecord::Number(row, 7));
+  }
+  // Item 3's row 10 (by 項目移動 and the caret keys, the grid scrolled): window 2
+  // on its 単価, window 1 on its 拾出数量.
+  ClickIn(e.w1, 5, 1);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    TypeInto(d, dov::small_dialog_ids::IDC_TARGET_ITEM, QStringLiteral("3"));
+  }));
+  ASSERT_TRUE(Menu(32793));
+  for (int i = 0; i < 9; ++i) Key(Qt::Key_Down);
+  ClickIn(e.w2, 13, e.doc->currentScreenRow);
+  ClickIn(e.w1, 7, e.doc->currentScreenRow);
+  auto place = [&] {
+    return GridPlace{e.doc->currentItem,      e.doc->currentRow,       e.doc->firstVisibleRow,
+                     e.doc->currentScreenRow, Grid(e.w1)->currentField, Grid(e.w2)->currentField};
+  };
+  const GridPlace before = place();
+  ASSERT_EQ(before, (GridPlace{3, 10, before.first, 10 - before.first, 7, 13}));
+  ASSERT_GT(before.first, 0) << "the grid scrolled";
+  auto expectInPlace = [&](const char* after) {
+    EXPECT_EQ(place(), before) << after;
+    EXPECT_EQ(dov::ToUtf8(std::string(dov::RowRecord::Trimmed(Grid(e.w1)->rowBuffer, 5))), item3[9].first) << after;
+    ExpectFreshGrid(after, GridWidget(e.w1));
+    ExpectFreshGrid(after, GridWidget(e.w2));
+  };
+
+  // 総括表 without prices, printed to PDF.
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    EXPECT_TRUE(Ticked(d, pids::IDC_UCHIWAKE)) << "a new window's first choice";
+    Click(d, pids::IDC_SOUKATSU);
+    Click(d, pids::IDC_KANENUKI);
+  }));
+  const std::string summary = Print(Path("summary.pdf"));
+  EXPECT_NE(summary.find("動力制御盤"), std::string::npos) << summary;
+  expectInPlace("the print");
+
+  // The preview's 印刷設定 opens on them; 表紙付内訳書印刷 chosen there.
+  int previewed = 0;
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    EXPECT_TRUE(Ticked(d, pids::IDC_SOUKATSU));
+    EXPECT_TRUE(Ticked(d, pids::IDC_KANENUKI));
+    EXPECT_FALSE(Ticked(d, pids::IDC_UCHIWAKE));
+    Click(d, pids::IDC_HYOUSHI_UCHIWAKE);
+  }));
+  answers_.Next([&previewed](QWidget* modal) {
     auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
     if (!preview) return false;
-    if (auto* w = preview->findChild<QPrintPreviewWidget*>()) pages = w->pageCount();
+    if (auto* w = preview->findChild<QPrintPreviewWidget*>()) previewed = w->pageCount();
     preview->close();
     return true;
   });
   ASSERT_TRUE(Menu(dov::ID_FILE_PRINT_PREVIEW));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
-  EXPECT_EQ(pages, 3);
-  ExpectFreshGrid("the preview");
+  EXPECT_GT(previewed, 0);
+  expectInPlace("the preview");
+
+  // The next print's 印刷設定 opens on the preview's choice, kept as it is.
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+    EXPECT_TRUE(Ticked(d, pids::IDC_HYOUSHI_UCHIWAKE));
+    EXPECT_TRUE(Ticked(d, pids::IDC_KANENUKI));
+    EXPECT_FALSE(Ticked(d, pids::IDC_SOUKATSU));
+  }));
+  const std::string breakdown = Print(Path("breakdown.pdf"));
+  EXPECT_NE(breakdown.find("物流センター新築工事"), std::string::npos) << breakdown;
+  expectInPlace("the second print");
+
+  // Typed into window 1, the figure lands on item 3's row 10.
+  FocusGrid();
+  Type("7\n");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  item3[9].second = 7;
+  const std::string saved = dovqttest::ReadFile(e.file);
+  for (int r = 1; r <= 13; ++r) {
+    const std::string row = SavedRow(saved, dov::Format("%04d%04d", 3, r));
+    EXPECT_EQ(dov::ToUtf8(std::string(dov::RowRecord::Trimmed(row, 5))), item3[static_cast<size_t>(r - 1)].first) << r;
+    EXPECT_EQ(dov::RowRecord::Number(row, 7), item3[static_cast<size_t>(r - 1)].second) << r;
+  }
+  ExpectSettledEstimate(e.file);
+}
+
+// A print into a file that cannot be written names the file and the system's
+// reason: a missing folder on the way is refused in the print dialog, which stays
+// for another name; a disk that fills while the file is written leaves no file,
+// and nothing of it, behind. The same print then writes the file.
+TEST_F(PrintFlowTest, APrintIntoAFileThatCannotBeWrittenSaysWhy) {
+  WriteBytes(Path("print.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("print.DOV")));
+  const std::string missing = Path("無い/内訳.pdf");
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next(PrintToPdf(missing));
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが作成できません。\n") + QString::fromStdString(missing) +
+                                       QString::fromUtf8(" : ファイルまたはフォルダーが見つかりません。")));
+  answers_.Next([](QWidget* modal) {
+    EXPECT_NE(qobject_cast<QPrintDialog*>(modal), nullptr) << "the print dialog stays: " << Describe(modal).toStdString();
+    return ModalAnswerer::Decline(modal);
+  });
+  FocusGrid();
+  Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_FALSE(std::filesystem::exists(Path("無い")));
+
+  const std::string pdf = Path("内訳.pdf");
+  const auto listing = [this] {
+    std::vector<std::string> names;
+    for (const auto& f : std::filesystem::directory_iterator(Path(""))) names.push_back(f.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = listing();
+  answers_.ClearSeen();
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next(PrintToPdf(pdf));
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが作成できません。\n") + QString::fromStdString(pdf) +
+                                       QString::fromUtf8(" : ディスクの空き領域が足りません。")));
+  dov::SetWriteFailureAfter(100);
+  FocusGrid();
+  Key(Qt::Key_P, Qt::ControlModifier);
+  dov::SetWriteFailureAfter(-1);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_EQ(listing(), before) << "no file, nothing of it";
+
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  const std::string text = Print(pdf);
+  EXPECT_NE(text.find("759,360"), std::string::npos) << text;
+  EXPECT_EQ(answers_.Seen().filter(QStringLiteral("作成できません")).size(), 1) << answers_.Seen().join(" | ").toStdString();
 }
 
 // Every print kind of the three windows with the header and cover forms the

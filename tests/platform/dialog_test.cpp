@@ -246,7 +246,7 @@ TEST_F(DialogTest, APathBoxTakesTheNamesTheDiskHoldsAndCutsNothing) {
     if (!c.typed.empty()) dlg.UserSetText(1224, dov::PathFromNative(folder + c.typed));
     const std::string shown = folder + (c.typed.empty() ? c.name : c.typed);
     EXPECT_EQ(dov::NativePath(dlg.GetDlgItemText(1224)), shown);
-    if (!c.accepted) prompter_.Expect(dov::Answer::kOk, "255 文字以内で入力してください。");
+    if (!c.accepted) prompter_.Expect(dov::Answer::kOk, "ファイル名は UTF-8 で 255 バイト以内で入力してください。");
     EXPECT_EQ(dlg.UpdateData(true), c.accepted);
     EXPECT_EQ(dov::NativePath(dlg.GetDlgItemText(1224)), shown) << "the box keeps the name after OK";
     if (c.accepted) EXPECT_EQ(dov::NativePath(dlg.path), shown);

@@ -342,7 +342,7 @@ TEST_F(FileChoiceTest, LabourListChoiceReloadsAndRecalculates) {
   EXPECT_EQ(doc_->labourCount, 1);
   EXPECT_EQ(doc_->labourListPath, longPath);
   dialogs_.Expect(171).SetText(1225, U(TempPath(std::string(252, 'a') + ".rab"))).Ok().Cancel();
-  prompter_.Expect(Answer::kOk, "255 文字以内で入力してください。");
+  prompter_.Expect(Answer::kOk, "ファイル名は UTF-8 で 255 バイト以内で入力してください。");
   EXPECT_TRUE(Command(32820));
   EXPECT_EQ(doc_->labourCount, 1);
   EXPECT_EQ(doc_->labourListPath, longPath);

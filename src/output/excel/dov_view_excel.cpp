@@ -16,23 +16,6 @@ void CDovView::MapExcelCommands() {
   MapCommand(ID_PRICE_TABLE_EXCEL_OUTPUT, [this] { OnDaikaExcelOut(); });
 }
 
-
-void CDovView::PutBackAfterExcelOut(bool waiting) {
-  if (waiting && Host()) Host()->EndWaitCursor();
-  RestoreCursor10();
-  LoadItemRows();
-  RestoreCursor10();
-  LoadRowBuffer();
-  SetFieldGeometry();
-  RedrawRows();
-  if (Host()) {
-    Host()->SetScrollRange(ScrollBar::kVertical, 0, std::max(rowsPerPage, 0));
-    Host()->SetScrollPos(ScrollBar::kVertical, GetDocument() ? GetDocument()->currentRow : 0);
-  }
-  SetFieldCaret();
-  ShowCaret();
-}
-
 void CDovView::OnExcelOut() {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
@@ -55,7 +38,7 @@ void CDovView::OnExcelOut() {
   options.withCover = dlg.m_Cover != 0;
   options.orientation = dlg.m_Orientation == 1 ? 1 : 0;
   ExportBreakdown(*this, options, dlg.m_Path);
-  PutBackAfterExcelOut(waiting);
+  PutBackAfterOutput(waiting);
 }
 
 void CDovView::OnDaikaExcelOut() {
@@ -89,7 +72,7 @@ void CDovView::OnDaikaExcelOut() {
     if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
   }
   progress.Close();
-  PutBackAfterExcelOut(waiting);
+  PutBackAfterOutput(waiting);
 }
 
 }  // namespace dov

@@ -103,30 +103,14 @@ std::vector<std::string> LabourLinesOf(const CDovDoc& d) {
   return lines;
 }
 
-// After a job (or a job the printer dialog stopped): the screen metrics back, the
-// grid at item 1, row 1, field 記号, repainted, the caret shown.
-void ReturnToGridStart(CDovView& v) {
+// After a job (or a job the printer dialog stopped): the screen metrics back and
+// the grid where the job found it, as after an export. Another window of the
+// document shares that cursor, so it shows its place again too.
+void ReturnToGrid(CDovView& v) {
   v.printCoverPage = false;
   v.printRowSlot = 1;
   if (v.Host()) v.TakeFontMetrics(v.Host()->GetDc());
-  if (CDovDoc* d = v.GetDocument()) {
-    d->currentItem = 1;
-    v.LoadItemRows();
-    d->currentScreenRow = 1;
-    d->currentRow = 1;
-    d->firstVisibleRow = 0;
-  }
-  v.currentField = EstimateFieldRoles.homeField;
-  v.SetFieldGeometry();
-  // The row buffer still holds the last row printed; the grid draws its
-  // current row from it, so it is loaded before the redraw.
-  v.LoadRowBuffer();
-  if (v.GetDocument() && v.Host()) {
-    v.Host()->SetScrollPos(ScrollBar::kVertical, 0);
-    v.Host()->RedrawNow();
-  }
-  v.SetFieldCaret();
-  if (v.Host()) v.Host()->ShowCaret();
+  v.PutBackAfterOutput(false);
 }
 
 }  // namespace
@@ -192,9 +176,24 @@ int CDovView::CountPrintPages() {
 }
 
 bool CDovView::AskPrintSelection() {
-  CInsatuDialog dlg;
-  if (dlg.DoModal() != IDOK) return false;
   PrintSelection& s = printSelection;
+  // The dialog opens on the report and options confirmed last (a new grid's:
+  // 内訳書印刷, no options), so a preview after a print, or a print after a
+  // preview, shows what the user chose.
+  CInsatuDialog dlg;
+  dlg.soukatsu = s.summary;
+  dlg.fukugou = !s.summary && s.unitPriceTables;
+  const bool other = s.summary || s.unitPriceTables;
+  dlg.a4Hyoushi = !other && s.a4Portrait && s.coverOnPage1;
+  dlg.a4 = !other && s.a4Portrait && !s.coverOnPage1;
+  dlg.hyoushiUchiwake = !other && !s.a4Portrait && s.coverOnPage1;
+  dlg.hyoushi = !other && !s.a4Portrait && !s.coverOnPage1 && s.coverPage;
+  dlg.uchiwake = !(dlg.soukatsu || dlg.fukugou || dlg.a4Hyoushi || dlg.a4 || dlg.hyoushiUchiwake || dlg.hyoushi);
+  dlg.kanenuki = s.withoutPrices;
+  dlg.noPage = s.noPageNumbers;
+  dlg.roumuNin = s.labourAsPersons;
+  dlg.bikou2 = printGlobals.printRemark2;
+  if (dlg.DoModal() != IDOK) return false;
   s.summary = dlg.soukatsu;
   s.unitPriceTables = dlg.fukugou;
   s.a4Portrait = dlg.a4 || dlg.a4Hyoushi;
@@ -237,7 +236,7 @@ bool CDovView::OnPreparePrinting(CPrintInfo& info) {
   }
   if (!DoPreparePrinting(info)) {
     // The printer dialog was cancelled: the count moved the cursor, put it back.
-    ReturnToGridStart(*this);
+    ReturnToGrid(*this);
     return false;
   }
   return true;
@@ -276,7 +275,7 @@ void CDovView::OnPrint(Dc& dc, CPrintInfo& info) {
   CView::OnPrint(dc, info);
 }
 
-void CDovView::OnEndPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) { ReturnToGridStart(*this); }
+void CDovView::OnEndPrinting(Dc& /*dc*/, CPrintInfo& /*info*/) { ReturnToGrid(*this); }
 
 // ---------------------------------------------------------------- fonts and text
 

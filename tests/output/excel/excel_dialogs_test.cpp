@@ -99,7 +99,7 @@ TEST_F(ExcelDialogTest, UnsavedEstimateProposalsAndThePathLimit) {
       })
       .SetText(kPath, std::string(255, 'a'))
       .Ok();
-  prompter_.Expect(Answer::kOk, "255 文字以内で入力してください。");
+  prompter_.Expect(Answer::kOk, "ファイル名は UTF-8 で 255 バイト以内で入力してください。");
   CDaikaExcelDialog daika;
   ASSERT_EQ(daika.DoModal(), IDOK);
   EXPECT_EQ(daika.m_Path, std::string(255, 'a'));

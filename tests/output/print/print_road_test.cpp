@@ -95,20 +95,26 @@ TEST_F(PrintRoadTest, CancelEndsTheCommandAndKeepsTheSelection) {
   EXPECT_TRUE(host_->caret().shown);
 }
 
-TEST_F(PrintRoadTest, APreviewLeavesTheGridOnItemOneRowOneFieldKigou) {
+TEST_F(PrintRoadTest, APreviewLeavesTheGridWhereItStood) {
   AddRows(1, 25);
   AddRows(2, 3);
   doc_->currentItem = 2;
   doc_->LoadItemRows();
   doc_->currentRow = 3;
+  doc_->currentScreenRow = 3;
+  view_->currentField = 7;
+  view_->LoadRowBuffer();
   FakePrintBackend& backend = backend_;
   backend.previewRequests = {2, 1};
   dialogs_.Expect(IDD_INSATU).Ok();
   view_->OnCommand(dov::ID_FILE_PRINT_PREVIEW);
-  EXPECT_EQ(doc_->currentItem, 1);
-  EXPECT_EQ(doc_->currentRow, 1);
-  EXPECT_EQ(doc_->currentScreenRow, 1);
-  EXPECT_EQ(view_->currentField, 3);
+  EXPECT_EQ(doc_->currentItem, 2);
+  EXPECT_EQ(doc_->currentRow, 3);
+  EXPECT_EQ(doc_->currentScreenRow, 3);
+  EXPECT_EQ(doc_->firstVisibleRow, 0);
+  EXPECT_EQ(view_->currentField, 7);
+  EXPECT_EQ(dov::RowRecord::RowNo(view_->rowBuffer), 3);
+  EXPECT_EQ(dov::RowRecord::ItemNo(view_->rowBuffer), 2);
   EXPECT_TRUE(host_->caret().shown);
   // Page 2 is the second page of item 1: rows 21 to 25.
   const auto texts = backend.dc.Texts();
@@ -140,8 +146,10 @@ TEST_F(PrintRoadTest, ACancelledPrinterDialogPutsTheGridBack) {
   backend_.dialogAnswer = false;
   dialogs_.Expect(IDD_INSATU).Ok();
   view_->OnCommand(dov::ID_FILE_PRINT);
-  EXPECT_EQ(doc_->currentItem, 1);
-  EXPECT_EQ(doc_->currentRow, 1);
+  EXPECT_EQ(doc_->currentItem, 2);
+  EXPECT_EQ(doc_->currentRow, 2);
+  EXPECT_EQ(dov::RowRecord::ItemNo(view_->rowBuffer), 2);
+  EXPECT_EQ(dov::RowRecord::RowNo(view_->rowBuffer), 2);
   EXPECT_TRUE(host_->caret().shown);
   EXPECT_EQ(std::count(backend_.log.begin(), backend_.log.end(), "begin"), 0);
 }
