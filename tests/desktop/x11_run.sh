@@ -43,7 +43,11 @@ for _ in $(seq 1 600); do
   kill -0 "$wm" 2>/dev/null || break
   sleep 0.1
 done
-[ -n "$ready" ] || fail "openbox did not start: $(cat "$tmp/openbox.log")"
+if [ -z "$ready" ]; then
+  alive="Xvfb $xvfb running on $DISPLAY"
+  kill -0 "$xvfb" 2>/dev/null || alive="Xvfb $xvfb gone"
+  fail "openbox did not start: $(cat "$tmp/openbox.log") ($alive; its log: $(cat "$tmp/xvfb.log"))"
+fi
 
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}

@@ -339,6 +339,7 @@ void UserClick(QWidget* w, QPoint at) {
 }
 
 bool BringForwardAsUser(QWidget* window) {
+  QPoint clicked;
   if (QApplication::activeWindow() != window) {
     if (!UnderX11()) {
       window->activateWindow();
@@ -350,6 +351,7 @@ bool BringForwardAsUser(QWidget* window) {
         return false;
       }
       ClickOnScreen(p);
+      clicked = p;
     }
   }
   const bool forward = QTest::qWaitFor(
@@ -359,6 +361,17 @@ bool BringForwardAsUser(QWidget* window) {
       },
       60000);
   QApplication::processEvents();
+  if (!forward && UnderX11()) {
+    // What the desktop had then, for whoever reads the failure.
+    QProcess x;
+    x.start("xdotool", {"getmouselocation", "--shell", "getactivewindow", "getwindowname"});
+    x.waitForFinished(10000);
+    const QRect f = window->frameGeometry();
+    ADD_FAILURE() << "clicked at " << clicked.x() << "," << clicked.y() << " on a frame at " << f.x() << "," << f.y()
+                  << " " << f.width() << "x" << f.height() << "; Qt's active window: "
+                  << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none")
+                  << "; the desktop: " << x.readAllStandardOutput().simplified().toStdString();
+  }
   return forward;
 }
 
