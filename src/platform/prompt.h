@@ -6,9 +6,7 @@
 
 namespace dov {
 
-// kYesNoDefaultNo: はい and いいえ with いいえ the default button, for a question whose
-// はい loses something (Enter declines).
-enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kYesNoDefaultNo };
+enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel };
 enum class Icon { kNone, kInformation, kWarning, kError, kQuestion };
 enum class Answer { kOk, kCancel, kYes, kNo };
 
@@ -20,7 +18,7 @@ class Prompter {
 };
 
 // Shows text and returns the button pressed. Without a prompter (a program that
-// has none installed) the default answer is the default button's.
+// has none installed) the default answer is the first button.
 Answer MessageBox(const std::string& text, Buttons buttons = Buttons::kOk, Icon icon = Icon::kNone);
 
 void SetPrompter(Prompter* prompter);

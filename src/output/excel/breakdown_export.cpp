@@ -231,22 +231,20 @@ void WriteBreakdownWorkbook(ExcelSession& s, CDovView& view, const BreakdownOpti
   progress.Close();
 }
 
-bool ExportBreakdown(CDovView& view, const BreakdownOptions& o, const std::string& path) {
+void ExportBreakdown(CDovView& view, const BreakdownOptions& o, const std::string& path) {
   ExcelSession s;
   ProgressHandle progress;
   try {
     if (s.Connect()) {
       s.OpenWorkbook();
       WriteBreakdownWorkbook(s, view, o, progress);
-      s.SaveAndQuit(path, true, true);  // the export's dialog has asked about a file there
+      s.SaveAndQuit(path, true);
     }
   } catch (const COleDispatchException& e) {
     progress.Close();
     s.Abandon();
     if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
-    return false;
   }
-  return true;
 }
 
 }  // namespace dov

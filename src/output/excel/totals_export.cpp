@@ -71,15 +71,10 @@ void TotalDocExportTarget::RecalcCategory() { RecalcCurrentCategory(doc_); }
 
 void RunTotalsExcelExport(TotalsExportTarget& v) {
   CTExcelDialog dlg(v.PathName());
-  // Written while the dialog is up: a file that cannot be written leaves it open.
-  dlg.write = [&] { return WriteTotalsWorkbook(v, dlg.m_Path); };
-  dlg.DoModal();
-}
-
-bool WriteTotalsWorkbook(TotalsExportTarget& v, const std::string& path) {
+  if (dlg.DoModal() != IDOK) return;
   v.HideCaret();
   v.SaveCursor1();
-  bool written = true;
+  const std::string path = dlg.m_Path;
   ExcelSession s;
   ProgressHandle progress;
   bool waiting = false;
@@ -127,10 +122,9 @@ bool WriteTotalsWorkbook(TotalsExportTarget& v, const std::string& path) {
         while ((s.sheetRow - 2) % 74 != 1) WriteFillerRow(s);
       }
       progress.Close();
-      s.SaveAndQuit(path, false, true);  // the dialog has asked about a file there
+      s.SaveAndQuit(path, false);
     }
   } catch (const COleDispatchException& e) {
-    written = false;
     progress.Close();
     s.Abandon();
     if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
@@ -144,7 +138,6 @@ bool WriteTotalsWorkbook(TotalsExportTarget& v, const std::string& path) {
   v.RedrawRows();
   v.SetFieldCaret();
   v.ShowCaret();
-  return written;
 }
 
 }  // namespace dov
