@@ -354,8 +354,18 @@ bool BringForwardAsUser(QWidget* window) {
       clicked = p;
     }
   }
+  // A window the desktop already had active gets no focus event from the click
+  // (the keyboard did not move), so Qt's record of the active window, lost while a
+  // modal window closed, follows the desktop's.
+  auto desktopHasIt = [&] {
+    if (!UnderX11()) return false;
+    QProcess x;
+    x.start("xdotool", {"getactivewindow"});
+    return x.waitForFinished(10000) && x.readAllStandardOutput().trimmed().toULongLong() == window->winId();
+  };
   const bool forward = QTest::qWaitFor(
       [&] {
+        if (QApplication::activeWindow() != window && desktopHasIt()) QApplication::setActiveWindow(window);
         return QApplication::activeWindow() == window &&
                (!window->focusWidget() || QApplication::focusWidget() == window->focusWidget());
       },
