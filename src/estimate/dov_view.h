@@ -21,6 +21,8 @@
 namespace dov {
 
 class CDovView;
+class CTextDialog;
+class CDaikaTextDialog;
 
 class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
  public:
@@ -229,6 +231,10 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnInsatuFont();    // 32775 印刷フォント指定
   void OnTextFileOut();   // 32808 テキストファイル出力
   void OnDaikaTextOut();  // 32848 単価表テキストファイル出力
+  // The text exports' files written as their dialogs say (the grid put back
+  // after); false after the message when the file could not be written.
+  bool WriteBreakdownText(const CTextDialog& dlg);
+  bool WritePriceTableText(const CDaikaTextDialog& dlg);
   // The print commands, the print font and the text exports into the command table.
   void MapPrintCommands();
   // Page routines: each prints its part of page n, if any.

@@ -8,6 +8,7 @@ Prompter* g_prompter = nullptr;
 
 Answer MessageBox(const std::string& text, Buttons buttons, Icon icon) {
   if (g_prompter) return g_prompter->Ask(text, buttons, icon);
+  if (buttons == Buttons::kYesNoDefaultNo) return Answer::kNo;
   return buttons == Buttons::kYesNo || buttons == Buttons::kYesNoCancel ? Answer::kYes : Answer::kOk;
 }
 

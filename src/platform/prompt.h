@@ -6,7 +6,9 @@
 
 namespace dov {
 
-enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel };
+// kYesNoDefaultNo: はい and いいえ with いいえ the default button, for a question whose
+// はい loses something (Enter declines).
+enum class Buttons { kOk, kOkCancel, kYesNo, kYesNoCancel, kYesNoDefaultNo };
 enum class Icon { kNone, kInformation, kWarning, kError, kQuestion };
 enum class Answer { kOk, kCancel, kYes, kNo };
 
@@ -18,7 +20,7 @@ class Prompter {
 };
 
 // Shows text and returns the button pressed. Without a prompter (a program that
-// has none installed) the default answer is the first button.
+// has none installed) the default answer is the default button's.
 Answer MessageBox(const std::string& text, Buttons buttons = Buttons::kOk, Icon icon = Icon::kNone);
 
 void SetPrompter(Prompter* prompter);

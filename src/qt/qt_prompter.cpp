@@ -42,6 +42,7 @@ Answer QtPrompter::Ask(const std::string& text, Buttons buttons, Icon icon) {
       box.setEscapeButton(cancel);
       break;
     case Buttons::kYesNo:
+    case Buttons::kYesNoDefaultNo:
       yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
       no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
       break;
@@ -52,7 +53,7 @@ Answer QtPrompter::Ask(const std::string& text, Buttons buttons, Icon icon) {
       box.setEscapeButton(cancel);
       break;
   }
-  box.setDefaultButton(ok ? ok : yes);
+  box.setDefaultButton(ok ? ok : buttons == Buttons::kYesNoDefaultNo ? no : yes);
   box.exec();
   if (modeless && modeless->isVisible() && !QApplication::activeModalWidget()) modeless->activateWindow();
   QAbstractButton* clicked = box.clickedButton();

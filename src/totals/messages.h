@@ -34,8 +34,6 @@ inline const Message kCategoryTooLarge{"入力された数値が大きすぎま�
 
 // Text output.
 inline const Message kCannotCreate{"ファイルが作成できません。"};
-// Why the text is not written over the totals file it is made from.
-inline const Message kOwnFile{"この集計表のファイルです。"};
 inline const Message kDefaultTextName{"集計表.TXT"};
 inline const Message kRootLabel{"分類集計"};
 

@@ -4,6 +4,7 @@
 #include "platform/file_dialog.h"
 #include "platform/message.h"
 #include "platform/prompt.h"
+#include "output/export_file.h"
 #include "totals/messages.h"
 #include "totals/total_doc.h"
 #include "totals/total_text.h"
@@ -89,6 +90,10 @@ CTtextDialog::CTtextDialog(const CTotalDoc* doc) : CDialog(TtextTemplate()), doc
 void CTtextDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Text(dx, IDC_NAME, name);
   DDV_FileName(dx, name);
+}
+
+void CTtextDialog::OnOK() {
+  if (UpdateData(true) && ExportDialogOk(*this, IDC_NAME, name, write)) EndDialog(IDOK);
 }
 
 void CTtextDialog::OnShowWindow(bool /*show*/) {

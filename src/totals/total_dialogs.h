@@ -2,6 +2,7 @@
 // output's file name, and the category to move to.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/dialog.h"
@@ -31,8 +32,12 @@ class CTtextDialog : public CDialog {
   explicit CTtextDialog(const CTotalDoc* doc);
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
+  // The file checked and written (write) before the dialog ends (ExportDialogOk).
+  void OnOK() override;
 
   std::string name;  // a name the file system holds (DDV_FileName)
+  // Writes the text into name; false when the file could not be written.
+  std::function<bool()> write;
 
  private:
   const CTotalDoc* doc_;

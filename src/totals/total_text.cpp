@@ -2,7 +2,6 @@
 
 #include "estimate/dov_doc.h"
 #include "estimate/row_record.h"
-#include "output/print/print_messages.h"
 #include "platform/app.h"
 #include "platform/doctemplate.h"
 #include "platform/archive.h"
@@ -87,20 +86,6 @@ std::string DefaultTextFileName(const std::string& documentPath) {
 }
 
 bool WriteTotalText(CTotalDoc& doc, const std::string& path) {
-  // An open estimate's file is not replaced by text, as its own text export refuses it.
-  if (CWinApp* app = CWinApp::Current()) {
-    for (CDocument* open : app->DocManager().Documents()) {
-      if (dynamic_cast<CDovDoc*>(open) && SamePath(open->GetPathName(), path)) {
-        MessageBox(msg::kExportOverEstimate, Buttons::kOk);
-        return false;
-      }
-    }
-  }
-  if (!path.empty() && SamePath(path, doc.GetPathName())) {
-    MessageBox(afxmsg::FileFailure(totalmsg::kCannotCreate, path, totalmsg::kOwnFile.Text()), Buttons::kOk,
-               Icon::kWarning);
-    return false;
-  }
   if (path.empty() || !WriteFileAtomic(path, TotalTextBytes(doc))) {
     MessageBox(afxmsg::FileFailure(totalmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
     return false;

@@ -23,7 +23,8 @@ std::string TotalTextLines(const std::string& row);
 std::string DefaultTextFileName(const std::string& documentPath);
 
 // Writes the text to path (atomically); false after "ファイルが作成できません。" with
-// the file and the reason (the system's, or that it is the totals file itself).
+// the file and the system's reason. Which files it may write is the export
+// dialog's to say (ExportFileAccepted).
 bool WriteTotalText(CTotalDoc& doc, const std::string& path);
 
 }  // namespace dov

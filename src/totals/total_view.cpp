@@ -459,20 +459,24 @@ void CTotalView::OnTextFileOut() {
   CTotalDoc* doc = GetDocument();
   if (!doc) return;
   CTtextDialog dlg(doc);
-  if (dlg.DoModal() != IDOK) return;
-  HideCaret();
-  SaveCursor(1);
-  StoreRowBufferIfChanged();
-  if (Host()) Host()->BeginWaitCursor();
-  WriteTotalText(*doc, dlg.name);
-  if (Host()) Host()->EndWaitCursor();
-  RestoreCursor(1);
-  LoadRowBuffer();
-  SetFieldGeometry();
-  RedrawRows();
-  SetVScroll(rowsPerPage);
-  SetFieldCaret();
-  ShowCaret();
+  // Written while the dialog is up: a file that cannot be written leaves it open.
+  dlg.write = [&] {
+    HideCaret();
+    SaveCursor(1);
+    StoreRowBufferIfChanged();
+    if (Host()) Host()->BeginWaitCursor();
+    const bool written = WriteTotalText(*doc, dlg.name);
+    if (Host()) Host()->EndWaitCursor();
+    RestoreCursor(1);
+    LoadRowBuffer();
+    SetFieldGeometry();
+    RedrawRows();
+    SetVScroll(rowsPerPage);
+    SetFieldCaret();
+    ShowCaret();
+    return written;
+  };
+  dlg.DoModal();
 }
 
 void CTotalView::OnScreenFontSize() {

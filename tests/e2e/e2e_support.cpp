@@ -817,7 +817,8 @@ class UnseenAnswers : public dov::Prompter {
   dov::Answer Ask(const std::string&, dov::Buttons buttons, dov::Icon) override {
     switch (buttons) {
       case dov::Buttons::kOk: return dov::Answer::kOk;
-      case dov::Buttons::kYesNo: return dov::Answer::kNo;
+      case dov::Buttons::kYesNo:
+      case dov::Buttons::kYesNoDefaultNo: return dov::Answer::kNo;
       default: return dov::Answer::kCancel;
     }
   }

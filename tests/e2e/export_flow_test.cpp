@@ -2,6 +2,9 @@
 // dialog into a folder with a Japanese name, and read back: the workbooks through
 // openpyxl, the text files as CP932.
 #include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTest>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
@@ -12,6 +15,7 @@
 #include "output/excel/excel_dialogs.h"
 #include "output/excel/xlsx_reader.h"
 #include "output/print/print_dialogs.h"
+#include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/number.h"
@@ -123,7 +127,7 @@ TEST_F(ExportFlowTest, ANeverSavedEstimatesExportsProposeTheFolderOfTheDocuments
 }
 
 // The full-content text form is refused in composite mode: a file of the chosen
-// name (an earlier export) keeps what it holds.
+// name (an earlier export), which the user agreed to replace, keeps what it holds.
 TEST_F(ExportFlowTest, ARefusedFullContentTextExportLeavesTheFileAsItWas) {
   ASSERT_TRUE(Open(Path("export.DOV")));
   const std::string path = folder_ + "/内訳書.TXT";
@@ -135,6 +139,7 @@ TEST_F(ExportFlowTest, ARefusedFullContentTextExportLeavesTheFileAsItWas) {
     TypeInto(d, pids::IDC_PATH, QString::fromStdString(path));
     Click(d, pids::IDC_FULL_CONTENT);
   }));
+  answers_.Next(ClickMessage("はい", "置き換えますか"));
   answers_.Next(ClickMessage("OK", "複合単価表示では必要ありません。"));
   ASSERT_TRUE(Menu(32808));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
@@ -472,6 +477,204 @@ TEST_F(ExportFlowTest, DecliningToReplaceAWorkbookReturnsToTheFileChoice) {
   const dovtest::WorkbookFacts book = dovtest::ReadWorkbook(second);
   EXPECT_EQ(dovtest::Fact(book, "sheets"), "Sheet1|代価表");
   EXPECT_TRUE(HasText(book, "ベースライト"));
+}
+
+// The rows of a breakdown text file, each as "品名 規格" (its second and third columns).
+std::vector<std::string> BreakdownTextRows(const std::string& utf8Text) {
+  std::vector<std::string> rows;
+  size_t at = 0;
+  while (at < utf8Text.size()) {
+    size_t end = utf8Text.find("\r\n", at);
+    if (end == std::string::npos) end = utf8Text.size();
+    const std::string line = utf8Text.substr(at, end - at);
+    at = end + 2;
+    std::vector<std::string> columns;
+    for (size_t from = 0;;) {
+      const size_t tab = line.find('\t', from);
+      columns.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+      if (tab == std::string::npos) break;
+      from = tab + 1;
+    }
+    rows.push_back(columns.size() > 2 ? columns[1] + " " + columns[2] : line);
+  }
+  return rows;
+}
+
+// The long estimate's rows as its breakdown text lists them: item 1, then item 2.
+std::vector<std::string> LongEstimateRows() {
+  std::vector<std::string> rows = LongItem1Texts();
+  for (int r = 1; r <= 30; ++r) rows.push_back(LongRowText(2, r));
+  rows.push_back("小計 ");
+  return rows;
+}
+
+// Enter on the question asked: its default button answers.
+ModalHandler PressEnter(const QString& mustContain) {
+  return [mustContain](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+      ADD_FAILURE() << "expected a message box, got " << Describe(modal).toStdString();
+      return false;
+    }
+    EXPECT_TRUE(box->text().contains(mustContain)) << box->text().toStdString();
+    QTest::keyClick(box, Qt::Key_Return);
+    if (box->isVisible()) {
+      ADD_FAILURE() << "Enter left the question open";
+      box->reject();
+    }
+    return true;
+  };
+}
+
+// Every export of the estimate asks before it replaces a file that is there:
+// Enter (いいえ, the default) and いいえ keep the file's bytes and leave the dialog
+// open with the name; はい writes the export over it.
+TEST_F(ExportFlowTest, EveryExportAsksBeforeReplacingAFile) {
+  WriteBytes(Path("長い.DOV"), LongEstimateFileBytes());
+  ASSERT_TRUE(Open(Path("長い.DOV")));
+  const std::string unrelated = "unrelated bytes\r\n";
+  const struct {
+    int command, pathBox;
+    const char* name;
+  } exports[] = {
+      {32808, pids::IDC_PATH, "既存の内訳.TXT"},
+      {32848, pids::IDC_PATH, "既存の単価表.TXT"},
+      {dov::ID_EXCEL_OUTPUT, xids::kPath, "既存の内訳.xlsx"},
+      {dov::ID_PRICE_TABLE_EXCEL_OUTPUT, xids::kPath, "既存の単価表.xlsx"},
+  };
+  for (const auto& e : exports) {
+    SCOPED_TRACE(e.name);
+    const std::string path = folder_ + "/" + e.name;
+    WriteBytes(path, unrelated);
+    bool closedOnYes = false;
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          TypeInto(d, e.pathBox, QString::fromStdString(path));
+          for (ModalHandler no : {PressEnter("置き換えますか"), ClickMessage("いいえ", "置き換えますか")}) {
+            ClickAnswering(d, dov::IDOK, {no});
+            ASSERT_TRUE(d.isVisible()) << "いいえ ended the export";
+            EXPECT_EQ(TextOf(d, e.pathBox), path);
+            EXPECT_EQ(dovqttest::ReadFile(path), unrelated);
+          }
+          ClickAnswering(d, dov::IDOK,
+                         {ClickMessage("はい", QString::fromUtf8("'") + QString::fromStdString(e.name) +
+                                                   QString::fromUtf8("' という名前のファイルが既にあります。置き換えますか?"))});
+          closedOnYes = !d.isVisible();
+        },
+        false));
+    ASSERT_TRUE(Menu(e.command));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_TRUE(closedOnYes);
+    EXPECT_NE(dovqttest::ReadFile(path), unrelated);
+  }
+  // What はい wrote, read back.
+  EXPECT_EQ(BreakdownTextRows(Text(folder_ + "/既存の内訳.TXT")), LongEstimateRows());
+  EXPECT_EQ(Text(folder_ + "/既存の単価表.TXT").rfind("\t　　品　　　　　　　　　名\t", 0), 0u) << "the title line";
+  const dovtest::WorkbookFacts book = dovtest::ReadWorkbook(folder_ + "/既存の内訳.xlsx");
+  for (int r : {1, 17, 40}) EXPECT_TRUE(HasText(book, LongRowName(1, r).c_str())) << r;
+  EXPECT_TRUE(HasText(book, LongRowName(2, 30).c_str()));
+  EXPECT_FALSE(dovtest::ReadWorkbook(folder_ + "/既存の単価表.xlsx").empty());
+}
+
+// No export writes over a file a window of the program has open: another
+// estimate, the estimate it comes from, the master, the totals. Each is refused
+// with the message, its bytes stay, and the dialog is left with the name.
+TEST_F(ExportFlowTest, NoExportWritesOverAFileTheProgramHasOpen) {
+  const std::string other = Path("別の見積.DOV"), estimate = Path("export.DOV"), master = Path("ﾏｽﾀｰ.mst");
+  WriteBytes(other, LongEstimateFileBytes());
+  ASSERT_TRUE(Open(other));
+  ASSERT_TRUE(Open(master));
+  ASSERT_TRUE(Open(estimate));
+  ASSERT_TRUE(BuildTotals(estimate));
+  const std::string totals = Path("集計.TTL");
+  ASSERT_TRUE(SaveAs(totals));
+  const std::map<std::string, std::string> bytes = {{other, dovqttest::ReadFile(other)},
+                                                    {estimate, dovqttest::ReadFile(estimate)},
+                                                    {master, dovqttest::ReadFile(master)},
+                                                    {totals, dovqttest::ReadFile(totals)}};
+  ASSERT_FALSE(bytes.at(totals).empty());
+  const struct Case {
+    int command, pathBox;
+    std::string path;
+    const char* kind;
+  } fromTotals[] = {
+      {32808, dov::CTtextDialog::IDC_NAME, estimate, "内訳書"},
+      {32808, dov::CTtextDialog::IDC_NAME, other, "内訳書"},
+      {32808, dov::CTtextDialog::IDC_NAME, master, "マスター"},
+      {dov::ID_EXCEL_OUTPUT, xids::kPath, master, "マスター"},
+  }, fromEstimate[] = {
+      {32808, pids::IDC_PATH, other, "内訳書"},
+      {32808, pids::IDC_PATH, master, "マスター"},
+      {32808, pids::IDC_PATH, totals, "集計"},
+      {32848, pids::IDC_PATH, other, "内訳書"},
+      {dov::ID_EXCEL_OUTPUT, xids::kPath, master, "マスター"},
+      {dov::ID_PRICE_TABLE_EXCEL_OUTPUT, xids::kPath, totals, "集計"},
+  };
+  auto refused = [&](const Case& c) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.command));
+    const QString message = QString::fromUtf8("出力ファイル名が") + QString::fromUtf8(c.kind) +
+                            QString::fromUtf8("のファイルと同じです。別のファイル名を指定してください。\n") +
+                            QString::fromStdString(c.path);
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          TypeInto(d, c.pathBox, QString::fromStdString(c.path));
+          ClickAnswering(d, dov::IDOK, {ClickMessage("OK", message)});
+          ASSERT_TRUE(d.isVisible()) << "the refusal ended the export";
+          EXPECT_EQ(TextOf(d, c.pathBox), c.path);
+          Click(d, dov::IDCANCEL);
+        },
+        false));
+    ASSERT_TRUE(Menu(c.command));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+  };
+  for (const Case& c : fromTotals) refused(c);
+  ASSERT_TRUE(Open(estimate));  // its window made active again
+  ASSERT_EQ(ActiveDocument()->GetPathName(), dov::PathFromNative(estimate));
+  for (const Case& c : fromEstimate) refused(c);
+  for (const auto& [path, before] : bytes) EXPECT_EQ(dovqttest::ReadFile(path), before) << path;
+}
+
+// A file that cannot be written is named with the reason, and the export's dialog
+// stays with the name typed: a corrected name and OK write the export.
+TEST_F(ExportFlowTest, AFailedExportLeavesItsDialogForAnotherName) {
+  WriteBytes(Path("長い.DOV"), LongEstimateFileBytes());
+  ASSERT_TRUE(Open(Path("長い.DOV")));
+  auto failThenWrite = [&](int command, int pathBox, const std::string& full, const std::string& corrected) {
+    SCOPED_TRACE(full);
+    const QString message = QString::fromUtf8("ファイルが作成できません。\n") + QString::fromStdString(full) +
+                            QString::fromUtf8(" : ディスクの空き領域が足りません。");
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          TypeInto(d, pathBox, QString::fromStdString(full));
+          dov::SetWriteFailureAfter(0);
+          ClickAnswering(d, dov::IDOK, {ClickMessage("OK", message)});
+          dov::SetWriteFailureAfter(-1);
+          ASSERT_TRUE(d.isVisible()) << "the failure ended the export";
+          EXPECT_EQ(TextOf(d, pathBox), full);
+          TypeInto(d, pathBox, QString::fromStdString(corrected));
+          Click(d, dov::IDOK);
+        },
+        false));
+    ASSERT_TRUE(Menu(command));
+    dov::SetWriteFailureAfter(-1);
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(full)));
+  };
+  failThenWrite(32808, pids::IDC_PATH, folder_ + "/満杯.TXT", folder_ + "/内訳.TXT");
+  EXPECT_EQ(BreakdownTextRows(Text(folder_ + "/内訳.TXT")), LongEstimateRows());
+  ExpectFreshGrid("the breakdown text");
+
+  failThenWrite(dov::ID_EXCEL_OUTPUT, xids::kPath, folder_ + "/満杯.xlsx", folder_ + "/内訳.xlsx");
+  const dovtest::WorkbookFacts book = dovtest::ReadWorkbook(folder_ + "/内訳.xlsx");
+  for (int r : {1, 40}) EXPECT_TRUE(HasText(book, LongRowName(1, r).c_str())) << r;
+
+  ASSERT_TRUE(BuildTotals(Path("長い.DOV")));
+  failThenWrite(32808, dov::CTtextDialog::IDC_NAME, folder_ + "/満杯の集計.TXT", folder_ + "/集計.TXT");
+  const std::string totals = Text(folder_ + "/集計.TXT");
+  for (int r : {1, 20, 40}) EXPECT_NE(totals.find(LongRowName(1, r)), std::string::npos) << r << "\n" << totals;
 }
 
 TEST_F(ExportFlowTest, TheTotalsExcelAndTextExports) {

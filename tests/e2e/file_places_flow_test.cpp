@@ -122,14 +122,14 @@ TEST_F(FilePlacesFlowTest, ExportsRefuseTheOpenFilesUnderEverySpelling) {
   const std::string totalsBytes = dovqttest::ReadFile(totals);
   ASSERT_FALSE(totalsBytes.empty());
   ASSERT_EQ(::symlink(Path(".").c_str(), Path("フォルダーリンク").c_str()), 0);
-  const std::string ownFile = " : この集計表のファイルです。";
+  const std::string ownFile = "出力ファイル名が集計のファイルと同じです。別のファイル名を指定してください。\n";
   const struct {
     std::string path;
     std::string message;
   } totalsCases[] = {
-      {totals, "ファイルが作成できません。\n" + totals + ownFile},
-      {Path("./集計.TTL"), "ファイルが作成できません。\n" + Path("./集計.TTL") + ownFile},
-      {Path("フォルダーリンク/集計.TTL"), "ファイルが作成できません。\n" + Path("フォルダーリンク/集計.TTL") + ownFile},
+      {totals, ownFile + totals},
+      {Path("./集計.TTL"), ownFile + Path("./集計.TTL")},
+      {Path("フォルダーリンク/集計.TTL"), ownFile + Path("フォルダーリンク/集計.TTL")},
       {Path("./見積.DOV"), "出力ファイル名が内訳書のファイルと同じです。"},
       {Path("見積リンク.DOV"), "出力ファイル名が内訳書のファイルと同じです。"},
   };

@@ -119,7 +119,7 @@ TEST_F(TwoEstimatesFlowTest, EveryExportProposesTheNameOfTheEstimateItExports) {
 
   EXPECT_EQ(ExportAsProposed(32808, pids::IDC_PATH), Path("内訳書1.TXT"));
   ExpectFirstEstimatesText(dov::ToUtf8(dovqttest::ReadFile(Path("内訳書1.TXT"))), "the text export");
-  EXPECT_EQ(ExportAsProposed(32848, pids::IDC_PATH), Path("内訳書1.TXT"));
+  EXPECT_EQ(ExportAsProposed(32848, pids::IDC_PATH, {ClickMessage("はい", "置き換えますか")}), Path("内訳書1.TXT"));
   EXPECT_NE(dov::ToUtf8(dovqttest::ReadFile(Path("内訳書1.TXT"))).find("ベースライト"), std::string::npos);
 
   std::string pdf;

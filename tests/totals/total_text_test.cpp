@@ -54,12 +54,6 @@ TEST_F(TotalsTest, TextFileIsWrittenWholeAndNeverOverTheTotalsFile) {
   prompter_.Expect(dov::Answer::kOk,
                    "ファイルが作成できません。\n" + TempPath("no/such/folder/t.TXT") + " : ファイルまたはフォルダーが見つかりません。");
   EXPECT_FALSE(dov::WriteTotalText(doc, TempPath("no/such/folder/t.TXT")));
-  // Never over the totals file itself.
-  ASSERT_TRUE(doc.DoSave(TempPath("a.ttl")));
-  const std::string saved = ReadFileBytes(TempPath("a.ttl"));
-  prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + TempPath("a.ttl") + " : この集計表のファイルです。");
-  EXPECT_FALSE(dov::WriteTotalText(doc, TempPath("a.ttl")));
-  EXPECT_EQ(ReadFileBytes(TempPath("a.ttl")), saved);
 }
 
 }  // namespace

@@ -231,20 +231,22 @@ void WriteBreakdownWorkbook(ExcelSession& s, CDovView& view, const BreakdownOpti
   progress.Close();
 }
 
-void ExportBreakdown(CDovView& view, const BreakdownOptions& o, const std::string& path) {
+bool ExportBreakdown(CDovView& view, const BreakdownOptions& o, const std::string& path) {
   ExcelSession s;
   ProgressHandle progress;
   try {
     if (s.Connect()) {
       s.OpenWorkbook();
       WriteBreakdownWorkbook(s, view, o, progress);
-      s.SaveAndQuit(path, true);
+      s.SaveAndQuit(path, true, true);  // the export's dialog has asked about a file there
     }
   } catch (const COleDispatchException& e) {
     progress.Close();
     s.Abandon();
     if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
+    return false;
   }
+  return true;
 }
 
 }  // namespace dov

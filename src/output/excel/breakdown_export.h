@@ -45,7 +45,8 @@ void WriteBreakdownWorkbook(ExcelSession& s, CDovView& view, const BreakdownOpti
                             ProgressHandle& progress);
 
 // The export after its options: Excel found, the workbook written and saved as
-// path, Excel left; a failure ends in its message.
-void ExportBreakdown(CDovView& view, const BreakdownOptions& options, const std::string& path);
+// path, Excel left; a failure ends in its message. False when a call failed (the
+// workbook not written); true also when Excel was not there to start.
+bool ExportBreakdown(CDovView& view, const BreakdownOptions& options, const std::string& path);
 
 }  // namespace dov

@@ -20,59 +20,67 @@ void CDovView::OnExcelOut() {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
   ExcelDialog dlg(doc->GetPathName());
-  if (dlg.DoModal() != IDOK) return;
-  HideCaret();
-  SaveCursor10();
-  bool waiting = false;
-  if (doc->recalcNeeded == 1) {
-    if (Host()) Host()->BeginWaitCursor();
-    waiting = true;
-  }
-  StoreRowBuffer();
-  StoreItemRows();
-  RecalcForOutput(*this, false);
-  BreakdownOptions options;
-  options.twoLineSpacing = dlg.m_TwoLine != 0;
-  options.remark1 = dlg.m_Remark1 != 0;
-  options.labourAsPersons = dlg.m_LabourPersons != 0;
-  options.withCover = dlg.m_Cover != 0;
-  options.orientation = dlg.m_Orientation == 1 ? 1 : 0;
-  ExportBreakdown(*this, options, dlg.m_Path);
-  PutBackAfterOutput(waiting);
+  // Written while the dialog is up: a file that cannot be written leaves it open.
+  dlg.write = [&] {
+    HideCaret();
+    SaveCursor10();
+    bool waiting = false;
+    if (doc->recalcNeeded == 1) {
+      if (Host()) Host()->BeginWaitCursor();
+      waiting = true;
+    }
+    StoreRowBuffer();
+    StoreItemRows();
+    RecalcForOutput(*this, false);
+    BreakdownOptions options;
+    options.twoLineSpacing = dlg.m_TwoLine != 0;
+    options.remark1 = dlg.m_Remark1 != 0;
+    options.labourAsPersons = dlg.m_LabourPersons != 0;
+    options.withCover = dlg.m_Cover != 0;
+    options.orientation = dlg.m_Orientation == 1 ? 1 : 0;
+    const bool written = ExportBreakdown(*this, options, dlg.m_Path);
+    PutBackAfterOutput(waiting);
+    return written;
+  };
+  dlg.DoModal();
 }
 
 void CDovView::OnDaikaExcelOut() {
   CDovDoc* doc = GetDocument();
   if (!doc) return;
   CDaikaExcelDialog dlg(doc->GetPathName());
-  if (dlg.DoModal() != IDOK) return;
-  HideCaret();
-  SaveCursor10();
-  const std::string path = dlg.m_Path;
-  ExcelSession s;
-  s.sheetRow = 2;
-  ProgressHandle progress;
-  bool waiting = false;
-  try {
-    if (s.Connect()) {
-      progress = ShowProgressWindow();
-      s.OpenWorkbook();
-      BeginUnitPriceSheet(s);
-      if (Host()) Host()->BeginWaitCursor();
-      waiting = true;
-      StoreRowBuffer();
-      StoreItemRows();
-      RecalcForOutput(*this, false);
-      WriteUnitPriceSheet(s, *this, CompositeTableKeys, progress);
-      s.SaveAndQuit(path, false, dlg.m_ReplaceConfirmed);
+  // Written while the dialog is up: a file that cannot be written leaves it open.
+  dlg.write = [&] {
+    HideCaret();
+    SaveCursor10();
+    ExcelSession s;
+    s.sheetRow = 2;
+    ProgressHandle progress;
+    bool waiting = false, written = true;
+    try {
+      if (s.Connect()) {
+        progress = ShowProgressWindow();
+        s.OpenWorkbook();
+        BeginUnitPriceSheet(s);
+        if (Host()) Host()->BeginWaitCursor();
+        waiting = true;
+        StoreRowBuffer();
+        StoreItemRows();
+        RecalcForOutput(*this, false);
+        WriteUnitPriceSheet(s, *this, CompositeTableKeys, progress);
+        s.SaveAndQuit(dlg.m_Path, false, true);  // the dialog has asked about a file there
+      }
+    } catch (const COleDispatchException& e) {
+      written = false;
+      s.Abandon();
+      progress.Close();
+      if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
     }
-  } catch (const COleDispatchException& e) {
-    s.Abandon();
     progress.Close();
-    if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
-  }
-  progress.Close();
-  PutBackAfterOutput(waiting);
+    PutBackAfterOutput(waiting);
+    return written;
+  };
+  dlg.DoModal();
 }
 
 }  // namespace dov

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "output/excel/excel_messages.h"
+#include "output/export_file.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
 #include "platform/paths.h"
@@ -172,7 +173,8 @@ void CWorkbook::SaveAs(const COleVariant& Filename, const COleVariant&, const CO
   if (!path.empty() && o.app->displayAlerts) {
     std::error_code ec;
     if (std::filesystem::exists(NativePath(path), ec) &&
-        MessageBox(FormatMessage(excelmsg::kReplaceFile, {std::string(FileNameOf(path))}), Buttons::kYesNo, Icon::kWarning) !=
+        MessageBox(FormatMessage(exportmsg::kReplaceFile, {std::string(FileNameOf(path))}), Buttons::kYesNoDefaultNo,
+                   Icon::kWarning) !=
             Answer::kYes)
       throw COleDispatchException(DISP_E_EXCEPTION, std::string());
   }

@@ -1,8 +1,7 @@
 #include "output/excel/excel_dialogs.h"
 
-#include <filesystem>
-
 #include "output/excel/excel_messages.h"
+#include "output/export_file.h"
 #include "platform/archive.h"
 #include "platform/dialog_layout.h"
 #include "platform/cp932.h"
@@ -63,11 +62,6 @@ const DialogTemplate& TotalsTemplate() {
   return t;
 }
 
-bool WorkbookFileExists(const std::string& path) {
-  std::error_code ec;
-  return !path.empty() && std::filesystem::is_regular_file(NativePath(path), ec);
-}
-
 void ExchangePath(CDataExchange& dx, std::string& path) {
   DDX_Text(dx, kPath, path);
   DDV_FileName(dx, path);
@@ -121,11 +115,15 @@ void BrowseWorkbookPath(CDialog& dlg, std::string& path, std::string* confirmed)
   if (!RunFileDialog(spec, chosen)) return;
   path = chosen;
   dlg.SetDlgItemText(kPath, path);
-  if (confirmed) *confirmed = WorkbookFileExists(path) ? path : std::string();
+  *confirmed = path;
+}
+
+void WorkbookDialog::OnOK() {
+  if (UpdateData(true) && ExportDialogOk(*this, kPath, m_Path, write, confirmedPath_)) EndDialog(IDOK);
 }
 
 ExcelDialog::ExcelDialog(std::string documentPath)
-    : CDialog(BreakdownTemplate()), documentPath_(std::move(documentPath)) {
+    : WorkbookDialog(BreakdownTemplate()), documentPath_(std::move(documentPath)) {
   OnNotify(kBrowse, Notify::kClicked, &ExcelDialog::OnBrowse);
   OnNotify(kTwoLine, Notify::kClicked, &ExcelDialog::OnTwoLineCheck);
   OnNotify(kLabourPersons, Notify::kClicked, &ExcelDialog::OnRoumuCheck);
@@ -148,7 +146,7 @@ void ExcelDialog::OnShowWindow(bool show) {
 }
 
 CDaikaExcelDialog::CDaikaExcelDialog(std::string documentPath)
-    : CDialog(UnitPriceTemplate()), documentPath_(std::move(documentPath)) {
+    : WorkbookDialog(UnitPriceTemplate()), documentPath_(std::move(documentPath)) {
   OnNotify(kBrowse, Notify::kClicked, &CDaikaExcelDialog::OnBrowse);
 }
 
@@ -157,25 +155,14 @@ void CDaikaExcelDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Check(dx, kDaikaTwoLine, m_TwoLine);
 }
 
-void CDaikaExcelDialog::OnOK() {
-  if (!UpdateData(true)) return;
-  m_ReplaceConfirmed = WorkbookFileExists(m_Path);
-  if (m_ReplaceConfirmed && m_Path != confirmedPath_ &&
-      MessageBox(FormatMessage(excelmsg::kReplaceFile, {std::string(FileNameOf(m_Path))}), Buttons::kYesNo,
-                 Icon::kWarning) != Answer::kYes) {
-    GotoDlgCtrl(kPath);
-    return;
-  }
-  EndDialog(IDOK);
-}
-
 void CDaikaExcelDialog::OnShowWindow(bool show) {
   if (!show) return;
   m_Path = ProposedWorkbookPath(documentPath_, "DOV", std::string());
   UpdateData(false);
 }
 
-CTExcelDialog::CTExcelDialog(std::string documentPath) : CDialog(TotalsTemplate()), documentPath_(std::move(documentPath)) {
+CTExcelDialog::CTExcelDialog(std::string documentPath)
+    : WorkbookDialog(TotalsTemplate()), documentPath_(std::move(documentPath)) {
   OnNotify(kBrowse, Notify::kClicked, &CTExcelDialog::OnBrowse);
 }
 

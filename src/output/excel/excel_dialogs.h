@@ -2,6 +2,7 @@
 // Each export constructs a new one, so every export starts from the defaults.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/dialog.h"
@@ -28,23 +29,38 @@ std::string ProposedWorkbookPath(const std::string& documentPath, const std::str
 
 // 参照: the save-as dialog for a workbook; on OK the path field and edit take the
 // choice. The save-as dialog asks before an existing file is chosen: *confirmed
-// (when given) then holds the path the user agreed to replace.
-void BrowseWorkbookPath(CDialog& dlg, std::string& path, std::string* confirmed = nullptr);
+// then holds the path the user agreed to replace, which OK does not ask about again.
+void BrowseWorkbookPath(CDialog& dlg, std::string& path, std::string* confirmed);
+
+// What the three dialogs share: OK checks the file and writes the workbook while
+// the dialog is up (ExportDialogOk), so that a file refused, declined or that
+// cannot be written leaves the dialog open with its name.
+class WorkbookDialog : public CDialog {
+ public:
+  using CDialog::CDialog;
+  void OnOK() override;
+  void OnBrowse() { BrowseWorkbookPath(*this, m_Path, &confirmedPath_); }
+
+  std::string m_Path;
+  // Writes the workbook as the members say; false when the file could not be written.
+  std::function<bool()> write;
+
+ private:
+  std::string confirmedPath_;
+};
 
 // 内訳書EXCEL出力 (resource 209).
-class ExcelDialog : public CDialog {
+class ExcelDialog : public WorkbookDialog {
  public:
   // documentPath: the path of the estimate the export writes.
   explicit ExcelDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
-  void OnBrowse() { BrowseWorkbookPath(*this, m_Path); }
   void OnTwoLineCheck() { m_TwoLine = IsDlgButtonChecked(excel_ids::kTwoLine); }
   void OnRoumuCheck() { m_LabourPersons = IsDlgButtonChecked(excel_ids::kLabourPersons); }
   void OnHyousiCheck() { m_Cover = IsDlgButtonChecked(excel_ids::kCover); }
 
   int m_TwoLine = 0;
-  std::string m_Path;
   int m_Remark1 = 1;
   int m_LabourPersons = 0;
   int m_Cover = 0;
@@ -55,37 +71,26 @@ class ExcelDialog : public CDialog {
 };
 
 // 単価表EXCEL出力 (resource 210).
-class CDaikaExcelDialog : public CDialog {
+class CDaikaExcelDialog : public WorkbookDialog {
  public:
   // documentPath: the path of the estimate the export writes.
   explicit CDaikaExcelDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
-  // A path that names an existing file is asked about: いいえ keeps the dialog
-  // open for another name.
-  void OnOK() override;
-  void OnBrowse() { BrowseWorkbookPath(*this, m_Path, &confirmedPath_); }
 
-  std::string m_Path;
   int m_TwoLine = 0;
-  // The user agreed to replace the file m_Path names.
-  bool m_ReplaceConfirmed = false;
 
  private:
   std::string documentPath_;
-  std::string confirmedPath_;
 };
 
 // 集計表EXCEL出力 (resource 211).
-class CTExcelDialog : public CDialog {
+class CTExcelDialog : public WorkbookDialog {
  public:
   // documentPath: the path of the totals document the export writes.
   explicit CTExcelDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
-  void OnBrowse() { BrowseWorkbookPath(*this, m_Path); }
-
-  std::string m_Path;
 
  private:
   std::string documentPath_;

@@ -9,8 +9,6 @@ inline const Message kNotInstalled{"Excel not installed or version not compatibl
 inline const Message kCannotAttach{"can't AttachDispatch Excel Application!!"};
 // A workbook that cannot be written where the user chose (with the file and why).
 inline const Message kCannotSave{"ファイルが作成できません。"};
-// Saving over a file that exists.
-inline const Message kReplaceFile{"この場所に '%1' という名前のファイルが既にあります。置き換えますか?"};
 // A call the workbook refused (a bad address or sheet name).
 inline const Message kCallFailed{"EXCELへの指示が実行できませんでした。"};
 

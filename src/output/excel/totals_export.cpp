@@ -71,10 +71,15 @@ void TotalDocExportTarget::RecalcCategory() { RecalcCurrentCategory(doc_); }
 
 void RunTotalsExcelExport(TotalsExportTarget& v) {
   CTExcelDialog dlg(v.PathName());
-  if (dlg.DoModal() != IDOK) return;
+  // Written while the dialog is up: a file that cannot be written leaves it open.
+  dlg.write = [&] { return WriteTotalsWorkbook(v, dlg.m_Path); };
+  dlg.DoModal();
+}
+
+bool WriteTotalsWorkbook(TotalsExportTarget& v, const std::string& path) {
   v.HideCaret();
   v.SaveCursor1();
-  const std::string path = dlg.m_Path;
+  bool written = true;
   ExcelSession s;
   ProgressHandle progress;
   bool waiting = false;
@@ -122,9 +127,10 @@ void RunTotalsExcelExport(TotalsExportTarget& v) {
         while ((s.sheetRow - 2) % 74 != 1) WriteFillerRow(s);
       }
       progress.Close();
-      s.SaveAndQuit(path, false);
+      s.SaveAndQuit(path, false, true);  // the dialog has asked about a file there
     }
   } catch (const COleDispatchException& e) {
+    written = false;
     progress.Close();
     s.Abandon();
     if (!e.m_strDescription.empty()) MessageBox(e.m_strDescription, Buttons::kOk);
@@ -138,6 +144,7 @@ void RunTotalsExcelExport(TotalsExportTarget& v) {
   v.RedrawRows();
   v.SetFieldCaret();
   v.ShowCaret();
+  return written;
 }
 
 }  // namespace dov

@@ -61,7 +61,11 @@ class TotalDocExportTarget : public TotalsExportTarget {
   CTotalDoc& doc_;
 };
 
-// CTotalView::OnExcelOut: dialog, workbook, save, the view put back.
+// CTotalView::OnExcelOut: the dialog, which writes the workbook on OK
+// (WriteTotalsWorkbook).
 void RunTotalsExcelExport(TotalsExportTarget& view);
+// The workbook written as path and saved, the view put back; false after the
+// message when a call failed (the workbook not written).
+bool WriteTotalsWorkbook(TotalsExportTarget& view, const std::string& path);
 
 }  // namespace dov

@@ -1,10 +1,7 @@
 // The two text exports of the estimate grid: the breakdown (テキストファイル出力)
 // and the unit-price tables (単価表テキストファイル出力). Both write CP932 lines of
 // TAB-separated columns ended by CR LF, built whole and saved atomically.
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "estimate/dov_view.h"
 #include "estimate/row_record.h"
@@ -38,26 +35,6 @@ std::string Join(std::initializer_list<std::string> columns) {
     first = false;
   }
   return line;
-}
-
-// Why a path cannot take the export, checked before the export runs: 0 when it
-// can, else the system's error for it (a folder, a folder on the way missing, a
-// name too long) or kIsEstimate for the open estimate's own file. An empty path
-// fails as ENOENT (it names no file).
-constexpr int kIsEstimate = -1;
-int CheckOutputPath(const std::string& path, const CDovDoc* doc) {
-  if (path.empty()) return ENOENT;
-  const std::string native = NativePath(path);
-  struct stat st {};
-  if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
-  const size_t slash = native.find_last_of('/');
-  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
-  if (::stat(parent.c_str(), &st) != 0) return errno;
-  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
-  for (const CDovDoc* d : {doc, static_cast<const CDovDoc*>(estimateGlobals.CurrentDovDoc)}) {
-    if (d && SamePath(d->GetPathName(), path)) return kIsEstimate;
-  }
-  return 0;
 }
 
 // A worked calculation of the full-content line: factor x [(1+ソノタ1)x] quantity = result.
@@ -212,18 +189,12 @@ void EndExport(CDovView& v) {
   v.SetFieldCaret();
 }
 
-// The export written, then the grid back where it stood before it.
-void FinishExport(CDovView& v, const std::string& path, const std::string& text) {
-  SaveExport(path, text);
+// The export written, then the grid back where it stood before it; false when
+// the file could not be written.
+bool FinishExport(CDovView& v, const std::string& path, const std::string& text) {
+  const bool written = SaveExport(path, text);
   EndExport(v);
-}
-
-bool PathUsable(const std::string& path, const CDovDoc* doc) {
-  const int fault = CheckOutputPath(path, doc);
-  if (fault == 0) return true;
-  MessageBox(fault == kIsEstimate ? msg::kExportOverEstimate.Text() : afxmsg::FileFailure(msg::kCannotCreateFile, path, fault),
-             Buttons::kOk);
-  return false;
+  return written;
 }
 
 }  // namespace
@@ -234,13 +205,19 @@ void CDovView::OnTextFileOut() {
   CDovDoc* d = GetDocument();
   if (!d) return;
   CTextDialog dlg(d->GetPathName());
-  if (dlg.DoModal() != IDOK) return;
-  HideCaret();
-  SaveCursor1();
-  if (!PathUsable(dlg.path, d)) {
+  // Written while the dialog is up: a file that cannot be written leaves it open.
+  dlg.write = [&] {
+    HideCaret();
+    SaveCursor1();
+    const bool written = WriteBreakdownText(dlg);
     ShowCaret();
-    return;
-  }
+    return written;
+  };
+  dlg.DoModal();
+}
+
+bool CDovView::WriteBreakdownText(const CTextDialog& dlg) {
+  CDovDoc* d = GetDocument();
   BeginExport(*this);
   const std::string lineEnd = dlg.doubleSpacing ? "\r\n\r\n" : "\r\n";
   std::string out;
@@ -254,15 +231,13 @@ void CDovView::OnTextFileOut() {
     // Refused before anything is written: a file of that name keeps what it holds.
     MessageBox(msg::kFullContentInComposite.Text(), Buttons::kOk);
     EndExport(*this);
-    ShowCaret();
-    return;
+    return true;
   } else {
     if (d->MarumeDigits != 0) MessageBox(msg::kSetMarumeZero.Text(), Buttons::kOk);
     out += FullContentTitle() + lineEnd;
     EachItemRow(*this, *d, [&] { out += FullContentLine(rowBuffer) + lineEnd; });
   }
-  FinishExport(*this, dlg.path, out);
-  ShowCaret();
+  return FinishExport(*this, dlg.path, out);
 }
 
 // ---------------------------------------------------------------- unit-price tables
@@ -272,17 +247,19 @@ void CDovView::OnDaikaTextOut() {
   if (!d) return;
   HideCaret();
   CDaikaTextDialog dlg(d->GetPathName());
-  if (dlg.DoModal() != IDOK) {
+  dlg.write = [&] {
+    HideCaret();
+    SaveCursor1();
+    const bool written = WritePriceTableText(dlg);
     ShowCaret();
-    return;
-  }
-  HideCaret();
-  SaveCursor1();
-  if (!PathUsable(dlg.path, d)) {
-    RestoreCursor1();
-    ShowCaret();
-    return;
-  }
+    return written;
+  };
+  dlg.DoModal();
+  ShowCaret();
+}
+
+bool CDovView::WritePriceTableText(const CDaikaTextDialog& dlg) {
+  CDovDoc* d = GetDocument();
   BeginExport(*this);
   std::string out = PriceTableTitle() + (dlg.twoLines ? "\r\n\r\n" : "\r\n");
   std::vector<std::string> labour;
@@ -301,8 +278,7 @@ void CDovView::OnDaikaTextOut() {
     if (!SelectForSheet(!compositeMode)) return;
     out += PriceTableText(rowBuffer, labour, d->CompositeRounding, compositeMode, dlg.twoLines != 0);
   });
-  FinishExport(*this, dlg.path, out);
-  ShowCaret();
+  return FinishExport(*this, dlg.path, out);
 }
 
 }  // namespace dov

@@ -1,6 +1,7 @@
 #include "output/print/print_dialogs.h"
 
 #include "estimate/dov_doc.h"
+#include "output/export_file.h"
 #include "platform/cp932.h"
 #include "platform/dialog_layout.h"
 #include "platform/message.h"
@@ -135,6 +136,10 @@ void CTextDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Check(dx, IDC_FULL_CONTENT, fullContent);
 }
 
+void CTextDialog::OnOK() {
+  if (UpdateData(true) && ExportDialogOk(*this, IDC_PATH, path, write)) EndDialog(IDOK);
+}
+
 void CTextDialog::OnShowWindow(bool show) {
   if (!show) return;
   path = documentPath.empty() ? DocumentsFolder() + Cp("内訳書.TXT") : ReplaceDovWithTxt(documentPath);
@@ -148,6 +153,10 @@ void CDaikaTextDialog::DoDataExchange(CDataExchange& dx) {
   DDX_Text(dx, IDC_PATH, path);
   DDV_FileName(dx, path);
   DDX_Check(dx, IDC_DAIKA_DOUBLE, twoLines);
+}
+
+void CDaikaTextDialog::OnOK() {
+  if (UpdateData(true) && ExportDialogOk(*this, IDC_PATH, path, write)) EndDialog(IDOK);
 }
 
 void CDaikaTextDialog::OnShowWindow(bool show) {

@@ -3,6 +3,7 @@
 // export (単価表テキストファイル出力).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/dialog.h"
@@ -63,6 +64,8 @@ class CTextDialog : public CDialog {
   // The proposed path: the estimate's with "DOV" made "TXT", or 内訳書.TXT in the
   // program's folder for an estimate never saved.
   void OnShowWindow(bool show) override;
+  // The file checked and written (write) before the dialog ends (ExportDialogOk).
+  void OnOK() override;
 
   std::string path;
   int doubleSpacing = 0;
@@ -70,6 +73,8 @@ class CTextDialog : public CDialog {
   int labourAsPersons = 0;
   int fullContent = 0;
   std::string documentPath;
+  // Writes the export as the members say; false when the file could not be written.
+  std::function<bool()> write;
 };
 
 // 単価表テキストファイル出力.
@@ -79,10 +84,12 @@ class CDaikaTextDialog : public CDialog {
   explicit CDaikaTextDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;
+  void OnOK() override;
 
   std::string path;
   int twoLines = 0;
   std::string documentPath;
+  std::function<bool()> write;
 };
 
 }  // namespace dov

@@ -10,7 +10,5 @@ inline const Message kPrintFontAdvice{
 inline const Message kCannotCreateFile{"ファイルが作成できません。"};
 inline const Message kFullContentInComposite{"複合単価表示では必要ありません。"};
 inline const Message kSetMarumeZero{"雑材計算で、合計を丸めないよう桁丸めを０に設定してください。"};
-// An export aimed at the open estimate's own file.
-inline const Message kExportOverEstimate{"出力ファイル名が内訳書のファイルと同じです。別のファイル名を指定してください。"};
 
 }  // namespace dov::msg

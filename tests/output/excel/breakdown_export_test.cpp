@@ -18,10 +18,10 @@ using namespace dov::excel_ids;
 class BreakdownExportTest : public ExcelViewTest {
  protected:
   // The options dialog answered with the output path and the boxes to tick.
-  void Options(const std::string& path, std::initializer_list<int> clicks = {}) {
+  DialogScript& Options(const std::string& path, std::initializer_list<int> clicks = {}) {
     DialogScript& d = dialogs_.Expect(209).SetText(kPath, path);
     for (int id : clicks) d.Click(id);
-    d.Ok();
+    return d.Ok();
   }
   std::string LabourRow() {
     return Row({{5, J("電工労務費")}, {7, "3.5"}, {9, "3.5"}, {11, J("人")}, {12, "AB"}, {13, "18000"},
@@ -253,11 +253,12 @@ TEST_F(BreakdownExportTest, ExcelMissingOrFailingIsReportedAndTheViewPutBack) {
   EXPECT_TRUE(host_->caret().shown);
   EXPECT_EQ(doc_->currentItem, 1);
 
-  // A save that fails: its message, no progress window left, the view back.
+  // A file that cannot be made there: its message, the dialog left open for
+  // another name, the view as it was.
   excel::SetAvailability(excel::Availability::kInstalled);
   doc_->currentItem = 2;
   doc_->LoadItemRows();
-  Options(TempPath("missing/folder/x.xlsx"));
+  Options(TempPath("missing/folder/x.xlsx")).Cancel();
   prompter_.Expect(Answer::kOk,
                    "ファイルが作成できません。\n" + TempPath("missing/folder/x.xlsx") + " : ファイルまたはフォルダーが見つかりません。");
   Run(32893);
@@ -320,7 +321,7 @@ TEST_F(BreakdownExportTest, AnExistingWorkbookIsReplacedOnlyWhenTheUserAgrees) {
   SetItems({{Row({{5, J("一")}})}});
   const std::string path = TempPath("old.xlsx");
   WriteFileBytes(path, "old");
-  Options(path);
+  Options(path).ExpectText(kPath, path).Cancel();  // いいえ leaves the dialog with the name
   prompter_.Expect(Answer::kNo, "old.xlsx' という名前のファイルが既にあります。");
   Run(32893);
   EXPECT_EQ(ReadFileBytes(path), "old");

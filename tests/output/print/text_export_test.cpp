@@ -1,6 +1,8 @@
 // The breakdown and unit-price table text exports, byte for byte.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "output/print/print_dialogs.h"
 #include "output/print/print_fixture.h"
 #include "platform/file_dialog.h"
@@ -34,11 +36,16 @@ class TextExportTest : public PrintTest {
     PrintTest::SetUp();
     out_ = TempPath("out.txt");
   }
+  // はい to replacing the file of an export before, when there is one.
+  void ReplaceEarlier() {
+    if (std::filesystem::exists(out_)) prompter_.Expect(dov::Answer::kYes, "out.txt' という名前のファイルが既にあります。置き換えますか?");
+  }
   // Runs テキストファイル出力 with the dialog's boxes; the file's bytes.
   std::string Export(std::initializer_list<int> clicks = {}) {
     DialogScript& s = dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, out_);
     for (int id : clicks) s.Click(id);
     s.Ok();
+    ReplaceEarlier();
     view_->OnCommand(32808);
     return ReadFileBytes(out_);
   }
@@ -124,6 +131,7 @@ TEST_F(TextExportTest, FullContentIsRefusedInCompositeMode) {
   AddRows(1, 2);
   WriteFileBytes(out_, "old");
   dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, out_).Click(IDC_FULL_CONTENT).Ok();
+  ReplaceEarlier();
   prompter_.Expect(dov::Answer::kOk, "複合単価表示では必要ありません。");
   view_->OnCommand(32808);
   EXPECT_EQ(ReadFileBytes(out_), "old") << "nothing is written";
@@ -136,23 +144,24 @@ TEST_F(TextExportTest, ProposedPathsAndUnusablePaths) {
   // A never-saved estimate proposes 内訳書.TXT in the user's folder.
   dialogs_.Expect(IDD_TEXT).ExpectText(IDC_PATH, dov::DocumentsFolder() + "内訳書.TXT").Cancel();
   view_->OnCommand(32808);
-  // An empty path and the estimate's own file are refused; nothing is written.
-  dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, "").Ok();
+  // An empty path is refused; nothing is written, and the dialog stays for another name.
+  dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, "").Ok().Cancel();
   prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。");
   view_->OnCommand(32808);
   EXPECT_EQ(prompter_.LastShown(), "ファイルが作成できません。") << "no file to name";
   // A folder on the way missing, and a folder: named with the reason.
-  dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, TempPath("none/x.TXT")).Ok();
+  dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, TempPath("none/x.TXT")).Ok().Cancel();
   prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + TempPath("none/x.TXT") + " : ファイルまたはフォルダーが見つかりません。");
   view_->OnCommand(32808);
-  dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, TempPath("")).Ok();
+  dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, TempPath("")).Ok().Cancel();
   prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + TempPath("") + " : フォルダーです。");
   view_->OnCommand(32808);
+  // A file that is there is asked about: いいえ keeps it and the dialog with its name.
   const std::string estimate = TempPath("a.dov");
   WriteFileBytes(estimate, "estimate");
   doc_->SetPathName(estimate);
-  dialogs_.Expect(IDD_TEXT).ExpectText(IDC_PATH, estimate).Ok();
-  prompter_.Expect(dov::Answer::kOk, "内訳書のファイルと同じ");
+  dialogs_.Expect(IDD_TEXT).ExpectText(IDC_PATH, estimate).Ok().ExpectText(IDC_PATH, estimate).Cancel();
+  prompter_.Expect(dov::Answer::kNo, "置き換えますか");
   view_->OnCommand(32808);
   EXPECT_EQ(ReadFileBytes(estimate), "estimate");
   EXPECT_TRUE(host_->caret().shown);
@@ -162,7 +171,8 @@ TEST_F(TextExportTest, AFailedWriteKeepsTheOldFile) {
   AddBreakdownRows();
   WriteFileBytes(out_, "old");
   dov::SetWriteFailureAfter(10);
-  dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, out_).Ok();
+  dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, out_).Ok().Cancel();
+  ReplaceEarlier();
   prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + out_ + " : ディスクの空き領域が足りません。");
   view_->OnCommand(32808);
   EXPECT_EQ(ReadFileBytes(out_), "old");
@@ -177,6 +187,7 @@ class PriceTableExportTest : public TextExportTest {
     DialogScript& s = dialogs_.Expect(IDD_DAIKA_TEXT).SetText(IDC_PATH, out_);
     if (twoLines) s.Click(IDC_DAIKA_DOUBLE);
     s.Ok();
+    ReplaceEarlier();
     view_->OnCommand(32848);
     return ReadFileBytes(out_);
   }

@@ -1,0 +1,68 @@
+#include "output/export_file.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/app.h"
+#include "platform/cp932.h"
+#include "platform/dialog.h"
+#include "platform/doctemplate.h"
+#include "platform/document.h"
+#include "platform/framework_messages.h"
+#include "platform/paths.h"
+#include "platform/prompt.h"
+
+namespace dov {
+
+namespace {
+
+// The open document whose file path is, under whatever spelling (SamePath
+// compares the files themselves when both exist); null when there is none.
+const CDocument* OpenDocumentOf(const std::string& path) {
+  CWinApp* app = CWinApp::Current();
+  if (!app) return nullptr;
+  for (const CDocument* d : app->DocManager().Documents())
+    if (SamePath(d->GetPathName(), path)) return d;
+  return nullptr;
+}
+
+// Why no file can be made at path (an errno value), 0 when one can.
+int CreateFault(const std::string& path) {
+  if (path.empty()) return ENOENT;
+  const std::string native = NativePath(path);
+  struct stat st {};
+  if (::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+  const size_t slash = native.find_last_of('/');
+  const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : native.substr(0, slash);
+  if (::stat(parent.c_str(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+}  // namespace
+
+bool ExportFileAccepted(const std::string& path, const std::string& confirmed) {
+  if (const CDocument* open = OpenDocumentOf(path)) {
+    const CDocTemplate* t = open->GetDocTemplate();
+    const std::string kind = t ? t->GetDocString(CDocTemplate::docName) : std::string();
+    MessageBox(FormatMessage(exportmsg::kOpenFile, {kind}) + "\n" + path, Buttons::kOk, Icon::kWarning);
+    return false;
+  }
+  if (const int fault = CreateFault(path)) {
+    MessageBox(afxmsg::FileFailure(exportmsg::kCannotCreate, path, fault), Buttons::kOk, Icon::kWarning);
+    return false;
+  }
+  struct stat st {};
+  if (::stat(NativePath(path).c_str(), &st) != 0 || path == confirmed) return true;
+  return MessageBox(FormatMessage(exportmsg::kReplaceFile, {std::string(FileNameOf(path))}), Buttons::kYesNoDefaultNo,
+                    Icon::kWarning) == Answer::kYes;
+}
+
+bool ExportDialogOk(CDialog& dlg, int pathId, const std::string& path, const std::function<bool()>& write,
+                    const std::string& confirmed) {
+  if (ExportFileAccepted(path, confirmed) && (!write || write())) return true;
+  dlg.GotoDlgCtrl(pathId);
+  return false;
+}
+
+}  // namespace dov
