@@ -14,9 +14,11 @@ dov::Answer ScriptedPrompter::Ask(const std::string& text, dov::Buttons buttons,
   shown_.push_back(utf8);
   if (queue_.empty()) {
     if (!allowUnexpected_) ADD_FAILURE() << "unexpected message box: " << utf8;
-    if (buttons == dov::Buttons::kYesNoDefaultNo) return dov::Answer::kNo;
-    return buttons == dov::Buttons::kYesNo || buttons == dov::Buttons::kYesNoCancel ? dov::Answer::kYes
-                                                                                   : dov::Answer::kOk;
+    // An unscripted question takes its first answer, whichever button is the default.
+    return buttons == dov::Buttons::kYesNo || buttons == dov::Buttons::kYesNoCancel ||
+                   buttons == dov::Buttons::kYesNoDefaultNo
+               ? dov::Answer::kYes
+               : dov::Answer::kOk;
   }
   Entry e = queue_.front();
   queue_.pop_front();
