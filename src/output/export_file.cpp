@@ -60,6 +60,14 @@ bool ExportFileAccepted(const std::string& path, const std::string& confirmed) {
 
 bool ExportDialogOk(CDialog& dlg, int pathId, const std::string& path, const std::function<bool()>& write,
                     const std::string& confirmed) {
+  // The dialog is still up while the export runs, and the progress window lets
+  // events through: an OK pressed meanwhile must not start a second export.
+  static bool writing = false;
+  if (writing) return false;
+  struct Writing {
+    Writing() { writing = true; }
+    ~Writing() { writing = false; }
+  } during;
   if (ExportFileAccepted(path, confirmed) && (!write || write())) return true;
   dlg.GotoDlgCtrl(pathId);
   return false;

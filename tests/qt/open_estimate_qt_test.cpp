@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QSplitter>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
@@ -151,8 +152,17 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
           factor->EndDialog(dov::ban_ids::kSend);
           return;
         }
+        if (t == answering_) return;  // its OK is under way
         if (fillNext_) std::exchange(fillNext_, nullptr)(*t);
-        static_cast<QDialog*>(t)->accept();  // the dialog's OK
+        // The dialog's OK, pressed from the event loop rather than from this slot:
+        // an export writes while its dialog is up, and a dialog that opens then (a
+        // row's detail asked for by its recalculation) needs this timer again.
+        answering_ = t;
+        QPointer<QDialog> dialog(t);
+        QTimer::singleShot(0, t, [this, dialog] {
+          if (dialog && dialog->isVisible()) dialog->accept();
+          answering_ = nullptr;
+        });
       } else if (auto* d = qobject_cast<QDialog*>(w)) {
         d->reject();
       }
@@ -165,6 +175,7 @@ class OpenEstimateQtTest : public dovqttest::QtProgramTest, public ::testing::Wi
   std::unique_ptr<QTimer> answerer_;
   // What the next template dialog is filled with before its OK.
   std::function<void(dov::qt::TemplateDialog&)> fillNext_;
+  QPointer<QWidget> answering_;  // the dialog whose OK has been sent
   dov::qt::MainWindow* window_ = nullptr;
 };
 
