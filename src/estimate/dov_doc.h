@@ -312,6 +312,7 @@ class CDovDoc : public CDocument {
   bool limitReported_ = false;
   bool openCancelled_ = false;  // the user declined converting an older layout
   bool openFailed_ = false;     // no backup for a document whose open failed
+  bool staleAtOpen_ = false;    // the open's recalculation changed what a save writes
   bool backupFailureReported_ = false;
   bool registered_ = false;
   // The calculation that settles the document, kept between writes.

@@ -251,7 +251,11 @@ void CDovDoc::Load(ArchiveReader& r) {
   firstVisibleRow = 0;
   currentScreenRow = 1;
   treeRebuild = 1;
+  // Figures stored stale (an older save, another program) are recalculated
+  // here: the document then differs from its file, and closing it asks.
+  const std::optional<uint64_t> asRead = StoredFingerprint();
   if (DovGridLink* grid = Grid()) grid->RecalcAllAfterLoad();
+  staleAtOpen_ = StoredFingerprint() != asRead;
   UpdateAllViews(nullptr);
 }
 
@@ -287,11 +291,14 @@ bool CDovDoc::OnNewDocument() {
 
 bool CDovDoc::OnOpenDocument(const std::string& path) {
   openCancelled_ = false;
+  staleAtOpen_ = false;
   bool ok = CDocument::OnOpenDocument(path) && !openCancelled_;
   if (!ok) {
     openFailed_ = true;
     DeleteContents();
     SetModifiedFlag(false);
+  } else if (staleAtOpen_) {
+    SetModifiedFlag(true);
   }
   return ok;
 }

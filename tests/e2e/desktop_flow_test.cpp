@@ -94,7 +94,7 @@ TEST_F(DesktopFlowTest, HandedOverAndDroppedFilesOpenInTheSplitWindowsWithTheFul
   const std::string estimate = Path("事務所 見積.DOV");
   const std::string master = Path("単価 ﾏｽﾀｰ.MST");
   const std::string totals = Path("集計 結果.TTL");
-  WriteBytes(estimate, EstimateFileBytes());
+  WriteBytes(estimate, SettledEstimateBytes(EstimateFileBytes()));
   WriteBytes(master, MasterFileBytes());
   // The totals file as the program saves it.
   ASSERT_TRUE(BuildTotals(estimate));
@@ -131,7 +131,7 @@ TEST_F(DesktopFlowTest, HandedOverAndDroppedFilesOpenInTheSplitWindowsWithTheFul
   EXPECT_EQ(commands.count(dov::ID_COVER_FORM_SETTING), 1);  // 表紙作成 is not the form editor
 
   // All closed, the same files dropped on the main window open so again.
-  while (Windows() > 0) ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  CloseEveryWindow();
   n = 0;
   for (const auto& k : kinds) {
     Drop({QString::fromStdString(k.path)});

@@ -837,6 +837,25 @@ void ProgramTest::ExpectSettledEstimate(const std::string& utf8Path) {
       << utf8Path << " changes when it is opened and recalculated";
 }
 
+void ProgramTest::CloseEveryWindow(const std::function<void()>& before) {
+  for (int left = Windows(); left > 0; left = Windows()) {
+    if (before) before();
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    ASSERT_LT(Windows(), left) << "閉じる left its document open";
+  }
+}
+
+std::string ProgramTest::SettledEstimateBytes(const std::string& bytes) {
+  const std::string stale = Path("settled.in"), settled = Path("settled.out");
+  WriteBytes(stale, bytes);
+  UnseenAnswers unseen;
+  EXPECT_FALSE(dovqttest::RecalculatedOnce(dov::PathFromNative(stale), dov::PathFromNative(settled)).empty());
+  std::string out = dovqttest::ReadFile(settled);
+  std::filesystem::remove(stale);
+  std::filesystem::remove(settled);
+  return out;
+}
+
 bool ProgramTest::RecalculatedMaster(const std::string& utf8Path, const std::string& outUtf8) {
   dov::MstDoc* current = dov::masterGlobals.CurrentMstDoc;
   bool saved = false;

@@ -169,6 +169,10 @@ class ProgramTest : public dovqttest::QtProgramTest {
   dov::CView* GridView() const;
   dov::CDocument* ActiveDocument() const;
   int Windows() const;
+  // Every document closed by 閉じる, one at a time, each after `before` (answers
+  // queued for its questions): a close that leaves its document open fails the
+  // test instead of being tried again.
+  void CloseEveryWindow(const std::function<void()>& before = {});
   // Makes the main window active again (after a dialog), keeping its active frame.
   void ActivateMainWindow();
   // Makes the grid of the active frame the active pane and gives it the focus.
@@ -200,6 +204,9 @@ class ProgramTest : public dovqttest::QtProgramTest {
   // The estimate saved at utf8Path is settled: opened into a fresh document,
   // recalculated as a whole and saved again, it keeps every byte.
   static void ExpectSettledEstimate(const std::string& utf8Path);
+  // An estimate's bytes as the program saves them: opened, recalculated as a
+  // whole and saved, so that opening them changes no figure.
+  std::string SettledEstimateBytes(const std::string& bytes);
   // The master at utf8Path opened into a fresh document, every row's composite
   // unit price computed again, and saved as outUtf8; false when it did not open.
   static bool RecalculatedMaster(const std::string& utf8Path, const std::string& outUtf8);

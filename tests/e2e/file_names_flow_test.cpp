@@ -163,7 +163,7 @@ class FileNamesFlowTest : public ProgramTest {
   // Every window closed; each named file holds its edit and its backup the same
   // rows; the decoys are as they were, and nothing else is in the folder.
   void CloseAndExpectFiles(const std::string& folder) {
-    while (Windows() > 0) ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    CloseEveryWindow();
     EXPECT_EQ(answers_.Seen(), QStringList());
     std::vector<std::string> expected;
     for (const Named& n : NamedFiles()) {
@@ -399,7 +399,7 @@ TEST_F(FileNamesFlowTest, TheExportsOfAnEstimateWithTheLongestNameWriteUnderTheN
 // refused whole at OK, and nothing is written.
 TEST_F(FileNamesFlowTest, TheTextExportTakesEveryNameTheDiskHoldsAndRefusesLongerOnesWhole) {
   WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
-  const TwoWindowEstimate e = OpenInTwoWindows("見積.DOV", LargeEstimateFileBytes());
+  const TwoWindowEstimate e = OpenInTwoWindows("見積.DOV", SettledEstimateBytes(LargeEstimateFileBytes()));
   ASSERT_NE(e.w2, nullptr);
   const std::string folder = Path("テキスト");
   fs::create_directories(folder);
@@ -564,8 +564,14 @@ TEST_F(FileNamesFlowTest, ANameThatIsNoUtf8IsRefusedNotOpenedAsAnother) {
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   ASSERT_EQ(Windows(), 2);
   ExpectShown(folder + "/한국.DOV");
-  while (Windows() > 0) ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
-  EXPECT_EQ(answers_.Seen().size(), 1) << answers_.Seen().join(" | ").toStdString();
+  // The estimates opened were written without their figures: closing asks to
+  // save what their open recalculated, and いいえ leaves them.
+  CloseEveryWindow([this] {
+    answers_.ClearQueue();
+    answers_.Next(ClickMessage("いいえ", "への変更を保存しますか"));
+  });
+  answers_.ClearQueue();
+  EXPECT_EQ(answers_.Seen().filter("ファイル名の文字コード").size(), 1) << answers_.Seen().join(" | ").toStdString();
 }
 
 }  // namespace

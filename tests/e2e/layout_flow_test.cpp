@@ -144,7 +144,7 @@ TEST_F(LayoutFlowTest, TheTreeWidthTheUserDragsComesBackAfterARestart) {
 
 TEST_F(LayoutFlowTest, TheWindowListShowsEveryWindowBeyondNineAndBringsTheChosenOneForward) {
   const std::string estimate = Path("一覧 見積.DOV");
-  WriteBytes(estimate, EstimateFileBytes());
+  WriteBytes(estimate, SettledEstimateBytes(EstimateFileBytes()));
   ASSERT_TRUE(Open(estimate));
   dov::CFrameWnd* first = ActiveFrame();
   for (int i = 0; i < 10; ++i) ASSERT_TRUE(Menu(dov::ID_FILE_NEW));

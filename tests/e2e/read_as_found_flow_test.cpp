@@ -4,7 +4,8 @@
 // another name, or read less than the file: 上書き保存 by any route asks for that
 // name and the file read stays as it was. A declined conversion saves every row
 // as read, and a save writes no row the user did not make. A settings file larger
-// than its record is refused where it is chosen.
+// than its record is refused where it is chosen. An estimate whose figures its
+// open recalculated asks to save them.
 #include <QFileDialog>
 #include <QMdiSubWindow>
 
@@ -443,6 +444,58 @@ TEST_F(ReadAsFoundTest, AMasterWithoutCategoryOneGainsNoRowUntilOneIsTyped) {
   expected.push_back("00010001 幹線");
   EXPECT_EQ(KeysAndNames(dovqttest::ReadFile(file)), expected);
   ExpectSettledMaster(file);
+}
+
+// An estimate whose stored figures are stale (written without its amounts, as an
+// older save or another program leaves them) is recalculated at its open and is
+// then not what its file holds: in two windows, the first closed asks nothing,
+// the last asks to save, and はい writes the amounts the rows' quantities and
+// prices make, settled. The same estimate as the program saved it opens and
+// closes without a question, every byte kept.
+TEST_F(ReadAsFoundTest, AnEstimateWhoseFiguresWereStaleAsksToSaveWhatItsOpenRecalculated) {
+  const std::string settledBytes = SettledEstimateBytes(EstimateFileBytes());
+  {
+    const TwoWindowEstimate e = OpenInTwoWindows("計算済み.DOV", settledBytes);
+    ASSERT_NE(e.w2, nullptr);
+    EXPECT_FALSE(e.doc->IsModified());
+    answers_.ClearSeen();
+    ClickCloseButton(e.w1);
+    ClickCloseButton(e.w2);
+    ASSERT_EQ(Windows(), 0);
+    EXPECT_TRUE(answers_.Seen().filter("message:").isEmpty()) << answers_.Seen().join(" | ").toStdString();
+    EXPECT_TRUE(dovqttest::ReadFile(e.file) == settledBytes);
+  }
+
+  const std::string stale = EstimateFileBytes();
+  const TwoWindowEstimate e = OpenInTwoWindows("古い計算.DOV", stale);
+  ASSERT_NE(e.w2, nullptr);
+  EXPECT_TRUE(e.doc->IsModified()) << "the recalculated estimate is not marked modified";
+  answers_.ClearSeen();
+  ClickCloseButton(e.w1);
+  EXPECT_TRUE(answers_.Seen().filter("message:").isEmpty()) << "closing one of two windows asked";
+  ASSERT_EQ(Windows(), 1);
+  answers_.Next(ClickMessage("はい", "への変更を保存しますか"));
+  ClickCloseButton(e.w2);
+  EXPECT_EQ(answers_.Pending(), 0u) << "closing the last window asked nothing";
+  ASSERT_EQ(Windows(), 0);
+
+  // Item 1's rows: 数量 x 単価.
+  const struct {
+    const char* name;
+    const char* amount;
+  } kAmounts[] = {{"分電盤", "185000"}, {"幹線ケーブル", "110250"}, {"ケーブルラック", "122400"}, {"接地工事", "32000"}};
+  const std::string saved = dovqttest::ReadFile(e.file);
+  const std::vector<std::string> rows = dovqttest::EstimateRows(saved);
+  for (const auto& a : kAmounts) {
+    auto row = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) {
+      return RowRecord::ItemNo(r) == 1 && dov::ToUtf8(RowRecord::Trimmed(r, 5)) == a.name;
+    });
+    ASSERT_NE(row, rows.end()) << a.name;
+    const std::string_view amount = RowRecord::Trimmed(*row, 17);
+    EXPECT_EQ(amount.substr(std::min(amount.find_first_not_of(' '), amount.size())), a.amount) << a.name;
+  }
+  EXPECT_EQ(RowTexts(saved, false).size(), RowTexts(stale, false).size());
+  ExpectSettledEstimate(e.file);
 }
 
 }  // namespace

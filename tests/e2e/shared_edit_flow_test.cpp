@@ -144,11 +144,11 @@ class SharedEditFlowTest : public ProgramTest {
   void CtrlS() { Key(Qt::Key_S, Qt::ControlModifier); }
   // Every window closed by 閉じる, a save question answered いいえ.
   void CloseEverything() {
-    while (Windows() > 0) {
-      answers_.Next(ClickMessage("いいえ"));
-      ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    CloseEveryWindow([this] {
       answers_.ClearQueue();
-    }
+      answers_.Next(ClickMessage("いいえ"));
+    });
+    answers_.ClearQueue();
   }
 
   // The estimate fixture's item 1, as the test expects it.

@@ -698,8 +698,9 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
           HeldKeyTo(grid, Qt::Key_F6, Qt::NoModifier);
           // The question first; the calculation of the items may ask after it.
           EXPECT_GT(prompter_.Shown().size(), asked) << "F6 asked no question";
-          if (prompter_.Shown().size() > asked)
+          if (prompter_.Shown().size() > asked) {
             EXPECT_NE(prompter_.Shown()[asked].find("項目の削除を行います"), std::string::npos) << "F6 asked";
+          }
           EXPECT_LE(doc->itemCount, items) << "F6";
           return "F6";
         }
