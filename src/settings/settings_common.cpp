@@ -73,7 +73,16 @@ bool WriteSettingsBytes(std::string& path, std::string_view bytes, const Profile
 bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
                         const ProfileFile& file) {
   if (changed.size() < length) changed.resize(length, ' ');
-  if (!WriteSettingsBytes(path, std::string_view(changed).substr(0, length), file)) return false;
+  // A file in force holding more than the record (another kind of file, named in
+  // the profile) is not written over cut: the record goes to a file chosen anew.
+  std::string target = path;
+  std::error_code ec;
+  if (!target.empty() && std::filesystem::file_size(NativePath(target), ec) > length && !ec) {
+    MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {target}), Buttons::kOk, Icon::kWarning);
+    target.clear();
+  }
+  if (!WriteSettingsBytes(target, std::string_view(changed).substr(0, length), file)) return false;
+  path = std::move(target);
   image = std::move(changed);
   return true;
 }

@@ -7,7 +7,7 @@
 #   window_placement_test.sh <build folder>
 set -euo pipefail
 build=$(cd "$1" && pwd)
-for tool in Xvfb openbox wmctrl xprop xwininfo; do
+for tool in Xvfb openbox wmctrl xprop xwininfo flock; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
 tmp=$(mktemp -d)
@@ -32,6 +32,8 @@ fail() {
   [ -s "$tmp/dov.log" ] && tail -20 "$tmp/dov.log" >&2
   exit 1
 }
+# shellcheck source=x_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_screen.sh"
 
 export HOME=$tmp/home XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/run TMPDIR=$tmp/run
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
@@ -39,25 +41,13 @@ mkdir -p "$HOME" "$TMPDIR"
 chmod 700 "$TMPDIR"
 profile=$XDG_CONFIG_HOME/Ruvo/dov.conf
 
-# A screen of the given size on a free display, with openbox managing it.
+# A screen of the given size, with openbox managing it.
 screen() {
   stop pid
   stop wm
   stop xvfb
   width=${1%x*} height=${1#*x}
-  rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-  xvfb=$!
-  for _ in $(seq 1 600); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-  [ -s "$tmp/display" ] || fail "Xvfb did not start"
-  export DISPLAY=:$(head -1 "$tmp/display")
-  openbox >"$tmp/openbox.log" 2>&1 &
-  wm=$!
-  for _ in $(seq 1 600); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  fail "openbox did not start"
+  start_x_screen "$1"
 }
 
 # Runs a command until it succeeds, for a minute at the most; false if it never did.

@@ -9,7 +9,7 @@ set -euo pipefail
 binary=$(realpath "$1")
 filter=$2
 shift 2
-for tool in Xvfb openbox xprop xdotool; do
+for tool in Xvfb openbox xprop xdotool flock; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
 tmp=$(mktemp -d)
@@ -26,28 +26,13 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+# shellcheck source=x_screen.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_screen.sh"
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb=$!
-for _ in $(seq 1 600); do [ -s "$tmp/display" ] && break; sleep 0.1; done
-[ -s "$tmp/display" ] || fail "Xvfb did not start"
-export DISPLAY=:$(head -1 "$tmp/display")
 export XDG_RUNTIME_DIR=$tmp/run
 mkdir -p "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
-openbox >"$tmp/openbox.log" 2>&1 &
-wm=$!
-ready=
-for _ in $(seq 1 600); do
-  if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then ready=1; break; fi
-  kill -0 "$wm" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$ready" ]; then
-  alive="Xvfb $xvfb running on $DISPLAY"
-  kill -0 "$xvfb" 2>/dev/null || alive="Xvfb $xvfb gone"
-  fail "openbox did not start: $(cat "$tmp/openbox.log") ($alive; its log: $(cat "$tmp/xvfb.log"))"
-fi
+start_x_screen 1600x1000
 
 export QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}

@@ -304,7 +304,7 @@ TEST_F(ReadAsFoundTest, AnEstimateWithALongerRowLaterSavesOnlyUnderANewName) {
 // the 1,024 and 256 bytes of their records), chosen in the file choice by 参照
 // and typed into the box: refused each time with the message, the choice left
 // open, ｷｬﾝｾﾙ. The editor's OK then writes the file in force, and the estimate
-// chosen keeps every byte.
+// chosen keeps every byte. Named in force already, it is not written over either.
 TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen) {
   const struct Case {
     const char* name;
@@ -366,6 +366,37 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
     const std::string written = dovqttest::ReadFile(inForce);
     EXPECT_EQ(written.size(), c.length);
     EXPECT_NE(written.find(dov::Cp(c.mustHold)), std::string::npos) << "the file in force did not take the edit";
+  }
+
+  // A record with the estimate after it, named in force by the profile (put
+  // there by hand, or before such files were refused), for a new estimate: the
+  // editor's OK says so and asks where the record goes. The file named keeps
+  // every byte; the new file holds the record and is the one in force.
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " in force");
+    const std::string large = Path(std::string("使用中") + c.name), fresh = Path(std::string("新しい") + c.name);
+    const std::string held = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(c.choice.file))) + bytes;
+    WriteBytes(large, held);
+    dov::AppProfile().WriteString(c.choice.file.section, c.choice.file.entry, dov::PathFromNative(large));
+    ASSERT_TRUE(Menu(dov::ID_FILE_NEW));
+    const QString refused = QString::fromStdString(large) +
+                            QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          c.fill(d);
+          ClickAnswering(d, dov::IDOK, {ClickMessage("OK", refused), SaveDialog(fresh)});
+          EXPECT_FALSE(d.isVisible()) << "OK closes the editor";
+        },
+        false));
+    FocusGrid();
+    ASSERT_TRUE(Menu(c.editorCommand));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_TRUE(dovqttest::ReadFile(large) == held) << "the file in force was written over cut";
+    const std::string written = dovqttest::ReadFile(fresh);
+    EXPECT_EQ(written.size(), c.length);
+    EXPECT_NE(written.find(dov::Cp(c.mustHold)), std::string::npos) << "the new file did not take the edit";
+    EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(c.choice.file)), fresh);
   }
 }
 
