@@ -329,6 +329,24 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
   ASSERT_TRUE(Open(Path("設定する.DOV")));
   const std::string bytes = EstimateFileBytes();
   ASSERT_GT(bytes.size(), 28000u);
+  // The editor filled and its OK pressed, the windows it opens answered: the
+  // record lands in `file`, the edit in it.
+  auto EditAndExpectWritten = [this](const Case& c, std::vector<ModalHandler> then, const std::string& file) {
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          c.fill(d);
+          ClickAnswering(d, dov::IDOK, std::move(then));
+          EXPECT_FALSE(d.isVisible()) << "OK closes the editor";
+        },
+        false));
+    FocusGrid();
+    ASSERT_TRUE(Menu(c.editorCommand));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    const std::string written = dovqttest::ReadFile(file);
+    EXPECT_EQ(written.size(), c.length);
+    EXPECT_NE(written.find(dov::Cp(c.mustHold)), std::string::npos) << file << " did not take the edit";
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string chosen = Path(c.name);
@@ -351,21 +369,8 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
     answers_.ClearQueue();
     EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(c.choice.file)), inForce);
 
-    answers_.Next(InDialog(
-        [&](dov::qt::TemplateDialog& d) {
-          c.fill(d);
-          ClickAnswering(d, dov::IDOK, {});
-          EXPECT_FALSE(d.isVisible()) << "OK closes the editor";
-        },
-        false));
-    FocusGrid();
-    ASSERT_TRUE(Menu(c.editorCommand));
-    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
-    answers_.ClearQueue();
+    EditAndExpectWritten(c, {}, inForce);
     EXPECT_TRUE(dovqttest::ReadFile(chosen) == bytes) << "the file refused was written";
-    const std::string written = dovqttest::ReadFile(inForce);
-    EXPECT_EQ(written.size(), c.length);
-    EXPECT_NE(written.find(dov::Cp(c.mustHold)), std::string::npos) << "the file in force did not take the edit";
   }
 
   // A record with the estimate after it, named in force by the profile (put
@@ -381,21 +386,8 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
     ASSERT_TRUE(Menu(dov::ID_FILE_NEW));
     const QString refused = QString::fromStdString(large) +
                             QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
-    answers_.Next(InDialog(
-        [&](dov::qt::TemplateDialog& d) {
-          c.fill(d);
-          ClickAnswering(d, dov::IDOK, {ClickMessage("OK", refused), SaveDialog(fresh)});
-          EXPECT_FALSE(d.isVisible()) << "OK closes the editor";
-        },
-        false));
-    FocusGrid();
-    ASSERT_TRUE(Menu(c.editorCommand));
-    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
-    answers_.ClearQueue();
+    EditAndExpectWritten(c, {ClickMessage("OK", refused), SaveDialog(fresh)}, fresh);
     EXPECT_TRUE(dovqttest::ReadFile(large) == held) << "the file in force was written over cut";
-    const std::string written = dovqttest::ReadFile(fresh);
-    EXPECT_EQ(written.size(), c.length);
-    EXPECT_NE(written.find(dov::Cp(c.mustHold)), std::string::npos) << "the new file did not take the edit";
     EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(c.choice.file)), fresh);
   }
 }
