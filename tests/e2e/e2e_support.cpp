@@ -177,6 +177,25 @@ bool ModalAnswerer::Decline(QWidget* modal) {
   return true;
 }
 
+ModalHandler EnterInMessage(const QString& mustContain) {
+  return [mustContain](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) {
+      ADD_FAILURE() << "expected a message box, got " << Describe(modal).toStdString();
+      return false;
+    }
+    EXPECT_TRUE(box->text().contains(mustContain)) << box->text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 60000))
+        << "the message did not get the keyboard";
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    if (box->isVisible()) {
+      ADD_FAILURE() << "Enter left the question open";
+      box->reject();
+    }
+    return true;
+  };
+}
+
 ModalHandler ClickMessage(const QString& buttonText, const QString& mustContain) {
   return [buttonText, mustContain](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);

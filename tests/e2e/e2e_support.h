@@ -75,6 +75,9 @@ QString Describe(QWidget* modal);
 
 // Handlers for the usual answers.
 ModalHandler ClickMessage(const QString& buttonText, const QString& mustContain = {});  // a message box's button
+// A message box answered as a user does: once it holds the keyboard, Enter (its
+// default button); the question must close.
+ModalHandler EnterInMessage(const QString& mustContain);
 ModalHandler TypeFileName(const std::string& utf8Path);  // a file dialog: the name typed, then 開く or 保存
 ModalHandler CancelAny();                                // declines whatever opens
 // A template dialog: fill runs on it (controls by id), then OK.

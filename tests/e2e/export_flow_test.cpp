@@ -508,24 +508,6 @@ std::vector<std::string> LongEstimateRows() {
   return rows;
 }
 
-// Enter on the question asked: its default button answers.
-ModalHandler PressEnter(const QString& mustContain) {
-  return [mustContain](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    if (!box) {
-      ADD_FAILURE() << "expected a message box, got " << Describe(modal).toStdString();
-      return false;
-    }
-    EXPECT_TRUE(box->text().contains(mustContain)) << box->text().toStdString();
-    QTest::keyClick(box, Qt::Key_Return);
-    if (box->isVisible()) {
-      ADD_FAILURE() << "Enter left the question open";
-      box->reject();
-    }
-    return true;
-  };
-}
-
 // Every export of the estimate asks before it replaces a file that is there:
 // Enter (いいえ, the default) and いいえ keep the file's bytes and leave the dialog
 // open with the name; はい writes the export over it.
@@ -550,7 +532,7 @@ TEST_F(ExportFlowTest, EveryExportAsksBeforeReplacingAFile) {
     answers_.Next(InDialog(
         [&](dov::qt::TemplateDialog& d) {
           TypeInto(d, e.pathBox, QString::fromStdString(path));
-          for (ModalHandler no : {PressEnter("置き換えますか"), ClickMessage("いいえ", "置き換えますか")}) {
+          for (ModalHandler no : {EnterInMessage("置き換えますか"), ClickMessage("いいえ", "置き換えますか")}) {
             ClickAnswering(d, dov::IDOK, {no});
             ASSERT_TRUE(d.isVisible()) << "いいえ ended the export";
             EXPECT_EQ(TextOf(d, e.pathBox), path);

@@ -224,23 +224,6 @@ void AtKeyboard(const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier
   QApplication::processEvents();
 }
 
-// A message box answered as a user does: once it holds the keyboard, Enter
-// (its default button, OK).
-ModalHandler EnterInMessage(const QString& mustContain) {
-  return [mustContain](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    if (!box) {
-      ADD_FAILURE() << "expected a message box, got " << Describe(modal).toStdString();
-      return false;
-    }
-    EXPECT_TRUE(box->text().contains(mustContain)) << box->text().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 60000))
-        << "the message did not get the keyboard";
-    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
-    return true;
-  };
-}
-
 // Waits (at most a minute: a window manager activates windows in its own time)
 // until the find window holds the keyboard in its text box.
 bool KeyboardInFind(dov::qt::TemplateDialog& find) {
