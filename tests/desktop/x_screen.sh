@@ -22,11 +22,13 @@ claim_display() {
 }
 
 # Starts Xvfb at the size given (WxH) on the claimed number and openbox on it,
-# each waited for until it answers: xvfb and wm are their process ids.
+# each waited for until it answers: xvfb and wm are their process ids. The server
+# runs with -noreset: without it, it resets whenever its last client leaves (the
+# probe's own disconnect), and a client connecting during the reset is refused.
 start_x_screen() {
   [ -n "$x_screen_display" ] || claim_display
   export DISPLAY=:$x_screen_display
-  Xvfb "$DISPLAY" -screen 0 "${1}x24" -nolisten tcp 2>"$tmp/xvfb.log" &
+  Xvfb "$DISPLAY" -screen 0 "${1}x24" -nolisten tcp -noreset 2>"$tmp/xvfb.log" &
   xvfb=$!
   local up=
   for _ in $(seq 1 600); do

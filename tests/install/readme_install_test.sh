@@ -13,10 +13,7 @@ done
 tmp=$(mktemp -d)
 pid=
 cleanup() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-  fi
+  end_programs || true
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -68,4 +65,5 @@ desktop gio open "$second" 2>>"$tmp/program.log" || fail "gio open failed with t
 wait_recent "$second" "$first"
 for _ in $(seq 1 600); do [ "$(programs)" = "$pid" ] && break; sleep 0.1; done
 [ "$(programs)" = "$pid" ] || fail "a second program runs: $(programs)"
+end_programs || fail "the program did not end when told: $(programs)"
 echo "the README's install route makes the desktop open estimates in the program"

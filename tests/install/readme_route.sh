@@ -35,3 +35,14 @@ programs() {
   # (find complains of processes that end while it looks)
   { find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$program" 2>/dev/null || true; } | cut -d/ -f3 | sort
 }
+
+# Ends every running program of this installation, whoever started it (a shell
+# that started one in the background is not the program), and waits until they
+# are gone; false if one outlives that.
+end_programs() {
+  local p
+  for p in $(programs); do kill "$p" 2>/dev/null || true; done
+  for _ in $(seq 1 100); do [ -z "$(programs)" ] && return 0; sleep 0.1; done
+  for p in $(programs); do kill -KILL "$p" 2>/dev/null || true; done
+  return 1
+}

@@ -14,14 +14,19 @@ for tool in update-mime-database update-desktop-database; do
 done
 tmp=$(mktemp -d)
 pid=
+# Ends the programs this test started and the shells that started them; false if
+# a program outlived it.
 stop() {
+  local ended=0
+  end_programs || ended=1
   if [ -n "$pid" ]; then
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     pid=
   fi
+  return $ended
 }
-trap 'stop; rm -rf "$tmp"' EXIT
+trap 'stop || true; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 . "$(dirname "$0")/readme_route.sh"
@@ -36,7 +41,8 @@ start_once() {
   desktop "$program" >>"$tmp/program.log" 2>&1 &
   pid=$!
   wait_listening "$pid" "$tmp/run" "$tmp/program.log"
-  stop
+  stop || fail "the program did not end when told: $(programs)"
+  [ -z "$(programs)" ] || fail "programs left running: $(programs)"
 }
 # The user's files: names, sizes, times and contents (the starter set's folder apart).
 snapshot() {
