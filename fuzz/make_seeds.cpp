@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "address/adress_records.h"
@@ -159,12 +160,21 @@ void SettingsFiles(dovfuzz::World& w) {
        LabourFileBytes({FormatLabourLine(" 1", J("電工"), "     18000", "     20000"),
                         FormatLabourLine(" 2", J("普通作業員"), "     15000", "     16500"),
                         FormatLabourLine(" 3", J("配管工"), "     19000", "")}));
-  Seed("settings_record", "codes", w.Read(w.Path("設定.stt")));
+  const std::string settings = w.Read(w.Path("設定.stt"));
   const auto& header = header_form::Layout();
-  Seed("header_form", "items",
-       FormImage(header_form::kLength, std::vector<FormItemLayout>(header.begin(), header.end())));
+  const std::string headerImage =
+      FormImage(header_form::kLength, std::vector<FormItemLayout>(header.begin(), header.end()));
   const auto& cover = cover_form::Layout();
-  Seed("cover_form", "items", FormImage(cover_form::kLength, std::vector<FormItemLayout>(cover.begin(), cover.end())));
+  const std::string coverImage =
+      FormImage(cover_form::kLength, std::vector<FormItemLayout>(cover.begin(), cover.end()));
+  // Each record as written, and a file that holds more than its record: the program
+  // keeps such a file whole and writes the record elsewhere.
+  for (const auto& [corpus, name, image] : {std::tuple{"settings_record", "codes", settings},
+                                             std::tuple{"header_form", "items", headerImage},
+                                             std::tuple{"cover_form", "items", coverImage}}) {
+    Seed(corpus, name, image);
+    Seed(corpus, std::string(name) + "-longer", image + "\r\n" + image);
+  }
 }
 
 void AddressFiles() {

@@ -1,7 +1,9 @@
 // One of the four settings files every new estimate reads (labour list, settings
 // record, header form, cover form; DOV_FUZZ_SETTINGS_FILE picks it), fuzzed in
 // the program folder while the others stay valid. What the settings dialogs
-// write from a document that read it reads back and writes the same bytes.
+// write from a document that read it reads back and writes the same bytes; a
+// record file holding more than its record is never written over: the user is
+// told and the file keeps every byte.
 #include "estimate/dov_doc.h"
 #include "fuzz_world.h"
 #include "settings/form_dialogs.h"
@@ -15,9 +17,35 @@ namespace {
 
 constexpr const char* kNames[] = {"労務単価.rab", "設定.stt", "ヘッダー.hdr", "表紙.frm"};
 constexpr int kFile = DOV_FUZZ_SETTINGS_FILE;
+// The record each file holds; the labour list's length varies (0: none).
+constexpr size_t kRecordLengths[] = {0, settings_record::kLength, header_form::kLength, cover_form::kLength};
 
 // What the file's dialog saves from the document; the file's bytes afterwards.
+// A record file longer than its record is refused (a message, the new place
+// asked for and, in the harness, not given) and left as it is.
 std::string SaveFromDocument(dovfuzz::World& w, CDovDoc& doc, const std::string& path) {
+  const std::string before = w.Read(path);
+  if (kRecordLengths[kFile] != 0 && before.size() > kRecordLengths[kFile]) {
+    const int shown = w.prompter.shown;
+    bool written = false;
+    if (kFile == 1) {
+      written = StoreSettingsRecord(doc, SettingsImage(doc));
+    } else {
+      w.dialogs.okNext = true;
+      if (kFile == 2) {
+        CHedderDialog dlg;
+        written = dlg.DoModal() == IDOK;
+      } else {
+        CFormDialog dlg;
+        written = dlg.DoModal() == IDOK;
+      }
+    }
+    Check(!written, "a file longer than its record is not written");
+    Check(w.prompter.shown > shown, "the user is told the file is too large");
+    const std::string after = w.Read(path);
+    dovfuzz::CheckSame(before, after, "a file longer than its record keeps its bytes");
+    return after;
+  }
   switch (kFile) {
     case 0: {
       std::vector<std::string> lines;
