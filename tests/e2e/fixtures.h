@@ -49,8 +49,11 @@ std::string LabourMasterFileBytes(int category = 30);
 // 729, and 取付金具 1 x 120.
 std::string UnitPriceSheetEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
-// A first category other than 1 numbers them from there (so that a transferred
-// row's 分類 is an ordinary class, not one of the heading classes 1..3).
+// A first category other than 1 numbers them from there: from kMaterialCategory,
+// the master of the tests that send its rows into an estimate, whose rows arrive
+// as material rows (分類 an ordinary class, priced as quantity x 単価) rather than
+// as rows of the heading classes 1..3 the fixtures' settings give those numbers.
+inline constexpr int kMaterialCategory = 30;
 std::string MasterFileBytes(int firstCategory = 1);
 // A master file of the rows given, in that order.
 std::string MasterFile(const std::vector<std::string>& rows);
