@@ -397,13 +397,27 @@ class Recalculator {
   };
   // Rows written in the current pass, with their texts from before it.
   FirstTexts touched_;
-  // Rows written during a whole-item recalculation, with their texts from before
-  // it: the document counts as modified only if one of them ends up different, so a
-  // row that changes and changes back (a subtotal passing through an unrounded
-  // figure) leaves an unchanged document unmodified.
+  // Rows written during a recalculation step (a row's or a whole item's), with
+  // their texts from before it: the document counts as modified only if one of
+  // them ends up different, so a row that changes and changes back (a subtotal
+  // passing through an unrounded figure, a total row's own part blanked before
+  // its sum is written again) leaves an unchanged document unmodified.
+  class Step {
+   public:
+    explicit Step(Recalculator& r) : r_(r) { ++r_.stepDepth_; }
+    ~Step() { r_.EndStep(); }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    Recalculator& r_;
+  };
+  void EndStep();
+  int stepDepth_ = 0;
+  FirstTexts stepOrigin_;
+  bool stepWritten_ = false;  // a row written into a document already modified
+  // Inside a whole-item recalculation (RecalcItem, nested or not).
   int itemDepth_ = 0;
-  FirstTexts itemOrigin_;
-  bool itemWritten_ = false;  // a row written into a document already modified
   bool lastRecalcAllSilent_ = false;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;

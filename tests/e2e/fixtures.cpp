@@ -213,6 +213,31 @@ std::string HeadingsEstimateFileBytes() {
   return EstimateFile(rows, "研究棟電気設備工事", "東西建設株式会社");
 }
 
+std::string SummaryRowsEstimateFileBytes() {
+  auto symbol = [](std::string r, const char* s) {
+    RowRecord::SetText(r, 3, s);
+    return r;
+  };
+  const std::vector<std::string> rows = {
+      Row(3, 5, "小計", "", "", "", "", 10),
+      symbol(Row(1, 1, "幹線設備", "", "1", "式", "", 1), "A"),
+      symbol(Row(3, 1, "照明設備", "", "", "", "", 2), "B"),
+      Row(2, 2, "幹線ケーブル", "CV 22sq-3C", "45", "m", "2450", 30),
+      symbol(Row(1, 2, "照明設備", "", "1", "式", "", 2), "B"),
+      Row(3, 2, "照明器具", "LED 40形", "24", "台", "18500", 40),
+      Row(1, 3, "分電盤", "L-1", "1", "面", "185000", 40),
+      symbol(Row(2, 1, "幹線設備", "", "", "", "", 1), "A"),
+      Row(3, 3, "埋込ボックス", "", "12", "個", "420", 30),
+      Row(1, 4, "諸経費", "", "", "", "12000", 6),
+      Row(2, 3, "ケーブルラック", "W300", "18", "m", "6800", 40),
+      Row(3, 4, "運搬費", "", "2", "回", "2500", 6),
+      Row(1, 5, "小計", "", "", "", "", 10),
+      Row(2, 4, "小計", "", "", "", "", 10),
+      Row(1, 6, "合計", "", "", "", "", 8),
+  };
+  return EstimateFile(rows, "研究棟電気設備工事", "東西建設株式会社");
+}
+
 std::string LabourMasterFileBytes(int category) {
   auto labour = [category](int row, const char* name, const char* spec, const char* price, const char* factor1,
                    const char* factor2) {

@@ -37,6 +37,13 @@ std::string MasterRowsEstimateFileBytes(int items = 3);
 // the 中項目 "B" over lights (24 × 18,500) and boxes (12 × 420), each closing with
 // a 小計; the slots of the three items interleave.
 std::string HeadingsEstimateFileBytes();
+// Every kind of row a caret walk passes whose figures its calculators write:
+// item 1 opens with a 大項目 "A" and a 中項目 "B" (1 式 each, carrying items 2
+// and 3), then 分電盤 185,000, 諸経費 (経費3, 12,000 by hand), 小計 and 表紙計;
+// item 2 is the 大項目 "A" over a cable and a rack, item 3 the 中項目 "B" over
+// lights, boxes and 運搬費 (経費3, 2 x 2,500), each closing with a 小計; the slots
+// of the three items interleave.
+std::string SummaryRowsEstimateFileBytes();
 // One category (30 by default, an ordinary class) of rows that carry labour:
 // 電線類 (its heading), ＩＶ電線 1.6mm at 30 with 歩掛1 0.01, ＶＶＦケーブル 2.0-3C at 120 with
 // 歩掛1 0.015, ＣＶケーブル 22sq-3C at 2,450 with 歩掛1 0.05 and 歩掛2 0.01, all of

@@ -1,0 +1,102 @@
+// Steps that change nothing leave a settled document as they found it: the caret
+// walked over rows whose calculators write their figures, every export, a
+// conversion cancelled, a send of a master row that holds nothing. Closing then
+// asks nothing, and every file keeps its bytes.
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSplitter>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "e2e_support.h"
+#include "estimate/dov_doc.h"
+#include "estimate/dov_view.h"
+#include "fixtures.h"
+#include "master/mst_doc.h"
+#include "master/mst_view.h"
+#include "output/excel/excel_dialogs.h"
+#include "output/print/print_dialogs.h"
+#include "platform/command_ids.h"
+#include "qt/template_dialog.h"
+#include "res/resource.h"
+#include "totals/total_dialogs.h"
+
+namespace e2e {
+namespace {
+
+namespace xids = dov::excel_ids;
+namespace pids = dov::print_dialog_ids;
+
+class UnchangedFlowTest : public ProgramTest {
+ protected:
+  // bytes as the program saves them, written as name; its path.
+  std::string WriteSettled(const char* name, const std::string& bytes) {
+    const std::string file = Path(name);
+    WriteBytes(file, SettledEstimateBytes(bytes));
+    return file;
+  }
+  // 閉じる on the active document: its window goes and nothing is asked.
+  void ExpectClosesWithoutAQuestion(const std::string& what) {
+    answers_.ClearSeen();
+    const int before = Windows();
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << what << ": " << answers_.Seen().join(" | ").toStdString();
+    EXPECT_EQ(Windows(), before - 1) << what << ": the close was refused";
+  }
+  // The last node of the tree of window sub whose text begins with prefix, chosen
+  // with the keyboard (Return on it).
+  void ChooseInTree(QMdiSubWindow* sub, const QString& prefix) {
+    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).startsWith(prefix)) node = *it;
+    ASSERT_NE(node, nullptr) << prefix.toStdString();
+    tree->setFocus();
+    tree->setCurrentItem(node);
+    QTest::keyClick(tree, Qt::Key_Return);
+    Settle();
+  }
+};
+
+// The caret walked with Down and Up over every row of every item of settled
+// estimates (大項目, 中項目, 経費3, 小計 and 表紙計 rows among them, whose
+// calculators write their figures as the caret leaves them): the estimate stays
+// unmodified, closing asks nothing, and the file keeps its bytes.
+TEST_F(UnchangedFlowTest, WalkingTheCaretOverTotalAndHeadingRowsChangesNothing) {
+  const struct {
+    const char* name;
+    std::string bytes;
+  } estimates[] = {
+      {"集計行.DOV", SummaryRowsEstimateFileBytes()},
+      {"見出し.DOV", HeadingsEstimateFileBytes()},
+      {"店舗.DOV", EstimateFileBytes()},
+  };
+  for (const auto& e : estimates) {
+    SCOPED_TRACE(e.name);
+    const std::string file = WriteSettled(e.name, e.bytes);
+    const std::string settled = dovqttest::ReadFile(file);
+    ASSERT_TRUE(Open(file));
+    auto* view = dynamic_cast<dov::CDovView*>(GridView());
+    ASSERT_NE(view, nullptr);
+    dov::CDovDoc* doc = view->GetDocument();
+    ASSERT_FALSE(doc->IsModified()) << "the settled file changed at its open";
+    for (int item = 1; item <= doc->itemCount; ++item) {
+      ChooseInTree(ActiveSub(), QString::asprintf("%04d", item));
+      ClickField(5, 1);
+      ASSERT_EQ(doc->currentItem, item);
+      const int rows = doc->rowsInItem;
+      for (int r = 1; r < rows; ++r) Key(Qt::Key_Down);
+      EXPECT_EQ(doc->currentRow, rows) << "item " << item;
+      for (int r = 1; r < rows; ++r) Key(Qt::Key_Up);
+      EXPECT_EQ(doc->currentRow, 1) << "item " << item;
+      EXPECT_FALSE(doc->IsModified()) << "walking item " << item << " marked the estimate modified";
+    }
+    ExpectClosesWithoutAQuestion(e.name);
+    EXPECT_TRUE(dovqttest::ReadFile(file) == settled) << "the file was written";
+  }
+}
+
+}  // namespace
+}  // namespace e2e
