@@ -98,5 +98,57 @@ TEST_F(UnchangedFlowTest, WalkingTheCaretOverTotalAndHeadingRowsChangesNothing) 
   }
 }
 
+// Every export reads the estimate or the totals and changes nothing: each run on
+// a settled document leaves it unmodified, closing asks nothing, and the file
+// keeps its bytes.
+TEST_F(UnchangedFlowTest, NoExportMarksTheDocumentItReadsModified) {
+  // Composite rows of both kinds, so that the unit-price tables have rows.
+  const std::string file = WriteSettled("単価表.DOV", UnitPriceSheetEstimateFileBytes());
+  const std::string settled = dovqttest::ReadFile(file);
+  const struct {
+    int command, pathBox;
+    const char* out;
+  } fromEstimate[] = {
+      {32848, pids::IDC_PATH, "単価表.TXT"},
+      {32808, pids::IDC_PATH, "内訳書.TXT"},
+      {dov::ID_EXCEL_OUTPUT, xids::kPath, "内訳書.xlsx"},
+      {dov::ID_PRICE_TABLE_EXCEL_OUTPUT, xids::kPath, "単価表.xlsx"},
+  }, fromTotals[] = {
+      {32808, dov::CTtextDialog::IDC_NAME, "集計.TXT"},
+      {dov::ID_EXCEL_OUTPUT, xids::kPath, "集計.xlsx"},
+  };
+  auto exportTo = [&](int command, int pathBox, const std::string& out) {
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { TypeInto(d, pathBox, QString::fromStdString(out)); }));
+    FocusGrid();
+    ASSERT_TRUE(Menu(command));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_FALSE(dovqttest::ReadFile(out).empty()) << "nothing written";
+  };
+  for (const auto& e : fromEstimate) {
+    SCOPED_TRACE(e.out);
+    ASSERT_TRUE(Open(file));
+    ASSERT_FALSE(ActiveDocument()->IsModified());
+    exportTo(e.command, e.pathBox, Path(e.out));
+    EXPECT_FALSE(ActiveDocument()->IsModified()) << "the export marked the estimate modified";
+    ExpectClosesWithoutAQuestion(e.out);
+    EXPECT_TRUE(dovqttest::ReadFile(file) == settled) << "the estimate's file was written";
+  }
+
+  ASSERT_TRUE(BuildTotals(file));
+  const std::string totals = Path("集計.TTL");
+  ASSERT_TRUE(SaveAs(totals));
+  const std::string totalsBytes = dovqttest::ReadFile(totals);
+  ASSERT_FALSE(ActiveDocument()->IsModified());
+  for (const auto& e : fromTotals) {
+    SCOPED_TRACE(e.out);
+    exportTo(e.command, e.pathBox, Path(e.out));
+    EXPECT_FALSE(ActiveDocument()->IsModified()) << "the export marked the totals modified";
+  }
+  ExpectClosesWithoutAQuestion("the totals");
+  EXPECT_TRUE(dovqttest::ReadFile(totals) == totalsBytes) << "the totals' file was written";
+  EXPECT_TRUE(dovqttest::ReadFile(file) == settled) << "the estimate's file was written";
+}
+
 }  // namespace
 }  // namespace e2e
