@@ -225,7 +225,7 @@ void Recalculator::RecalcAll() {
     RecalcEveryItem();
     if (settings_.calcMode == 0 && state.rowsMissing == 1) {
       offered = true;
-      std::array<std::string, 8> templates;
+      Templates templates;
       if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk && ReadTemplates(templates)) {
         RemoveGeneratedRows();
         InsertTemplates(templates);

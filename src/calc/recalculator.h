@@ -240,10 +240,20 @@ class Recalculator {
   // Items 2 to the last, each recalculated aside; entry i for item i.
   std::vector<AsideItem> RecalcItemsAside();
 
-  // Reads the templates of the generated rows from the master file; false, after
-  // its message, when the master cannot be read.
-  bool ReadTemplates(std::array<std::string, 8>& templates);
-  void InsertTemplates(const std::array<std::string, 8>& templates);
+  // The templates of the generated rows (付属品計算1-4, 雑材, 労務費1-3), each a
+  // master row or empty; oldLayout when the master is of the older row layout
+  // (said already: none of them is there to report missing).
+  struct Templates {
+    std::array<std::string, 8> rows;
+    bool oldLayout = false;
+  };
+  // Reads the templates from the master file; false, after its message, when the
+  // master cannot be read.
+  bool ReadTemplates(Templates& templates);
+  // Inserts after the rows that need them the templates the master has; a class
+  // some row needs whose template it lacks is said after the insertion, by its
+  // master category.
+  void InsertTemplates(const Templates& templates);
 
   // What the walks over the current item read of each row, parsed once and
   // parsed again only when the row's number fields change (compared with the

@@ -44,6 +44,15 @@ std::string HeadingsEstimateFileBytes();
 // lights, boxes and 運搬費 (経費3, 2 x 2,500), each closing with a 小計; the slots
 // of the three items interleave.
 std::string SummaryRowsEstimateFileBytes();
+// Rows that need generated rows in the labour-cost mode, in composite mode: item
+// 1 is 分電盤 (1 x 185,000, 歩掛1 0.5) and ＶＶＦケーブル (100 m x 370, class 15,
+// 付属品被計算1, 付属 0.05, 歩掛1 0.01) before its 小計, item 2 照明器具 (24 x
+// 18,500, 歩掛1 0.2) and 小計; every 歩掛 of labour NO 1; item 2's rows first.
+std::string LabourNeedsEstimateFileBytes();
+// A master of the generated rows' templates under the fixtures' settings:
+// category 14 (付属品計算1) with its row 2 only when accessoryTemplate, 22 (雑材)
+// and 23 (労務費1: 労務費 at 18,000 a 人) with theirs; then category 30, 電線類.
+std::string TemplateMasterFileBytes(bool accessoryTemplate);
 // One category (30 by default, an ordinary class) of rows that carry labour:
 // 電線類 (its heading), ＩＶ電線 1.6mm at 30 with 歩掛1 0.01, ＶＶＦケーブル 2.0-3C at 120 with
 // 歩掛1 0.015, ＣＶケーブル 22sq-3C at 2,450 with 歩掛1 0.05 and 歩掛2 0.01, all of
