@@ -150,5 +150,39 @@ TEST_F(UnchangedFlowTest, NoExportMarksTheDocumentItReadsModified) {
   EXPECT_TRUE(dovqttest::ReadFile(file) == settled) << "the estimate's file was written";
 }
 
+// The master's 単価変換削除 answered キャンセル at its first question, or in its
+// range dialog: the command ends there, no factor is asked for, and the master
+// keeps every price.
+TEST_F(UnchangedFlowTest, ACancelledPriceConversionOfTheMasterAsksNoFactor) {
+  const std::string master = Path("ﾏｽﾀｰ.mst");
+  WriteBytes(master, MasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+  const std::string before = dovqttest::ReadFile(master);
+  const QString question = QString::fromUtf8("分類毎に単価を変換、削除します");
+  const struct {
+    const char* where;
+    std::vector<ModalHandler> answers;
+  } cancels[] = {
+      {"at the question", {ClickMessage("キャンセル", question)}},
+      {"in the range dialog", {ClickMessage("OK", question), CancelAny()}},
+  };
+  for (const auto& c : cancels) {
+    SCOPED_TRACE(c.where);
+    answers_.ClearSeen();
+    for (const ModalHandler& h : c.answers) answers_.Next(h);
+    FocusGrid();
+    ASSERT_TRUE(Menu(32812));
+    EXPECT_EQ(answers_.Pending(), 0u);
+    // Anything further (the factor dialog) would have been declined and seen.
+    EXPECT_EQ(answers_.Seen().size(), static_cast<qsizetype>(c.answers.size()))
+        << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_FALSE(ActiveDocument()->IsModified());
+  }
+  ExpectClosesWithoutAQuestion("the master");
+  EXPECT_TRUE(dovqttest::ReadFile(master) == before) << "the master's file was written";
+}
+
 }  // namespace
 }  // namespace e2e
