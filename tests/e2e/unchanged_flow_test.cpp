@@ -184,5 +184,59 @@ TEST_F(UnchangedFlowTest, ACancelledPriceConversionOfTheMasterAsksNoFactor) {
   EXPECT_TRUE(dovqttest::ReadFile(master) == before) << "the master's file was written";
 }
 
+// A row of an empty master category holds nothing: sent into the estimate by
+// 転送, 部分転送, Tab or a double click, it inserts nothing and changes no row.
+TEST_F(UnchangedFlowTest, ARowOfAnEmptyMasterCategorySendsNothing) {
+  // Categories 30 to 32: the ones before them are empty.
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes(kMaterialCategory));
+  const std::string file = WriteSettled("送信先.DOV", EstimateFileBytes());
+  const std::string settled = dovqttest::ReadFile(file);
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* masterSub = ActiveSub();
+  auto* mview = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(mview, nullptr);
+  dov::MstDoc* mdoc = mview->GetDocument();
+  ASSERT_TRUE(Open(file));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  QMdiSubWindow* estimateSub = ActiveSub();
+  auto* view = dynamic_cast<dov::CDovView*>(GridView());
+  ASSERT_NE(view, nullptr);
+  dov::CDovDoc* doc = view->GetDocument();
+  ClickIn(estimateSub, 5, 2);
+  const std::vector<std::string> item1 = SavedRowTexts(settled, 1);
+  const int rows = doc->rowCount;
+
+  // A category of the master with no row, chosen in its tree.
+  ChooseInTree(masterSub, QString::asprintf("%04d", kMaterialCategory - 1));
+  ASSERT_EQ(mdoc->CurCategory, kMaterialCategory - 1);
+  ASSERT_EQ(mdoc->CategoryRowCount, 1);
+  const struct {
+    const char* route;
+    std::function<void()> send;
+  } sends[] = {
+      {"転送", [&] { ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER)); }},
+      {"部分転送", [&] { ASSERT_TRUE(Menu(dov::ID_MASTER_PART_TRANSFER)); }},
+      {"Tab", [&] { Key(Qt::Key_Tab); }},
+      {"a double click", [&] { DoubleClick(GridWidget(masterSub), FieldPointOf(*Grid(masterSub), 5, 1)); }},
+  };
+  for (const auto& s : sends) {
+    SCOPED_TRACE(s.route);
+    answers_.ClearSeen();
+    ClickIn(masterSub, 5, 1);
+    ASSERT_EQ(mdoc->CurRow, 1);
+    s.send();
+    Settle();
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+    EXPECT_FALSE(doc->IsModified()) << "the send changed the estimate";
+    EXPECT_EQ(doc->rowCount, rows) << "a row was inserted";
+    EXPECT_EQ(static_cast<size_t>(doc->rowsInItem), item1.size()) << "a row was inserted";
+  }
+  window_->MdiArea()->setActiveSubWindow(estimateSub);
+  Settle();
+  ExpectClosesWithoutAQuestion("the estimate");
+  EXPECT_TRUE(dovqttest::ReadFile(file) == settled) << "the estimate's file was written";
+  EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(file), 1), item1);
+}
+
 }  // namespace
 }  // namespace e2e
