@@ -54,5 +54,16 @@ inline const Message kDupMajor{
 // Generated rows.
 inline const Message kOldMaster{"マスターファイルが旧ファイルの可能性があるので労務費等が追加入力できません。"};
 inline const Message kMasterUnreadable{"マスターファイル %1 が読み込めませんので労務費等が追加入力できません。"};
+// Classes some row needs whose template (row 2 of the class's master category)
+// the master lacks: the first line, then one line per class (%1 its name, %2 its
+// category).
+inline const Message kTemplatesLacked{
+    "マスターファイルに次の分類の２行目がありませんので、その計算行は追加入力されていません。金額を確認してください。"};
+inline const Message kLackedTemplate{"%1（分類 %2）"};
+inline const Message kLackedTemplateNoCode{"%1（演算分類設定で分類が未設定）"};
+// The generated classes in template order.
+inline const Message kGeneratedClassNames[8]{
+    Message{"付属品計算1"}, Message{"付属品計算2"}, Message{"付属品計算3"}, Message{"付属品計算4"},
+    Message{"雑材"},        Message{"労務費1"},     Message{"労務費2"},     Message{"労務費3"}};
 
 }  // namespace dov::calcmsg

@@ -62,8 +62,10 @@ void Recalculator::RemoveGeneratedRows() {
   if (waitCursor) waitCursor(false);
 }
 
-bool Recalculator::ReadTemplates(std::array<std::string, 8>& templates) {
+bool Recalculator::ReadTemplates(Templates& read) {
+  std::array<std::string, 8>& templates = read.rows;
   for (auto& t : templates) t.clear();
+  read.oldLayout = false;
   // The master is read into a buffer of its own; the document is not touched.
   std::vector<std::string> master;
   std::string path = MasterFilePath();
@@ -74,6 +76,7 @@ bool Recalculator::ReadTemplates(std::array<std::string, 8>& templates) {
   for (int k = 0; k < 8; ++k) doc_.SetTemplateRow(k, {});
   if (master.empty() || master[0].size() != RowRecord::kSize) {
     MessageBox(calcmsg::kOldMaster, Buttons::kOk);
+    read.oldLayout = true;
     return true;
   }
   for (std::string& row : master) {
@@ -96,57 +99,73 @@ bool Recalculator::ReadTemplates(std::array<std::string, 8>& templates) {
 
 bool Recalculator::InsertTemplateRows() {
   Prepare();
-  std::array<std::string, 8> templates;
+  Templates templates;
   if (!ReadTemplates(templates)) return false;
   InsertTemplates(templates);
   return true;
 }
 
-void Recalculator::InsertTemplates(const std::array<std::string, 8>& templates) {
+void Recalculator::InsertTemplates(const Templates& templates) {
   if (waitCursor) waitCursor(true);
-  const bool insert = templates[0].size() == RowRecord::kSize;
+  // The classes some row needs whose template the master lacks. The master of
+  // the Parts inserted nothing at all without the 付属品計算1 template, silently,
+  // though the labour it left out took the amounts down with it: each template
+  // the master has is inserted, and the ones it lacks are said.
+  std::array<bool, 8> lacked{};
   for (int item = doc_.ItemCount(); item >= 1; --item) {
     LoadItemRows(item);
-    if (insert) {
-      // Need positions: per section, the last row needing each generated class.
-      std::vector<std::array<int, 8>> need(1);
-      for (int r = 1; r <= doc_.RowsInItem(); ++r) {
-        const std::string& row = doc_.Row(r);
-        ClassMask m = classes_.OfRow(row);
-        auto& p = need.back();
-        for (int i = 1; i <= 4; ++i)
-          if (Has(m, AccessoryBase(i)) && Num(row, 23) > 0) p[i - 1] = r;
-        if (Num(row, 28) > 0) p[4] = r;
-        if (Num(row, 21) > 0) p[5] = r;
-        if (Num(row, 22) > 0) p[6] = r;
-        if (Num(row, 98) > 0) p[7] = r;
-        if ((m & kTotalClasses) && r < doc_.RowsInItem() && static_cast<int>(need.size()) < kMaxSections)
-          need.push_back({});
-      }
-      int inserted = 0;
-      for (const auto& section : need) {
-        for (int k = 0; k < 8; ++k) {
-          if (section[k] == 0 || templates[k].size() != RowRecord::kSize) continue;
-          int at = section[k] + inserted + 1;
-          if (!doc_.InsertRow(at)) continue;
-          Invalidate();
-          for (int r = at + 1; r <= doc_.RowsInItem(); ++r) {
-            std::string moved = doc_.Row(r);
-            Renumber(moved, item, r);
-            doc_.SetRow(r, moved);
-          }
-          std::string row = templates[k];
-          Renumber(row, item, at);
-          doc_.SetRow(at, row);
-          doc_.SetModified();
-          ++inserted;
+    // Need positions: per section, the last row needing each generated class.
+    std::vector<std::array<int, 8>> need(1);
+    for (int r = 1; r <= doc_.RowsInItem(); ++r) {
+      const std::string& row = doc_.Row(r);
+      ClassMask m = classes_.OfRow(row);
+      auto& p = need.back();
+      for (int i = 1; i <= 4; ++i)
+        if (Has(m, AccessoryBase(i)) && Num(row, 23) > 0) p[i - 1] = r;
+      if (Num(row, 28) > 0) p[4] = r;
+      if (Num(row, 21) > 0) p[5] = r;
+      if (Num(row, 22) > 0) p[6] = r;
+      if (Num(row, 98) > 0) p[7] = r;
+      if ((m & kTotalClasses) && r < doc_.RowsInItem() && static_cast<int>(need.size()) < kMaxSections)
+        need.push_back({});
+    }
+    int inserted = 0;
+    for (const auto& section : need) {
+      for (int k = 0; k < 8; ++k) {
+        if (section[k] == 0) continue;
+        const std::string& t = templates.rows[static_cast<size_t>(k)];
+        if (t.size() != RowRecord::kSize) {
+          lacked[static_cast<size_t>(k)] = true;
+          continue;
         }
+        int at = section[k] + inserted + 1;
+        if (!doc_.InsertRow(at)) continue;
+        Invalidate();
+        for (int r = at + 1; r <= doc_.RowsInItem(); ++r) {
+          std::string moved = doc_.Row(r);
+          Renumber(moved, item, r);
+          doc_.SetRow(r, moved);
+        }
+        std::string row = t;
+        Renumber(row, item, at);
+        doc_.SetRow(at, row);
+        doc_.SetModified();
+        ++inserted;
       }
     }
     RecalcItem();
     doc_.StoreItemRows();
   }
   if (waitCursor) waitCursor(false);
+  if (templates.oldLayout) return;
+  std::string list;
+  for (int k = 0; k < 8; ++k) {
+    if (!lacked[static_cast<size_t>(k)]) continue;
+    const int code = settings_.Code(kGeneratedClasses[static_cast<size_t>(k)]);
+    list += "\n" + FormatMessage(code > 0 ? calcmsg::kLackedTemplate : calcmsg::kLackedTemplateNoCode,
+                                 {calcmsg::kGeneratedClassNames[static_cast<size_t>(k)].Text(), Format("%d", code)});
+  }
+  if (!list.empty()) MessageBox(calcmsg::kTemplatesLacked.Text() + list, Buttons::kOk, Icon::kWarning);
 }
 
 void Recalculator::ApplyModeChange(int oldMode, bool keepRows) {
@@ -154,7 +173,7 @@ void Recalculator::ApplyModeChange(int oldMode, bool keepRows) {
   const int savedItem = doc_.CurrentItem(), savedRow = doc_.CurrentRow();
   doc_.StoreItemRows();
   if (!keepRows) {
-    std::array<std::string, 8> templates;
+    Templates templates;
     if (oldMode == 1 && !settings_.Composite()) {
       if (ReadTemplates(templates)) {
         RemoveGeneratedRows();

@@ -120,19 +120,10 @@ void Recalculator::RecalcItemPass() {
 }
 
 void Recalculator::RecalcItem() {
+  Step step(*this);
   ++itemDepth_;
   RecalcItemPasses();
-  if (--itemDepth_ > 0) return;
-  // Marked again when already modified, so the document's edit count moves and
-  // its other windows redraw the new figures.
-  bool modified = itemWritten_;
-  itemWritten_ = false;
-  for (size_t k = 0; k < itemOrigin_.count && !modified; ++k) {
-    const auto& [n, before] = itemOrigin_.rows[k];
-    if (n > doc_.RowsInItem() || doc_.Row(n) != before) modified = true;
-  }
-  itemOrigin_.Clear();
-  if (modified) doc_.SetModified();
+  --itemDepth_;
 }
 
 void Recalculator::RecalcItemPasses() {
@@ -234,7 +225,7 @@ void Recalculator::RecalcAll() {
     RecalcEveryItem();
     if (settings_.calcMode == 0 && state.rowsMissing == 1) {
       offered = true;
-      std::array<std::string, 8> templates;
+      Templates templates;
       if (MessageBox(calcmsg::kOfferGenerate, Buttons::kOkCancel) == Answer::kOk && ReadTemplates(templates)) {
         RemoveGeneratedRows();
         InsertTemplates(templates);

@@ -14,6 +14,7 @@ namespace dov {
 using namespace recalc;
 
 void Recalculator::RecalcRow() {
+  Step step(*this);
   Prepare();
   RecalcRowAt(doc_.CurrentRow());
 }

@@ -26,11 +26,11 @@ void Recalculator::StoreRow(int n, const std::string& buffer, std::string* taken
       touched_.Keep(n, doc_.Row(n));
     }
     if (infoValid_ && static_cast<size_t>(n) < info_.size()) FollowWrite(n, buffer);
-    if (itemDepth_ > 0) {
+    if (stepDepth_ > 0) {
       // A document already modified counts the write without a text to keep.
       // Opening leaves the document unmodified whatever its recalculation wrote.
-      if (!loading_ && doc_.Modified()) itemWritten_ = true;
-      if (!loading_ && !doc_.Modified()) itemOrigin_.Keep(n, doc_.Row(n));
+      if (!loading_ && doc_.Modified()) stepWritten_ = true;
+      if (!loading_ && !doc_.Modified()) stepOrigin_.Keep(n, doc_.Row(n));
     } else {
       doc_.SetModified();
     }
@@ -46,6 +46,20 @@ void Recalculator::StoreRow(int n, const std::string& buffer, std::string* taken
       if (info.parsed && !info.stale && (info.mask & kCalculatorClasses) != 0) Record(n);
     }
   }
+}
+
+void Recalculator::EndStep() {
+  if (--stepDepth_ > 0) return;
+  // Marked again when already modified, so the document's edit count moves and
+  // its other windows redraw the new figures.
+  bool modified = stepWritten_;
+  stepWritten_ = false;
+  for (size_t k = 0; k < stepOrigin_.count && !modified; ++k) {
+    const auto& [n, before] = stepOrigin_.rows[k];
+    if (n > doc_.RowsInItem() || doc_.Row(n) != before) modified = true;
+  }
+  stepOrigin_.Clear();
+  if (modified) doc_.SetModified();
 }
 
 void Recalculator::WriteAmount(std::string& row, int field, double value, int n, bool wholeUnderRounding3) {

@@ -240,10 +240,20 @@ class Recalculator {
   // Items 2 to the last, each recalculated aside; entry i for item i.
   std::vector<AsideItem> RecalcItemsAside();
 
-  // Reads the templates of the generated rows from the master file; false, after
-  // its message, when the master cannot be read.
-  bool ReadTemplates(std::array<std::string, 8>& templates);
-  void InsertTemplates(const std::array<std::string, 8>& templates);
+  // The templates of the generated rows (付属品計算1-4, 雑材, 労務費1-3), each a
+  // master row or empty; oldLayout when the master is of the older row layout
+  // (said already: none of them is there to report missing).
+  struct Templates {
+    std::array<std::string, 8> rows;
+    bool oldLayout = false;
+  };
+  // Reads the templates from the master file; false, after its message, when the
+  // master cannot be read.
+  bool ReadTemplates(Templates& templates);
+  // Inserts after the rows that need them the templates the master has; a class
+  // some row needs whose template it lacks is said after the insertion, by its
+  // master category.
+  void InsertTemplates(const Templates& templates);
 
   // What the walks over the current item read of each row, parsed once and
   // parsed again only when the row's number fields change (compared with the
@@ -397,13 +407,27 @@ class Recalculator {
   };
   // Rows written in the current pass, with their texts from before it.
   FirstTexts touched_;
-  // Rows written during a whole-item recalculation, with their texts from before
-  // it: the document counts as modified only if one of them ends up different, so a
-  // row that changes and changes back (a subtotal passing through an unrounded
-  // figure) leaves an unchanged document unmodified.
+  // Rows written during a recalculation step (a row's or a whole item's), with
+  // their texts from before it: the document counts as modified only if one of
+  // them ends up different, so a row that changes and changes back (a subtotal
+  // passing through an unrounded figure, a total row's own part blanked before
+  // its sum is written again) leaves an unchanged document unmodified.
+  class Step {
+   public:
+    explicit Step(Recalculator& r) : r_(r) { ++r_.stepDepth_; }
+    ~Step() { r_.EndStep(); }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    Recalculator& r_;
+  };
+  void EndStep();
+  int stepDepth_ = 0;
+  FirstTexts stepOrigin_;
+  bool stepWritten_ = false;  // a row written into a document already modified
+  // Inside a whole-item recalculation (RecalcItem, nested or not).
   int itemDepth_ = 0;
-  FirstTexts itemOrigin_;
-  bool itemWritten_ = false;  // a row written into a document already modified
   bool lastRecalcAllSilent_ = false;
   // Messages already shown by earlier passes of one settled recalculation.
   int pass_ = 0;

@@ -235,6 +235,12 @@ bool IsShownBlank(const std::string& row) {
   }();
   return row.size() == blank.size() && CategoryOf(row) != 0 && row.compare(8, std::string::npos, blank, 8) == 0;
 }
+
+// A row that holds nothing but its key: blanks, or the blank row a new row or an
+// empty category is shown with.
+bool HoldsNothing(const std::string& row) {
+  return IsShownBlank(row) || row.find_first_not_of(' ', 8) == std::string::npos;
+}
 }  // namespace
 
 void MstDoc::StoreCategoryRows(bool keepEmpty) {
@@ -485,7 +491,9 @@ void MstDoc::Serialize(CArchive& ar) {
 std::string MstDoc::TransferText() const {
   if (CurRow < 1 || CurRow > CategoryRowCount) return {};
   std::string row = CategoryRows[static_cast<size_t>(CurRow - 1)];
-  if (CategoryOf(row) == 0) return {};
+  // A row that holds nothing (an empty category's) sends nothing: sent, it would
+  // blank the estimate's rates and make its 分類 the category's.
+  if (CategoryOf(row) == 0 || HoldsNothing(row)) return {};
   row.resize(kRowLength, ' ');
   return row;
 }

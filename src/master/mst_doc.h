@@ -124,7 +124,8 @@ class MstDoc : public CDocument {
   bool TransferRow();
   bool TransferRowPartial();
   // The current row as handed over, 1350 characters; empty when the cursor is on
-  // the blank line after the category's rows (nothing is handed over then).
+  // the blank line after the category's rows or the row holds nothing but its key
+  // (an empty category's): nothing is handed over then.
   std::string TransferText() const;
 
   // A blank row of the current category and row (補給 "  1.0").

@@ -305,20 +305,18 @@ void CMstView::OnTankaHenkan() {
   StoreRowBuffer();
   SaveCursor(5);
   const int field = currentField;
-  bool picked = false;
-  if (MessageBox(msg::kTankaHenkanAsk, Buttons::kOkCancel) == Answer::kOk) picked = PickCategoryRange(*this, *doc);
-  if (!picked) {
-    doc->RangeFrom = doc->RangeTo = 1;
-    RestoreCursor(5);
-    SetFieldGeometry();
-  }
+  // キャンセル at the question or in the range dialog ends the command: the
+  // conversion cannot be undone, so no factor is asked for a range not chosen.
+  const bool picked =
+      MessageBox(msg::kTankaHenkanAsk, Buttons::kOkCancel) == Answer::kOk && PickCategoryRange(*this, *doc);
+  if (!picked) doc->RangeFrom = doc->RangeTo = 1;
   MstRangeSelection& rs = MstRangeSelect;
   rs.MstTankaHenkanActive = 1;
   CMtankaHenkanDialog dlg;
   dlg.first = doc->RangeFrom;
   dlg.last = doc->RangeTo;
   dlg.factor = 1.0;
-  if (dlg.DoModal() == IDOK) {
+  if (picked && dlg.DoModal() == IDOK) {
     ConversionFactor = dlg.factor;
     if (!RangeAccepted(*doc)) {
       rs.MstTankaHenkanActive = 0;

@@ -68,6 +68,8 @@ bool ExportDialogOk(CDialog& dlg, int pathId, const std::string& path, const std
     Writing() { writing = true; }
     ~Writing() { writing = false; }
   } during;
+  // An export reads the documents and changes nothing a user must save.
+  const KeepModifiedFlags keep(KeepModifiedFlags::EveryDocument{});
   if (ExportFileAccepted(path, confirmed) && (!write || write())) return true;
   dlg.GotoDlgCtrl(pathId);
   return false;

@@ -32,7 +32,9 @@ bool ExportFileAccepted(const std::string& path, const std::string& confirmed = 
 // An export dialog's OK, after its data exchange: the file checked
 // (ExportFileAccepted), then written by write, which shows its own message and
 // returns false when the file could not be written. True when the dialog may end;
-// otherwise the path box (pathId) takes the focus with the name as it stands.
+// otherwise the path box (pathId) takes the focus with the name as it stands. An
+// export only reads: a document it leaves storing what it stored keeps its
+// modified flag as it was, whatever the export's steps wrote on the way.
 bool ExportDialogOk(CDialog& dlg, int pathId, const std::string& path, const std::function<bool()>& write,
                     const std::string& confirmed = {});
 

@@ -36,6 +36,24 @@ bool IsLive(const CDocument* d) {
 }
 }  // namespace
 
+KeepModifiedFlags::KeepModifiedFlags(CDocument* doc) {
+  if (doc) Keep(doc);
+}
+
+KeepModifiedFlags::KeepModifiedFlags(EveryDocument) {
+  for (CDocument* d : LiveDocuments()) Keep(d);
+}
+
+void KeepModifiedFlags::Keep(CDocument* d) {
+  if (d->IsModified()) return;
+  if (const std::optional<uint64_t> stored = d->StoredFingerprint()) stored_.emplace_back(d, *stored);
+}
+
+KeepModifiedFlags::~KeepModifiedFlags() {
+  for (const auto& [d, stored] : stored_)
+    if (IsLive(d) && d->IsModified() && d->StoredFingerprint() == stored) d->SetModifiedFlag(false);
+}
+
 CDocument::CDocument() {
   LiveDocuments().push_back(this);
   MapCommand(ID_FILE_CLOSE, [this] { OnFileClose(); });

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/archive.h"
@@ -183,6 +184,26 @@ class CDocument : public CCmdTarget {
   static void TellViewsAfterInput();
   CDocTemplate* template_ = nullptr;
   std::vector<CView*> views_;
+};
+
+// A step that only reads documents (a print, an export) changes nothing a user
+// must save: whatever it writes into them on the way (a row recalculated for its
+// sheet, then read again), each document's modified flag is as the step found it
+// unless what the document stores changed.
+class KeepModifiedFlags {
+ public:
+  // The flag of doc (none: nothing is kept).
+  explicit KeepModifiedFlags(CDocument* doc);
+  // The flags of every open document.
+  struct EveryDocument {};
+  explicit KeepModifiedFlags(EveryDocument);
+  ~KeepModifiedFlags();
+  KeepModifiedFlags(const KeepModifiedFlags&) = delete;
+  KeepModifiedFlags& operator=(const KeepModifiedFlags&) = delete;
+
+ private:
+  void Keep(CDocument* d);
+  std::vector<std::pair<CDocument*, uint64_t>> stored_;
 };
 
 }  // namespace dov

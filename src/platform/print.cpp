@@ -50,30 +50,11 @@ bool PrintPages(CView& view, CPrintInfo& info, Dc& dc, PrintBackend& backend) {
   return true;
 }
 
-// A print or preview changes nothing a user must save: whatever its steps wrote
-// into the document on the way (a row recalculated for its sheet, then read
-// again), the document's modified flag is as the job found it, unless what the
-// document stores changed.
-class KeepModifiedFlag {
- public:
-  explicit KeepModifiedFlag(CView& view) : doc_(view.GetDocument()) {
-    if (doc_ && !doc_->IsModified()) stored_ = doc_->StoredFingerprint();
-  }
-  ~KeepModifiedFlag() {
-    if (stored_ && doc_->IsModified() && doc_->StoredFingerprint() == stored_) doc_->SetModifiedFlag(false);
-  }
-  KeepModifiedFlag(const KeepModifiedFlag&) = delete;
-  KeepModifiedFlag& operator=(const KeepModifiedFlag&) = delete;
-
- private:
-  CDocument* doc_;
-  std::optional<uint64_t> stored_;
-};
-
 void RunJob(CView& view, bool direct) {
   PrintBackend* backend = CurrentPrintBackend();
   if (!backend) return;
-  KeepModifiedFlag keep(view);
+  // A print or preview changes nothing a user must save.
+  KeepModifiedFlags keep(view.GetDocument());
   CPrintInfo info = JobInfo(view);
   info.m_bDirect = direct;
   info.m_bFromPreview = std::exchange(g_printingPreviewed, false);
@@ -159,7 +140,8 @@ void OnFilePrintDirect(CView& view) { RunJob(view, true); }
 void OnFilePrintPreview(CView& view) {
   PrintBackend* backend = CurrentPrintBackend();
   if (!backend) return;
-  KeepModifiedFlag keep(view);
+  // A print or preview changes nothing a user must save.
+  KeepModifiedFlags keep(view.GetDocument());
   CPrintInfo info = JobInfo(view);
   info.m_bPreview = true;
   if (!view.OnPreparePrinting(info)) return;

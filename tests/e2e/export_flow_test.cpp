@@ -451,16 +451,19 @@ TEST_F(ExportFlowTest, EveryUnitPriceTableAddsUpToItsTotalInEveryFormAndMode) {
   }
 }
 
-// 単価表EXCEL出力 proposes the workbook EXCEL出力 has just written: いいえ to replacing
-// it returns to the file choice, and the name typed there is written.
+// 単価表EXCEL出力 proposes a workbook of its own beside the one EXCEL出力 has just
+// written (the estimate's name and 単価表); a workbook already there is asked
+// about: いいえ returns to the file choice, and the name typed there is written.
 TEST_F(ExportFlowTest, DecliningToReplaceAWorkbookReturnsToTheFileChoice) {
   ASSERT_TRUE(Open(Path("export.DOV")));
   answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
   ASSERT_TRUE(Menu(dov::ID_EXCEL_OUTPUT));
-  const std::string proposed = Path("export.XLSX");
-  const std::string breakdown = dovqttest::ReadFile(proposed);
+  const std::string breakdownPath = Path("export.XLSX");
+  const std::string breakdown = dovqttest::ReadFile(breakdownPath);
   ASSERT_FALSE(breakdown.empty());
 
+  const std::string proposed = Path("export単価表.XLSX"), earlier = "an earlier workbook";
+  WriteBytes(proposed, earlier);
   const std::string second = folder_ + "/単価表.xlsx";
   answers_.Next(InDialog(
       [&](dov::qt::TemplateDialog& d) {
@@ -473,7 +476,8 @@ TEST_F(ExportFlowTest, DecliningToReplaceAWorkbookReturnsToTheFileChoice) {
       false));
   ASSERT_TRUE(Menu(dov::ID_PRICE_TABLE_EXCEL_OUTPUT));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
-  EXPECT_EQ(dovqttest::ReadFile(proposed), breakdown);
+  EXPECT_EQ(dovqttest::ReadFile(breakdownPath), breakdown);
+  EXPECT_EQ(dovqttest::ReadFile(proposed), earlier);
   const dovtest::WorkbookFacts book = dovtest::ReadWorkbook(second);
   EXPECT_EQ(dovtest::Fact(book, "sheets"), "Sheet1|代価表");
   EXPECT_TRUE(HasText(book, "ベースライト"));

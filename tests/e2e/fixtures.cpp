@@ -213,6 +213,63 @@ std::string HeadingsEstimateFileBytes() {
   return EstimateFile(rows, "研究棟電気設備工事", "東西建設株式会社");
 }
 
+std::string SummaryRowsEstimateFileBytes() {
+  auto symbol = [](std::string r, const char* s) {
+    RowRecord::SetText(r, 3, s);
+    return r;
+  };
+  const std::vector<std::string> rows = {
+      Row(3, 5, "小計", "", "", "", "", 10),
+      symbol(Row(1, 1, "幹線設備", "", "1", "式", "", 1), "A"),
+      symbol(Row(3, 1, "照明設備", "", "", "", "", 2), "B"),
+      Row(2, 2, "幹線ケーブル", "CV 22sq-3C", "45", "m", "2450", 30),
+      symbol(Row(1, 2, "照明設備", "", "1", "式", "", 2), "B"),
+      Row(3, 2, "照明器具", "LED 40形", "24", "台", "18500", 40),
+      Row(1, 3, "分電盤", "L-1", "1", "面", "185000", 40),
+      symbol(Row(2, 1, "幹線設備", "", "", "", "", 1), "A"),
+      Row(3, 3, "埋込ボックス", "", "12", "個", "420", 30),
+      Row(1, 4, "諸経費", "", "", "", "12000", 6),
+      Row(2, 3, "ケーブルラック", "W300", "18", "m", "6800", 40),
+      Row(3, 4, "運搬費", "", "2", "回", "2500", 6),
+      Row(1, 5, "小計", "", "", "", "", 10),
+      Row(2, 4, "小計", "", "", "", "", 10),
+      Row(1, 6, "合計", "", "", "", "", 8),
+  };
+  return EstimateFile(rows, "研究棟電気設備工事", "東西建設株式会社");
+}
+
+std::string LabourNeedsEstimateFileBytes() {
+  auto labour = [](std::string r, const char* factor, const char* accessory) {
+    RowRecord::SetRight(r, 21, factor);
+    RowRecord::SetRight(r, 93, "1");
+    if (*accessory) RowRecord::SetRight(r, 23, accessory);
+    return r;
+  };
+  const std::vector<std::string> rows = {
+      labour(Row(2, 1, "照明器具", "LED 40形", "24", "台", "18500", 40), "0.2", ""),
+      labour(Row(1, 1, "分電盤", "L-1", "1", "面", "185000", 40), "0.5", ""),
+      labour(Row(1, 2, "ＶＶＦケーブル", "2.0-3C", "100", "m", "370", 15), "0.01", "0.05"),
+      Row(2, 2, "小計", "", "", "", "", 10),
+      Row(1, 3, "小計", "", "", "", "", 10),
+  };
+  return EstimateFile(rows, "倉庫電気設備工事", "東西建設株式会社");
+}
+
+std::string TemplateMasterFileBytes(bool accessoryTemplate) {
+  auto heading = [](int category, const char* name) {
+    std::string r = Row(category, 1, name, "", "", "", "", 0);
+    RowRecord::SetText(r, 19, Cp(name));
+    return r;
+  };
+  std::vector<std::string> rows = {heading(14, "付属品"), heading(22, "雑材"), heading(23, "労務費")};
+  if (accessoryTemplate) rows.push_back(Row(14, 2, "付属品", "", "", "式", "", 0));
+  rows.push_back(Row(22, 2, "雑材", "", "", "式", "", 0));
+  rows.push_back(Row(23, 2, "労務費", "電工", "", "人", "18000", 0));
+  rows.push_back(heading(30, "電線類"));
+  rows.push_back(Row(30, 2, "ＶＶＦケーブル", "2.0-3C", "", "m", "370", 0));
+  return MasterFile(rows);
+}
+
 std::string LabourMasterFileBytes(int category) {
   auto labour = [category](int row, const char* name, const char* spec, const char* price, const char* factor1,
                    const char* factor2) {

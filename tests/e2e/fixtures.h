@@ -37,6 +37,22 @@ std::string MasterRowsEstimateFileBytes(int items = 3);
 // the 中項目 "B" over lights (24 × 18,500) and boxes (12 × 420), each closing with
 // a 小計; the slots of the three items interleave.
 std::string HeadingsEstimateFileBytes();
+// Every kind of row a caret walk passes whose figures its calculators write:
+// item 1 opens with a 大項目 "A" and a 中項目 "B" (1 式 each, carrying items 2
+// and 3), then 分電盤 185,000, 諸経費 (経費3, 12,000 by hand), 小計 and 表紙計;
+// item 2 is the 大項目 "A" over a cable and a rack, item 3 the 中項目 "B" over
+// lights, boxes and 運搬費 (経費3, 2 x 2,500), each closing with a 小計; the slots
+// of the three items interleave.
+std::string SummaryRowsEstimateFileBytes();
+// Rows that need generated rows in the labour-cost mode, in composite mode: item
+// 1 is 分電盤 (1 x 185,000, 歩掛1 0.5) and ＶＶＦケーブル (100 m x 370, class 15,
+// 付属品被計算1, 付属 0.05, 歩掛1 0.01) before its 小計, item 2 照明器具 (24 x
+// 18,500, 歩掛1 0.2) and 小計; every 歩掛 of labour NO 1; item 2's rows first.
+std::string LabourNeedsEstimateFileBytes();
+// A master of the generated rows' templates under the fixtures' settings:
+// category 14 (付属品計算1) with its row 2 only when accessoryTemplate, 22 (雑材)
+// and 23 (労務費1: 労務費 at 18,000 a 人) with theirs; then category 30, 電線類.
+std::string TemplateMasterFileBytes(bool accessoryTemplate);
 // One category (30 by default, an ordinary class) of rows that carry labour:
 // 電線類 (its heading), ＩＶ電線 1.6mm at 30 with 歩掛1 0.01, ＶＶＦケーブル 2.0-3C at 120 with
 // 歩掛1 0.015, ＣＶケーブル 22sq-3C at 2,450 with 歩掛1 0.05 and 歩掛2 0.01, all of
@@ -49,8 +65,11 @@ std::string LabourMasterFileBytes(int category = 30);
 // 729, and 取付金具 1 x 120.
 std::string UnitPriceSheetEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
-// A first category other than 1 numbers them from there (so that a transferred
-// row's 分類 is an ordinary class, not one of the heading classes 1..3).
+// A first category other than 1 numbers them from there: from kMaterialCategory,
+// the master of the tests that send its rows into an estimate, whose rows arrive
+// as material rows (分類 an ordinary class, priced as quantity x 単価) rather than
+// as rows of the heading classes 1..3 the fixtures' settings give those numbers.
+inline constexpr int kMaterialCategory = 30;
 std::string MasterFileBytes(int firstCategory = 1);
 // A master file of the rows given, in that order.
 std::string MasterFile(const std::vector<std::string>& rows);

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <sys/stat.h>
 
@@ -59,14 +60,15 @@ class MasterSearchTest : public ProgramTest {
     return nullptr;
   }
   // 検索 in master: a right click on a name opens the find window; Find Next of
-  // ＰＦ管 shows category 3, row 2, and the window is closed again.
-  void FindPfPipe(dov::CMstView& master) {
+  // ＰＦ管 shows the fixture's third category (first + 2), row 2, and the window
+  // is closed again.
+  void FindPfPipe(dov::CMstView& master, int first = 1) {
     dov::qt::TemplateDialog* find = OpenFind("ＰＦ管");
     ASSERT_NE(find, nullptr) << "no find window";
     Click(*find, dov::IDOK);
     Settle();
     dov::MstDoc* mdoc = master.GetDocument();
-    EXPECT_EQ(mdoc->CurCategory, 3);
+    EXPECT_EQ(mdoc->CurCategory, first + 2);
     EXPECT_EQ(mdoc->CurRow, 2);
     EXPECT_EQ(RowRecord::Trimmed(mdoc->CategoryRows[1], 5), dov::Cp("ＰＦ管"));
     Click(*find, dov::IDCANCEL);
@@ -74,8 +76,11 @@ class MasterSearchTest : public ProgramTest {
   }
 };
 
+// The master's categories are material categories (30 to 32): the rows sent
+// arrive as material rows, priced as quantity x 単価.
 TEST_F(MasterSearchTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) {
-  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  const int c1 = kMaterialCategory;
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes(c1));
   ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
   QMdiSubWindow* estimateSub = ActiveSub();
   auto* estimate = dynamic_cast<dov::CDovView*>(GridView());
@@ -88,21 +93,35 @@ TEST_F(MasterSearchTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) 
   Type("185000");
   Key(Qt::Key_Return);
 
-  // The master opens beside it.
+  // The master opens beside it; its first category chosen in its tree.
   ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
   ASSERT_EQ(Windows(), 2);
   QMdiSubWindow* masterSub = ActiveSub();
   auto* master = dynamic_cast<dov::CMstView*>(GridView());
   ASSERT_NE(master, nullptr);
   dov::MstDoc* mdoc = master->GetDocument();
-  ASSERT_EQ(mdoc->CurCategory, 1);
+  auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(masterSub->widget())->widget(0));
+  ASSERT_NE(tree, nullptr);
+  auto chooseFirstCategory = [&] {
+    QTreeWidgetItem* first = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).startsWith(QString::asprintf("%04d", c1))) first = *it;
+    ASSERT_NE(first, nullptr);
+    tree->setFocus();
+    tree->setCurrentItem(first);
+    QTest::keyClick(tree, Qt::Key_Return);
+    Settle();
+    ASSERT_EQ(mdoc->CurCategory, c1);
+  };
+  chooseFirstCategory();
 
-  // ＩＶ線 (category 1, row 2) gets a new price.
+  // ＩＶ線 (row 2 of the first category) gets a new price.
+  FocusGrid();
   ClickField(13, 2);
   ASSERT_EQ(mdoc->CurRow, 2);
   Type("65\n");
 
-  FindPfPipe(*master);
+  FindPfPipe(*master, c1);
   FocusGrid();
 
   // 転送 (編集 menu) inserts the found row into the estimate before its current row.
@@ -110,15 +129,9 @@ TEST_F(MasterSearchTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) 
   // The estimate has the keyboard focus and is the active window.
   EXPECT_EQ(GridView(), estimate);
   EXPECT_EQ(window_->MenuId(), dov::IDR_DOVSPLIT);
-  // 部分転送 of ＶＶＦケーブル (category 1 reached through the master's tree): the
-  // estimate's detail dialog opens on its current row and is confirmed.
-  auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(masterSub->widget())->widget(0));
-  ASSERT_NE(tree, nullptr);
-  QTreeWidgetItem* category1 = tree->topLevelItem(0)->child(0);
-  ASSERT_NE(category1, nullptr);
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(category1).center());
-  Settle();
-  ASSERT_EQ(mdoc->CurCategory, 1);
+  // 部分転送 of ＶＶＦケーブル (the first category, reached through the master's
+  // tree): the estimate's detail dialog opens on its current row and is confirmed.
+  chooseFirstCategory();
   ClickField(5, 3);
   ASSERT_EQ(RowRecord::Trimmed(mdoc->CategoryRows[2], 5), dov::Cp("ＶＶＦケーブル"));
   answers_.Next(InDialog({}));
@@ -133,7 +146,7 @@ TEST_F(MasterSearchTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) 
   ASSERT_EQ(GridView(), master);
   Key(Qt::Key_S, Qt::ControlModifier);
   const std::string masterFile = dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst"));
-  EXPECT_EQ(RowRecord::Number(SavedRow(masterFile, "00010002"), 13), 65);
+  EXPECT_EQ(RowRecord::Number(SavedRow(masterFile, dov::Format("%04d0002", c1)), 13), 65);
 
   // The estimate saved: the transferred rows are in it.
   window_->MdiArea()->setActiveSubWindow(estimateSub);
@@ -141,14 +154,15 @@ TEST_F(MasterSearchTest, MasterEditedSearchedAndRowsTransferredIntoTheEstimate) 
   ASSERT_EQ(GridView(), estimate);
   ASSERT_TRUE(SaveAs(Path("transfer.DOV")));
   const std::string saved = dovqttest::ReadFile(Path("transfer.DOV"));
-  // 転送 put ＰＦ管 (category 3, row 2) before 分電盤; 部分転送 then merged the
-  // reference of ＶＶＦケーブル (category 1, row 3) into that row.
+  // 転送 put ＰＦ管 (row 2 of the third category, at 160) before 分電盤; 部分転送
+  // then merged the reference and rates of ＶＶＦケーブル (row 3 of the first)
+  // into that row, which keeps its own 品名 and 単価. No quantity was taken off
+  // for it yet: no amount.
   const std::string first = SavedRow(saved, "00010001");
   EXPECT_EQ(RowRecord::Trimmed(first, 5), dov::Cp("ＰＦ管"));
-  // The transferred row is calculated as Enter calculates it, so its 単価 is the
-  // one a reopening gives it (the merged reference's detail has no price).
-  EXPECT_EQ(RowRecord::Number(first, 13), 0);
-  EXPECT_EQ(RowRecord::Get(first, 33), "0001");
+  EXPECT_EQ(RowRecord::Number(first, 13), 160);
+  EXPECT_EQ(RowRecord::Number(first, 17), 0);
+  EXPECT_EQ(RowRecord::Get(first, 33), dov::Format("%04d", c1));
   EXPECT_EQ(RowRecord::Get(first, 34), "0003");
   const std::string second = SavedRow(saved, "00010002");
   EXPECT_EQ(RowRecord::Trimmed(second, 5), dov::Cp("分電盤"));

@@ -113,9 +113,9 @@ TEST_F(TwoEstimatesFlowTest, EveryExportProposesTheNameOfTheEstimateItExports) {
   EXPECT_TRUE(WorkbookHas(book, "ケーブルラック"));
   EXPECT_FALSE(WorkbookHas(book, "大型照明器具"));
 
-  EXPECT_EQ(ExportAsProposed(dov::ID_PRICE_TABLE_EXCEL_OUTPUT, xids::kPath, {ClickMessage("はい", "置き換えますか")}),
-            Path("内訳書1.XLSX"));
-  EXPECT_TRUE(WorkbookHas(dovtest::ReadWorkbook(Path("内訳書1.XLSX")), "ベースライト"));
+  EXPECT_EQ(ExportAsProposed(dov::ID_PRICE_TABLE_EXCEL_OUTPUT, xids::kPath), Path("内訳書1単価表.XLSX"));
+  EXPECT_TRUE(WorkbookHas(dovtest::ReadWorkbook(Path("内訳書1単価表.XLSX")), "ベースライト"));
+  EXPECT_TRUE(WorkbookHas(dovtest::ReadWorkbook(Path("内訳書1.XLSX")), "ケーブルラック")) << "the breakdown written over";
 
   EXPECT_EQ(ExportAsProposed(32808, pids::IDC_PATH), Path("内訳書1.TXT"));
   ExpectFirstEstimatesText(dov::ToUtf8(dovqttest::ReadFile(Path("内訳書1.TXT"))), "the text export");

@@ -500,13 +500,18 @@ TEST_F(MstCommandsTest, CategoryRangePriceConversion) {
   prompter_.Expect(Answer::kOk, "最初の数値をあとの数値より小さく");
   Command(32812);
   EXPECT_EQ(Field(2, 1, 13), "      1200");
-  // Cancel at the question: the range 1 to 1; factor 0 blanks.
+  // Cancel at the question, or in the range dialog: the command ends, no factor
+  // is asked for and no price changes.
   prompter_.Expect(Answer::kCancel, "分類毎に単価を変換、削除します");
-  dialogs_.Expect(IDD_MTANKA_HENKAN).ExpectText(IDC_FIRST, "1").SetText(IDC_FACTOR, "0").Ok();
-  prompter_.Expect(Answer::kOk, "実行すると元には戻りません");
   Command(32812);
-  EXPECT_EQ(Field(1, 1, 13), std::string(10, ' '));
+  prompter_.Expect(Answer::kOk, "分類毎に単価を変換、削除します");
+  dialogs_.Expect(207).Cancel();
+  Command(32812);
+  EXPECT_EQ(Field(1, 1, 13), "      1000");
   EXPECT_EQ(Field(2, 1, 13), "      1200");
+  EXPECT_EQ(dov::MstRangeSelect.MstTankaHenkanActive, 0);
+  EXPECT_EQ(doc_->CurCategory, 1);
+  EXPECT_EQ(view_->currentField, 6);
 }
 
 TEST_F(MstCommandsTest, SonotaConversionWritesRatesWhereLabourOrMiscExists) {

@@ -70,7 +70,7 @@ void ExchangePath(CDataExchange& dx, std::string& path) {
 }  // namespace
 
 std::string ProposedWorkbookPath(const std::string& documentPath, const std::string& extension,
-                                 const std::string& fallbackName) {
+                                 const std::string& fallbackName, const std::string& nameSuffix) {
   if (documentPath.empty()) return fallbackName.empty() ? std::string() : DocumentsFolder() + fallbackName;
   std::string out;
   // Scanned from the start, so a second byte of a double-byte character never
@@ -96,6 +96,13 @@ std::string ProposedWorkbookPath(const std::string& documentPath, const std::str
     if (dot != std::string::npos && dot >= nameStart) out.resize(dot);
     out += ".XLSX";
     dot = out.size() - 5;
+  }
+  // Another workbook of the same document (the unit-price tables beside the
+  // breakdown) is told apart by its name.
+  if (!nameSuffix.empty()) {
+    if (dot == std::string::npos || dot < nameStart) dot = out.size();
+    out.insert(dot, nameSuffix);
+    dot += nameSuffix.size();
   }
   // A name the longer extension grew past what the file system takes is cut as a
   // backup's name is, so that the proposal can be written as it stands.
@@ -157,7 +164,8 @@ void CDaikaExcelDialog::DoDataExchange(CDataExchange& dx) {
 
 void CDaikaExcelDialog::OnShowWindow(bool show) {
   if (!show) return;
-  m_Path = ProposedWorkbookPath(documentPath_, "DOV", std::string());
+  m_Path = ProposedWorkbookPath(documentPath_, "DOV", excelmsg::kUnitPriceDefault.Text(),
+                                excelmsg::kUnitPriceName.Text());
   UpdateData(false);
 }
 

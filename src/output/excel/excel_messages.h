@@ -29,6 +29,10 @@ inline const Message kBrowse{"参照"};
 inline const Message kCancelButton{"ｷｬﾝｾﾙ"};
 inline const Message kBreakdownDefault{"内訳書.XLSX"};
 inline const Message kTotalsDefault{"集計表.XLSX"};
+// The unit-price tables' workbook: the estimate's name followed by this, or this
+// alone for an estimate never saved.
+inline const Message kUnitPriceName{"単価表"};
+inline const Message kUnitPriceDefault{"単価表.XLSX"};
 inline const Message kXlsxFilter{"EXCEL2007(*.XLSX)|*.XLSX||"};
 
 }  // namespace dov::excelmsg

@@ -40,6 +40,12 @@ TEST(ProposedWorkbookPath, ReplacesTheExtensionEverywhereAndNeverProposesTheDocu
   EXPECT_EQ(ProposedWorkbookPath("C:\\work\\a", "DOV", ""), "C:\\work\\a.XLSX");
   // "表" is 0x95 0x5C: its second byte is no folder separator, and no match starts inside it.
   EXPECT_EQ(ProposedWorkbookPath(J("C:\\表DOV\\見積.DOV"), "DOV", ""), J("C:\\表XLSX\\見積.XLSX"));
+  // The unit-price tables' workbook: the estimate's name and 単価表, beside the
+  // breakdown's, never the same file.
+  EXPECT_EQ(ProposedWorkbookPath("C:\\WORK\\A.DOV", "DOV", "", J("単価表")), J("C:\\WORK\\A単価表.XLSX"));
+  EXPECT_EQ(ProposedWorkbookPath(J("/home/u/見積.d/見積.dov"), "DOV", "", J("単価表")), J("/home/u/見積.d/見積単価表.XLSX"));
+  EXPECT_EQ(ProposedWorkbookPath("/home/u/a", "DOV", "", J("単価表")), J("/home/u/a単価表.XLSX"));
+  EXPECT_EQ(ProposedWorkbookPath("", "DOV", J("単価表.XLSX"), J("単価表")), DocumentsFolder() + J("単価表.XLSX"));
 }
 
 class ExcelDialogTest : public DocTest {};
@@ -90,7 +96,7 @@ TEST_F(ExcelDialogTest, UnsavedEstimateProposalsAndThePathLimit) {
   ExcelDialog breakdown;
   EXPECT_EQ(breakdown.DoModal(), IDCANCEL);
   dialogs_.Expect(210)
-      .ExpectText(kPath, "")
+      .ExpectText(kPath, U(UserFolder()) + "単価表.XLSX")
       .SetText(kPath, std::string(300, 'a'))
       .Ok()
       .Inspect([](CDialog& d) {
