@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "address/adress_records.h"
 #include "estimate/dov_doc.h"
 #include "estimate/settings_records.h"
 #include "platform/dialog_layout.h"
@@ -12,6 +13,7 @@
 #include "platform/file_dialog.h"
 #include "platform/framework_messages.h"
 #include "platform/message.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "settings/roumu_dialog.h"
@@ -21,17 +23,18 @@ namespace dov {
 
 namespace file_choices {
 using K = FileChoiceSpec::Kind;
-const FileChoiceSpec kBan{175, "分配電盤ﾌｧｲﾙ切り替え", 1245, "分配電盤ﾌｧｲﾙを選択", 84, profile_files::kBanRoumu, "DAT", K::kProfileOnly};
-const FileChoiceSpec kSeigyo{176, "制御盤ﾌｧｲﾙ切り替え", 1246, "制御盤ﾌｧｲﾙを選択", 84, profile_files::kSeigyoRoumu, "DAT", K::kProfileOnly};
-const FileChoiceSpec kHaisen{177, "配線器具ﾌｧｲﾙ切り替え", 1247, "配線器具ﾌｧｲﾙを選択", 84, profile_files::kHaisenRoumu, "DAT", K::kProfileOnly};
-const FileChoiceSpec kSyoumei{197, "照明器具ﾌｧｲﾙ切り替え", 1311, "照明器具ﾌｧｲﾙを選択", 84, profile_files::kSyoumeiRoumu, "DAT", K::kProfileOnly};
-const FileChoiceSpec kAdress{174, "住所ﾌｧｲﾙ切り替え", 1244, "住所ﾌｧｲﾙを選択", 84, profile_files::kAdress, "ADR", K::kProfileOnly};
-const FileChoiceSpec kAdressPrint{187, "宛先印刷設定ﾌｧｲﾙ切り替え", 1260, "相手先印刷設定ﾌｧｲﾙを選択", 103, profile_files::kAdressPrint, "APS", K::kProfileOnly};
-const FileChoiceSpec kRoumu{171, "労務ﾌｧｲﾙ切り替え", 1225, "労務ﾌｧｲﾙを選択", 84, profile_files::kRoumu, "RAB", K::kLabourList};
-const FileChoiceSpec kSettei{170, "設定ﾌｧｲﾙ切り替え", 1226, "設定ﾌｧｲﾙを選択", 84, profile_files::kSettei, "STT", K::kSettings};
-const FileChoiceSpec kHeadder{169, "ﾍｯﾀﾞｰﾌｧｲﾙ切り替え", 1223, "ﾍｯﾀﾞｰﾌｧｲﾙを選択", 84, profile_files::kHeadder, "HDR", K::kHeaderForm};
-const FileChoiceSpec kHyousi{167, "表紙ﾌｧｲﾙ切り替え", 1021, "表紙ﾌｧｲﾙを選択", 84, profile_files::kHyousi, "FRM", K::kCoverForm};
-const FileChoiceSpec kHyousiChange{182, "表紙ﾌｧｲﾙ一時切り替え", 1252, "表紙ﾌｧｲﾙを選択", 84, profile_files::kHyousi, "FRM", K::kTemporaryCover};
+constexpr size_t kTableBytes = bukake_record::kMaxFileBytes;
+const FileChoiceSpec kBan{175, "分配電盤ﾌｧｲﾙ切り替え", 1245, "分配電盤ﾌｧｲﾙを選択", 84, profile_files::kBanRoumu, "DAT", K::kProfileOnly, kTableBytes};
+const FileChoiceSpec kSeigyo{176, "制御盤ﾌｧｲﾙ切り替え", 1246, "制御盤ﾌｧｲﾙを選択", 84, profile_files::kSeigyoRoumu, "DAT", K::kProfileOnly, kTableBytes};
+const FileChoiceSpec kHaisen{177, "配線器具ﾌｧｲﾙ切り替え", 1247, "配線器具ﾌｧｲﾙを選択", 84, profile_files::kHaisenRoumu, "DAT", K::kProfileOnly, kTableBytes};
+const FileChoiceSpec kSyoumei{197, "照明器具ﾌｧｲﾙ切り替え", 1311, "照明器具ﾌｧｲﾙを選択", 84, profile_files::kSyoumeiRoumu, "DAT", K::kProfileOnly, kTableBytes};
+const FileChoiceSpec kAdress{174, "住所ﾌｧｲﾙ切り替え", 1244, "住所ﾌｧｲﾙを選択", 84, profile_files::kAdress, "ADR", K::kProfileOnly, adress_record::kMaxFileBytes};
+const FileChoiceSpec kAdressPrint{187, "宛先印刷設定ﾌｧｲﾙ切り替え", 1260, "相手先印刷設定ﾌｧｲﾙを選択", 103, profile_files::kAdressPrint, "APS", K::kProfileOnly, print_set::kLength};
+const FileChoiceSpec kRoumu{171, "労務ﾌｧｲﾙ切り替え", 1225, "労務ﾌｧｲﾙを選択", 84, profile_files::kRoumu, "RAB", K::kLabourList, labour_line::kMaxFileBytes};
+const FileChoiceSpec kSettei{170, "設定ﾌｧｲﾙ切り替え", 1226, "設定ﾌｧｲﾙを選択", 84, profile_files::kSettei, "STT", K::kSettings, settings_record::kLength};
+const FileChoiceSpec kHeadder{169, "ﾍｯﾀﾞｰﾌｧｲﾙ切り替え", 1223, "ﾍｯﾀﾞｰﾌｧｲﾙを選択", 84, profile_files::kHeadder, "HDR", K::kHeaderForm, header_form::kLength};
+const FileChoiceSpec kHyousi{167, "表紙ﾌｧｲﾙ切り替え", 1021, "表紙ﾌｧｲﾙを選択", 84, profile_files::kHyousi, "FRM", K::kCoverForm, cover_form::kLength};
+const FileChoiceSpec kHyousiChange{182, "表紙ﾌｧｲﾙ一時切り替え", 1252, "表紙ﾌｧｲﾙを選択", 84, profile_files::kHyousi, "FRM", K::kTemporaryCover, cover_form::kLength};
 }  // namespace file_choices
 
 namespace {
@@ -75,20 +78,10 @@ std::string InForceBytes(CDovDoc& doc, FileChoiceSpec::Kind kind) {
   }
 }
 
-// The most a document member's file holds: what the settings dialogs write back
-// to it. A larger file is refused at its choice, for they would write it over cut.
-size_t MostBytesOf(FileChoiceSpec::Kind kind) {
-  switch (kind) {
-    case FileChoiceSpec::kLabourList: return size_t{labour_line::kMaxLines} * labour_line::kRecordLength;
-    case FileChoiceSpec::kSettings: return settings_record::kLength;
-    case FileChoiceSpec::kHeaderForm: return header_form::kLength;
-    default: return cover_form::kLength;
-  }
-}
-
-// True, after the message, when the file read holds more than the member's record.
-bool RefusedAsTooLarge(FileChoiceSpec::Kind kind, const std::string& path, std::string_view bytes) {
-  if (bytes.size() <= MostBytesOf(kind)) return false;
+// True, after the message, when the file chosen holds more than the member's
+// format: the editors would write it back cut.
+bool RefusedAsTooLarge(const FileChoiceSpec& spec, const std::string& path, uint64_t size) {
+  if (size <= spec.most) return false;
   MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {path}), Buttons::kOk, Icon::kWarning);
   return true;
 }
@@ -185,9 +178,14 @@ bool CFileChoiceDialog::Choose(const std::string& chosen) {
   Path = chosen;
   UpdateData(false);
   switch (spec_.kind) {
-    case FileChoiceSpec::kProfileOnly:
+    case FileChoiceSpec::kProfileOnly: {
+      // Its readers read it when they open; a file too large is refused now.
+      std::error_code ec;
+      const uint64_t size = std::filesystem::file_size(NativePath(chosen), ec);
+      if (!ec && RefusedAsTooLarge(spec_, chosen, size)) return false;
       AppProfile().WriteString(spec_.file.section, spec_.file.entry, chosen);
       return true;
+    }
     case FileChoiceSpec::kTemporaryCover:
       return SwitchCoverForm(chosen);
     default:
@@ -217,7 +215,7 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
       MessageBox(afxmsg::FileFailure(settingsmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
       return false;
     }
-  } else if (RefusedAsTooLarge(spec_.kind, path, bytes)) {
+  } else if (RefusedAsTooLarge(spec_, path, bytes.size())) {
     return false;
   }
   switch (spec_.kind) {
@@ -255,7 +253,7 @@ bool CFileChoiceDialog::SwitchCoverForm(const std::string& path) {
                Buttons::kOk, Icon::kWarning);
     return false;
   }
-  if (RefusedAsTooLarge(spec_.kind, path, bytes)) return false;
+  if (RefusedAsTooLarge(spec_, path, bytes.size())) return false;
   if (MessageBox(FormatMessage(settingsmsg::kSwitchCoverForm, {path}), Buttons::kOkCancel, Icon::kQuestion) !=
       Answer::kOk)
     return false;

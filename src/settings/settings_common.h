@@ -49,19 +49,25 @@ std::string ProfilePath(const ProfileFile& file);
 // defaults) the user's folder of the program's files.
 std::string StartFolderFor(const std::string& path);
 
-// Writes bytes to the settings file at path atomically; a missing file is
-// created. When the estimate never found its file (path empty), or the write
+// The one store of every settings, form, list and layout file the program keeps:
+// bytes (what the editor holds) go atomically into the file in force at path,
+// whose format holds at most `most` bytes (a record: its length; a list: its
+// longest). A file there holding more than that is another kind of file (named
+// in the profile by hand, or before such files were refused): it keeps every
+// byte, the user is told ("%1ファイルは大きすぎるため…") and chooses where the bytes
+// go instead. When the estimate never found its file (path empty), or the write
 // fails ("ファイルが作成できません。", or failure when given, with the file and the
-// system's reason on a second line), the user chooses
-// where to create it; the chosen path takes the bytes and is recorded in path
-// and in the profile. False when the user cancels: the editor stays open with
-// what was typed.
-bool WriteSettingsBytes(std::string& path, std::string_view bytes, const ProfileFile& file,
-                        const Message* failure = nullptr);
+// system's reason on a second line), the user chooses where to create it. A
+// chosen path takes the bytes and is recorded in path and in the profile. False
+// when the user cancels: nothing was written, path is as it was, and the editor
+// stays open with what was typed.
+bool StoreSettingsFile(std::string& path, std::string_view bytes, size_t most, const ProfileFile& file,
+                       const Message* failure = nullptr);
 // A change a settings dialog makes to one of the estimate's settings files, in
 // the order that keeps the estimate and its file together: `changed` (the image
 // as the change leaves it, `length` bytes of it written) goes into the file at
-// path first, and only once the file holds it does `image` take it. False when
+// path first (StoreSettingsFile), and only once the file holds it does `image`
+// take it. False when
 // the file could not be written and the user chose no other place: the image and
 // every file stay as they were.
 bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,

@@ -4,12 +4,14 @@
 #include <QListWidget>
 #include <QTest>
 
+
 #include "address/adress_dialogs.h"
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
 #include "fixtures.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
+#include "platform/profile.h"
 #include "qt/template_dialog.h"
 #include "res/resource.h"
 #include "settings/file_choice_dialogs.h"
@@ -234,6 +236,56 @@ TEST_F(AddressFlowTest, AnEnvelopeLayoutInANewFilePrintsBothSidesToPdf) {
   const std::string backText = PdfText(back);
   for (const char* want : {"株式会社光電設", "横浜市西区高島２－６", "220-0011"})
     EXPECT_NE(backText.find(want), std::string::npos) << want << " in\n" << backText;
+}
+
+// An estimate renamed as an envelope layout (28 KB, more than the 386 bytes of its
+// record): refused where it is chosen, by 参照 and typed into the box, the choice
+// left open. Named in force already, the layout editor's OK says so and asks where
+// the layout goes: the file named keeps every byte, the new one holds the layout
+// and is the one in force.
+TEST_F(AddressFlowTest, AnEnvelopeLayoutLargerThanItsRecordIsRefusedAndKeptWhole) {
+  const dov::FileChoiceSpec& choice = dov::file_choices::kAdressPrint;
+  const std::string large = Path("封筒.APS"), fresh = Path("新しい封筒.APS");
+  const std::string held = EstimateFileBytes();
+  ASSERT_GT(held.size(), 28000u);
+  WriteBytes(large, held);
+  const std::string inForce = dov::ToUtf8(dov::ProfilePath(choice.file));
+  const QString refused =
+      QString::fromStdString(large) + QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
+  answers_.Next(InDialog(
+      [&](dov::qt::TemplateDialog& d) {
+        ClickAnswering(d, dov::kBrowseButton, {TypeFileName(large), ClickMessage("OK", refused)});
+        EXPECT_TRUE(d.isVisible()) << "the choice closed after 参照";
+        TypeInto(d, choice.pathId, QString::fromStdString(large));
+        ClickAnswering(d, dov::IDOK, {ClickMessage("OK", refused)});
+        EXPECT_TRUE(d.isVisible()) << "the choice closed at OK";
+        Click(d, dov::IDCANCEL);
+      },
+      false));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32856));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(choice.file)), inForce);
+
+  dov::AppProfile().WriteString(choice.file.section, choice.file.entry, dov::PathFromNative(large));
+  answers_.Next(InDialog(
+      [&](dov::qt::TemplateDialog& book) {
+        ClickAnswering(book, ids::IDC_PRINT_SETTINGS,
+                       {InDialog([](dov::qt::TemplateDialog& editor) {
+                          TypeInto(editor, ids::IDC_FP_COMPANY1, "株式会社光電設");
+                        }),
+                        ClickMessage("OK", refused), SaveDialog(fresh)});
+      },
+      false));
+  FocusGrid();
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_TRUE(dovqttest::ReadFile(large) == held) << "the layout in force was written over";
+  const std::string layout = dovqttest::ReadFile(fresh);
+  ASSERT_EQ(layout.size(), static_cast<size_t>(dov::print_set::kLength));
+  EXPECT_EQ(layout.substr(0, 14), dov::Cp("株式会社光電設"));
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(choice.file)), fresh);
 }
 
 }  // namespace
