@@ -1,9 +1,15 @@
 // Files the program writes besides its documents, on the routes that wrote them
 // over: the removal conversion and the labour-rate editor on a settings or
 // labour-rate file in force that holds more than its record (the file keeps every
-// byte, the user is told and says where the record goes).
+// byte, the user is told and says where the record goes), and a print into a file
+// a window of the program has open (refused as the exports refuse it, the print
+// dialog left for another name).
+#include <unistd.h>
+
 #include <QListWidget>
 #include <QTest>
+
+#include <map>
 
 #include "commands/conversion_dialogs.h"
 #include "e2e_support.h"
@@ -105,6 +111,37 @@ TEST_F(WrittenFilesTest, TheRemovalConversionAndTheLabourRatesKeepAFileInForceTh
   EXPECT_EQ(dov::FieldNumber(lines[0], dov::labour_line::kPrice1), 35000);
   EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kRoumu)), freshLabour);
   EXPECT_TRUE(dovqttest::ReadFile(settings) == settingsHeld);
+}
+
+// 印刷 into a PDF named as the open estimate, the open master, or a link to the
+// estimate: each refused with the exports' message, the print dialog left open for
+// another name; the files keep every byte, and a free name then takes the PDF.
+TEST_F(WrittenFilesTest, APrintIntoAFileTheProgramHasOpenIsRefusedAndTheDialogStays) {
+  const std::string estimate = Path("印刷.DOV"), master = Path("ﾏｽﾀｰ.mst"), link = Path("リンク.pdf");
+  const std::string pdf = Path("印刷.pdf");
+  WriteBytes(estimate, EstimateFileBytes());
+  WriteBytes(master, MasterFileBytes());
+  ASSERT_EQ(::symlink(estimate.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(Open(master));
+  ASSERT_TRUE(Open(estimate));
+  const std::map<std::string, std::string> bytes = {{estimate, dovqttest::ReadFile(estimate)},
+                                                    {master, dovqttest::ReadFile(master)}};
+  auto refusal = [](const char* kind, const std::string& path) {
+    return ClickMessage("OK", QString::fromUtf8("出力ファイル名が") + QString::fromUtf8(kind) +
+                                  QString::fromUtf8("のファイルと同じです。別のファイル名を指定してください。\n") +
+                                  QString::fromStdString(path));
+  };
+  answers_.Next(InDialog([](TemplateDialog&) {}));  // the print selection as it stands
+  for (const auto& [path, kind] : {std::pair{estimate, "内訳書"}, {master, "マスター"}, {link, "内訳書"}}) {
+    answers_.Next(PrintToPdf(path));
+    answers_.Next(refusal(kind, path));
+  }
+  answers_.Next(PrintToPdf(pdf));
+  FocusGrid();
+  Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  for (const auto& [path, before] : bytes) EXPECT_TRUE(dovqttest::ReadFile(path) == before) << path;
+  EXPECT_NE(PdfText(pdf).find("759,360"), std::string::npos) << "the print into a free name";
 }
 
 }  // namespace
