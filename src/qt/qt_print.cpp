@@ -51,7 +51,7 @@ void QtPrintBackend::SetPageLayout(PageLayout layout) {
     printer_->setPageLayout(setupLayout_);
     return;
   }
-  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setPageSize(QPageSize(layout == PageLayout::kChou3Envelope ? QPageSize::EnvelopeChou3 : QPageSize::A4));
   printer_->setPageOrientation(layout == PageLayout::kA4Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
