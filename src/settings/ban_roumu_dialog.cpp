@@ -210,9 +210,7 @@ void CBanRoumuDialog::WriteBukakeFile() {
     record.resize(bukake_record::kLength, ' ');
     bytes += record;
   }
-  if (!StoreSettingsFile(TablePath[static_cast<size_t>(BukakeMode - 1)], bytes, bukake_record::kMaxFileBytes,
-                         *BukakeTableFile(BukakeMode)))
-    return;
+  if (!StoreSettingsFile(TablePath[static_cast<size_t>(BukakeMode - 1)], bytes, *BukakeTableFile(BukakeMode))) return;
   EndDialog(IDOK);
 }
 

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <map>
 
-#include "address/adress_records.h"
 #include "estimate/dov_doc.h"
 #include "estimate/settings_records.h"
 #include "platform/dialog_layout.h"
@@ -23,18 +22,17 @@ namespace dov {
 
 namespace file_choices {
 using K = FileChoiceSpec::Kind;
-constexpr size_t kTableBytes = bukake_record::kMaxFileBytes;
-const FileChoiceSpec kBan{175, "分配電盤ﾌｧｲﾙ切り替え", 1245, "分配電盤ﾌｧｲﾙを選択", 84, profile_files::kBanRoumu, "DAT", K::kProfileOnly, kTableBytes};
-const FileChoiceSpec kSeigyo{176, "制御盤ﾌｧｲﾙ切り替え", 1246, "制御盤ﾌｧｲﾙを選択", 84, profile_files::kSeigyoRoumu, "DAT", K::kProfileOnly, kTableBytes};
-const FileChoiceSpec kHaisen{177, "配線器具ﾌｧｲﾙ切り替え", 1247, "配線器具ﾌｧｲﾙを選択", 84, profile_files::kHaisenRoumu, "DAT", K::kProfileOnly, kTableBytes};
-const FileChoiceSpec kSyoumei{197, "照明器具ﾌｧｲﾙ切り替え", 1311, "照明器具ﾌｧｲﾙを選択", 84, profile_files::kSyoumeiRoumu, "DAT", K::kProfileOnly, kTableBytes};
-const FileChoiceSpec kAdress{174, "住所ﾌｧｲﾙ切り替え", 1244, "住所ﾌｧｲﾙを選択", 84, profile_files::kAdress, "ADR", K::kProfileOnly, adress_record::kMaxFileBytes};
-const FileChoiceSpec kAdressPrint{187, "宛先印刷設定ﾌｧｲﾙ切り替え", 1260, "相手先印刷設定ﾌｧｲﾙを選択", 103, profile_files::kAdressPrint, "APS", K::kProfileOnly, print_set::kLength};
-const FileChoiceSpec kRoumu{171, "労務ﾌｧｲﾙ切り替え", 1225, "労務ﾌｧｲﾙを選択", 84, profile_files::kRoumu, "RAB", K::kLabourList, labour_line::kMaxFileBytes};
-const FileChoiceSpec kSettei{170, "設定ﾌｧｲﾙ切り替え", 1226, "設定ﾌｧｲﾙを選択", 84, profile_files::kSettei, "STT", K::kSettings, settings_record::kLength};
-const FileChoiceSpec kHeadder{169, "ﾍｯﾀﾞｰﾌｧｲﾙ切り替え", 1223, "ﾍｯﾀﾞｰﾌｧｲﾙを選択", 84, profile_files::kHeadder, "HDR", K::kHeaderForm, header_form::kLength};
-const FileChoiceSpec kHyousi{167, "表紙ﾌｧｲﾙ切り替え", 1021, "表紙ﾌｧｲﾙを選択", 84, profile_files::kHyousi, "FRM", K::kCoverForm, cover_form::kLength};
-const FileChoiceSpec kHyousiChange{182, "表紙ﾌｧｲﾙ一時切り替え", 1252, "表紙ﾌｧｲﾙを選択", 84, profile_files::kHyousi, "FRM", K::kTemporaryCover, cover_form::kLength};
+const FileChoiceSpec kBan{175, "分配電盤ﾌｧｲﾙ切り替え", 1245, "分配電盤ﾌｧｲﾙを選択", 84, profile_files::kBanRoumu, "DAT", K::kProfileOnly};
+const FileChoiceSpec kSeigyo{176, "制御盤ﾌｧｲﾙ切り替え", 1246, "制御盤ﾌｧｲﾙを選択", 84, profile_files::kSeigyoRoumu, "DAT", K::kProfileOnly};
+const FileChoiceSpec kHaisen{177, "配線器具ﾌｧｲﾙ切り替え", 1247, "配線器具ﾌｧｲﾙを選択", 84, profile_files::kHaisenRoumu, "DAT", K::kProfileOnly};
+const FileChoiceSpec kSyoumei{197, "照明器具ﾌｧｲﾙ切り替え", 1311, "照明器具ﾌｧｲﾙを選択", 84, profile_files::kSyoumeiRoumu, "DAT", K::kProfileOnly};
+const FileChoiceSpec kAdress{174, "住所ﾌｧｲﾙ切り替え", 1244, "住所ﾌｧｲﾙを選択", 84, profile_files::kAdress, "ADR", K::kProfileOnly};
+const FileChoiceSpec kAdressPrint{187, "宛先印刷設定ﾌｧｲﾙ切り替え", 1260, "相手先印刷設定ﾌｧｲﾙを選択", 103, profile_files::kAdressPrint, "APS", K::kProfileOnly};
+const FileChoiceSpec kRoumu{171, "労務ﾌｧｲﾙ切り替え", 1225, "労務ﾌｧｲﾙを選択", 84, profile_files::kRoumu, "RAB", K::kLabourList};
+const FileChoiceSpec kSettei{170, "設定ﾌｧｲﾙ切り替え", 1226, "設定ﾌｧｲﾙを選択", 84, profile_files::kSettei, "STT", K::kSettings};
+const FileChoiceSpec kHeadder{169, "ﾍｯﾀﾞｰﾌｧｲﾙ切り替え", 1223, "ﾍｯﾀﾞｰﾌｧｲﾙを選択", 84, profile_files::kHeadder, "HDR", K::kHeaderForm};
+const FileChoiceSpec kHyousi{167, "表紙ﾌｧｲﾙ切り替え", 1021, "表紙ﾌｧｲﾙを選択", 84, profile_files::kHyousi, "FRM", K::kCoverForm};
+const FileChoiceSpec kHyousiChange{182, "表紙ﾌｧｲﾙ一時切り替え", 1252, "表紙ﾌｧｲﾙを選択", 84, profile_files::kHyousi, "FRM", K::kTemporaryCover};
 }  // namespace file_choices
 
 namespace {
@@ -81,7 +79,7 @@ std::string InForceBytes(CDovDoc& doc, FileChoiceSpec::Kind kind) {
 // True, after the message, when the file chosen holds more than the member's
 // format: the editors would write it back cut.
 bool RefusedAsTooLarge(const FileChoiceSpec& spec, const std::string& path, uint64_t size) {
-  if (size <= spec.most) return false;
+  if (size <= spec.file.most) return false;
   MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {path}), Buttons::kOk, Icon::kWarning);
   return true;
 }

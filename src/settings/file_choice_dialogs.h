@@ -26,9 +26,6 @@ struct FileChoiceSpec {
   ProfileFile file;
   const char* extension;  // "DAT", "RAB" ...
   Kind kind;
-  // The most the member's format holds (a record's length, a list's longest): a
-  // larger file is refused at its choice, for its editor would write it back cut.
-  size_t most;
 };
 
 // The dialog template of a member.

@@ -265,7 +265,7 @@ void CRoumuDialog::OnOK() {
   }
   const std::vector<std::string> lines = WorkingLines();
   const std::string pathBefore = doc->labourListPath;
-  if (!StoreSettingsFile(doc->labourListPath, LabourFileBytes(lines), labour_line::kMaxFileBytes, profile_files::kRoumu,
+  if (!StoreSettingsFile(doc->labourListPath, LabourFileBytes(lines), profile_files::kRoumu,
                          &settingsmsg::kCannotCreateLabourFile))
     return;
   // The document takes the stored lines; the entries it no longer holds are

@@ -73,11 +73,10 @@ bool WriteSettingsBytes(std::string& path, std::string_view bytes, const Profile
 
 }  // namespace
 
-bool StoreSettingsFile(std::string& path, std::string_view bytes, size_t most, const ProfileFile& file,
-                       const Message* failure) {
+bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileFile& file, const Message* failure) {
   std::string target = path;
   std::error_code ec;
-  if (!target.empty() && std::filesystem::file_size(NativePath(target), ec) > most && !ec) {
+  if (!target.empty() && std::filesystem::file_size(NativePath(target), ec) > file.most && !ec) {
     MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {target}), Buttons::kOk, Icon::kWarning);
     target.clear();
   }
@@ -89,7 +88,7 @@ bool StoreSettingsFile(std::string& path, std::string_view bytes, size_t most, c
 bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
                         const ProfileFile& file) {
   if (changed.size() < length) changed.resize(length, ' ');
-  if (!StoreSettingsFile(path, std::string_view(changed).substr(0, length), length, file)) return false;
+  if (!StoreSettingsFile(path, std::string_view(changed).substr(0, length), file)) return false;
   image = std::move(changed);
   return true;
 }
