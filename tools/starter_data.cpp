@@ -1,5 +1,5 @@
-// Writes the starter data set (master, labour-rate list, settings, forms and the
-// four labour-factor tables) from the readable tables in data/starter, through the
+// Writes the starter data set (master, labour-rate list, settings, forms, the
+// envelope layout and the four labour-factor tables) from the readable tables in data/starter, through the
 // program's own record layouts and writers, so that the files are exactly what
 // the program itself would save.
 //
@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "address/adress_records.h"
 #include "calc/calc_document.h"
 #include "calc/recalculator.h"
 #include "estimate/row_record.h"
@@ -152,6 +153,34 @@ std::string CoverImage(Table t) {
   return image;
 }
 
+// envelope.csv: the eleven items in the layout's order; the text of an item that
+// carries one in the layout (宛先1: the honorific, the sender's texts, the
+// comment), its x, y, size and 縦書 (1 or 0).
+std::string EnvelopeLayoutFile(const Table& t) {
+  if (t.size() != print_set::kItems) Fail("envelope.csv: 11 items expected");
+  PrintSetFields f;
+  // Item k's text in the layout: 1 the honorific, 6-10 the sender's, 11 the comment.
+  std::string* texts[print_set::kItems] = {&f.honorific, nullptr,     nullptr,    nullptr,   nullptr,   &f.company1,
+                                           &f.address1,  &f.company2, &f.address2, &f.postal, &f.comment};
+  const FixedField widths[print_set::kItems] = {
+      print_set::kHonorific, {}, {}, {}, {}, print_set::kCompany1, print_set::kAddress1, print_set::kCompany2,
+      print_set::kAddress2, print_set::kPostal, print_set::kComment};
+  for (size_t i = 0; i < t.size(); ++i) {
+    const auto& r = t[i];
+    const std::string where = "envelope.csv " + ToUtf8(r[0]);
+    if (!texts[i] && !r[1].empty()) Fail(where + ": this item takes no text");
+    if (texts[i]) *texts[i] = Fit(r[1], static_cast<size_t>(widths[i].width), where);
+    PrintSetFields::Item& item = f.items[i];
+    item.x = Fit(r[2], 4, where);
+    item.y = Fit(r[3], 4, where);
+    item.size = Fit(r[4], 4, where);
+    for (const std::string* n : {&item.x, &item.y, &item.size}) Number(*n, where);
+    if (r[5] != "0" && r[5] != "1") Fail(where + ": 縦書 is 1 or 0");
+    item.vertical = r[5] == "1";
+  }
+  return WritePrintSetRecord(f);
+}
+
 std::string BukakeFile(const Table& t, const std::string& name) {
   std::string bytes;
   for (const auto& r : t) {
@@ -277,6 +306,7 @@ void Run(const std::string& in, const std::string& out) {
   Write(out, "設定.stt", settings);
   Write(out, "ヘッダー.hdr", HeaderImage(ReadTable(in, "header.csv", 5)));
   Write(out, "表紙.frm", CoverImage(ReadTable(in, "cover.csv", 5)));
+  Write(out, "宛先印刷設定.aps", EnvelopeLayoutFile(ReadTable(in, "envelope.csv", 6)));
 
   const std::pair<const char*, const char*> tables[] = {{"panel_boards.csv", "分電盤.dat"},
                                                         {"control_panels.csv", "制御盤.dat"},

@@ -252,7 +252,7 @@ void CAdressDialog::OnOK() {
     data += line;
   }
   // A folder that takes no file: the user says where; cancelled, the list stays.
-  if (!WriteSettingsBytes(adressPath, data, profile_files::kAdress, &msg::kAdressCannotCreate)) return;
+  if (!StoreSettingsFile(adressPath, data, profile_files::kAdress, &msg::kAdressCannotCreate)) return;
   CDialog::OnOK();
 }
 
@@ -285,8 +285,8 @@ void CAdressDialog::OnPrintSettings() {
   }
   if (editor.DoModal() != IDOK) return;
   const size_t length = static_cast<size_t>(std::clamp(editor.recordLength, 0, static_cast<int>(editor.buffer.size())));
-  WriteSettingsBytes(printSetPath, std::string_view(editor.buffer).substr(0, length), profile_files::kAdressPrint,
-                     &msg::kAdressCannotCreate);
+  StoreSettingsFile(printSetPath, std::string_view(editor.buffer).substr(0, length), profile_files::kAdressPrint,
+                    &msg::kAdressCannotCreate);
 }
 
 bool ChooseAdresseeForCover(std::string& adressee) {

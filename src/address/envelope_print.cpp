@@ -65,8 +65,10 @@ void DrawEnvelope(Dc& dc, const std::string& face, const std::vector<EnvelopeLin
 void PrintEnvelope(const std::vector<EnvelopeLine>& lines) {
   PrintBackend* backend = CurrentPrintBackend();
   if (!backend) return;
-  // All pages, no page numbers to choose.
+  // All pages, no page numbers to choose; the paper an envelope of the starter
+  // layout, which the user may change in the print dialog.
   CPrintInfo info;
+  info.layout = PageLayout::kChou3Envelope;
   backend->SetPageLayout(info.layout);
   if (!backend->ShowPrintDialog(info)) return;
   Dc* dc = backend->BeginJob(std::string());

@@ -289,12 +289,8 @@ void CTekkyoBukakeDialog::OnOK() {
   std::string rate = removalRate.substr(0, 4);
   rate.resize(4, ' ');
   settings_.replace(123, 4, rate);
-  CDovDoc* doc = CDovDoc::Front();
-  if (doc) {
-    // The file first: a rate that cannot be saved changes nothing.
-    if (!WriteSettingsBytes(doc->settingsPath, settings_, profile_files::kSettei, &msg::kCannotCreateFile)) return;
-    doc->settingsImage = settings_;
-  }
+  // The file first: a rate that cannot be saved changes nothing.
+  if (CDovDoc* doc = CDovDoc::Front(); doc && !StoreSettingsRecord(*doc, settings_)) return;
   EndDialog(IDOK);
 }
 

@@ -47,6 +47,8 @@ namespace labour_line {
 inline constexpr int kRecordLength = 45;
 inline constexpr int kTextLength = 37;
 inline constexpr int kMaxLines = 100;
+// The most a labour-rate file holds; a shorter one is normal (fewer lines).
+inline constexpr int kMaxFileBytes = kMaxLines * kRecordLength;
 inline constexpr FixedField kNo{0, 2};       // right-aligned
 inline constexpr FixedField kTrade{3, 12};   // 職種, left-aligned
 inline constexpr FixedField kPrice1{16, 10};  // 労務単価1, right-aligned

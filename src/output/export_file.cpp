@@ -41,13 +41,17 @@ int CreateFault(const std::string& path) {
 
 }  // namespace
 
+bool OutputFileFree(const std::string& path) {
+  const CDocument* open = OpenDocumentOf(path);
+  if (!open) return true;
+  const CDocTemplate* t = open->GetDocTemplate();
+  const std::string kind = t ? t->GetDocString(CDocTemplate::docName) : std::string();
+  MessageBox(FormatMessage(exportmsg::kOpenFile, {kind}) + "\n" + path, Buttons::kOk, Icon::kWarning);
+  return false;
+}
+
 bool ExportFileAccepted(const std::string& path, const std::string& confirmed) {
-  if (const CDocument* open = OpenDocumentOf(path)) {
-    const CDocTemplate* t = open->GetDocTemplate();
-    const std::string kind = t ? t->GetDocString(CDocTemplate::docName) : std::string();
-    MessageBox(FormatMessage(exportmsg::kOpenFile, {kind}) + "\n" + path, Buttons::kOk, Icon::kWarning);
-    return false;
-  }
+  if (!OutputFileFree(path)) return false;
   if (const int fault = CreateFault(path)) {
     MessageBox(afxmsg::FileFailure(exportmsg::kCannotCreate, path, fault), Buttons::kOk, Icon::kWarning);
     return false;

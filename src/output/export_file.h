@@ -21,9 +21,14 @@ inline const Message kReplaceFile{"この場所に '%1' という名前のファ
 inline const Message kOpenFile{"出力ファイル名が%1のファイルと同じです。別のファイル名を指定してください。"};
 }  // namespace exportmsg
 
+// Whether the program may write path, a file that is none of its documents (an
+// export, a print into a file): refused, with a message, when a window of the
+// program has the file open (any open document: the printing or exporting one,
+// another estimate, the master, a totals; the same file under any spelling).
+bool OutputFileFree(const std::string& path);
+
 // Whether an export may write path. Refused, with a message, when a window of the
-// program has the file open (any open document: the exporting one, another
-// estimate, the master, a totals; the same file under any spelling) or when no
+// program has the file open (OutputFileFree) or when no
 // file can be made there (no name, a folder, a folder on the way missing). A file
 // of that name that exists is asked about, いいえ the default, unless it is
 // `confirmed`: the path the user has just agreed to replace in the save dialog.

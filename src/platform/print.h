@@ -26,8 +26,9 @@ enum PrintCommand : int {
 };
 
 // The paper and orientation a print kind asks of the printer; kPrinter: those the
-// user chose in the printer set-up (57606).
-enum class PageLayout { kPrinter, kA4Portrait, kA4Landscape };
+// user chose in the printer set-up (57606). kChou3Envelope: the 長形3号 envelope
+// (120 x 235 mm, portrait) the starter envelope layout is laid out on.
+enum class PageLayout { kPrinter, kA4Portrait, kA4Landscape, kChou3Envelope };
 
 // The framework's print information.
 struct CPrintInfo {

@@ -191,12 +191,20 @@ void PainterDc::TextOut(int x, int y, std::string_view text) {
   if (!vertical) {
     DrawCells(0, 0, text);
   } else {
-    // A vertical font turns each character a quarter left of the baseline, in its cell.
+    // A vertical font turns each double-byte character a quarter left of the
+    // baseline, in its cell; a single-byte one lies along the baseline in its own
+    // half cell, as a vertical font sets it (turned, its background would cover
+    // half of each neighbour: the blanks padding a text would clip its last character).
     int cell = std::max(1, metrics_.aveCharWidth);
     int col = 0;
     for (size_t i = 0; i < text.size(); ++i) {
       size_t len = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;
       int w = static_cast<int>(len) * cell;
+      if (len == 1) {
+        DrawCells(col * cell, 0, text.substr(i, 1));
+        ++col;
+        continue;
+      }
       p.save();
       p.translate(col * cell + w / 2.0, metrics_.height / 2.0);
       p.rotate(-90);

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
+#include "output/export_file.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
 #include "platform/framework_messages.h"
@@ -50,7 +51,7 @@ void QtPrintBackend::SetPageLayout(PageLayout layout) {
     printer_->setPageLayout(setupLayout_);
     return;
   }
-  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setPageSize(QPageSize(layout == PageLayout::kChou3Envelope ? QPageSize::EnvelopeChou3 : QPageSize::A4));
   printer_->setPageOrientation(layout == PageLayout::kA4Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
@@ -95,13 +96,16 @@ bool QtPrintBackend::ShowPrintDialog(CPrintInfo& info) {
   // The dialog would propose the file of the job before, whichever document that was.
   auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
   if (file) file->setText(ProposedPdf(info, file->text()));
-  // A file that cannot be written is named with the system's reason before the
-  // dialog's own checks (which name the file only), and the dialog stays.
+  // A file a window of the program has open is refused as the exports refuse it,
+  // and a file that cannot be written is named with the system's reason, before
+  // the dialog's own checks (which name the file only and ask before replacing);
+  // the dialog stays.
   if (auto* buttons = dialog.findChild<QDialogButtonBox*>(); buttons && file) {
     QObject::disconnect(buttons, &QDialogButtonBox::accepted, &dialog, nullptr);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog, file] {
       if (file->isEnabled()) {
         const std::string native = file->text().toStdString();
+        if (!native.empty() && !OutputFileFree(PathFromNative(native))) return;
         if (const int error = PdfFileError(native)) {
           ReportPdfFailure(native, error);
           return;

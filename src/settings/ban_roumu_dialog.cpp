@@ -210,7 +210,7 @@ void CBanRoumuDialog::WriteBukakeFile() {
     record.resize(bukake_record::kLength, ' ');
     bytes += record;
   }
-  if (!WriteSettingsBytes(TablePath[static_cast<size_t>(BukakeMode - 1)], bytes, *BukakeTableFile(BukakeMode))) return;
+  if (!StoreSettingsFile(TablePath[static_cast<size_t>(BukakeMode - 1)], bytes, *BukakeTableFile(BukakeMode))) return;
   EndDialog(IDOK);
 }
 

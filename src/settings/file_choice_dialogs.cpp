@@ -12,6 +12,7 @@
 #include "platform/file_dialog.h"
 #include "platform/framework_messages.h"
 #include "platform/message.h"
+#include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
 #include "settings/roumu_dialog.h"
@@ -75,20 +76,10 @@ std::string InForceBytes(CDovDoc& doc, FileChoiceSpec::Kind kind) {
   }
 }
 
-// The most a document member's file holds: what the settings dialogs write back
-// to it. A larger file is refused at its choice, for they would write it over cut.
-size_t MostBytesOf(FileChoiceSpec::Kind kind) {
-  switch (kind) {
-    case FileChoiceSpec::kLabourList: return size_t{labour_line::kMaxLines} * labour_line::kRecordLength;
-    case FileChoiceSpec::kSettings: return settings_record::kLength;
-    case FileChoiceSpec::kHeaderForm: return header_form::kLength;
-    default: return cover_form::kLength;
-  }
-}
-
-// True, after the message, when the file read holds more than the member's record.
-bool RefusedAsTooLarge(FileChoiceSpec::Kind kind, const std::string& path, std::string_view bytes) {
-  if (bytes.size() <= MostBytesOf(kind)) return false;
+// True, after the message, when the file chosen holds more than the member's
+// format: the editors would write it back cut.
+bool RefusedAsTooLarge(const FileChoiceSpec& spec, const std::string& path, uint64_t size) {
+  if (size <= spec.file.most) return false;
   MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {path}), Buttons::kOk, Icon::kWarning);
   return true;
 }
@@ -185,9 +176,14 @@ bool CFileChoiceDialog::Choose(const std::string& chosen) {
   Path = chosen;
   UpdateData(false);
   switch (spec_.kind) {
-    case FileChoiceSpec::kProfileOnly:
+    case FileChoiceSpec::kProfileOnly: {
+      // Its readers read it when they open; a file too large is refused now.
+      std::error_code ec;
+      const uint64_t size = std::filesystem::file_size(NativePath(chosen), ec);
+      if (!ec && RefusedAsTooLarge(spec_, chosen, size)) return false;
       AppProfile().WriteString(spec_.file.section, spec_.file.entry, chosen);
       return true;
+    }
     case FileChoiceSpec::kTemporaryCover:
       return SwitchCoverForm(chosen);
     default:
@@ -217,7 +213,7 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
       MessageBox(afxmsg::FileFailure(settingsmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
       return false;
     }
-  } else if (RefusedAsTooLarge(spec_.kind, path, bytes)) {
+  } else if (RefusedAsTooLarge(spec_, path, bytes.size())) {
     return false;
   }
   switch (spec_.kind) {
@@ -255,7 +251,7 @@ bool CFileChoiceDialog::SwitchCoverForm(const std::string& path) {
                Buttons::kOk, Icon::kWarning);
     return false;
   }
-  if (RefusedAsTooLarge(spec_.kind, path, bytes)) return false;
+  if (RefusedAsTooLarge(spec_, path, bytes.size())) return false;
   if (MessageBox(FormatMessage(settingsmsg::kSwitchCoverForm, {path}), Buttons::kOkCancel, Icon::kQuestion) !=
       Answer::kOk)
     return false;

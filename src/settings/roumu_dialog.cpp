@@ -265,8 +265,8 @@ void CRoumuDialog::OnOK() {
   }
   const std::vector<std::string> lines = WorkingLines();
   const std::string pathBefore = doc->labourListPath;
-  if (!WriteSettingsBytes(doc->labourListPath, LabourFileBytes(lines), profile_files::kRoumu,
-                          &settingsmsg::kCannotCreateLabourFile))
+  if (!StoreSettingsFile(doc->labourListPath, LabourFileBytes(lines), profile_files::kRoumu,
+                         &settingsmsg::kCannotCreateLabourFile))
     return;
   // The document takes the stored lines; the entries it no longer holds are
   // blanked, so no row goes on computing with a trade that left the list.

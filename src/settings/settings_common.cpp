@@ -52,8 +52,9 @@ bool AskWhereToCreate(const ProfileFile& file, const std::string& path, std::str
   spec.initialFolder = StartFolderFor(path);
   return RunFileDialog(spec, chosen) && !chosen.empty();
 }
-}  // namespace
 
+// The write itself, private to the store: only StoreSettingsFile, which first
+// keeps a file in force that holds more than its format, reaches it.
 bool WriteSettingsBytes(std::string& path, std::string_view bytes, const ProfileFile& file, const Message* failure) {
   if (!path.empty() && WriteFileAtomic(path, bytes)) return true;
   std::string chosen;
@@ -70,19 +71,24 @@ bool WriteSettingsBytes(std::string& path, std::string_view bytes, const Profile
   return true;
 }
 
-bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
-                        const ProfileFile& file) {
-  if (changed.size() < length) changed.resize(length, ' ');
-  // A file in force holding more than the record (another kind of file, named in
-  // the profile) is not written over cut: the record goes to a file chosen anew.
+}  // namespace
+
+bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileFile& file, const Message* failure) {
   std::string target = path;
   std::error_code ec;
-  if (!target.empty() && std::filesystem::file_size(NativePath(target), ec) > length && !ec) {
+  if (!target.empty() && std::filesystem::file_size(NativePath(target), ec) > file.most && !ec) {
     MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {target}), Buttons::kOk, Icon::kWarning);
     target.clear();
   }
-  if (!WriteSettingsBytes(target, std::string_view(changed).substr(0, length), file)) return false;
+  if (!WriteSettingsBytes(target, bytes, file, failure)) return false;
   path = std::move(target);
+  return true;
+}
+
+bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
+                        const ProfileFile& file) {
+  if (changed.size() < length) changed.resize(length, ' ');
+  if (!StoreSettingsFile(path, std::string_view(changed).substr(0, length), file)) return false;
   image = std::move(changed);
   return true;
 }

@@ -3,9 +3,12 @@
 // settings record, one character changed, the file written).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "address/adress_records.h"
+#include "estimate/settings_records.h"
 #include "platform/dialog.h"
 #include "platform/message.h"
 
@@ -21,24 +24,28 @@ CDovDoc* SettingsDocument();
 // (a document whose settings file was missing holds none).
 std::string& SettingsImage(CDovDoc& doc);
 
-// A file the profile names: its section and entry, and the default file name
-// beside the program (UTF-8 here; paths are CP932 inside).
+// A file the profile names: its section and entry, the default file name beside
+// the program (UTF-8 here; paths are CP932 inside), and the most its format
+// holds (a record: its length; a list: its longest). A larger file is another
+// kind of file: refused where it is chosen, never written over by its editor.
 struct ProfileFile {
   const char* section;
   const char* entry;
   const char* defaultName;
+  size_t most = SIZE_MAX;
 };
 namespace profile_files {
-inline constexpr ProfileFile kBanRoumu{"BanRoumu_Section", "BanRoumu_Data", "分電盤.dat"};
-inline constexpr ProfileFile kSeigyoRoumu{"SeigyoRoumu_Section", "SeigyoRoumu_Data", "制御盤.dat"};
-inline constexpr ProfileFile kHaisenRoumu{"HaisenRoumu_Section", "HaisenRoumu_Data", "配線器具.dat"};
-inline constexpr ProfileFile kSyoumeiRoumu{"SyoumeiRoumu_Section", "SyoumeiRoumu_Data", "照明器具.dat"};
-inline constexpr ProfileFile kAdress{"Adress_Section", "Adress_Data", "相手先.adr"};
-inline constexpr ProfileFile kAdressPrint{"AdressPrint_Section", "AdressPrint_Set", "宛先印刷設定.aps"};
-inline constexpr ProfileFile kRoumu{"Roumu_Section", "Roumu_File", "労務単価.rab"};
-inline constexpr ProfileFile kSettei{"Settei_Section", "Settei_File", "設定.stt"};
-inline constexpr ProfileFile kHeadder{"Headder_Section", "Headder_Form", "ヘッダー.hdr"};
-inline constexpr ProfileFile kHyousi{"Hyousi_Section", "Hyousi_Form", "表紙.frm"};
+inline constexpr size_t kTableBytes = bukake_record::kMaxFileBytes;
+inline constexpr ProfileFile kBanRoumu{"BanRoumu_Section", "BanRoumu_Data", "分電盤.dat", kTableBytes};
+inline constexpr ProfileFile kSeigyoRoumu{"SeigyoRoumu_Section", "SeigyoRoumu_Data", "制御盤.dat", kTableBytes};
+inline constexpr ProfileFile kHaisenRoumu{"HaisenRoumu_Section", "HaisenRoumu_Data", "配線器具.dat", kTableBytes};
+inline constexpr ProfileFile kSyoumeiRoumu{"SyoumeiRoumu_Section", "SyoumeiRoumu_Data", "照明器具.dat", kTableBytes};
+inline constexpr ProfileFile kAdress{"Adress_Section", "Adress_Data", "相手先.adr", adress_record::kMaxFileBytes};
+inline constexpr ProfileFile kAdressPrint{"AdressPrint_Section", "AdressPrint_Set", "宛先印刷設定.aps", print_set::kLength};
+inline constexpr ProfileFile kRoumu{"Roumu_Section", "Roumu_File", "労務単価.rab", labour_line::kMaxFileBytes};
+inline constexpr ProfileFile kSettei{"Settei_Section", "Settei_File", "設定.stt", settings_record::kLength};
+inline constexpr ProfileFile kHeadder{"Headder_Section", "Headder_Form", "ヘッダー.hdr", header_form::kLength};
+inline constexpr ProfileFile kHyousi{"Hyousi_Section", "Hyousi_Form", "表紙.frm", cover_form::kLength};
 }  // namespace profile_files
 
 // The path the profile names, else the program folder and the default name.
@@ -49,19 +56,24 @@ std::string ProfilePath(const ProfileFile& file);
 // defaults) the user's folder of the program's files.
 std::string StartFolderFor(const std::string& path);
 
-// Writes bytes to the settings file at path atomically; a missing file is
-// created. When the estimate never found its file (path empty), or the write
+// The one store of every settings, form, list and layout file the program keeps:
+// bytes (what the editor holds) go atomically into the file in force at path.
+// A file there holding more than its format (file.most) is another kind of file (named
+// in the profile by hand, or before such files were refused): it keeps every
+// byte, the user is told ("%1ファイルは大きすぎるため…") and chooses where the bytes
+// go instead. When the estimate never found its file (path empty), or the write
 // fails ("ファイルが作成できません。", or failure when given, with the file and the
-// system's reason on a second line), the user chooses
-// where to create it; the chosen path takes the bytes and is recorded in path
-// and in the profile. False when the user cancels: the editor stays open with
-// what was typed.
-bool WriteSettingsBytes(std::string& path, std::string_view bytes, const ProfileFile& file,
-                        const Message* failure = nullptr);
+// system's reason on a second line), the user chooses where to create it. A
+// chosen path takes the bytes and is recorded in path and in the profile. False
+// when the user cancels: nothing was written, path is as it was, and the editor
+// stays open with what was typed.
+bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileFile& file,
+                       const Message* failure = nullptr);
 // A change a settings dialog makes to one of the estimate's settings files, in
 // the order that keeps the estimate and its file together: `changed` (the image
 // as the change leaves it, `length` bytes of it written) goes into the file at
-// path first, and only once the file holds it does `image` take it. False when
+// path first (StoreSettingsFile), and only once the file holds it does `image`
+// take it. False when
 // the file could not be written and the user chose no other place: the image and
 // every file stay as they were.
 bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,

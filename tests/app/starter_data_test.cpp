@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "address/adress_records.h"
 #include "calc/calc_document.h"
 #include "calc/recalculator.h"
 #include "estimate/dov_doc.h"
@@ -209,6 +210,24 @@ TEST_F(StarterDataTest, TheFourLabourFactorTablesReadAsWholeRecords) {
     EXPECT_EQ(FieldNumber(lines[0], bukake_record::kNo), 1) << name;
     EXPECT_GT(ReadNumber(FieldBytes(lines.back(), bukake_record::kFactor)), 0) << name;
   }
+}
+
+// One record as the layout editor writes it, every item placed and sized: the
+// recipient's names and address lines vertical, the postal codes horizontal.
+TEST_F(StarterDataTest, TheEnvelopeLayoutPlacesEveryItemWithTheRecipientInVerticalLines) {
+  const std::string bytes = Bytes("宛先印刷設定.aps");
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(print_set::kLength));
+  EXPECT_EQ(WritePrintSetRecord(ReadPrintSetFields(bytes)), bytes) << "not as the editor writes it";
+  const EnvelopeLayout layout = ReadEnvelopeLayout(bytes);
+  for (int k = 1; k <= print_set::kItems; ++k) {
+    const EnvelopeLayout::Item& item = layout.items[static_cast<size_t>(k - 1)];
+    EXPECT_GT(item.x, 0) << "item " << k;
+    EXPECT_GT(item.y, 0) << "item " << k;
+    EXPECT_GT(item.size, 0) << "item " << k;
+    EXPECT_EQ(item.vertical, k != 5 && k != 10) << "item " << k;
+  }
+  EXPECT_EQ(Trim(layout.honorific), Cp("御中"));
+  EXPECT_EQ(Trim(layout.comment), Cp("見積書在中"));
 }
 
 }  // namespace

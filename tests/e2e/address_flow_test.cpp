@@ -4,12 +4,16 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <filesystem>
+#include <sstream>
+
 #include "address/adress_dialogs.h"
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
 #include "fixtures.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
+#include "platform/profile.h"
 #include "qt/template_dialog.h"
 #include "res/resource.h"
 #include "settings/file_choice_dialogs.h"
@@ -234,6 +238,164 @@ TEST_F(AddressFlowTest, AnEnvelopeLayoutInANewFilePrintsBothSidesToPdf) {
   const std::string backText = PdfText(back);
   for (const char* want : {"株式会社光電設", "横浜市西区高島２－６", "220-0011"})
     EXPECT_NE(backText.find(want), std::string::npos) << want << " in\n" << backText;
+}
+
+// An estimate renamed as an envelope layout (28 KB, more than the 386 bytes of its
+// record): refused where it is chosen, by 参照 and typed into the box, the choice
+// left open. Named in force already, the layout editor's OK says so and asks where
+// the layout goes: the file named keeps every byte, the new one holds the layout
+// and is the one in force.
+TEST_F(AddressFlowTest, AnEnvelopeLayoutLargerThanItsRecordIsRefusedAndKeptWhole) {
+  const dov::FileChoiceSpec& choice = dov::file_choices::kAdressPrint;
+  const std::string large = Path("封筒.APS"), fresh = Path("新しい封筒.APS");
+  const std::string held = EstimateFileBytes();
+  ASSERT_GT(held.size(), 28000u);
+  WriteBytes(large, held);
+  const std::string inForce = dov::ToUtf8(dov::ProfilePath(choice.file));
+  const QString refused =
+      QString::fromStdString(large) + QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
+  answers_.Next(InDialog(
+      [&](dov::qt::TemplateDialog& d) {
+        ClickAnswering(d, dov::kBrowseButton, {TypeFileName(large), ClickMessage("OK", refused)});
+        EXPECT_TRUE(d.isVisible()) << "the choice closed after 参照";
+        TypeInto(d, choice.pathId, QString::fromStdString(large));
+        ClickAnswering(d, dov::IDOK, {ClickMessage("OK", refused)});
+        EXPECT_TRUE(d.isVisible()) << "the choice closed at OK";
+        Click(d, dov::IDCANCEL);
+      },
+      false));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32856));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(choice.file)), inForce);
+
+  dov::AppProfile().WriteString(choice.file.section, choice.file.entry, dov::PathFromNative(large));
+  answers_.Next(InDialog(
+      [&](dov::qt::TemplateDialog& book) {
+        ClickAnswering(book, ids::IDC_PRINT_SETTINGS,
+                       {InDialog([](dov::qt::TemplateDialog& editor) {
+                          TypeInto(editor, ids::IDC_FP_COMPANY1, "株式会社光電設");
+                        }),
+                        ClickMessage("OK", refused), SaveDialog(fresh)});
+      },
+      false));
+  FocusGrid();
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_TRUE(dovqttest::ReadFile(large) == held) << "the layout in force was written over";
+  const std::string layout = dovqttest::ReadFile(fresh);
+  ASSERT_EQ(layout.size(), static_cast<size_t>(dov::print_set::kLength));
+  EXPECT_EQ(layout.substr(0, 14), dov::Cp("株式会社光電設"));
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(choice.file)), fresh);
+}
+
+// Where the ink of a page image (a binary greymap) lies, as fractions of the
+// page's width and height: left, top, right, bottom.
+struct Ink {
+  double left = 1, top = 1, right = 0, bottom = 0;
+  int width = 0, height = 0;
+};
+Ink InkOf(const std::string& pgm) {
+  std::istringstream in(pgm);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  Ink ink;
+  ink.width = w;
+  ink.height = h;
+  const std::string pixels = pgm.substr(static_cast<size_t>(in.tellg()));
+  if (magic != "P5" || pixels.size() < static_cast<size_t>(w) * h) return ink;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (static_cast<unsigned char>(pixels[static_cast<size_t>(y) * w + x]) < 128) {
+        ink.left = std::min(ink.left, double(x) / w);
+        ink.right = std::max(ink.right, double(x + 1) / w);
+        ink.top = std::min(ink.top, double(y) / h);
+        ink.bottom = std::max(ink.bottom, double(y + 1) / h);
+      }
+  return ink;
+}
+
+// The first envelope on a fresh profile: the starter layout is copied into the
+// user's folder at the first start, so no question about a missing layout comes,
+// and the recipient side prints on a 長形3号 envelope with every word of the
+// recipient, spread over the envelope as the layout places it: the name down the
+// middle, the address down the right, the postal code at the top; the sender side
+// likewise.
+TEST_F(AddressFlowTest, TheFirstEnvelopeOnAFreshProfilePrintsTheRecipientReadably) {
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::string starter = dovqttest::ReadFile((exe / "宛先印刷設定.aps").string());
+  ASSERT_EQ(starter.size(), static_cast<size_t>(dov::print_set::kLength)) << "the starter layout";
+  // The program's folder with the starter layout, no layout named in the profile
+  // and none in the user's folder: the program started again, as for the first time.
+  const dov::ProfileFile& file = dov::profile_files::kAdressPrint;
+  WriteBytes(Path("宛先印刷設定.aps"), starter);
+  const std::string copy = dov::ToUtf8(dov::UserFolder()) + "宛先印刷設定.aps";
+  std::filesystem::remove(copy);
+  dov::AppProfile().WriteString(file.section, file.entry, "");
+  Restart();
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(file)), copy);
+  EXPECT_TRUE(dovqttest::ReadFile(copy) == starter) << "the starter layout was not copied";
+  ASSERT_TRUE(Open(Path("cover.DOV")));
+
+  const std::string front = Path("front.pdf"), back = Path("back.pdf");
+  std::filesystem::remove(front);
+  std::filesystem::remove(back);
+  answers_.ClearSeen();
+  answers_.Next(InDialog(
+      [&](dov::qt::TemplateDialog& book) {
+        DoubleClickLine(book, 2);  // 中央設備株式会社, 名古屋市中区栄４－５, 460-0008
+        ClickAnswering(book, ids::IDC_ENVELOPE_PRINT, {InDialog([&](dov::qt::TemplateDialog& envelope) {
+                         ClickAnswering(envelope, ids::IDC_EP_PRINT_ADRESS, {PrintToPdf(front)});
+                         ClickAnswering(envelope, ids::IDC_EP_PRINT_SENDER, {PrintToPdf(back)});
+                       }, false)});
+      },
+      false));
+  FocusGrid();
+  ASSERT_TRUE(Menu(dov::ID_ADRESS));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_TRUE(answers_.Seen().filter("message:").isEmpty()) << answers_.Seen().join(" | ").toStdString();
+
+  // The vertical lines read one character a line, in order.
+  const std::string text = PdfText(front);
+  auto inOrder = [&](const std::string& in, const char* utf8) {
+    const QString chars = QString::fromUtf8(utf8);
+    size_t at = 0;
+    for (const QChar c : chars) {
+      at = in.find(QString(c).toStdString(), at);
+      if (at == std::string::npos) return false;
+    }
+    return true;
+  };
+  for (const char* want : {"中央設備株式会社御中", "名古屋市中区栄４－５", "見積書在中"})
+    EXPECT_TRUE(inOrder(text, want)) << want << " in\n" << text;
+  EXPECT_NE(text.find("4 6 0 - 0 0 0 8"), std::string::npos) << text;
+  EXPECT_TRUE(inOrder(PdfText(back), "（会社名）")) << PdfText(back);
+
+  // The pages are the envelope. The recipient's ink spreads over it (not a speck
+  // at a corner), the postal code at the envelope's top: turned round as printed,
+  // the page's bottom. The sender's texts (the starter's placeholders) stand away
+  // from the page's edges.
+  Ink ink[2];
+  for (int side = 0; side < 2; ++side) {
+    const std::string& pdf = side == 0 ? front : back;
+    const std::vector<std::string> pages =
+        dovqttest::PdfPageImages(pdf, dovqttest::OutputPath(side == 0 ? "starter-envelope-front" : "starter-envelope-back"));
+    ASSERT_EQ(pages.size(), 1u) << pdf;
+    ink[side] = InkOf(pages[0]);
+    EXPECT_NEAR(ink[side].width, 120 / 25.4 * 100, 3) << pdf << ": 長形3号, 120 mm wide";
+    EXPECT_NEAR(ink[side].height, 235 / 25.4 * 100, 3) << pdf << ": 235 mm high";
+  }
+  EXPECT_GT(ink[0].right - ink[0].left, 0.5);
+  EXPECT_GT(ink[0].bottom - ink[0].top, 0.5);
+  EXPECT_GT(ink[0].bottom, 0.9);
+  EXPECT_LT(ink[0].top, 0.4);
+  EXPECT_GT(ink[1].left, 0.1);
+  EXPECT_GT(ink[1].top, 0.1);
+  EXPECT_LT(ink[1].left, ink[1].right);
+  EXPECT_LT(ink[1].top, ink[1].bottom);
 }
 
 }  // namespace

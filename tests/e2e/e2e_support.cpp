@@ -216,6 +216,18 @@ ModalHandler ClickMessage(const QString& buttonText, const QString& mustContain)
   };
 }
 
+ModalHandler SaveDialog(const std::string& utf8Path) {
+  return [utf8Path](QWidget* modal) {
+    auto* dlg = qobject_cast<QFileDialog*>(modal);
+    if (!dlg || dlg->acceptMode() != QFileDialog::AcceptSave) {
+      ADD_FAILURE() << "expected the save dialog, got " << Describe(modal).toStdString();
+      return ModalAnswerer::Decline(modal);
+    }
+    if (utf8Path.empty()) return ModalAnswerer::Decline(modal);
+    return TypeFileName(utf8Path)(modal);
+  };
+}
+
 ModalHandler TypeFileName(const std::string& utf8Path) {
   return [utf8Path](QWidget* modal) {
     auto* dlg = qobject_cast<QFileDialog*>(modal);

@@ -79,6 +79,9 @@ ModalHandler ClickMessage(const QString& buttonText, const QString& mustContain 
 // default button); the question must close.
 ModalHandler EnterInMessage(const QString& mustContain);
 ModalHandler TypeFileName(const std::string& utf8Path);  // a file dialog: the name typed, then 開く or 保存
+// The save dialog a save route must open: answered with the name given, or
+// cancelled without one.
+ModalHandler SaveDialog(const std::string& utf8Path = {});
 ModalHandler CancelAny();                                // declines whatever opens
 // A template dialog: fill runs on it (controls by id), then OK.
 ModalHandler InDialog(std::function<void(dov::qt::TemplateDialog&)> fill, bool pressOk = true);

@@ -35,20 +35,6 @@ namespace {
 
 using dov::RowRecord;
 
-// The save dialog a save route must open: answered with the name given, or
-// cancelled without one.
-ModalHandler SaveDialog(const std::string& utf8Path = {}) {
-  return [utf8Path](QWidget* modal) {
-    auto* dlg = qobject_cast<QFileDialog*>(modal);
-    if (!dlg || dlg->acceptMode() != QFileDialog::AcceptSave) {
-      ADD_FAILURE() << "expected the save dialog, got " << Describe(modal).toStdString();
-      return ModalAnswerer::Decline(modal);
-    }
-    if (utf8Path.empty()) return ModalAnswerer::Decline(modal);
-    return TypeFileName(utf8Path)(modal);
-  };
-}
-
 // The rows of a master file, each as "key 品名" (UTF-8).
 std::vector<std::string> KeysAndNames(const std::string& file) {
   std::vector<std::string> rows, out;

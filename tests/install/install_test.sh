@@ -24,7 +24,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix=${installed:-$tmp/prefix}
 [ -n "$installed" ] || cmake --install "$build" --prefix "$prefix" >/dev/null
 data=$prefix/share/dov/starter
-starter=(ﾏｽﾀｰ.mst 労務単価.rab 設定.stt ヘッダー.hdr 表紙.frm 分電盤.dat 制御盤.dat 配線器具.dat 照明器具.dat)
+starter=(ﾏｽﾀｰ.mst 労務単価.rab 設定.stt ヘッダー.hdr 表紙.frm 宛先印刷設定.aps 分電盤.dat 制御盤.dat 配線器具.dat 照明器具.dat)
 [ -x "$prefix/bin/dov" ] || fail "no program in bin"
 for f in "${starter[@]}"; do cmp -s "$build/$f" "$data/$f" || fail "share/dov/starter/$f differs from the build's"; done
 for f in applications/dov.desktop mime/packages/dov.xml icons/hicolor/scalable/apps/dov.svg \

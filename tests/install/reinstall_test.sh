@@ -32,7 +32,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 . "$(dirname "$0")/readme_route.sh"
 . "$(dirname "$0")/program.sh"
 user=$home/.local/share/dov
-starter=(ﾏｽﾀｰ.mst 労務単価.rab 設定.stt ヘッダー.hdr 表紙.frm 分電盤.dat 制御盤.dat 配線器具.dat 照明器具.dat)
+starter=(ﾏｽﾀｰ.mst 労務単価.rab 設定.stt ヘッダー.hdr 表紙.frm 宛先印刷設定.aps 分電盤.dat 制御盤.dat 配線器具.dat 照明器具.dat)
 
 # Starts the installed program and waits until it takes open requests (it made the
 # user's copies and wrote the profile before), then ends it.

@@ -2,6 +2,7 @@
 // and the settings-file choices with the temporary cover-form and master switches.
 #include <gtest/gtest.h>
 
+#include "address/adress_records.h"
 #include "estimate/settings_records.h"
 #include "platform/archive.h"
 #include "platform/number.h"
@@ -243,7 +244,10 @@ TEST_F(FileChoiceTest, AFileLargerThanItsRecordIsRefusedAtTheChoice) {
                  {32820, fc::kRoumu, "big.rab", fullList},
                  {32818, fc::kHeadder, "big.hdr", MemberFileBytes(fc::kHeadder)},
                  {32817, fc::kHyousi, "big.frm", MemberFileBytes(fc::kHyousi)},
-                 {32854, fc::kHyousiChange, "big2.frm", MemberFileBytes(fc::kHyousiChange)}};
+                 {32854, fc::kHyousiChange, "big2.frm", MemberFileBytes(fc::kHyousiChange)},
+                 // Profile-only: the envelope layout's record, a labour-factor table of 9,999 lines.
+                 {32856, fc::kAdressPrint, "big.aps", std::string(dov::print_set::kLength, ' ')},
+                 {32843, fc::kBan, "big.dat", std::string(dov::bukake_record::kMaxFileBytes, ' ')}};
   for (const auto& m : members) {
     SCOPED_TRACE(m.name);
     const bool temporary = m.spec.kind == dov::FileChoiceSpec::kTemporaryCover;

@@ -1,0 +1,148 @@
+// Files the program writes besides its documents, on the routes that wrote them
+// over: the removal conversion and the labour-rate editor on a settings or
+// labour-rate file in force that holds more than its record (the file keeps every
+// byte, the user is told and says where the record goes), and a print into a file
+// a window of the program has open (refused as the exports refuse it, the print
+// dialog left for another name).
+#include <unistd.h>
+
+#include <QListWidget>
+#include <QTest>
+
+#include <map>
+
+#include "commands/conversion_dialogs.h"
+#include "e2e_support.h"
+#include "estimate/settings_records.h"
+#include "fixtures.h"
+#include "platform/cp932.h"
+#include "platform/profile.h"
+#include "qt/template_dialog.h"
+#include "settings/roumu_dialog.h"
+#include "settings/settings_common.h"
+
+namespace e2e {
+namespace {
+
+using dov::qt::TemplateDialog;
+
+// The message of a file in force too large for its record.
+QString TooLarge(const std::string& utf8Path) {
+  return QString::fromStdString(utf8Path) +
+         QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
+}
+
+class WrittenFilesTest : public ProgramTest {
+ protected:
+  // The profile's file of `file` made utf8Path, holding what the file in force
+  // holds followed by an estimate (28 KB): its own record first, so that the
+  // estimate reads what it always read. Returns the bytes written.
+  std::string NameInForce(const dov::ProfileFile& file, const std::string& utf8Path) {
+    const std::string held = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(file))) + EstimateFileBytes();
+    WriteBytes(utf8Path, held);
+    dov::AppProfile().WriteString(file.section, file.entry, dov::PathFromNative(utf8Path));
+    return held;
+  }
+};
+
+TEST_F(WrittenFilesTest, TheRemovalConversionAndTheLabourRatesKeepAFileInForceThatHoldsMore) {
+  const std::string settings = Path("使用中.STT"), labour = Path("使用中.RAB");
+  const std::string settingsHeld = NameInForce(dov::profile_files::kSettei, settings);
+  const std::string labourHeld = NameInForce(dov::profile_files::kRoumu, labour);
+  ASSERT_GT(settingsHeld.size(), 28000u);
+  ASSERT_GT(labourHeld.size(), static_cast<size_t>(dov::labour_line::kMaxFileBytes));
+  WriteBytes(Path("撤去.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("撤去.DOV")));
+
+  // 撤去歩掛等に変換 over rows 1 and 2 of item 1: its OK says the settings file is
+  // too large and asks where the settings go.
+  const std::string freshSettings = Path("新しい設定.STT");
+  answers_.Next(ClickMessage("OK", "行単位で労務費を撤去"));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32865));
+  answers_.Next(InDialog(
+      [&](TemplateDialog& d) {
+        TypeInto(d, dov::conversion_ids::IDC_REMOVAL_RATE, "0.25");
+        ClickAnswering(d, dov::IDOK, {ClickMessage("OK", TooLarge(settings)), SaveDialog(freshSettings)});
+        EXPECT_FALSE(d.isVisible()) << "OK closes the dialog once the rate is stored";
+      },
+      false));
+  answers_.Next(ClickMessage("OK", "材料単価、付属品、雑材を消去して"));
+  ClickField(5, 1);
+  ClickField(5, 2);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_TRUE(dovqttest::ReadFile(settings) == settingsHeld) << "the settings file in force was written over";
+  const std::string stored = dovqttest::ReadFile(freshSettings);
+  ASSERT_EQ(stored.size(), static_cast<size_t>(dov::settings_record::kLength));
+  EXPECT_EQ(stored.substr(123, 4), "0.25");
+  EXPECT_EQ(stored.substr(0, 123), settingsHeld.substr(0, 123)) << "the settings the estimate read";
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kSettei)), freshSettings);
+
+  // 複合労務単価設定 with a line corrected: its OK says the labour-rate file is too
+  // large; the place declined, the editor stays with the correction; given, the
+  // list goes there, and no master being shown is said as before.
+  namespace r = dov::roumu_ids;
+  const std::string freshLabour = Path("新しい労務.RAB");
+  answers_.Next(InDialog(
+      [&](TemplateDialog& d) {
+        auto* list = qobject_cast<QListWidget*>(d.Control(r::kList));
+        ASSERT_NE(list, nullptr);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->visualItemRect(list->item(0)).center());
+        TypeInto(d, r::kPrice1, "35000");
+        Click(d, r::kCorrect);
+        ClickAnswering(d, dov::IDOK, {ClickMessage("OK", TooLarge(labour)), SaveDialog()});
+        ASSERT_TRUE(d.isVisible()) << "a declined place closed the editor";
+        ClickAnswering(d, dov::IDOK,
+                       {ClickMessage("OK", TooLarge(labour)), SaveDialog(freshLabour),
+                        ClickMessage("OK", "マスターファイルが表示されていない"), ClickMessage("OK", "再起動")});
+        EXPECT_FALSE(d.isVisible());
+      },
+      false));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32801));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_TRUE(dovqttest::ReadFile(labour) == labourHeld) << "the labour-rate file in force was written over";
+  const std::string list = dovqttest::ReadFile(freshLabour);
+  EXPECT_LE(list.size(), static_cast<size_t>(dov::labour_line::kMaxFileBytes));
+  const std::vector<std::string> lines = dov::LabourFileLines(list);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(dov::FieldNumber(lines[0], dov::labour_line::kPrice1), 35000);
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kRoumu)), freshLabour);
+  EXPECT_TRUE(dovqttest::ReadFile(settings) == settingsHeld);
+}
+
+// 印刷 into a PDF named as the open estimate, the open master, or a link to the
+// estimate: each refused with the exports' message, the print dialog left open for
+// another name; the files keep every byte, and a free name then takes the PDF.
+TEST_F(WrittenFilesTest, APrintIntoAFileTheProgramHasOpenIsRefusedAndTheDialogStays) {
+  const std::string estimate = Path("印刷.DOV"), master = Path("ﾏｽﾀｰ.mst"), link = Path("リンク.pdf");
+  const std::string pdf = Path("印刷.pdf");
+  WriteBytes(estimate, EstimateFileBytes());
+  WriteBytes(master, MasterFileBytes());
+  ASSERT_EQ(::symlink(estimate.c_str(), link.c_str()), 0);
+  ASSERT_TRUE(Open(master));
+  ASSERT_TRUE(Open(estimate));
+  const std::map<std::string, std::string> bytes = {{estimate, dovqttest::ReadFile(estimate)},
+                                                    {master, dovqttest::ReadFile(master)}};
+  auto refusal = [](const char* kind, const std::string& path) {
+    return ClickMessage("OK", QString::fromUtf8("出力ファイル名が") + QString::fromUtf8(kind) +
+                                  QString::fromUtf8("のファイルと同じです。別のファイル名を指定してください。\n") +
+                                  QString::fromStdString(path));
+  };
+  answers_.Next(InDialog([](TemplateDialog&) {}));  // the print selection as it stands
+  for (const auto& [path, kind] : {std::pair{estimate, "内訳書"}, {master, "マスター"}, {link, "内訳書"}}) {
+    answers_.Next(PrintToPdf(path));
+    answers_.Next(refusal(kind, path));
+  }
+  answers_.Next(PrintToPdf(pdf));
+  FocusGrid();
+  Key(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  for (const auto& [path, before] : bytes) EXPECT_TRUE(dovqttest::ReadFile(path) == before) << path;
+  EXPECT_NE(PdfText(pdf).find("759,360"), std::string::npos) << "the print into a free name";
+}
+
+}  // namespace
+}  // namespace e2e
