@@ -351,6 +351,9 @@ void CDovView::OnTankaHenkan() {
   SaveCursor(4);
   StoreEdits();
   int first = 1, last = 1;
+  // キャンセル at the question or in the range dialog ends the command: the
+  // conversion cannot be undone, so no factor is asked for a range not chosen.
+  bool picked = false;
   if (MessageBox(msg::kTankaHenkanAsk, Buttons::kOkCancel) == Answer::kOk) {
     // The categories come from the master file; the estimate's own rows stay in
     // the store throughout.
@@ -374,12 +377,7 @@ void CDovView::OnTankaHenkan() {
     if (pick.DoModal() == IDOK) {
       first = pick.first;
       last = pick.last;
-    } else {
-      // The price dialog is shown once to no effect.
-      CTankaHenkanDialog ignored;
-      ignored.first = ignored.last = 1;
-      ignored.currentItem = d->currentItem;
-      ignored.DoModal();
+      picked = true;
     }
   }
   RestoreCursor(4);
@@ -389,7 +387,7 @@ void CDovView::OnTankaHenkan() {
   dlg.first = first;
   dlg.last = last;
   dlg.currentItem = d->currentItem;
-  if (dlg.DoModal() == IDOK) {
+  if (picked && dlg.DoModal() == IDOK) {
     bool go = false;
     if (first < 1 || last < 1) {
       MessageBox(msg::kNumberTooSmall, Buttons::kOk);

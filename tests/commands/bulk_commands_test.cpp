@@ -686,9 +686,7 @@ TEST_F(TankaHenkanTest, TheCategoryTreeListsEachCategoryAsAnItemLine) {
         EXPECT_EQ(dlg.TreeGetItemText(IDC_CATEGORY_TREE, 5), pad("0004    four", 92));
       })
       .DoubleClick(IDC_CATEGORY_TREE, 3)
-      .Cancel();
-  dialogs_.Expect(IDD_TANKA_HENKAN).Ok();  // shown once to no effect
-  dialogs_.Expect(IDD_TANKA_HENKAN).Cancel();
+      .Cancel();  // ends the command: no factor is asked for
   view_->OnTankaHenkan();
   EXPECT_EQ(doc_->itemCount, 2);
   EXPECT_EQ(doc_->currentItem, 1);
