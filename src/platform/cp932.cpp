@@ -315,6 +315,33 @@ std::string FromUtf8(std::string_view utf8) {
   return Convert(FromUtf8Converter(), utf8, "", false);
 }
 
+bool FromUtf8Whole(std::string_view utf8, std::string& out) {
+  out.clear();
+  if (IsAscii(utf8)) {
+    out.assign(utf8);
+    return true;
+  }
+  Converter& conv = FromUtf8Converter();
+  std::lock_guard<std::mutex> guard(conv.lock);
+  if (conv.cd == reinterpret_cast<iconv_t>(-1)) return false;
+  iconv(conv.cd, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(utf8.data());
+  size_t left = utf8.size();
+  char buf[256];
+  while (left > 0) {
+    char* dst = buf;
+    size_t room = sizeof buf;
+    const size_t r = iconv(conv.cd, &src, &left, &dst, &room);
+    out.append(buf, static_cast<size_t>(dst - buf));
+    // A character CP932 lacks (EILSEQ) or a sequence cut at the end (EINVAL).
+    if (r == static_cast<size_t>(-1) && errno != E2BIG) {
+      out.clear();
+      return false;
+    }
+  }
+  return true;
+}
+
 bool IsUtf8(std::string_view bytes) {
   uint32_t code = 0;
   for (size_t i = 0, n = 0; i < bytes.size(); i += n)
