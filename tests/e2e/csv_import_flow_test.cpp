@@ -2,6 +2,7 @@
 // imported into an estimate, pasted and saved: the rows hold what the file says;
 // a file with a cell that is no number or a character the program cannot hold is
 // refused with its line named, and the estimate keeps its bytes.
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include "e2e_support.h"
@@ -77,22 +78,31 @@ class CsvImportFlowTest : public ProgramTest {
 };
 
 TEST_F(CsvImportFlowTest, FilesInUtf8AndCp932AreImportedAsWrittenAndBadCellsRefuseTheFile) {
-  const std::string path = Path("見積.DOV");
   const std::string original = SettledEstimateBytes(EstimateFileBytes());
-  WriteBytes(path, original);
-  ASSERT_TRUE(Open(path));
+  const TwoWindowEstimate e = OpenInTwoWindows("見積.DOV", original);
+  ASSERT_NE(e.w2, nullptr);
+  const std::string& path = e.file;
 
-  // Each file pasted at row 1 of item 1: the last file's rows come first.
+  // Each file imported and pasted at row 1 of item 1, in one window and the other
+  // in turn: the last file's rows come first.
   std::vector<Row> imported;
+  int turn = 0;
   for (const CsvFile& f : GoodFiles()) {
+    QMdiSubWindow* window = turn++ % 2 == 0 ? e.w1 : e.w2;
+    ClickIn(window, 5, 1);
     const std::string csv = Path(std::string(f.what) + ".csv");
     WriteBytes(csv, f.bytes);
     ImportCsv(csv, ClickMessage("OK", QString::fromUtf8("コピーしたい場所にカーソルを移動して")));
     Expect(f.what);
-    ClickField(5, 1);
+    ClickIn(window, 5, 1);
     Key(Qt::Key_V, Qt::ControlModifier);
     imported.insert(imported.begin(), f.rows.begin(), f.rows.end());
   }
+  // The first window closed as a user closes it; the other saves.
+  ClickCloseButton(e.w1);
+  Expect("first window closed");
+  ASSERT_EQ(Windows(), 1);
+  FocusGrid();
   Key(Qt::Key_S, Qt::ControlModifier);
   Expect("save");
   ASSERT_FALSE(ActiveDocument()->IsModified());
