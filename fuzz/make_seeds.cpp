@@ -203,6 +203,14 @@ void CsvFiles() {
   Seed("csv_import", "lines",
        J("品名,規格,数量,単位,単価,備考\r\n電線ＩＶ,1.6mm,120,ｍ,85,\r\n\"ケーブル,太\",\"3\"\"C\",35.5,ｍ,1200,"
          "見本\r\n,,,,,\r\n照明器具,ＬＥＤ,2,台,12000,①\n"));
+  // The same rows without their heading line, which the import refuses (数量 is no number).
+  Seed("csv_import", "cp932",
+       J("電線ＩＶ,1.6mm,120,ｍ,85,\r\n\"ケーブル,太\",\"3\"\"C\",35.5,ｍ,1200,見本\r\n,,,,,\r\n照明器具,ＬＥＤ,2,台,12000,①\n"));
+  // UTF-8 as other programs write it, with its BOM; a number cell that is no number.
+  Seed("csv_import", "utf8-bom",
+       "\xEF\xBB\xBF品名,規格,1,台,\"1,200\",備考\r\n床,タイル,\"1,250.5\",㎡,3200,１階\r\n"
+       "照明器具,ＬＥＤ ～,24,台,18500,\"①,②\"\r\n");
+  Seed("csv_import", "bad-number", J("電線,IV,1,ｍ,30\r\n管,VE,12abc,本,1O0\r\n"));
 }
 
 }  // namespace

@@ -44,23 +44,65 @@ void PutText(std::string& row, int field, std::string_view text, size_t maxBytes
 }
 
 // A quantity or price: enclosing quotes and every comma dropped, the rest
-// right-aligned as it stands; blank when it reads as 0. False when it is wider
-// than the field.
-bool PutNumber(std::string& row, int field, std::string_view cell) {
+// right-aligned as it stands; blank when it reads as 0. kNotANumber when the cell
+// is no number, kNumberTooWide when it is wider than the field.
+CsvStatus PutNumber(std::string& row, int field, std::string_view cell) {
   if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
+  if (!IsCsvNumber(cell)) return CsvStatus::kNotANumber;
   std::string text;
   for (char c : cell)
     if (c != ',') text += c;
   if (ReadNumber(text) == 0) {
     RowRecord::BlankField(row, field);
+    return CsvStatus::kOk;
+  }
+  if (static_cast<int>(text.size()) > RowRecord::Slice(field).width) return CsvStatus::kNumberTooWide;
+  RowRecord::SetRight(row, field, text);
+  return CsvStatus::kOk;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Whether the file is read as UTF-8 (its BOM then taken off data).
+bool TakesUtf8(std::string_view& data) {
+  if (data.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    data.remove_prefix(kUtf8Bom.size());
     return true;
   }
-  if (static_cast<int>(text.size()) > RowRecord::Slice(field).width) return false;
-  RowRecord::SetRight(row, field, text);
-  return true;
+  const bool high = std::any_of(data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
+  return high && IsUtf8(data);
 }
 
 }  // namespace
+
+bool IsCsvNumber(std::string_view cell) {
+  while (!cell.empty() && IsBlank(cell.front())) cell.remove_prefix(1);
+  while (!cell.empty() && IsBlank(cell.back())) cell.remove_suffix(1);
+  if (cell.empty()) return true;
+  size_t i = 0;
+  if (cell[i] == '+' || cell[i] == '-') ++i;
+  // The whole part: digits, or groups of three after the first of one to three
+  // when commas separate them.
+  size_t group = 0, digits = 0;
+  bool grouped = false;
+  for (; i < cell.size() && (IsDigit(cell[i]) || cell[i] == ','); ++i) {
+    if (cell[i] != ',') {
+      ++group;
+      ++digits;
+      continue;
+    }
+    if (group == 0 || (grouped ? group != 3 : group > 3)) return false;
+    grouped = true;
+    group = 0;
+  }
+  if (grouped && group != 3) return false;
+  if (i < cell.size() && cell[i] == '.')
+    for (++i; i < cell.size() && IsDigit(cell[i]); ++i) ++digits;
+  return digits > 0 && i == cell.size();
+}
 
 int CsvColumnNumber(std::string_view text) {
   int n = 0;
@@ -91,9 +133,16 @@ void CsvImportSettings::SetMasterColumns(const std::array<std::string, 6>& t) {
   category.clear();
 }
 
-std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, bool* numberTooWide) {
+std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, CsvLineFault* fault) {
   std::string row = RowRecord::Blank();
-  bool wide = false;
+  CsvLineFault first;
+  // The first number cell that refuses the line is the one named.
+  auto number = [&](int column, int field) {
+    std::string_view cell;
+    if (!Cell(line, column, true, cell)) return;
+    const CsvStatus status = PutNumber(row, field, cell);
+    if (status != CsvStatus::kOk && first.status == CsvStatus::kOk) first = {status, column};
+  };
   std::string_view cell;
   if (Cell(line, s.nameColumn, false, cell)) {
     PutText(row, 5, cell, 30);
@@ -103,7 +152,7 @@ std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, bo
     PutText(row, 6, cell, 30);
     if (s.detail) PutText(row, 37, cell, 30);
   }
-  if (Cell(line, s.quantityColumn, true, cell) && !PutNumber(row, 7, cell)) wide = true;
+  number(s.quantityColumn, 7);
   if (Cell(line, s.unitColumn, true, cell)) {
     // The unit's 4 bytes span fields 11 and 12.
     const std::string_view unit = CutAtBoundary(cell, 4);
@@ -111,10 +160,10 @@ std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, bo
     row.replace(at, unit.size(), unit);
     if (s.detail) PutText(row, 39, unit, 4);
   }
-  if (Cell(line, s.priceColumn, true, cell) && !PutNumber(row, 13, cell)) wide = true;
+  number(s.priceColumn, 13);
   if (Cell(line, s.remarkColumn, true, cell)) PutText(row, 20, cell, 30);
   if (!s.category.empty()) RowRecord::SetRight(row, 33, CutAtBoundary(s.category, 4));
-  if (numberTooWide) *numberTooWide = wide;
+  if (fault) *fault = first;
   return row;
 }
 
@@ -124,12 +173,14 @@ CsvResult ParseCsv(std::string_view data, const CsvImportSettings& s) {
     r.status = CsvStatus::kTooLarge;
     return r;
   }
+  const bool utf8 = TakesUtf8(data);
+  std::string converted;
   size_t pos = 0;
   while (pos < data.size()) {
     size_t end = data.find('\r', pos);
     // A last line without its CR still counts; nothing beyond the data is read.
     if (end == std::string_view::npos) end = data.size();
-    const std::string_view line = data.substr(pos, end - pos);
+    std::string_view line = data.substr(pos, end - pos);
     pos = end + 1;
     if (pos < data.size() && data[pos] == '\n') ++pos;
     if (++r.lineCount > kCsvMaxLines) {
@@ -139,14 +190,21 @@ CsvResult ParseCsv(std::string_view data, const CsvImportSettings& s) {
     }
     // An empty line gives no row.
     if (line.empty()) continue;
-    bool wide = false;
-    r.rows.push_back(ConvertCsvLine(line, s, &wide));
-    if (wide) {
-      r.status = CsvStatus::kNumberTooWide;
+    // A refused line refuses the whole file: nothing of it is imported.
+    auto refuse = [&](CsvStatus status, int column) {
+      r.status = status;
       r.badLine = r.lineCount;
+      r.badColumn = column;
       r.rows.clear();
       return r;
+    };
+    if (utf8) {
+      if (!FromUtf8Whole(line, converted)) return refuse(CsvStatus::kBadCharacter, 0);
+      line = converted;
     }
+    CsvLineFault fault;
+    r.rows.push_back(ConvertCsvLine(line, s, &fault));
+    if (fault.status != CsvStatus::kOk) return refuse(fault.status, fault.status == CsvStatus::kNotANumber ? fault.column : 0);
   }
   return r;
 }
@@ -182,6 +240,13 @@ int ReadCsvIntoClipboard(CsvImportSettings& s, std::vector<std::string>& clipboa
       return -1;
     case CsvStatus::kNumberTooWide:
       MessageBox(FormatMessage(msg::kCsvNumberTooWide, {std::to_string(r.badLine)}), Buttons::kOk);
+      return -1;
+    case CsvStatus::kNotANumber:
+      MessageBox(FormatMessage(msg::kCsvNotANumber, {std::to_string(r.badLine), std::to_string(r.badColumn)}),
+                 Buttons::kOk);
+      return -1;
+    case CsvStatus::kBadCharacter:
+      MessageBox(FormatMessage(msg::kCsvBadCharacter, {std::to_string(r.badLine)}), Buttons::kOk);
       return -1;
     case CsvStatus::kOk:
       break;

@@ -1,6 +1,8 @@
 // The CSV import shared by the estimate and the master grid: a comma-separated
-// CP932 file turned into complete rows for the next Paste. Splitting is byte-wise
-// (comma, quote, CR and LF are never second bytes of a CP932 character).
+// file turned into complete rows for the next Paste. The file is UTF-8 when it
+// starts with a BOM or is UTF-8 holding bytes above 0x7F, else CP932; each line
+// is taken into CP932 before it is split. Splitting is byte-wise (comma, quote, CR
+// and LF are never second bytes of a CP932 character).
 #pragma once
 
 #include <array>
@@ -38,18 +40,34 @@ inline constexpr size_t kCsvMaxBytes = 300000;
 inline constexpr int kCsvMaxLines = 999;
 
 // kRefused: no regular file there (a named pipe, a device, a folder).
-enum class CsvStatus { kOk, kMissing, kRefused, kTooLarge, kTooManyLines, kNumberTooWide };
+// kBadCharacter: a line of a UTF-8 file holds a byte that is no UTF-8 or a
+// character CP932 lacks. kNotANumber: a quantity or price cell is neither blank
+// nor a number. kNumberTooWide: a number wider than its field.
+enum class CsvStatus { kOk, kMissing, kRefused, kTooLarge, kTooManyLines, kNumberTooWide, kNotANumber, kBadCharacter };
 
 struct CsvResult {
   CsvStatus status = CsvStatus::kOk;
   int lineCount = 0;               // lines in the file
-  int badLine = 0;                 // 1-based line of kNumberTooWide
+  int badLine = 0;                 // 1-based line of kNumberTooWide, kNotANumber, kBadCharacter
+  int badColumn = 0;               // the cell number of kNotANumber
   int error = 0;                   // LastFileError() of kRefused
   std::vector<std::string> rows;   // one 1350-byte row per line that held text
 };
 
-// One line (without its CR) as a row.
-std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, bool* numberTooWide = nullptr);
+// Whether a quantity or price cell (its enclosing quotes taken off) is blank or a
+// decimal number: blanks, a sign, digits (commas between groups of three), a
+// point and digits, blanks. No exponent, no other character.
+bool IsCsvNumber(std::string_view cell);
+
+// The first number cell of a line that refuses the file: kOk, kNotANumber or
+// kNumberTooWide, and its cell number.
+struct CsvLineFault {
+  CsvStatus status = CsvStatus::kOk;
+  int column = 0;
+};
+
+// One line (without its CR, in CP932) as a row.
+std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, CsvLineFault* fault = nullptr);
 // The whole file's bytes.
 CsvResult ParseCsv(std::string_view data, const CsvImportSettings& s);
 // Reads the file named in s.

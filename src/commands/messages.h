@@ -60,6 +60,10 @@ inline const Message kCsvTooLarge{"ＣＳＶファイルの容量が読み込み
 inline const Message kCsvTooManyLines{"データ-の行数が1000を超えました。読み込みを中止します。"};
 // A quantity or price cell wider than its field (%1: the line).
 inline const Message kCsvNumberTooWide{"%1 行目の数値が桁数を超えています。読み込みを中止します。"};
+// A quantity or price cell that is no number (%1: the line, %2: the cell number).
+inline const Message kCsvNotANumber{"%1 行目の %2 番目のセルが数値ではありません。読み込みを中止します。"};
+// A line of a UTF-8 file with a character the program cannot hold (%1: the line).
+inline const Message kCsvBadCharacter{"%1 行目に読み込めない文字があります。読み込みを中止します。"};
 inline const Message kCsvPastePrompt{
     "コピーしたい場所にカーソルを移動して張り付けかＣＴＲＬ＋Ｖキーを押してください。"};
 

@@ -85,11 +85,16 @@ struct Converter {
 };
 
 // Converts text; on a sequence the source cannot hold, emits `bad` and skips
-// `skipBad` input bytes (or one character of UTF-8 when skipBad is 0).
-std::string Convert(Converter& conv, std::string_view in, std::string_view bad, bool fromCp932) {
+// `skipBad` input bytes (or one character of UTF-8 when skipBad is 0), and clears
+// *whole when given.
+std::string Convert(Converter& conv, std::string_view in, std::string_view bad, bool fromCp932,
+                    bool* whole = nullptr) {
   std::lock_guard<std::mutex> guard(conv.lock);
   std::string out;
-  if (conv.cd == reinterpret_cast<iconv_t>(-1)) return out;
+  if (conv.cd == reinterpret_cast<iconv_t>(-1)) {
+    if (whole) *whole = in.empty();
+    return out;
+  }
   iconv(conv.cd, nullptr, nullptr, nullptr, nullptr);
   out.reserve(in.size() * 2 + 8);
   char* src = const_cast<char*>(in.data());
@@ -103,6 +108,7 @@ std::string Convert(Converter& conv, std::string_view in, std::string_view bad, 
     if (r != static_cast<size_t>(-1)) continue;
     if (errno == E2BIG) continue;
     // EILSEQ or EINVAL: an undecodable or cut sequence.
+    if (whole) *whole = false;
     out.append(bad);
     size_t skip = 1;
     if (fromCp932) {
@@ -313,6 +319,13 @@ std::string NativePath(std::string_view path) { return Decode(path, true); }
 std::string FromUtf8(std::string_view utf8) {
   if (IsAscii(utf8)) return std::string(utf8);
   return Convert(FromUtf8Converter(), utf8, "", false);
+}
+
+bool FromUtf8Whole(std::string_view utf8, std::string& out) {
+  bool whole = true;
+  out = IsAscii(utf8) ? std::string(utf8) : Convert(FromUtf8Converter(), utf8, "", false, &whole);
+  if (!whole) out.clear();
+  return whole;
 }
 
 bool IsUtf8(std::string_view bytes) {

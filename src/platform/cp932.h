@@ -57,6 +57,9 @@ std::string ToUtf8(std::string_view cp932);
 // UTF-8 -> CP932, for text that goes into the files' contents. Characters outside
 // CP932 are dropped.
 std::string FromUtf8(std::string_view utf8);
+// UTF-8 -> CP932 of the whole text, for text read from a file the user wrote:
+// false (out left empty) when a byte is no UTF-8 or a character has no CP932 code.
+bool FromUtf8Whole(std::string_view utf8, std::string& out);
 
 // File names travel inside the program as CP932 like all its text, yet must reach
 // the file system exactly as the user named them (U+301C beside U+FF5E, whose

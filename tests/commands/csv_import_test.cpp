@@ -61,8 +61,6 @@ TEST(CsvLine, CellRules) {
       {"a,b,\"7\"", 7, "       7"},                  // a quoted one loses its quotes
       {"a,b,,u", 7, "        "},                     // empty: blank
       {"a,b,0,u", 7, "        "},                    // zero: blank
-      {"a,b,x9,u", 7, "        "},                   // not a number: blank
-      {"a,b,12ab,u", 7, "    12ab"},                 // digits then letters: as it stands
       {"\"a,b\",c,3", 5, "\"a"},                     // text cells split at every comma...
       {"\"a,b\",c,3", 6, "b\""},
       {"\"a,b\",c,3", 7, "       3"},                // ...quote-aware cells do not
@@ -148,6 +146,132 @@ TEST(CsvFile, GoodAndBadFiles) {
   }
 }
 
+// Every quantity or price cell is blank or a number; any other cell refuses the
+// file, naming its line and its cell number, and no row of it is kept.
+TEST(CsvFile, NumberCellsTakenAndRefused) {
+  const CsvImportSettings estimate = EstimateStart();
+  CsvImportSettings master;
+  master.SetMasterColumns({"01", "02", "03", "04", "05", ""});
+  struct Taken {
+    const char* cell;
+    const char* field;  // what 拾出数量 holds
+  } taken[] = {
+      {"", "        "},
+      {"  ", "        "},
+      {"\"\"", "        "},
+      {"0", "        "},
+      {"\"0,000\"", "        "},
+      {"12", "      12"},
+      {"2.5", "     2.5"},
+      {".5", "      .5"},
+      {"12.", "     12."},
+      {"-3", "      -3"},
+      {"+4", "      +4"},
+      {" 7", "       7"},                 // blanks stay as they stand
+      {"\"1,200\"", "    1200"},          // thousands commas in quotes
+      {"\"-1,234.5\"", " -1234.5"},
+      {"\"12,345,678\"", "12345678"},
+  };
+  for (const Taken& t : taken) {
+    const std::string line = std::string("a,b,") + t.cell + ",u,\"1,000\",r";
+    const dov::CsvResult r = dov::ParseCsv("first,x,1,u,2\r\n" + line + "\r\n", estimate);
+    ASSERT_EQ(r.status, CsvStatus::kOk) << t.cell;
+    ASSERT_EQ(r.rows.size(), 2u) << t.cell;
+    EXPECT_EQ(F(r.rows[1], 7), t.field) << t.cell;
+    EXPECT_EQ(F(r.rows[1], 13), "      1000") << t.cell;
+  }
+  const std::string refused[] = {
+      "12abc", "1O0", "1e3", "abc", "x9", "0x10", "1.2.3", "1 2", "-", ".", "+", "--1", "1-",
+      "\"1,5\"",     // a comma that separates no thousands
+      "\"12,34\"", "\",123\"", "\"1,,000\"", "\"1,0000\"", "\"1,000,\"", "\"1.000,5\"",
+      "\"12\"3",     // a quote inside
+      "\"12",        // a quote left open
+      J("１２"),      // full-width digits
+      J("12円"),
+  };
+  for (const std::string& cell : refused) {
+    // The bad cell as 数量 of line 3, then as 単価 of line 2.
+    dov::CsvResult r = dov::ParseCsv("a,b,1,u,2\r\n\r\nc,d," + cell + ",u,5\r\ne,f,1,u,2\r\n", estimate);
+    EXPECT_EQ(r.status, CsvStatus::kNotANumber) << U(cell);
+    EXPECT_EQ(r.badLine, 3) << U(cell);
+    EXPECT_EQ(r.badColumn, 3) << U(cell);
+    EXPECT_TRUE(r.rows.empty()) << U(cell);
+    r = dov::ParseCsv("a,b,1,u,2\r\nc,d,1,u," + cell + "\r\n", estimate);
+    EXPECT_EQ(r.status, CsvStatus::kNotANumber) << U(cell);
+    EXPECT_EQ(r.badLine, 2) << U(cell);
+    EXPECT_EQ(r.badColumn, 5) << U(cell);
+    // The master's 単価 is its fourth cell; its third is the unit, which takes anything.
+    r = dov::ParseCsv("n,s," + cell + "," + cell + ",r\r\n", master);
+    EXPECT_EQ(r.status, CsvStatus::kNotANumber) << U(cell);
+    EXPECT_EQ(r.badColumn, 4) << U(cell);
+  }
+  // A cell that is no number is named before a wider one on the same line.
+  const dov::CsvResult r = dov::ParseCsv("a,b,123456789,u,9x\r\n", estimate);
+  EXPECT_EQ(r.status, CsvStatus::kNumberTooWide);
+  EXPECT_EQ(r.badLine, 1);
+  // Text cells take anything, as before.
+  EXPECT_EQ(dov::ParseCsv("1e3,12abc,,1O0,,abc\r\n", estimate).status, CsvStatus::kOk);
+}
+
+// A UTF-8 file, with its BOM or without, reads as the same file in CP932; a line
+// with a character CP932 lacks, or a byte that is no UTF-8 in a file that starts
+// with a BOM, refuses the file and is named.
+TEST(CsvFile, Encodings) {
+  const CsvImportSettings s = EstimateStart(1);
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string text =  // UTF-8, as the test is written
+      "分電盤,ＬＡ－１ 屋内用,1,面,\"185,000\",１階 電気室\r\n"
+      "床仕上げ,タイルカーペット,\"1,250.5\",㎡,3200,事務室\r\n"
+      "照明器具,ＬＥＤ４０形 ～,24,台,18500,表示灯ソ\r\n"
+      "ｹｰﾌﾞﾙ,ＶＶＦ1.6-2C,120,m,85,\"①,②\"\r\n";
+  const dov::CsvResult cp932 = dov::ParseCsv(J(text), s);
+  ASSERT_EQ(cp932.status, CsvStatus::kOk);
+  ASSERT_EQ(cp932.rows.size(), 4u);
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(cp932.rows[0], 6))), "ＬＡ－１ 屋内用");
+  EXPECT_EQ(F(cp932.rows[0], 13), "    185000");
+  EXPECT_EQ(F(cp932.rows[1], 7), "  1250.5");
+  EXPECT_EQ(U(F(cp932.rows[1], 11)), "㎡");
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(cp932.rows[2], 39))), "台");
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(cp932.rows[2], 20))), "表示灯ソ");
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(cp932.rows[3], 5))), "ｹｰﾌﾞﾙ");
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(cp932.rows[3], 20))), "\"①,②\"");
+  for (const std::string& utf8 : {bom + text, text}) {
+    const dov::CsvResult r = dov::ParseCsv(utf8, s);
+    EXPECT_EQ(r.status, CsvStatus::kOk);
+    EXPECT_EQ(r.lineCount, 4);
+    EXPECT_EQ(r.rows, cp932.rows) << utf8.substr(0, 3);
+  }
+  // A BOM before ASCII is dropped; a file of the BOM alone holds no line.
+  dov::CsvResult r = dov::ParseCsv(bom + "n,s,1,u,2\r\n", s);
+  EXPECT_EQ(RowRecord::Trimmed(r.rows.at(0), 5), "n");
+  r = dov::ParseCsv(bom, s);
+  EXPECT_EQ(r.status, CsvStatus::kOk);
+  EXPECT_EQ(r.lineCount, 0);
+
+  struct Refused {
+    std::string data;
+    int line;
+  } refused[] = {
+      {"a,b,1\r\n\r\nc,ü,1\r\n", 3},                // no CP932 code
+      {bom + "a,b,1\r\n한,b,1\r\n", 2},
+      {"a,b,1\r\nc,d,1,u,1,😀\r\n", 2},
+      {"a,b,1\r\nc,d,1,u,1,€\r\n", 2},
+      {bom + "a,b,1\r\n" + J("電線") + ",b,1\r\n", 2},  // CP932 after a BOM
+      {bom + "a,b,1\r\nc\xE3\x81\r\n", 2},            // a character cut short
+  };
+  for (const Refused& c : refused) {
+    r = dov::ParseCsv(c.data, s);
+    EXPECT_EQ(r.status, CsvStatus::kBadCharacter) << c.data;
+    EXPECT_EQ(r.badLine, c.line) << c.data;
+    EXPECT_TRUE(r.rows.empty()) << c.data;
+  }
+  // CP932 that does not read as UTF-8 stays CP932, its bytes as they are (a lead
+  // byte at a line's end included).
+  r = dov::ParseCsv(J("表,ソ\\,1\r\n") + "x\x81\r\n", s);
+  EXPECT_EQ(r.status, CsvStatus::kOk);
+  EXPECT_EQ(U(F(r.rows.at(0), 6).substr(0, 3)), "ソ\\");
+}
+
 class CsvClipboardTest : public DovTest {};
 
 TEST_F(CsvClipboardTest, AFailedReadLeavesTheClipboardAsItWas) {
@@ -164,6 +288,14 @@ TEST_F(CsvClipboardTest, AFailedReadLeavesTheClipboardAsItWas) {
   WriteFileBytes(TempPath("wide.csv"), "a,b,1\r\nc,d,123456789\r\n");
   s.path = TempPath("wide.csv");
   prompter_.Expect(dov::Answer::kOk, "2 行目の数値が桁数を超えています");
+  EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
+  WriteFileBytes(TempPath("abc.csv"), "a,b,1\r\nc,d,2\r\ne,f,12abc\r\n");
+  s.path = TempPath("abc.csv");
+  prompter_.Expect(dov::Answer::kOk, "3 行目の 3 番目のセルが数値ではありません。読み込みを中止します。");
+  EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
+  WriteFileBytes(TempPath("utf8.csv"), "\xEF\xBB\xBF" "a,b,1\r\nc,d,2\r\n\xC3\xBC,d,2\r\n");
+  s.path = TempPath("utf8.csv");
+  prompter_.Expect(dov::Answer::kOk, "3 行目に読み込めない文字があります。読み込みを中止します。");
   EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
   EXPECT_EQ(clip[0], "kept");
   WriteFileBytes(TempPath("good.csv"), "a,b,1\r\nc,d,2\r\n");

@@ -54,6 +54,7 @@
 #include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "calc/recalculator.h"
+#include "commands/conversion_dialogs.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_view.h"
@@ -511,6 +512,16 @@ bool ProgramTest::BuildTotals(const std::string& estimateUtf8) {
     TypeInto(d, dov::CSyuukeiDialog::IDC_PATH, QString::fromStdString(estimateUtf8));
   }));
   return Menu(32815) && answers_.Pending() == 0;
+}
+
+void ProgramTest::ImportCsv(const std::string& utf8Path, ModalHandler handler) {
+  answers_.Next(InDialog([utf8Path](dov::qt::TemplateDialog& d) {
+    TypeInto(d, dov::conversion_ids::IDC_PATH, QString::fromStdString(utf8Path));
+  }));
+  answers_.Next(ClickMessage("OK"));
+  answers_.Next(std::move(handler));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32877));
 }
 
 bool ProgramTest::Menu(int id) {

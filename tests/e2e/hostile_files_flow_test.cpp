@@ -15,7 +15,6 @@
 #include <mutex>
 #include <thread>
 
-#include "commands/conversion_dialogs.h"
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
 #include "estimate/row_record.h"
@@ -142,14 +141,6 @@ class HostileFilesFlowTest : public ProgramTest {
   // Waits (at most a minute) until every queued answer was used.
   void WaitForAnswers() {
     for (int i = 0; i < 1200 && answers_.Pending() > 0; ++i) QTest::qWait(50);
-  }
-  // CSV import of path into the open estimate: the dialog, the confirmation, then handler.
-  void ImportCsv(const std::string& path, ModalHandler handler) {
-    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { TypeInto(d, dov::conversion_ids::IDC_PATH, Q(path)); }));
-    answers_.Next(ClickMessage("OK"));
-    answers_.Next(std::move(handler));
-    FocusGrid();
-    ASSERT_TRUE(Menu(32877));
   }
 
   PipeWatchdog dog_;
