@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -246,7 +247,7 @@ void BackToFind(dov::qt::TemplateDialog& find) {
 // starts a new search, and nothing typed there reaches the master. The grid marks
 // each row found on its 品名 while the find window keeps the keyboard, and that row
 // is the one 内訳に送る, a double click and 転送 send; a click into the grid, or
-// closing the find window, gives the grid the keyboard on that row.
+// closing the find window after a search, gives the grid the keyboard on that row.
 TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
   WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
@@ -328,8 +329,13 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   expectShown(39, false);
   ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
   sent.push_back(LongRowText(1, 39));
-  // Closing the find window (Esc in it) gives the grid the keyboard: 転送.
+  // A search (nothing more matches) brings the master forward again; closing the
+  // find window then (Esc in it) gives the grid the keyboard: 転送.
   BackToFind(*find);
+  answers_.Next(EnterInMessage("終了まで検索しましたが"));
+  AtKeyboard("\n");
+  Settle();
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   Settle();
@@ -462,11 +468,12 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterFo
   ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER)) << "転送 is grey";
   sent.push_back(LongRowText(1, 30));
 
-  // Closing the find (Esc in it) gives the master's grid the keyboard.
+  // Closing the find (Esc in it) gives the keyboard back where 転送 left it: the
+  // estimate's grid.
   BackToFind(*find);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 60000));
-  EXPECT_EQ(ActiveFrame(), masterFrame);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == estimateGrid; }, 60000));
+  EXPECT_EQ(ActiveSub(), estimateSub);
 
   // The master is unmodified and its file untouched; the estimate's item 1 has
   // the rows sent where its cursor stood (row 4).
@@ -566,6 +573,128 @@ TEST_F(MasterSearchTest, ARowSentLandsOnTheEstimateRowTheUserClickedAfterTheFind
   std::vector<std::string> saved = SavedRowTexts(dovqttest::ReadFile(Path("sent.DOV")), 1);
   EXPECT_EQ(saved, want);
   ExpectSettledEstimate(Path("sent.DOV"));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// How the user closes the find: Esc in it, its キャンセル, or the window manager's
+// close (Alt+F4 under X11; elsewhere the close event the window manager sends).
+enum class FindClose { kEscape, kCancelButton, kWindowManager };
+
+void CloseFind(dov::qt::TemplateDialog& find, FindClose how) {
+  ASSERT_TRUE(KeyboardInFind(find));
+  switch (how) {
+    case FindClose::kEscape:
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      break;
+    case FindClose::kCancelButton: {
+      QWidget* cancel = find.Control(dov::IDCANCEL);
+      ASSERT_NE(cancel, nullptr);
+      UserClick(cancel, cancel->rect().center());
+      break;
+    }
+    case FindClose::kWindowManager:
+      if (UnderX11()) {
+        ASSERT_EQ(QProcess::execute("xdotool", {"key", "alt+F4"}), 0);
+      } else {
+        find.close();
+      }
+      break;
+  }
+  EXPECT_TRUE(QTest::qWaitFor([] { return dov::masterFind.MstFindDialogState == 0; }, 60000))
+      << "the find did not close";
+}
+
+const char* Named(FindClose how) {
+  switch (how) {
+    case FindClose::kEscape: return "Esc";
+    case FindClose::kCancelButton: return "キャンセル";
+    case FindClose::kWindowManager: return "the window manager's close";
+  }
+  return "";
+}
+
+// The find closed, however the user closes it, gives the keyboard back where the
+// user last worked: the estimate's cell clicked before going to the find, so that
+// what is typed next goes into that cell and Ctrl+S saves the estimate, the master
+// keeping its file; after a search brought the master forward, the master's row
+// the find showed.
+TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhereTheUserLeftItWhenItCloses) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+  WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
+  const std::string masterBytes = LongMasterFileBytes();
+  ASSERT_TRUE(Open(Path("long.DOV")));
+  QMdiSubWindow* estimateSub = ActiveSub();
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* masterSub = ActiveSub();
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  dov::MstDoc* mdoc = master->GetDocument();
+  dov::qt::ViewWidget* masterGrid = GridWidget(masterSub);
+  dov::qt::ViewWidget* estimateGrid = GridWidget(estimateSub);
+  auto* estimate = dynamic_cast<dov::CDovView*>(Grid(estimateSub));
+  ASSERT_NE(estimate, nullptr);
+  // The find opened on the master, which the user comes back to first.
+  auto openFind = [&]() -> dov::qt::TemplateDialog* {
+    ClickIn(masterSub, 5, 3);
+    return OpenFind("22sq-3C");
+  };
+
+  // Each way of closing: a click into the estimate's 品名 on its row `row`, then
+  // into the find's text box, the find closed, 789 typed and Ctrl+S.
+  std::vector<std::string> want = LongItem1Texts();
+  int row = 0;
+  for (FindClose how : {FindClose::kEscape, FindClose::kCancelButton, FindClose::kWindowManager}) {
+    SCOPED_TRACE(std::string("closed by ") + Named(how));
+    ++row;
+    dov::qt::TemplateDialog* find = openFind();
+    ASSERT_NE(find, nullptr) << "no find window";
+    ASSERT_TRUE(KeyboardInFind(*find));
+    ClickIn(estimateSub, 5, row);
+    ASSERT_EQ(ActiveSub(), estimateSub);
+    ASSERT_EQ(estimate->GetDocument()->currentRow, row);
+    BackToFind(*find);
+    ASSERT_NO_FATAL_FAILURE(CloseFind(*find, how));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == estimateGrid; }, 60000))
+        << "the keyboard did not come back to the estimate";
+    EXPECT_EQ(ActiveSub(), estimateSub);
+    AtKeyboard("789");
+    AtKeyboard("s", Qt::ControlModifier);
+    Settle();
+    want[static_cast<size_t>(row - 1)] = "789" + want[static_cast<size_t>(row - 1)];
+    EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(Path("long.DOV")), 1), want);
+    EXPECT_FALSE(estimate->GetDocument()->IsModified());
+    EXPECT_FALSE(mdoc->IsModified());
+    EXPECT_EQ(dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst")), masterBytes);
+  }
+  ExpectSettledEstimate(Path("long.DOV"));
+  const std::string estimateBytes = dovqttest::ReadFile(Path("long.DOV"));
+
+  // A click into the estimate, then a search from the find: the master comes
+  // forward on the first ＣＶ cable, and the keys typed after the find closed go
+  // into its 品名; Ctrl+S saves the master.
+  dov::qt::TemplateDialog* find = openFind();
+  ASSERT_NE(find, nullptr) << "no find window";
+  ClickIn(estimateSub, 5, 4);
+  ASSERT_EQ(ActiveSub(), estimateSub);
+  BackToFind(*find);
+  AtKeyboard("\n");
+  ASSERT_TRUE(KeyboardInFind(*find));
+  ASSERT_EQ(mdoc->CurRow, 14);
+  ASSERT_NO_FATAL_FAILURE(CloseFind(*find, FindClose::kEscape));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == masterGrid; }, 60000))
+      << "the keyboard did not come back to the master";
+  EXPECT_EQ(ActiveSub(), masterSub);
+  EXPECT_EQ(mdoc->CurRow, 14);
+  EXPECT_EQ(master->currentField, 5);
+  AtKeyboard("789");
+  AtKeyboard("s", Qt::ControlModifier);
+  Settle();
+  EXPECT_FALSE(mdoc->IsModified());
+  const std::string savedMaster = dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst"));
+  EXPECT_EQ(dov::ToUtf8(RowRecord::Trimmed(SavedRow(savedMaster, "00010014"), 5)), "789" + LongRowName(1, 14));
+  EXPECT_EQ(dov::ToUtf8(RowRecord::Trimmed(SavedRow(savedMaster, "00010013"), 5)), LongRowName(1, 13));
+  EXPECT_EQ(dovqttest::ReadFile(Path("long.DOV")), estimateBytes);
+  EXPECT_FALSE(estimate->GetDocument()->IsModified());
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
