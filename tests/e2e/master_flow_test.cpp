@@ -698,6 +698,106 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhereTheUserLeftItWhenItCloses) 
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
+// Each row sent from the master lands where the user put the estimate's caret,
+// whatever sent it (the find's 内訳に送る, a click on a master row and 内訳に送る,
+// a double click on it): after 新項目作成 and a click on the new item's row 1, on
+// that row; after a click on a blank row of the item, on that row. Only rows sent
+// one after another, the user not placing the caret between, go one below the other.
+TEST_F(MasterSearchTest, ARowSentLandsWhereTheUserPutTheCaretAfterANewItemOrAClick) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
+  QMdiSubWindow* estimateSub = ActiveSub();
+  auto* estimate = dynamic_cast<dov::CDovView*>(GridView());
+  ASSERT_NE(estimate, nullptr);
+  dov::CDovDoc* doc = estimate->GetDocument();
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* masterSub = ActiveSub();
+  auto* master = dynamic_cast<dov::CMstView*>(GridView());
+  ASSERT_NE(master, nullptr);
+  dov::MstDoc* mdoc = master->GetDocument();
+  dov::qt::ViewWidget* grid = GridWidget(masterSub);
+  dov::qt::TemplateDialog* find = OpenFind("No.13");
+  ASSERT_NE(find, nullptr) << "no find window";
+  ASSERT_TRUE(KeyboardInFind(*find));
+
+  enum class Route { kFind, kClick, kDoubleClick };
+  enum class Before { kNothing, kNewItem, kClickRow };
+  struct Send {
+    Before before;
+    int clickRow;  // the estimate row clicked (after 新項目作成 too); 0: none
+    Route route;
+    int item, lands;  // where the sent row goes
+  };
+  const std::vector<Send> sends = {
+      {Before::kNothing, 0, Route::kFind, 1, 1},
+      {Before::kClickRow, 2, Route::kFind, 1, 2},  // the blank row below it
+      {Before::kNewItem, 1, Route::kFind, 2, 1},
+      {Before::kNothing, 0, Route::kClick, 2, 2},  // the sends chain
+      {Before::kNewItem, 1, Route::kClick, 3, 1},
+      {Before::kNothing, 0, Route::kDoubleClick, 3, 2},
+      {Before::kNewItem, 1, Route::kDoubleClick, 4, 1},
+      {Before::kClickRow, 2, Route::kDoubleClick, 4, 2},
+      {Before::kNewItem, 0, Route::kClick, 5, 1},  // 新項目作成 alone
+      {Before::kClickRow, 1, Route::kFind, 5, 1},  // the row the last send took
+  };
+  // Each item's rows as sent, then the blank row a new item keeps below them.
+  std::vector<std::vector<std::string>> want(5);
+  int masterRow = 1;
+  for (size_t i = 0; i < sends.size(); ++i) {
+    const Send& s = sends[i];
+    SCOPED_TRACE("send " + std::to_string(i + 1));
+    if (s.before == Before::kNewItem) {
+      answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
+      ASSERT_TRUE(ToolButton(32871)) << "新項目作成 is grey";
+      ASSERT_EQ(doc->currentItem, s.item);
+    }
+    if (s.clickRow > 0) {
+      ClickIn(estimateSub, 5, s.clickRow);
+      ASSERT_EQ(ActiveSub(), estimateSub);
+      ASSERT_EQ(doc->currentRow, s.clickRow);
+    }
+    switch (s.route) {
+      case Route::kFind:
+        BackToFind(*find);
+        AtKeyboard("\n");
+        ASSERT_TRUE(KeyboardInFind(*find));
+        ASSERT_EQ(ActiveSub(), masterSub);
+        ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER)) << "内訳に送る is grey";
+        break;
+      case Route::kClick:
+        ClickIn(masterSub, 5, 2);
+        ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER)) << "内訳に送る is grey";
+        break;
+      case Route::kDoubleClick:
+        ActivateMainWindow();
+        DoubleClick(grid, FieldPointOf(*master, 5, 3));
+        Settle();
+        break;
+    }
+    masterRow = mdoc->CurRow;
+    ASSERT_EQ(mdoc->CurCategory, 1);
+    ASSERT_EQ(ActiveSub(), estimateSub) << "nothing was sent";
+    EXPECT_EQ(doc->currentItem, s.item);
+    EXPECT_EQ(doc->currentRow, s.lands);
+    auto& rows = want[static_cast<size_t>(s.item - 1)];
+    rows.insert(rows.begin() + (s.lands - 1), LongRowText(1, masterRow));
+  }
+  BackToFind(*find);
+  ASSERT_NO_FATAL_FAILURE(CloseFind(*find, FindClose::kEscape));
+
+  ClickIn(estimateSub, 5, 1);
+  ASSERT_TRUE(SaveAs(Path("sent.DOV")));
+  const std::string saved = dovqttest::ReadFile(Path("sent.DOV"));
+  for (int item = 1; item <= 5; ++item) {
+    SCOPED_TRACE("item " + std::to_string(item));
+    std::vector<std::string> rows = want[static_cast<size_t>(item - 1)];
+    rows.push_back(" ");
+    EXPECT_EQ(SavedRowTexts(saved, item), rows);
+  }
+  ExpectSettledEstimate(Path("sent.DOV"));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
 // 行複写 with 行を移動する: rows 2 and 3 of category 3, chosen by two clicks, leave
 // it at once and are pasted at the top of category 1 (reached with F1); the saved
 // master has them there, renumbered.
