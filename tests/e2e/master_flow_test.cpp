@@ -798,6 +798,27 @@ TEST_F(MasterSearchTest, ARowSentLandsWhereTheUserPutTheCaretAfterANewItemOrACli
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
+// The find opens again where the user left it, within the run: moved, closed and
+// opened again, it stands where it was moved to.
+TEST_F(MasterSearchTest, TheFindOpensAgainWhereTheUserLeftIt) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  dov::qt::TemplateDialog* find = OpenFind("No.13");
+  ASSERT_NE(find, nullptr) << "no find window";
+  const QPoint first = find->pos();
+  const QPoint moved = first + QPoint(120, 90);
+  find->move(moved);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find->pos() == moved; }, 10000));
+  for (FindClose how : {FindClose::kEscape, FindClose::kWindowManager}) {
+    SCOPED_TRACE(std::string("closed by ") + Named(how));
+    ASSERT_NO_FATAL_FAILURE(CloseFind(*find, how));
+    find = OpenFind("No.13");
+    ASSERT_NE(find, nullptr) << "no find window";
+    EXPECT_EQ(find->pos(), moved) << "at " << find->pos().x() << "," << find->pos().y() << ", not " << moved.x()
+                                  << "," << moved.y();
+  }
+}
+
 // 行複写 with 行を移動する: rows 2 and 3 of category 3, chosen by two clicks, leave
 // it at once and are pasted at the top of category 1 (reached with F1); the saved
 // master has them there, renumbered.
