@@ -46,6 +46,26 @@ using dov::RowRecord;
 
 class MasterSearchTest : public ProgramTest {
  protected:
+  // The long master (its file written first) opened beside an estimate: the file
+  // at estimateUtf8, or a new one when none is named; the master's window is the
+  // active one. Null views where a window did not open.
+  struct Beside {
+    QMdiSubWindow* estimateSub = nullptr;
+    QMdiSubWindow* masterSub = nullptr;
+    dov::CDovView* estimate = nullptr;
+    dov::CMstView* master = nullptr;
+  };
+  Beside LongMasterBeside(const std::string& estimateUtf8 = {}) {
+    Beside b;
+    WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+    if (estimateUtf8.empty() ? !Menu(dov::ID_FILE_NEW_MENU) : !Open(estimateUtf8)) return b;
+    b.estimateSub = ActiveSub();
+    b.estimate = dynamic_cast<dov::CDovView*>(GridView());
+    if (!Menu(dov::ID_MASTER_FILE_OPEN)) return b;
+    b.masterSub = ActiveSub();
+    b.master = dynamic_cast<dov::CMstView*>(GridView());
+    return b;
+  }
   // The find window opened by a right click on the name of the master's screen
   // row 3, `text` typed into it; null when none opened.
   dov::qt::TemplateDialog* OpenFind(const QString& text) {
@@ -382,15 +402,10 @@ void BackToMainWindow(QWidget* window) {
 // keyboard, and the grid frames the row 内訳に送る sends, also after a search
 // that found nothing; the estimate gets the rows sent, where its cursor was.
 TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterForward) {
-  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
   WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
   const std::string masterBytes = LongMasterFileBytes();
-  ASSERT_TRUE(Open(Path("long.DOV")));
-  QMdiSubWindow* estimateSub = ActiveSub();
-  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
-  QMdiSubWindow* masterSub = ActiveSub();
-  auto* master = dynamic_cast<dov::CMstView*>(GridView());
-  ASSERT_NE(master, nullptr);
+  const auto [estimateSub, masterSub, estimate, master] = LongMasterBeside(Path("long.DOV"));
+  ASSERT_TRUE(estimate && master) << "a window did not open";
   dov::CFrameWnd* masterFrame = ActiveFrame();
   dov::qt::ViewWidget* grid = GridWidget(masterSub);
   dov::qt::ViewWidget* estimateGrid = GridWidget(estimateSub);
@@ -494,19 +509,12 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterFo
 // a search brought the master forward and with the find closed; only sends made
 // without the user coming back to the estimate go each one row below the last.
 TEST_F(MasterSearchTest, ARowSentLandsOnTheEstimateRowTheUserClickedAfterTheFindBroughtTheMasterForward) {
-  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
-  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
-  QMdiSubWindow* estimateSub = ActiveSub();
-  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
-  QMdiSubWindow* masterSub = ActiveSub();
-  auto* master = dynamic_cast<dov::CMstView*>(GridView());
-  ASSERT_NE(master, nullptr);
+  const auto [estimateSub, masterSub, estimate, master] = LongMasterBeside();
+  ASSERT_TRUE(estimate && master) << "a window did not open";
   dov::qt::ViewWidget* grid = GridWidget(masterSub);
   dov::qt::TemplateDialog* find = OpenFind("No.13");
   ASSERT_NE(find, nullptr) << "no find window";
   ASSERT_TRUE(KeyboardInFind(*find));
-  auto* estimate = dynamic_cast<dov::CDovView*>(Grid(estimateSub));
-  ASSERT_NE(estimate, nullptr);
 
   enum class Route { kToolbar, kMenu, kDoubleClick, kTab };
   struct Send {
@@ -619,20 +627,13 @@ const char* Named(FindClose how) {
 // keeping its file; after a search brought the master forward, the master's row
 // the find showed.
 TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhereTheUserLeftItWhenItCloses) {
-  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
   WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
   const std::string masterBytes = LongMasterFileBytes();
-  ASSERT_TRUE(Open(Path("long.DOV")));
-  QMdiSubWindow* estimateSub = ActiveSub();
-  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
-  QMdiSubWindow* masterSub = ActiveSub();
-  auto* master = dynamic_cast<dov::CMstView*>(GridView());
-  ASSERT_NE(master, nullptr);
+  const auto [estimateSub, masterSub, estimate, master] = LongMasterBeside(Path("long.DOV"));
+  ASSERT_TRUE(estimate && master) << "a window did not open";
   dov::MstDoc* mdoc = master->GetDocument();
   dov::qt::ViewWidget* masterGrid = GridWidget(masterSub);
   dov::qt::ViewWidget* estimateGrid = GridWidget(estimateSub);
-  auto* estimate = dynamic_cast<dov::CDovView*>(Grid(estimateSub));
-  ASSERT_NE(estimate, nullptr);
   // The find opened on the master, which the user comes back to first.
   auto openFind = [&]() -> dov::qt::TemplateDialog* {
     ClickIn(masterSub, 5, 3);
@@ -704,16 +705,9 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhereTheUserLeftItWhenItCloses) 
 // that row; after a click on a blank row of the item, on that row. Only rows sent
 // one after another, the user not placing the caret between, go one below the other.
 TEST_F(MasterSearchTest, ARowSentLandsWhereTheUserPutTheCaretAfterANewItemOrAClick) {
-  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
-  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
-  QMdiSubWindow* estimateSub = ActiveSub();
-  auto* estimate = dynamic_cast<dov::CDovView*>(GridView());
-  ASSERT_NE(estimate, nullptr);
+  const auto [estimateSub, masterSub, estimate, master] = LongMasterBeside();
+  ASSERT_TRUE(estimate && master) << "a window did not open";
   dov::CDovDoc* doc = estimate->GetDocument();
-  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
-  QMdiSubWindow* masterSub = ActiveSub();
-  auto* master = dynamic_cast<dov::CMstView*>(GridView());
-  ASSERT_NE(master, nullptr);
   dov::MstDoc* mdoc = master->GetDocument();
   dov::qt::ViewWidget* grid = GridWidget(masterSub);
   dov::qt::TemplateDialog* find = OpenFind("No.13");
