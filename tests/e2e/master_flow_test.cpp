@@ -715,7 +715,7 @@ TEST_F(MasterSearchTest, ARowSentLandsWhereTheUserPutTheCaretAfterANewItemOrACli
   ASSERT_TRUE(KeyboardInFind(*find));
 
   enum class Route { kFind, kClick, kDoubleClick };
-  enum class Before { kNothing, kNewItem, kClickRow };
+  enum class Before { kNothing, kNewItem, kClickRow, kEnterToNextRow, kTyping };
   struct Send {
     Before before;
     int clickRow;  // the estimate row clicked (after 新項目作成 too); 0: none
@@ -733,6 +733,8 @@ TEST_F(MasterSearchTest, ARowSentLandsWhereTheUserPutTheCaretAfterANewItemOrACli
       {Before::kClickRow, 2, Route::kDoubleClick, 4, 2},
       {Before::kNewItem, 0, Route::kClick, 5, 1},  // 新項目作成 alone
       {Before::kClickRow, 1, Route::kFind, 5, 1},  // the row the last send took
+      {Before::kEnterToNextRow, 0, Route::kClick, 5, 2},
+      {Before::kTyping, 0, Route::kClick, 5, 3},  // typing into the row keeps the chain
   };
   // Each item's rows as sent, then the blank row a new item keeps below them.
   std::vector<std::vector<std::string>> want(5);
@@ -744,6 +746,12 @@ TEST_F(MasterSearchTest, ARowSentLandsWhereTheUserPutTheCaretAfterANewItemOrACli
       answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
       ASSERT_TRUE(ToolButton(32871)) << "新項目作成 is grey";
       ASSERT_EQ(doc->currentItem, s.item);
+    } else if (s.before == Before::kEnterToNextRow) {
+      const int from = doc->currentRow;
+      for (int k = 0; k < 60 && doc->currentRow == from; ++k) Key(Qt::Key_Return);
+      ASSERT_EQ(doc->currentRow, from + 1);
+    } else if (s.before == Before::kTyping) {
+      Key(Qt::Key_5);
     }
     if (s.clickRow > 0) {
       ClickIn(estimateSub, 5, s.clickRow);
