@@ -11,9 +11,9 @@ int CMainFrame::OnFindReplace(CFindReplaceDialog& dlg) {
   if (dlg.IsTerminating()) {
     masterFind.MstFindDialog = {};
     masterFind.MstFindDialogState = 0;
-    // The keyboard goes back to the master grid, on the row the find showed.
-    if (CMstView* view = masterGlobals.CurrentMstView; view && view->GetDocument() && view->Host())
-      view->Host()->SetFocus();
+    // The keyboard goes back where the user last worked: the main window takes it
+    // as the find goes, in the view that last had it there (the estimate clicked
+    // before the find, or the master a search brought forward since).
     return 0;
   }
   if (!dlg.FindNext()) return 0;

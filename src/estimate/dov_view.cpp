@@ -102,17 +102,24 @@ void CDovView::OnUpdate(CView* /*sender*/) {
   ShowCaret();
 }
 
-void CDovView::OnActivateView(bool /*activate*/) {
-  CDovDoc* doc = GetDocument();
-  if (TransferChained && doc && doc->currentRow > 1) {
-    // The row is read again to show what the transfers wrote; an edit held in it
-    // since goes into the document first. Another window may have stored its edit
-    // of the row meanwhile, so the window is drawn again from the row as it is.
-    CommitPendingEdit();
+void CDovView::OnActivateView(bool /*activate*/) { EndTransferChain(); }
+
+void CDovView::BeforeDocumentInput(CView* /*target*/, bool typing) {
+  if (!typing) EndTransferChain();
+}
+
+bool CDovView::TransferChainsOn() const {
+  const CDovDoc* d = GetDocument();
+  return TransferChained && d && d->currentItem == chainItem_ && d->currentRow == chainRow_;
+}
+
+void CDovView::EndTransferChain() {
+  if (!TransferChained) return;
+  TransferChained = 0;
+  // The window shows the row the transfers wrote where it still holds another.
+  if (SyncRowBuffer()) {
     SetFieldGeometry();
-    LoadRowBuffer();
     if (Host()) Host()->Invalidate();
-    TransferChained = 0;
   }
 }
 
@@ -310,7 +317,7 @@ bool CDovView::InsertRowAndRecalc() {
     LoadRowBuffer();
     return false;
   }
-  if (TransferChained) {
+  if (TransferChainsOn()) {
     // Each further transferred row goes one row lower, so they keep their order;
     // at the bottom of the window the grid scrolls instead of the caret moving.
     d->currentRow += 1;
@@ -319,9 +326,10 @@ bool CDovView::InsertRowAndRecalc() {
     } else {
       d->firstVisibleRow += 1;
     }
-  } else {
-    TransferChained = 1;
   }
+  TransferChained = 1;
+  chainItem_ = d->currentItem;
+  chainRow_ = d->currentRow;
   SaveCursor(1);
   const int at = d->currentRow;
   for (int p = d->rowsInItem; p >= at + 1; --p) {

@@ -40,6 +40,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void OnCreate() override;
   void OnInitialUpdate() override;
   void OnActivateView(bool activate) override;
+  // The user placing the caret in any window of the estimate ends the chain of
+  // transfers (EndTransferChain); typing into the cell keeps it.
+  void BeforeDocumentInput(CView* target, bool typing) override;
   void OnUpdate(CView* sender) override;
   void OnShowWindow(bool show) override;
   void OnTimer(int id) override;
@@ -309,7 +312,13 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   CsvImportSettings csvImport;
 
   int viewIndex = -1;
+  // Rows sent from the master one after another go each one row below the last
+  // (InsertRowAndRecalc) while the caret stands on the row the last one took and
+  // the user has not placed it since; else a row sent lands at the caret.
   int TransferChained = 0;
+  void EndTransferChain();
+  // The next transferred row goes below the last one, not at the caret.
+  bool TransferChainsOn() const;
   int CsvPastePending = 0;
   int ConvertedPriceCaution = 0;
   int tankaCopyRemarks = 0;  // 備考2もコピー of the last 単価ｺﾋﾟｰ (1 = paste remarks too)
@@ -353,6 +362,8 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // Where the last digit was typed (row, field), so that passing through a price
   // field after typing elsewhere clears nothing.
   int typedRow_ = 0, typedField_ = 0;
+  // The item and row the last transferred row took, where the chain goes on.
+  int chainItem_ = 0, chainRow_ = 0;
   // The edit and row commands in the command table.
   void RegisterEditCommands();
   // Stores the row being edited and the item's rows into the document's slots.

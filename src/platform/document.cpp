@@ -169,7 +169,7 @@ void CDocument::CommitPendingEdits(CView* except) {
     if (v != except) v->CommitPendingEdit();
 }
 
-void CDocument::ViewInputStarts(CView* view) {
+void CDocument::ViewInputStarts(CView* view, bool typing) {
   // Input into one document's window can write into another (the master's
   // transfers into the estimate): every document's held edits go in first.
   const std::vector<CDocument*> docs = LiveDocuments();
@@ -179,6 +179,9 @@ void CDocument::ViewInputStarts(CView* view) {
     d->CommitPendingEdits(view);
     if (d->editStamp_ != before) d->othersStored_ = true;
   }
+  const std::vector<CView*> views = views_;
+  for (CView* v : views)
+    if (std::find(views_.begin(), views_.end(), v) != views_.end()) v->BeforeDocumentInput(view, typing);
   if (!hadInput_) {
     hadInput_ = true;
     inputView_ = view;

@@ -67,6 +67,12 @@ class CView : public CWnd {
   // the document, or this one; none when the input stored another view's held
   // edit): `changed` when the document's contents changed.
   virtual void AfterDocumentInput(CView* /*sender*/, bool /*changed*/) {}
+  // Before a user's input into `target` (this view or another of the document;
+  // none: the document as a whole): `typing` when the input only types into the
+  // cell the caret stands in (characters, Enter, Tab, Backspace, Delete), every
+  // other input (a click, a caret key, a command, another item, a window
+  // activated or closed) being the user's placing of the caret.
+  virtual void BeforeDocumentInput(CView* /*target*/, bool /*typing*/) {}
   // The client width that shows the whole view with nothing scrolled sideways;
   // 0 when any width does.
   virtual int FullWidth() const { return 0; }
@@ -141,8 +147,9 @@ class CDocument : public CCmdTarget {
   // nor a command from another window (the master's transfers) leaves an edit
   // behind. After the outermost handler the views of
   // this document, and of every document whose contents changed meanwhile (a
-  // transfer from another window, say), hear of it (AfterDocumentInput).
-  void ViewInputStarts(CView* view);
+  // transfer from another window, say), hear of it (AfterDocumentInput). This
+  // document's views hear of the input first (BeforeDocumentInput, with `typing`).
+  void ViewInputStarts(CView* view, bool typing = false);
 
   CDocTemplate* GetDocTemplate() const { return template_; }
   void SetDocTemplate(CDocTemplate* t) { template_ = t; }

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <map>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QTreeWidget>
 
 #include "platform/cp932.h"
+#include "platform/reset.h"
 #include "platform/window.h"
 #include "qt/icons.h"
 #include "qt/painter_dc.h"
@@ -32,6 +34,14 @@
 namespace dov::qt {
 
 namespace {
+// Where each modeless window (by its template) was when it last closed in this
+// run: it opens there again, where the user left it.
+std::map<int, QPoint>& ModelessPlaces() {
+  static std::map<int, QPoint> places;
+  return places;
+}
+const ResetRegistration kResetModelessPlaces([] { ModelessPlaces().clear(); });
+
 QString Q(std::string_view cp932) { return QString::fromStdString(ToUtf8(cp932)); }
 std::string Cp932(const QString& s) { return FromUtf8(s.toStdString()); }
 // What an edit holds in the program: a file name whole, other text as CP932.
@@ -520,6 +530,7 @@ void TemplateDialog::Closed() {
   int result = model_ ? model_->Result() : IDCANCEL;
   if (model_ && model_->Host() == this) model_->AttachHost(nullptr);
   if (model_ && model_->IsModeless()) {
+    ModelessPlaces()[model_->Template().resourceId] = pos();
     model_ = nullptr;
     // A modeless window closing with the keyboard gives it back to the window it
     // belongs to, as a desktop does: the main window, its keyboard where the
@@ -631,6 +642,8 @@ void QtDialogRunner::ShowModeless(CDialog& dlg) {
   w->setModal(false);
   dlg.RunInit();
   w->FlushPending();
+  if (auto place = ModelessPlaces().find(dlg.Template().resourceId); place != ModelessPlaces().end())
+    w->move(place->second);
   if (!dlg.IsDestroyed()) w->show();
 }
 

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSplitter>
 #include <QTest>
 #include <QToolButton>
@@ -46,6 +47,26 @@ using dov::RowRecord;
 
 class MasterSearchTest : public ProgramTest {
  protected:
+  // The long master (its file written first) opened beside an estimate: the file
+  // at estimateUtf8, or a new one when none is named; the master's window is the
+  // active one. Null views where a window did not open.
+  struct Beside {
+    QMdiSubWindow* estimateSub = nullptr;
+    QMdiSubWindow* masterSub = nullptr;
+    dov::CDovView* estimate = nullptr;
+    dov::CMstView* master = nullptr;
+  };
+  Beside LongMasterBeside(const std::string& estimateUtf8 = {}) {
+    Beside b;
+    WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+    if (estimateUtf8.empty() ? !Menu(dov::ID_FILE_NEW_MENU) : !Open(estimateUtf8)) return b;
+    b.estimateSub = ActiveSub();
+    b.estimate = dynamic_cast<dov::CDovView*>(GridView());
+    if (!Menu(dov::ID_MASTER_FILE_OPEN)) return b;
+    b.masterSub = ActiveSub();
+    b.master = dynamic_cast<dov::CMstView*>(GridView());
+    return b;
+  }
   // The find window opened by a right click on the name of the master's screen
   // row 3, `text` typed into it; null when none opened.
   dov::qt::TemplateDialog* OpenFind(const QString& text) {
@@ -260,7 +281,7 @@ void BackToFind(dov::qt::TemplateDialog& find) {
 // starts a new search, and nothing typed there reaches the master. The grid marks
 // each row found on its 品名 while the find window keeps the keyboard, and that row
 // is the one 内訳に送る, a double click and 転送 send; a click into the grid, or
-// closing the find window, gives the grid the keyboard on that row.
+// closing the find window after a search, gives the grid the keyboard on that row.
 TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
   WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
@@ -342,8 +363,13 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardAndTheRowItMarksIsTheOneSent) {
   expectShown(39, false);
   ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER));
   sent.push_back(LongRowText(1, 39));
-  // Closing the find window (Esc in it) gives the grid the keyboard: 転送.
+  // A search (nothing more matches) brings the master forward again; closing the
+  // find window then (Esc in it) gives the grid the keyboard: 転送.
   BackToFind(*find);
+  answers_.Next(EnterInMessage("終了まで検索しましたが"));
+  AtKeyboard("\n");
+  Settle();
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   ASSERT_NE(QApplication::focusWidget(), nullptr);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   Settle();
@@ -390,15 +416,10 @@ void BackToMainWindow(QWidget* window) {
 // keyboard, and the grid frames the row 内訳に送る sends, also after a search
 // that found nothing; the estimate gets the rows sent, where its cursor was.
 TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterForward) {
-  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
   WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
   const std::string masterBytes = LongMasterFileBytes();
-  ASSERT_TRUE(Open(Path("long.DOV")));
-  QMdiSubWindow* estimateSub = ActiveSub();
-  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
-  QMdiSubWindow* masterSub = ActiveSub();
-  auto* master = dynamic_cast<dov::CMstView*>(GridView());
-  ASSERT_NE(master, nullptr);
+  const auto [estimateSub, masterSub, estimate, master] = LongMasterBeside(Path("long.DOV"));
+  ASSERT_TRUE(estimate && master) << "a window did not open";
   dov::CFrameWnd* masterFrame = ActiveFrame();
   dov::qt::ViewWidget* grid = GridWidget(masterSub);
   dov::qt::ViewWidget* estimateGrid = GridWidget(estimateSub);
@@ -476,11 +497,12 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterFo
   ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER)) << "転送 is grey";
   sent.push_back(LongRowText(1, 30));
 
-  // Closing the find (Esc in it) gives the master's grid the keyboard.
+  // Closing the find (Esc in it) gives the keyboard back where 転送 left it: the
+  // estimate's grid.
   BackToFind(*find);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == grid; }, 60000));
-  EXPECT_EQ(ActiveFrame(), masterFrame);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == estimateGrid; }, 60000));
+  EXPECT_EQ(ActiveSub(), estimateSub);
 
   // The master is unmodified and its file untouched; the estimate's item 1 has
   // the rows sent where its cursor stood (row 4).
@@ -501,19 +523,12 @@ TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhileItsSearchesBringTheMasterFo
 // a search brought the master forward and with the find closed; only sends made
 // without the user coming back to the estimate go each one row below the last.
 TEST_F(MasterSearchTest, ARowSentLandsOnTheEstimateRowTheUserClickedAfterTheFindBroughtTheMasterForward) {
-  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
-  ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
-  QMdiSubWindow* estimateSub = ActiveSub();
-  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
-  QMdiSubWindow* masterSub = ActiveSub();
-  auto* master = dynamic_cast<dov::CMstView*>(GridView());
-  ASSERT_NE(master, nullptr);
+  const auto [estimateSub, masterSub, estimate, master] = LongMasterBeside();
+  ASSERT_TRUE(estimate && master) << "a window did not open";
   dov::qt::ViewWidget* grid = GridWidget(masterSub);
   dov::qt::TemplateDialog* find = OpenFind("No.13");
   ASSERT_NE(find, nullptr) << "no find window";
   ASSERT_TRUE(KeyboardInFind(*find));
-  auto* estimate = dynamic_cast<dov::CDovView*>(Grid(estimateSub));
-  ASSERT_NE(estimate, nullptr);
 
   enum class Route { kToolbar, kMenu, kDoubleClick, kTab };
   struct Send {
@@ -581,6 +596,243 @@ TEST_F(MasterSearchTest, ARowSentLandsOnTheEstimateRowTheUserClickedAfterTheFind
   EXPECT_EQ(saved, want);
   ExpectSettledEstimate(Path("sent.DOV"));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// How the user closes the find: Esc in it, its キャンセル, or the window manager's
+// close (Alt+F4 under X11; elsewhere the close event the window manager sends).
+enum class FindClose { kEscape, kCancelButton, kWindowManager };
+
+void CloseFind(dov::qt::TemplateDialog& find, FindClose how) {
+  ASSERT_TRUE(KeyboardInFind(find));
+  switch (how) {
+    case FindClose::kEscape:
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      break;
+    case FindClose::kCancelButton: {
+      QWidget* cancel = find.Control(dov::IDCANCEL);
+      ASSERT_NE(cancel, nullptr);
+      UserClick(cancel, cancel->rect().center());
+      break;
+    }
+    case FindClose::kWindowManager:
+      if (UnderX11()) {
+        ASSERT_EQ(QProcess::execute("xdotool", {"key", "alt+F4"}), 0);
+      } else {
+        find.close();
+      }
+      break;
+  }
+  EXPECT_TRUE(QTest::qWaitFor([] { return dov::masterFind.MstFindDialogState == 0; }, 60000))
+      << "the find did not close";
+}
+
+const char* Named(FindClose how) {
+  switch (how) {
+    case FindClose::kEscape: return "Esc";
+    case FindClose::kCancelButton: return "キャンセル";
+    case FindClose::kWindowManager: return "the window manager's close";
+  }
+  return "";
+}
+
+// The find closed, however the user closes it, gives the keyboard back where the
+// user last worked: the estimate's cell clicked before going to the find, so that
+// what is typed next goes into that cell and Ctrl+S saves the estimate, the master
+// keeping its file; after a search brought the master forward, the master's row
+// the find showed.
+TEST_F(MasterSearchTest, TheFindKeepsTheKeyboardWhereTheUserLeftItWhenItCloses) {
+  WriteBytes(Path("long.DOV"), LongEstimateFileBytes());
+  const std::string masterBytes = LongMasterFileBytes();
+  const auto [estimateSub, masterSub, estimate, master] = LongMasterBeside(Path("long.DOV"));
+  ASSERT_TRUE(estimate && master) << "a window did not open";
+  dov::MstDoc* mdoc = master->GetDocument();
+  dov::qt::ViewWidget* masterGrid = GridWidget(masterSub);
+  dov::qt::ViewWidget* estimateGrid = GridWidget(estimateSub);
+  // The find opened on the master, which the user comes back to first.
+  auto openFind = [&]() -> dov::qt::TemplateDialog* {
+    ClickIn(masterSub, 5, 3);
+    return OpenFind("22sq-3C");
+  };
+
+  // Each way of closing: a click into the estimate's 品名 on its row `row`, then
+  // into the find's text box, the find closed, 789 typed and Ctrl+S.
+  std::vector<std::string> want = LongItem1Texts();
+  int row = 0;
+  for (FindClose how : {FindClose::kEscape, FindClose::kCancelButton, FindClose::kWindowManager}) {
+    SCOPED_TRACE(std::string("closed by ") + Named(how));
+    ++row;
+    dov::qt::TemplateDialog* find = openFind();
+    ASSERT_NE(find, nullptr) << "no find window";
+    ASSERT_TRUE(KeyboardInFind(*find));
+    ClickIn(estimateSub, 5, row);
+    ASSERT_EQ(ActiveSub(), estimateSub);
+    ASSERT_EQ(estimate->GetDocument()->currentRow, row);
+    BackToFind(*find);
+    ASSERT_NO_FATAL_FAILURE(CloseFind(*find, how));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == estimateGrid; }, 60000))
+        << "the keyboard did not come back to the estimate";
+    EXPECT_EQ(ActiveSub(), estimateSub);
+    AtKeyboard("789");
+    AtKeyboard("s", Qt::ControlModifier);
+    Settle();
+    want[static_cast<size_t>(row - 1)] = "789" + want[static_cast<size_t>(row - 1)];
+    EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(Path("long.DOV")), 1), want);
+    EXPECT_FALSE(estimate->GetDocument()->IsModified());
+    EXPECT_FALSE(mdoc->IsModified());
+    EXPECT_EQ(dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst")), masterBytes);
+  }
+  ExpectSettledEstimate(Path("long.DOV"));
+  const std::string estimateBytes = dovqttest::ReadFile(Path("long.DOV"));
+
+  // A click into the estimate, then a search from the find: the master comes
+  // forward on the first ＣＶ cable, and the keys typed after the find closed go
+  // into its 品名; Ctrl+S saves the master.
+  dov::qt::TemplateDialog* find = openFind();
+  ASSERT_NE(find, nullptr) << "no find window";
+  ClickIn(estimateSub, 5, 4);
+  ASSERT_EQ(ActiveSub(), estimateSub);
+  BackToFind(*find);
+  AtKeyboard("\n");
+  ASSERT_TRUE(KeyboardInFind(*find));
+  ASSERT_EQ(mdoc->CurRow, 14);
+  ASSERT_NO_FATAL_FAILURE(CloseFind(*find, FindClose::kEscape));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == masterGrid; }, 60000))
+      << "the keyboard did not come back to the master";
+  EXPECT_EQ(ActiveSub(), masterSub);
+  EXPECT_EQ(mdoc->CurRow, 14);
+  EXPECT_EQ(master->currentField, 5);
+  AtKeyboard("789");
+  AtKeyboard("s", Qt::ControlModifier);
+  Settle();
+  EXPECT_FALSE(mdoc->IsModified());
+  const std::string savedMaster = dovqttest::ReadFile(Path("ﾏｽﾀｰ.mst"));
+  EXPECT_EQ(dov::ToUtf8(RowRecord::Trimmed(SavedRow(savedMaster, "00010014"), 5)), "789" + LongRowName(1, 14));
+  EXPECT_EQ(dov::ToUtf8(RowRecord::Trimmed(SavedRow(savedMaster, "00010013"), 5)), LongRowName(1, 13));
+  EXPECT_EQ(dovqttest::ReadFile(Path("long.DOV")), estimateBytes);
+  EXPECT_FALSE(estimate->GetDocument()->IsModified());
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// Each row sent from the master lands where the user put the estimate's caret,
+// whatever sent it (the find's 内訳に送る, a click on a master row and 内訳に送る,
+// a double click on it): after 新項目作成 and a click on the new item's row 1, on
+// that row; after a click on a blank row of the item, on that row. Only rows sent
+// one after another, the user not placing the caret between, go one below the other.
+TEST_F(MasterSearchTest, ARowSentLandsWhereTheUserPutTheCaretAfterANewItemOrAClick) {
+  const auto [estimateSub, masterSub, estimate, master] = LongMasterBeside();
+  ASSERT_TRUE(estimate && master) << "a window did not open";
+  dov::CDovDoc* doc = estimate->GetDocument();
+  dov::MstDoc* mdoc = master->GetDocument();
+  dov::qt::ViewWidget* grid = GridWidget(masterSub);
+  dov::qt::TemplateDialog* find = OpenFind("No.13");
+  ASSERT_NE(find, nullptr) << "no find window";
+  ASSERT_TRUE(KeyboardInFind(*find));
+
+  enum class Route { kFind, kClick, kDoubleClick };
+  enum class Before { kNothing, kNewItem, kClickRow, kEnterToNextRow, kTyping };
+  struct Send {
+    Before before;
+    int clickRow;  // the estimate row clicked (after 新項目作成 too); 0: none
+    Route route;
+    int item, lands;  // where the sent row goes
+  };
+  const std::vector<Send> sends = {
+      {Before::kNothing, 0, Route::kFind, 1, 1},
+      {Before::kClickRow, 2, Route::kFind, 1, 2},  // the blank row below it
+      {Before::kNewItem, 1, Route::kFind, 2, 1},
+      {Before::kNothing, 0, Route::kClick, 2, 2},  // the sends chain
+      {Before::kNewItem, 1, Route::kClick, 3, 1},
+      {Before::kNothing, 0, Route::kDoubleClick, 3, 2},
+      {Before::kNewItem, 1, Route::kDoubleClick, 4, 1},
+      {Before::kClickRow, 2, Route::kDoubleClick, 4, 2},
+      {Before::kNewItem, 0, Route::kClick, 5, 1},  // 新項目作成 alone
+      {Before::kClickRow, 1, Route::kFind, 5, 1},  // the row the last send took
+      {Before::kEnterToNextRow, 0, Route::kClick, 5, 2},
+      {Before::kTyping, 0, Route::kClick, 5, 3},  // typing into the row keeps the chain
+  };
+  // Each item's rows as sent, then the blank row a new item keeps below them.
+  std::vector<std::vector<std::string>> want(5);
+  int masterRow = 1;
+  for (size_t i = 0; i < sends.size(); ++i) {
+    const Send& s = sends[i];
+    SCOPED_TRACE("send " + std::to_string(i + 1));
+    if (s.before == Before::kNewItem) {
+      answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
+      ASSERT_TRUE(ToolButton(32871)) << "新項目作成 is grey";
+      ASSERT_EQ(doc->currentItem, s.item);
+    } else if (s.before == Before::kEnterToNextRow) {
+      const int from = doc->currentRow;
+      for (int k = 0; k < 60 && doc->currentRow == from; ++k) Key(Qt::Key_Return);
+      ASSERT_EQ(doc->currentRow, from + 1);
+    } else if (s.before == Before::kTyping) {
+      Key(Qt::Key_5);
+    }
+    if (s.clickRow > 0) {
+      ClickIn(estimateSub, 5, s.clickRow);
+      ASSERT_EQ(ActiveSub(), estimateSub);
+      ASSERT_EQ(doc->currentRow, s.clickRow);
+    }
+    switch (s.route) {
+      case Route::kFind:
+        BackToFind(*find);
+        AtKeyboard("\n");
+        ASSERT_TRUE(KeyboardInFind(*find));
+        ASSERT_EQ(ActiveSub(), masterSub);
+        ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER)) << "内訳に送る is grey";
+        break;
+      case Route::kClick:
+        ClickIn(masterSub, 5, 2);
+        ASSERT_TRUE(ToolButton(dov::ID_MASTER_TRANSFER)) << "内訳に送る is grey";
+        break;
+      case Route::kDoubleClick:
+        ActivateMainWindow();
+        DoubleClick(grid, FieldPointOf(*master, 5, 3));
+        Settle();
+        break;
+    }
+    masterRow = mdoc->CurRow;
+    ASSERT_EQ(mdoc->CurCategory, 1);
+    ASSERT_EQ(ActiveSub(), estimateSub) << "nothing was sent";
+    EXPECT_EQ(doc->currentItem, s.item);
+    EXPECT_EQ(doc->currentRow, s.lands);
+    auto& rows = want[static_cast<size_t>(s.item - 1)];
+    rows.insert(rows.begin() + (s.lands - 1), LongRowText(1, masterRow));
+  }
+  BackToFind(*find);
+  ASSERT_NO_FATAL_FAILURE(CloseFind(*find, FindClose::kEscape));
+
+  ClickIn(estimateSub, 5, 1);
+  ASSERT_TRUE(SaveAs(Path("sent.DOV")));
+  const std::string saved = dovqttest::ReadFile(Path("sent.DOV"));
+  for (int item = 1; item <= 5; ++item) {
+    SCOPED_TRACE("item " + std::to_string(item));
+    std::vector<std::string> rows = want[static_cast<size_t>(item - 1)];
+    rows.push_back(" ");
+    EXPECT_EQ(SavedRowTexts(saved, item), rows);
+  }
+  ExpectSettledEstimate(Path("sent.DOV"));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// The find opens again where the user left it, within the run: moved, closed and
+// opened again, it stands where it was moved to.
+TEST_F(MasterSearchTest, TheFindOpensAgainWhereTheUserLeftIt) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), LongMasterFileBytes());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  dov::qt::TemplateDialog* find = OpenFind("No.13");
+  ASSERT_NE(find, nullptr) << "no find window";
+  const QPoint first = find->pos();
+  const QPoint moved = first + QPoint(120, 90);
+  find->move(moved);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return find->pos() == moved; }, 10000));
+  for (FindClose how : {FindClose::kEscape, FindClose::kWindowManager}) {
+    SCOPED_TRACE(std::string("closed by ") + Named(how));
+    ASSERT_NO_FATAL_FAILURE(CloseFind(*find, how));
+    find = OpenFind("No.13");
+    ASSERT_NE(find, nullptr) << "no find window";
+    EXPECT_EQ(find->pos(), moved) << "at " << find->pos().x() << "," << find->pos().y() << ", not " << moved.x()
+                                  << "," << moved.y();
+  }
 }
 
 // 行複写 with 行を移動する: rows 2 and 3 of category 3, chosen by two clicks, leave

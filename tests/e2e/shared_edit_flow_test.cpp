@@ -1902,7 +1902,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         // transfers), wherever the estimate's current view is.
         auto* target = dov::estimateGlobals.CurrentDovView ? dynamic_cast<dov::CDovView*>(Grid(Wins()[0])) : nullptr;
         std::string what = partial ? "部分転送" : "転送";
-        const int at = doc.CurrentRow() + (!partial && target && target->TransferChained ? 1 : 0);
+        const int at = doc.CurrentRow() + (!partial && target && target->TransferChainsOn() ? 1 : 0);
         const int count = static_cast<int>(rows.size());
         if (!target || (partial ? at > count : at > count + 1 || count >= MaxRows(master))) {
           what += " (not on a row)";

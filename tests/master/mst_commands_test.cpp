@@ -771,7 +771,9 @@ TEST_F(MstFindTest, AHitShowsItsRowAtTheTopAndAClosedMasterIsNotSearched) {
 
 // The find window holds the keyboard across its searches: each Find Next, a hit
 // or none, leaves the grid without the focus and the 品名 of the row shown at the
-// top framed; closing the window gives the grid the keyboard, its caret there.
+// top framed. Closing the window moves no keyboard itself (the window system
+// gives it back to the main window, where the search left it: this grid), and
+// the grid that gets it has its caret there.
 TEST_F(MstFindTest, FindNextMarksItsRowAndLeavesTheKeyboardWithTheFindWindow) {
   Open(Categories({2, 3}));
   OpenFind();
@@ -792,7 +794,8 @@ TEST_F(MstFindTest, FindNextMarksItsRowAndLeavesTheKeyboardWithTheFindWindow) {
     EXPECT_FALSE(doc_->IsModified());
   }
   dov::Dispatch([&] { dov::masterFind.MstFindDialog.Get()->OnCancel(); });
-  EXPECT_TRUE(master_->host->focused());
+  EXPECT_FALSE(master_->host->focused());
+  master_->host->GiveFocus();
   EXPECT_FALSE(master_->host->CellMarked());
   EXPECT_EQ(doc_->CurRow, 2);
   ASSERT_TRUE(master_->host->CaretVisible());

@@ -40,8 +40,8 @@ void GridView::SetIme() {
   if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > 4);
 }
 
-void GridView::SyncForInput() {
-  if (CDocument* d = GetDocument()) d->ViewInputStarts(this);
+void GridView::SyncForInput(bool typing) {
+  if (CDocument* d = GetDocument()) d->ViewInputStarts(this, typing);
   if (!SyncRowBuffer()) return;
   // Another window of the document moved the cursor: this one follows it.
   SetFieldGeometry();
@@ -57,8 +57,10 @@ bool GridView::OnCommand(int id) {
 }
 
 void GridView::GridKeyDown(int vk, int /*flags*/) {
-  // A command key held with a modifier never comes here (PaneHearsKey).
-  SyncForInput();
+  // A command key held with a modifier never comes here (PaneHearsKey). The caret
+  // keys place the caret; the other keys type (a command key's command is input
+  // of its own).
+  SyncForInput(vk != VK_LEFT && vk != VK_RIGHT && vk != VK_UP && vk != VK_DOWN);
   IsLeadByteAtCaret();
   if (const int command = CommandOfKey(vk)) {
     if (Host()) Host()->SendCommandToParent(command);
@@ -99,7 +101,7 @@ void GridView::GridKeyDown(int vk, int /*flags*/) {
 }
 
 void GridView::GridChar(unsigned char c) {
-  SyncForInput();
+  SyncForInput(true);
   HideCaret();
   if (c == 8) {
     if (fieldGeometry.text && caretColumn > 0) {

@@ -279,10 +279,11 @@ class GridView : public CView {
   // for any other key. The caller loads the geometry and shows the caret.
   bool CaretKey(int vk, bool keepRow = false);
 
-  // Before a user's key, click or command: a buffer left on another row (another
-  // window of the document moved the cursor) loads the current row, and the
-  // grid is redrawn.
-  void SyncForInput();
+  // Before a user's key, click or command (`typing`: one that only types into
+  // the cell at the caret, see CView::BeforeDocumentInput): a buffer left on
+  // another row (another window of the document moved the cursor) loads the
+  // current row, and the grid is redrawn.
+  void SyncForInput(bool typing = false);
   bool OnCommand(int id) override;
 
   // --- keys and characters, the same in every grid (the views' OnKeyDown and
