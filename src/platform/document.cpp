@@ -201,6 +201,7 @@ void CDocument::TellViewsAfterInput() {
     if (!IsLive(d)) continue;
     const bool changed = d->editStamp_ != d->heardStamp_;
     if (!changed && !d->hadInput_) continue;
+    if (changed) d->AfterContentsChanged();
     // An edit another window held went in: the window the input went to may show
     // that row as it was, and hears of the change as the others do.
     CView* sender = d->hadInput_ && !d->othersStored_ ? d->inputView_ : nullptr;

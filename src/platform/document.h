@@ -141,6 +141,10 @@ class CDocument : public CCmdTarget {
   virtual std::optional<uint64_t> StoredFingerprint() const { return std::nullopt; }
   // Every view's pending edit (but `except`'s) goes into the document.
   void CommitPendingEdits(CView* except = nullptr);
+  // After the outermost handler of an input that changed the document's contents,
+  // before its views hear of it: a document whose figures follow from its rows
+  // brings them up to date here, once, whatever route the change took.
+  virtual void AfterContentsChanged() {}
   // A user's input (key, click, scroll, command, activation, a window's close) is
   // about to reach `view` (none: the document as a whole): every other view, of
   // any document, stores its pending edit first, so that neither the shared cursor

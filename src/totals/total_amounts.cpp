@@ -57,7 +57,7 @@ void TotalArithmetic::WriteSumAsPrice(std::string& row, int field, double value)
 }
 
 void TotalArithmetic::WriteCheckedAmount(std::string& row, int field, double value, bool sum) {
-  if (!WriteAmount(row, field, value))
+  if (!WriteAmount(row, field, value) && !quiet)
     MessageBox(sum ? totalmsg::kAmountTooLongSum : totalmsg::kAmountTooLongRow, Buttons::kOk, Icon::kWarning);
 }
 
@@ -129,6 +129,7 @@ void TotalArithmetic::RecalcRow(std::string& row) {
   // keeps its text, so the amount never changes from one recomputation to the next.
   for (int f : {kQtyUpper, kQtyLower}) {
     const double q = f == kQtyUpper ? qu : ql;
+    if (IsOverflow(row, f)) continue;  // a merged quantity too wide to show stays as the merge wrote it
     if (q == 0) {
       RowRecord::BlankField(row, f);
     } else if (q == static_cast<double>(static_cast<long long>(q)) && FitsWidth(q, Width(f), 0)) {
@@ -140,6 +141,14 @@ void TotalArithmetic::RecalcRow(std::string& row) {
   // amount it could not price.
   if (!IsOverflow(row, kPriceUpper)) WriteCheckedAmount(row, kAmountUpper, qu * pu, false);
   if (!IsOverflow(row, kPriceLower)) WriteCheckedAmount(row, kAmountLower, ql * pl, false);
+}
+
+void TotalArithmetic::WriteSummaryFigures(std::string& row, double upper, double lower) {
+  RowRecord::Fit(row);
+  WriteSumAsPrice(row, kPriceUpper, upper);
+  WriteSumAsPrice(row, kPriceLower, lower);
+  WriteCheckedAmount(row, kAmountUpper, upper, true);
+  WriteCheckedAmount(row, kAmountLower, lower, true);
 }
 
 void TotalArithmetic::CalcSubtotalRow(std::vector<std::string>& rows, int count, int target) {
@@ -163,6 +172,66 @@ void TotalArithmetic::RecalcCategory(std::vector<std::string>& rows, int count) 
   if (static_cast<size_t>(count) > rows.size()) rows.resize(static_cast<size_t>(count), RowRecord::Blank());
   for (int r = 1; r <= count - 1; ++r) RecalcRow(rows[static_cast<size_t>(r) - 1]);
   CalcSubtotalRow(rows, count, count);
+}
+
+namespace {
+std::string KeyOf(std::string_view row, bool heading) {
+  const std::string master = std::string(RowRecord::Get(row, kClass)) + std::string(RowRecord::Get(row, kMasterRow));
+  if (master.find_first_not_of(' ') != std::string::npos) return "K" + master;
+  std::string name(RowRecord::Trimmed(row, kName));
+  if (heading && name == totalmsg::kNoClassHeading.Text()) name = totalmsg::kNoClassSummary.Text();
+  return "N" + name + '\t' + std::string(RowRecord::Trimmed(row, kSpec));
+}
+}  // namespace
+
+std::string CategorySummaryKey(std::string_view heading) { return KeyOf(heading, true); }
+
+std::string SummaryRowKey(std::string_view row) {
+  std::string key = KeyOf(row, false);
+  if (key == "N\t" && RowRecord::Trimmed(row, kUnit) != totalmsg::kUnitShiki.Text()) return {};
+  return key;
+}
+
+namespace {
+// Each category's summary row (the first row of 2 .. count-1 not taken yet whose
+// key is the category's) takes the category's sums.
+void FollowCategorySums(TotalArithmetic& calc, std::vector<std::string>& rows, int count,
+                        const std::vector<CategorySum>& sums) {
+  std::vector<std::string> keys(static_cast<size_t>(std::max(count, 0)));
+  for (int r = 2; r <= count - 1; ++r) keys[static_cast<size_t>(r) - 1] = SummaryRowKey(rows[static_cast<size_t>(r) - 1]);
+  for (const CategorySum& sum : sums) {
+    for (int r = 2; r <= count - 1; ++r) {
+      std::string& key = keys[static_cast<size_t>(r) - 1];
+      if (key.empty() || key != sum.key) continue;
+      key.clear();  // taken
+      calc.WriteSummaryFigures(rows[static_cast<size_t>(r) - 1], sum.upper, sum.lower);
+      break;
+    }
+  }
+}
+}  // namespace
+
+bool SettleCategoryRows(const CTotalDoc& doc, std::vector<std::string>& rows, int count, bool quiet,
+                        const std::vector<CategorySum>* follow, CategorySum* sum) {
+  if (count < 1) return false;
+  auto settle = [&](TotalArithmetic& calc, std::vector<std::string>& r) {
+    if (follow) FollowCategorySums(calc, r, count, *follow);
+    calc.RecalcCategory(r, count);
+  };
+  // On a copy first: figures that are settled already are not reported again.
+  std::vector<std::string> settled = rows;
+  TotalArithmetic calc(doc);
+  calc.quiet = true;
+  settle(calc, settled);
+  if (sum) *sum = {CategorySummaryKey(settled[0]), calc.upperSum, calc.lowerSum};
+  if (settled == rows) return false;
+  if (quiet) {
+    rows = std::move(settled);
+  } else {
+    TotalArithmetic loud(doc);
+    settle(loud, rows);
+  }
+  return true;
 }
 
 std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::string>& rows, int count) {
@@ -193,18 +262,8 @@ void RecalcCurrentCategory(CTotalDoc& doc) {
 }
 
 void RecalcAllCategories(CTotalDoc& doc) {
-  doc.StoreCategoryRows();
-  const int kept = doc.currentCategory, keptRow = doc.currentRow;
-  for (int c = doc.categoryCount; c >= 1; --c) {
-    doc.currentCategory = c;
-    doc.LoadCategoryRows();
-    RecalcCurrentCategory(doc);
-    doc.StoreCategoryRows();
-  }
+  doc.Settle();
   doc.needsRecalc = 0;
-  doc.currentCategory = kept;
-  doc.LoadCategoryRows();
-  doc.currentRow = keptRow;  // the grid's cursor stays where it was
 }
 
 void RebuildCategoryNames(CTotalDoc& doc) {

@@ -41,6 +41,10 @@ class TotalArithmetic {
   // Rows 1 .. count-1 recomputed, the last row made the subtotal.
   void RecalcCategory(std::vector<std::string>& rows, int count);
 
+  // A category's sums into its summary row of category 1: as unit prices and as
+  // amounts (the quantity one of both lines is the row's own).
+  void WriteSummaryFigures(std::string& row, double upper, double lower);
+
   // Writes a sum as a 10-character unit price: blank for 0, asterisks when it
   // does not fit (the row's amount then stands as it is).
   static void WriteSumAsPrice(std::string& row, int field, double value);
@@ -50,6 +54,8 @@ class TotalArithmetic {
 
   double upperKeptPrice = 0, lowerKeptPrice = 0;
   double upperSum = 0, lowerSum = 0;
+  // Amounts that do not fit are blanked without a message.
+  bool quiet = false;
 
  private:
   void WriteMergedQuantity(std::string& row, int field, double value);
@@ -57,6 +63,30 @@ class TotalArithmetic {
 
   const CTotalDoc& doc_;
 };
+
+// What ties a category to its summary row in category 1: the master key that the
+// conversion copies into 分類ＮＯ and ＮＯ of both the category's heading (its row
+// 1) and the summary row; without one, the heading's 品名 and 規格 (分類Ｎoなし
+// over the rows without a number reads 分類ＮＯなし in the summary).
+std::string CategorySummaryKey(std::string_view heading);
+// The key of a row of category 1 as a summary row; empty when it cannot be one (a
+// row without a key, a name or a specification is one only when its unit is 式).
+std::string SummaryRowKey(std::string_view row);
+
+// A category as category 1 sums it up: its summary key and its 小計's two sums.
+struct CategorySum {
+  std::string key;
+  double upper = 0, lower = 0;
+};
+
+// Brings one category's rows (1 .. count) to the figures a recomputation gives:
+// every row's amounts, the last row the subtotal; for category 1 (`follow` given)
+// first each category's summary row (paired by key, in category order, among rows
+// 2 .. count-1) takes that category's sums. A step that changes nothing says
+// nothing; one that changes figures reports what does not fit unless quiet. True
+// when a row changed; `sum` receives the category's key and sums.
+bool SettleCategoryRows(const CTotalDoc& doc, std::vector<std::string>& rows, int count, bool quiet,
+                        const std::vector<CategorySum>* follow, CategorySum* sum);
 
 // The 92-character summary of a category from its rows (1 .. count).
 std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::string>& rows, int count);
@@ -67,7 +97,8 @@ std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::st
 void RebuildCategoryNames(CTotalDoc& doc);
 // Recomputes the document's current category (its working list).
 void RecalcCurrentCategory(CTotalDoc& doc);
-// Recomputes every category, last to first, and clears needsRecalc.
+// Brings every category to its settled figures (CTotalDoc::Settle), as the
+// outputs do before they read the rows, and clears needsRecalc.
 void RecalcAllCategories(CTotalDoc& doc);
 
 }  // namespace dov

@@ -165,12 +165,7 @@ bool BuildTotalLines(const CTotalDoc& doc, const std::vector<std::string>& estim
     s[static_cast<size_t>(RowRecord::Slice(kQtyUpper).offset + 7)] = '1';
     s[static_cast<size_t>(RowRecord::Slice(kQtyLower).offset + 7)] = '1';
     RowRecord::SetText(s, kUnit, totalmsg::kUnitShiki.Text());
-    TotalArithmetic::WriteSumAsPrice(s, kPriceUpper, calc.upperSum);
-    TotalArithmetic::WriteSumAsPrice(s, kPriceLower, calc.lowerSum);
-    for (auto [field, sum] : {std::pair{kAmountUpper, calc.upperSum}, std::pair{kAmountLower, calc.lowerSum}}) {
-      if (!TotalArithmetic::WriteAmount(s, field, sum))
-        MessageBox(totalmsg::kAmountTooLongSum, Buttons::kOk, Icon::kWarning);
-    }
+    calc.WriteSummaryFigures(s, calc.upperSum, calc.lowerSum);
     Key(s, 1, static_cast<int>(summary.size()) + 1);
     summary.push_back(std::move(s));
     total += rows.size();

@@ -124,10 +124,78 @@ const std::string& CTotalDoc::Line(int i) const {
 void CTotalDoc::SetLine(int i, std::string text) {
   if (i < 0 || i >= kLineSlots) return;
   if (static_cast<size_t>(i) >= lines_.size()) lines_.resize(static_cast<size_t>(i) + 1, FreeLine());
-  lines_[static_cast<size_t>(i)] = std::move(text);
+  std::string& line = lines_[static_cast<size_t>(i)];
+  MarkChanged(CategoryIndex[static_cast<size_t>(i)]);
+  MarkChanged(LineCategory(line));
+  MarkChanged(LineCategory(text));
+  line = std::move(text);
 }
 
-void CTotalDoc::ClearLines() { lines_.clear(); }
+void CTotalDoc::MarkChanged(int category) {
+  if (category > 0) changed_.insert(category);
+}
+
+void CTotalDoc::ClearLines() {
+  lines_.clear();
+  allChanged_ = true;
+}
+
+void CTotalDoc::AfterContentsChanged() {
+  for (CView* v : Views())
+    if (auto* grid = dynamic_cast<TotalGridLink*>(v); grid && grid->TypingNumber()) return;
+  Settle();
+}
+
+void CTotalDoc::Settle(bool quiet) {
+  StoreCategoryRows();
+  if (!allChanged_ && changed_.empty()) return;
+  const std::set<int> changed = std::move(changed_);
+  const bool all = allChanged_;
+  // The slots of each category as its working list takes them.
+  const int n = std::min(lineCount, kLineSlots);
+  std::vector<std::vector<int>> slots(static_cast<size_t>(std::max(categoryCount, 1)) + 1);
+  for (int i = 0; i < n; ++i) {
+    const int c = CategoryIndex[static_cast<size_t>(i)];
+    if (c >= 1 && c <= categoryCount && slots[static_cast<size_t>(c)].size() < static_cast<size_t>(kCategoryRows))
+      slots[static_cast<size_t>(c)].push_back(i);
+  }
+  bool rowsChanged = false;
+  auto settle = [&](int c, const std::vector<CategorySum>* follow) {
+    const std::vector<int>& s = slots[static_cast<size_t>(c)];
+    std::vector<std::string> rows;
+    rows.reserve(s.size());
+    for (int i : s) rows.push_back(RowRecord::Fitted(Line(i)));
+    CategorySum sum;
+    if (SettleCategoryRows(*this, rows, static_cast<int>(rows.size()), quiet, follow, &sum)) {
+      for (size_t k = 0; k < s.size(); ++k)
+        if (RowRecord::Fitted(Line(s[k])) != rows[k]) SetLine(s[k], std::move(rows[k]));
+      rowsChanged = true;
+    }
+    return sum;
+  };
+  for (int c = categoryCount; c >= 2; --c) {
+    if (slots[static_cast<size_t>(c)].empty()) {
+      sums_.erase(c);
+    } else if (all || changed.count(c) || !sums_.count(c)) {
+      sums_[c] = settle(c, nullptr);
+    }
+  }
+  std::erase_if(sums_, [&](const auto& entry) { return entry.first > categoryCount; });
+  std::vector<CategorySum> follow;
+  follow.reserve(sums_.size());
+  for (const auto& [c, sum] : sums_) follow.push_back(sum);
+  if (!slots[1].empty()) settle(1, &follow);
+  // What the settle wrote is settled.
+  changed_.clear();
+  allChanged_ = false;
+  if (!rowsChanged) return;
+  SetModifiedFlag(true);
+  const int row = currentRow;
+  LoadCategoryRows();
+  currentRow = row;
+  for (CView* v : Views())
+    if (auto* grid = dynamic_cast<TotalGridLink*>(v)) grid->ShowSettledFigures();
+}
 
 void CTotalDoc::ClearCategoryRows() { CategoryRows.clear(); }
 
@@ -289,6 +357,7 @@ void CTotalDoc::FormatCategoryField() {
 void CTotalDoc::ReplaceLines(std::vector<std::string> lines) {
   if (lines.size() > static_cast<size_t>(kLineSlots)) lines.resize(kLineSlots);
   lines_ = std::move(lines);
+  allChanged_ = true;
   lineCount = std::max<int>(1, static_cast<int>(lines_.size()));
   currentCategory = 1;
   IndexCategories();
@@ -317,7 +386,8 @@ std::string CTotalDoc::FileBytes() {
 
 void CTotalDoc::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    StoreCategoryRows();
+    // What is written adds up: recomputing the file changes no byte.
+    Settle(true);
     ArchiveWriter& w = ar.Writer();
     w.WriteInt32(lineCount);
     for (int i = 0; i < lineCount; ++i) w.WriteString(Line(i));
@@ -340,6 +410,7 @@ void CTotalDoc::Serialize(CArchive& ar) {
     line = std::string();
   }
   lines_ = std::move(read);
+  allChanged_ = true;
   lineCount = n;
   currentCategory = 1;
   currentRow = 1;

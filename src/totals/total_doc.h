@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "estimate/row_record.h"
 #include "estimate/settings_records.h"
 #include "platform/document.h"
+#include "totals/total_amounts.h"
 
 namespace dov {
 
@@ -32,6 +35,10 @@ class TotalGridLink {
  public:
   virtual ~TotalGridLink() = default;
   virtual void LoadRowBuffer() = 0;
+  // The document's figures were settled: the grid shows them.
+  virtual void ShowSettledFigures() {}
+  // A number is being typed in the grid (calculated when it is entered).
+  virtual bool TypingNumber() const { return false; }
 };
 
 class CTotalDoc : public CDocument, public GridDocAccess {
@@ -55,6 +62,18 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // A line for each slot.
   uint64_t MaxFileBytes() const override { return RowRecord::FileMaxBytes(kLineSlots); }
   void MakeCurrent();
+
+  // --- the figures
+  // A totals document adds up at every moment: every category whose lines
+  // changed since the last settle is recomputed (its rows' amounts, its last row
+  // the 小計), and category 1's summary rows follow every category's sums, its
+  // last row the grand total (SettleCategoryRows). It runs after every input that
+  // changed the document and before every write (save, print, text, workbook), so
+  // that what is written is what a recomputation keeps. Quiet: amounts that do not
+  // fit are blanked without a message (a save).
+  void Settle(bool quiet = false);
+  // After an input; a number being typed is settled once it is entered.
+  void AfterContentsChanged() override;
 
   // --- settings
   void DecodeSettings();
@@ -139,10 +158,16 @@ class CTotalDoc : public CDocument, public GridDocAccess {
  private:
   void LoadSettingsFiles();
   void SetLine(int i, std::string text);
+  void MarkChanged(int category);
   // Writes the current category's rows into its slots (rekeyed to `category`).
   void RekeyCategoryRows(int category);
 
   std::vector<std::string> lines_;  // TotalLineStore, slots 0 .. lineCount-1
+  // The categories whose lines changed since the last settle (all of them after
+  // the lines were replaced), and what the settle found of each category 2, 3, ...
+  std::set<int> changed_;
+  bool allChanged_ = true;
+  std::map<int, CategorySum> sums_;
 };
 
 }  // namespace dov

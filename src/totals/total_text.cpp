@@ -54,8 +54,7 @@ std::string TotalTextLines(const std::string& source) {
 }
 
 std::string TotalTextBytes(CTotalDoc& doc) {
-  doc.StoreCategoryRows();
-  if (doc.needsRecalc == 1) RecalcAllCategories(doc);
+  RecalcAllCategories(doc);
   const int kept = doc.currentCategory, keptRow = doc.currentRow;
   std::string out;
   for (int c = 1; c <= doc.categoryCount; ++c) {

@@ -99,6 +99,8 @@ class CTotalView : public GridView, public TotalGridLink {
 
   // Row buffer, working list, keys and cursor slots.
   void LoadRowBuffer() override { GridView::LoadRowBuffer(); }
+  void ShowSettledFigures() override { RedrawSettledRows(); }
+  bool TypingNumber() const override { return GridView::TypingNumber(); }
   void LoadCategoryRows();
   void StoreCategoryRows();
   void ClearCategoryRows();

@@ -1,6 +1,7 @@
 // The totals grid and tree over a totals document on the fake hosts.
 #include "totals/total_view.h"
 
+#include <map>
 #include <memory>
 
 #include "estimate/grid/grid_fakes.h"
@@ -10,6 +11,7 @@
 #include "support/fake_print.h"
 #include "support/fake_tree_host.h"
 #include "support/fake_window_host.h"
+#include "totals/total_build.h"
 #include "totals/total_dialogs.h"
 #include "totals/total_doc.h"
 #include "totals/total_text.h"
@@ -265,5 +267,82 @@ TEST_F(TotalViewTest, TypingOnTheRowAfterTheLastAddsItKeyed) {
   EXPECT_EQ(again.rowsInCategory, 2);
 }
 
+
+// Totals as the conversion makes them: category 1 follows every category's 小計
+// by the key the conversion gave its summary row, whatever the user does to the
+// rows of category 1 or to the categories, and counts the user's own rows there.
+TEST_F(TotalViewTest, CategoryOneFollowsEverySubtotalThroughRowAndCategoryEdits) {
+  std::vector<std::string> lines;
+  {
+    CTotalDoc codes;  // the settings' codes the conversion works with
+    ASSERT_TRUE(dov::BuildTotalLines(
+        codes,
+        {MakeRow({.item = 1, .row = 1, .name = "IV", .qty = "10", .price = "100", .cls = 30}),
+         MakeRow({.item = 1, .row = 2, .name = "LIGHT", .qty = "2", .price = "50", .cls = 31}),
+         MakeRow({.item = 1, .row = 3, .name = "EARTH", .qty = "1", .price = "500"})},
+        dov::MasterHeadings({MakeRow({.item = 30, .row = 1, .name = "電線類"})}), lines));
+  }
+  Open(lines);
+  // Category c's amounts (trimmed) in row order.
+  auto amounts = [&](int c) {
+    doc_->StoreCategoryRows();
+    std::map<int, std::string> byRow;
+    for (int i = 0; i < doc_->LineCount(); ++i)
+      if (RowRecord::ItemNo(doc_->Line(i)) == c) {
+        std::string a(RowRecord::Trimmed(doc_->Line(i), 17));
+        byRow[RowRecord::RowNo(doc_->Line(i))] = a.substr(std::min(a.size(), a.find_first_not_of(' ')));
+      }
+    std::vector<std::string> out;
+    for (const auto& [r, a] : byRow) out.push_back(a);
+    return out;
+  };
+  using V = std::vector<std::string>;
+  ASSERT_EQ(amounts(1), (V{"", "1000", "100", "500", "1600"}));
+  auto showCategory = [&](size_t child) {
+    treeHost_->Select(treeHost_->Children(treeHost_->Root())[child]);
+    treeHost_->PressReturn();
+  };
+  auto typeQuantity = [&](int screenRow, const char* qty) {
+    host_->Click(At(40, 2 * screenRow));
+    host_->Type(qty);
+    host_->Press(dov::VK_RETURN);
+  };
+
+  // A row of the user's own inserted in category 1 above the summaries (行挿入):
+  // a discount of 300, counted in 計; the summary rows keep following.
+  host_->Click(At(10, 4));
+  dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouInsert); });
+  host_->Type("NEBIKI");
+  host_->Press(dov::VK_RETURN);
+  host_->Press(dov::VK_RETURN);
+  host_->Type("1");
+  for (int i = 0; i < 4; ++i) host_->Press(dov::VK_RETURN);  // 積算数量 -> 単価
+  ASSERT_EQ(view_->currentField, 13);
+  host_->Type("-300");
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(amounts(1), (V{"", "-300", "1000", "100", "500", "1300"}));
+  // A quantity in category 2: its summary row, the second one down now, follows.
+  showCategory(1);
+  typeQuantity(2, "20");
+  EXPECT_EQ(amounts(2), (V{"", "2000", "2000"}));
+  EXPECT_EQ(amounts(1), (V{"", "-300", "2000", "100", "500", "2300"}));
+  // Category 3 deleted (項目削除): the rows without a class are category 3 now,
+  // and their summary row still follows them.
+  showCategory(2);
+  prompter_.Expect(dov::Answer::kOk, "項目の削除を行います");
+  dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kKoumokuDelete); });
+  ASSERT_EQ(doc_->categoryCount, 3);
+  ASSERT_EQ(doc_->currentCategory, 3);
+  typeQuantity(2, "3");
+  EXPECT_EQ(amounts(3), (V{"", "1500", "1500"}));
+  EXPECT_EQ(amounts(1), (V{"", "-300", "2000", "100", "1500", "3300"}));
+  // Saved, the file is settled: opened again and recomputed, it keeps every byte.
+  const std::string saved = doc_->FileBytes();
+  WriteFileBytes(TempPath("s.TTL"), saved);
+  CTotalDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(TempPath("s.TTL")));
+  dov::RecalcAllCategories(again);
+  EXPECT_EQ(again.FileBytes(), saved);
+}
 }  // namespace
 }  // namespace dovtest

@@ -140,6 +140,9 @@ class GridView : public CView {
   // An edit in the buffer that the document does not have yet (Delete, Backspace
   // or Escape on a field, which store nothing themselves).
   bool HasPendingEdit() const;
+  // A number is being typed into the row the buffer holds: its digits may be in
+  // the document already, its calculation comes with Enter or a move off it.
+  bool TypingNumber() const { return NumberChangedOnRow(); }
   // Stores a pending edit: before a save, a close, a command, and before another
   // window takes the shared cursor or any input reaches another window. An edited
   // number is recalculated as Enter would (the view's RecalcAfterEdit), the cursor

@@ -59,7 +59,6 @@ void WriteFillerRow(ExcelSession& s) {
 
 }  // namespace
 
-int& TotalDocExportTarget::needsRecalc() { return doc_.needsRecalc; }
 int TotalDocExportTarget::categoryCount() { return doc_.categoryCount; }
 int& TotalDocExportTarget::currentCategory() { return doc_.currentCategory; }
 int TotalDocExportTarget::rowsInCategory() { return doc_.rowsInCategory; }
@@ -67,7 +66,7 @@ int& TotalDocExportTarget::currentRow() { return doc_.currentRow; }
 std::string TotalDocExportTarget::PathName() { return doc_.GetPathName(); }
 void TotalDocExportTarget::StoreCategoryRows() { doc_.StoreCategoryRows(); }
 void TotalDocExportTarget::LoadCategoryRows() { doc_.LoadCategoryRows(); }
-void TotalDocExportTarget::RecalcCategory() { RecalcCurrentCategory(doc_); }
+void TotalDocExportTarget::Settle() { RecalcAllCategories(doc_); }
 
 void RunTotalsExcelExport(TotalsExportTarget& v) {
   CTExcelDialog dlg(v.PathName());
@@ -101,16 +100,7 @@ bool WriteTotalsWorkbook(TotalsExportTarget& v, const std::string& path) {
       v.BeginWaitCursor();
       waiting = true;
       v.StoreRowBuffer();
-      v.StoreCategoryRows();
-      if (v.needsRecalc() == 1) {
-        for (int c = v.categoryCount(); c >= 1; --c) {
-          v.currentCategory() = c;
-          v.LoadCategoryRows();
-          v.RecalcCategory();
-          v.StoreCategoryRows();
-        }
-        v.needsRecalc() = 0;
-      }
+      v.Settle();
       progress = ShowProgressWindow();
       const int count = v.categoryCount();
       progress.Call([&](CProgressDlg& p) { p.SetProgressRange(count); });

@@ -16,8 +16,7 @@ class CTotalDoc;
 class TotalsExportTarget {
  public:
   virtual ~TotalsExportTarget() = default;
-  // CTotalDoc::needsRecalc, categoryCount, currentCategory, rowsInCategory, currentRow.
-  virtual int& needsRecalc() = 0;
+  // CTotalDoc::categoryCount, currentCategory, rowsInCategory, currentRow.
   virtual int categoryCount() = 0;
   virtual int& currentCategory() = 0;
   virtual int rowsInCategory() = 0;
@@ -31,7 +30,8 @@ class TotalsExportTarget {
   virtual void StoreRowBuffer() = 0;
   virtual void StoreCategoryRows() = 0;
   virtual void LoadCategoryRows() = 0;
-  virtual void RecalcCategory() = 0;
+  // The working list stored and the document's figures settled (RecalcAllCategories).
+  virtual void Settle() = 0;
   virtual void LoadRowBuffer() = 0;
   virtual void SetFieldGeometry() = 0;
   virtual void RedrawRows() = 0;
@@ -47,7 +47,6 @@ class TotalsExportTarget {
 class TotalDocExportTarget : public TotalsExportTarget {
  public:
   explicit TotalDocExportTarget(CTotalDoc& doc) : doc_(doc) {}
-  int& needsRecalc() override;
   int categoryCount() override;
   int& currentCategory() override;
   int rowsInCategory() override;
@@ -55,7 +54,7 @@ class TotalDocExportTarget : public TotalsExportTarget {
   std::string PathName() override;
   void StoreCategoryRows() override;
   void LoadCategoryRows() override;
-  void RecalcCategory() override;
+  void Settle() override;
 
  protected:
   CTotalDoc& doc_;

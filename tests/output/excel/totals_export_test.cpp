@@ -27,7 +27,6 @@ class FakeTotalsView : public TotalsExportTarget {
   bool caretShown = true;
   int wait = 0;
 
-  int& needsRecalc() override { return recalc; }
   int categoryCount() override { return static_cast<int>(categories.size()); }
   int& currentCategory() override { return current; }
   int rowsInCategory() override { return rows; }
@@ -46,7 +45,11 @@ class FakeTotalsView : public TotalsExportTarget {
     rows = std::max<int>(1, static_cast<int>(categories[static_cast<size_t>(current - 1)].size()));
     row = 1;
   }
-  void RecalcCategory() override { ++recalculated; }
+  // A document marked for recalculation has every category recomputed.
+  void Settle() override {
+    if (recalc == 1) recalculated = categoryCount();
+    recalc = 0;
+  }
   void LoadRowBuffer() override {
     const auto& c = categories[static_cast<size_t>(current - 1)];
     buffer = row <= static_cast<int>(c.size()) ? c[static_cast<size_t>(row - 1)] : RowRecord::Blank();
