@@ -39,9 +39,11 @@ struct KeyMeaning {
 // 項目削除; elsewhere F6 is the next pane); then the accelerator table, then the
 // document windows' keys; any other function key or Home held with a modifier,
 // and any key held with Meta, does nothing; every other key belongs to the
-// focused pane. focused: the window with the keyboard focus, or null.
+// focused pane. focused: the window with the keyboard focus, or null. A repeat of
+// a held key (KeyHolds) whose command acts once per press (cut, copy) is nothing:
+// a held Ctrl+X would cut the emptied field and copy the blank over what it cut.
 KeyMeaning MeaningOfKey(std::span<const Accelerator> accelerators, int vk, int modifiers,
-                        const CWnd* focused = nullptr);
+                        const CWnd* focused = nullptr, bool repeat = false);
 
 // True for the keys a grid turns into commands when pressed alone (F1-F12, Home).
 bool IsCommandKey(int vk);

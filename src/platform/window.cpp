@@ -94,10 +94,10 @@ std::function<void(std::function<void()>)>& LaterHook() {
 const ResetRegistration kResetHolds([] { Holds().clear(); });
 }  // namespace
 
-void KeyHolds::Press(int vk, std::uint64_t time) {
+void KeyHolds::Press(int vk, std::uint64_t time, bool repeat) {
   Hold& h = Holds()[vk];
   // Auto-repeat's press comes with the time stamp of the release it follows.
-  h.repeats = h.down || (time != 0 && h.letGoAt == time);
+  h.repeats = repeat || h.down || (time != 0 && h.letGoAt == time);
   h.down = true;
   h.letGoAt = 0;
 }
@@ -124,7 +124,12 @@ bool KeyHolds::MayRepeat(int vk) {
   return it != Holds().end() && !it->second.down && it->second.letGoAt != 0;
 }
 
-void KeyHolds::ForgetAll() { Holds().clear(); }
+void KeyHolds::KeyboardBack(const std::function<bool(int vk)>& stillDown) {
+  std::erase_if(Holds(), [&](const auto& hold) {
+    const auto& [vk, h] = hold;
+    return !h.down || !stillDown || !stillDown(vk);
+  });
+}
 
 void KeyHolds::SetLater(std::function<void(std::function<void()>)> later) { LaterHook() = std::move(later); }
 

@@ -144,9 +144,11 @@ void DeliverKeyPress(CWnd& wnd, int vk, int flags, std::string_view chars);
 // down is one press, whatever the window system sends for its repeats (more
 // presses, or release+press pairs of one time stamp that Qt may leave unflagged).
 // The Qt backend passes each key event here once, before any window hears it;
-// `time` is the window system's time stamp, 0 for a key that has none.
+// `time` is the window system's time stamp, 0 for a key that has none. A press
+// the window system reports as a repeat (`repeat`) is one, whatever this record
+// of the holds says.
 struct KeyHolds {
-  static void Press(int vk, std::uint64_t time);
+  static void Press(int vk, std::uint64_t time, bool repeat = false);
   static void Release(int vk, std::uint64_t time);
   // The last press of vk repeated a key still held: it starts nothing.
   static bool Repeats(int vk);
@@ -155,8 +157,11 @@ struct KeyHolds {
   static bool Held(int vk);
   // vk's last release may be auto-repeat's, its press still to come.
   static bool MayRepeat(int vk);
-  // The program lost the keyboard: what is held now is let go elsewhere.
-  static void ForgetAll();
+  // The program has the keyboard back after another program had it: a key let go
+  // meanwhile was let go there; one the window system says is still down
+  // (stillDown, where it can tell) is still the press made before, its next
+  // presses repeats.
+  static void KeyboardBack(const std::function<bool(int vk)>& stillDown);
   // How work waits for the input the window system has queued so far (Qt: until
   // its event loop comes round); without one the work runs at once.
   static void SetLater(std::function<void(std::function<void()>)> later);

@@ -37,6 +37,7 @@
 #include "platform/profile.h"
 #include "platform/tree_view.h"
 #include "platform/window.h"
+#include "qt/qt_platform.h"
 #include "qt/icons.h"
 #include "qt/placement.h"
 #include "qt/shell.h"
@@ -399,7 +400,9 @@ KeyMeaning MainWindow::MeaningOf(QObject* receiver, const QKeyEvent* e) const {
   CFrameWnd* frame = nullptr;
   CView* pane = nullptr;
   PaneOf(receiver, frame, pane);
-  return MeaningOfKey(MainAccelerators(), VirtualKeyOfEvent(e), KeyFlagsOf(e->modifiers()), pane);
+  const int vk = VirtualKeyOfEvent(e);
+  const bool repeat = e->type() == QEvent::KeyPress && vk != 0 && (NoteKeyEvent(e), KeyHolds::Repeats(vk));
+  return MeaningOfKey(MainAccelerators(), vk, KeyFlagsOf(e->modifiers()), pane, repeat);
 }
 
 bool MainWindow::TakeKey(QObject* receiver, QKeyEvent* e) {

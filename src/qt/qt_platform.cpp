@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <clocale>
+#include <map>
 
 #include "platform/common_dialogs.h"
 #include "platform/dialog.h"
@@ -23,15 +24,25 @@
 namespace dov::qt {
 
 namespace {
+// The window system's code of each key pressed.
+std::map<int, quint32>& KeyCodes() {
+  static std::map<int, quint32> codes;
+  return codes;
+}
+
 // Hands every key event of the program to KeyHolds once, before any window hears it.
-// An event passed on from a window to its widget and their parents is one event.
 class KeyHoldFilter : public QObject {
  public:
   KeyHoldFilter() {
     qApp->installEventFilter(this);
-    // A key held while another program takes the keyboard is let go there.
+    // A key held while another program had the keyboard may have been let go there;
+    // one the window system still has down is the press made here before.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState state) {
-      if (state != Qt::ApplicationActive) KeyHolds::ForgetAll();
+      if (state != Qt::ApplicationActive) return;
+      KeyHolds::KeyboardBack([](int vk) {
+        auto code = KeyCodes().find(vk);
+        return code != KeyCodes().end() && X11KeyDown(code->second) == 1;
+      });
     });
     KeyHolds::SetLater([](std::function<void()> work) { QTimer::singleShot(0, qApp, std::move(work)); });
     AskX11ForHeldKeysPressesAlone();
@@ -41,29 +52,33 @@ class KeyHoldFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* e) override {
     const QEvent::Type type = e->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease) return QObject::eventFilter(watched, e);
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k == last_ && type == lastType_ && k->key() == lastKey_ && k->timestamp() == lastTime_) return false;
-    last_ = k;
-    lastType_ = type;
-    lastKey_ = k->key();
-    lastTime_ = k->timestamp();
-    const int vk = VirtualKeyOfEvent(k);
-    if (vk == 0) return false;
-    if (type == QEvent::KeyPress) {
-      KeyHolds::Press(vk, k->timestamp());
-    } else if (!k->isAutoRepeat()) {  // a release Qt knows for a repeat's lets go of nothing
-      KeyHolds::Release(vk, k->timestamp());
-    }
+    NoteKeyEvent(static_cast<QKeyEvent*>(e));
     return false;
   }
-
- private:
-  const QKeyEvent* last_ = nullptr;
-  QEvent::Type lastType_ = QEvent::None;
-  int lastKey_ = 0;
-  quint64 lastTime_ = 0;
 };
 }  // namespace
+
+void NoteKeyEvent(const QKeyEvent* k) {
+  // An event passed on from a window to its widget and their parents is one event.
+  static const QKeyEvent* last = nullptr;
+  static QEvent::Type lastType = QEvent::None;
+  static int lastKey = 0;
+  static quint64 lastTime = 0;
+  const QEvent::Type type = k->type();
+  if (k == last && type == lastType && k->key() == lastKey && k->timestamp() == lastTime) return;
+  last = k;
+  lastType = type;
+  lastKey = k->key();
+  lastTime = k->timestamp();
+  const int vk = VirtualKeyOfEvent(k);
+  if (vk == 0) return;
+  if (type == QEvent::KeyPress) {
+    KeyCodes()[vk] = k->nativeScanCode();
+    KeyHolds::Press(vk, k->timestamp(), k->isAutoRepeat());
+  } else if (!k->isAutoRepeat()) {  // a release Qt knows for a repeat's lets go of nothing
+    KeyHolds::Release(vk, k->timestamp());
+  }
+}
 
 void InstallQtPlatform() {
   static KeyHoldFilter* keyHolds = new KeyHoldFilter();  // lives as long as the process

@@ -4,11 +4,17 @@
 // creating the QApplication.
 #pragma once
 
+class QKeyEvent;
 class QWidget;
 
 namespace dov::qt {
 
 void InstallQtPlatform();
+
+// Hands a key event to KeyHolds, once however many windows and filters see it:
+// whatever decides by a key's repeats before the event reaches its widget calls
+// it first (the backend's own filter calls it for every key event).
+void NoteKeyEvent(const QKeyEvent* k);
 
 // The window a dialog or message box opens over: the active one, unless it is
 // hidden or a modeless window that deletes itself when it closes (a stack dialog

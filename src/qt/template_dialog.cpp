@@ -627,12 +627,23 @@ void TemplateDialog::accept() {
 // --- Runner ---
 
 int QtDialogRunner::RunModal(CDialog& dlg) {
+  // The window the dialog came from has the keyboard back when it closes, as on a
+  // desktop, whatever the dialog showed meanwhile: a progress window that took the
+  // keyboard while an export wrote leaves it with no window when it closes.
+  QPointer<QWidget> from = QApplication::activeWindow();
   TemplateDialog w(dlg, DialogParent());
+  if (!from && w.parentWidget()) from = w.parentWidget()->window();
   w.setWindowModality(Qt::ApplicationModal);
   dlg.RunInit();
   w.FlushPending();
   if (!dlg.Ended()) w.exec();
   if (dlg.Host() == &w) dlg.AttachHost(nullptr);
+  w.hide();
+  // Only where no window has it: a window the dialog's command opened keeps it.
+  QWidget* active = QApplication::activeWindow();
+  QWidget* modal = QApplication::activeModalWidget();
+  if (from && from->isVisible() && (!active || !active->isVisible()) && (!modal || modal == from))
+    from->activateWindow();
   return dlg.Ended() ? dlg.Result() : IDCANCEL;
 }
 

@@ -9,4 +9,8 @@ namespace dov::qt {
 // release it gets is the user's. Nothing on other platforms.
 void AskX11ForHeldKeysPressesAlone();
 
+// Whether the key of X key code `code` (a key event's native scan code) is down
+// now: 1 down, 0 up, -1 where the window system is not X11.
+int X11KeyDown(unsigned code);
+
 }  // namespace dov::qt

@@ -470,6 +470,12 @@ TEST(Accelerators, TheKeyMapGivesModifiedFunctionKeysTheirOwnMeaning) {
     }
     EXPECT_EQ(MeaningOfKey(table, c.key, c.modifiers, &grid).use, c.inGrid) << c.key << " " << c.modifiers << " in the grid";
   }
+  // A held cut or copy acts at its first press only; a held paste pastes on.
+  const Accelerator edit[] = {{kCtrl, 'X', ID_EDIT_CUT}, {kCtrl, 'C', ID_EDIT_COPY}, {kCtrl, 'V', ID_EDIT_PASTE}};
+  for (int key : {'X', 'C', 'V'}) {
+    EXPECT_EQ(MeaningOfKey(edit, key, kCtrl, &grid).use, KeyUse::kCommand) << key;
+    EXPECT_EQ(MeaningOfKey(edit, key, kCtrl, &grid, true).use, key == 'V' ? KeyUse::kCommand : KeyUse::kNothing) << key;
+  }
   // What a pane hears of a key press: a command key only alone, nothing with Meta.
   EXPECT_TRUE(PaneHearsKey(VK_F6, 0));
   EXPECT_FALSE(PaneHearsKey(VK_F6, kShift));

@@ -171,10 +171,18 @@ TEST_F(WindowTest, AHeldKeyIsOnePressWhateverItsRepeatsLookLike) {
     later.clear();
     for (auto& w : work) w();
   };
-  auto press = [](FakeWindowHost& h, std::uint64_t t) {
-    dov::KeyHolds::Press(dov::VK_F6, t);
+  auto press = [](FakeWindowHost& h, std::uint64_t t, bool flagged = false) {
+    dov::KeyHolds::Press(dov::VK_F6, t, flagged);
     h.KeyDown(dov::VK_F6);
   };
+  // Another program has the keyboard for a while; back, the window system says
+  // whether F6 is still down (the X server can tell, other platforms cannot).
+  auto awayAndBack = [&](std::function<bool(int)> stillDown) {
+    dov::Dispatch([&] { host_.TakeFocus(); });
+    dov::KeyHolds::KeyboardBack(stillDown);
+    dov::Dispatch([&] { host_.GiveFocus(); });
+  };
+  auto cannotTell = [](int) { return false; };
   auto release = [](FakeWindowHost& h, std::uint64_t t) {
     dov::KeyHolds::Release(dov::VK_F6, t);
     h.KeyUp(dov::VK_F6);
@@ -246,6 +254,35 @@ TEST_F(WindowTest, AHeldKeyIsOnePressWhateverItsRepeatsLookLike) {
        },
        {"down 117", "killfocus", "setfocus"},
        {"setfocus", "down 117", "down 117", "down 117", "killfocus"}},
+      {"held while another program had the keyboard, repeats flagged as such after the return", [&] {
+         press(host_, 10);
+         awayAndBack(cannotTell);
+         press(host_, 50, true);
+         press(host_, 90, true);
+         release(host_, 130);
+         comeRound();
+       },
+       {"down 117", "killfocus", "setfocus", "down 117", "down 117"},
+       {}},
+      {"held while another program had the keyboard, still down as the window system says", [&] {
+         press(host_, 10);
+         awayAndBack([](int vk) { return vk == dov::VK_F6; });
+         press(host_, 50);
+         press(host_, 90);
+         release(host_, 130);
+         comeRound();
+       },
+       {"down 117", "killfocus", "setfocus", "down 117", "down 117"},
+       {}},
+      {"let go while another program had the keyboard, pressed again after the return", [&] {
+         press(host_, 10);
+         awayAndBack(cannotTell);
+         press(host_, 60);
+         release(host_, 90);
+         comeRound();
+       },
+       {"down 117", "killfocus", "setfocus", "down 117", "up 117"},
+       {}},
       {"a release without a time stamp, at once", [&] {
          press(host_, 0);
          release(host_, 0);

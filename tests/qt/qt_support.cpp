@@ -305,33 +305,20 @@ void PressChord(QWidget* target, int key, Qt::KeyboardModifiers mods, LetGo orde
   settle();
 }
 
+KeyCounter::KeyCounter(int key) : key_(key) { qApp->installEventFilter(this); }
+
+bool KeyCounter::eventFilter(QObject*, QEvent* e) {
+  if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
+  auto* k = static_cast<QKeyEvent*>(e);
+  if (k->key() != key_ || (k == last_ && e->type() == lastType_ && k->timestamp() == lastTime_)) return false;
+  last_ = k;
+  lastType_ = e->type();
+  lastTime_ = k->timestamp();
+  ++(e->type() == QEvent::KeyPress ? presses : releases);
+  return false;
+}
+
 namespace {
-// Counts the presses and releases of one key the program receives, each once.
-class KeyCounter : public QObject {
- public:
-  explicit KeyCounter(int key) : key_(key) { qApp->installEventFilter(this); }
-  int presses = 0, releases = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() != key_ || (k == last_ && e->type() == lastType_ && k->timestamp() == lastTime_)) return false;
-    last_ = k;
-    lastType_ = e->type();
-    lastTime_ = k->timestamp();
-    ++(e->type() == QEvent::KeyPress ? presses : releases);
-    
-    return false;
-  }
-
- private:
-  int key_;
-  const QKeyEvent* last_ = nullptr;
-  QEvent::Type lastType_ = QEvent::None;
-  quint64 lastTime_ = 0;
-};
-
 QWidget* KeyboardFocus(const QPointer<QWidget>& fallback) {
   if (QWidget* w = QApplication::focusWidget()) return w;
   return fallback ? fallback.data() : QApplication::activeWindow();

@@ -81,6 +81,22 @@ inline const char* Describe(LetGo order) {
 void PressChord(QWidget* target, int key, Qt::KeyboardModifiers mods, LetGo order,
                 const std::function<void()>& settle);
 
+// Counts the presses and releases of one key the program receives, each once.
+class KeyCounter : public QObject {
+ public:
+  explicit KeyCounter(int key);
+  int presses = 0, releases = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override;
+
+ private:
+  int key_;
+  const QKeyEvent* last_ = nullptr;
+  QEvent::Type lastType_ = QEvent::None;
+  quint64 lastTime_ = 0;
+};
+
 // A key held down, without modifiers, until the window system has repeated it
 // `repeats` times, then let go. Under X11 through the X server, whose own
 // auto-repeat repeats it; elsewhere as X11 may deliver repeats: release+press pairs
