@@ -249,7 +249,9 @@ TEST_F(DialogTest, APathBoxTakesTheNamesTheDiskHoldsAndCutsNothing) {
     if (!c.accepted) prompter_.Expect(dov::Answer::kOk, "ファイル名は UTF-8 で 255 バイト以内で入力してください。");
     EXPECT_EQ(dlg.UpdateData(true), c.accepted);
     EXPECT_EQ(dov::NativePath(dlg.GetDlgItemText(1224)), shown) << "the box keeps the name after OK";
-    if (c.accepted) EXPECT_EQ(dov::NativePath(dlg.path), shown);
+    if (c.accepted) {
+      EXPECT_EQ(dov::NativePath(dlg.path), shown);
+    }
   }
 }
 
