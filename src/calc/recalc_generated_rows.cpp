@@ -107,10 +107,10 @@ bool Recalculator::InsertTemplateRows() {
 
 void Recalculator::InsertTemplates(const Templates& templates) {
   if (waitCursor) waitCursor(true);
-  // The classes some row needs whose template the master lacks. The master of
-  // the Parts inserted nothing at all without the 付属品計算1 template, silently,
-  // though the labour it left out took the amounts down with it: each template
-  // the master has is inserted, and the ones it lacks are said.
+  // The classes some row needs whose template the master lacks. A master without
+  // the 付属品計算1 template must not leave every row out in silence, taking the
+  // amounts down with them: each template the master has is inserted, and the
+  // ones it lacks are said.
   std::array<bool, 8> lacked{};
   for (int item = doc_.ItemCount(); item >= 1; --item) {
     LoadItemRows(item);

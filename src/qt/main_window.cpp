@@ -531,7 +531,7 @@ class SubWindow : public QMdiSubWindow {
 
 namespace {
 // The tree and the grid of a split frame. The user's divider position, kept per
-// window kind in the profile, places the divider; without one the Parts' share
+// window kind in the profile, places the divider; without one the default share
 // holds where the grid still shows whole, and on a narrower window the grid gets
 // the room it needs first, the tree keeping a readable minimum.
 class SplitPanes : public QSplitter {
