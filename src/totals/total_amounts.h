@@ -70,7 +70,7 @@ class TotalArithmetic {
 // over the rows without a number reads 分類ＮＯなし in the summary).
 std::string CategorySummaryKey(std::string_view heading);
 // The key of a row of category 1 as a summary row; empty when it cannot be one (a
-// row without a key, a name or a specification is one only when its unit is 式).
+// row without a key, a 品名 or a 規格 is one only when its unit is 式).
 std::string SummaryRowKey(std::string_view row);
 
 // A category as category 1 sums it up: its summary key and its 小計's two sums.
