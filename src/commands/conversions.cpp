@@ -4,6 +4,7 @@
 #include "estimate/row_record.h"
 #include "platform/message.h"
 #include "platform/number.h"
+#include "platform/prompt.h"
 
 namespace dov {
 
@@ -39,6 +40,20 @@ bool WriteConvertedPrice(std::string& row, int field, double v) {
   if (!FitsWidth(v, 12, 1)) return false;
   RowRecord::SetRaw(row, field, UnitPriceText10(v));
   return true;
+}
+
+bool RangePriceConversion::Convert(std::string& row, int group, int r) {
+  if (ScalePriceFields(row, factor_)) return true;
+  if (group_ == 0 || group < group_ || (group == group_ && r < row_)) {
+    group_ = group;
+    row_ = r;
+  }
+  return false;
+}
+
+void RangePriceConversion::Report() const {
+  if (group_ != 0)
+    MessageBox(FormatMessage(refused_, {std::to_string(group_), std::to_string(row_)}), Buttons::kOk, Icon::kWarning);
 }
 
 bool RowFlagged(const std::string& row) { return RowRecord::Number(row, 99) == 1 || RowRecord::Number(row, 100) == 1; }

@@ -8,6 +8,7 @@
 
 namespace dov {
 
+class Message;
 class WindowHost;
 
 // The wait cursor shown for the life of the object.
@@ -29,6 +30,25 @@ bool LabourFactorFits(double v);
 // v as a 10-character unit price (the fraction dropped); false, and the field
 // untouched, when it does not fit.
 bool WriteConvertedPrice(std::string& row, int field, double v);
+
+// 単価変換削除 row by row, as the estimate and the master share it: each row's
+// prices scaled whole or not at all (ScalePriceFields), and the first row left
+// whole, by its place in the document, reported once the rows are done.
+class RangePriceConversion {
+ public:
+  // refused: the message for a row left whole (%1 its item or category, %2 the row).
+  RangePriceConversion(double factor, const Message& refused) : factor_(factor), refused_(refused) {}
+  // Row r of item or category `group` scaled; false, and row unchanged, when one
+  // of its prices would not fit.
+  bool Convert(std::string& row, int group, int r);
+  // The message naming the first row left whole; nothing when none was.
+  void Report() const;
+
+ private:
+  double factor_;
+  const Message& refused_;
+  int group_ = 0, row_ = 0;
+};
 
 // 常時複合 (field 99) or 材料を合計 (field 100) reads 1.
 bool RowFlagged(const std::string& row);

@@ -401,7 +401,7 @@ void CDovView::OnTankaHenkan() {
     if (go) {
       WaitCursor wait(Host());
       const double factor = dlg.factor;
-      int wideRow = 0;
+      RangePriceConversion conversion(factor, msg::kItemConvertedTooWide);
       const int top = dlg.allItems ? d->itemCount : dlg.item;
       const int bottom = dlg.allItems ? 1 : dlg.item;
       for (int item = top; item >= bottom; --item) {
@@ -412,7 +412,7 @@ void CDovView::OnTankaHenkan() {
           LoadRowBuffer();
           const int c = RowRecord::Int(rowBuffer, 33);
           if (c == 0 || c < first || c > last) continue;
-          if (!ScalePriceFields(rowBuffer, factor) && wideRow == 0) wideRow = r;
+          if (!conversion.Convert(rowBuffer, item, r)) continue;
           StoreRowBuffer();
           RecalcRow();
         }
@@ -421,7 +421,7 @@ void CDovView::OnTankaHenkan() {
         RecalcItem();
         d->StoreItemRows();
       }
-      if (wideRow != 0) MessageBox(FormatMessage(msg::kConvertedTooWide, {std::to_string(wideRow)}), Buttons::kOk);
+      conversion.Report();
     }
   }
   RangeSelect.TankaHenkanActive = 0;

@@ -35,6 +35,10 @@ inline const Message kTekkyoBadKind{"工種の撤去掛率が読み取れませ�
 inline const Message kCannotCreateFile{"ファイルが作成できません。"};
 // A converted quantity or price that no longer fits its field (%1: the row).
 inline const Message kConvertedTooWide{"%1 行目の変換結果が桁数を超えるので変換しません。"};
+// 単価変換削除: a row of the master (%1 its category) or of the estimate (%1 its
+// item) left whole because one of its prices would not fit (%2 the row).
+inline const Message kCategoryConvertedTooWide{"分類 %1 の %2 行目の変換結果が桁数を超えるので変換しません。"};
+inline const Message kItemConvertedTooWide{"項目 %1 の %2 行目の変換結果が桁数を超えるので変換しません。"};
 
 // Field clearing and display flag.
 inline const Message kBukakeBikou2Confirm{"行単位でデーターの歩掛け～備考2を削除します。実行すると元には戻りません。"};

@@ -1,5 +1,7 @@
 #include "commands/row_paste.h"
 
+#include <utility>
+
 #include "commands/conversions.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
@@ -13,16 +15,17 @@ void CopyPriceFields(std::string& row, const std::string& source, bool remarks) 
 }
 
 bool ScalePriceFields(std::string& row, double factor) {
-  bool fits = true;
+  std::string scaled = row;
   for (int f : kPriceFieldSet) {
     const double v = RowRecord::Number(row, f) * factor;
     if (v == 0) {
-      RowRecord::BlankField(row, f);
-    } else if (!WriteConvertedPrice(row, f, v)) {
-      fits = false;
+      RowRecord::BlankField(scaled, f);
+    } else if (!WriteConvertedPrice(scaled, f, v)) {
+      return false;
     }
   }
-  return fits;
+  row = std::move(scaled);
+  return true;
 }
 
 void BlankRemarkFields(std::string& row) {

@@ -275,7 +275,8 @@ bool RangeAccepted(const MstDoc& doc) {
 }
 
 // Runs convert on every row of the range's categories whose class lies in the
-// range, then recalculates and stores it.
+// range, then recalculates and stores each row it converted (true); a row it
+// refused (false) keeps every byte.
 template <typename Convert>
 void ConvertCategoryRange(CMstView& v, MstDoc& doc, Convert convert) {
   v.StoreRowBuffer();
@@ -289,7 +290,7 @@ void ConvertCategoryRange(CMstView& v, MstDoc& doc, Convert convert) {
       v.LoadRowBuffer();
       v.GetRowClass();
       if (v.rowClass == 0 || v.rowClass < doc.RangeFrom || v.rowClass > doc.RangeTo) continue;
-      convert(v.rowBuffer, c, r);
+      if (!convert(v.rowBuffer, c, r)) continue;
       v.RecalcRow();
       v.StoreRowBuffer();
     }
@@ -325,11 +326,10 @@ void CMstView::OnTankaHenkan() {
     }
     if (rs.MstTankaHenkanActive == 1) {
       WaitCursor wait(Host());
-      int tooWide = 0;
-      ConvertCategoryRange(*this, *doc, [&](std::string& row, int, int r) {
-        if (!ScalePriceFields(row, ConversionFactor) && tooWide == 0) tooWide = r;
-      });
-      ReportTooWide(tooWide);
+      RangePriceConversion conversion(ConversionFactor, msg::kCategoryConvertedTooWide);
+      ConvertCategoryRange(*this, *doc,
+                           [&](std::string& row, int c, int r) { return conversion.Convert(row, c, r); });
+      conversion.Report();
     }
   }
   RestoreCursor(5);
@@ -390,6 +390,7 @@ void CMstView::OnSonotaHenkan() {
           RowRecord::SetText(row, field, *rate);
         }
       }
+      return true;
     });
   }
   active = 0;

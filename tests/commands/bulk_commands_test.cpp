@@ -9,6 +9,7 @@
 #include "commands/conversion_dialogs.h"
 #include "commands/conversions.h"
 #include "commands/range_select.h"
+#include "commands/row_paste.h"
 #include "estimate/doc_fixture.h"
 #include "estimate/dov_view.h"
 #include "estimate/grid/grid_fakes.h"
@@ -255,6 +256,36 @@ TEST(LabourFactorText, DependsOnSizeAndRounding) {
   EXPECT_EQ(dov::LabourFactorText(100, 1), "100.00");
   EXPECT_EQ(dov::LabourFactorText(100, 3), "100.00");
   EXPECT_EQ(dov::LabourFactorText(0.3, 1), "0.3000");
+}
+
+// The prices of a row are converted whole or not at all: one product too wide for
+// its field leaves every price of the row as it was.
+TEST(ScalePriceFields, ConvertsARowWholeOrNotAtAll) {
+  using Prices = std::vector<std::pair<int, const char*>>;
+  const struct {
+    const char* what;
+    Prices before;
+    double factor;
+    Prices after;  // empty: refused, the row unchanged
+  } cases[] = {
+      {"every price fits", {{13, "1000"}, {14, "999"}, {40, "7"}, {89, "250"}}, 1.2,
+       {{13, "      1200"}, {14, "      1198"}, {40, "         8"}, {89, "       300"}}},
+      {"the widest that fits", {{13, "999999999"}, {14, "1"}}, 10, {{13, "9999999990"}, {14, "        10"}}},
+      {"the last price too wide", {{13, "1000"}, {48, "999"}, {89, "999999999"}}, 20, {}},
+      {"the first price too wide", {{13, "9000000000"}, {14, "5"}, {40, "5"}}, 2, {}},
+      {"factor 0 blanks every price", {{13, "9999999999"}, {56, "12"}}, 0,
+       {{13, "          "}, {56, "          "}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string row = RowRecord::Blank();
+    RowRecord::SetText(row, 5, "name");
+    for (const auto& [field, price] : c.before) RowRecord::SetRight(row, field, price);
+    std::string expected = row;
+    for (const auto& [field, price] : c.after) RowRecord::SetRaw(expected, field, price);
+    EXPECT_EQ(dov::ScalePriceFields(row, c.factor), !c.after.empty());
+    EXPECT_EQ(row, expected);
+  }
 }
 
 TEST_F(BulkTest, RemovalConversionClearsPricesAndScalesFactors) {
@@ -630,13 +661,16 @@ class TankaHenkanTest : public BulkTest {
     At(1);
   }
   // Tree handles: 1 the root, then category c at c + 1 (categories 1 to 8).
-  void Run(int firstHandle, int lastHandle, const char* factor, bool all, const char* refusal = nullptr) {
+  // refusal: the message instead of the confirmation; report: one after it.
+  void Run(int firstHandle, int lastHandle, const char* factor, bool all, const char* refusal = nullptr,
+           const char* report = nullptr) {
     prompter_.Expect(Answer::kOk, "分類毎に単価を変換、削除します");
     dialogs_.Expect(IDD_BUN_SERECT).DoubleClick(IDC_CATEGORY_TREE, firstHandle).DoubleClick(IDC_CATEGORY_TREE, lastHandle).Ok();
     auto& d = dialogs_.Expect(IDD_TANKA_HENKAN).SetText(IDC_FACTOR, factor);
     if (all) d.Check(IDC_TANKA_ALL);
     d.Ok();
     prompter_.Expect(Answer::kOk, refusal ? refusal : "実行すると元には戻りません。よろしいですか");
+    if (report) prompter_.Expect(Answer::kOk, report);
     view_->OnTankaHenkan();
     EXPECT_EQ(Sel().TankaHenkanActive, 0);
   }
@@ -655,6 +689,35 @@ TEST_F(TankaHenkanTest, ConvertsThePricesOfTheChosenCategories) {
   doc_->currentItem = 2;
   doc_->LoadItemRows();
   EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 13));
+}
+
+// A row with one price that would grow too wide keeps every price; the other rows
+// are converted, and the message names the first such row by its item and row.
+TEST_F(TankaHenkanTest, ARowWithAPriceTooWideKeepsAllItsPrices) {
+  auto prices = [&](int item, int r) {
+    doc_->currentItem = item;
+    doc_->LoadItemRows();
+    std::vector<std::string> p;
+    for (int f : dov::kPriceFieldSet) p.push_back(F(r, f));
+    return p;
+  };
+  doc_->currentItem = 2;
+  doc_->LoadItemRows();
+  Set(1, 89, "1000000000");  // category 5, with 300 in 単価
+  const auto item2 = prices(2, 1);
+  doc_->currentItem = 1;
+  doc_->LoadItemRows();
+  Set(2, 33, "6");
+  Set(2, 14, "1000000000");  // with 1000 in 単価 and 50 in line 1
+  Set(2, 40, "50");
+  const auto item1row2 = prices(1, 2);
+  At(1);
+  // Item 2 is worked first; the message names the first row of the document.
+  Run(6, 7, "10", true, nullptr, "項目 1 の 2 行目の変換結果が桁数を超えるので変換しません。");
+  EXPECT_EQ(prices(1, 2), item1row2);
+  EXPECT_EQ(F(1, 13), "     10000");
+  EXPECT_EQ(F(1, 40), "      5000");
+  EXPECT_EQ(prices(2, 1), item2);
 }
 
 // The tree lists every category up to the highest as an item line: number, 記号,

@@ -18,6 +18,7 @@
 #include "app/frames.h"
 #include "app/globals.h"
 #include "calc/detail_dialog.h"
+#include "commands/conversion_dialogs.h"
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
 #include "platform/profile.h"
@@ -908,6 +909,97 @@ TEST_F(ProgramTest, ADoubleClickInTheCategoryMoveDialogPicksThatCategory) {
   Key(Qt::Key_F1);
   EXPECT_EQ(answers_.Pending(), 0u);
   EXPECT_EQ(master->GetDocument()->CurCategory, 3);
+}
+
+// 単価変換削除 over categories 2 and 3 of a master of three, run with the factor 8
+// in the second of its two windows: the row whose 単価 would grow past its field
+// keeps both its prices, every other row of the range has both converted,
+// category 1 keeps its own, and the message names the row by its category. The
+// other window closed, the master saved from this one holds just that.
+TEST_F(ProgramTest, APriceConversionOfTheMasterLeavesARowThatWouldGrowTooWideWhole) {
+  struct Priced {
+    int category, no;
+    const char* name;
+    const char* price;
+    const char* price2;
+  };
+  // Slots out of order, as a master edited over time has them.
+  const Priced given[] = {{3, 2, "ＰＦ管 22", "180", "170"},       {2, 1, "ダウンライト", "8200", "7400"},
+                          {1, 1, "ＩＶ線", "58", "52"},             {2, 2, "高天井照明", "1500000000", "900"},
+                          {3, 1, "ＰＦ管 16", "160", "150"},       {2, 3, "ベースライト", "18500", "16000"},
+                          {1, 2, "ＶＶＦケーブル", "210", "190"}};
+  std::vector<std::string> rows;
+  for (const Priced& p : given) {
+    std::string r = RowRecord::Blank();
+    r.replace(0, 8, dov::Format("%04d%04d", p.category, p.no));
+    RowRecord::SetText(r, 5, dov::Cp(p.name));
+    RowRecord::SetRight(r, 13, p.price);
+    RowRecord::SetRight(r, 14, p.price2);
+    RowRecord::SetRight(r, 27, "1.0");
+    rows.push_back(r);
+  }
+  const std::string master = Path("ﾏｽﾀｰ.mst");
+  WriteBytes(Path("raw.mst"), MasterFile(rows));
+  ASSERT_TRUE(RecalculatedMaster(Path("raw.mst"), master));
+  const std::string settled = dovqttest::ReadFile(master);
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+  QMdiSubWindow* first = ActiveSub();
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_EQ(Windows(), 2);
+
+  // Categories 2 and 3 double-clicked in the range dialog's tree.
+  auto pick = [](dov::qt::TemplateDialog& d) {
+    auto* tree = qobject_cast<QTreeWidget*>(d.Control(dov::conversion_ids::IDC_CATEGORY_TREE));
+    ASSERT_NE(tree, nullptr);
+    for (const char* category : {"0002", "0003"}) {
+      QTreeWidgetItem* line = nullptr;
+      for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0).startsWith(category)) line = *it;
+      ASSERT_NE(line, nullptr) << category;
+      DoubleClick(tree->viewport(), tree->visualItemRect(line).intersected(tree->viewport()->rect()).center());
+    }
+    EXPECT_EQ(TextOf(d, dov::conversion_ids::IDC_START), "2");
+    EXPECT_EQ(TextOf(d, dov::conversion_ids::IDC_END), "3");
+  };
+  const QString refused = QString::fromUtf8("分類 2 の 2 行目の変換結果が桁数を超えるので変換しません。");
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("分類毎に単価を変換、削除します")));
+  answers_.Next(InDialog(pick));
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { TypeInto(d, dov::mst_dialog_ids::IDC_FACTOR, "8"); }));
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("実行すると元には戻りません")));
+  answers_.Next(ClickMessage("OK", refused));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32812));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_TRUE(answers_.Seen().last().contains(refused)) << answers_.Seen().join(" | ").toStdString();
+
+  answers_.ClearSeen();
+  ClickCloseButton(first);
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = dovqttest::ReadFile(master);
+  ASSERT_NE(saved, settled) << "not saved";
+
+  const struct {
+    const char* key;
+    const char* price;
+    const char* price2;
+  } expected[] = {
+      {"00010001", "58", "52"},           {"00010002", "210", "190"},       {"00020001", "65600", "59200"},
+      {"00020002", "1500000000", "900"},  {"00020003", "148000", "128000"}, {"00030001", "1280", "1200"},
+      {"00030002", "1440", "1360"},
+  };
+  for (const auto& e : expected) {
+    const std::string row = SavedRow(saved, e.key);
+    ASSERT_FALSE(row.empty()) << e.key;
+    EXPECT_EQ(RowRecord::Get(row, 13), dov::Format("%10s", e.price)) << e.key;
+    EXPECT_EQ(RowRecord::Get(row, 14), dov::Format("%10s", e.price2)) << e.key;
+  }
+  EXPECT_EQ(SavedRow(saved, "00020002"), SavedRow(settled, "00020002")) << "the row left whole changed";
+  ExpectSettledMaster(master);
 }
 
 // A master whose first row has a second material line, so that opening it forces

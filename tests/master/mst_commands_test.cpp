@@ -514,6 +514,29 @@ TEST_F(MstCommandsTest, CategoryRangePriceConversion) {
   EXPECT_EQ(view_->currentField, 6);
 }
 
+// A row with one price that would grow too wide keeps every byte; the rest of the
+// range is converted, and the message names the row by its category.
+TEST_F(MstCommandsTest, ACategoryRowWithAPriceTooWideKeepsAllItsPrices) {
+  std::string wide = MRow(3, 2, "w", "", "999");
+  RowRecord::SetRight(wide, 14, "1000000000");
+  RowRecord::SetRight(wide, 40, "10");
+  Open({MRow(1, 1, "a", "", "7"), MRow(2, 1, "b", "", "1000"), MRow(3, 1, "c", "", "500"), wide,
+        MRow(3, 3, "d", "", "40")});
+  At(1, 1);
+  const std::string before = Row(3, 2);
+  prompter_.Expect(Answer::kOk, "分類毎に単価を変換、削除します");
+  dialogs_.Expect(207).DoubleClick(1013, 3).DoubleClick(1013, 4).Ok();
+  dialogs_.Expect(IDD_MTANKA_HENKAN).SetText(IDC_FACTOR, "10").Ok();
+  prompter_.Expect(Answer::kOk, "実行すると元には戻りません");
+  prompter_.Expect(Answer::kOk, "分類 3 の 2 行目の変換結果が桁数を超えるので変換しません。");
+  Command(32812);
+  EXPECT_EQ(Row(3, 2), before);
+  EXPECT_EQ(Field(1, 1, 13), "         7");
+  EXPECT_EQ(Field(2, 1, 13), "     10000");
+  EXPECT_EQ(Field(3, 1, 13), "      5000");
+  EXPECT_EQ(Field(3, 3, 13), "       400");
+}
+
 TEST_F(MstCommandsTest, SonotaConversionWritesRatesWhereLabourOrMiscExists) {
   std::vector<std::string> rows;
   std::string withLabour = MRow(1, 1, "a");
