@@ -1,6 +1,7 @@
 #include "totals/total_amounts.h"
 
 #include <algorithm>
+#include <set>
 
 #include "estimate/row_record.h"
 #include "platform/number.h"
@@ -56,9 +57,10 @@ void TotalArithmetic::WriteSumAsPrice(std::string& row, int field, double value)
   Put(row, field, UnitPriceText10(value));
 }
 
-void TotalArithmetic::WriteCheckedAmount(std::string& row, int field, double value, bool sum) {
-  if (!WriteAmount(row, field, value) && !quiet)
-    MessageBox(sum ? totalmsg::kAmountTooLongSum : totalmsg::kAmountTooLongRow, Buttons::kOk, Icon::kWarning);
+void TotalArithmetic::WriteCheckedAmount(std::string& target, int field, double value, bool sum) {
+  if (WriteAmount(target, field, value)) return;
+  overflowed.emplace_back(rowIndex, sum);
+  if (!quiet) MessageBox(sum ? totalmsg::kAmountTooLongSum : totalmsg::kAmountTooLongRow, Buttons::kOk, Icon::kWarning);
 }
 
 void TotalArithmetic::WriteMergedQuantity(std::string& row, int field, double value) {
@@ -161,17 +163,13 @@ void TotalArithmetic::CalcSubtotalRow(std::vector<std::string>& rows, int count,
   }
   if (target < 1) return;
   if (static_cast<size_t>(target) > rows.size()) rows.resize(static_cast<size_t>(target), RowRecord::Blank());
-  std::string& t = rows[static_cast<size_t>(target) - 1];
-  RowRecord::Fit(t);
-  WriteCheckedAmount(t, kAmountUpper, upperSum, true);
-  WriteCheckedAmount(t, kAmountLower, lowerSum, true);
+  WriteSubtotalFigures(rows[static_cast<size_t>(target) - 1]);
 }
 
-void TotalArithmetic::RecalcCategory(std::vector<std::string>& rows, int count) {
-  if (count < 1) return;
-  if (static_cast<size_t>(count) > rows.size()) rows.resize(static_cast<size_t>(count), RowRecord::Blank());
-  for (int r = 1; r <= count - 1; ++r) RecalcRow(rows[static_cast<size_t>(r) - 1]);
-  CalcSubtotalRow(rows, count, count);
+void TotalArithmetic::WriteSubtotalFigures(std::string& target) {
+  RowRecord::Fit(target);
+  WriteCheckedAmount(target, kAmountUpper, upperSum, true);
+  WriteCheckedAmount(target, kAmountLower, lowerSum, true);
 }
 
 namespace {
@@ -184,6 +182,29 @@ std::string KeyOf(std::string_view row, bool heading) {
 }
 }  // namespace
 
+TotalMark TotalMark::Of(std::string_view row) {
+  if (row.size() < RowRecord::kSize) return {};
+  const std::string_view v = RowRecord::Get(row, kField);
+  const char kind = v[0];
+  if (kind != kRow && kind != kSubtotal && kind != kSummary) return {};
+  if (v.find_first_not_of(' ', 5) != std::string_view::npos) return {};
+  const std::string_view digits = v.substr(1, 4);
+  if (digits == "    ") return kind == kSubtotal ? TotalMark{kind, 0} : TotalMark{};
+  if (!std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return {};
+  const int identity = ReadInt(digits);
+  return identity > 0 ? TotalMark{kind, identity} : TotalMark{};
+}
+
+void TotalMark::Put(std::string& row, TotalMark mark) {
+  RowRecord::Fit(row);
+  if (mark.kind == kNone) {
+    RowRecord::BlankField(row, kField);
+    return;
+  }
+  RowRecord::SetRaw(row, kField,
+                    std::string(1, mark.kind) + (mark.identity > 0 ? Format("%04d", mark.identity) : std::string(4, ' ')));
+}
+
 std::string CategorySummaryKey(std::string_view heading) { return KeyOf(heading, true); }
 
 std::string SummaryRowKey(std::string_view row) {
@@ -192,45 +213,79 @@ std::string SummaryRowKey(std::string_view row) {
   return key;
 }
 
-namespace {
-// Each category's summary row (the first row of 2 .. count-1 not taken yet whose
-// key is the category's) takes the category's sums.
-void FollowCategorySums(TotalArithmetic& calc, std::vector<std::string>& rows, int count,
-                        const std::vector<CategorySum>& sums) {
-  std::vector<std::string> keys(static_cast<size_t>(std::max(count, 0)));
-  for (int r = 2; r <= count - 1; ++r) keys[static_cast<size_t>(r) - 1] = SummaryRowKey(rows[static_cast<size_t>(r) - 1]);
-  for (const CategorySum& sum : sums) {
-    for (int r = 2; r <= count - 1; ++r) {
-      std::string& key = keys[static_cast<size_t>(r) - 1];
-      if (key.empty() || key != sum.key) continue;
-      key.clear();  // taken
-      calc.WriteSummaryFigures(rows[static_cast<size_t>(r) - 1], sum.upper, sum.lower);
-      break;
-    }
+bool IsEarlierSubtotal(std::string_view row) {
+  std::string_view name = RowRecord::Trimmed(row, kName);
+  // After any blanks, half or full width, as the conversion's 　小計 and 　計 have one.
+  static const std::string kWide = Cp("　"), kSub = Cp("小計"), kTotal = Cp("計");
+  for (bool more = true; more;) {
+    more = false;
+    if (name.starts_with(' ')) name.remove_prefix(1), more = true;
+    if (name.starts_with(kWide)) name.remove_prefix(kWide.size()), more = true;
   }
+  return name == kSub || name == kTotal;
+}
+
+namespace {
+// The subtotal row of a category (0-based), -1 when it has none.
+int SubtotalRowOf(const std::vector<std::string>& rows) {
+  for (size_t r = 0; r < rows.size(); ++r)
+    if (TotalMark::Of(rows[r]).IsSubtotal()) return static_cast<int>(r);
+  return -1;
+}
+
+void SettleRows(const CTotalDoc& doc, TotalArithmetic& calc, std::vector<std::string>& rows,
+                const std::map<int, CategorySum>* follow) {
+  const int subtotal = SubtotalRowOf(rows);
+  std::set<int> taken;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    std::string& row = rows[r];
+    calc.rowIndex = static_cast<int>(r);
+    const TotalMark mark = TotalMark::Of(row);
+    if (follow && mark.IsSummary()) {
+      // The first summary row of a category takes its sums; any other, or one of
+      // a category that is gone, carries nothing.
+      const auto it = follow->find(mark.identity);
+      const bool first = taken.insert(mark.identity).second;
+      if (it != follow->end() && first) {
+        calc.WriteSummaryFigures(row, it->second.upper, it->second.lower);
+      } else {
+        calc.WriteSummaryFigures(row, 0, 0);
+      }
+    }
+    if (static_cast<int>(r) != subtotal) calc.RecalcRow(row);
+  }
+  calc.upperSum = calc.lowerSum = 0;
+  for (size_t r = 0; r < rows.size(); ++r) {
+    if (static_cast<int>(r) == subtotal || doc.IsTotalClass(RowRecord::Int(rows[r], kClass))) continue;
+    calc.upperSum += RowRecord::Number(rows[r], kAmountUpper);
+    calc.lowerSum += RowRecord::Number(rows[r], kAmountLower);
+  }
+  if (subtotal < 0) return;
+  calc.rowIndex = subtotal;
+  calc.WriteSubtotalFigures(rows[static_cast<size_t>(subtotal)]);
 }
 }  // namespace
 
-bool SettleCategoryRows(const CTotalDoc& doc, std::vector<std::string>& rows, int count, bool quiet,
-                        const std::vector<CategorySum>* follow, CategorySum* sum) {
-  if (count < 1) return false;
-  auto settle = [&](TotalArithmetic& calc, std::vector<std::string>& r) {
-    if (follow) FollowCategorySums(calc, r, count, *follow);
-    calc.RecalcCategory(r, count);
-  };
-  // On a copy first: figures that are settled already are not reported again.
+bool SettleCategoryRows(const CTotalDoc& doc, std::vector<std::string>& rows, bool quiet,
+                        const std::map<int, CategorySum>* follow, CategorySum* sum) {
+  if (rows.empty()) return false;
+  // On a copy first: a row this step leaves as it was is not reported again.
   std::vector<std::string> settled = rows;
+  for (std::string& r : settled) RowRecord::Fit(r);
   TotalArithmetic calc(doc);
   calc.quiet = true;
-  settle(calc, settled);
-  if (sum) *sum = {CategorySummaryKey(settled[0]), calc.upperSum, calc.lowerSum};
-  if (settled == rows) return false;
-  if (quiet) {
-    rows = std::move(settled);
-  } else {
-    TotalArithmetic loud(doc);
-    settle(loud, rows);
+  SettleRows(doc, calc, settled, follow);
+  if (sum) {
+    sum->upper = calc.upperSum;
+    sum->lower = calc.lowerSum;
   }
+  if (settled == rows) return false;
+  if (!quiet)
+    for (const auto& [r, isSum] : calc.overflowed)
+      if (r >= 0 && static_cast<size_t>(r) < rows.size() &&
+          settled[static_cast<size_t>(r)] != rows[static_cast<size_t>(r)])
+        MessageBox(isSum ? totalmsg::kAmountTooLongSum : totalmsg::kAmountTooLongRow, Buttons::kOk, Icon::kWarning);
+  rows = std::move(settled);
   return true;
 }
 
@@ -254,11 +309,12 @@ std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::st
 }
 
 void RecalcCurrentCategory(CTotalDoc& doc) {
-  const std::vector<std::string> before = doc.CategoryRows;
-  TotalArithmetic calc(doc);
-  calc.RecalcCategory(doc.CategoryRows, doc.rowsInCategory);
+  const size_t count = std::min(doc.CategoryRows.size(), static_cast<size_t>(std::max(doc.rowsInCategory, 0)));
+  std::vector<std::string> rows(doc.CategoryRows.begin(), doc.CategoryRows.begin() + static_cast<std::ptrdiff_t>(count));
   // Only a recomputation that changed a figure changes the document.
-  if (doc.CategoryRows != before) doc.SetModifiedFlag(true);
+  if (!SettleCategoryRows(doc, rows, false, nullptr, nullptr)) return;
+  std::copy(rows.begin(), rows.end(), doc.CategoryRows.begin());
+  doc.SetModifiedFlag(true);
 }
 
 void RecalcAllCategories(CTotalDoc& doc) {

@@ -5,8 +5,10 @@
 // printf format; a result of 0 blanks its field.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace dov {
@@ -38,8 +40,8 @@ class TotalArithmetic {
   // The sums of the amounts of rows 1 .. count-1 (total classes left out) into
   // row `target` (1-based); the sums stay in upperSum and lowerSum.
   void CalcSubtotalRow(std::vector<std::string>& rows, int count, int target);
-  // Rows 1 .. count-1 recomputed, the last row made the subtotal.
-  void RecalcCategory(std::vector<std::string>& rows, int count);
+  // upperSum and lowerSum as the amounts of a subtotal row.
+  void WriteSubtotalFigures(std::string& row);
 
   // A category's sums into its summary row of category 1: as unit prices and as
   // amounts (the quantity one of both lines is the row's own).
@@ -56,6 +58,10 @@ class TotalArithmetic {
   double upperSum = 0, lowerSum = 0;
   // Amounts that do not fit are blanked without a message.
   bool quiet = false;
+  // The row being worked on (0-based) and each amount that did not fit: the row
+  // and whether it was a sum.
+  int rowIndex = -1;
+  std::vector<std::pair<int, bool>> overflowed;
 
  private:
   void WriteMergedQuantity(std::string& row, int field, double value);
@@ -64,29 +70,53 @@ class TotalArithmetic {
   const CTotalDoc& doc_;
 };
 
-// What ties a category to its summary row in category 1: the master key that the
-// conversion copies into 分類ＮＯ and ＮＯ of both the category's heading (its row
-// 1) and the summary row; without one, the heading's 品名 and 規格 (分類Ｎoなし
-// over the rows without a number reads 分類ＮＯなし in the summary).
+// What ties a category to its figures, in field 104 of a totals row (blank in
+// every row the grid makes): a kind and the category's identity, the class its
+// rows came from (999: the rows without one), "%04d". The conversion marks each
+// category's 小計 row (kind S) and its summary row in category 1 (kind Y), and 計
+// (kind S without identity); a category whose marked rows were deleted carries its
+// identity on its first row (kind R). The grid edits fields the mark is not in, so
+// no edit of a row changes it; a row the user adds has none.
+struct TotalMark {
+  static constexpr int kField = 104;
+  static constexpr char kNone = ' ', kRow = 'R', kSubtotal = 'S', kSummary = 'Y';
+  char kind = kNone;
+  int identity = 0;  // 1 .. 9999; 0: none
+
+  // The mark of a row; none for anything but a kind and four digits (or, for a
+  // subtotal, four blanks) followed by blanks.
+  static TotalMark Of(std::string_view row);
+  static void Put(std::string& row, TotalMark mark);
+  bool IsSubtotal() const { return kind == kSubtotal; }
+  bool IsSummary() const { return kind == kSummary; }
+};
+
+// The tie of the totals an earlier version wrote, which carried no mark: a
+// category's key was the master key the conversion copied into 分類ＮＯ and ＮＯ of
+// its heading (row 1) and its summary row; without one, the heading's 品名 and 規格
+// (分類Ｎoなし over the rows without a number reads 分類ＮＯなし in the summary).
 std::string CategorySummaryKey(std::string_view heading);
 // The key of a row of category 1 as a summary row; empty when it cannot be one (a
 // row without a key, a 品名 or a 規格 is one only when its unit is 式).
 std::string SummaryRowKey(std::string_view row);
+// Whether a row reads as the 小計 (or 計) an earlier conversion wrote.
+bool IsEarlierSubtotal(std::string_view row);
 
-// A category as category 1 sums it up: its summary key and its 小計's two sums.
+// A category as category 1 sums it up: its identity and the sums of its rows.
 struct CategorySum {
-  std::string key;
+  int identity = 0;
   double upper = 0, lower = 0;
 };
 
-// Brings one category's rows (1 .. count) to the figures a recomputation gives:
-// every row's amounts, the last row the subtotal; for category 1 (`follow` given)
-// first each category's summary row (paired by key, in category order, among rows
-// 2 .. count-1) takes that category's sums. A step that changes nothing says
-// nothing; one that changes figures reports what does not fit unless quiet. True
-// when a row changed; `sum` receives the category's key and sums.
-bool SettleCategoryRows(const CTotalDoc& doc, std::vector<std::string>& rows, int count, bool quiet,
-                        const std::vector<CategorySum>* follow, CategorySum* sum);
+// Brings one category's rows to the figures a recomputation gives: every row but
+// the subtotal row (the first marked S) its amounts, the subtotal row the sums of
+// all the others (total classes left out), wherever it stands; for category 1
+// (`follow` given, by identity) first each summary row takes its category's sums,
+// the first one of an identity only (none: blank figures). The messages for amounts
+// that do not fit come for the rows this step changed, unless quiet. True when a
+// row changed; `sum` receives the category's sums.
+bool SettleCategoryRows(const CTotalDoc& doc, std::vector<std::string>& rows, bool quiet,
+                        const std::map<int, CategorySum>* follow, CategorySum* sum);
 
 // The 92-character summary of a category from its rows (1 .. count).
 std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::string>& rows, int count);

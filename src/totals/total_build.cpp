@@ -104,6 +104,7 @@ bool BuildTotalLines(const CTotalDoc& doc, const std::vector<std::string>& estim
 
   TotalArithmetic calc(doc);
   std::vector<std::vector<std::string>> categories;  // categories 2, 3, ...
+  std::vector<int> identities;                       // the class of each
   size_t merged = 0;
   for (int g : order) {
     const std::vector<size_t>& idx = groups[g];
@@ -140,9 +141,11 @@ bool BuildTotalLines(const CTotalDoc& doc, const std::vector<std::string>& estim
       return false;
     }
     categories.push_back(std::move(rows));
+    identities.push_back(g);
   }
 
-  // Each group: heading, merged rows, subtotal; and its summary row in category 1.
+  // Each group: heading, merged rows, subtotal; and its summary row in category 1,
+  // both marked with the group's class, which ties them whatever the user edits.
   std::vector<std::string> summary;
   std::string first = RowRecord::Blank();
   RowRecord::SetText(first, kName, totalmsg::kSummaryHeading.Text());
@@ -156,8 +159,12 @@ bool BuildTotalLines(const CTotalDoc& doc, const std::vector<std::string>& estim
     rows.insert(rows.begin(), HeadingFor(rowClass, headings, totalmsg::kNoClassHeading));
     std::string sub = RowRecord::Blank();
     RowRecord::SetText(sub, kName, totalmsg::kSubtotal.Text());
+    TotalMark::Put(sub, {TotalMark::kSubtotal, identities[k]});
     rows.push_back(sub);
-    for (size_t r = 0; r < rows.size(); ++r) Key(rows[r], c, static_cast<int>(r) + 1);
+    for (size_t r = 0; r < rows.size(); ++r) {
+      Key(rows[r], c, static_cast<int>(r) + 1);
+      if (r + 1 < rows.size()) TotalMark::Put(rows[r], {});  // only the 小計 is marked
+    }
     const int count = static_cast<int>(rows.size());
     calc.CalcSubtotalRow(rows, count, count);
 
@@ -166,6 +173,7 @@ bool BuildTotalLines(const CTotalDoc& doc, const std::vector<std::string>& estim
     s[static_cast<size_t>(RowRecord::Slice(kQtyLower).offset + 7)] = '1';
     RowRecord::SetText(s, kUnit, totalmsg::kUnitShiki.Text());
     calc.WriteSummaryFigures(s, calc.upperSum, calc.lowerSum);
+    TotalMark::Put(s, {TotalMark::kSummary, identities[k]});
     Key(s, 1, static_cast<int>(summary.size()) + 1);
     summary.push_back(std::move(s));
     total += rows.size();
@@ -177,6 +185,7 @@ bool BuildTotalLines(const CTotalDoc& doc, const std::vector<std::string>& estim
   }
   std::string grand = RowRecord::Blank();
   RowRecord::SetText(grand, kName, totalmsg::kGrandTotal.Text());
+  TotalMark::Put(grand, {TotalMark::kSubtotal, 0});
   Key(grand, 1, static_cast<int>(summary.size()) + 1);
   summary.push_back(grand);
   const int count = static_cast<int>(summary.size());

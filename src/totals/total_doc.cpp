@@ -146,12 +146,7 @@ void CTotalDoc::AfterContentsChanged() {
   Settle();
 }
 
-void CTotalDoc::Settle(bool quiet) {
-  StoreCategoryRows();
-  if (!allChanged_ && changed_.empty()) return;
-  const std::set<int> changed = std::move(changed_);
-  const bool all = allChanged_;
-  // The slots of each category as its working list takes them.
+std::vector<std::vector<int>> CTotalDoc::CategorySlots() const {
   const int n = std::min(lineCount, kLineSlots);
   std::vector<std::vector<int>> slots(static_cast<size_t>(std::max(categoryCount, 1)) + 1);
   for (int i = 0; i < n; ++i) {
@@ -159,16 +154,168 @@ void CTotalDoc::Settle(bool quiet) {
     if (c >= 1 && c <= categoryCount && slots[static_cast<size_t>(c)].size() < static_cast<size_t>(kCategoryRows))
       slots[static_cast<size_t>(c)].push_back(i);
   }
+  return slots;
+}
+
+int CTotalDoc::CategoryIdentity(int c) const {
+  return c >= 2 && static_cast<size_t>(c) < identities_.size() ? identities_[static_cast<size_t>(c)] : 0;
+}
+
+void CTotalDoc::ReadIdentities() {
+  identities_.assign(static_cast<size_t>(std::max(categoryCount, 1)) + 1, 0);
+  std::set<int> taken;
+  const std::vector<std::vector<int>> slots = CategorySlots();
+  for (int c = 2; c <= categoryCount; ++c) {
+    for (int i : slots[static_cast<size_t>(c)]) {
+      const TotalMark m = TotalMark::Of(Line(i));
+      if (m.IsSummary() || m.identity == 0 || !taken.insert(m.identity).second) continue;
+      identities_[static_cast<size_t>(c)] = m.identity;
+      break;
+    }
+  }
+}
+
+void CTotalDoc::KeepIdentity(int c, std::vector<std::string>& rows) const {
+  const int identity = CategoryIdentity(c);
+  bool carried = false;
+  for (std::string& row : rows) {
+    TotalMark m = TotalMark::Of(row);
+    if (m.kind == TotalMark::kNone || m.IsSummary()) continue;
+    if (m.identity != identity) {
+      m.identity = identity;
+      if (identity == 0 && m.kind == TotalMark::kRow) m.kind = TotalMark::kNone;
+      TotalMark::Put(row, m);
+    }
+    carried = carried || (identity > 0 && m.identity == identity);
+  }
+  if (identity == 0 || carried || rows.empty()) return;
+  // Its marked rows were deleted: the first row carries it on.
+  TotalMark::Put(rows[0], {TotalMark::Of(rows[0]).IsSubtotal() ? TotalMark::kSubtotal : TotalMark::kRow, identity});
+}
+
+// A totals file of an earlier version carries no marks: its 小計 and 計 were the
+// last rows of their categories, and each summary row of category 1 was found at
+// every recomputation by a key read from the text of its category's first row.
+// As such a file opens, once: in every category the last row named 　小計 (or 　計)
+// becomes its subtotal row; and when category 1 opens with 分類集計, as the
+// conversion wrote it, each category in turn takes the first row of category 1 of
+// unit 式 with its earlier key that no category before it took (the earlier
+// pairing) as its summary row, with the class of its rows as their identity (its
+// heading's, else its first classed row's, 999 under 分類Ｎoなし; a free number when
+// an earlier category has it). Nothing else is marked: any other row is the user's.
+void CTotalDoc::MarkEarlierTotals() {
+  const int n = std::min(lineCount, kLineSlots);
+  for (int i = 0; i < n; ++i)
+    if (TotalMark::Of(Line(i)).kind != TotalMark::kNone) return;
+  auto mark = [&](int i, TotalMark m) {
+    std::string line = RowRecord::Fitted(Line(i));
+    TotalMark::Put(line, m);
+    lines_[static_cast<size_t>(i)] = std::move(line);
+  };
+  const std::vector<std::vector<int>> slots = CategorySlots();
+  std::vector<int> subtotal(slots.size(), -1);
+  for (size_t c = 1; c < slots.size(); ++c) {
+    for (auto it = slots[c].rbegin(); it != slots[c].rend(); ++it) {
+      if (!IsEarlierSubtotal(RowRecord::Fitted(Line(*it)))) continue;
+      subtotal[c] = *it;
+      mark(*it, {TotalMark::kSubtotal, 0});
+      break;
+    }
+  }
+  const std::vector<int>& first = slots[1];
+  if (first.empty() || RowRecord::Trimmed(RowRecord::Fitted(Line(first[0])), totalfield::kName) !=
+                           totalmsg::kSummaryHeading.Text())
+    return;
+  std::vector<bool> taken(first.size(), false);
+  taken[0] = true;
+  std::set<int> used;
+  for (size_t c = 2; c < slots.size(); ++c) {
+    if (slots[c].empty()) continue;
+    const std::string heading = RowRecord::Fitted(Line(slots[c][0]));
+    const std::string key = CategorySummaryKey(heading);
+    int summary = -1;
+    for (size_t k = 1; k < first.size() && summary < 0; ++k) {
+      const std::string row = RowRecord::Fitted(Line(first[k]));
+      if (taken[k] || first[k] == subtotal[1] || RowRecord::Trimmed(row, totalfield::kUnit) != totalmsg::kUnitShiki.Text() ||
+          SummaryRowKey(row) != key)
+        continue;
+      taken[k] = true;
+      summary = first[k];
+    }
+    if (summary < 0) continue;
+    int identity = RowRecord::Int(heading, totalfield::kClass);
+    for (size_t k = 1; identity <= 0 && k < slots[c].size(); ++k)
+      identity = RowRecord::Int(RowRecord::Fitted(Line(slots[c][k])), totalfield::kClass);
+    if (identity <= 0 && RowRecord::Trimmed(heading, totalfield::kName) == totalmsg::kNoClassHeading.Text())
+      identity = kUnnumbered;
+    if (identity <= 0 || identity > 9999 || used.count(identity)) {
+      identity = 9999;
+      while (used.count(identity)) --identity;
+    }
+    used.insert(identity);
+    mark(summary, {TotalMark::kSummary, identity});
+    if (subtotal[c] >= 0) {
+      mark(subtotal[c], {TotalMark::kSubtotal, identity});
+    } else {
+      mark(slots[c][0], {TotalMark::kRow, identity});
+    }
+  }
+}
+
+void CTotalDoc::RemoveSummaryRow(int identity) {
+  const std::vector<int> first = CategorySlots()[1];
+  size_t k = 0;
+  while (k < first.size() && !(TotalMark::Of(Line(first[k])).IsSummary() &&
+                               TotalMark::Of(Line(first[k])).identity == identity))
+    ++k;
+  if (k == first.size()) return;
+  for (; k + 1 < first.size(); ++k) {
+    std::string moved = RowRecord::Fitted(Line(first[k + 1]));
+    RowRecord::SetRowNo(moved, static_cast<int>(k) + 1);
+    SetLine(first[k], std::move(moved));
+  }
+  if (first.size() == 1) {
+    SetLine(first[0], KeyedBlankRow(1, 1));
+    return;
+  }
+  SetLine(first.back(), RowRecord::Blank());
+  CategoryIndex[static_cast<size_t>(first.back())] = 0;
+}
+
+void CTotalDoc::UndoDeleteCategory() {
+  if (!deleteUndo_) return;
+  DeleteUndo undo = std::move(*deleteUndo_);
+  deleteUndo_.reset();
+  lines_ = std::move(undo.lines);
+  lineCount = undo.lineCount;
+  allChanged_ = true;
+  IndexCategories(false);
+  identities_ = std::move(undo.identities);
+  currentCategory = std::clamp(undo.category, 1, categoryCount);
+  LoadCategoryRows();
+  SetModifiedFlag(true);
+}
+
+void CTotalDoc::Settle(bool quiet) {
+  StoreCategoryRows();
+  if (!allChanged_ && changed_.empty()) return;
+  const std::set<int> changed = std::move(changed_);
+  const bool all = allChanged_;
+  // The slots of each category as its working list takes them.
+  const std::vector<std::vector<int>> slots = CategorySlots();
   bool rowsChanged = false;
-  auto settle = [&](int c, const std::vector<CategorySum>* follow) {
+  auto settle = [&](int c, const std::map<int, CategorySum>* follow) {
     const std::vector<int>& s = slots[static_cast<size_t>(c)];
     std::vector<std::string> rows;
     rows.reserve(s.size());
     for (int i : s) rows.push_back(RowRecord::Fitted(Line(i)));
+    const std::vector<std::string> before = rows;
+    if (c >= 2) KeepIdentity(c, rows);
     CategorySum sum;
-    if (SettleCategoryRows(*this, rows, static_cast<int>(rows.size()), quiet, follow, &sum)) {
+    SettleCategoryRows(*this, rows, quiet, follow, &sum);
+    if (rows != before) {
       for (size_t k = 0; k < s.size(); ++k)
-        if (RowRecord::Fitted(Line(s[k])) != rows[k]) SetLine(s[k], std::move(rows[k]));
+        if (before[k] != rows[k]) SetLine(s[k], std::move(rows[k]));
       rowsChanged = true;
     }
     return sum;
@@ -181,9 +328,10 @@ void CTotalDoc::Settle(bool quiet) {
     }
   }
   std::erase_if(sums_, [&](const auto& entry) { return entry.first > categoryCount; });
-  std::vector<CategorySum> follow;
-  follow.reserve(sums_.size());
-  for (const auto& [c, sum] : sums_) follow.push_back(sum);
+  // Each summary row follows the category of its identity.
+  std::map<int, CategorySum> follow;
+  for (const auto& [c, sum] : sums_)
+    if (const int identity = CategoryIdentity(c); identity > 0) follow.emplace(identity, sum);
   if (!slots[1].empty()) settle(1, &follow);
   // What the settle wrote is settled.
   changed_.clear();
@@ -271,6 +419,7 @@ bool CTotalDoc::AllocRowSlot() {
   for (int i = 0; i < kLineSlots; ++i) {
     if (CategoryIndex[static_cast<size_t>(i)] != 0) continue;
     CategoryIndex[static_cast<size_t>(i)] = currentCategory;
+    deleteUndo_.reset();
     // A freed slot is reused in place; only a slot past the end adds a line.
     if (i >= lineCount) lineCount = i + 1;
     return true;
@@ -299,6 +448,7 @@ void CTotalDoc::PutRow(int n, const std::string& text) {
   // A row stored as it stands leaves the document unmodified.
   if (row == fitted) return;
   row = std::move(fitted);
+  deleteUndo_.reset();  // 元に戻す no longer puts a deleted category back over an edit
   SetModifiedFlag(true);
 }
 
@@ -311,6 +461,7 @@ void CTotalDoc::RekeyCategoryRows(int category) {
 }
 
 void CTotalDoc::InsertCategory() {
+  deleteUndo_.reset();
   savedCategory = currentCategory;
   for (int c = categoryCount; c >= savedCategory; --c) {
     currentCategory = c;
@@ -318,6 +469,9 @@ void CTotalDoc::InsertCategory() {
     RekeyCategoryRows(c + 1);
   }
   IndexCategories(false);
+  // The new category has no identity: it takes nobody's summary row.
+  if (identities_.size() < static_cast<size_t>(savedCategory)) identities_.resize(static_cast<size_t>(savedCategory), 0);
+  identities_.insert(identities_.begin() + savedCategory, 0);
   currentCategory = savedCategory;
   LoadCategoryRows();
   StoreCategoryRows();
@@ -326,6 +480,12 @@ void CTotalDoc::InsertCategory() {
 
 void CTotalDoc::DeleteCategory() {
   savedCategory = currentCategory;
+  deleteUndo_ = DeleteUndo{lines_, identities_, lineCount, currentCategory};
+  // The category's summary row goes with it.
+  const int identity = CategoryIdentity(savedCategory);
+  if (static_cast<size_t>(savedCategory) < identities_.size())
+    identities_.erase(identities_.begin() + savedCategory);
+  if (identity > 0) RemoveSummaryRow(identity);
   LoadCategoryRows();
   for (std::string& r : CategoryRows) r = RowRecord::Blank();
   StoreCategoryRows();
@@ -358,9 +518,11 @@ void CTotalDoc::ReplaceLines(std::vector<std::string> lines) {
   if (lines.size() > static_cast<size_t>(kLineSlots)) lines.resize(kLineSlots);
   lines_ = std::move(lines);
   allChanged_ = true;
+  deleteUndo_.reset();
   lineCount = std::max<int>(1, static_cast<int>(lines_.size()));
   currentCategory = 1;
   IndexCategories();
+  ReadIdentities();
   LoadCategoryRows();
   firstVisibleRow = 0;
   currentScreenRow = 1;
@@ -411,10 +573,13 @@ void CTotalDoc::Serialize(CArchive& ar) {
   }
   lines_ = std::move(read);
   allChanged_ = true;
+  deleteUndo_.reset();
   lineCount = n;
   currentCategory = 1;
   currentRow = 1;
   IndexCategories();
+  MarkEarlierTotals();
+  ReadIdentities();
   LoadCategoryRows();
   firstVisibleRow = 0;
   currentScreenRow = 1;
@@ -425,6 +590,8 @@ bool CTotalDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
   totalDocGlobals.CurrentTotalDoc = this;
   ClearLines();
+  identities_.clear();
+  deleteUndo_.reset();
   lineCount = 1;
   currentCategory = 1;
   currentRow = 1;

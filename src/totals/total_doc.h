@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -65,9 +66,10 @@ class CTotalDoc : public CDocument, public GridDocAccess {
 
   // --- the figures
   // A totals document adds up at every moment: every category whose lines
-  // changed since the last settle is recomputed (its rows' amounts, its last row
-  // the 小計), and category 1's summary rows follow every category's sums, its
-  // last row the grand total (SettleCategoryRows). It runs after every input that
+  // changed since the last settle is recomputed (its rows' amounts, its subtotal
+  // row the 小計), and each summary row of category 1 follows the sums of the
+  // category of its identity, its subtotal row the grand total (SettleCategoryRows).
+  // It runs after every input that
   // changed the document and before every write (save, print, text, workbook), so
   // that what is written is what a recomputation keeps. Quiet: amounts that do not
   // fit are blanked without a message (a save).
@@ -97,7 +99,16 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // Line slot currentRow (an absolute index).
   std::string GetLine() const;
   void InsertCategory();
+  // Deletes the current category and its summary row in category 1, keeping what
+  // was there for UndoDeleteCategory.
   void DeleteCategory();
+  // Whether 元に戻す puts back a deleted category: nothing was edited since.
+  bool CanUndoDeleteCategory() const { return deleteUndo_.has_value(); }
+  // Puts the lines back as they were before the last DeleteCategory and shows it.
+  void UndoDeleteCategory();
+  // The identity of category c (the class its rows came from); 0: none, as for
+  // category 1 and any category the user made.
+  int CategoryIdentity(int c) const;
   // 30 blanks, then FieldLength characters from FieldStart of name entry FieldRecord.
   void FormatCategoryField();
 
@@ -157,6 +168,19 @@ class CTotalDoc : public CDocument, public GridDocAccess {
 
  private:
   void LoadSettingsFiles();
+  // The line slots of each category 1 .. categoryCount, in slot order.
+  std::vector<std::vector<int>> CategorySlots() const;
+  // Each category's identity from the marks of its lines (the first line of it
+  // carrying one not taken by an earlier category).
+  void ReadIdentities();
+  // A file of an earlier version, without marks, marked as it was read: see
+  // MarkEarlierTotals in total_doc.cpp.
+  void MarkEarlierTotals();
+  // Gives category c's rows its identity: rows carrying another one take it, and
+  // the first row takes it when none carries it.
+  void KeepIdentity(int c, std::vector<std::string>& rows) const;
+  // Removes the summary row of `identity` from category 1.
+  void RemoveSummaryRow(int identity);
   void SetLine(int i, std::string text);
   void MarkChanged(int category);
   // Writes the current category's rows into its slots (rekeyed to `category`).
@@ -168,6 +192,14 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   std::set<int> changed_;
   bool allChanged_ = true;
   std::map<int, CategorySum> sums_;
+  std::vector<int> identities_;  // by category number
+  struct DeleteUndo {
+    std::vector<std::string> lines;
+    std::vector<int> identities;
+    int lineCount = 1;
+    int category = 1;
+  };
+  std::optional<DeleteUndo> deleteUndo_;
 };
 
 }  // namespace dov

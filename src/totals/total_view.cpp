@@ -325,6 +325,19 @@ void CTotalView::OnEditPaste() {
 }
 
 void CTotalView::OnEditUndo() {
+  CTotalDoc* doc = GetDocument();
+  if (!doc) return;
+  // Right after 項目削除 the category comes back, with its summary row.
+  if (doc->CanUndoDeleteCategory()) {
+    HideCaret();
+    doc->UndoDeleteCategory();
+    doc->treeRebuild = 1;
+    GoHome();
+    doc->UpdateAllViews(nullptr);
+    SetFieldCaret();
+    ShowCaret();
+    return;
+  }
   HideCaret();
   if (RestoreCutField()) StoreRowBuffer();
   RedrawRows();

@@ -1,10 +1,13 @@
 #include "totals/total_doc.h"
 
+#include <map>
+
 #include "estimate/row_record.h"
 #include "platform/archive.h"
 #include "platform/profile.h"
 #include "platform/number.h"
 #include "totals/total_amounts.h"
+#include "totals/total_build.h"
 #include "totals/totals_fixture.h"
 
 namespace dovtest {
@@ -197,6 +200,173 @@ TEST_F(TotalsTest, LabourListIsReadUpToItsHundredRecords) {
   EXPECT_EQ(doc.LabourCount, 100);
   EXPECT_EQ(doc.CalcMode, 1);
   EXPECT_TRUE(doc.IsTotalClass(10));
+}
+
+}  // namespace
+}  // namespace dovtest
+
+namespace dovtest {
+namespace {
+
+using dov::CTotalDoc;
+using dov::RowRecord;
+using dov::TotalMark;
+
+std::string Marked(std::string row, char kind, int identity = 0) {
+  TotalMark::Put(row, {kind, identity});
+  return row;
+}
+
+std::vector<std::string> AmountsOf(const std::vector<std::string>& rows) {
+  std::vector<std::string> out;
+  for (const std::string& r : rows) {
+    const std::string_view a = RowRecord::Get(r, 17);
+    const size_t b = a.find_first_not_of(' ');
+    out.emplace_back(b == std::string_view::npos ? std::string_view() : a.substr(b));
+  }
+  return out;
+}
+
+// The settle rule on one category: the subtotal row is the one marked S wherever
+// it stands and holds the sums of all the others; in category 1 a summary row
+// takes the sums of the category of its identity, once, and any row without an
+// identity is the user's, counted in 計.
+TEST_F(TotalsTest, SettleRuleFollowsMarksNotPositionsOrTexts) {
+  CTotalDoc doc;
+  const std::map<int, dov::CategorySum> follow = {{30, {30, 500, 0}}, {60, {60, 700, 0}}};
+  using V = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    V rows;
+    bool categoryOne;
+    V amounts;
+    double sum;
+  } cases[] = {
+      {"a row after the 小計 is an ordinary row that sums in",
+       {MakeRow({.name = "電線類"}), MakeRow({.name = "ＩＶ線", .qty = "2", .price = "100"}),
+        Marked(MakeRow({.name = "　小計", .amount = "1"}), 'S', 30),
+        MakeRow({.name = "追加品", .qty = "2", .price = "1000", .amount = "999"})},
+       false, {"", "200", "2200", "2000"}, 2200},
+      {"without a subtotal row the last row is its own and the category still sums",
+       {MakeRow({.name = "ＩＶ線", .qty = "2", .price = "100"}), MakeRow({.name = "　小計", .qty = "3", .price = "10"})},
+       false, {"200", "30"}, 230},
+      {"summary rows by identity; typed rows of unit 式 are the user's; a second or a gone identity carries nothing",
+       {MakeRow({.name = "分類集計"}), Marked(MakeRow({.qty = "1", .price = "9", .amount = "9"}), 'Y', 60),
+        MakeRow({.name = "分類ＮＯなし", .qty = "1", .price = "12345"}), MakeRow({.qty = "1", .price = "7000"}),
+        Marked(MakeRow({.name = "電線類", .qty = "1", .price = "1"}), 'Y', 30),
+        Marked(MakeRow({.qty = "1", .price = "500"}), 'Y', 30), Marked(MakeRow({.qty = "1", .price = "4"}), 'Y', 77),
+        Marked(MakeRow({.name = "　計"}), 'S')},
+       true, {"", "700", "12345", "7000", "500", "", "", "20545"}, 20545},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::string& r : c.rows) RowRecord::Fit(r);
+    for (std::string& r : c.rows)
+      if (RowRecord::Trimmed(r, 11).empty() && c.categoryOne) RowRecord::SetText(r, 11, J("式"));
+    dov::CategorySum sum;
+    dov::SettleCategoryRows(doc, c.rows, false, c.categoryOne ? &follow : nullptr, &sum);
+    EXPECT_EQ(AmountsOf(c.rows), c.amounts);
+    EXPECT_EQ(sum.upper, c.sum);
+    // Settled: a second settle changes nothing.
+    std::vector<std::string> again = c.rows;
+    EXPECT_FALSE(dov::SettleCategoryRows(doc, again, false, c.categoryOne ? &follow : nullptr, nullptr));
+  }
+}
+
+// The 12-digit message comes for the row an edit made too large, not again for
+// a row that was too large already when another row of its category changes.
+TEST_F(TotalsTest, TheTwelveDigitMessageComesOnlyForARowThisSettleChanged) {
+  CTotalDoc doc;
+  std::vector<std::string> rows = {MakeRow({.name = "高額", .qty = "10000", .price = "999999999", .amount = "5"}),
+                                   MakeRow({.name = "小口", .qty = "2", .price = "1", .amount = "1"})};
+  prompter_.Expect(dov::Answer::kOk, "金額が12桁を越しました");
+  EXPECT_TRUE(dov::SettleCategoryRows(doc, rows, false, nullptr, nullptr));
+  RowRecord::SetRight(rows[1], 9, "3");  // another row edited: no message
+  EXPECT_TRUE(dov::SettleCategoryRows(doc, rows, false, nullptr, nullptr));
+  EXPECT_EQ(AmountsOf(rows), (std::vector<std::string>{"", "3"}));
+}
+
+class TotalsTiesTest : public TotalsTest {
+ protected:
+  // Classes 30 (with a master heading), 60 (without one) and the rows without a
+  // class: categories 2, 3 and 4.
+  std::vector<std::string> Converted() {
+    std::vector<std::string> lines;
+    EXPECT_TRUE(dov::BuildTotalLines(
+        codes_,
+        {MakeRow({.item = 1, .row = 1, .name = "ＩＶ線", .qty = "10", .price = "100", .cls = 30}),
+         MakeRow({.item = 1, .row = 2, .name = "接地線", .qty = "2", .price = "50", .cls = 60}),
+         MakeRow({.item = 1, .row = 3, .name = "接地工事", .qty = "1", .price = "500"})},
+        dov::MasterHeadings({MakeRow({.item = 30, .row = 1, .name = "電線類"})}), lines));
+    return lines;
+  }
+  std::vector<std::string> Category(CTotalDoc& doc, int c) {
+    doc.StoreCategoryRows();
+    doc.currentCategory = c;
+    doc.LoadCategoryRows();
+    return std::vector<std::string>(doc.CategoryRows.begin(), doc.CategoryRows.begin() + doc.rowsInCategory);
+  }
+  CTotalDoc codes_;
+};
+
+// A file an earlier version converted carries no marks: it opens with the ties
+// the earlier pairing found, marked as this version's conversion marks them, and
+// changes no figure.
+TEST_F(TotalsTiesTest, AnEarlierFileOpensWithTheTiesItsConversionMade) {
+  const std::vector<std::string> lines = Converted();
+  std::vector<std::string> earlier = lines;
+  for (std::string& l : earlier) RowRecord::BlankField(l, TotalMark::kField);
+  ASSERT_NE(earlier, lines);
+  WriteFileBytes(TempPath("old.TTL"), TotalFileBytes(earlier));
+  CTotalDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(TempPath("old.TTL")));
+  dov::RecalcAllCategories(doc);
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(doc.FileBytes(), TotalFileBytes(lines));
+  EXPECT_EQ(doc.CategoryIdentity(2), 30);
+  EXPECT_EQ(doc.CategoryIdentity(3), 60);
+  EXPECT_EQ(doc.CategoryIdentity(4), CTotalDoc::kUnnumbered);
+}
+
+// 項目削除 takes the category's summary row with it and 元に戻す brings both back;
+// an edit after the deletion leaves 元に戻す to the field it puts back.
+TEST_F(TotalsTiesTest, DeletingACategoryTakesItsSummaryRowAndUndoBringsBoth) {
+  WriteFileBytes(TempPath("t.TTL"), TotalFileBytes(Converted()));
+  CTotalDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(TempPath("t.TTL")));
+  const std::string before = doc.FileBytes();
+  ASSERT_EQ(AmountsOf(Category(doc, 1)), (std::vector<std::string>{"", "1000", "100", "500", "1600"}));
+  Category(doc, 3);
+  doc.DeleteCategory();
+  doc.Settle();
+  EXPECT_EQ(AmountsOf(Category(doc, 1)), (std::vector<std::string>{"", "1000", "500", "1500"}));
+  EXPECT_EQ(doc.CategoryIdentity(3), CTotalDoc::kUnnumbered);
+  ASSERT_TRUE(doc.CanUndoDeleteCategory());
+  doc.UndoDeleteCategory();
+  EXPECT_EQ(doc.currentCategory, 3);
+  EXPECT_EQ(doc.FileBytes(), before);
+
+  Category(doc, 2);
+  doc.DeleteCategory();
+  doc.currentRow = 1;
+  doc.PutCategoryRow(MakeRow({.item = 2, .row = 1, .name = "変更"}));
+  EXPECT_FALSE(doc.CanUndoDeleteCategory());
+}
+
+// 項目挿入 makes a category without an identity: it takes nobody's summary row,
+// and rows typed there sum into no summary.
+TEST_F(TotalsTiesTest, AnInsertedCategoryTakesNobodysSummaryRow) {
+  WriteFileBytes(TempPath("t.TTL"), TotalFileBytes(Converted()));
+  CTotalDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(TempPath("t.TTL")));
+  Category(doc, 3);
+  doc.InsertCategory();
+  doc.currentRow = 1;
+  doc.PutCategoryRow(MakeRow({.item = 3, .row = 1, .name = "新", .qty = "1", .price = "99999"}));
+  doc.Settle();
+  EXPECT_EQ(doc.CategoryIdentity(3), 0);
+  EXPECT_EQ(doc.CategoryIdentity(4), 60);
+  EXPECT_EQ(AmountsOf(Category(doc, 1)), (std::vector<std::string>{"", "1000", "100", "500", "1600"}));
 }
 
 }  // namespace

@@ -326,16 +326,17 @@ TEST_F(TotalViewTest, CategoryOneFollowsEverySubtotalThroughRowAndCategoryEdits)
   typeQuantity(2, "20");
   EXPECT_EQ(amounts(2), (V{"", "2000", "2000"}));
   EXPECT_EQ(amounts(1), (V{"", "-300", "2000", "100", "500", "2300"}));
-  // Category 3 deleted (項目削除): the rows without a class are category 3 now,
-  // and their summary row still follows them.
+  // Category 3 deleted (項目削除): its summary row goes with it; the rows without
+  // a class are category 3 now, and their summary row still follows them.
   showCategory(2);
   prompter_.Expect(dov::Answer::kOk, "項目の削除を行います");
   dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kKoumokuDelete); });
   ASSERT_EQ(doc_->categoryCount, 3);
   ASSERT_EQ(doc_->currentCategory, 3);
+  EXPECT_EQ(amounts(1), (V{"", "-300", "2000", "500", "2200"}));
   typeQuantity(2, "3");
   EXPECT_EQ(amounts(3), (V{"", "1500", "1500"}));
-  EXPECT_EQ(amounts(1), (V{"", "-300", "2000", "100", "1500", "3300"}));
+  EXPECT_EQ(amounts(1), (V{"", "-300", "2000", "1500", "3200"}));
   // Saved, the file is settled: opened again and recomputed, it keeps every byte.
   const std::string saved = doc_->FileBytes();
   WriteFileBytes(TempPath("s.TTL"), saved);
