@@ -297,10 +297,7 @@ void CTotalView::OnEditCopy() { CopyField(); }
 
 void CTotalView::OnEditCut() {
   HideCaret();
-  CopyField();
-  CutField();
-  BlankField();
-  StoreRowBuffer();
+  CutCurrentField();
   RedrawRows();
   SetFieldCaret();
   ShowCaret();
@@ -326,7 +323,7 @@ void CTotalView::OnEditPaste() {
 
 void CTotalView::OnEditUndo() {
   HideCaret();
-  if (RestoreCutField()) StoreRowBuffer();
+  RestoreCutField();
   RedrawRows();
   SetFieldCaret();
   ShowCaret();
