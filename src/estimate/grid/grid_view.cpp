@@ -328,11 +328,8 @@ void GridView::StoreRowBuffer() {
   // deletion or insertion): the document's row stays.
   if (!HoldsCurrentRow()) return;
   rowBuffer.resize(kRowLength, ' ');
-  // The row a cut came from stays that row through the edits stored over it.
-  const bool cutRow = cutFrom_.row.item == held_.item && cutFrom_.row.row == held_.row && cutFrom_.row.loaded == held_.loaded;
   doc_->PutRow(doc_->CurrentRow(), rowBuffer);
   held_.loaded = rowBuffer;
-  if (cutRow) cutFrom_.row.loaded = rowBuffer;
 }
 
 bool GridView::HasPendingEdit() const {
@@ -516,10 +513,9 @@ bool GridView::RestoreCutField() {
   const FieldEntry e = table_[from.field];
   const auto at = static_cast<size_t>(e.offset);
   const size_t width = std::min<size_t>(static_cast<size_t>(e.width), kFieldBufferSize);
-  // Only the row as the cut left it, its field still blank, takes the text back.
+  // Only the row as the cut left it takes the text back.
   const int r = from.row.row;
-  if (r < 1 || r > doc_->RowsInItem() || DocumentRow(r) != from.row.loaded ||
-      !AllBlank(std::string_view(from.row.loaded).substr(at, width))) {
+  if (r < 1 || r > doc_->RowsInItem() || DocumentRow(r) != from.row.loaded) {
     MessageBox(msg::kCutRowGone, Buttons::kOk, Icon::kWarning);
     return false;
   }

@@ -189,9 +189,9 @@ class GridView : public CView {
   bool PasteField();
   // 元に戻す of a cut: the cut text back into the field and row it was cut from,
   // wherever the caret stands now, and that row stored by StoreFieldCommand; the
-  // cursor, field and caret column stay. A row deleted, moved or changed since
-  // (or in another item) changes nothing: false after a message. False with no
-  // message when nothing was cut; the cut is put back once.
+  // cursor, field and caret column stay. A row deleted, moved or edited since (or
+  // in another item than the one shown) changes nothing: false after a message.
+  // False with no message when nothing was cut; the cut is put back once.
   bool RestoreCutField();
   void ClearCopyBuffer();
   void ClearCutBuffer();
@@ -495,7 +495,7 @@ class GridView : public CView {
   };
   HeldRow held_;
   // The field the last cut took its text from, and its row as the cut left it
-  // (item 0: none). The row follows what this grid stores over it.
+  // (item 0: none).
   struct CutOrigin {
     HeldRow row;
     int field = 0;

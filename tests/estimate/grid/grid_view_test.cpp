@@ -207,10 +207,6 @@ TEST_F(GridViewTest, UndoPutsTheCutTextBackWhereItWasCut) {
   view_.SelectField(5);
   view_.CutCurrentField();
   EXPECT_TRUE(RowRecord::IsBlank(doc_.rows[1], 5));
-  // This grid's own edit of another field of the row keeps it the cut's row.
-  view_.SelectField(6);
-  RowRecord::SetText(view_.rowBuffer, 6, "VE16");
-  view_.StoreRowBuffer();
 
   doc_.currentRow = 3;
   view_.LoadRowBuffer();
@@ -219,7 +215,6 @@ TEST_F(GridViewTest, UndoPutsTheCutTextBackWhereItWasCut) {
   const std::string row3 = doc_.rows[2];
   EXPECT_TRUE(view_.RestoreCutField());
   EXPECT_EQ(RowRecord::Trimmed(doc_.rows[1], 5), "row2");
-  EXPECT_EQ(RowRecord::Trimmed(doc_.rows[1], 6), "VE16");
   EXPECT_EQ(doc_.rows[2], row3);
   EXPECT_EQ(doc_.currentRow, 3);
   EXPECT_EQ(view_.currentField, 6);
@@ -231,8 +226,8 @@ TEST_F(GridViewTest, UndoPutsTheCutTextBackWhereItWasCut) {
   EXPECT_EQ(prompter_.Shown().size(), 0u);
 }
 
-// The row the cut came from is gone, moved, changed, filled again or out of
-// sight in another item: a message, and no row changes.
+// The row the cut came from is gone, moved, edited or out of sight in another
+// item: a message, and no row changes.
 TEST_F(GridViewTest, UndoWithTheCutRowGoneChangesNothing) {
   const struct Case {
     const char* name;
@@ -245,7 +240,12 @@ TEST_F(GridViewTest, UndoWithTheCutRowGoneChangesNothing) {
          d.rowsInItem = 3;
        }, "削除されたか変更された"},
       {"last row deleted", [](TestGridDoc& d) { d.rowsInItem = 1; }, "削除されたか変更された"},
-      {"row changed elsewhere", [](TestGridDoc& d) { RowRecord::SetText(d.rows[1], 6, "x"); }, "削除されたか変更された"},
+      {"row moved down", [](TestGridDoc& d) {
+         d.rows.insert(d.rows.begin() + 1, TestGridDoc::MakeRow(1, 2, "new"));
+         for (size_t i = 0; i < d.rows.size(); ++i) RowRecord::SetRowNo(d.rows[i], static_cast<int>(i) + 1);
+         d.rowsInItem = 5;
+       }, "削除されたか変更された"},
+      {"another field edited", [](TestGridDoc& d) { RowRecord::SetText(d.rows[1], 6, "x"); }, "削除されたか変更された"},
       {"field filled again", [](TestGridDoc& d) { RowRecord::SetText(d.rows[1], 5, "new"); }, "削除されたか変更された"},
       {"another item shown", [](TestGridDoc& d) { d.item = 2; }, "別の項目"},
   };
