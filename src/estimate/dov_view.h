@@ -413,6 +413,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void StoreBeforeClick() override;
   void NewRowClicked() override;
   void RecalcAfterEdit() override;
+  void StoreFieldCommand() override { StoreFieldEdit(); }
   void EditCurrentDetail() override;
   void NewRowEntered() override;
   // Leaves the current field sideways: store, recalculate the row, redraw it.

@@ -128,13 +128,7 @@ void CDovView::OnEditCut() {
   if (!d) return;
   HideCaret();
   CautionConvertedPrice();
-  if (ConvertedPriceCaution == 0) {
-    CopyField();
-    CutField();
-    BlankField();
-    // The empty line after the item is no row: nothing to store there.
-    if (d->currentRow <= d->rowsInItem) StoreFieldEdit();
-  }
+  if (ConvertedPriceCaution == 0) CutCurrentField();
   ConvertedPriceCaution = 0;
   HideCaret();
   RedrawRows();
@@ -180,15 +174,10 @@ void CDovView::OnEditUndo() {
     rs.MoveOnPaste = 2;
     rs.UndoAvailable = 0;
   } else {
-    CautionConvertedPrice();
-    if (ConvertedPriceCaution == 0) {
-      const std::string_view head =
-          std::string_view(fieldCutBuffer).substr(0, static_cast<size_t>(std::max(fieldGeometry.width, 0)));
-      const bool blank = head.find_first_not_of(' ') == std::string_view::npos;
-      if (!blank && (d->currentRow <= d->rowsInItem || EnsureRowExists()) && RestoreCutField()) StoreFieldEdit();
-    }
+    // The row the field was cut from: a cut refused a converted price, and only
+    // that row as the cut left it takes the text back.
+    RestoreCutField();
   }
-  ConvertedPriceCaution = 0;
   if (itemsChanged) {
     d->UpdateAllViews(nullptr);
   } else if (d->treeRebuild == 1) {

@@ -30,6 +30,9 @@ inline const Message kBadCodes{"計算が出来ない可能性があります。
 // Grid editor.
 inline const Message kItemRowsFull{"１項目の行数が最大値を超えました。これ以上は入力できません。"};
 inline const Message kPasteTooWide{"貼り付ける数値の桁数が欄の幅を越えています。貼り付けできません。"};
+inline const Message kPasteNotNumber{"貼り付ける文字に数値として入力できない文字があります。貼り付けできません。"};
+inline const Message kCutRowGone{"切り取った行が削除されたか変更されたため、元に戻せません。"};
+inline const Message kCutRowInOtherItem{"切り取った行は別の項目にあります。その項目を表示してから元に戻してください。"};
 inline const Message kCalcTooWide{"計算結果の桁数が欄の幅を越えています。入力できません。"};
 
 // Edit, row and item commands.

@@ -185,6 +185,8 @@ class CMstView : public GridView, public MstGridLink {
   void CellClicked(const Hit& hit) override;
   void NewRowClicked() override;
   void RecalcAfterEdit() override;
+  // A field cut or brought back goes in calculated, as Enter stores it.
+  void StoreFieldCommand() override { RecalcRow(); }
   void EditCurrentDetail() override;
   // Whether a transfer may go to an estimate; the message when not.
   bool EstimateOpen();

@@ -315,11 +315,7 @@ void CMstView::OnEditCut() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
   HideCaret();
-  CopyField();
-  CutField();
-  BlankField();
-  // The row goes in calculated, as Enter stores it.
-  if (doc->CurRow <= doc->CategoryRowCount) RecalcRow();
+  CutCurrentField();
   RedrawRows();
   FinishCommand();
 }
@@ -359,8 +355,8 @@ void CMstView::OnEditUndo() {
       MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
     }
     rs.UndoAvailable = 0;
-  } else if (doc->CurRow <= doc->CategoryRowCount && RestoreCutField()) {
-    RecalcRow();
+  } else {
+    RestoreCutField();
   }
   if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
   RedrawRows();

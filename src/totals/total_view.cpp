@@ -297,10 +297,7 @@ void CTotalView::OnEditCopy() { CopyField(); }
 
 void CTotalView::OnEditCut() {
   HideCaret();
-  CopyField();
-  CutField();
-  BlankField();
-  StoreRowBuffer();
+  CutCurrentField();
   RedrawRows();
   SetFieldCaret();
   ShowCaret();
@@ -339,7 +336,7 @@ void CTotalView::OnEditUndo() {
     return;
   }
   HideCaret();
-  if (RestoreCutField()) StoreRowBuffer();
+  RestoreCutField();
   RedrawRows();
   SetFieldCaret();
   ShowCaret();

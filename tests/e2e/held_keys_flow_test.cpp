@@ -246,7 +246,8 @@ TEST_F(HeldKeysFlowTest, AHeldF6ThatWentAwayAndCameBackIsStillOnePress) {
 }
 
 // Ctrl+X held in the grid's 品名 cuts it once: the field is blank, and 元に戻す
-// (Ctrl+Z) in another row of the window gives back what it held, in the saved file too. Held in a text box of the
+// (Ctrl+Z) with the caret in another row gives back what it held, to the row it
+// was cut from, in the saved file too. Held in a text box of the
 // detail dialog (F10) with its text selected, the same: the box empty, the
 // clipboard holding the text.
 TEST_F(HeldKeysFlowTest, AHeldCutCutsOnceAndKeepsWhatItCut) {
@@ -257,6 +258,7 @@ TEST_F(HeldKeysFlowTest, AHeldCutCutsOnceAndKeepsWhatItCut) {
   ASSERT_FALSE(HasFailure());
   std::vector<std::string> rows = SavedRowTexts(dovqttest::ReadFile(file), 1);
   ASSERT_GE(rows.size(), 3u);
+  const std::vector<std::string> before = rows;
   const std::string name = rows[1].substr(0, rows[1].find(' '));
   ClickIn(e.w1, kName, 2);
   ActivateMainWindow();
@@ -264,13 +266,12 @@ TEST_F(HeldKeysFlowTest, AHeldCutCutsOnceAndKeepsWhatItCut) {
   rows[1] = rows[1].substr(name.size());
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(file), 1), rows) << "the field as after one cut";
-  // What was cut comes back by 元に戻す in row 3 (after a click in the other window).
+  // What was cut comes back into row 2 by 元に戻す in row 3 (after a click in the other window).
   ClickIn(e.w2, kName, 1);
   ClickIn(e.w1, kName, 3);
   Key(Qt::Key_Z, Qt::ControlModifier);
-  rows[2] = name + rows[2].substr(rows[2].find(' '));  // the cut text replaces the field
   Key(Qt::Key_S, Qt::ControlModifier);
-  EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(file), 1), rows);
+  EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(file), 1), before);
   ExpectSettledEstimate(file);
 
   // The detail dialog's 品名 box.

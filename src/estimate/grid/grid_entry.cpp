@@ -29,6 +29,16 @@ void BlankLoneLeadAtEnd(std::string& row, int offset, int width) {
 }
 }  // namespace
 
+std::string_view NumberEntryOf(char c, std::string_view typed) {
+  if (c >= '0' && c <= '9') return std::string_view(&"0123456789"[c - '0'], 1);
+  if (c == '.') {
+    if (typed.find('.') != std::string_view::npos) return {};
+    return typed.empty() ? "0." : ".";
+  }
+  if (c == '-' && typed.empty()) return "-";
+  return {};
+}
+
 void GridView::IsLeadByteAtCaret() {
   leadByteAtCaret = 0;
   if (caretColumn < 0 || caretColumn >= fieldGeometry.width) return;
@@ -132,29 +142,20 @@ void GridView::PutDigit() {
     BlankField();
     DrawRow();
   }
-  if (digitCount >= w) {
+  const std::string_view entered = NumberEntryOf(static_cast<char>(typedChar), NumberTyped());
+  if (entered.empty()) return;
+  if (digitCount + static_cast<int>(entered.size()) > w) {
     suppressFieldDraw = 1;
     return;
   }
-  if (typedChar == '.' && digitCount == 0) {
-    if (w < 2) {
-      suppressFieldDraw = 1;
-      return;
-    }
-    typedChar = '0';
-    LayOutNumberEntry();
-    ++digitCount;
-    typedChar = '.';
-    LayOutNumberEntry();
-    ++digitCount;
-    priceTypedCount += 2;
-  } else if (typedChar == '-' && digitCount != 0) {
-    return;
-  } else {
+  const unsigned char key = typedChar;
+  for (char c : entered) {
+    typedChar = static_cast<unsigned char>(c);
     LayOutNumberEntry();
     ++digitCount;
     ++priceTypedCount;
   }
+  typedChar = key;
 }
 
 bool GridView::CaretKey(int vk, bool keepRow) {

@@ -136,7 +136,8 @@ void GridView::GridChar(unsigned char c) {
   } else {
     const std::string_view field = FieldText();
     const bool lastBlank = field.empty() || field.back() == ' ';
-    if ((c >= '0' && c <= '9') || c == '.' || (c == '-' && digitCount == 0 && lastBlank)) {
+    // A minus on a number not being typed subtracts from it (the calculator).
+    if (!NumberEntryOf(static_cast<char>(c), NumberTyped()).empty() && (c != '-' || lastBlank)) {
       typedChar = c;
       PutDigit();
       DigitTyped();

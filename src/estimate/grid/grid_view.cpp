@@ -296,8 +296,10 @@ void GridView::LoadRowBuffer() {
   held_ = {std::max(doc_->CurrentItem(), 1), doc_->CurrentRow(), rowBuffer};
 }
 
-std::string GridView::DocumentRow() const {
-  std::string row = doc_->Row(doc_->CurrentRow());
+std::string GridView::DocumentRow() const { return DocumentRow(doc_->CurrentRow()); }
+
+std::string GridView::DocumentRow(int n) const {
+  std::string row = doc_->Row(n);
   row.resize(kRowLength, ' ');
   return row;
 }
@@ -452,49 +454,91 @@ void GridView::CutField() {
   fieldCutBuffer.assign(kFieldBufferSize, ' ');
   const std::string_view f = FieldText();
   fieldCutBuffer.replace(0, std::min<size_t>(f.size(), kFieldBufferSize), f.substr(0, kFieldBufferSize));
-  fieldCutIsNumber_ = !fieldGeometry.text;
+  cutFrom_ = {{}, currentField};
 }
 
-namespace {
-// Writes a field buffer into the current field. Text is cut at a character
-// boundary; a number field takes the number right-aligned and refuses one whose
-// characters do not fit rather than dropping digits.
-bool PutFieldBuffer(GridView& v, const std::string& buffer) {
-  const int w = v.fieldGeometry.width;
-  const std::string_view head = std::string_view(buffer).substr(0, static_cast<size_t>(std::max(w, 0)));
+void GridView::StoreFieldCommand() {
+  StoreRowBuffer();
+  if (!fieldGeometry.text) SettleStoredNumber();
+}
+
+void GridView::CutCurrentField() {
+  CopyField();
+  CutField();
+  BlankField();
+  if (!doc_ || doc_->CurrentRow() > doc_->RowsInItem()) return;
+  StoreFieldCommand();
+  cutFrom_.row = {std::max(doc_->CurrentItem(), 1), doc_->CurrentRow(), DocumentRow()};
+}
+
+bool GridView::PasteField() {
+  const int w = fieldGeometry.width;
+  const std::string_view head = std::string_view(fieldCopyBuffer).substr(0, static_cast<size_t>(std::max(w, 0)));
   if (AllBlank(head)) return true;
-  std::string_view content = buffer;
-  if (!v.fieldGeometry.text) {
-    const size_t b = content.find_first_not_of(' ');
-    const size_t e = content.find_last_not_of(' ');
-    content = content.substr(b, e - b + 1);
+  std::string content;
+  if (fieldGeometry.text) {
+    content = CutAtBoundary(head, static_cast<size_t>(w));
+  } else {
+    // The characters as typing enters them, one by one; any it refuses refuses all.
+    std::string_view chars = fieldCopyBuffer;
+    const size_t b = chars.find_first_not_of(' ');
+    chars = chars.substr(b, chars.find_last_not_of(' ') - b + 1);
+    for (char c : chars) {
+      const std::string_view entered = NumberEntryOf(c, content);
+      if (entered.empty()) {
+        MessageBox(msg::kPasteNotNumber, Buttons::kOk, Icon::kWarning);
+        return false;
+      }
+      content += entered;
+    }
     if (content.size() > static_cast<size_t>(w)) {
       MessageBox(msg::kPasteTooWide, Buttons::kOk, Icon::kWarning);
       return false;
     }
-  } else {
-    content = CutAtBoundary(head, static_cast<size_t>(w));
   }
-  v.BlankField();
-  const size_t off = static_cast<size_t>(v.fieldGeometry.offset);
-  const size_t start = v.fieldGeometry.text ? off : off + static_cast<size_t>(w) - content.size();
-  v.rowBuffer.replace(start, content.size(), content);
+  BlankField();
+  const size_t off = static_cast<size_t>(fieldGeometry.offset);
+  const size_t start = fieldGeometry.text ? off : off + static_cast<size_t>(w) - content.size();
+  rowBuffer.replace(start, content.size(), content);
   return true;
 }
-}  // namespace
-
-bool GridView::PasteField() { return PutFieldBuffer(*this, fieldCopyBuffer); }
 
 bool GridView::RestoreCutField() {
-  const std::string_view head = std::string_view(fieldCutBuffer).substr(0, static_cast<size_t>(fieldGeometry.width));
-  if (AllBlank(head)) return true;
-  if (!PutFieldBuffer(*this, fieldCutBuffer)) return false;
+  const CutOrigin from = cutFrom_;
+  if (!doc_ || from.row.item == 0 || AllBlank(fieldCutBuffer)) return false;
+  if (from.row.item != std::max(doc_->CurrentItem(), 1)) {
+    MessageBox(msg::kCutRowInOtherItem, Buttons::kOk, Icon::kWarning);
+    return false;
+  }
+  const FieldEntry e = table_[from.field];
+  const auto at = static_cast<size_t>(e.offset);
+  const size_t width = std::min<size_t>(static_cast<size_t>(e.width), kFieldBufferSize);
+  // Only the row as the cut left it takes the text back.
+  const int r = from.row.row;
+  if (r < 1 || r > doc_->RowsInItem() || DocumentRow(r) != from.row.loaded) {
+    MessageBox(msg::kCutRowGone, Buttons::kOk, Icon::kWarning);
+    return false;
+  }
+  const int row = doc_->CurrentRow(), field = currentField, column = caretColumn;
+  doc_->CurrentRow() = r;
+  LoadRowBuffer();
+  SelectField(from.field);
+  rowBuffer.replace(at, width, fieldCutBuffer, 0, width);
+  StoreFieldCommand();
   ClearCutBuffer();
+  doc_->CurrentRow() = std::clamp(row, 1, doc_->RowsInItem() + 1);
+  currentField = field;
+  SetFieldGeometry();
+  caretColumn = column;
+  LoadRowBuffer();
   return true;
 }
 
 void GridView::ClearCopyBuffer() { fieldCopyBuffer.assign(kFieldBufferSize, ' '); }
-void GridView::ClearCutBuffer() { fieldCutBuffer.assign(kFieldBufferSize, ' '); }
+void GridView::ClearCutBuffer() {
+  fieldCutBuffer.assign(kFieldBufferSize, ' ');
+  cutFrom_ = {};
+}
 
 void GridView::PutNumberWithCommas() {
   numberScratch.fill(' ');

@@ -5,6 +5,7 @@
 // its field table and its document access.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -48,6 +49,12 @@ struct SeparatedNumber {
   int extra = 0;     // k
 };
 SeparatedNumber LayOutWithSeparators(std::string_view field);
+
+// What a number field takes of character c after `typed`, the characters entered
+// into it so far: a digit, a point when none was entered (a point first enters
+// "0."), a minus before anything else. Empty when the field refuses c. Typing and
+// pasting into a number field both go by it.
+std::string_view NumberEntryOf(char c, std::string_view typed);
 
 // How a grid is painted; the estimate grid's values by default (0x00BBGGRR).
 struct GridStyle {
@@ -169,9 +176,22 @@ class GridView : public CView {
   // Blanks the buffer, which then holds no row.
   void BlankRow();
   void CopyField();
+  // The current field's text into the cut buffer.
   void CutField();
-  // False (after a message) when a number does not fit the current field.
+  // 切り取り: the current field into the copy and cut buffers and blanked, its
+  // row stored by StoreFieldCommand (the empty line after the item is no row and
+  // stores nothing). 元に戻す finds the row again by its place and what it then
+  // reads, as the row buffer finds its row.
+  void CutCurrentField();
+  // The copy buffer into the current field. A number field takes what typing the
+  // same characters would enter, or nothing: false (after a message) when a
+  // character is one typing refuses there or the number does not fit.
   bool PasteField();
+  // 元に戻す of a cut: the cut text back into the field and row it was cut from,
+  // wherever the caret stands now, and that row stored by StoreFieldCommand; the
+  // cursor, field and caret column stay. A row deleted, moved or edited since (or
+  // in another item than the one shown) changes nothing: false after a message.
+  // False with no message when nothing was cut; the cut is put back once.
   bool RestoreCutField();
   void ClearCopyBuffer();
   void ClearCutBuffer();
@@ -354,6 +374,10 @@ class GridView : public CView {
   int leadByteAtCaret = 0;
   int digitCount = 0;
   std::array<char, 31> entryChars{};
+  // The characters of the number being typed (digitCount of entryChars).
+  std::string_view NumberTyped() const {
+    return {entryChars.data(), static_cast<size_t>(std::clamp<int>(digitCount, 0, entryChars.size()))};
+  }
   int suppressFieldDraw = 0;
   int rowsPerPage = 0;
   int drawnHScrollColumns = 0;  // the column pairs hidden when the grid was last drawn whole
@@ -407,6 +431,9 @@ class GridView : public CView {
   // The view's recalculation after a number changed: the item (estimate), the
   // row (master) or the category (totals).
   virtual void RecalcAfterEdit() {}
+  // A field command's edit (切り取り, 元に戻す) in the row buffer stored with the
+  // calculation Enter gives it: by default stored, a number recalculated.
+  virtual void StoreFieldCommand();
   // The detail dialog on the current row; a new row's set-up after Enter appended
   // it (InitRow done, drawn after).
   virtual void EditCurrentDetail() {}
@@ -461,13 +488,19 @@ class GridView : public CView {
   std::vector<GridCursorSlot> slots_;
   int undoTakenHere_ = 0;  // the document's snapshot count when this window took one
   bool fieldCopyIsNumber_ = false;
-  bool fieldCutIsNumber_ = false;
   // The document row the row buffer holds (item 0: none) and what it read then.
   struct HeldRow {
     int item = 0, row = 0;
     std::string loaded;
   };
   HeldRow held_;
+  // The field the last cut took its text from, and its row as the cut left it
+  // (item 0: none).
+  struct CutOrigin {
+    HeldRow row;
+    int field = 0;
+  };
+  CutOrigin cutFrom_;
   // Whether the pending edit changed a number field (not only text).
   bool PendingNumberEdit() const;
   // Whether a number of the row the buffer holds changed since it was last
@@ -480,8 +513,9 @@ class GridView : public CView {
   HeldRow typedNumberRow_;
   // The stored number's recalculation, the cursor, field and caret column kept.
   void SettleStoredNumber();
-  // The current row as the document has it now, kRowLength characters.
+  // The current row (row n) as the document has it now, kRowLength characters.
   std::string DocumentRow() const;
+  std::string DocumentRow(int n) const;
   bool HoldsCurrentPosition() const;
   friend class RowBufferKeeper;
   // The first byte of a double-byte character being typed, with where it was typed.

@@ -100,6 +100,7 @@ TEST_F(GridEntryTest, TypingCases) {
       {"number: point first reads 0.", 7, "", -1, {T(".5")}, "     0.5", 8},
       {"number: sign first", 7, "", -1, {T("-12")}, "     -12", 8},
       {"number: minus after a digit is dropped", 7, "", -1, {T("1-2")}, "      12", 8},
+      {"number: a second point is dropped", 7, "", -1, {T("1.2.3")}, "    1.23", 8},
       {"number: a ninth character is refused", 7, "", -1, {T("123456789")}, "12345678", 8},
       {"number: point counts two", 7, "", -1, {T(".1234567")}, "0.123456", 8},
       {"number: a digit replaces the value", 13, "      9999", -1, {T("5")}, "         5", 10},

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
 #include "support/fake_window_host.h"
@@ -181,7 +183,7 @@ TEST(GridSeparators, LayOutNumbersRightAlignedWithACommaEveryThreeDigits) {
   }
 }
 
-TEST_F(GridViewTest, FieldCopyCutBlankAndPaste) {
+TEST_F(GridViewTest, FieldCopyAndPaste) {
   RowRecord::SetText(view_.rowBuffer, 5, J("配管工事 ＶＥ管"));
   view_.SelectField(5);
   view_.CopyField();
@@ -194,41 +196,109 @@ TEST_F(GridViewTest, FieldCopyCutBlankAndPaste) {
   view_.SelectField(3);
   view_.PasteField();
   EXPECT_EQ(view_.FieldText(), J("配管"));
-
-  view_.SelectField(5);
-  view_.CutField();
-  view_.BlankField();
-  EXPECT_TRUE(RowRecord::IsBlank(view_.rowBuffer, 5));
-  EXPECT_TRUE(view_.RestoreCutField());
-  EXPECT_EQ(RowRecord::Trimmed(view_.rowBuffer, 5), J("配管工事 ＶＥ管"));
-  view_.BlankField();
-  view_.RestoreCutField();  // the second undo does nothing
-  EXPECT_TRUE(RowRecord::IsBlank(view_.rowBuffer, 5));
-  EXPECT_EQ(RowRecord::Get(view_.rowBuffer, 6), std::string(30, ' '));
 }
 
-TEST_F(GridViewTest, PastingANumberKeepsItRightAlignedOrRefusesIt) {
-  RowRecord::SetRight(view_.rowBuffer, 17, "123456");  // 12-wide amount
-  view_.SelectField(17);
-  view_.CopyField();
-  view_.SelectField(13);  // 10-wide price: the digits fit
-  EXPECT_TRUE(view_.PasteField());
-  EXPECT_EQ(view_.FieldText(), "    123456");
+// A cut field comes back into its own row and field, wherever the caret went,
+// once; the caret's row and field stay as they were.
+TEST_F(GridViewTest, UndoPutsTheCutTextBackWhereItWasCut) {
+  Fill(4);
+  doc_.currentRow = 2;
+  view_.LoadRowBuffer();
+  view_.SelectField(5);
+  view_.CutCurrentField();
+  EXPECT_TRUE(RowRecord::IsBlank(doc_.rows[1], 5));
 
-  RowRecord::SetRight(view_.rowBuffer, 17, "12345678901");
-  view_.SelectField(17);
-  view_.CopyField();
-  view_.SelectField(13);
-  prompter_.Expect(dov::Answer::kOk, "貼り付けできません");
-  EXPECT_FALSE(view_.PasteField());
-  EXPECT_EQ(view_.FieldText(), "    123456");
+  doc_.currentRow = 3;
+  view_.LoadRowBuffer();
+  view_.SelectField(6);
+  view_.caretColumn = 2;
+  const std::string row3 = doc_.rows[2];
+  EXPECT_TRUE(view_.RestoreCutField());
+  EXPECT_EQ(RowRecord::Trimmed(doc_.rows[1], 5), "row2");
+  EXPECT_EQ(doc_.rows[2], row3);
+  EXPECT_EQ(doc_.currentRow, 3);
+  EXPECT_EQ(view_.currentField, 6);
+  EXPECT_EQ(view_.caretColumn, 2);
+  EXPECT_EQ(view_.rowBuffer, row3);
+  EXPECT_TRUE(view_.HoldsCurrentRow());
 
-  RowRecord::SetRight(view_.rowBuffer, 7, "12");  // narrower into wider
-  view_.SelectField(7);
-  view_.CopyField();
-  view_.SelectField(17);
-  view_.PasteField();
-  EXPECT_EQ(view_.FieldText(), "          12");
+  EXPECT_FALSE(view_.RestoreCutField());  // a second undo does nothing
+  EXPECT_EQ(prompter_.Shown().size(), 0u);
+}
+
+// The row the cut came from is gone, moved, edited or out of sight in another
+// item: a message, and no row changes.
+TEST_F(GridViewTest, UndoWithTheCutRowGoneChangesNothing) {
+  const struct Case {
+    const char* name;
+    std::function<void(TestGridDoc&)> after;
+    const char* message;
+  } cases[] = {
+      {"row deleted", [](TestGridDoc& d) {
+         d.rows.erase(d.rows.begin() + 1);
+         for (size_t i = 0; i < d.rows.size(); ++i) RowRecord::SetRowNo(d.rows[i], static_cast<int>(i) + 1);
+         d.rowsInItem = 3;
+       }, "削除されたか変更された"},
+      {"last row deleted", [](TestGridDoc& d) { d.rowsInItem = 1; }, "削除されたか変更された"},
+      {"row moved down", [](TestGridDoc& d) {
+         d.rows.insert(d.rows.begin() + 1, TestGridDoc::MakeRow(1, 2, "new"));
+         for (size_t i = 0; i < d.rows.size(); ++i) RowRecord::SetRowNo(d.rows[i], static_cast<int>(i) + 1);
+         d.rowsInItem = 5;
+       }, "削除されたか変更された"},
+      {"another field edited", [](TestGridDoc& d) { RowRecord::SetText(d.rows[1], 6, "x"); }, "削除されたか変更された"},
+      {"field filled again", [](TestGridDoc& d) { RowRecord::SetText(d.rows[1], 5, "new"); }, "削除されたか変更された"},
+      {"another item shown", [](TestGridDoc& d) { d.item = 2; }, "別の項目"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fill(4);
+    doc_.item = 1;
+    doc_.currentRow = 2;
+    view_.LoadRowBuffer();
+    view_.SelectField(5);
+    view_.CutCurrentField();
+    c.after(doc_);
+    doc_.currentRow = 1;
+    view_.LoadRowBuffer();
+    view_.SelectField(5);
+    const std::vector<std::string> rows = doc_.rows;
+    prompter_.Expect(dov::Answer::kOk, c.message);
+    EXPECT_FALSE(view_.RestoreCutField());
+    EXPECT_EQ(doc_.rows, rows);
+    EXPECT_EQ(prompter_.Pending(), 0u);
+  }
+}
+
+// A paste into a number field enters what typing its characters would, or
+// nothing: a character typing refuses there refuses the whole paste.
+TEST_F(GridViewTest, PastingIntoANumberFieldTakesWhatTypingTakes) {
+  const struct Case {
+    const char* copied;  // UTF-8, into the 30-wide 品名 that is copied
+    const char* field;   // the 10-wide 単価 after the paste; nullptr: refused
+  } cases[] = {
+      {"185000", "    185000"},
+      {"  -12.5  ", "     -12.5"},
+      {".5", "       0.5"},  // a point first enters 0.
+      {"AB12", nullptr},
+      {"分電盤", nullptr},
+      {"12 34", nullptr},
+      {"1-2", nullptr},
+      {"1.2.3", nullptr},
+      {"+5", nullptr},
+      {"1,234", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.copied);
+    RowRecord::SetRight(view_.rowBuffer, 13, "777");
+    RowRecord::SetText(view_.rowBuffer, 5, J(c.copied));
+    view_.SelectField(5);
+    view_.CopyField();
+    view_.SelectField(13);
+    if (!c.field) prompter_.Expect(dov::Answer::kOk, "数値として入力できない文字");
+    EXPECT_EQ(view_.PasteField(), c.field != nullptr);
+    EXPECT_EQ(view_.FieldText(), c.field ? c.field : "       777");
+    EXPECT_EQ(prompter_.Pending(), 0u);
+  }
 }
 
 TEST_F(GridViewTest, CursorSlotsSaveAndRestoreAcrossAnItemChange) {
