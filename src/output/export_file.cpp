@@ -4,11 +4,10 @@
 
 #include <cerrno>
 
-#include "platform/app.h"
 #include "platform/cp932.h"
 #include "platform/dialog.h"
-#include "platform/doctemplate.h"
 #include "platform/document.h"
+#include "platform/file_guard.h"
 #include "platform/framework_messages.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
@@ -16,16 +15,6 @@
 namespace dov {
 
 namespace {
-
-// The open document whose file path is, under whatever spelling (SamePath
-// compares the files themselves when both exist); null when there is none.
-const CDocument* OpenDocumentOf(const std::string& path) {
-  CWinApp* app = CWinApp::Current();
-  if (!app) return nullptr;
-  for (const CDocument* d : app->DocManager().Documents())
-    if (SamePath(d->GetPathName(), path)) return d;
-  return nullptr;
-}
 
 // Why no file can be made at path (an errno value), 0 when one can.
 int CreateFault(const std::string& path) {
@@ -40,15 +29,6 @@ int CreateFault(const std::string& path) {
 }
 
 }  // namespace
-
-bool OutputFileFree(const std::string& path) {
-  const CDocument* open = OpenDocumentOf(path);
-  if (!open) return true;
-  const CDocTemplate* t = open->GetDocTemplate();
-  const std::string kind = t ? t->GetDocString(CDocTemplate::docName) : std::string();
-  MessageBox(FormatMessage(exportmsg::kOpenFile, {kind}) + "\n" + path, Buttons::kOk, Icon::kWarning);
-  return false;
-}
 
 bool ExportFileAccepted(const std::string& path, const std::string& confirmed) {
   if (!OutputFileFree(path)) return false;
