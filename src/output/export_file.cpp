@@ -7,6 +7,7 @@
 #include "platform/cp932.h"
 #include "platform/dialog.h"
 #include "platform/document.h"
+#include "platform/file_dialog.h"
 #include "platform/file_guard.h"
 #include "platform/framework_messages.h"
 #include "platform/paths.h"
@@ -57,6 +58,47 @@ bool ExportDialogOk(CDialog& dlg, int pathId, const std::string& path, const std
   if (ExportFileAccepted(path, confirmed) && (!write || write())) return true;
   dlg.GotoDlgCtrl(pathId);
   return false;
+}
+
+std::string ProposedOutputPath(const std::string& documentPath, const std::string& extension, const std::string& to,
+                               const std::string& fallbackName, const std::string& nameSuffix) {
+  if (documentPath.empty()) return fallbackName.empty() ? std::string() : DocumentsFolder() + fallbackName;
+  std::string out;
+  // Scanned from the start, so a second byte of a double-byte character never
+  // begins a match; the last "\" and "." found are where the name and its
+  // extension begin.
+  size_t nameStart = 0, dot = std::string::npos;
+  for (size_t i = 0; i < documentPath.size();) {
+    if (documentPath.compare(i, extension.size(), extension) == 0) {
+      out += to;
+      i += extension.size();
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(documentPath[i]);
+    const size_t len = IsLeadByte(c) && i + 1 < documentPath.size() ? 2 : 1;
+    if (c == '\\' || c == '/') nameStart = out.size() + 1;
+    if (c == '.') dot = out.size();
+    out.append(documentPath, i, len);
+    i += len;
+  }
+  // Without the extension to replace, the proposal would be the document itself,
+  // which an export must never overwrite: its extension becomes the export's.
+  if (out == documentPath) {
+    if (dot != std::string::npos && dot >= nameStart) out.resize(dot);
+    dot = out.size();
+    (out += '.') += to;
+  }
+  // Another export of the same kind from the same document (the unit-price tables
+  // beside the breakdown) is told apart by its name.
+  if (!nameSuffix.empty()) {
+    if (dot == std::string::npos || dot < nameStart) dot = out.size();
+    out.insert(dot, nameSuffix);
+    dot += nameSuffix.size();
+  }
+  // A name the longer extension grew past what the file system takes is cut as a
+  // backup's name is, so that the proposal can be written as it stands.
+  if (dot != std::string::npos && dot >= nameStart) return PathWithinNameLimit(out.substr(0, dot), out.substr(dot));
+  return PathWithinNameLimit(out, "");
 }
 
 }  // namespace dov

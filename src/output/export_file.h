@@ -36,4 +36,13 @@ bool ExportFileAccepted(const std::string& path, const std::string& confirmed = 
 bool ExportDialogOk(CDialog& dlg, int pathId, const std::string& path, const std::function<bool()>& write,
                     const std::string& confirmed = {});
 
+// The path proposed for an export of a document: every `extension` ("DOV", "TTL")
+// of the document's path replaced by `to` ("XLSX", "TXT"), nameSuffix added to
+// the file's name before its extension (the unit-price tables beside the
+// breakdown). Never the document's own file: a path without `extension` takes
+// `to` as its extension. For an unsaved document, fallbackName in the documents
+// folder (empty fallbackName: nothing).
+std::string ProposedOutputPath(const std::string& documentPath, const std::string& extension, const std::string& to,
+                               const std::string& fallbackName, const std::string& nameSuffix = {});
+
 }  // namespace dov
