@@ -205,7 +205,9 @@ class CDovDoc : public CDocument {
   // ---- Estimate file helpers ----
   // Writes the backup copy (stem + "BkUp" + extension beside the estimate, or
   // "BkUp.DOV" in the user's folder for a never-saved one). False on failure,
-  // which is reported once per document. What is being typed goes in as typed so
+  // which is reported once per document, and when the name is a file a window of
+  // the program has open or the document's own file (BackupFileFree), which is
+  // left as it is without a word. What is being typed goes in as typed so
   // far, settled on a copy: nothing on screen or in the typing changes.
   bool WriteBackup();
   // The backup path for a document path; a name too long for the file system

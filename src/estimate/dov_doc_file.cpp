@@ -8,6 +8,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
+#include "platform/file_guard.h"
 #include "platform/framework_messages.h"
 #include "platform/paths.h"
 #include "platform/profile.h"
@@ -323,10 +324,13 @@ std::string CDovDoc::BackupPath(const std::string& documentPath) {
 }
 
 bool CDovDoc::WriteBackup() {
+  const std::string path = BackupPath(GetPathName());
+  // A backup name that is a file a window has open (the user recovering from the
+  // backup), or the document's own file under a link, is left as it is, unsaid.
+  if (!BackupFileFree(path, *this)) return false;
   for (CView* v : Views())
     if (auto* grid = dynamic_cast<DovGridLink*>(v)) grid->StoreHeldEditAsTyped();
   StoreItemRows();
-  std::string path = BackupPath(GetPathName());
   // Streamed to the file: closing a large estimate needs no second copy of it.
   AtomicFileWriter file(path);
   ArchiveWriter w([&file](std::string_view piece) { return file.Write(piece); });

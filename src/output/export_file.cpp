@@ -4,11 +4,11 @@
 
 #include <cerrno>
 
-#include "platform/app.h"
 #include "platform/cp932.h"
 #include "platform/dialog.h"
-#include "platform/doctemplate.h"
 #include "platform/document.h"
+#include "platform/file_dialog.h"
+#include "platform/file_guard.h"
 #include "platform/framework_messages.h"
 #include "platform/paths.h"
 #include "platform/prompt.h"
@@ -16,16 +16,6 @@
 namespace dov {
 
 namespace {
-
-// The open document whose file path is, under whatever spelling (SamePath
-// compares the files themselves when both exist); null when there is none.
-const CDocument* OpenDocumentOf(const std::string& path) {
-  CWinApp* app = CWinApp::Current();
-  if (!app) return nullptr;
-  for (const CDocument* d : app->DocManager().Documents())
-    if (SamePath(d->GetPathName(), path)) return d;
-  return nullptr;
-}
 
 // Why no file can be made at path (an errno value), 0 when one can.
 int CreateFault(const std::string& path) {
@@ -40,15 +30,6 @@ int CreateFault(const std::string& path) {
 }
 
 }  // namespace
-
-bool OutputFileFree(const std::string& path) {
-  const CDocument* open = OpenDocumentOf(path);
-  if (!open) return true;
-  const CDocTemplate* t = open->GetDocTemplate();
-  const std::string kind = t ? t->GetDocString(CDocTemplate::docName) : std::string();
-  MessageBox(FormatMessage(exportmsg::kOpenFile, {kind}) + "\n" + path, Buttons::kOk, Icon::kWarning);
-  return false;
-}
 
 bool ExportFileAccepted(const std::string& path, const std::string& confirmed) {
   if (!OutputFileFree(path)) return false;
@@ -77,6 +58,47 @@ bool ExportDialogOk(CDialog& dlg, int pathId, const std::string& path, const std
   if (ExportFileAccepted(path, confirmed) && (!write || write())) return true;
   dlg.GotoDlgCtrl(pathId);
   return false;
+}
+
+std::string ProposedOutputPath(const std::string& documentPath, const std::string& extension, const std::string& to,
+                               const std::string& fallbackName, const std::string& nameSuffix) {
+  if (documentPath.empty()) return fallbackName.empty() ? std::string() : DocumentsFolder() + fallbackName;
+  std::string out;
+  // Scanned from the start, so a second byte of a double-byte character never
+  // begins a match; the last "\" and "." found are where the name and its
+  // extension begin.
+  size_t nameStart = 0, dot = std::string::npos;
+  for (size_t i = 0; i < documentPath.size();) {
+    if (documentPath.compare(i, extension.size(), extension) == 0) {
+      out += to;
+      i += extension.size();
+      continue;
+    }
+    const unsigned char c = static_cast<unsigned char>(documentPath[i]);
+    const size_t len = IsLeadByte(c) && i + 1 < documentPath.size() ? 2 : 1;
+    if (c == '\\' || c == '/') nameStart = out.size() + 1;
+    if (c == '.') dot = out.size();
+    out.append(documentPath, i, len);
+    i += len;
+  }
+  // Without the extension to replace, the proposal would be the document itself,
+  // which an export must never overwrite: its extension becomes the export's.
+  if (out == documentPath) {
+    if (dot != std::string::npos && dot >= nameStart) out.resize(dot);
+    dot = out.size();
+    (out += '.') += to;
+  }
+  // Another export of the same kind from the same document (the unit-price tables
+  // beside the breakdown) is told apart by its name.
+  if (!nameSuffix.empty()) {
+    if (dot == std::string::npos || dot < nameStart) dot = out.size();
+    out.insert(dot, nameSuffix);
+    dot += nameSuffix.size();
+  }
+  // A name the longer extension grew past what the file system takes is cut as a
+  // backup's name is, so that the proposal can be written as it stands.
+  if (dot != std::string::npos && dot >= nameStart) return PathWithinNameLimit(out.substr(0, dot), out.substr(dot));
+  return PathWithinNameLimit(out, "");
 }
 
 }  // namespace dov

@@ -17,21 +17,14 @@ namespace exportmsg {
 inline const Message kCannotCreate{"ファイルが作成できません。"};
 // Writing over a file that exists (%1: its name).
 inline const Message kReplaceFile{"この場所に '%1' という名前のファイルが既にあります。置き換えますか?"};
-// A file a window of the program has open (%1: the kind of document).
-inline const Message kOpenFile{"出力ファイル名が%1のファイルと同じです。別のファイル名を指定してください。"};
 }  // namespace exportmsg
 
-// Whether the program may write path, a file that is none of its documents (an
-// export, a print into a file): refused, with a message, when a window of the
-// program has the file open (any open document: the printing or exporting one,
-// another estimate, the master, a totals; the same file under any spelling).
-bool OutputFileFree(const std::string& path);
-
 // Whether an export may write path. Refused, with a message, when a window of the
-// program has the file open (OutputFileFree) or when no
-// file can be made there (no name, a folder, a folder on the way missing). A file
-// of that name that exists is asked about, いいえ the default, unless it is
-// `confirmed`: the path the user has just agreed to replace in the save dialog.
+// program has the file open (OutputFileFree, any open document: the exporting one
+// too) or when no file can be made there (no name, a folder, a folder on the way
+// missing). A file of that name that exists is asked about, いいえ the default,
+// unless it is `confirmed`: the path the user has just agreed to replace in the
+// save dialog.
 bool ExportFileAccepted(const std::string& path, const std::string& confirmed = {});
 
 // An export dialog's OK, after its data exchange: the file checked
@@ -42,5 +35,14 @@ bool ExportFileAccepted(const std::string& path, const std::string& confirmed = 
 // modified flag as it was, whatever the export's steps wrote on the way.
 bool ExportDialogOk(CDialog& dlg, int pathId, const std::string& path, const std::function<bool()>& write,
                     const std::string& confirmed = {});
+
+// The path proposed for an export of a document: every `extension` ("DOV", "TTL")
+// of the document's path replaced by `to` ("XLSX", "TXT"), nameSuffix added to
+// the file's name before its extension (the unit-price tables beside the
+// breakdown). Never the document's own file: a path without `extension` takes
+// `to` as its extension. For an unsaved document, fallbackName in the documents
+// folder (empty fallbackName: nothing).
+std::string ProposedOutputPath(const std::string& documentPath, const std::string& extension, const std::string& to,
+                               const std::string& fallbackName, const std::string& nameSuffix = {});
 
 }  // namespace dov

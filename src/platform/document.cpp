@@ -6,6 +6,7 @@
 #include "platform/command_ids.h"
 #include "platform/doctemplate.h"
 #include "platform/file_dialog.h"
+#include "platform/file_guard.h"
 #include "platform/frame.h"
 #include "platform/framework_messages.h"
 #include "platform/profile.h"
@@ -254,8 +255,12 @@ bool CDocument::DoSave(const std::string& path, bool replace) {
       // Named as the Open dialog names the kind: "内訳書(*.DOV)".
       spec.filter = template_->GetDocString(CDocTemplate::docName) + "(*" + ext + ")|*" + ext + "|";
     }
+    // Never over a file another window has open: the dialog stays for another name.
+    spec.check = [this](const std::string& chosen) { return OutputFileFree(chosen, this); };
     if (!RunFileDialog(spec, name) || name.empty()) return false;
   }
+  // Whatever the route, the document writes only its own file or a free one.
+  if (!OutputFileFree(name, this)) return false;
   if (!OnSaveDocument(name)) return false;
   if (replace) {
     ownsPath_ = true;

@@ -170,7 +170,9 @@ class CDocument : public CCmdTarget {
   std::vector<CFrameWnd*> Frames() const;
 
   // Save to path; an empty path asks for a name first. replace makes the name the
-  // document's path (its own to write). False when cancelled or failed.
+  // document's path (its own to write). A file another document has open is
+  // refused (OutputFileFree), the name dialog staying for another. False when
+  // cancelled, refused or failed.
   bool DoSave(const std::string& path, bool replace = true);
   // 上書き保存: to the document's own file, else under a name asked for.
   bool DoFileSave();

@@ -2,6 +2,7 @@
 // window system shows a real one, tests answer from a script.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace dov {
@@ -22,12 +23,17 @@ struct FileDialogSpec {
   // of the last document the user opened or saved; for another kind, that of the
   // last file of the kind; before the first, the user's home folder.
   std::string initialFolder;
+  // A save dialog's check of the file named, before the dialog asks about one that
+  // exists: false keeps the dialog open with the name, for another (the check has
+  // said why). None: every name goes.
+  std::function<bool(const std::string& path)> check;
 };
 
 class FileDialogRunner {
  public:
   virtual ~FileDialogRunner() = default;
-  // True with the chosen CP932 path on OK; false on Cancel.
+  // True with the chosen CP932 path on OK; false on Cancel. A name spec.check
+  // refuses is no choice: the dialog stays.
   virtual bool Run(const FileDialogSpec& spec, std::string& path) = 0;
 };
 

@@ -17,9 +17,9 @@
 #include <QTemporaryDir>
 #include <cerrno>
 
-#include "output/export_file.h"
 #include "platform/archive.h"
 #include "platform/cp932.h"
+#include "platform/file_guard.h"
 #include "platform/framework_messages.h"
 #include "platform/prompt.h"
 #include "qt/painter_dc.h"

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMdiArea>
@@ -12,6 +13,7 @@
 #include <QTranslator>
 #include <QWindow>
 #include <cerrno>
+#include <functional>
 
 #include "app/dov_app.h"
 #include "app/frames.h"
@@ -52,10 +54,28 @@ QString QtFilter(const std::string& filter) {
   return out.join(";;");
 }
 
+// A file dialog whose OK first offers the file named to the caller's check: a
+// name refused keeps the dialog up, before it asks about replacing a file.
+class CheckedFileDialog : public QFileDialog {
+ public:
+  CheckedFileDialog(QWidget* parent, std::function<bool(const std::string&)> check)
+      : QFileDialog(parent), check_(std::move(check)) {}
+  void accept() override {
+    const QStringList files = selectedFiles();
+    if (check_ && !files.isEmpty() && !QFileInfo(files.front()).isDir() &&
+        !check_(PathFromNative(files.front().toStdString())))
+      return;
+    QFileDialog::accept();
+  }
+
+ private:
+  std::function<bool(const std::string&)> check_;
+};
+
 class QtFileDialogs : public FileDialogRunner {
  public:
   bool Run(const FileDialogSpec& spec, std::string& path) override {
-    QFileDialog dlg(DialogParent());
+    CheckedFileDialog dlg(DialogParent(), spec.check);
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     dlg.setAcceptMode(spec.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dlg.setFileMode(spec.open && spec.mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -70,6 +70,17 @@ std::string RightTen(const std::string& price) {
   return std::string(10 - price.size(), ' ') + price;
 }
 
+// The estimate and its labour-rate file hold exactly lines: registering them
+// would change neither.
+bool HoldsLabourList(const CDovDoc& doc, const std::vector<std::string>& lines) {
+  if (doc.labourCount != static_cast<int>(lines.size())) return false;
+  for (int i = 0; i < doc.labourCount; ++i)
+    if (doc.labourLines[i] != lines[static_cast<size_t>(i)]) return false;
+  const std::string bytes = LabourFileBytes(lines);
+  std::string file;
+  return !doc.labourListPath.empty() && ReadWholeFile(doc.labourListPath, file, bytes.size()) && file == bytes;
+}
+
 }  // namespace
 
 std::string LabourFileBytes(const std::vector<std::string>& lines) {
@@ -264,6 +275,12 @@ void CRoumuDialog::OnOK() {
     return;
   }
   const std::vector<std::string> lines = WorkingLines();
+  // Nothing to register: the dialog closes, nothing written, recalculated or
+  // said (the master's notice and the restart notice are for a change).
+  if (HoldsLabourList(*doc, lines)) {
+    if (UpdateData(true)) EndDialog(IDOK);
+    return;
+  }
   const std::string pathBefore = doc->labourListPath;
   if (!StoreSettingsFile(doc->labourListPath, LabourFileBytes(lines), profile_files::kRoumu,
                          &settingsmsg::kCannotCreateLabourFile))

@@ -50,7 +50,8 @@ class CRoumuDialog : public CDialog {
 
   void DoDataExchange(CDataExchange& dx) override;
   bool OnInitDialog() override;
-  // 登録: stores the list into the current estimate and its labour-rate file.
+  // 登録: stores the list into the current estimate and its labour-rate file;
+  // a list both already hold is only closed on.
   void OnOK() override;
 
   void OnSelChange();

@@ -7,6 +7,7 @@
 #include "estimate/dov_doc.h"
 #include "platform/archive.h"
 #include "platform/file_dialog.h"
+#include "platform/file_guard.h"
 #include "platform/framework_messages.h"
 #include "platform/message.h"
 #include "platform/paths.h"
@@ -50,6 +51,8 @@ bool AskWhereToCreate(const ProfileFile& file, const std::string& path, std::str
   spec.defaultExt = ext;
   spec.filter = ext + "(*." + ext + ")|*." + ext + "|" + Cp("全て") + "(*.*)|*.*|";
   spec.initialFolder = StartFolderFor(path);
+  // Never a document a window has open: the dialog stays for another name.
+  spec.check = [](const std::string& name) { return OutputFileFree(name); };
   return RunFileDialog(spec, chosen) && !chosen.empty();
 }
 

@@ -253,6 +253,10 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
       dlg->setDirectory(folder);
       QTest::qWait(50);
     }
+    // The user types into the dialog as the window in front (after a message over
+    // it, as well): the name box holds the keyboard, so that what is typed there,
+    // not a file chosen in the list before, is the name.
+    if (QApplication::activeWindow() != dlg) BringForwardAsUser(dlg);
     // The path pasted into the name box as a whole (typed character by
     // character, the dialog's completer would extend each prefix).
     edit->setCompleter(nullptr);

@@ -1,6 +1,8 @@
 // New settings files as a user starts them: a name typed into the file dialog of
 // the file choice (in a folder with a Japanese name), the file created, then its
 // editor filled and confirmed; the file holds what was typed.
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QListWidget>
 #include <QTest>
@@ -166,10 +168,33 @@ TEST_F(SettingsFlowTest, AStoredLabourRateRepricesTheEstimateOnScreenAndInTheFil
   file.WriteString(row(3, "小計", "", "", ""));
   WriteBytes(Path("labour.DOV"), file.Take());
   ASSERT_TRUE(Open(Path("labour.DOV")));
+  namespace r = dov::roumu_ids;
+
+  // Enter (登録) with nothing changed closes the editor: nothing is said, and
+  // neither the labour-rate file nor the estimate changes.
+  const std::string rates = dov::ToUtf8(dynamic_cast<dov::CDovDoc&>(*ActiveDocument()).labourListPath);
+  const std::string ratesBefore = dovqttest::ReadFile(rates);
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(rates.c_str(), &before), 0);
+  const unsigned long edits = ActiveDocument()->EditStamp();
+  answers_.ClearSeen();
+  answers_.Next(InDialog(
+      [](TemplateDialog& d) {
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible()) << "Enter ends the editor";
+      },
+      false));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32801));
+  EXPECT_EQ(answers_.Seen().size(), 1) << answers_.Seen().join(" | ").toStdString();
+  ASSERT_EQ(::stat(rates.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the labour-rate file was written again";
+  EXPECT_TRUE(dovqttest::ReadFile(rates) == ratesBefore);
+  EXPECT_EQ(ActiveDocument()->EditStamp(), edits) << "the estimate changed";
+
   ClickField(7, 1);
   Type("100\n");
 
-  namespace r = dov::roumu_ids;
   answers_.Next(InDialog([](TemplateDialog& d) {
     auto* list = qobject_cast<QListWidget*>(d.Control(r::kList));
     ASSERT_NE(list, nullptr);

@@ -118,9 +118,12 @@ TEST_F(TwoEstimatesFlowTest, EveryExportProposesTheNameOfTheEstimateItExports) {
   EXPECT_TRUE(WorkbookHas(dovtest::ReadWorkbook(Path("内訳書1.XLSX")), "ケーブルラック")) << "the breakdown written over";
 
   EXPECT_EQ(ExportAsProposed(32808, pids::IDC_PATH), Path("内訳書1.TXT"));
-  ExpectFirstEstimatesText(dov::ToUtf8(dovqttest::ReadFile(Path("内訳書1.TXT"))), "the text export");
-  EXPECT_EQ(ExportAsProposed(32848, pids::IDC_PATH, {ClickMessage("はい", "置き換えますか")}), Path("内訳書1.TXT"));
-  EXPECT_NE(dov::ToUtf8(dovqttest::ReadFile(Path("内訳書1.TXT"))).find("ベースライト"), std::string::npos);
+  const std::string breakdownText = dovqttest::ReadFile(Path("内訳書1.TXT"));
+  ExpectFirstEstimatesText(dov::ToUtf8(breakdownText), "the text export");
+  // The unit-price tables' text goes beside the breakdown's, which keeps its own.
+  EXPECT_EQ(ExportAsProposed(32848, pids::IDC_PATH), Path("内訳書1単価表.TXT"));
+  EXPECT_NE(dov::ToUtf8(dovqttest::ReadFile(Path("内訳書1単価表.TXT"))).find("ベースライト"), std::string::npos);
+  EXPECT_TRUE(dovqttest::ReadFile(Path("内訳書1.TXT")) == breakdownText) << "the breakdown's text written over";
 
   std::string pdf;
   answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));

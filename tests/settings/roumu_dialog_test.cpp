@@ -2,6 +2,8 @@
 // limit, 登録 into the document and 労務単価.rab (byte-exact), and its refusals.
 #include "settings/roumu_dialog.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +12,7 @@
 #include "estimate/doc_fixture.h"
 #include "estimate/settings_records.h"
 #include "platform/archive.h"
+#include "platform/cp932.h"
 #include "platform/number.h"
 
 namespace dovtest {
@@ -121,15 +124,29 @@ TEST_F(RoumuDialogTest, StoreSavesTheFileByteExactAndReloads) {
   EXPECT_EQ(DocLines(), expected);
   EXPECT_EQ(recalcs_, 1);
 
-  // A document created afterwards reads the same list; storing it again writes
-  // the same bytes.
+  // A document created afterwards reads the same list; 登録 with nothing changed
+  // only closes: nothing written, recalculated or said.
   OpenDoc();
   EXPECT_EQ(DocLines(), expected);
+  struct stat before {}, after {};
+  ASSERT_EQ(::stat(dov::NativePath(LabourFile()).c_str(), &before), 0);
   dialogs_.Expect(143).Ok();
-  ExpectStoreMessages();
   CRoumuDialog again;
   ASSERT_EQ(again.DoModal(), dov::IDOK);
+  ASSERT_EQ(::stat(dov::NativePath(LabourFile()).c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was written again";
   EXPECT_EQ(ReadFileBytes(LabourFile()), golden);
+  EXPECT_EQ(recalcs_, 1);
+
+  // The file changed since (another estimate stored its list): 登録 of the list
+  // as it stands stores it, with the notices.
+  WriteFileBytes(dov::NativePath(LabourFile()), golden.substr(45));
+  dialogs_.Expect(143).Ok();
+  ExpectStoreMessages();
+  CRoumuDialog restored;
+  ASSERT_EQ(restored.DoModal(), dov::IDOK);
+  EXPECT_EQ(ReadFileBytes(LabourFile()), golden);
+  EXPECT_EQ(recalcs_, 2);
 }
 
 TEST_F(RoumuDialogTest, StoringFewerLinesBlanksTheRest) {

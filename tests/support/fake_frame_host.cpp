@@ -29,9 +29,15 @@ bool ScriptedFileDialog::Run(const dov::FileDialogSpec& spec, std::string& path)
     ADD_FAILURE() << "unexpected file dialog";
     return false;
   }
-  path = answers_.front();
-  answers_.pop_front();
-  return !path.empty();
+  // A name the caller's check refuses leaves the dialog up for the next answer.
+  while (!answers_.empty()) {
+    path = answers_.front();
+    answers_.pop_front();
+    if (path.empty()) return false;
+    if (!spec.check || spec.check(path)) return true;
+  }
+  ADD_FAILURE() << "the file dialog stayed up with no answer left";
+  return false;
 }
 
 }  // namespace dovtest

@@ -69,47 +69,6 @@ void ExchangePath(CDataExchange& dx, std::string& path) {
 
 }  // namespace
 
-std::string ProposedWorkbookPath(const std::string& documentPath, const std::string& extension,
-                                 const std::string& fallbackName, const std::string& nameSuffix) {
-  if (documentPath.empty()) return fallbackName.empty() ? std::string() : DocumentsFolder() + fallbackName;
-  std::string out;
-  // Scanned from the start, so a second byte of a double-byte character never
-  // begins a match; the last "\" and "." found are where the name and its
-  // extension begin.
-  size_t nameStart = 0, dot = std::string::npos;
-  for (size_t i = 0; i < documentPath.size();) {
-    if (documentPath.compare(i, extension.size(), extension) == 0) {
-      out += "XLSX";
-      i += extension.size();
-      continue;
-    }
-    const unsigned char c = static_cast<unsigned char>(documentPath[i]);
-    const size_t len = IsLeadByte(c) && i + 1 < documentPath.size() ? 2 : 1;
-    if (c == '\\' || c == '/') nameStart = out.size() + 1;
-    if (c == '.') dot = out.size();
-    out.append(documentPath, i, len);
-    i += len;
-  }
-  // Without the extension to replace, the proposal would be the document itself,
-  // which a workbook must never overwrite: its extension becomes .XLSX instead.
-  if (out == documentPath) {
-    if (dot != std::string::npos && dot >= nameStart) out.resize(dot);
-    out += ".XLSX";
-    dot = out.size() - 5;
-  }
-  // Another workbook of the same document (the unit-price tables beside the
-  // breakdown) is told apart by its name.
-  if (!nameSuffix.empty()) {
-    if (dot == std::string::npos || dot < nameStart) dot = out.size();
-    out.insert(dot, nameSuffix);
-    dot += nameSuffix.size();
-  }
-  // A name the longer extension grew past what the file system takes is cut as a
-  // backup's name is, so that the proposal can be written as it stands.
-  if (dot != std::string::npos && dot >= nameStart) return PathWithinNameLimit(out.substr(0, dot), out.substr(dot));
-  return PathWithinNameLimit(out, "");
-}
-
 void BrowseWorkbookPath(CDialog& dlg, std::string& path, std::string* confirmed) {
   FileDialogSpec spec;
   spec.open = false;
@@ -148,7 +107,7 @@ void ExcelDialog::DoDataExchange(CDataExchange& dx) {
 
 void ExcelDialog::OnShowWindow(bool show) {
   if (!show) return;
-  m_Path = ProposedWorkbookPath(documentPath_, "DOV", excelmsg::kBreakdownDefault.Text());
+  m_Path = ProposedOutputPath(documentPath_, "DOV", "XLSX", excelmsg::kBreakdownDefault.Text());
   UpdateData(false);
 }
 
@@ -164,8 +123,8 @@ void CDaikaExcelDialog::DoDataExchange(CDataExchange& dx) {
 
 void CDaikaExcelDialog::OnShowWindow(bool show) {
   if (!show) return;
-  m_Path = ProposedWorkbookPath(documentPath_, "DOV", excelmsg::kUnitPriceDefault.Text(),
-                                excelmsg::kUnitPriceName.Text());
+  m_Path = ProposedOutputPath(documentPath_, "DOV", "XLSX", excelmsg::kUnitPriceDefault.Text(),
+                              excelmsg::kUnitPriceName.Text());
   UpdateData(false);
 }
 
@@ -178,7 +137,7 @@ void CTExcelDialog::DoDataExchange(CDataExchange& dx) { ExchangePath(dx, m_Path)
 
 void CTExcelDialog::OnShowWindow(bool show) {
   if (!show) return;
-  m_Path = ProposedWorkbookPath(documentPath_, "TTL", excelmsg::kTotalsDefault.Text());
+  m_Path = ProposedOutputPath(documentPath_, "TTL", "XLSX", excelmsg::kTotalsDefault.Text());
   UpdateData(false);
 }
 

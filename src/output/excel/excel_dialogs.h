@@ -21,13 +21,6 @@ constexpr int kPortrait = 1345;
 constexpr int kDaikaTwoLine = 1248;
 }  // namespace excel_ids
 
-// The path proposed for a document's workbook: every "DOV" (or "TTL") of the
-// document's path replaced by "XLSX", nameSuffix added to the file's name before
-// its extension; for an unsaved document the program folder and fallbackName
-// (empty fallbackName: nothing).
-std::string ProposedWorkbookPath(const std::string& documentPath, const std::string& extension,
-                                 const std::string& fallbackName, const std::string& nameSuffix = {});
-
 // 参照: the save-as dialog for a workbook; on OK the path field and edit take the
 // choice. The save-as dialog asks before an existing file is chosen: *confirmed
 // then holds the path the user agreed to replace, which OK does not ask about again.

@@ -113,8 +113,6 @@ void CInsatuDialog::OnKindSelect(int id) {
 
 // ---------------------------------------------------------------- text exports
 
-std::string ReplaceDovWithTxt(std::string path) { return ReplaceAll(path, "DOV", "TXT"); }
-
 CTextDialog::CTextDialog(std::string documentPath)
     : CDialog(TextDialogTemplate()), documentPath(std::move(documentPath)) {
   // These three take the boxes into the members at once.
@@ -142,7 +140,7 @@ void CTextDialog::OnOK() {
 
 void CTextDialog::OnShowWindow(bool show) {
   if (!show) return;
-  path = documentPath.empty() ? DocumentsFolder() + Cp("内訳書.TXT") : ReplaceDovWithTxt(documentPath);
+  path = ProposedOutputPath(documentPath, "DOV", "TXT", Cp("内訳書.TXT"));
   UpdateData(false);
 }
 
@@ -161,7 +159,8 @@ void CDaikaTextDialog::OnOK() {
 
 void CDaikaTextDialog::OnShowWindow(bool show) {
   if (!show) return;
-  path = ReplaceDovWithTxt(documentPath);
+  // Beside the breakdown's text, never the same file.
+  path = ProposedOutputPath(documentPath, "DOV", "TXT", Cp("単価表.TXT"), Cp("単価表"));
   UpdateData(false);
 }
 

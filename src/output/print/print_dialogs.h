@@ -52,9 +52,6 @@ class CInsatuDialog : public CDialog {
   int kanenuki = 0, bikou2 = 0, noPage = 0, roumuNin = 0;
 };
 
-// The estimate's path with every upper-case "DOV" replaced by "TXT".
-std::string ReplaceDovWithTxt(std::string path);
-
 // 内訳書テキストファイル出力.
 class CTextDialog : public CDialog {
  public:
@@ -62,7 +59,7 @@ class CTextDialog : public CDialog {
   explicit CTextDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
   // The proposed path: the estimate's with "DOV" made "TXT", or 内訳書.TXT in the
-  // program's folder for an estimate never saved.
+  // documents folder for an estimate never saved (ProposedOutputPath).
   void OnShowWindow(bool show) override;
   // The file checked and written (write) before the dialog ends (ExportDialogOk).
   void OnOK() override;
@@ -83,6 +80,9 @@ class CDaikaTextDialog : public CDialog {
   // documentPath: the path of the estimate the export writes.
   explicit CDaikaTextDialog(std::string documentPath = {});
   void DoDataExchange(CDataExchange& dx) override;
+  // The proposed path: the estimate's name and 単価表 with "DOV" made "TXT"
+  // (<estimate>単価表.TXT, beside the breakdown's <estimate>.TXT), or 単価表.TXT in
+  // the documents folder for an estimate never saved.
   void OnShowWindow(bool show) override;
   void OnOK() override;
 

@@ -4,6 +4,7 @@
 
 #include "estimate/doc_fixture.h"
 #include "output/excel/excel_dialogs.h"
+#include "output/export_file.h"
 #include "platform/file_dialog.h"
 #include "platform/profile.h"
 
@@ -29,23 +30,27 @@ class OneFileAnswer : public FileDialogRunner {
   std::string answer_;
 };
 
-TEST(ProposedWorkbookPath, ReplacesTheExtensionEverywhereAndNeverProposesTheDocument) {
-  EXPECT_EQ(ProposedWorkbookPath("C:\\WORK\\A.DOV", "DOV", J("内訳書.XLSX")), "C:\\WORK\\A.XLSX");
-  EXPECT_EQ(ProposedWorkbookPath("C:\\DOVDATA\\A.DOV", "DOV", ""), "C:\\XLSXDATA\\A.XLSX");
-  EXPECT_EQ(ProposedWorkbookPath("C:\\WORK\\A.TTL", "TTL", ""), "C:\\WORK\\A.XLSX");
-  EXPECT_EQ(ProposedWorkbookPath("", "DOV", J("内訳書.XLSX")), DocumentsFolder() + J("内訳書.XLSX"));
-  EXPECT_EQ(ProposedWorkbookPath("", "DOV", ""), "");
-  // A lower-case extension holds no "DOV": the workbook is not proposed over the estimate.
-  EXPECT_EQ(ProposedWorkbookPath("C:\\work.d\\a.dov", "DOV", ""), "C:\\work.d\\a.XLSX");
-  EXPECT_EQ(ProposedWorkbookPath("C:\\work\\a", "DOV", ""), "C:\\work\\a.XLSX");
+TEST(ProposedOutputPath, ReplacesTheExtensionEverywhereAndNeverProposesTheDocument) {
+  EXPECT_EQ(ProposedOutputPath("C:\\WORK\\A.DOV", "DOV", "XLSX", J("内訳書.XLSX")), "C:\\WORK\\A.XLSX");
+  EXPECT_EQ(ProposedOutputPath("C:\\DOVDATA\\A.DOV", "DOV", "XLSX", ""), "C:\\XLSXDATA\\A.XLSX");
+  EXPECT_EQ(ProposedOutputPath("C:\\WORK\\A.TTL", "TTL", "XLSX", ""), "C:\\WORK\\A.XLSX");
+  EXPECT_EQ(ProposedOutputPath("/w/DOVS/a.DOV", "DOV", "TXT", ""), "/w/TXTS/a.TXT");
+  EXPECT_EQ(ProposedOutputPath("", "DOV", "XLSX", J("内訳書.XLSX")), DocumentsFolder() + J("内訳書.XLSX"));
+  EXPECT_EQ(ProposedOutputPath("", "DOV", "XLSX", ""), "");
+  // A lower-case extension holds no "DOV": the export is not proposed over the estimate.
+  EXPECT_EQ(ProposedOutputPath("C:\\work.d\\a.dov", "DOV", "XLSX", ""), "C:\\work.d\\a.XLSX");
+  EXPECT_EQ(ProposedOutputPath("/w/a.dov", "DOV", "TXT", ""), "/w/a.TXT");
+  EXPECT_EQ(ProposedOutputPath("C:\\work\\a", "DOV", "XLSX", ""), "C:\\work\\a.XLSX");
   // "表" is 0x95 0x5C: its second byte is no folder separator, and no match starts inside it.
-  EXPECT_EQ(ProposedWorkbookPath(J("C:\\表DOV\\見積.DOV"), "DOV", ""), J("C:\\表XLSX\\見積.XLSX"));
-  // The unit-price tables' workbook: the estimate's name and 単価表, beside the
-  // breakdown's, never the same file.
-  EXPECT_EQ(ProposedWorkbookPath("C:\\WORK\\A.DOV", "DOV", "", J("単価表")), J("C:\\WORK\\A単価表.XLSX"));
-  EXPECT_EQ(ProposedWorkbookPath(J("/home/u/見積.d/見積.dov"), "DOV", "", J("単価表")), J("/home/u/見積.d/見積単価表.XLSX"));
-  EXPECT_EQ(ProposedWorkbookPath("/home/u/a", "DOV", "", J("単価表")), J("/home/u/a単価表.XLSX"));
-  EXPECT_EQ(ProposedWorkbookPath("", "DOV", J("単価表.XLSX"), J("単価表")), DocumentsFolder() + J("単価表.XLSX"));
+  EXPECT_EQ(ProposedOutputPath(J("C:\\表DOV\\見積.DOV"), "DOV", "XLSX", ""), J("C:\\表XLSX\\見積.XLSX"));
+  // The unit-price tables: the estimate's name and 単価表, beside the breakdown's
+  // workbook or text, never the same file.
+  EXPECT_EQ(ProposedOutputPath("C:\\WORK\\A.DOV", "DOV", "XLSX", "", J("単価表")), J("C:\\WORK\\A単価表.XLSX"));
+  EXPECT_EQ(ProposedOutputPath(J("/w/見積.DOV"), "DOV", "TXT", "", J("単価表")), J("/w/見積単価表.TXT"));
+  EXPECT_EQ(ProposedOutputPath(J("/home/u/見積.d/見積.dov"), "DOV", "XLSX", "", J("単価表")),
+            J("/home/u/見積.d/見積単価表.XLSX"));
+  EXPECT_EQ(ProposedOutputPath("/home/u/a", "DOV", "XLSX", "", J("単価表")), J("/home/u/a単価表.XLSX"));
+  EXPECT_EQ(ProposedOutputPath("", "DOV", "XLSX", J("単価表.XLSX"), J("単価表")), DocumentsFolder() + J("単価表.XLSX"));
 }
 
 class ExcelDialogTest : public DocTest {};

@@ -190,7 +190,7 @@ TEST_F(PrintRoadTest, TheCoverPageCarriesTheFrameAndNoTable) {
 
 TEST_F(PrintRoadTest, TheTableExportProposesTheEstimatePathWithTxt) {
   doc_->SetPathName(TempPath("DOV/a.DOV"), false);
-  dialogs_.Expect(IDD_DAIKA_TEXT).ExpectText(IDC_PATH, TempPath("TXT/a.TXT")).Cancel();
+  dialogs_.Expect(IDD_DAIKA_TEXT).ExpectText(IDC_PATH, TempPath("TXT/a単価表.TXT")).Cancel();
   view_->OnCommand(32848);
   EXPECT_TRUE(host_->caret().shown);
 }

@@ -138,9 +138,6 @@ TEST_F(TextExportTest, FullContentIsRefusedInCompositeMode) {
 }
 
 TEST_F(TextExportTest, ProposedPathsAndUnusablePaths) {
-  // Every upper-case DOV becomes TXT; a lower-case dov stays.
-  EXPECT_EQ(dov::ReplaceDovWithTxt("/w/DOVS/a.DOV"), "/w/TXTS/a.TXT");
-  EXPECT_EQ(dov::ReplaceDovWithTxt("/w/a.dov"), "/w/a.dov");
   // A never-saved estimate proposes 内訳書.TXT in the user's folder.
   dialogs_.Expect(IDD_TEXT).ExpectText(IDC_PATH, dov::DocumentsFolder() + "内訳書.TXT").Cancel();
   view_->OnCommand(32808);
@@ -156,14 +153,17 @@ TEST_F(TextExportTest, ProposedPathsAndUnusablePaths) {
   dialogs_.Expect(IDD_TEXT).SetText(IDC_PATH, TempPath("")).Ok().Cancel();
   prompter_.Expect(dov::Answer::kOk, "ファイルが作成できません。\n" + TempPath("") + " : フォルダーです。");
   view_->OnCommand(32808);
+  // An estimate named without "DOV" is never proposed itself: its name with .TXT.
   // A file that is there is asked about: いいえ keeps it and the dialog with its name.
-  const std::string estimate = TempPath("a.dov");
+  const std::string estimate = TempPath("a.dov"), text = TempPath("a.TXT");
   WriteFileBytes(estimate, "estimate");
+  WriteFileBytes(text, "text");
   doc_->SetPathName(estimate);
-  dialogs_.Expect(IDD_TEXT).ExpectText(IDC_PATH, estimate).Ok().ExpectText(IDC_PATH, estimate).Cancel();
+  dialogs_.Expect(IDD_TEXT).ExpectText(IDC_PATH, text).Ok().ExpectText(IDC_PATH, text).Cancel();
   prompter_.Expect(dov::Answer::kNo, "置き換えますか");
   view_->OnCommand(32808);
   EXPECT_EQ(ReadFileBytes(estimate), "estimate");
+  EXPECT_EQ(ReadFileBytes(text), "text");
   EXPECT_TRUE(host_->caret().shown);
 }
 
