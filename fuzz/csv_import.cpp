@@ -55,7 +55,9 @@ std::vector<std::string_view> Lines(std::string_view text, bool& endsWithEnd) {
   return lines;
 }
 
-void CheckOne(std::string_view bytes, const CsvImportSettings& s) {
+// withVariants: also the same lines with other line ends, with a line of the other
+// encoding added and with a BOM (once per input: they cost a parse each).
+void CheckOne(std::string_view bytes, const CsvImportSettings& s, bool withVariants) {
   const CsvResult r = ParseCsv(bytes, s);
   if (r.status == CsvStatus::kNumberTooWide || r.status == CsvStatus::kNotANumber ||
       r.status == CsvStatus::kBadCharacter) {
@@ -72,14 +74,16 @@ void CheckOne(std::string_view bytes, const CsvImportSettings& s) {
       for (int field : {7, 13}) Check(IsCsvNumber(RowRecord::Get(row, field)), "a number cell holds a number");
     }
   }
-  if (r.status == CsvStatus::kTooLarge) return;
+  if (r.status == CsvStatus::kTooLarge || !withVariants) return;
 
   const bool bom = bytes.substr(0, kBom.size()) == kBom;
   const std::string_view body = bom ? bytes.substr(kBom.size()) : bytes;
   bool endsWithEnd = false;
   const std::vector<std::string_view> lines = Lines(body, endsWithEnd);
-  // The same lines with every line end of one kind.
-  for (std::string_view end : {"\n", "\r", "\r\n"}) {
+  // The same lines with every line end of one kind, a kind for each input.
+  {
+    const std::string_view ends[] = {"\n", "\r", "\r\n"};
+    const std::string_view end = ends[bytes.size() % 3];
     std::string other = bom ? std::string(kBom) : std::string();
     for (size_t k = 0; k < lines.size(); ++k) {
       other += lines[k];
@@ -118,7 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   estimate.detail = 1;
   CsvImportSettings master;
   master.SetMasterColumns({"2", "1", "5", "4", "3", ""});
-  for (const CsvImportSettings& s : {estimate, master}) CheckOne(bytes, s);
+  CheckOne(bytes, estimate, true);
+  CheckOne(bytes, master, false);
 
   estimate.path = w.Path("in.csv");
   w.Write(estimate.path, bytes);
