@@ -202,51 +202,65 @@ class CsvImportFlowTest : public ProgramTest {
       EXPECT_TRUE(clipboard == before) << r.what;
     }
   }
+  // The first window closed as a user closes it, the other saved; the saved file's
+  // first item (category) holds the rows imported, then the rows of `original`'s.
+  // The master imports no quantity.
+  std::string CloseOneAndSave(QMdiSubWindow* first, const std::string& path, const std::string& original,
+                              const std::vector<Row>& imported, bool master) {
+    ClickCloseButton(first);
+    Expect("first window closed");
+    EXPECT_EQ(Windows(), 1);
+    FocusGrid();
+    Key(Qt::Key_S, Qt::ControlModifier);
+    Expect("save");
+    EXPECT_FALSE(ActiveDocument()->IsModified());
+
+    const std::string saved = dovqttest::ReadFile(path);
+    std::vector<std::string> want;
+    for (const Row& r : imported) want.push_back(std::string(r.name) + " " + r.spec);
+    for (const std::string& text : SavedRowTexts(original, 1)) want.push_back(text);
+    EXPECT_EQ(SavedRowTexts(saved, 1), want);
+    for (size_t k = 0; k < imported.size(); ++k) {
+      const Row& e = imported[k];
+      const std::string row = SavedRow(saved, dov::Format("%04d%04d", 1, static_cast<int>(k) + 1));
+      if (row.empty()) {
+        ADD_FAILURE() << e.name << " is not saved";
+        continue;
+      }
+      EXPECT_EQ(SavedUnit(row), e.unit) << e.name;
+      EXPECT_EQ(dov::ToUtf8(std::string(RowRecord::Trimmed(row, 20))), e.remark) << e.name;
+      EXPECT_EQ(RowRecord::Number(row, 7), master ? 0 : e.quantity) << e.name;
+      EXPECT_EQ(RowRecord::Number(row, 13), e.price) << e.name;
+      if (!master) {
+        EXPECT_EQ(RowRecord::Number(row, 17), e.quantity * e.price) << e.name;
+      }
+      // The detail's first material line, as the dialog's tick asks.
+      EXPECT_EQ(dov::ToUtf8(std::string(RowRecord::Trimmed(row, 36))), e.name) << e.name;
+      EXPECT_EQ(dov::ToUtf8(std::string(RowRecord::Trimmed(row, 39))), e.unit) << e.name;
+    }
+    return saved;
+  }
+  // After the refused files: the last window closed leaves the file as saved.
+  void CloseLast(const std::string& path, const std::string& saved) {
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    Expect("close");
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_EQ(dovqttest::ReadFile(path), saved);
+  }
 };
 
 TEST_F(CsvImportFlowTest, FilesInUtf8AndCp932WithAnyLineEndsAreImportedAsWrittenAndBadFilesRefused) {
   const std::string original = SettledEstimateBytes(EstimateFileBytes());
   const TwoWindowEstimate e = OpenInTwoWindows("見積.DOV", original);
   ASSERT_NE(e.w2, nullptr);
-  const std::string& path = e.file;
   const std::vector<Row> imported = ImportEach(e.w1, e.w2, 32877);
-
-  // The first window closed as a user closes it; the other saves.
-  ClickCloseButton(e.w1);
-  Expect("first window closed");
-  ASSERT_EQ(Windows(), 1);
-  FocusGrid();
-  Key(Qt::Key_S, Qt::ControlModifier);
-  Expect("save");
-  ASSERT_FALSE(ActiveDocument()->IsModified());
-
-  const std::string saved = dovqttest::ReadFile(path);
-  std::vector<std::string> want;
-  for (const Row& r : imported) want.push_back(std::string(r.name) + " " + r.spec);
-  for (const std::string& text : SavedRowTexts(original, 1)) want.push_back(text);
-  EXPECT_EQ(SavedRowTexts(saved, 1), want);
-  for (size_t k = 0; k < imported.size(); ++k) {
-    const Row& e = imported[k];
-    const std::string row = SavedRow(saved, dov::Format("%04d%04d", 1, static_cast<int>(k) + 1));
-    ASSERT_FALSE(row.empty()) << e.name;
-    EXPECT_EQ(SavedUnit(row), e.unit) << e.name;
-    EXPECT_EQ(dov::ToUtf8(std::string(RowRecord::Trimmed(row, 20))), e.remark) << e.name;
-    EXPECT_EQ(RowRecord::Number(row, 7), e.quantity) << e.name;
-    EXPECT_EQ(RowRecord::Number(row, 13), e.price) << e.name;
-    EXPECT_EQ(RowRecord::Number(row, 17), e.quantity * e.price) << e.name;
-    // The detail's first material line, as the dialog's tick asks.
-    EXPECT_EQ(dov::ToUtf8(std::string(RowRecord::Trimmed(row, 36))), e.name) << e.name;
-    EXPECT_EQ(dov::ToUtf8(std::string(RowRecord::Trimmed(row, 39))), e.unit) << e.name;
-  }
-  ExpectSettledEstimate(path);
+  const std::string saved = CloseOneAndSave(e.w1, e.file, original, imported, false);
+  ExpectSettledEstimate(e.file);
 
   auto* view = dynamic_cast<dov::CDovView*>(GridView());
   ASSERT_NE(view, nullptr);
   RefuseEach(32877, dov::AppGlobals.DovRowClipboard, [view] { return view->CsvPastePending; });
-  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
-  Expect("close");
-  EXPECT_EQ(Windows(), 0);
-  EXPECT_EQ(dovqttest::ReadFile(path), saved);
+  CloseLast(e.file, saved);
 }
 
 // The master takes the same files into its current category, 単位, 単価 and 備考
@@ -265,40 +279,13 @@ TEST_F(CsvImportFlowTest, TheMasterImportsTheSameFilesAndRefusesTheSameFiles) {
   ASSERT_NE(master, nullptr);
   ASSERT_EQ(master->GetDocument()->CurCategory, 1);
   const std::vector<Row> imported = ImportEach(w1, w2, 32879, MasterColumns);
-
-  ClickCloseButton(w1);
-  Expect("first window closed");
-  ASSERT_EQ(Windows(), 1);
-  FocusGrid();
-  Key(Qt::Key_S, Qt::ControlModifier);
-  Expect("save");
-  ASSERT_FALSE(ActiveDocument()->IsModified());
-
-  const std::string saved = dovqttest::ReadFile(path);
-  std::vector<std::string> want;
-  for (const Row& r : imported) want.push_back(std::string(r.name) + " " + r.spec);
-  for (const std::string& text : SavedRowTexts(original, 1)) want.push_back(text);
-  EXPECT_EQ(SavedRowTexts(saved, 1), want);
-  for (size_t k = 0; k < imported.size(); ++k) {
-    const Row& e = imported[k];
-    const std::string row = SavedRow(saved, dov::Format("%04d%04d", 1, static_cast<int>(k) + 1));
-    ASSERT_FALSE(row.empty()) << e.name;
-    EXPECT_EQ(SavedUnit(row), e.unit) << e.name;
-    EXPECT_EQ(dov::ToUtf8(std::string(RowRecord::Trimmed(row, 20))), e.remark) << e.name;
-    EXPECT_TRUE(RowRecord::IsBlank(row, 7)) << e.name;
-    EXPECT_EQ(RowRecord::Number(row, 13), e.price) << e.name;
-    EXPECT_EQ(dov::ToUtf8(std::string(RowRecord::Trimmed(row, 36))), e.name) << e.name;
-    EXPECT_EQ(dov::ToUtf8(std::string(RowRecord::Trimmed(row, 39))), e.unit) << e.name;
-  }
+  const std::string saved = CloseOneAndSave(w1, path, original, imported, true);
   ExpectSettledMaster(path);
 
   auto* view = dynamic_cast<dov::CMstView*>(GridView());
   ASSERT_NE(view, nullptr);
   RefuseEach(32879, dov::AppGlobals.MstRowClipboard, [view] { return view->CsvPastePending; }, MasterColumns);
-  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
-  Expect("close");
-  EXPECT_EQ(Windows(), 0);
-  EXPECT_EQ(dovqttest::ReadFile(path), saved);
+  CloseLast(path, saved);
 }
 
 }  // namespace
