@@ -119,6 +119,22 @@ bool WrittenInUtf8(std::string_view line) { return !IsAscii(line) && IsUtf8(line
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// The lines of a file's bytes, each without its end: a line ends at CR LF, LF or
+// CR; a last line without an end counts too.
+std::vector<std::string_view> CsvLines(std::string_view data) {
+  std::vector<std::string_view> lines;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = data.find_first_of("\r\n", pos);
+    // A last line without its end still counts; nothing beyond the data is read.
+    if (end == std::string_view::npos) end = data.size();
+    lines.push_back(data.substr(pos, end - pos));
+    pos = end + 1;
+    if (end < data.size() && data[end] == '\r' && pos < data.size() && data[pos] == '\n') ++pos;
+  }
+  return lines;
+}
+
 // Whether a file without a BOM is read as UTF-8: when it is UTF-8 throughout, or
 // when its first line beyond ASCII is UTF-8 (a later line that is not is then the
 // one named); else it is CP932.
@@ -183,20 +199,6 @@ void CsvImportSettings::SetMasterColumns(const std::array<std::string, 6>& t) {
   priceColumn = CsvColumnNumber(t[3]);
   remarkColumn = CsvColumnNumber(t[4]);
   category.clear();
-}
-
-std::vector<std::string_view> CsvLines(std::string_view data) {
-  std::vector<std::string_view> lines;
-  size_t pos = 0;
-  while (pos < data.size()) {
-    size_t end = data.find_first_of("\r\n", pos);
-    // A last line without its end still counts; nothing beyond the data is read.
-    if (end == std::string_view::npos) end = data.size();
-    lines.push_back(data.substr(pos, end - pos));
-    pos = end + 1;
-    if (end < data.size() && data[end] == '\r' && pos < data.size() && data[pos] == '\n') ++pos;
-  }
-  return lines;
 }
 
 std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, CsvLineFault* fault) {

@@ -72,9 +72,6 @@ struct CsvLineFault {
   int column = 0;
 };
 
-// The lines of a file's bytes, each without its end: a line ends at CR LF, LF or
-// CR; a last line without an end counts too.
-std::vector<std::string_view> CsvLines(std::string_view data);
 // One line (without its line end, in CP932) as a row.
 std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, CsvLineFault* fault = nullptr);
 // The whole file's bytes.
