@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "address/adress_records.h"
+#include "commands/csv_import.h"
 #include "estimate/dov_doc.h"
 #include "estimate/row_record.h"
 #include "estimate/settings_records.h"
@@ -200,6 +201,7 @@ void AddressFiles() {
 }
 
 void CsvFiles() {
+  using namespace std::string_literals;
   Seed("csv_import", "lines",
        J("品名,規格,数量,単位,単価,備考\r\n電線ＩＶ,1.6mm,120,ｍ,85,\r\n\"ケーブル,太\",\"3\"\"C\",35.5,ｍ,1200,"
          "見本\r\n,,,,,\r\n照明器具,ＬＥＤ,2,台,12000,①\n"));
@@ -211,6 +213,36 @@ void CsvFiles() {
        "\xEF\xBB\xBF品名,規格,1,台,\"1,200\",備考\r\n床,タイル,\"1,250.5\",㎡,3200,１階\r\n"
        "照明器具,ＬＥＤ ～,24,台,18500,\"①,②\"\r\n");
   Seed("csv_import", "bad-number", J("電線,IV,1,ｍ,30\r\n管,VE,12abc,本,1O0\r\n"));
+  // Line ends of each kind: LF as a spreadsheet on Linux writes UTF-8, CR alone
+  // (the last line without one), and all of them with empty lines in one file.
+  Seed("csv_import", "lf",
+       "VVFケーブル,2.0mm-3C,\"1,200\",m,150,追加分\n埋込コンセント,2口 15A,24,個,450,\n"
+       "LED照明器具,40W形 直付,36,台,\"12,500\",事務室\n");
+  Seed("csv_import", "cr", J("分岐回路,VVF1.6-2C,240,ｍ,68,各階\rスイッチ,片切,18,個,320,\r誘導灯,Ｃ級,6,台,\"24,500\",避難口"));
+  Seed("csv_import", "mixed-ends",
+       "\xEF\xBB\xBF電灯分電盤,Ｌ－２,1,面,\"98,000\",２階\r\n\n\rダウンライト,φ１００,40,台,\"6,300\",廊下\n\r"
+       "端子盤,Ｔ－１,1,面,\"45,000\",\r");
+  // Encodings: a UTF-8 file with a byte that is no UTF-8 on line 500 of 600; a
+  // UTF-8 line before a CP932 one and after it.
+  std::string late;
+  for (int k = 1; k <= 600; ++k) late += Format("ケーブル%d,VVF,%d,m,%d,", k, k, 100 + k) + (k == 500 ? "\xE3\x83\n" : "\n");
+  Seed("csv_import", "utf8-bad-byte-late", late);
+  Seed("csv_import", "utf8-then-cp932", "ケーブル,VVF,1,m,30\n" + J("電線,IV,1,m,30\n"));
+  Seed("csv_import", "cp932-then-utf8", J("電線,IV,1,m,30\r\n") + "30°C,±5,1,m,30\r\n");
+  // Control characters: blanks and tabs around numbers, a tab in a name, a NUL in
+  // a unit, a line break inside a quoted remark.
+  Seed("csv_import", "controls",
+       "管,VE,\t4 ,本,\" 1,850\t\",\n管\tVE,,2,本,300\na,b,1,m\0,2,r\n電線,IV,1,m,30,\"１階\n２階\"\n"s);
+  // The limits: 999 lines and 1,000; a file of exactly the bytes the import takes.
+  std::string lines999, lines1000, full;
+  for (int k = 0; k < 999; ++k) lines999 += "a,b,1,m,2\n";
+  for (int k = 0; k < 1000; ++k) lines1000 += "a,b,1,m,2\r";
+  const std::string line = "ケーブル" + std::string(260, 'x') + ",VVF,\"1,200\",m,150,備考\r\n";
+  while (full.size() + line.size() <= kCsvMaxBytes) full += line;
+  full += std::string(kCsvMaxBytes - full.size(), 'z');
+  Seed("csv_import", "lines-999", lines999);
+  Seed("csv_import", "lines-1000", lines1000);
+  Seed("csv_import", "size-limit", full);
 }
 
 }  // namespace

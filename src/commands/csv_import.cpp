@@ -16,38 +16,66 @@ namespace dov {
 
 namespace {
 
-// Cell n (from 1) of a line; false when the line has fewer cells. With quoteAware,
-// commas between double quotes do not separate.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The end of the cell that starts at start: the comma that separates it, or the
+// line's end. With quoteAware, a quote at the cell's start (blanks may come
+// before it) opens it, a doubled quote inside stands for one, the next quote
+// closes it, and commas while it is open do not separate; *open tells whether
+// the line ended with it open. A quote elsewhere (12" for inches) is a character
+// like any other.
+size_t CellEnd(std::string_view line, size_t start, bool quoteAware, bool* open = nullptr) {
+  bool inside = false, leading = true;
+  size_t i = start;
+  for (; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoteAware && c == '"') {
+      if (inside && i + 1 < line.size() && line[i + 1] == '"')
+        ++i;
+      else if (inside || leading)
+        inside = !inside;
+      leading = false;
+      continue;
+    }
+    if (c == ',' && !inside) break;
+    leading = leading && IsBlank(c);
+  }
+  if (open) *open = inside;
+  return i;
+}
+
+// Cell n (from 1) of a line; false when the line has fewer cells.
 bool Cell(std::string_view line, int n, bool quoteAware, std::string_view& cell) {
   if (n < 1) return false;
   size_t start = 0;
-  int index = 1;
-  bool inside = false;
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quoteAware && c == '"') inside = !inside;
-    if (c != ',' || inside) continue;
+  for (int index = 1;; ++index) {
+    const size_t end = CellEnd(line, start, quoteAware);
     if (index == n) {
-      cell = line.substr(start, i - start);
+      cell = line.substr(start, end - start);
       return true;
     }
-    ++index;
-    start = i + 1;
+    if (end == line.size()) return false;
+    start = end + 1;
   }
-  if (index != n) return false;
-  cell = line.substr(start);
-  return true;
 }
 
 void PutText(std::string& row, int field, std::string_view text, size_t maxBytes) {
   RowRecord::SetText(row, field, CutAtBoundary(text, maxBytes));
 }
 
-// A quantity or price: enclosing quotes and every comma dropped, the rest
-// right-aligned as it stands; blank when it reads as 0. kNotANumber when the cell
-// is no number, kNumberTooWide when it is wider than the field.
+std::string_view TrimBlanks(std::string_view cell) {
+  while (!cell.empty() && IsBlank(cell.front())) cell.remove_prefix(1);
+  while (!cell.empty() && IsBlank(cell.back())) cell.remove_suffix(1);
+  return cell;
+}
+
+// A quantity or price: blanks and tabs around it and its enclosing quotes
+// dropped, then every comma, the rest right-aligned as it stands; blank when it
+// reads as 0. kNotANumber when the cell is no number, kNumberTooWide when it is
+// wider than the field.
 CsvStatus PutNumber(std::string& row, int field, std::string_view cell) {
-  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
+  cell = TrimBlanks(cell);
+  if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = TrimBlanks(cell.substr(1, cell.size() - 2));
   if (!IsCsvNumber(cell)) return CsvStatus::kNotANumber;
   std::string text;
   for (char c : cell)
@@ -62,25 +90,65 @@ CsvStatus PutNumber(std::string& row, int field, std::string_view cell) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A C0 control byte or DEL; neither is ever the second byte of a CP932 character.
+bool HoldsControl(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b < 0x20 || b == 0x7F;
+  });
+}
+
+// Whether a cell that opens with a quote runs on past the line's end: the line end
+// then stood inside the cell.
+bool EndsInsideQuotes(std::string_view line) {
+  bool open = false;
+  for (size_t start = 0; start <= line.size(); start = CellEnd(line, start, true, &open) + 1)
+    if (open) break;
+  return open;
+}
+
+bool IsAscii(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
+}
+
+// A line written in UTF-8: beyond ASCII and UTF-8 throughout. CP932 text hardly
+// ever reads so (its kana and kanji start with bytes UTF-8 only continues with),
+// and a line that does is refused rather than read either way.
+bool WrittenInUtf8(std::string_view line) { return !IsAscii(line) && IsUtf8(line); }
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-// Whether the file is read as UTF-8 (its BOM then taken off data).
-bool TakesUtf8(std::string_view& data) {
-  if (data.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-    data.remove_prefix(kUtf8Bom.size());
-    return true;
+// The lines of a file's bytes, each without its end: a line ends at CR LF, LF or
+// CR; a last line without an end counts too.
+std::vector<std::string_view> CsvLines(std::string_view data) {
+  std::vector<std::string_view> lines;
+  size_t pos = 0;
+  while (pos < data.size()) {
+    size_t end = data.find_first_of("\r\n", pos);
+    // A last line without its end still counts; nothing beyond the data is read.
+    if (end == std::string_view::npos) end = data.size();
+    lines.push_back(data.substr(pos, end - pos));
+    pos = end + 1;
+    if (end < data.size() && data[end] == '\r' && pos < data.size() && data[pos] == '\n') ++pos;
   }
-  const bool high = std::any_of(data.begin(), data.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; });
-  return high && IsUtf8(data);
+  return lines;
+}
+
+// Whether a file without a BOM is read as UTF-8: when it is UTF-8 throughout, or
+// when its first line beyond ASCII is UTF-8 (a later line that is not is then the
+// one named); else it is CP932.
+bool ReadsAsUtf8(std::string_view data, const std::vector<std::string_view>& lines) {
+  if (IsUtf8(data)) return true;
+  for (std::string_view line : lines)
+    if (!IsAscii(line)) return IsUtf8(line);
+  return false;
 }
 
 }  // namespace
 
 bool IsCsvNumber(std::string_view cell) {
-  while (!cell.empty() && IsBlank(cell.front())) cell.remove_prefix(1);
-  while (!cell.empty() && IsBlank(cell.back())) cell.remove_suffix(1);
+  cell = TrimBlanks(cell);
   if (cell.empty()) return true;
   size_t i = 0;
   if (cell[i] == '+' || cell[i] == '-') ++i;
@@ -136,24 +204,35 @@ void CsvImportSettings::SetMasterColumns(const std::array<std::string, 6>& t) {
 std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, CsvLineFault* fault) {
   std::string row = RowRecord::Blank();
   CsvLineFault first;
-  // The first number cell that refuses the line is the one named.
+  auto refuse = [&](CsvStatus status, int column) {
+    if (first.status == CsvStatus::kOk) first = {status, column};
+  };
+  // A line end inside a quoted cell split it: the line is no whole record.
+  if (EndsInsideQuotes(line)) refuse(CsvStatus::kBadCharacter, 0);
+  // A text cell is taken whole or refuses the file.
+  auto text = [&](int column, bool quoteAware, std::string_view& cell) {
+    if (!Cell(line, column, quoteAware, cell)) return false;
+    if (HoldsControl(cell)) refuse(CsvStatus::kBadCharacter, column);
+    return true;
+  };
+  // The first cell that refuses the line is the one named.
   auto number = [&](int column, int field) {
     std::string_view cell;
     if (!Cell(line, column, true, cell)) return;
     const CsvStatus status = PutNumber(row, field, cell);
-    if (status != CsvStatus::kOk && first.status == CsvStatus::kOk) first = {status, column};
+    if (status != CsvStatus::kOk) refuse(status, column);
   };
   std::string_view cell;
-  if (Cell(line, s.nameColumn, false, cell)) {
+  if (text(s.nameColumn, false, cell)) {
     PutText(row, 5, cell, 30);
     if (s.detail) PutText(row, 36, cell, 30);
   }
-  if (Cell(line, s.specColumn, false, cell)) {
+  if (text(s.specColumn, false, cell)) {
     PutText(row, 6, cell, 30);
     if (s.detail) PutText(row, 37, cell, 30);
   }
   number(s.quantityColumn, 7);
-  if (Cell(line, s.unitColumn, true, cell)) {
+  if (text(s.unitColumn, true, cell)) {
     // The unit's 4 bytes span fields 11 and 12.
     const std::string_view unit = CutAtBoundary(cell, 4);
     const size_t at = static_cast<size_t>(RowRecord::Slice(11).offset);
@@ -161,7 +240,7 @@ std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, Cs
     if (s.detail) PutText(row, 39, unit, 4);
   }
   number(s.priceColumn, 13);
-  if (Cell(line, s.remarkColumn, true, cell)) PutText(row, 20, cell, 30);
+  if (text(s.remarkColumn, true, cell)) PutText(row, 20, cell, 30);
   if (!s.category.empty()) RowRecord::SetRight(row, 33, CutAtBoundary(s.category, 4));
   if (fault) *fault = first;
   return row;
@@ -173,21 +252,18 @@ CsvResult ParseCsv(std::string_view data, const CsvImportSettings& s) {
     r.status = CsvStatus::kTooLarge;
     return r;
   }
-  const bool utf8 = TakesUtf8(data);
+  const bool bom = data.substr(0, kUtf8Bom.size()) == kUtf8Bom;
+  if (bom) data.remove_prefix(kUtf8Bom.size());
+  const std::vector<std::string_view> lines = CsvLines(data);
+  if (static_cast<int>(lines.size()) > kCsvMaxLines) {
+    r.status = CsvStatus::kTooManyLines;
+    r.lineCount = kCsvMaxLines + 1;
+    return r;
+  }
+  const bool utf8 = bom || ReadsAsUtf8(data, lines);
   std::string converted;
-  size_t pos = 0;
-  while (pos < data.size()) {
-    size_t end = data.find('\r', pos);
-    // A last line without its CR still counts; nothing beyond the data is read.
-    if (end == std::string_view::npos) end = data.size();
-    std::string_view line = data.substr(pos, end - pos);
-    pos = end + 1;
-    if (pos < data.size() && data[pos] == '\n') ++pos;
-    if (++r.lineCount > kCsvMaxLines) {
-      r.status = CsvStatus::kTooManyLines;
-      r.rows.clear();
-      return r;
-    }
+  for (std::string_view line : lines) {
+    ++r.lineCount;
     // An empty line gives no row.
     if (line.empty()) continue;
     // A refused line refuses the whole file: nothing of it is imported.
@@ -201,6 +277,8 @@ CsvResult ParseCsv(std::string_view data, const CsvImportSettings& s) {
     if (utf8) {
       if (!FromUtf8Whole(line, converted)) return refuse(CsvStatus::kBadCharacter, 0);
       line = converted;
+    } else if (!IsCp932(line) || WrittenInUtf8(line)) {
+      return refuse(CsvStatus::kBadCharacter, 0);
     }
     CsvLineFault fault;
     r.rows.push_back(ConvertCsvLine(line, s, &fault));

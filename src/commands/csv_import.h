@@ -1,8 +1,11 @@
 // The CSV import shared by the estimate and the master grid: a comma-separated
-// file turned into complete rows for the next Paste. The file is UTF-8 when it
-// starts with a BOM or is UTF-8 holding bytes above 0x7F, else CP932; each line
-// is taken into CP932 before it is split. Splitting is byte-wise (comma, quote, CR
-// and LF are never second bytes of a CP932 character).
+// file turned into complete rows for the next Paste. The file is checked whole
+// before anything is taken. Lines end at CR LF, LF or CR. The file is in one
+// encoding throughout: UTF-8 (with a BOM or without), else CP932; each line is
+// taken into CP932 before it is split. Splitting is byte-wise (comma, quote, CR
+// and LF are never second bytes of a CP932 character). No control character
+// reaches a row: blanks and tabs around a number are dropped, and any other
+// control character in a cell taken refuses the file.
 #pragma once
 
 #include <array>
@@ -40,9 +43,12 @@ inline constexpr size_t kCsvMaxBytes = 300000;
 inline constexpr int kCsvMaxLines = 999;
 
 // kRefused: no regular file there (a named pipe, a device, a folder).
-// kBadCharacter: a line of a UTF-8 file holds a byte that is no UTF-8 or a
-// character CP932 lacks. kNotANumber: a quantity or price cell is neither blank
-// nor a number. kNumberTooWide: a number wider than its field.
+// kBadCharacter: a line is not in the file's encoding (a byte that is no UTF-8 or
+// a character CP932 lacks in a UTF-8 file; in a CP932 file a byte that is no
+// CP932, or a line written in UTF-8), a text cell taken holds a control
+// character, or a cell opened with a quote is not closed on its line (the cell
+// held a line break). kNotANumber: a quantity or price cell is neither blank nor
+// a number. kNumberTooWide: a number wider than its field.
 enum class CsvStatus { kOk, kMissing, kRefused, kTooLarge, kTooManyLines, kNumberTooWide, kNotANumber, kBadCharacter };
 
 struct CsvResult {
@@ -55,18 +61,18 @@ struct CsvResult {
 };
 
 // Whether a quantity or price cell (its enclosing quotes taken off) is blank or a
-// decimal number: blanks, a sign, digits (commas between groups of three), a
-// point and digits, blanks. No exponent, no other character.
+// decimal number: blanks or tabs, a sign, digits (commas between groups of
+// three), a point and digits, blanks or tabs. No exponent, no other character.
 bool IsCsvNumber(std::string_view cell);
 
-// The first number cell of a line that refuses the file: kOk, kNotANumber or
-// kNumberTooWide, and its cell number.
+// The first cell of a line that refuses the file: kOk, kNotANumber,
+// kNumberTooWide or kBadCharacter, and its cell number.
 struct CsvLineFault {
   CsvStatus status = CsvStatus::kOk;
   int column = 0;
 };
 
-// One line (without its CR, in CP932) as a row.
+// One line (without its line end, in CP932) as a row.
 std::string ConvertCsvLine(std::string_view line, const CsvImportSettings& s, CsvLineFault* fault = nullptr);
 // The whole file's bytes.
 CsvResult ParseCsv(std::string_view data, const CsvImportSettings& s);

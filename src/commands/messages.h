@@ -66,7 +66,8 @@ inline const Message kCsvTooManyLines{"データ-の行数が1000を超えまし
 inline const Message kCsvNumberTooWide{"%1 行目の数値が桁数を超えています。読み込みを中止します。"};
 // A quantity or price cell that is no number (%1: the line, %2: the cell number).
 inline const Message kCsvNotANumber{"%1 行目の %2 番目のセルが数値ではありません。読み込みを中止します。"};
-// A line of a UTF-8 file with a character the program cannot hold (%1: the line).
+// A line not in the file's one encoding, or a cell taken that holds a control
+// character or a line break (%1: the line).
 inline const Message kCsvBadCharacter{"%1 行目に読み込めない文字があります。読み込みを中止します。"};
 inline const Message kCsvPastePrompt{
     "コピーしたい場所にカーソルを移動して張り付けかＣＴＲＬ＋Ｖキーを押してください。"};

@@ -223,23 +223,14 @@ void CMstView::OnBikou2DeleteAll() {
 
 // ---------------------------------------------------------------- CSVﾌｧｲﾙ読込
 
+// The same steps as the estimate's import, with the master's five columns.
 void CMstView::OnCsvRead() {
   if (!GetDocument()) return;
-  CMtextreadDialog dlg;
-  if (dlg.DoModal() != IDOK) return;
-  if (MessageBox(msg::kCsvConfirm, Buttons::kOkCancel) != Answer::kOk) return;
-  csvImport = CsvImportSettings{};
-  csvImport.path = dlg.path;
-  csvImport.SetMasterColumns(dlg.columns);
-  csvImport.detail = dlg.detail;
+  const int rows = ImportCsv(true, csvImport, Clipboard());
+  if (rows < 0) return;
   CsvPastePending = 1;
-  if (!ReadCsvFile()) {
-    CsvPastePending = 0;
-    return;
-  }
-  // The rows the reading produced (a line count less the last, empty line).
-  MstRangeSelect.RangeRowCount = csvImport.rowCount;
-  if (MessageBox(msg::kCsvPastePrompt, Buttons::kOkCancel) != Answer::kOk) CsvPastePending = 0;
+  MstRangeSelect.RangeRowCount = rows;
+  if (!AskCsvPaste()) CsvPastePending = 0;
 }
 
 bool CMstView::ReadCsvFile() { return ReadCsvIntoClipboard(csvImport, Clipboard()) >= 0; }

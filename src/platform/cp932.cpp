@@ -335,6 +335,13 @@ bool IsUtf8(std::string_view bytes) {
   return true;
 }
 
+bool IsCp932(std::string_view bytes) {
+  if (IsAscii(bytes)) return true;
+  bool whole = true;
+  Convert(ToUtf8Converter(), bytes, "", true, &whole);
+  return whole;
+}
+
 std::string PathFromNative(std::string_view native) {
   if (IsAscii(native)) return std::string(native);
   // Each character's CP932 form; a 0xF9FC of the name waits for what follows it.

@@ -81,5 +81,8 @@ std::string NativePath(std::string_view path);
 // True when the bytes are UTF-8 through and through: a name the window system's
 // strings carry as it is.
 bool IsUtf8(std::string_view bytes);
+// True when the bytes are CP932 through and through: every byte and byte pair is
+// a character of CP932 (no stray second byte, no pair cut short, no code unused).
+bool IsCp932(std::string_view bytes);
 
 }  // namespace dov

@@ -363,8 +363,10 @@ TEST_F(DamagedInputTest, CsvImport) {
   s.SetEstimateColumns({"1", "2", "3", "4", "5", "6"});
   s.category = "12";
   s.detail = 1;
-  const std::string good = J("品名,規格,12.5,m,1000,備考\r\n") + "\"a,b\",\"q\"\"x\",1,\x81,-1,\"open\r\n" +
-                           J("長い") + std::string(400, 'x') + ",,9,,,\x81\n";
+  // CP932 whose second bytes look like ASCII (ソ ends in a backslash), line ends of
+  // two kinds; the damaged variants break it.
+  const std::string good = J("品名,規格,12.5,m,1000,備考\r\n") + "\"a,b\",\"q\"\"x\",1," + J("ソ") + ",-1,\"open\"\r\n" +
+                           J("長い") + std::string(400, 'x') + J(",,9,,,表\n");
   std::vector<Variant> variants = Damaged(good);
   variants.push_back({"wide numbers", "a,b,1e308,c,99999999999999,d\n"});
   variants.push_back({"unclosed quote", "\"" + std::string(1000, 'a')});

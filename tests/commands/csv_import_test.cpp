@@ -5,7 +5,9 @@
 #include "commands/conversion_dialogs.h"
 #include "commands/csv_import.h"
 #include "estimate/row_record.h"
+#include "platform/archive.h"
 #include "support/fixture.h"
+#include "support/source_tree.h"
 #include "support/text.h"
 
 namespace dovtest {
@@ -68,6 +70,7 @@ TEST(CsvLine, CellRules) {
       {"a,b,1,\"m,2\",5,r", 13, "         5"},
       {"a,b,1,u,5,\"x,y\"", 20, "\"x,y\""},          // a quoted remark keeps its quotes
       {"a", 6, ""},                                   // a cell the line lacks stays blank
+      {"a,12\" pipe,7,u", 7, "       7"},             // a quote inside a cell opens nothing
   };
   for (const Case& c : cases) {
     const std::string row = dov::ConvertCsvLine(c.line, s);
@@ -131,6 +134,10 @@ TEST(CsvFile, GoodAndBadFiles) {
       {"a,b,1\r\nc,d,2", CsvStatus::kOk, 2, 2},        // the last line without CR counts
       {"a,b,1\r\n\r\nc,d,2\r\n", CsvStatus::kOk, 3, 2},  // an empty line gives no row
       {"a,b,1\rc,d,2\r", CsvStatus::kOk, 2, 2},        // CR alone ends lines too
+      {"a,b,1\nc,d,2\n", CsvStatus::kOk, 2, 2},        // and LF alone
+      {"a,b,1\n\r\nc,d,2", CsvStatus::kOk, 3, 2},      // CR LF is one line end...
+      {"a,b,1\n\rc,d,2", CsvStatus::kOk, 3, 2},        // ...LF CR two
+      {"\r\n\n\r", CsvStatus::kOk, 3, 0},
       {lines(999), CsvStatus::kOk, 999, 999},
       {lines(1000), CsvStatus::kTooManyLines, 1000, 0},
       {exact, CsvStatus::kOk, 2, 2},
@@ -167,7 +174,10 @@ TEST(CsvFile, NumberCellsTakenAndRefused) {
       {"12.", "     12."},
       {"-3", "      -3"},
       {"+4", "      +4"},
-      {" 7", "       7"},                 // blanks stay as they stand
+      {" 7", "       7"},                 // blanks and tabs around a number are dropped
+      {"7 ", "       7"},
+      {"\t7\t", "       7"},
+      {" \"\t1,200 \" ", "    1200"},
       {"\"1,200\"", "    1200"},          // thousands commas in quotes
       {"\"-1,234.5\"", " -1234.5"},
       {"\"12,345,678\"", "12345678"},
@@ -184,8 +194,8 @@ TEST(CsvFile, NumberCellsTakenAndRefused) {
       "12abc", "1O0", "1e3", "abc", "x9", "0x10", "1.2.3", "1 2", "-", ".", "+", "--1", "1-",
       "\"1,5\"",     // a comma that separates no thousands
       "\"12,34\"", "\",123\"", "\"1,,000\"", "\"1,0000\"", "\"1,000,\"", "\"1.000,5\"",
+      "1\t2", "1 \x01", std::string("1\0", 2),  // control characters inside
       "\"12\"3",     // a quote inside
-      "\"12",        // a quote left open
       J("１２"),      // full-width digits
       J("12円"),
   };
@@ -200,8 +210,10 @@ TEST(CsvFile, NumberCellsTakenAndRefused) {
     EXPECT_EQ(r.status, CsvStatus::kNotANumber) << U(cell);
     EXPECT_EQ(r.badLine, 2) << U(cell);
     EXPECT_EQ(r.badColumn, 5) << U(cell);
-    // The master's 単価 is its fourth cell; its third is the unit, which takes anything.
-    r = dov::ParseCsv("n,s," + cell + "," + cell + ",r\r\n", master);
+    // The master's 単価 is its fourth cell; its third is the unit, which takes
+    // anything but a control character.
+    const bool control = cell.find_first_of(std::string("\t\x01\0", 3)) != std::string::npos;
+    r = dov::ParseCsv("n,s," + (control ? std::string("u") : cell) + "," + cell + ",r\r\n", master);
     EXPECT_EQ(r.status, CsvStatus::kNotANumber) << U(cell);
     EXPECT_EQ(r.badColumn, 4) << U(cell);
   }
@@ -265,11 +277,124 @@ TEST(CsvFile, Encodings) {
     EXPECT_EQ(r.badLine, c.line) << c.data;
     EXPECT_TRUE(r.rows.empty()) << c.data;
   }
-  // CP932 that does not read as UTF-8 stays CP932, its bytes as they are (a lead
-  // byte at a line's end included).
-  r = dov::ParseCsv(J("表,ソ\\,1\r\n") + "x\x81\r\n", s);
-  EXPECT_EQ(r.status, CsvStatus::kOk);
+  // CP932 that does not read as UTF-8 stays CP932, its bytes as they are.
+  r = dov::ParseCsv(J("表,ソ\\,1\r\n"), s);
+  ASSERT_EQ(r.status, CsvStatus::kOk);
   EXPECT_EQ(U(F(r.rows.at(0), 6).substr(0, 3)), "ソ\\");
+}
+
+// A file is in one encoding throughout: UTF-8 when it is UTF-8 throughout or its
+// first line beyond ASCII is, else CP932; the first line that is not in it is named
+// and nothing of the file is kept.
+TEST(CsvFile, OneEncodingThroughout) {
+  const CsvImportSettings s = EstimateStart();
+  std::string utf8Lines;  // 600 lines of UTF-8, the 500th with a byte that is no UTF-8
+  for (int k = 1; k <= 600; ++k) utf8Lines += k == 500 ? "ケーブ\xE3\x83,2.0,3\n" : "ケーブル,2.0,3\n";
+  const std::string cp932Line = J("電線,ＩＶ,1\r\n");
+  struct Case {
+    const char* what;
+    std::string data;
+    int line;          // the line named; 0: taken
+    const char* name;  // when taken: 品名 of its second row
+  } cases[] = {
+      {"a bad byte late in a UTF-8 file", utf8Lines, 500, nullptr},
+      {"a UTF-8 line, then a CP932 line", "ケーブル,2.0,3\r\n" + cp932Line, 2, nullptr},
+      {"a CP932 line, then a UTF-8 line", "a,b,1\r\n" + cp932Line + "ケーブル,2.0,3\r\n", 3, nullptr},
+      {"a UTF-8 line of two-byte characters, then CP932", "30°C,±5\r\n" + cp932Line, 2, nullptr},
+      {"CP932, then a UTF-8 line of two-byte characters", cp932Line + "30°C,±5\r\n", 2, nullptr},
+      {"CP932 with a lead byte at a line's end", cp932Line + "x\x81\r\n", 2, nullptr},
+      {"CP932 with a code CP932 leaves unused", cp932Line + "\x85\x40\r\n", 2, nullptr},
+      {"CP932 with a byte that is no CP932", cp932Line + "\xFF\r\n", 2, nullptr},
+      {"a first line that is neither", "a\r\n\x80\x80\r\n" + cp932Line, 2, nullptr},
+      {"UTF-8 throughout", "a\r\nケーブル,2.0,3\r\n", 0, "ケーブル"},
+      {"CP932 throughout", cp932Line + cp932Line, 0, "電線"},
+  };
+  for (const Case& c : cases) {
+    const dov::CsvResult r = dov::ParseCsv(c.data, s);
+    if (c.line == 0) {
+      EXPECT_EQ(r.status, CsvStatus::kOk) << c.what;
+      EXPECT_EQ(U(std::string(RowRecord::Trimmed(r.rows.at(1), 5))), c.name) << c.what;
+      continue;
+    }
+    EXPECT_EQ(r.status, CsvStatus::kBadCharacter) << c.what;
+    EXPECT_EQ(r.badLine, c.line) << c.what;
+    EXPECT_TRUE(r.rows.empty()) << c.what;
+  }
+}
+
+// The same rows with every kind of line end, and as a spreadsheet writes them.
+TEST(CsvFile, LinesEndAtCrLfLfOrCr) {
+  const CsvImportSettings s = EstimateStart();
+  const std::string lines[] = {"ＶＶＦケーブル,2.0mm-3C,\"1,200\",m,150,追加分", "埋込コンセント,2口 15A,24,個,450,",
+                               "ＬＥＤ照明器具,40W形 直付,36,台,\"12,500\",事務室"};
+  const dov::CsvResult crlf = dov::ParseCsv(lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n", s);
+  ASSERT_EQ(crlf.status, CsvStatus::kOk);
+  ASSERT_EQ(crlf.rows.size(), 3u);
+  EXPECT_EQ(F(crlf.rows[0], 7), "    1200");
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(crlf.rows[0], 20))), "追加分");
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(crlf.rows[1], 5))), "埋込コンセント");
+  EXPECT_TRUE(RowRecord::IsBlank(crlf.rows[1], 20));
+  EXPECT_EQ(F(crlf.rows[2], 13), "     12500");
+  const std::string ends[][3] = {{"\n", "\n", "\n"}, {"\r", "\r", ""}, {"\r\n", "\n", "\r"}, {"\n", "\r", "\r\n"}};
+  for (const auto& e : ends) {
+    const std::string data = lines[0] + e[0] + lines[1] + e[1] + lines[2] + e[2];
+    const dov::CsvResult r = dov::ParseCsv(data, s);
+    EXPECT_EQ(r.status, CsvStatus::kOk) << data;
+    EXPECT_EQ(r.lineCount, 3) << data;
+    EXPECT_EQ(r.rows, crlf.rows) << data;
+  }
+  // A file a spreadsheet wrote (UTF-8 without a BOM, LF line ends).
+  std::string sample;
+  ASSERT_TRUE(dov::ReadWholeFile(SourceTreeFile("tests/data/spreadsheet-lf.csv"), sample, dov::kCsvMaxBytes));
+  const dov::CsvResult r = dov::ParseCsv(sample, s);
+  ASSERT_EQ(r.status, CsvStatus::kOk);
+  ASSERT_EQ(r.rows.size(), 3u);
+  const char* const want[3][6] = {{"VVFケーブル", "2.0mm-3C", "    1200", "m", "       150", "追加分"},
+                                  {"埋込コンセント", "2口 15A", "      24", "個", "       450", ""},
+                                  {"LED照明器具", "40W形 直付", "      36", "台", "     12500", "事務室"}};
+  for (size_t k = 0; k < 3; ++k) {
+    const std::string& row = r.rows[k];
+    EXPECT_EQ(U(std::string(RowRecord::Trimmed(row, 5))), want[k][0]);
+    EXPECT_EQ(U(std::string(RowRecord::Trimmed(row, 6))), want[k][1]);
+    EXPECT_EQ(F(row, 7), want[k][2]);
+    EXPECT_EQ(U(std::string(RowRecord::Trimmed(row, 11))), want[k][3]);
+    EXPECT_EQ(F(row, 13), want[k][4]);
+    EXPECT_EQ(U(std::string(RowRecord::Trimmed(row, 20))), want[k][5]);
+  }
+}
+
+// No control character reaches a row: one in a text cell taken, or a line end
+// inside a quoted cell, refuses the file naming its line; cells not taken and
+// quotes that open no cell are left alone.
+TEST(CsvFile, ControlCharactersInCells) {
+  const CsvImportSettings s = EstimateStart();
+  const std::string first = "a,b,1,u,2,r\r\n";
+  struct Case {
+    std::string line;
+    bool taken;
+  } cases[] = {
+      {"a\tb,s,1,u,2,r", false},                     // 品名
+      {"n,s\x01,1,u,2,r", false},                    // 規格
+      {std::string("n,s,1,u\0,2,r", 12), false},     // 単位
+      {"n,s,1,u,2,r\x1F", false},                    // 備考2
+      {"n,s,1,u,2,\"r\x7F\"", false},
+      {"n,\"line 1", false},                         // a quoted cell broken by a line end...
+      {"n,s,1,u,2,\"r,\"\"q\"\"", false},
+      {"n,s,1,u,2,r,\"x\ty\",\x02", true},           // ...a cell not taken holds anything
+      {"n,12\" pipe,1,u,2,r", true},                 // a quote inside a cell opens nothing
+      {"n,\"q\"\"x\",1,u,2,\"r,\"\"q\"\"\"", true},
+  };
+  for (const Case& c : cases) {
+    const dov::CsvResult r = dov::ParseCsv(first + c.line + "\r\n" + first, s);
+    if (c.taken) {
+      EXPECT_EQ(r.status, CsvStatus::kOk) << c.line;
+      EXPECT_EQ(r.rows.size(), 3u) << c.line;
+      continue;
+    }
+    EXPECT_EQ(r.status, CsvStatus::kBadCharacter) << c.line;
+    EXPECT_EQ(r.badLine, 2) << c.line;
+    EXPECT_TRUE(r.rows.empty()) << c.line;
+  }
 }
 
 class CsvClipboardTest : public DovTest {};
@@ -298,7 +423,12 @@ TEST_F(CsvClipboardTest, AFailedReadLeavesTheClipboardAsItWas) {
   prompter_.Expect(dov::Answer::kOk, "3 行目に読み込めない文字があります。読み込みを中止します。");
   EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
   EXPECT_EQ(clip[0], "kept");
-  WriteFileBytes(TempPath("good.csv"), "a,b,1\r\nc,d,2\r\n");
+  WriteFileBytes(TempPath("mixed.csv"), "a,b,1\nケーブル,d,2\n" + J("電線,d,2\n"));
+  s.path = TempPath("mixed.csv");
+  prompter_.Expect(dov::Answer::kOk, "3 行目に読み込めない文字があります。読み込みを中止します。");
+  EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
+  EXPECT_EQ(clip[0], "kept");
+  WriteFileBytes(TempPath("good.csv"), "a,b,1\nc,d,2\n");
   s.path = TempPath("good.csv");
   EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), 2);
   EXPECT_EQ(RowRecord::Trimmed(clip[1], 5), "c");

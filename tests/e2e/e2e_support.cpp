@@ -518,14 +518,16 @@ bool ProgramTest::BuildTotals(const std::string& estimateUtf8) {
   return Menu(32815) && answers_.Pending() == 0;
 }
 
-void ProgramTest::ImportCsv(const std::string& utf8Path, ModalHandler handler) {
-  answers_.Next(InDialog([utf8Path](dov::qt::TemplateDialog& d) {
+void ProgramTest::ImportCsv(const std::string& utf8Path, ModalHandler handler, int command,
+                            std::function<void(dov::qt::TemplateDialog&)> columns) {
+  answers_.Next(InDialog([utf8Path, columns](dov::qt::TemplateDialog& d) {
     TypeInto(d, dov::conversion_ids::IDC_PATH, QString::fromStdString(utf8Path));
+    if (columns) columns(d);
   }));
   answers_.Next(ClickMessage("OK"));
   answers_.Next(std::move(handler));
   FocusGrid();
-  ASSERT_TRUE(Menu(32877));
+  ASSERT_TRUE(Menu(command));
 }
 
 bool ProgramTest::Menu(int id) {

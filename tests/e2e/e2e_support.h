@@ -202,10 +202,12 @@ class ProgramTest : public dovqttest::QtProgramTest {
   // Totals built from an estimate file by 積算ﾌｧｲﾙを変換 in the totals mode; false
   // when a menu item was disabled or a window went unanswered.
   bool BuildTotals(const std::string& estimateUtf8);
-  // CSVﾌｧｲﾙ読込 of the file at utf8Path into the active estimate's grid: the name
-  // typed into its dialog, the question answered OK, then `handler` for the window
+  // CSVﾌｧｲﾙ読込 of the file at utf8Path into the active grid (the estimate's
+  // command 32877, the master's 32879): the name typed into its dialog and then
+  // `columns` done there, the question answered OK, then `handler` for the window
   // that comes next (the paste prompt, or the message of a refused file).
-  void ImportCsv(const std::string& utf8Path, ModalHandler handler);
+  void ImportCsv(const std::string& utf8Path, ModalHandler handler, int command = 32877,
+                 std::function<void(dov::qt::TemplateDialog&)> columns = {});
   // A row of the saved file, found by its first eight characters ("%04d%04d").
   static std::string SavedRow(const std::string& file, const std::string& key);
   // The rows of item (category) `item` of a saved file in row-number order, each
