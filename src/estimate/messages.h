@@ -31,6 +31,9 @@ inline const Message kBadCodes{"計算が出来ない可能性があります。
 inline const Message kItemRowsFull{"１項目の行数が最大値を超えました。これ以上は入力できません。"};
 inline const Message kPasteTooWide{"貼り付ける数値の桁数が欄の幅を越えています。貼り付けできません。"};
 inline const Message kCalcTooWide{"計算結果の桁数が欄の幅を越えています。入力できません。"};
+// 部分転送 onto a row the calculation writes (%1 its class's name, 小計 say).
+inline const Message kNoPartialTransfer{
+    "この行は%1の行なので部分転送できません。部分転送する行にカーソルを移動してください。"};
 
 // Edit, row and item commands.
 inline const Message kUndoOtherFile{"コピー・移動元のファイルにカーソルがない場合はもとに戻りません。。"};
