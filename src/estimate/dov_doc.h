@@ -336,13 +336,16 @@ class CDovDoc : public CDocument {
 // The program-wide state of the estimate subsystem: its documents, its grids and
 // what the grids' row commands leave for a later Paste or Undo.
 struct EstimateGlobals {
+  // The estimate of the window the user activated last, set with CurrentDovView;
+  // a command working on another estimate makes that one current meanwhile.
   CDovDoc* CurrentDovDoc = nullptr;
   // One entry per estimate document created in this run (99 to start with; the
   // table grows beyond that rather than refusing); entries are never reused.
   std::vector<CDovDoc*> DovDocTable = std::vector<CDovDoc*>(99, nullptr);
   int dovDocCounter = 0;  // entries handed out so far
 
-  // The most recently created estimate grid still open.
+  // The estimate grid of the window the user activated last, where rows from the
+  // master go (CDovView::SendTarget); until one is activated, the one created last.
   CDovView* CurrentDovView = nullptr;
   // One entry per estimate grid created in this run (99 to start with; the table
   // grows past that rather than refusing); entries are never reused.

@@ -91,6 +91,15 @@ void CDovView::OnInitialUpdate() { CView::OnInitialUpdate(); }
 
 namespace {
 constexpr int kQuantityField = 7;  // 数量, where a sent row's quantity is typed
+
+// How many times a grid became the send target in this run.
+unsigned long targetCounter = 0;
+const ResetRegistration kResetTargetCounter([] { targetCounter = 0; });
+
+// The 分類 and ＮＯ of a row, which a row sent from the master carries.
+std::string SentKey(const std::string& row) {
+  return std::string(RowRecord::Get(row, 33)) + std::string(RowRecord::Get(row, 34));
+}
 }  // namespace
 
 void CDovView::OnUpdate(CView* /*sender*/) {
@@ -119,16 +128,6 @@ void CDovView::OnActivateView(bool activate) {
   if (activate) MakeSendTarget();
   EndTransferChain();
 }
-
-namespace {
-unsigned long targetCounter = 0;
-const ResetRegistration kResetTargetCounter([] { targetCounter = 0; });
-
-// The 分類 and ＮＯ of a row, which a row sent from the master carries.
-std::string SentKey(const std::string& row) {
-  return std::string(RowRecord::Get(row, 33)) + std::string(RowRecord::Get(row, 34));
-}
-}  // namespace
 
 CDovView* CDovView::SendTarget() {
   CDovView* view = estimateGlobals.CurrentDovView;

@@ -949,11 +949,11 @@ TEST_F(MasterTransferFlowTest, TheCommandsAfterATransferActOnTheEstimateThatTook
     }
     if (c.send != Send::kPartial) names[1].insert(names[1].begin() + (at - 1), master_[1][c.masterRow - 1]);
 
-    // The estimate's newest window has the focus and is the active one.
-    EXPECT_EQ(ActiveSub(), w2);
-    EXPECT_EQ(window_->focusWidget(), GridWidget(w2));
+    // The estimate's window clicked last has the focus and is the active one.
+    EXPECT_EQ(ActiveSub(), w1);
+    EXPECT_EQ(window_->focusWidget(), GridWidget(w1));
     EXPECT_EQ(window_->MenuId(), dov::IDR_DOVSPLIT);
-    EXPECT_TRUE(window_->windowTitle().endsWith(" - follow.DOV:2")) << window_->windowTitle().toStdString();
+    EXPECT_TRUE(window_->windowTitle().endsWith(" - follow.DOV:1")) << window_->windowTitle().toStdString();
     EXPECT_EQ(labourPane(), estimatePane);
     EXPECT_FALSE(window_->CommandButton(dov::ID_MASTER_TRANSFER)->isEnabled());
     EXPECT_TRUE(window_->CommandButton(32786)->isEnabled());
