@@ -101,6 +101,13 @@ DovGridLink* CDovDoc::Grid() const {
   return nullptr;
 }
 
+DovGridLink* CDovDoc::OwnGrid(DovGridLink* grid) const {
+  if (!grid) return Grid();
+  for (CView* v : Views())
+    if (dynamic_cast<DovGridLink*>(v) == grid) return grid;
+  return nullptr;
+}
+
 // ---------------------------------------------------------------------------
 // Row store
 
@@ -352,9 +359,9 @@ void PrepareMasterRow(std::string& text) {
 }
 }  // namespace
 
-bool CDovDoc::InsertMasterRow() {
+bool CDovDoc::InsertMasterRow(DovGridLink* target) {
   PrepareMasterRow(MasterRowText);
-  DovGridLink* grid = Grid();
+  DovGridLink* grid = OwnGrid(target);
   if (!grid || !grid->InsertRowAndRecalc()) return false;
   std::string row = MasterRowText;
   WriteKey(row, currentItem, currentRow);
@@ -365,19 +372,22 @@ bool CDovDoc::InsertMasterRow() {
   grid->RecalcWrittenRow();
   SetModifiedFlag(true);
   UpdateAllViews(nullptr);
+  grid->ShowSentRow();
   return true;
 }
 
-void CDovDoc::MergeMasterRow() {
+void CDovDoc::MergeMasterRow(DovGridLink* target) {
   PrepareMasterRow(MasterRowText);
   // On the new row past the last there is no row to merge into, and none is made.
-  DovGridLink* grid = currentRow <= rowsInItem ? Grid() : nullptr;
+  DovGridLink* grid = currentRow <= rowsInItem ? OwnGrid(target) : nullptr;
   if (grid) {
-    grid->ApplyTransferredDetail();
+    // A refused row stays as it was, and so does the window.
+    if (!grid->ApplyTransferredDetail()) return;
     // The merged row is calculated with its item, as a transferred row is.
     grid->RecalcWrittenRow();
   }
   UpdateAllViews(nullptr);
+  if (grid) grid->ShowSentRow();
 }
 
 }  // namespace dov

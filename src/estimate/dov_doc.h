@@ -44,8 +44,12 @@ class DovGridLink {
   // the item; false when the grid refused (the item already has 9,999 rows).
   virtual bool InsertRowAndRecalc() = 0;
   // Merges the reference and rate fields of the document's MasterRowText into the
-  // current row and opens the row detail (the master's partial transfer).
-  virtual void ApplyTransferredDetail() = 0;
+  // current row and opens the row detail (the master's partial transfer); false,
+  // after saying why, when the row is one the calculation writes (a total, a
+  // heading, an expense or the tax), which keeps its kind.
+  virtual bool ApplyTransferredDetail() = 0;
+  // The grid took a row from the master: it shows the row, the caret on its 数量.
+  virtual void ShowSentRow() {}
   // Recalculates the whole document after a file was loaded.
   virtual void RecalcAllAfterLoad() = 0;
   // Loads the current row into the view's row buffer.
@@ -165,11 +169,13 @@ class CDovDoc : public CDocument {
   static int SlotItemOf(const std::string& row);
 
   // ---- Master hand-over (the master fills MasterRowText, then calls one) ----
-  // 転送: a new row at the cursor of this document's own grid, filled from
-  // MasterRowText. False when there is no grid or it refused the row.
-  bool InsertMasterRow();
+  // Each goes through `grid`, a grid of this document (the window the row is sent
+  // to; none: the document's first grid), which then shows the row.
+  // 転送: a new row at the cursor, filled from MasterRowText. False when there is
+  // no grid or it refused the row.
+  bool InsertMasterRow(DovGridLink* grid = nullptr);
   // 部分転送: the grid merges MasterRowText's reference and rate fields into its current row.
-  void MergeMasterRow();
+  void MergeMasterRow(DovGridLink* grid = nullptr);
 
   void MakeCurrent();  // CurrentDovDoc = this
   // The estimate whose window is in front; with none in front (a master's or a
@@ -222,6 +228,8 @@ class CDovDoc : public CDocument {
 
   // The grid view of this document, or none.
   DovGridLink* Grid() const;
+  // `grid` when it is one of this document's views; the first grid for none.
+  DovGridLink* OwnGrid(DovGridLink* grid) const;
 
   // ======== Row store ========
   // Item of each slot 0..9999; 0 = free. Written only through the row store
@@ -330,13 +338,16 @@ class CDovDoc : public CDocument {
 // The program-wide state of the estimate subsystem: its documents, its grids and
 // what the grids' row commands leave for a later Paste or Undo.
 struct EstimateGlobals {
+  // The estimate of the window the user activated last, set with CurrentDovView;
+  // a command working on another estimate makes that one current meanwhile.
   CDovDoc* CurrentDovDoc = nullptr;
   // One entry per estimate document created in this run (99 to start with; the
   // table grows beyond that rather than refusing); entries are never reused.
   std::vector<CDovDoc*> DovDocTable = std::vector<CDovDoc*>(99, nullptr);
   int dovDocCounter = 0;  // entries handed out so far
 
-  // The most recently created estimate grid still open.
+  // The estimate grid of the window the user activated last, where rows from the
+  // master go (CDovView::SendTarget); until one is activated, the one created last.
   CDovView* CurrentDovView = nullptr;
   // One entry per estimate grid created in this run (99 to start with; the table
   // grows past that rather than refusing); entries are never reused.

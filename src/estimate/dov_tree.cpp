@@ -48,6 +48,11 @@ CDovDoc* CDovTree::GetDocument() const { return dynamic_cast<CDovDoc*>(CView::Ge
 
 DovTreeGridLink* CDovTree::Grid() const { return FindSiblingView<DovTreeGridLink>(*this); }
 
+void CDovTree::OnActivateView(bool activate) {
+  if (!activate) return;
+  if (DovTreeGridLink* grid = Grid()) grid->MakeSendTarget();
+}
+
 void CDovTree::PreCreateWindow(TreeStyle& style) {
   CChooserTree::PreCreateWindow(style);
   style.nonEvenHeight = true;

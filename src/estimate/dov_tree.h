@@ -35,6 +35,8 @@ class DovTreeGridLink {
   // The current item's line of ItemNames from its rows as they stand (a name
   // typed into its first row), nothing recalculated.
   virtual void RefreshItemName() = 0;
+  // The grid becomes the one rows from the master are sent to (its window was activated).
+  virtual void MakeSendTarget() {}
 };
 
 class CDovTree;
@@ -75,6 +77,8 @@ class CDovTree : public CChooserTree {
   void OnPathNameChanged() override;
   // A change of the current item's first row shows in its line at once.
   void AfterDocumentInput(CView* sender, bool changed) override;
+  // The tree's window activated: its grid is the one rows from the master go to.
+  void OnActivateView(bool activate) override;
 
   void OnAddNewItem();
   void OnRegisterItemName();

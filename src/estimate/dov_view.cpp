@@ -11,6 +11,7 @@
 #include "platform/frame.h"
 #include "platform/message.h"
 #include "platform/profile.h"
+#include "platform/reset.h"
 
 namespace dov {
 
@@ -88,9 +89,22 @@ void CDovView::OnCreate() {
 
 void CDovView::OnInitialUpdate() { CView::OnInitialUpdate(); }
 
+namespace {
+constexpr int kQuantityField = 7;  // 数量, where a sent row's quantity is typed
+
+// How many times a grid became the send target in this run.
+unsigned long targetCounter = 0;
+const ResetRegistration kResetTargetCounter([] { targetCounter = 0; });
+
+// The 分類 and ＮＯ of a row, which a row sent from the master carries.
+std::string SentKey(const std::string& row) {
+  return std::string(RowRecord::Get(row, 33)) + std::string(RowRecord::Get(row, 34));
+}
+}  // namespace
+
 void CDovView::OnUpdate(CView* /*sender*/) {
   HideCaret();
-  currentField = TransferChained ? 7 : EstimateFieldRoles.homeField;
+  currentField = TransferChained ? kQuantityField : EstimateFieldRoles.homeField;
   SetFieldGeometry();
   if (!fieldGeometry.text && Host()) Host()->SetImeOpen(false);
   RedrawRows();
@@ -102,15 +116,49 @@ void CDovView::OnUpdate(CView* /*sender*/) {
   ShowCaret();
 }
 
-void CDovView::OnActivateView(bool /*activate*/) { EndTransferChain(); }
+void CDovView::ShowSentRow() {
+  HideCaret();
+  currentField = kQuantityField;
+  SetFieldGeometry();
+  SetFieldCaret();
+  ShowCaret();
+}
 
-void CDovView::BeforeDocumentInput(CView* /*target*/, bool typing) {
-  if (!typing) EndTransferChain();
+void CDovView::OnActivateView(bool activate) {
+  if (activate) MakeSendTarget();
+  EndTransferChain();
+}
+
+CDovView* CDovView::SendTarget() {
+  CDovView* view = estimateGlobals.CurrentDovView;
+  return view && view->GetDocument() ? view : nullptr;
+}
+
+void CDovView::MakeSendTarget() {
+  EstimateGlobals& g = estimateGlobals;
+  g.CurrentDovView = this;
+  if (CDovDoc* d = GetDocument()) g.CurrentDovDoc = d;
+  targetStamp_ = ++targetCounter;
+}
+
+void CDovView::BeforeDocumentInput(CView* /*target*/, InputKind kind) {
+  const CDovDoc* d = GetDocument();
+  if (kind == InputKind::kPlacesCaret || (kind == InputKind::kTyping && (!d || d->currentRow != chainRow_)))
+    EndTransferChain();
+}
+
+void CDovView::AfterDocumentInput(CView* sender, bool changed) {
+  GridView::AfterDocumentInput(sender, changed);
+  if (TransferChained && !TransferChainsOn()) EndTransferChain();
 }
 
 bool CDovView::TransferChainsOn() const {
   const CDovDoc* d = GetDocument();
-  return TransferChained && d && d->currentItem == chainItem_ && d->currentRow == chainRow_;
+  if (!TransferChained || !d || d->currentItem != chainItem_ || chainRow_ < 1 || chainRow_ > d->rowsInItem) return false;
+  // A scroll moves the caret with the rows; the row itself is the one sent (not
+  // one a row command or 元に戻す put there).
+  return d->currentRow - chainRow_ == d->firstVisibleRow - chainFirst_ &&
+         SentKey(d->WorkingRows[chainRow_ - 1]) == chainKey_;
 }
 
 void CDovView::EndTransferChain() {
@@ -139,10 +187,16 @@ void CDovView::OnDestroy() {
   }
   if (Host()) Host()->KillTimer(kBackupTimer);
   if (g.CurrentDovView == this) {
+    // The grid activated most recently of those left, else the next open one after
+    // this, else the nearest before it.
     CDovView* next = nullptr;
-    for (int i = viewIndex + 1; i < n && !next; ++i) next = g.DovViewTable[static_cast<size_t>(i)];
-    for (int i = viewIndex - 1; i >= 0 && !next; --i) next = g.DovViewTable[static_cast<size_t>(i)];
+    auto consider = [&next](CDovView* v) {
+      if (v && (!next || v->targetStamp_ > next->targetStamp_)) next = v;
+    };
+    for (int i = viewIndex + 1; i < n; ++i) consider(g.DovViewTable[static_cast<size_t>(i)]);
+    for (int i = viewIndex - 1; i >= 0; --i) consider(g.DovViewTable[static_cast<size_t>(i)]);
     g.CurrentDovView = next;
+    if (next && next->GetDocument()) g.CurrentDovDoc = next->GetDocument();
   }
   g.DovViewTable[static_cast<size_t>(viewIndex)] = nullptr;
 }
@@ -318,18 +372,24 @@ bool CDovView::InsertRowAndRecalc() {
     return false;
   }
   if (TransferChainsOn()) {
-    // Each further transferred row goes one row lower, so they keep their order;
-    // at the bottom of the window the grid scrolls instead of the caret moving.
-    d->currentRow += 1;
-    if (d->currentScreenRow < rowsPerPage) {
-      d->currentScreenRow += 1;
-    } else {
-      d->firstVisibleRow += 1;
+    // Each further transferred row goes one row below the last, so they keep
+    // their order, wherever a scroll left the caret; the window shows the row,
+    // scrolling at its edges instead of the caret leaving it.
+    const int at = chainRow_ + 1;
+    d->currentRow = at;
+    d->currentScreenRow = at - d->firstVisibleRow;
+    const int bottom = std::max(rowsPerPage, 1);
+    if (d->currentScreenRow < 1 || d->currentScreenRow > bottom) {
+      d->currentScreenRow = d->currentScreenRow < 1 ? 1 : bottom;
+      d->firstVisibleRow = at - d->currentScreenRow;
     }
   }
   TransferChained = 1;
   chainItem_ = d->currentItem;
   chainRow_ = d->currentRow;
+  chainFirst_ = d->firstVisibleRow;
+  // The row the document writes here next (CDovDoc::InsertMasterRow).
+  chainKey_ = SentKey(d->MasterRowText);
   SaveCursor(1);
   const int at = d->currentRow;
   for (int p = d->rowsInItem; p >= at + 1; --p) {

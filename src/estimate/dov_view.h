@@ -39,10 +39,16 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // Framework overrides and handlers.
   void OnCreate() override;
   void OnInitialUpdate() override;
+  // The window activated becomes the one rows from the master are sent to
+  // (MakeSendTarget); either way the chain of transfers ends.
   void OnActivateView(bool activate) override;
   // The user placing the caret in any window of the estimate ends the chain of
-  // transfers (EndTransferChain); typing into the cell keeps it.
-  void BeforeDocumentInput(CView* target, bool typing) override;
+  // transfers (EndTransferChain); typing into the row the last transfer took and
+  // a command or a scroll keep it.
+  void BeforeDocumentInput(CView* target, InputKind kind) override;
+  // An input that left the caret off the chain's row, or changed that row, ended
+  // the chain.
+  void AfterDocumentInput(CView* sender, bool changed) override;
   void OnUpdate(CView* sender) override;
   void OnShowWindow(bool show) override;
   void OnTimer(int id) override;
@@ -167,7 +173,8 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
 
   // What the document calls on its grid.
   bool InsertRowAndRecalc() override;
-  void ApplyTransferredDetail() override;
+  bool ApplyTransferredDetail() override;
+  void ShowSentRow() override;
   void RecalcAllAfterLoad() override;
 
   // Row detail (dov_view_detail.cpp): the current row through the detail dialog
@@ -312,9 +319,16 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   CsvImportSettings csvImport;
 
   int viewIndex = -1;
+  // The estimate grid rows from the master go to, with the keyboard: the one in
+  // the estimate window the user activated last (CurrentDovView); none while no
+  // estimate grid is open.
+  static CDovView* SendTarget();
+  // This grid becomes the send target: CurrentDovView, and its document CurrentDovDoc.
+  void MakeSendTarget() override;
   // Rows sent from the master one after another go each one row below the last
-  // (InsertRowAndRecalc) while the caret stands on the row the last one took and
-  // the user has not placed it since; else a row sent lands at the caret.
+  // (InsertRowAndRecalc) while the caret stands on the row the last one took (or
+  // moved from it only with the rows, by a scroll) and the user has not placed it
+  // since; else a row sent lands at the caret.
   int TransferChained = 0;
   void EndTransferChain();
   // The next transferred row goes below the last one, not at the caret.
@@ -362,8 +376,13 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // Where the last digit was typed (row, field), so that passing through a price
   // field after typing elsewhere clears nothing.
   int typedRow_ = 0, typedField_ = 0;
-  // The item and row the last transferred row took, where the chain goes on.
-  int chainItem_ = 0, chainRow_ = 0;
+  // The item and row the last transferred row took, where the chain goes on; the
+  // first row the window showed then, and the row's 分類 and ＮＯ as sent.
+  int chainItem_ = 0, chainRow_ = 0, chainFirst_ = 0;
+  std::string chainKey_;
+  // When this grid last became the send target (0: never), to choose the next
+  // one when it closes.
+  unsigned long targetStamp_ = 0;
   // The edit and row commands in the command table.
   void RegisterEditCommands();
   // Stores the row being edited and the item's rows into the document's slots.

@@ -34,6 +34,9 @@ inline const Message kPasteNotNumber{"貼り付ける文字に数値として入
 inline const Message kCutRowGone{"切り取った行が削除されたか変更されたため、元に戻せません。"};
 inline const Message kCutRowInOtherItem{"切り取った行は別の項目にあります。その項目を表示してから元に戻してください。"};
 inline const Message kCalcTooWide{"計算結果の桁数が欄の幅を越えています。入力できません。"};
+// 部分転送 onto a row the calculation writes (%1 its class's name, 小計 say).
+inline const Message kNoPartialTransfer{
+    "この行は%1の行なので部分転送できません。部分転送する行にカーソルを移動してください。"};
 
 // Edit, row and item commands.
 inline const Message kUndoOtherFile{"コピー・移動元のファイルにカーソルがない場合はもとに戻りません。。"};

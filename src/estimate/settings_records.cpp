@@ -19,6 +19,17 @@ std::string_view FieldTrimmed(std::string_view image, FixedField f) {
   return v;
 }
 
+const char* EnzanClassName(EnzanClass c) {
+  static constexpr const char* kNames[settings_record::kCodeCount] = {
+      "大項目",        "中項目",   "小項目",        "経費1",     "経費2",         "経費3(手入力)", "",
+      "表紙計",        "中計",     "小計",          "項目内計",  "細目",          "消費税",        "付属品計算1",
+      "付属品被計算1", "付属品計算2", "付属品被計算2", "付属品計算3", "付属品被計算3", "付属品計算4",   "付属品被計算4",
+      "雑材",          "労務費1",  "労務費2",       "労務費3",   "細目計",
+  };
+  const int k = static_cast<int>(c);
+  return k >= 0 && k < settings_record::kCodeCount ? kNames[k] : "";
+}
+
 int FieldNumber(std::string_view image, FixedField f) {
   std::string_view v = FieldBytes(image, f);
   size_t i = 0;

@@ -126,6 +126,9 @@ enum EnzanClass : int {
   SaimokuTotal,  // 細目計
 };
 
+// The class's name as 演算分類の設定 labels it (UTF-8); empty for the spare code.
+const char* EnzanClassName(EnzanClass c);
+
 // The decoded operation-class codes: each a master category number.
 struct EnzanCodes {
   std::array<int, settings_record::kCodeCount> codes{};  // 0 = unset

@@ -499,24 +499,27 @@ std::string MstDoc::TransferText() const {
 }
 
 bool MstDoc::TransferRow() {
-  CDovDoc* doc = estimateGlobals.CurrentDovDoc;
-  CDovView* view = estimateGlobals.CurrentDovView;
-  if (!doc || !view) return false;
+  // The estimate window the user activated last takes the row, at its caret, and
+  // the keyboard; its grid and its document go together.
+  CDovView* view = CDovView::SendTarget();
+  if (!view) return false;
   if (view->Host()) view->Host()->SetFocus();
   std::string row = TransferText();
   if (row.empty()) return true;  // the blank line after the category's rows: nothing to hand over
+  CDovDoc* doc = view->GetDocument();
   doc->MasterRowText = std::move(row);
-  doc->InsertMasterRow();
+  doc->InsertMasterRow(view);
   return true;
 }
 
 bool MstDoc::TransferRowPartial() {
-  CDovDoc* doc = estimateGlobals.CurrentDovDoc;
-  if (!doc || !estimateGlobals.CurrentDovView) return false;
+  CDovView* view = CDovView::SendTarget();
+  if (!view) return false;
   std::string row = TransferText();
   if (row.empty()) return true;
+  CDovDoc* doc = view->GetDocument();
   doc->MasterRowText = std::move(row);
-  doc->MergeMasterRow();
+  doc->MergeMasterRow(view);
   return true;
 }
 

@@ -405,7 +405,7 @@ void CMstView::OnShousai() {
 // ---------------------------------------------------------------- transfer
 
 bool CMstView::EstimateOpen() {
-  if (estimateGlobals.CurrentDovDoc && estimateGlobals.CurrentDovView) return true;
+  if (CDovView::SendTarget()) return true;
   MessageBox(mstmsg::kNoEstimateWindow, Buttons::kOk, Icon::kWarning);
   return false;
 }
@@ -414,8 +414,6 @@ void CMstView::OnTransfer() {
   MstDoc* doc = GetDocument();
   if (!doc || !EstimateOpen()) return;
   StoreCurrentEdit();
-  CDovView* view = estimateGlobals.CurrentDovView;
-  if (view->Host()) view->Host()->SetFocus();
   doc->TransferRow();
 }
 
@@ -424,7 +422,7 @@ void CMstView::OnTransferPartial() {
   if (!doc || !EstimateOpen()) return;
   StoreCurrentEdit();
   doc->TransferRowPartial();
-  if (CDovView* view = estimateGlobals.CurrentDovView; view && view->Host()) view->Host()->SetFocus();
+  if (CDovView* view = CDovView::SendTarget(); view && view->Host()) view->Host()->SetFocus();
 }
 
 }  // namespace dov

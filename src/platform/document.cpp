@@ -170,7 +170,7 @@ void CDocument::CommitPendingEdits(CView* except) {
     if (v != except) v->CommitPendingEdit();
 }
 
-void CDocument::ViewInputStarts(CView* view, bool typing) {
+void CDocument::ViewInputStarts(CView* view, InputKind kind) {
   // Input into one document's window can write into another (the master's
   // transfers into the estimate): every document's held edits go in first.
   const std::vector<CDocument*> docs = LiveDocuments();
@@ -182,7 +182,7 @@ void CDocument::ViewInputStarts(CView* view, bool typing) {
   }
   const std::vector<CView*> views = views_;
   for (CView* v : views)
-    if (std::find(views_.begin(), views_.end(), v) != views_.end()) v->BeforeDocumentInput(view, typing);
+    if (std::find(views_.begin(), views_.end(), v) != views_.end()) v->BeforeDocumentInput(view, kind);
   if (!hadInput_) {
     hadInput_ = true;
     inputView_ = view;

@@ -38,6 +38,14 @@ class CArchive {
 // What kind of window the window system makes for a view.
 enum class ViewKind { kWindow, kTree };
 
+// What a user's input does to the caret of the document's views.
+enum class InputKind {
+  kPlacesCaret,  // a click, a caret key, another item chosen, a window activated or closed
+  kTyping,       // characters, Enter, Tab, Backspace, Delete into the cell at the caret
+  kCommand,      // a command or a scroll: places no caret of its own (a command that
+                 // moves the caret or the rows shows it in the document it leaves)
+};
+
 class CView : public CWnd {
  public:
   ~CView() override;
@@ -68,11 +76,8 @@ class CView : public CWnd {
   // edit): `changed` when the document's contents changed.
   virtual void AfterDocumentInput(CView* /*sender*/, bool /*changed*/) {}
   // Before a user's input into `target` (this view or another of the document;
-  // none: the document as a whole): `typing` when the input only types into the
-  // cell the caret stands in (characters, Enter, Tab, Backspace, Delete), every
-  // other input (a click, a caret key, a command, another item, a window
-  // activated or closed) being the user's placing of the caret.
-  virtual void BeforeDocumentInput(CView* /*target*/, bool /*typing*/) {}
+  // none: the document as a whole), of the kind `kind`.
+  virtual void BeforeDocumentInput(CView* /*target*/, InputKind /*kind*/) {}
   // The client width that shows the whole view with nothing scrolled sideways;
   // 0 when any width does.
   virtual int FullWidth() const { return 0; }
@@ -152,8 +157,8 @@ class CDocument : public CCmdTarget {
   // behind. After the outermost handler the views of
   // this document, and of every document whose contents changed meanwhile (a
   // transfer from another window, say), hear of it (AfterDocumentInput). This
-  // document's views hear of the input first (BeforeDocumentInput, with `typing`).
-  void ViewInputStarts(CView* view, bool typing = false);
+  // document's views hear of the input first (BeforeDocumentInput, with `kind`).
+  void ViewInputStarts(CView* view, InputKind kind = InputKind::kPlacesCaret);
 
   CDocTemplate* GetDocTemplate() const { return template_; }
   void SetDocTemplate(CDocTemplate* t) { template_ = t; }

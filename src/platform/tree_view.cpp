@@ -86,7 +86,7 @@ void CChooserTree::ClearNodes() {
 }
 
 bool CChooserTree::OnCommand(int id) {
-  if (CDocument* doc = CView::GetDocument()) doc->ViewInputStarts(this);
+  if (CDocument* doc = CView::GetDocument()) doc->ViewInputStarts(this, InputKind::kCommand);
   return CTreeView::OnCommand(id);
 }
 

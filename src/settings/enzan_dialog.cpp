@@ -15,22 +15,15 @@ using enzan_ids::kCodeEdit;
 namespace {
 
 struct CodePlace {
-  const char* label;  // UTF-8; empty: no label
-  bool right;         // right column
-  int row;            // 1-based, from the top
+  bool right;  // right column
+  int row;     // 1-based, from the top
 };
 
-// Label and place of code k.
+// Place of code k; its label is the class's name (none for the spare code).
 constexpr CodePlace kPlaces[settings_record::kCodeCount] = {
-    {"大項目", false, 1},        {"中項目", false, 2},        {"小項目", false, 3},
-    {"経費1", false, 6},         {"経費2", false, 7},         {"経費3(手入力)", false, 8},
-    {"", false, 5},              {"表紙計", false, 9},        {"中計", false, 10},
-    {"小計", false, 11},         {"項目内計", false, 13},     {"細目", false, 4},
-    {"消費税", true, 13},        {"付属品計算1", true, 1},    {"付属品被計算1", true, 2},
-    {"付属品計算2", true, 3},    {"付属品被計算2", true, 4},  {"付属品計算3", true, 5},
-    {"付属品被計算3", true, 6},  {"付属品計算4", true, 7},    {"付属品被計算4", true, 8},
-    {"雑材", true, 9},           {"労務費1", true, 10},       {"労務費2", true, 11},
-    {"労務費3", true, 12},       {"細目計", false, 12},
+    {false, 1}, {false, 2}, {false, 3}, {false, 6},  {false, 7},  {false, 8}, {false, 5}, {false, 9},  {false, 10},
+    {false, 11}, {false, 13}, {false, 4}, {true, 13}, {true, 1},  {true, 2},  {true, 3},  {true, 4},   {true, 5},
+    {true, 6},  {true, 7},  {true, 8},  {true, 9},   {true, 10},  {true, 11}, {true, 12}, {false, 12},
 };
 
 // The edits in tab order, as indexes of their codes.
@@ -46,7 +39,8 @@ DialogTemplate BuildTemplate() {
     const CodePlace& p = kPlaces[k];
     const int x = p.right ? 112 : 8;
     const int y = 8 + (p.row - 1) * 16;
-    if (*p.label) c.push_back({IDC_STATIC, ControlKind::kStatic, Cp(p.label), {x, y + 2, 64, 9}, 0});
+    if (const char* label = EnzanClassName(static_cast<EnzanClass>(k)); *label)
+      c.push_back({IDC_STATIC, ControlKind::kStatic, Cp(label), {x, y + 2, 64, 9}, 0});
     c.push_back({kCodeEdit[static_cast<size_t>(k)], ControlKind::kEdit, {}, {x + 66, y, 24, 12},
                  kStyleNumber | kStyleRight});
   }

@@ -33,6 +33,8 @@
 #include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QUrl>
 #include <cstdio>
 #include <cstdlib>
@@ -716,6 +718,19 @@ dov::GridView* ProgramTest::Grid(QMdiSubWindow* sub) { return dynamic_cast<dov::
 void ProgramTest::ClickIn(QMdiSubWindow* sub, int field, int screenRow) {
   ActivateMainWindow();
   QTest::mouseClick(GridWidget(sub), Qt::LeftButton, Qt::NoModifier, FieldPointOf(*Grid(sub), field, screenRow));
+  Settle();
+}
+
+void ProgramTest::ChooseInTree(QMdiSubWindow* sub, const QString& prefix) {
+  auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItem* node = nullptr;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->text(0).startsWith(prefix)) node = *it;
+  ASSERT_NE(node, nullptr) << prefix.toStdString();
+  tree->setFocus();
+  tree->setCurrentItem(node);
+  QTest::keyClick(tree, Qt::Key_Return);
   Settle();
 }
 

@@ -240,6 +240,9 @@ class ProgramTest : public dovqttest::QtProgramTest {
     dov::CDovDoc* doc = nullptr;
   };
   TwoWindowEstimate OpenInTwoWindows(const char* name, const std::string& bytes);
+  // The last node of the tree of window sub whose text begins with prefix, chosen
+  // with the keyboard (Return on it).
+  void ChooseInTree(QMdiSubWindow* sub, const QString& prefix);
   // A click on the close button of window sub's title bar; on a part of it (the
   // caption: SC_TitleBarLabel).
   void ClickCloseButton(QMdiSubWindow* sub);

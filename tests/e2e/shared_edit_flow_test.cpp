@@ -129,17 +129,7 @@ class SharedEditFlowTest : public ProgramTest {
     }
   }
   // A master's category c chosen in the tree of window `sub` (Return on its node).
-  void ChooseCategory(QMdiSubWindow* sub, int c) {
-    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
-    QTreeWidgetItem* node = nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-      if ((*it)->text(0).startsWith(QString::asprintf("%04d", c))) node = *it;
-    ASSERT_NE(node, nullptr) << "no node for category " << c;
-    tree->setFocus();
-    tree->setCurrentItem(node);
-    QTest::keyClick(tree, Qt::Key_Return);
-    Settle();
-  }
+  void ChooseCategory(QMdiSubWindow* sub, int c) { ChooseInTree(sub, QString::asprintf("%04d", c)); }
   std::string Saved(const std::string& path) { return dovqttest::ReadFile(path); }
   void CtrlS() { Key(Qt::Key_S, Qt::ControlModifier); }
   // Every window closed by 閉じる, a save question answered いいえ.
@@ -959,11 +949,11 @@ TEST_F(MasterTransferFlowTest, TheCommandsAfterATransferActOnTheEstimateThatTook
     }
     if (c.send != Send::kPartial) names[1].insert(names[1].begin() + (at - 1), master_[1][c.masterRow - 1]);
 
-    // The estimate's newest window has the focus and is the active one.
-    EXPECT_EQ(ActiveSub(), w2);
-    EXPECT_EQ(window_->focusWidget(), GridWidget(w2));
+    // The estimate's window clicked last has the focus and is the active one.
+    EXPECT_EQ(ActiveSub(), w1);
+    EXPECT_EQ(window_->focusWidget(), GridWidget(w1));
     EXPECT_EQ(window_->MenuId(), dov::IDR_DOVSPLIT);
-    EXPECT_TRUE(window_->windowTitle().endsWith(" - follow.DOV:2")) << window_->windowTitle().toStdString();
+    EXPECT_TRUE(window_->windowTitle().endsWith(" - follow.DOV:1")) << window_->windowTitle().toStdString();
     EXPECT_EQ(labourPane(), estimatePane);
     EXPECT_FALSE(window_->CommandButton(dov::ID_MASTER_TRANSFER)->isEnabled());
     EXPECT_TRUE(window_->CommandButton(32786)->isEnabled());
@@ -1898,18 +1888,23 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         const int k = pick(1, static_cast<int>(masterNames_.size()));
         QMdiSubWindow* back = Wins()[pick(0, 1)];
         ClickIn(masterSub_, kName, k);
-        // The document's first grid takes the row (one row lower while it chains
-        // transfers), wherever the estimate's current view is.
-        auto* target = dov::estimateGlobals.CurrentDovView ? dynamic_cast<dov::CDovView*>(Grid(Wins()[0])) : nullptr;
+        // The grid of the estimate window activated last takes the row (one row
+        // lower while it chains transfers).
+        auto* target = dov::CDovView::SendTarget();
+        if (target && target != Grid(Wins()[0]) && (Wins().size() < 2 || target != Grid(Wins()[1])))
+          ADD_FAILURE() << "the send goes to a grid of no window of the estimate";
         std::string what = partial ? "部分転送" : "転送";
         const int at = doc.CurrentRow() + (!partial && target && target->TransferChainsOn() ? 1 : 0);
         const int count = static_cast<int>(rows.size());
         if (!target || (partial ? at > count : at > count + 1 || count >= MaxRows(master))) {
           what += " (not on a row)";
         } else {
-          answers_.Standing([](QWidget* modal) {  // the detail of 部分転送 confirmed
+          // The detail of 部分転送 confirmed; on a heading or a 小計 its refusal.
+          answers_.Standing([partial](QWidget* modal) {
             auto* dlg = qobject_cast<dov::qt::TemplateDialog*>(modal);
             if (dlg) Click(*dlg, dov::IDOK);
+            if (partial && Describe(modal).contains(QString::fromUtf8("部分転送できません")))
+              return ModalAnswerer::Decline(modal);
             return dlg != nullptr || CalculationAsks(modal);
           });
           // By the menu or the toolbar button; 転送 also by Tab or a double click.

@@ -4,10 +4,7 @@
 // asks nothing, and every file keeps its bytes.
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QSplitter>
 #include <QTest>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
@@ -43,20 +40,6 @@ class UnchangedFlowTest : public ProgramTest {
     ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
     EXPECT_TRUE(answers_.Seen().isEmpty()) << what << ": " << answers_.Seen().join(" | ").toStdString();
     EXPECT_EQ(Windows(), before - 1) << what << ": the close was refused";
-  }
-  // The last node of the tree of window sub whose text begins with prefix, chosen
-  // with the keyboard (Return on it).
-  void ChooseInTree(QMdiSubWindow* sub, const QString& prefix) {
-    auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
-    ASSERT_NE(tree, nullptr);
-    QTreeWidgetItem* node = nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-      if ((*it)->text(0).startsWith(prefix)) node = *it;
-    ASSERT_NE(node, nullptr) << prefix.toStdString();
-    tree->setFocus();
-    tree->setCurrentItem(node);
-    QTest::keyClick(tree, Qt::Key_Return);
-    Settle();
   }
 };
 

@@ -29,7 +29,7 @@ class FakeGrid : public dov::CView, public dov::DovGridLink {
  public:
   explicit FakeGrid(dov::CDovDoc& doc) : doc_(doc) { doc.AddView(this); }
   bool InsertRowAndRecalc() override;
-  void ApplyTransferredDetail() override { ++merged; }
+  bool ApplyTransferredDetail() override { ++merged; return true; }
   void RecalcAllAfterLoad() override { ++recalcs; }
   void LoadRowBuffer() override { ++rowLoads; }
   void OnUpdate(dov::CView*) override { ++updates; }

@@ -300,7 +300,7 @@ class RecalcGrid : public CView, public DovGridLink {
  public:
   explicit RecalcGrid(CDovDoc& doc) : doc_(doc) { doc.AddView(this); }
   bool InsertRowAndRecalc() override { return false; }
-  void ApplyTransferredDetail() override {}
+  bool ApplyTransferredDetail() override { return true; }
   void RecalcAllAfterLoad() override {
     DovCalcDocument calcDoc(doc_);
     Recalculator(calcDoc).RecalcAllAfterLoad();

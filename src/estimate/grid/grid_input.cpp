@@ -40,8 +40,8 @@ void GridView::SetIme() {
   if (Host()) Host()->SetImeOpen(fieldGeometry.text && currentField > 4);
 }
 
-void GridView::SyncForInput(bool typing) {
-  if (CDocument* d = GetDocument()) d->ViewInputStarts(this, typing);
+void GridView::SyncForInput(InputKind kind) {
+  if (CDocument* d = GetDocument()) d->ViewInputStarts(this, kind);
   if (!SyncRowBuffer()) return;
   // Another window of the document moved the cursor: this one follows it.
   SetFieldGeometry();
@@ -49,7 +49,7 @@ void GridView::SyncForInput(bool typing) {
 }
 
 bool GridView::OnCommand(int id) {
-  SyncForInput();
+  SyncForInput(InputKind::kCommand);
   // Every command (save, print, export, paste, undo, ...) starts from the
   // document with the edit in it.
   CommitPendingEdit();
@@ -60,7 +60,8 @@ void GridView::GridKeyDown(int vk, int /*flags*/) {
   // A command key held with a modifier never comes here (PaneHearsKey). The caret
   // keys place the caret; the other keys type (a command key's command is input
   // of its own).
-  SyncForInput(vk != VK_LEFT && vk != VK_RIGHT && vk != VK_UP && vk != VK_DOWN);
+  const bool movesCaret = vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN;
+  SyncForInput(movesCaret ? InputKind::kPlacesCaret : InputKind::kTyping);
   IsLeadByteAtCaret();
   if (const int command = CommandOfKey(vk)) {
     if (Host()) Host()->SendCommandToParent(command);
@@ -101,7 +102,7 @@ void GridView::GridKeyDown(int vk, int /*flags*/) {
 }
 
 void GridView::GridChar(unsigned char c) {
-  SyncForInput(true);
+  SyncForInput(InputKind::kTyping);
   HideCaret();
   if (c == 8) {
     if (fieldGeometry.text && caretColumn > 0) {

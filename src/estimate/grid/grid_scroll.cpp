@@ -110,9 +110,10 @@ void GridView::SetVScroll(int range) {
   Host()->SetScrollPos(ScrollBar::kVertical, doc_->CurrentRow());
 }
 
+// A scroll places no caret of its own: the caret moves with the rows.
 void GridView::OnVScroll(int code, int pos) {
   if (!doc_) return;
-  SyncForInput();
+  SyncForInput(InputKind::kCommand);
   bool handled = true;
   switch (code) {
     case SB_LINEUP:
@@ -163,7 +164,7 @@ void GridView::OnVScroll(int code, int pos) {
 
 void GridView::OnMouseWheel(int delta, int /*flags*/) {
   if (!doc_) return;
-  SyncForInput();
+  SyncForInput(InputKind::kCommand);
   const int16_t d = static_cast<int16_t>(delta);
   if (d > 0) {
     SaveCursor(1);
@@ -182,7 +183,7 @@ void GridView::OnMouseWheel(int delta, int /*flags*/) {
 
 void GridView::OnPan(int /*dx*/, int dy) {
   if (!doc_ || dy == 0) return;
-  SyncForInput();
+  SyncForInput(InputKind::kCommand);
   if (dy < 0) {
     HideCaret();
     OneRowDown();
@@ -198,7 +199,7 @@ void GridView::OnPan(int /*dx*/, int dy) {
 
 void GridView::OnHScroll(int code, int /*pos*/) {
   if (!doc_) return;
-  SyncForInput();
+  SyncForInput(InputKind::kCommand);
   int& columns = doc_->HScrollColumns();
   bool changed = false;
   if ((code == SB_LINEUP || code == SB_PAGEUP) && columns >= 1) {

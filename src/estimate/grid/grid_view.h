@@ -302,11 +302,10 @@ class GridView : public CView {
   // for any other key. The caller loads the geometry and shows the caret.
   bool CaretKey(int vk, bool keepRow = false);
 
-  // Before a user's key, click or command (`typing`: one that only types into
-  // the cell at the caret, see CView::BeforeDocumentInput): a buffer left on
-  // another row (another window of the document moved the cursor) loads the
-  // current row, and the grid is redrawn.
-  void SyncForInput(bool typing = false);
+  // Before a user's key, click, scroll or command (of the kind `kind`, see
+  // CView::BeforeDocumentInput): a buffer left on another row (another window of
+  // the document moved the cursor) loads the current row, and the grid is redrawn.
+  void SyncForInput(InputKind kind = InputKind::kPlacesCaret);
   bool OnCommand(int id) override;
 
   // --- keys and characters, the same in every grid (the views' OnKeyDown and
