@@ -144,10 +144,12 @@ void TotalsFlowTest::ExpectOutputs(const std::map<int, std::vector<std::string>>
   }
   ASSERT_EQ(pages.size(), amounts.size());
   for (const auto& [c, column] : amounts)
-    for (const std::string& a : column)
-      if (!a.empty())
+    for (const std::string& a : column) {
+      if (!a.empty()) {
         EXPECT_NE(pages[static_cast<size_t>(c) - 1].find(Grouped(std::stoll(a))), std::string::npos)
             << a << " on page " << c << ":\n" << pages[static_cast<size_t>(c) - 1];
+      }
+    }
 
   // The text: each row as two lines, its amount in column 6 of the first.
   const std::string txt = Path("集計.TXT");
