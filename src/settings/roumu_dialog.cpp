@@ -293,8 +293,9 @@ void CRoumuDialog::OnOK() {
 
   LabourListHooks& hooks = CurrentLabourListHooks();
   if (hooks.recalcEstimate) hooks.recalcEstimate(*doc, pathBefore);
-  if (!hooks.recalcMaster || !hooks.recalcMaster()) MessageBox(settingsmsg::kNoMasterToConvert);
-  MessageBox(settingsmsg::kRestartToApply);
+  const bool masterFollows = hooks.recalcMaster && hooks.recalcMaster();
+  if (!masterFollows) MessageBox(settingsmsg::kNoMasterToConvert);
+  MessageBox(masterFollows ? settingsmsg::kLabourRatesApplied : settingsmsg::kLabourRatesAppliedNoMaster);
   if (UpdateData(true)) EndDialog(IDOK);
 }
 

@@ -12,8 +12,12 @@ inline const Message kNeedEstimate{"職種を入力するには内訳作成ウ�
 inline const Message kCannotCreateLabourFile{"デフォルトでファイルが存在しません設定しなおしてください。"};
 inline const Message kNoMasterToConvert{
     "マスターファイルが表示されていないため複合労務単価を変換できません。マスターファイルを呼び出してから登録処理してください。"};
-inline const Message kRestartToApply{
-    "変更を有効にするにはマスターファイル、編集中ファイルを上書き保存してプログラムを再起動してください。"};
+// After the list is stored: the open estimates (and the open master) already
+// compute with it; only their files still hold the old figures.
+inline const Message kLabourRatesApplied{
+    "労務単価を登録しました。開いている内訳書とマスターファイルは新しい労務単価で計算し直しました。変更を残すにはそれぞれ上書き保存してください。"};
+inline const Message kLabourRatesAppliedNoMaster{
+    "労務単価を登録しました。開いている内訳書は新しい労務単価で計算し直しました。変更を残すには上書き保存してください。"};
 inline const Message kListFull{"職種は100行まで登録できます。これ以上は追加できません。"};
 
 // Every settings file write.

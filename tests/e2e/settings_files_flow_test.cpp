@@ -269,7 +269,7 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
           TypeInto(d, r::kPrice1, "25000");
           Click(d, r::kCorrect);
         }),
-        ClickMessage("OK", "マスターファイルが表示されていない"), ClickMessage("OK", "再起動")},
+        ClickMessage("OK", "マスターファイルが表示されていない"), ClickMessage("OK", "開いている内訳書は新しい労務単価で計算し直しました")},
        370, 37000, "複合単価を補償用に設定", "単価改定.RAB"},
   };
   auto vvf = [](dov::CDovDoc* d, int field) { return dov::RowRecord::Number(d->WorkingRows[0], field); };

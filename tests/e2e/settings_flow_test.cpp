@@ -203,7 +203,7 @@ TEST_F(SettingsFlowTest, AStoredLabourRateRepricesTheEstimateOnScreenAndInTheFil
     Click(d, r::kCorrect);
   }));
   answers_.Next(ClickMessage("OK", "マスターファイルが表示されていない"));
-  answers_.Next(ClickMessage("OK", "再起動"));
+  answers_.Next(ClickMessage("OK", "開いている内訳書は新しい労務単価で計算し直しました"));
   ASSERT_TRUE(Menu(32801));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   ExpectFreshGrid("storing the labour rates");

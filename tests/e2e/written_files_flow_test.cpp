@@ -118,7 +118,7 @@ TEST_F(WrittenFilesTest, TheRemovalConversionAndTheLabourRatesKeepAFileInForceTh
         ASSERT_TRUE(d.isVisible()) << "a declined place closed the editor";
         ClickAnswering(d, dov::IDOK,
                        {ClickMessage("OK", TooLarge(labour)), SaveDialog(freshLabour),
-                        ClickMessage("OK", "マスターファイルが表示されていない"), ClickMessage("OK", "再起動")});
+                        ClickMessage("OK", "マスターファイルが表示されていない"), ClickMessage("OK", "開いている内訳書は新しい労務単価で計算し直しました")});
         EXPECT_FALSE(d.isVisible());
       },
       false));

@@ -51,7 +51,7 @@ class RoumuDialogTest : public DocTest {
   // The two messages that end a 登録 without an open master.
   void ExpectStoreMessages() {
     prompter_.Expect(dov::Answer::kOk, "マスターファイルが表示されていないため");
-    prompter_.Expect(dov::Answer::kOk, "変更を有効にするには");
+    prompter_.Expect(dov::Answer::kOk, "開いている内訳書は新しい労務単価で計算し直しました。変更を残すには上書き保存してください。");
   }
   static DialogScript& Type(DialogScript& s, const char* no, const char* trade, const char* p1, const char* p2) {
     return s.SetText(kNo, no).SetText(kTrade, trade).SetText(kPrice1, p1).SetText(kPrice2, p2);
@@ -66,6 +66,21 @@ class RoumuDialogTest : public DocTest {
   std::unique_ptr<CDovDoc> doc_;
   int recalcs_ = 0;
 };
+
+// With the master open, both follow the stored list at once: the one message says
+// so, and asks for nothing but a save.
+TEST_F(RoumuDialogTest, StoringWithTheMasterOpenSaysBothFollow) {
+  int masterRecalcs = 0;
+  dov::CurrentLabourListHooks().recalcMaster = [&] { return ++masterRecalcs > 0; };
+  Type(dialogs_.Expect(143), "7", "電工", "18000", "20000").Click(kAppend).Ok();
+  prompter_.Expect(dov::Answer::kOk,
+                   "労務単価を登録しました。開いている内訳書とマスターファイルは新しい労務単価で計算し直しました。"
+                   "変更を残すにはそれぞれ上書き保存してください。");
+  CRoumuDialog dlg;
+  ASSERT_EQ(dlg.DoModal(), dov::IDOK);
+  EXPECT_EQ(recalcs_, 1);
+  EXPECT_EQ(masterRecalcs, 1);
+}
 
 TEST_F(RoumuDialogTest, AppendSelectAndCorrect) {
   const std::string line = Line("1", "電工", "18000", "20000");
