@@ -81,10 +81,13 @@ std::string ProposedOutputPath(const std::string& documentPath, const std::strin
     out.append(documentPath, i, len);
     i += len;
   }
-  // Without the extension to replace, the proposal would be the document itself,
-  // which an export must never overwrite: its extension becomes the export's.
-  if (out == documentPath) {
-    if (dot != std::string::npos && dot >= nameStart) out.resize(dot);
+  // The proposal ends in the export's own extension, whatever the name held: an
+  // extension the replacement did not reach ("a.dov", or "見積 DOV版.dov" whose
+  // name took it) becomes the export's, so the proposal is never the document
+  // itself nor a file named as an estimate.
+  const bool hasExtension = dot != std::string::npos && dot >= nameStart;
+  if (!hasExtension || out.compare(dot + 1, std::string::npos, to) != 0) {
+    if (hasExtension) out.resize(dot);
     dot = out.size();
     (out += '.') += to;
   }

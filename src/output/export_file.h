@@ -39,8 +39,10 @@ bool ExportDialogOk(CDialog& dlg, int pathId, const std::string& path, const std
 // The path proposed for an export of a document: every `extension` ("DOV", "TTL")
 // of the document's path replaced by `to` ("XLSX", "TXT"), nameSuffix added to
 // the file's name before its extension (the unit-price tables beside the
-// breakdown). Never the document's own file: a path without `extension` takes
-// `to` as its extension. For an unsaved document, fallbackName in the documents
+// breakdown). The proposal always ends in "." + `to`, so it is never the
+// document's own file: an extension the replacement left (a lower-case one, or
+// one after a name that held `extension`) is replaced by it, and a path without
+// one takes it. For an unsaved document, fallbackName in the documents
 // folder (empty fallbackName: nothing).
 std::string ProposedOutputPath(const std::string& documentPath, const std::string& extension, const std::string& to,
                                const std::string& fallbackName, const std::string& nameSuffix = {});

@@ -133,6 +133,17 @@ TEST_F(TwoEstimatesFlowTest, EveryExportProposesTheNameOfTheEstimateItExports) {
   EXPECT_EQ(pdf, Path("内訳書1.pdf"));
   ExpectFirstEstimatesText(PdfText(Path("内訳書1.pdf")), "the PDF");
   EXPECT_NE(PdfText(Path("大きい見積.pdf")).find("大型照明器具"), std::string::npos) << "the other PDF was overwritten";
+
+  // Saved under a name that holds the estimate's extension: each export still ends
+  // in its own, and the estimate keeps its bytes.
+  ASSERT_TRUE(SaveAs(Path("見積 DOV版.dov")));
+  const std::string estimate = dovqttest::ReadFile(Path("見積 DOV版.dov"));
+  EXPECT_EQ(ExportAsProposed(32808, pids::IDC_PATH), Path("見積 TXT版.TXT"));
+  ExpectFirstEstimatesText(dov::ToUtf8(dovqttest::ReadFile(Path("見積 TXT版.TXT"))), "the renamed text export");
+  EXPECT_EQ(ExportAsProposed(32848, pids::IDC_PATH), Path("見積 TXT版単価表.TXT"));
+  EXPECT_EQ(ExportAsProposed(dov::ID_EXCEL_OUTPUT, xids::kPath), Path("見積 XLSX版.XLSX"));
+  EXPECT_TRUE(WorkbookHas(dovtest::ReadWorkbook(Path("見積 XLSX版.XLSX")), "ケーブルラック"));
+  EXPECT_TRUE(dovqttest::ReadFile(Path("見積 DOV版.dov")) == estimate) << "an export wrote over the estimate";
 }
 
 

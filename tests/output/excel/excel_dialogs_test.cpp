@@ -41,6 +41,9 @@ TEST(ProposedOutputPath, ReplacesTheExtensionEverywhereAndNeverProposesTheDocume
   EXPECT_EQ(ProposedOutputPath("C:\\work.d\\a.dov", "DOV", "XLSX", ""), "C:\\work.d\\a.XLSX");
   EXPECT_EQ(ProposedOutputPath("/w/a.dov", "DOV", "TXT", ""), "/w/a.TXT");
   EXPECT_EQ(ProposedOutputPath("C:\\work\\a", "DOV", "XLSX", ""), "C:\\work\\a.XLSX");
+  // A name that holds the extension: the proposal still ends in the export's own.
+  EXPECT_EQ(ProposedOutputPath(J("/w/見積 DOV版.dov"), "DOV", "TXT", ""), J("/w/見積 TXT版.TXT"));
+  EXPECT_EQ(ProposedOutputPath(J("/w/見積 DOV版.dov"), "DOV", "XLSX", "", J("単価表")), J("/w/見積 XLSX版単価表.XLSX"));
   // "表" is 0x95 0x5C: its second byte is no folder separator, and no match starts inside it.
   EXPECT_EQ(ProposedOutputPath(J("C:\\表DOV\\見積.DOV"), "DOV", "XLSX", ""), J("C:\\表XLSX\\見積.XLSX"));
   // The unit-price tables: the estimate's name and 単価表, beside the breakdown's
