@@ -35,16 +35,6 @@ void EndSelection(int flag) {
 constexpr int kMaterialRemarks[] = {42, 50, 58, 66, 74, 82, 90};
 
 // The first reported conversion that did not fit its field.
-struct WideReport {
-  int row = 0;
-  void Note(int r) {
-    if (row == 0) row = r;
-  }
-  void Show() const {
-    if (row != 0) MessageBox(FormatMessage(msg::kConvertedTooWide, {std::to_string(row)}), Buttons::kOk);
-  }
-};
-
 // How the dialog and the confirmation of a range command ended.
 enum class RangeOutcome { kCancelled, kDeclined, kGo };
 
@@ -81,17 +71,25 @@ bool CDovView::RangeWithinItem(int start, int end) {
   return false;
 }
 
-void CDovView::ConvertRangeRows(const std::function<void(std::string& row)>& change, bool recalcRow) {
+void CDovView::ConvertRangeRows(const std::function<bool(std::string& row)>& change, bool recalcRow) {
   CDovDoc* d = GetDocument();
   if (!d) return;
+  int refused = 0;
   const int last = std::min(RangeSelect.RangeEndRow, d->rowsInItem);
   for (int r = std::max(RangeSelect.RangeStartRow, 1); r <= last; ++r) {
     d->currentRow = r;
     LoadRowBuffer();
-    change(rowBuffer);
+    const std::string before = rowBuffer;
+    if (!change(rowBuffer)) {
+      rowBuffer = before;
+      if (refused == 0) refused = r;
+    }
     StoreRowBuffer();
     if (recalcRow) RecalcRow();
   }
+  if (refused != 0)
+    MessageBox(FormatMessage(msg::kItemConvertedTooWide, {std::to_string(d->currentItem), std::to_string(refused)}),
+               Buttons::kOk, Icon::kWarning);
 }
 
 void CDovView::EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int field) {
@@ -188,22 +186,18 @@ void CDovView::OnSuuHenkan() {
   rs.UndoAvailable = 1;
   WaitCursor wait(Host());
   const double factor = dlg.factor;
-  WideReport wide;
   ConvertRangeRows(
       [&](std::string& row) {
         for (int f : {7, 8}) {
           const double v = RowRecord::Number(row, f) * factor;
           if (v == 0) continue;
           // The quantity's 8 characters hold the product cut to its whole part.
-          if (!FitsWidth(v, 10, 1)) {
-            wide.Note(d->currentRow);
-            continue;
-          }
+          if (!FitsWidth(v, 10, 1)) return false;
           RowRecord::SetRaw(row, f, CutFixed(v, 10, 1, 8));
         }
+        return true;
       },
       true);
-  wide.Show();
   EndRangeCommand(flag, true, true);
 }
 
@@ -237,21 +231,17 @@ void CDovView::OnGyouTankaHenkan() {
   WaitCursor wait(Host());
   const double factor = dlg.factor;
   scratch += Format("%1.4f", factor);
-  WideReport wide;
   ConvertRangeRows(
       [&](std::string& row) {
-        const int r = d->currentRow;
-        ConvertRowPrice(row, factor, scratch, [&](int) { wide.Note(r); });
+        bool fits = true;
+        ConvertRowPrice(row, factor, scratch, [&](int) { fits = false; });
         // The material subtotal of a flagged row becomes its unit price.
-        if (!RowFlagged(row)) return;
-        rowBuffer = row;
-        RecalcComposite();
-        row = rowBuffer;
+        if (!fits || !RowFlagged(row)) return fits;
+        RecalcComposite();  // row is the row buffer
         const double materials = Calc() ? Calc()->LastMaterialTotal(0) : 0;
-        if (materials != 0 && !WriteConvertedPrice(row, 13, materials)) wide.Note(r);
+        return materials == 0 || WriteConvertedPrice(row, 13, materials);
       },
       false);
-  wide.Show();
   EndRangeCommand(flag, true, false);
 }
 
@@ -286,13 +276,7 @@ void CDovView::OnKaisyuuRoumu() {
   const double factor = dlg.factor;
   scratch += Format("%1.2f", factor);
   const int rounding = d->CompositeRounding;
-  WideReport wide;
-  ConvertRangeRows(
-      [&](std::string& row) {
-        if (!ConvertRowRenovation(row, factor, scratch, rounding)) wide.Note(d->currentRow);
-      },
-      true);
-  wide.Show();
+  ConvertRangeRows([&](std::string& row) { return ConvertRowRenovation(row, factor, scratch, rounding); }, true);
   EndRangeCommand(flag, true, false, 3);
 }
 
@@ -361,13 +345,7 @@ void CDovView::OnTekkyoBukake() {
   if (work.withFitting && !work.reuseOnly && !work.reuse) {
     MessageBox(msg::kTekkyoNotReuse, Buttons::kOk);
   } else {
-    WideReport wide;
-    ConvertRangeRows(
-        [&](std::string& row) {
-          if (!work.Apply(row)) wide.Note(d->currentRow);
-        },
-        true);
-    wide.Show();
+    ConvertRangeRows([&](std::string& row) { return work.Apply(row); }, true);
   }
   EndRangeCommand(flag, true, true);
 }
@@ -403,6 +381,7 @@ void CDovView::OnBukakeBikou2Delete() {
         for (int f : {21, 22, 29, 30, 23, 28, 20, 42, 50, 58, 66, 74, 82, 90, 101, 102, 103})
           RowRecord::BlankField(row, f);
         RowRecord::SetRaw(row, 27, "  1.0");
+        return true;
       },
       true);
   EndRangeCommand(flag, true, false);

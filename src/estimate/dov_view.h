@@ -442,11 +442,12 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void PutTextWithCommas(const std::string& text);
 
   // The row-range conversions' shared steps: a dialog's rows checked against the
-  // item; each row of the range changed by `change` (false: leave it unstored);
-  // the end of the command (item recalculated when asked, selection idle, cursor
-  // back on the end row).
+  // item; each row of the range changed by `change` whole or not at all (a row
+  // whose change did not fit, `change` false, keeps every field as it was, and the
+  // first such row is named once the rows are done); the end of the command (item
+  // recalculated when asked, selection idle, cursor back on the end row).
   bool RangeWithinItem(int start, int end);
-  void ConvertRangeRows(const std::function<void(std::string& row)>& change, bool recalcRow);
+  void ConvertRangeRows(const std::function<bool(std::string& row)>& change, bool recalcRow);
   void EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int field = 0);
   DocAccess access_;
   CDovDoc* calcFor_ = nullptr;

@@ -325,6 +325,28 @@ std::string UnitPriceSheetEstimateFileBytes() {
   return EstimateFile(rows, "倉庫照明改修工事", "東西建設株式会社");
 }
 
+std::string WidePriceEstimateFileBytes() {
+  std::string cable = Row(1, 2, "ケーブル配線", "事務所", "1", "式", "", 30);
+  RowRecord::SetRaw(cable, 99, "1");
+  RowRecord::SetRaw(cable, 100, "1");
+  const auto line = [&cable](int n, const char* name, const char* price) {
+    RowRecord::SetText(cable, RowRecord::MaterialField(n, dov::MaterialPart::Name), Cp(name));
+    RowRecord::SetRight(cable, RowRecord::MaterialField(n, dov::MaterialPart::Quantity), "1");
+    RowRecord::SetRight(cable, RowRecord::MaterialField(n, dov::MaterialPart::Price1), price);
+  };
+  line(1, "ＶＶＦケーブル", "300");
+  line(2, "ケーブルラック", "6000000000");
+  const std::vector<std::string> rows = {
+      Row(2, 1, "アウトレットボックス", "中浅型", "12", "個", "240", 30),
+      Row(1, 1, "分電盤", "L-1", "1", "面", "185000", 40),
+      cable,
+      Row(1, 3, "ＰＦ管", "16", "30", "m", "185", 30),
+      Row(2, 2, "小計", "", "", "", "", 10),
+      Row(1, 4, "小計", "", "", "", "", 10),
+  };
+  return EstimateFile(rows, "事務所改修工事", "東西建設株式会社");
+}
+
 std::string MasterFile(const std::vector<std::string>& rows) {
   dov::ArchiveWriter w;
   w.WriteInt32(static_cast<int32_t>(rows.size()));

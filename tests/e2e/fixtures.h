@@ -64,6 +64,11 @@ std::string LabourMasterFileBytes(int category = 30);
 // (10 台, 材料を合計): material line 1 without 名称 or quantity, 単価 858 and 単価2
 // 729, and 取付金具 1 x 120.
 std::string UnitPriceSheetEstimateFileBytes();
+// Two items, item 2's rows first. Item 1: 分電盤 (1 面 x 185,000), ケーブル配線 (1 式,
+// 常時複合 and 材料を合計: material line 1 ＶＶＦケーブル 1 x 300, line 2 ケーブルラック 1 x
+// 6,000,000,000, whose double no unit price holds), ＰＦ管 (30 m x 185) and a 小計;
+// item 2: アウトレットボックス (12 個 x 240) and a 小計.
+std::string WidePriceEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 // A first category other than 1 numbers them from there: from kMaterialCategory,
 // the master of the tests that send its rows into an estimate, whose rows arrive
