@@ -4,9 +4,11 @@
 // no row holds a control character; lines end at CR LF, LF or CR alike (the same
 // lines with other ends read the same); a file is in one encoding throughout (a
 // line of the other encoding added to an accepted file refuses it, naming that
-// line); a UTF-8 file reads the same with a BOM or without; the file read as the
-// import reads it.
+// line); a file read as UTF-8 reads the same with a BOM or without; a file and the
+// same file with every cell quoted as spreadsheets quote cells give the same rows
+// and refusals; the file read as the import reads it.
 #include <algorithm>
+#include <optional>
 
 #include "commands/csv_import.h"
 #include "estimate/row_record.h"
@@ -55,16 +57,46 @@ std::vector<std::string_view> Lines(std::string_view text, bool& endsWithEnd) {
   return lines;
 }
 
+// The lines with every cell quoted as a spreadsheet quotes it, a quote inside
+// doubled, each line ending in LF (empty lines stay empty); none when a cell opens
+// with a quote already (after blanks), so that every comma separates cells.
+std::optional<std::string> EveryCellQuoted(const std::vector<std::string_view>& lines, bool endsWithEnd) {
+  std::string out;
+  for (size_t k = 0; k < lines.size(); ++k) {
+    const std::string_view line = lines[k];
+    for (size_t start = 0; !line.empty() && start <= line.size();) {
+      size_t end = line.find(',', start);
+      if (end == std::string_view::npos) end = line.size();
+      const std::string_view cell = line.substr(start, end - start);
+      const size_t first = cell.find_first_not_of(" \t");
+      if (first != std::string_view::npos && cell[first] == '"') return std::nullopt;
+      out += '"';
+      for (char c : cell) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+      out += '"';
+      if (end < line.size()) out += ',';
+      start = end + 1;
+    }
+    if (k + 1 < lines.size() || endsWithEnd) out += '\n';
+  }
+  return out;
+}
+
 // withVariants: also the same lines with other line ends, with a line of the other
 // encoding added and with a BOM (once per input: they cost a parse each).
 void CheckOne(std::string_view bytes, const CsvImportSettings& s, bool withVariants) {
   const CsvResult r = ParseCsv(bytes, s);
-  if (r.status == CsvStatus::kNumberTooWide || r.status == CsvStatus::kNotANumber ||
-      r.status == CsvStatus::kBadCharacter) {
+  if (IsCsvLineFault(r.status)) {
     Check(r.rows.empty(), "a refused file keeps no row");
     Check(r.badLine >= 1 && r.badLine <= r.lineCount, "a refused file names one of its lines");
     Check(r.status != CsvStatus::kNotANumber || r.badColumn == s.quantityColumn || r.badColumn == s.priceColumn,
           "the cell named is a number cell");
+    Check(r.status != CsvStatus::kControlCharacter || r.badColumn == s.nameColumn || r.badColumn == s.specColumn ||
+              r.badColumn == s.unitColumn || r.badColumn == s.remarkColumn,
+          "the cell named for a control character is a text cell taken");
+    Check((r.status != CsvStatus::kQuoteLeftOpen && r.status != CsvStatus::kLineBreakInQuotes) || r.badColumn >= 1,
+          "an open quote names its cell");
+    Check(r.status != CsvStatus::kNoSuchCharacter || (r.utf8 && r.badCharacter >= 0x80),
+          "a character CP932 lacks is named in a UTF-8 file");
   }
   if (r.status == CsvStatus::kOk) {
     Check(static_cast<int>(r.rows.size()) <= r.lineCount, "at most one row per line");
@@ -91,20 +123,26 @@ void CheckOne(std::string_view bytes, const CsvImportSettings& s, bool withVaria
     }
     if (other.size() <= kCsvMaxBytes) Check(Same(ParseCsv(other, s), r), "every kind of line end reads alike");
   }
+  // The same cells, every one quoted.
+  if (const std::optional<std::string> quoted = EveryCellQuoted(lines, endsWithEnd);
+      quoted && quoted->size() + (bom ? kBom.size() : 0) <= kCsvMaxBytes) {
+    const CsvResult q = ParseCsv((bom ? std::string(kBom) : std::string()) + *quoted, s);
+    Check(Same(q, r) && q.utf8 == r.utf8, "a file and the same file with every cell quoted read alike");
+  }
   // A line in the other encoding added to an accepted file beyond ASCII.
   if (r.status == CsvStatus::kOk && !IsAscii(body) && r.lineCount < kCsvMaxLines) {
-    const bool utf8 = bom || IsUtf8(body);
+    const bool utf8 = r.utf8;
     std::string more(bytes);
     if (!lines.empty() && !endsWithEnd) more += "\n";
     more += utf8 ? std::string("\x93\x64\x90\xFC,1\n") : std::string("\xE9\x9B\xBB\xE7\xB7\x9A,1\n");  // 電線
     if (more.size() <= kCsvMaxBytes) {
       const CsvResult mixed = ParseCsv(more, s);
-      Check(mixed.status == CsvStatus::kBadCharacter && mixed.badLine == r.lineCount + 1 && mixed.rows.empty(),
+      Check(mixed.status == CsvStatus::kNotInEncoding && mixed.badLine == r.lineCount + 1 && mixed.rows.empty(),
             "a file is in one encoding throughout");
     }
   }
-  // The same text in UTF-8 with a BOM before it (one that has none).
-  if (IsUtf8(bytes) && !bom && bytes.size() + kBom.size() <= kCsvMaxBytes) {
+  // The same text in UTF-8 with a BOM before it (one read as UTF-8 that has none).
+  if (IsUtf8(bytes) && !bom && (r.utf8 || IsAscii(bytes)) && bytes.size() + kBom.size() <= kCsvMaxBytes) {
     const CsvResult withBom = ParseCsv(std::string(kBom) + std::string(bytes), s);
     Check(withBom.status == r.status && withBom.rows == r.rows && withBom.badLine == r.badLine,
           "a BOM changes nothing of a UTF-8 file");

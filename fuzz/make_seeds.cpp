@@ -233,6 +233,19 @@ void CsvFiles() {
   // a unit, a line break inside a quoted remark.
   Seed("csv_import", "controls",
        "管,VE,\t4 ,本,\" 1,850\t\",\n管\tVE,,2,本,300\na,b,1,m\0,2,r\n電線,IV,1,m,30,\"１階\n２階\"\n"s);
+  // Cells quoted as spreadsheets quote them: commas and doubled quotes inside, every
+  // text cell quoted, a quote inside an unquoted cell, a character after a closing
+  // quote, a quote left open and one closed on a later line.
+  Seed("csv_import", "quoted",
+       "\"ケーブル, 特殊\",CV 3C,2,m,1500,\"備考, A\"\n\"ＶＶＦ \"\"特\"\" 品\",\"3\"\"C\",\"1,200\",\"面\",\"\",\"\"\n"
+       "鋼管,12\" pipe,4,本,\"2,300\"円,内径 1/2\"\n");
+  Seed("csv_import", "quoted-text-cells",
+       "\"分電盤\",\"ＬＡ－１ 屋内用\",1,\"面\",\"185,000\",\"１階, 電気室\"\n\"ＬＥＤ照明器具\",\"40W形 \"\"直付\"\"\",36,\"台\","
+       "\"12,500\",\n");
+  Seed("csv_import", "quotes-open", "a,b,1,m,2,\"１階\r\n２階\",x\r\n\"open,b,1\r\n");
+  // Half-width kana in pairs read as UTF-8 too: Greek and Cyrillic letters, a sign,
+  // a letter CP932 lacks.
+  Seed("csv_import", "kana-pairs", J("ﾐｽ,ﾎｲ,2,ﾐｽ,300,ﾎｱ\r\n") + J("電線,IV,1,m,30\r\nﾂｰC,ﾃｩ,1,m,30\r\n"));
   // The limits: 999 lines and 1,000; a file of exactly the bytes the import takes.
   std::string lines999, lines1000, full;
   for (int k = 0; k < 999; ++k) lines999 += "a,b,1,m,2\n";

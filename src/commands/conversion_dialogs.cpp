@@ -167,22 +167,34 @@ const DialogTemplate& TankaNoTemplate() {
   return t;
 }
 
-const DialogTemplate& TextreadTemplate() {
-  static const DialogTemplate t = Make(
-      IDD_TEXTREAD, "CSVﾌｧｲﾙ読込", 295, 138,
-      {Ctl(IDC_BROWSE, K::kButton, "CSVﾌｧｲﾙ読込", {7, 7, 56, 13}), Label("CVSﾌｧｲﾙを選択", {7, 27, 57, 8}),
-       Ctl(IDC_PATH, K::kEdit, "", {7, 44, 254, 14}, kStylePath), Ctl(IDOK, K::kDefaultButton, "OK", {217, 7, 41, 14}),
-       Ctl(IDCANCEL, K::kButton, "ｷｬﾝｾﾙ", {217, 26, 41, 14}),
-       Label("読込むﾌｧｲﾙのｾﾙ番号を指定します", {7, 63, 134, 8}), Label("品名のｾﾙ番号", {14, 78, 49, 8}),
-       Ctl(1015, K::kCombo, "", {15, 88, 46, 64}, kStyleVScroll), Label("規格のｾﾙ番号", {68, 78, 49, 8}),
-       Ctl(1016, K::kCombo, "", {68, 88, 44, 68}, kStyleVScroll), Label("数量のｾﾙ番号", {121, 79, 49, 8}),
-       Ctl(1017, K::kCombo, "", {122, 88, 45, 62}, kStyleVScroll), Label("単位のｾﾙ番号", {175, 78, 49, 8}),
-       Ctl(1018, K::kCombo, "", {173, 88, 48, 66}, kStyleVScroll), Label("単価のｾﾙ番号", {230, 78, 49, 8}),
-       Ctl(1019, K::kCombo, "", {226, 88, 48, 73}, kStyleVScroll), Label("備考のｾﾙ番号", {13, 108, 49, 8}),
-       Ctl(1020, K::kCombo, "", {15, 119, 45, 62}, kStyleVScroll), Label("分類番号", {78, 108, 62, 8}),
-       Ctl(IDC_CATEGORY, K::kEdit, "", {78, 118, 22, 14}),
-       Ctl(IDC_DETAIL, K::kCheck, "詳細への１行目へも書込み", {109, 121, 112, 10})});
-  return t;
+// CSVﾌｧｲﾙ読込: the estimate's six cell boxes, its 分類番号 and the detail tick. The
+// master's template is the same with each box labelled by what it fills (its
+// boxes 1017-1019 take 単位, 単価 and 備考) and without the boxes it does not read.
+const DialogTemplate& TextreadTemplate(bool master) {
+  auto make = [](bool m) {
+    std::vector<DialogControl> controls = {
+        Ctl(IDC_BROWSE, K::kButton, "CSVﾌｧｲﾙ読込", {7, 7, 56, 13}), Label("CVSﾌｧｲﾙを選択", {7, 27, 57, 8}),
+        Ctl(IDC_PATH, K::kEdit, "", {7, 44, 254, 14}, kStylePath), Ctl(IDOK, K::kDefaultButton, "OK", {217, 7, 41, 14}),
+        Ctl(IDCANCEL, K::kButton, "ｷｬﾝｾﾙ", {217, 26, 41, 14}),
+        Label("読込むﾌｧｲﾙのｾﾙ番号を指定します", {7, 63, 134, 8}), Label("品名のｾﾙ番号", {14, 78, 49, 8}),
+        Ctl(1015, K::kCombo, "", {15, 88, 46, 64}, kStyleVScroll), Label("規格のｾﾙ番号", {68, 78, 49, 8}),
+        Ctl(1016, K::kCombo, "", {68, 88, 44, 68}, kStyleVScroll),
+        Label(m ? "単位のｾﾙ番号" : "数量のｾﾙ番号", {121, 79, 49, 8}),
+        Ctl(1017, K::kCombo, "", {122, 88, 45, 62}, kStyleVScroll),
+        Label(m ? "単価のｾﾙ番号" : "単位のｾﾙ番号", {175, 78, 49, 8}),
+        Ctl(1018, K::kCombo, "", {173, 88, 48, 66}, kStyleVScroll),
+        Label(m ? "備考のｾﾙ番号" : "単価のｾﾙ番号", {230, 78, 49, 8}),
+        Ctl(1019, K::kCombo, "", {226, 88, 48, 73}, kStyleVScroll)};
+    if (!m) {
+      controls.insert(controls.end(),
+                      {Label("備考のｾﾙ番号", {13, 108, 49, 8}), Ctl(1020, K::kCombo, "", {15, 119, 45, 62}, kStyleVScroll),
+                       Label("分類番号", {78, 108, 62, 8}), Ctl(IDC_CATEGORY, K::kEdit, "", {78, 118, 22, 14})});
+    }
+    controls.push_back(Ctl(IDC_DETAIL, K::kCheck, "詳細への１行目へも書込み", {109, 121, 112, 10}));
+    return Make(IDD_TEXTREAD, "CSVﾌｧｲﾙ読込", 295, 138, std::move(controls));
+  };
+  static const DialogTemplate estimate = make(false), masterTemplate = make(true);
+  return master ? masterTemplate : estimate;
 }
 
 void AddItems(CDialog& d, int id, std::initializer_list<const char*> items) {
@@ -428,7 +440,7 @@ void CTankaNoDialog::DoDataExchange(CDataExchange& dx) {
 
 // ---------------------------------------------------------------- CSV
 
-CsvReadDialog::CsvReadDialog(bool master) : CDialog(TextreadTemplate()), master_(master) {
+CsvReadDialog::CsvReadDialog(bool master) : CDialog(TextreadTemplate(master)), master_(master) {
   OnNotify(IDC_BROWSE, Notify::kClicked, &CsvReadDialog::OnBrowse);
 }
 

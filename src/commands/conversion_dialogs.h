@@ -210,7 +210,7 @@ class CTankaNoDialog : public CDialog {
 };
 
 // CSVﾌｧｲﾙ読込 of the estimate (six columns and a category) and of the master (five
-// columns); one template.
+// columns, each box labelled by the target it fills); one layout.
 class CsvReadDialog : public CDialog {
  public:
   explicit CsvReadDialog(bool master);
@@ -218,7 +218,7 @@ class CsvReadDialog : public CDialog {
   void OnShowWindow(bool show) override;
   void OnOK() override;
   std::string path;                 // a name the file system holds (DDV_FileName)
-  std::array<std::string, 6> columns;  // combos 1015..1020 (master: 1015..1019)
+  std::array<std::string, 6> columns;  // combos 1015..1020 (master: 1015..1019: 品名, 規格, 単位, 単価, 備考)
   std::string category;             // estimate only, at most 4 bytes
   int detail = 1;
 

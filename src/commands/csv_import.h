@@ -2,13 +2,17 @@
 // file turned into complete rows for the next Paste. The file is checked whole
 // before anything is taken. Lines end at CR LF, LF or CR. The file is in one
 // encoding throughout: UTF-8 (with a BOM or without), else CP932; each line is
-// taken into CP932 before it is split. Splitting is byte-wise (comma, quote, CR
+// taken into CP932 before it is split. Every cell of a line is read by one rule,
+// as spreadsheets write cells: a cell that opens with a double quote runs to its
+// closing quote, its quotes dropped and a doubled quote inside read as one; a
+// quote anywhere else is a character. Splitting is byte-wise (comma, quote, CR
 // and LF are never second bytes of a CP932 character). No control character
 // reaches a row: blanks and tabs around a number are dropped, and any other
 // control character in a cell taken refuses the file.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,30 +47,52 @@ inline constexpr size_t kCsvMaxBytes = 300000;
 inline constexpr int kCsvMaxLines = 999;
 
 // kRefused: no regular file there (a named pipe, a device, a folder).
-// kBadCharacter: a line is not in the file's encoding (a byte that is no UTF-8 or
-// a character CP932 lacks in a UTF-8 file; in a CP932 file a byte that is no
-// CP932, or a line written in UTF-8), a text cell taken holds a control
-// character, or a cell opened with a quote is not closed on its line (the cell
-// held a line break). kNotANumber: a quantity or price cell is neither blank nor
-// a number. kNumberTooWide: a number wider than its field.
-enum class CsvStatus { kOk, kMissing, kRefused, kTooLarge, kTooManyLines, kNumberTooWide, kNotANumber, kBadCharacter };
+// kNumberTooWide: a number wider than its field. kNotANumber: a quantity or price
+// cell is neither blank nor a number. kControlCharacter: a text cell taken holds
+// a tab or another control character. kLineBreakInQuotes: a cell opened with a
+// quote is closed only on a later line (it held a line break); kQuoteLeftOpen:
+// nothing closes it. kNotInEncoding: a line holds a byte that is no character of
+// the file's encoding (or, in a CP932 file, a line is written in UTF-8 alone);
+// kInBothEncodings: in a file read as CP932, a line that reads as UTF-8 as well;
+// kNoSuchCharacter: a UTF-8 file holds a character CP932 lacks.
+enum class CsvStatus {
+  kOk,
+  kMissing,
+  kRefused,
+  kTooLarge,
+  kTooManyLines,
+  kNumberTooWide,
+  kNotANumber,
+  kControlCharacter,
+  kLineBreakInQuotes,
+  kQuoteLeftOpen,
+  kNotInEncoding,
+  kInBothEncodings,
+  kNoSuchCharacter,
+};
 
 struct CsvResult {
   CsvStatus status = CsvStatus::kOk;
   int lineCount = 0;               // lines in the file
-  int badLine = 0;                 // 1-based line of kNumberTooWide, kNotANumber, kBadCharacter
-  int badColumn = 0;               // the cell number of kNotANumber
+  int badLine = 0;                 // 1-based line of a refused file's fault
+  int badColumn = 0;               // the cell number of kNotANumber, kControlCharacter and the quotes
+  uint32_t badCharacter = 0;       // the code point of kNoSuchCharacter
+  bool utf8 = false;               // the file is read as UTF-8
   int error = 0;                   // LastFileError() of kRefused
   std::vector<std::string> rows;   // one 1350-byte row per line that held text
 };
 
-// Whether a quantity or price cell (its enclosing quotes taken off) is blank or a
+// Whether a refusal is one of a line of the file (its line named).
+bool IsCsvLineFault(CsvStatus status);
+
+// Whether a quantity or price cell (what its quotes enclose) is blank or a
 // decimal number: blanks or tabs, a sign, digits (commas between groups of
 // three), a point and digits, blanks or tabs. No exponent, no other character.
 bool IsCsvNumber(std::string_view cell);
 
 // The first cell of a line that refuses the file: kOk, kNotANumber,
-// kNumberTooWide or kBadCharacter, and its cell number.
+// kNumberTooWide, kControlCharacter or kQuoteLeftOpen (a quoted cell the line's
+// end left open), and its cell number.
 struct CsvLineFault {
   CsvStatus status = CsvStatus::kOk;
   int column = 0;

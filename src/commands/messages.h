@@ -66,9 +66,28 @@ inline const Message kCsvTooManyLines{"データ-の行数が1000を超えまし
 inline const Message kCsvNumberTooWide{"%1 行目の数値が桁数を超えています。読み込みを中止します。"};
 // A quantity or price cell that is no number (%1: the line, %2: the cell number).
 inline const Message kCsvNotANumber{"%1 行目の %2 番目のセルが数値ではありません。読み込みを中止します。"};
-// A line not in the file's one encoding, or a cell taken that holds a control
-// character or a line break (%1: the line).
-inline const Message kCsvBadCharacter{"%1 行目に読み込めない文字があります。読み込みを中止します。"};
+// A cell taken that holds a tab or another control character (%1: the line, %2:
+// the cell number).
+inline const Message kCsvControlCharacter{
+    "%1 行目の %2 番目のセルにタブなどの制御文字があります。読み込みを中止します。"};
+// A quoted cell that a later line closes: it holds a line break.
+inline const Message kCsvLineBreakInQuotes{
+    "%1 行目の %2 番目のセルは \" で囲まれた中で改行しています。セルの中の改行は読み込めません。読み込みを中止します。"};
+// A quoted cell that nothing closes.
+inline const Message kCsvQuoteLeftOpen{
+    "%1 行目の %2 番目のセルを囲む \" が閉じていません。読み込みを中止します。"};
+// A line with a byte that is no character of the file's encoding (%2: UTF-8 or
+// シフトJIS, as the file is read).
+inline const Message kCsvNotInEncoding{
+    "%1 行目に %2 として読めない文字があります。ファイル全体を一つの文字コードで保存してください。読み込みを中止します。"};
+inline const Message kCsvUtf8Name{"UTF-8"};
+inline const Message kCsvCp932Name{"シフトJIS"};
+// A line of a file read as CP932 that reads as UTF-8 too.
+inline const Message kCsvInBothEncodings{
+    "%1 行目はシフトJIS のファイルの中で UTF-8 としても読めます。ファイル全体を UTF-8 で保存してください。読み込みを中止します。"};
+// A character of a UTF-8 file that CP932 lacks (%2: its code, as U+00E9).
+inline const Message kCsvNoSuchCharacter{
+    "%1 行目の文字 %2 はシフトJIS にないため読み込めません。読み込みを中止します。"};
 inline const Message kCsvPastePrompt{
     "コピーしたい場所にカーソルを移動して張り付けかＣＴＲＬ＋Ｖキーを押してください。"};
 

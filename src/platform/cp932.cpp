@@ -328,6 +328,8 @@ bool FromUtf8Whole(std::string_view utf8, std::string& out) {
   return whole;
 }
 
+size_t Utf8CharAt(std::string_view bytes, size_t at, uint32_t& code) { return Utf8At(bytes, at, code); }
+
 bool IsUtf8(std::string_view bytes) {
   uint32_t code = 0;
   for (size_t i = 0, n = 0; i < bytes.size(); i += n)

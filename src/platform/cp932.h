@@ -2,6 +2,7 @@
 // CP932 bytes in std::string; UTF-8 appears only at the window system's edge.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,9 @@ std::string NativePath(std::string_view path);
 // True when the bytes are UTF-8 through and through: a name the window system's
 // strings carry as it is.
 bool IsUtf8(std::string_view bytes);
+// The length of the UTF-8 character at bytes[at] and its code point; 0 when the
+// bytes there are no UTF-8 (stray, cut, overlong, a surrogate, past U+10FFFF).
+size_t Utf8CharAt(std::string_view bytes, size_t at, uint32_t& code);
 // True when the bytes are CP932 through and through: every byte and byte pair is
 // a character of CP932 (no stray second byte, no pair cut short, no code unused).
 bool IsCp932(std::string_view bytes);

@@ -1,6 +1,8 @@
 // The CSV reader: cells, quotes, number and text targets, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "app/globals.h"
 #include "commands/conversion_dialogs.h"
 #include "commands/csv_import.h"
@@ -52,35 +54,58 @@ TEST(CsvLine, FillsEveryTargetOfTheEstimate) {
   EXPECT_EQ(row.size(), RowRecord::kSize);
 }
 
-TEST(CsvLine, CellRules) {
-  const CsvImportSettings s = EstimateStart();
+// One cell rule for every column, as spreadsheets quote cells: a cell that opens
+// with a quote runs to its closing quote, commas inside it separate nothing, its
+// quotes are dropped and a doubled quote is one; a quote elsewhere is a character.
+TEST(CsvLine, OneCellRuleForEveryColumn) {
+  const CsvImportSettings s = EstimateStart(1);
   struct Case {
+    const char* what;
     const char* line;
-    int field;
-    const char* expected;
+    // 品名, 規格, 拾出数量 (field 7), 単位, 単価 (field 13), 備考2
+    std::array<const char*, 6> want;
   } cases[] = {
-      {"a,b,7", 7, "       7"},                      // an unquoted last cell ends at the line end
-      {"a,b,\"7\"", 7, "       7"},                  // a quoted one loses its quotes
-      {"a,b,,u", 7, "        "},                     // empty: blank
-      {"a,b,0,u", 7, "        "},                    // zero: blank
-      {"\"a,b\",c,3", 5, "\"a"},                     // text cells split at every comma...
-      {"\"a,b\",c,3", 6, "b\""},
-      {"\"a,b\",c,3", 7, "       3"},                // ...quote-aware cells do not
-      {"a,b,1,\"m,2\",5,r", 11, "\"m"},              // a quoted unit keeps its quotes (4 bytes)
-      {"a,b,1,\"m,2\",5,r", 13, "         5"},
-      {"a,b,1,u,5,\"x,y\"", 20, "\"x,y\""},          // a quoted remark keeps its quotes
-      {"a", 6, ""},                                   // a cell the line lacks stays blank
-      {"a,12\" pipe,7,u", 7, "       7"},             // a quote inside a cell opens nothing
+      {"commas inside quotes in 品名 and 備考", "\"ケーブル, 特殊\",CV 3C,2,m,1500,\"備考, A\"",
+       {"ケーブル, 特殊", "CV 3C", "       2", "m", "      1500", "備考, A"}},
+      {"doubled quotes", "\"ＶＶＦ \"\"特\"\" 品\",\"3\"\"C\",1,\"\"\"\",2,\"\"\"A\"\"\"",
+       {"ＶＶＦ \"特\" 品", "3\"C", "       1", "\"", "         2", "\"A\""}},
+      {"every text cell quoted", "\"分電盤\",\"ＬＡ－１\",1,\"面\",185000,\"電気室\"",
+       {"分電盤", "ＬＡ－１", "       1", "面", "    185000", "電気室"}},
+      {"every cell quoted", "\"照明\",\"ＬＥＤ,40W\",\"1,200\",\"台\",\"18,500\",\"\"",
+       {"照明", "ＬＥＤ,40W", "    1200", "台", "     18500", ""}},
+      {"a comma in 規格 and 単位", "管,\"VE,22\",3,\"m,2\",140,r", {"管", "VE,22", "       3", "m,2", "       140", "r"}},
+      {"empty quoted cells", "\"\",\"\",\"\",\"\",\"\",\"\"", {"", "", "        ", "", "          ", ""}},
+      {"a quote inside a cell is a character", "鋼管,12\" pipe,1,u,2,内径 1/2\"",
+       {"鋼管", "12\" pipe", "       1", "u", "         2", "内径 1/2\""}},
+      {"blanks around the quotes", " \"a,b\" ,c, \"3\" , \"u\"  ,\" 4 \",\" r\"",
+       {"a,b", "c", "       3", "u", "         4", " r"}},
+      {"a character after the closing quote keeps the cell as written", "\"a,b\"c,\"d\" e,1,u,2,\"r\"x",
+       {"\"a,b\"c", "\"d\" e", "       1", "u", "         2", "\"r\"x"}},
   };
   for (const Case& c : cases) {
-    const std::string row = dov::ConvertCsvLine(c.line, s);
-    std::string want = c.expected;
-    if (!RowRecord::Slice(c.field).text) {
-      EXPECT_EQ(F(row, c.field), want) << c.line << " field " << c.field;
-    } else {
-      EXPECT_EQ(std::string(RowRecord::Trimmed(row, c.field)), want) << c.line << " field " << c.field;
-    }
+    dov::CsvLineFault fault;
+    const std::string row = dov::ConvertCsvLine(J(c.line), s, &fault);
+    EXPECT_EQ(fault.status, CsvStatus::kOk) << c.what;
+    const std::string got[6] = {U(std::string(RowRecord::Trimmed(row, 5))),
+                                U(std::string(RowRecord::Trimmed(row, 6))),
+                                F(row, 7),
+                                U(std::string(RowRecord::Trimmed(row, 11)) + std::string(RowRecord::Trimmed(row, 12))),
+                                F(row, 13),
+                                U(std::string(RowRecord::Trimmed(row, 20)))};
+    for (size_t k = 0; k < 6; ++k) EXPECT_EQ(got[k], c.want[k]) << c.what << ", cell " << k + 1;
+    // The detail's first material line takes the same texts.
+    EXPECT_EQ(U(std::string(RowRecord::Trimmed(row, 36))), c.want[0]) << c.what;
+    EXPECT_EQ(U(std::string(RowRecord::Trimmed(row, 37))), c.want[1]) << c.what;
   }
+  // The master reads its five cells by the same rule.
+  CsvImportSettings master;
+  master.SetMasterColumns({"01", "02", "03", "04", "05", ""});
+  const std::string row = dov::ConvertCsvLine(J("\"盤, 特\",\"L\"\"1\",\"面\",\"1,500\",\"x,y\""), master);
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(row, 5))), "盤, 特");
+  EXPECT_EQ(RowRecord::Trimmed(row, 6), "L\"1");
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(row, 11))), "面");
+  EXPECT_EQ(F(row, 13), "      1500");
+  EXPECT_EQ(RowRecord::Trimmed(row, 20), "x,y");
 }
 
 TEST(CsvLine, CutsAndUnusedColumns) {
@@ -98,6 +123,10 @@ TEST(CsvLine, CutsAndUnusedColumns) {
   EXPECT_TRUE(RowRecord::IsBlank(row, 36));
   EXPECT_TRUE(RowRecord::IsBlank(row, 7));
   EXPECT_EQ(RowRecord::Trimmed(row, 6), "b");
+  // A cell the line lacks stays blank.
+  row = dov::ConvertCsvLine("a", s);
+  EXPECT_TRUE(RowRecord::IsBlank(row, 6));
+  EXPECT_TRUE(RowRecord::IsBlank(row, 20));
 }
 
 TEST(CsvLine, TheMasterColumnsChooseUnitPriceAndRemark) {
@@ -246,7 +275,7 @@ TEST(CsvFile, Encodings) {
   EXPECT_EQ(U(std::string(RowRecord::Trimmed(cp932.rows[2], 39))), "台");
   EXPECT_EQ(U(std::string(RowRecord::Trimmed(cp932.rows[2], 20))), "表示灯ソ");
   EXPECT_EQ(U(std::string(RowRecord::Trimmed(cp932.rows[3], 5))), "ｹｰﾌﾞﾙ");
-  EXPECT_EQ(U(std::string(RowRecord::Trimmed(cp932.rows[3], 20))), "\"①,②\"");
+  EXPECT_EQ(U(std::string(RowRecord::Trimmed(cp932.rows[3], 20))), "①,②");
   for (const std::string& utf8 : {bom + text, text}) {
     const dov::CsvResult r = dov::ParseCsv(utf8, s);
     EXPECT_EQ(r.status, CsvStatus::kOk);
@@ -263,18 +292,22 @@ TEST(CsvFile, Encodings) {
   struct Refused {
     std::string data;
     int line;
+    CsvStatus status;
+    uint32_t character;  // the one CP932 lacks
   } refused[] = {
-      {"a,b,1\r\n\r\nc,ü,1\r\n", 3},                // no CP932 code
-      {bom + "a,b,1\r\n한,b,1\r\n", 2},
-      {"a,b,1\r\nc,d,1,u,1,😀\r\n", 2},
-      {"a,b,1\r\nc,d,1,u,1,€\r\n", 2},
-      {bom + "a,b,1\r\n" + J("電線") + ",b,1\r\n", 2},  // CP932 after a BOM
-      {bom + "a,b,1\r\nc\xE3\x81\r\n", 2},            // a character cut short
+      {"a,b,1\r\n\r\nc,ü,1\r\n", 3, CsvStatus::kNoSuchCharacter, 0xFC},
+      {bom + "a,b,1\r\n한,b,1\r\n", 2, CsvStatus::kNoSuchCharacter, 0xD55C},
+      {"a,b,1\r\nc,d,1,u,1,😀\r\n", 2, CsvStatus::kNoSuchCharacter, 0x1F600},
+      {"a,b,1\r\nc,d,1,u,1,€\r\n", 2, CsvStatus::kNoSuchCharacter, 0x20AC},
+      {bom + "a,b,1\r\n" + J("電線") + ",b,1\r\n", 2, CsvStatus::kNotInEncoding, 0},  // CP932 after a BOM
+      {bom + "a,b,1\r\nc\xE3\x81\r\n", 2, CsvStatus::kNotInEncoding, 0},            // a character cut short
   };
   for (const Refused& c : refused) {
     r = dov::ParseCsv(c.data, s);
-    EXPECT_EQ(r.status, CsvStatus::kBadCharacter) << c.data;
+    EXPECT_EQ(r.status, c.status) << c.data;
     EXPECT_EQ(r.badLine, c.line) << c.data;
+    EXPECT_EQ(r.badCharacter, c.character) << c.data;
+    EXPECT_TRUE(r.utf8) << c.data;
     EXPECT_TRUE(r.rows.empty()) << c.data;
   }
   // CP932 that does not read as UTF-8 stays CP932, its bytes as they are.
@@ -283,9 +316,11 @@ TEST(CsvFile, Encodings) {
   EXPECT_EQ(U(F(r.rows.at(0), 6).substr(0, 3)), "ソ\\");
 }
 
-// A file is in one encoding throughout: UTF-8 when it is UTF-8 throughout or its
-// first line beyond ASCII is, else CP932; the first line that is not in it is named
-// and nothing of the file is kept.
+// A file is in one encoding throughout, decided by its first line beyond ASCII:
+// UTF-8 when that line is, unless it reads as CP932 too and its UTF-8 reading
+// holds only letters no estimate holds (half-width kana in pairs: ﾎｲ as β, ﾐｽ as
+// н); the first line that is not in it is named, with the reason, and nothing of
+// the file is kept.
 TEST(CsvFile, OneEncodingThroughout) {
   const CsvImportSettings s = EstimateStart();
   std::string utf8Lines;  // 600 lines of UTF-8, the 500th with a byte that is no UTF-8
@@ -294,29 +329,45 @@ TEST(CsvFile, OneEncodingThroughout) {
   struct Case {
     const char* what;
     std::string data;
-    int line;          // the line named; 0: taken
+    CsvStatus status;
+    int line;          // the line named
+    bool utf8;         // read as UTF-8
     const char* name;  // when taken: 品名 of its second row
   } cases[] = {
-      {"a bad byte late in a UTF-8 file", utf8Lines, 500, nullptr},
-      {"a UTF-8 line, then a CP932 line", "ケーブル,2.0,3\r\n" + cp932Line, 2, nullptr},
-      {"a CP932 line, then a UTF-8 line", "a,b,1\r\n" + cp932Line + "ケーブル,2.0,3\r\n", 3, nullptr},
-      {"a UTF-8 line of two-byte characters, then CP932", "30°C,±5\r\n" + cp932Line, 2, nullptr},
-      {"CP932, then a UTF-8 line of two-byte characters", cp932Line + "30°C,±5\r\n", 2, nullptr},
-      {"CP932 with a lead byte at a line's end", cp932Line + "x\x81\r\n", 2, nullptr},
-      {"CP932 with a code CP932 leaves unused", cp932Line + "\x85\x40\r\n", 2, nullptr},
-      {"CP932 with a byte that is no CP932", cp932Line + "\xFF\r\n", 2, nullptr},
-      {"a first line that is neither", "a\r\n\x80\x80\r\n" + cp932Line, 2, nullptr},
-      {"UTF-8 throughout", "a\r\nケーブル,2.0,3\r\n", 0, "ケーブル"},
-      {"CP932 throughout", cp932Line + cp932Line, 0, "電線"},
+      {"a bad byte late in a UTF-8 file", utf8Lines, CsvStatus::kNotInEncoding, 500, true, nullptr},
+      {"a UTF-8 line, then a CP932 line", "ケーブル,2.0,3\r\n" + cp932Line, CsvStatus::kNotInEncoding, 2, true, nullptr},
+      {"a CP932 line, then a UTF-8 line that reads as CP932 too", "a,b,1\r\n" + cp932Line + "ケーブル,2.0,3\r\n",
+       CsvStatus::kInBothEncodings, 3, false, nullptr},
+      {"a CP932 line, then a UTF-8 line", cp932Line + "電線,2.0,3\r\n", CsvStatus::kNotInEncoding, 2, false, nullptr},
+      {"a UTF-8 line of two-byte characters, then CP932", "30°C,±5\r\n" + cp932Line, CsvStatus::kNotInEncoding, 2,
+       true, nullptr},
+      {"CP932, then a UTF-8 line of two-byte characters", cp932Line + "30°C,±5\r\n", CsvStatus::kInBothEncodings, 2,
+       false, nullptr},
+      {"CP932 with a lead byte at a line's end", cp932Line + "x\x81\r\n", CsvStatus::kNotInEncoding, 2, false, nullptr},
+      {"CP932 with a code CP932 leaves unused", cp932Line + "\x85\x40\r\n", CsvStatus::kNotInEncoding, 2, false,
+       nullptr},
+      {"CP932 with a byte that is no CP932", cp932Line + "\xFF\r\n", CsvStatus::kNotInEncoding, 2, false, nullptr},
+      {"a first line that is neither", "a\r\n\x80\x80\r\n" + cp932Line, CsvStatus::kNotInEncoding, 2, false, nullptr},
+      {"UTF-8 throughout", "a\r\nケーブル,2.0,3\r\n", CsvStatus::kOk, 0, true, "ケーブル"},
+      {"CP932 throughout", cp932Line + cp932Line, CsvStatus::kOk, 0, false, "電線"},
+      // Text that reads both ways.
+      {"kana pairs that read as Greek and Cyrillic in UTF-8", J("ﾎｲ,ﾐｽ,1\r\nﾐｽ,x,2\r\n"), CsvStatus::kOk, 0, false,
+       "ﾐｽ"},
+      {"CP932, then a line of kana pairs", cp932Line + J("ﾎｲ,ﾐｽ,1\r\n"), CsvStatus::kOk, 0, false, "ﾎｲ"},
+      {"kana pairs, then CP932", J("ﾎｲ,ﾐｽ,1\r\n") + cp932Line, CsvStatus::kOk, 0, false, "電線"},
+      {"kana pairs that read as a sign an estimate holds", J("a,b,1\r\nﾂｰC,ﾎｼF,1\r\n"), CsvStatus::kOk, 0, true, "°C"},
+      {"units in UTF-8", "a,b,1\r\n10Ω,μF,1\r\n", CsvStatus::kOk, 0, true, "10Ω"},
+      {"kana pairs that read as a letter CP932 lacks", J("ﾃｩ,x,1\r\n"), CsvStatus::kNoSuchCharacter, 1, true,
+       nullptr},
   };
   for (const Case& c : cases) {
     const dov::CsvResult r = dov::ParseCsv(c.data, s);
-    if (c.line == 0) {
-      EXPECT_EQ(r.status, CsvStatus::kOk) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.utf8, c.utf8) << c.what;
+    if (c.status == CsvStatus::kOk) {
       EXPECT_EQ(U(std::string(RowRecord::Trimmed(r.rows.at(1), 5))), c.name) << c.what;
       continue;
     }
-    EXPECT_EQ(r.status, CsvStatus::kBadCharacter) << c.what;
     EXPECT_EQ(r.badLine, c.line) << c.what;
     EXPECT_TRUE(r.rows.empty()) << c.what;
   }
@@ -363,71 +414,85 @@ TEST(CsvFile, LinesEndAtCrLfLfOrCr) {
   }
 }
 
-// No control character reaches a row: one in a text cell taken, or a line end
-// inside a quoted cell, refuses the file naming its line; cells not taken and
-// quotes that open no cell are left alone.
-TEST(CsvFile, ControlCharactersInCells) {
+// No control character reaches a row: one in a text cell taken refuses the file
+// naming its line and cell; so does a quoted cell the line's end leaves open,
+// told apart by whether a later line closes it (a line break inside the quotes)
+// or nothing does. Cells not taken and quotes that open no cell are left alone.
+TEST(CsvFile, ControlCharactersAndOpenQuotes) {
   const CsvImportSettings s = EstimateStart();
   const std::string first = "a,b,1,u,2,r\r\n";
   struct Case {
     std::string line;
-    bool taken;
+    CsvStatus status;
+    int column;
+    std::string next = "a,b,1,u,2,r";
   } cases[] = {
-      {"a\tb,s,1,u,2,r", false},                     // 品名
-      {"n,s\x01,1,u,2,r", false},                    // 規格
-      {std::string("n,s,1,u\0,2,r", 12), false},     // 単位
-      {"n,s,1,u,2,r\x1F", false},                    // 備考2
-      {"n,s,1,u,2,\"r\x7F\"", false},
-      {"n,\"line 1", false},                         // a quoted cell broken by a line end...
-      {"n,s,1,u,2,\"r,\"\"q\"\"", false},
-      {"n,s,1,u,2,r,\"x\ty\",\x02", true},           // ...a cell not taken holds anything
-      {"n,12\" pipe,1,u,2,r", true},                 // a quote inside a cell opens nothing
-      {"n,\"q\"\"x\",1,u,2,\"r,\"\"q\"\"\"", true},
+      {"a\tb,s,1,u,2,r", CsvStatus::kControlCharacter, 1},
+      {"n,s\x01,1,u,2,r", CsvStatus::kControlCharacter, 2},
+      {std::string("n,s,1,u\0,2,r", 12), CsvStatus::kControlCharacter, 4},
+      {"n,s,1,u,2,r\x1F", CsvStatus::kControlCharacter, 6},
+      {"n,s,1,u,2,\"r\x7F\"", CsvStatus::kControlCharacter, 6},
+      {"n,s,1,\t\"u\",2,r", CsvStatus::kControlCharacter, 4},      // a tab outside the quotes too
+      {"n,\"line 1", CsvStatus::kQuoteLeftOpen, 2},
+      {"n,s,1,u,2,\"r,\"\"q\"\"", CsvStatus::kQuoteLeftOpen, 6},   // a doubled quote closes nothing
+      {"n,s,1,u,2,\"１階", CsvStatus::kLineBreakInQuotes, 6, "２階\",x"},
+      {"\"n", CsvStatus::kLineBreakInQuotes, 1, "a,\"\"b\"\",1\r\n\r\nc\""},
+      {"n,s,1,u,2,r,\"x\ty\",\x02", CsvStatus::kOk, 0},              // a cell not taken holds anything
+      {"n,12\" pipe,1,u,2,r", CsvStatus::kOk, 0},                     // a quote inside a cell opens nothing
+      {"n,\"q\"\"x\",1,u,2,\"r,\"\"q\"\"\"", CsvStatus::kOk, 0},
   };
   for (const Case& c : cases) {
-    const dov::CsvResult r = dov::ParseCsv(first + c.line + "\r\n" + first, s);
-    if (c.taken) {
-      EXPECT_EQ(r.status, CsvStatus::kOk) << c.line;
+    const dov::CsvResult r = dov::ParseCsv(J(first + c.line + "\r\n" + c.next + "\r\n"), s);
+    EXPECT_EQ(r.status, c.status) << c.line;
+    if (c.status == CsvStatus::kOk) {
       EXPECT_EQ(r.rows.size(), 3u) << c.line;
       continue;
     }
-    EXPECT_EQ(r.status, CsvStatus::kBadCharacter) << c.line;
     EXPECT_EQ(r.badLine, 2) << c.line;
+    EXPECT_EQ(r.badColumn, c.column) << c.line;
     EXPECT_TRUE(r.rows.empty()) << c.line;
   }
 }
 
 class CsvClipboardTest : public DovTest {};
 
-TEST_F(CsvClipboardTest, AFailedReadLeavesTheClipboardAsItWas) {
+// Every refusal says why and where, and leaves the clipboard as it was.
+TEST_F(CsvClipboardTest, AFailedReadSaysWhyAndLeavesTheClipboardAsItWas) {
   std::vector<std::string>& clip = dov::AppGlobals.DovRowClipboard;
   clip[0] = "kept";
   CsvImportSettings s = EstimateStart();
   s.path = TempPath("missing.csv");
   prompter_.Expect(dov::Answer::kOk, "ファイルが存在しません。読み込みを中止します。");
   EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
-  WriteFileBytes(TempPath("big.csv"), std::string(dov::kCsvMaxBytes + 1, 'a'));
-  s.path = TempPath("big.csv");
-  prompter_.Expect(dov::Answer::kOk, "容量が読み込みの限度を超えました");
-  EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
-  WriteFileBytes(TempPath("wide.csv"), "a,b,1\r\nc,d,123456789\r\n");
-  s.path = TempPath("wide.csv");
-  prompter_.Expect(dov::Answer::kOk, "2 行目の数値が桁数を超えています");
-  EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
-  WriteFileBytes(TempPath("abc.csv"), "a,b,1\r\nc,d,2\r\ne,f,12abc\r\n");
-  s.path = TempPath("abc.csv");
-  prompter_.Expect(dov::Answer::kOk, "3 行目の 3 番目のセルが数値ではありません。読み込みを中止します。");
-  EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
-  WriteFileBytes(TempPath("utf8.csv"), "\xEF\xBB\xBF" "a,b,1\r\nc,d,2\r\n\xC3\xBC,d,2\r\n");
-  s.path = TempPath("utf8.csv");
-  prompter_.Expect(dov::Answer::kOk, "3 行目に読み込めない文字があります。読み込みを中止します。");
-  EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
-  EXPECT_EQ(clip[0], "kept");
-  WriteFileBytes(TempPath("mixed.csv"), "a,b,1\nケーブル,d,2\n" + J("電線,d,2\n"));
-  s.path = TempPath("mixed.csv");
-  prompter_.Expect(dov::Answer::kOk, "3 行目に読み込めない文字があります。読み込みを中止します。");
-  EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1);
-  EXPECT_EQ(clip[0], "kept");
+  const std::string bom = "\xEF\xBB\xBF";
+  struct Refused {
+    std::string bytes;
+    const char* message;
+  } refused[] = {
+      {std::string(dov::kCsvMaxBytes + 1, 'a'), "ＣＳＶファイルの容量が読み込みの限度を超えました。読み込みを中止します。"},
+      {"a,b,1\r\nc,d,123456789\r\n", "2 行目の数値が桁数を超えています。読み込みを中止します。"},
+      {"a,b,1\r\nc,d,2\r\ne,f,12abc\r\n", "3 行目の 3 番目のセルが数値ではありません。読み込みを中止します。"},
+      {"a,b,1\r\nc,d\x01,2\r\n", "2 行目の 2 番目のセルにタブなどの制御文字があります。読み込みを中止します。"},
+      {"a,b,1,m,2,\"１階\r\n２階\"\r\n",
+       "1 行目の 6 番目のセルは \" で囲まれた中で改行しています。セルの中の改行は読み込めません。読み込みを中止します。"},
+      {"a,b,1\r\n\"c,d,2\r\n", "2 行目の 1 番目のセルを囲む \" が閉じていません。読み込みを中止します。"},
+      {bom + "a,b,1\r\nc,d,2\r\n" + J("電線") + ",d,2\r\n",
+       "3 行目に UTF-8 として読めない文字があります。ファイル全体を一つの文字コードで保存してください。読み込みを中止します。"},
+      {J("電線,d,2\r\n") + "\xFF,d,2\r\n",
+       "2 行目に シフトJIS として読めない文字があります。ファイル全体を一つの文字コードで保存してください。読み込みを中止します。"},
+      {"a,b,1\nc,d,2\n" + J("電線,d,2\n") + "ケーブル,d,2\n",
+       "4 行目はシフトJIS のファイルの中で UTF-8 としても読めます。ファイル全体を UTF-8 で保存してください。読み込みを中止します。"},
+      {bom + "a,b,1\r\nc,d,2\r\nü,d,2\r\n",
+       "3 行目の文字 U+00FC はシフトJIS にないため読み込めません。読み込みを中止します。"},
+  };
+  for (const Refused& r : refused) {
+    WriteFileBytes(TempPath("bad.csv"), r.bytes);
+    s.path = TempPath("bad.csv");
+    prompter_.Expect(dov::Answer::kOk, r.message);
+    EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), -1) << r.message;
+    EXPECT_EQ(prompter_.LastShown(), r.message);
+    EXPECT_EQ(clip[0], "kept") << r.message;
+  }
   WriteFileBytes(TempPath("good.csv"), "a,b,1\nc,d,2\n");
   s.path = TempPath("good.csv");
   EXPECT_EQ(dov::ReadCsvIntoClipboard(s, clip), 2);
@@ -442,7 +507,6 @@ TEST_F(CsvClipboardTest, TheMasterImportTakesItsFiveColumns) {
   CsvImportSettings s;
   dialogs_.Expect(dov::conversion_ids::IDD_TEXTREAD)
       .ExpectText(1017, "03")
-      .ExpectText(1020, "")
       .SetText(dov::conversion_ids::IDC_PATH, TempPath("m.csv"))
       .Ok();
   prompter_.Expect(dov::Answer::kOk, "表計算ソフト等で作成したCSVファイルを読み込みします");

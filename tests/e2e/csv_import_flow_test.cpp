@@ -1,10 +1,15 @@
 // CSV files as other programs write them (UTF-8 with a BOM or without, CP932;
-// lines ending at CR LF, LF or CR) imported into an estimate and into the master,
-// pasted and saved: the rows hold what the file says; a file with a cell that is
-// no number, a control character in a cell taken, a line that is not in the
-// file's one encoding or a character the program cannot hold is refused with its
-// line named, and the document keeps its bytes and the clipboard its rows.
+// lines ending at CR LF, LF or CR; cells quoted as spreadsheets quote them)
+// imported into an estimate and into the master, pasted and saved: the rows hold
+// what the file says; a file with a cell that is no number, a control character
+// in a cell taken, a quote left open or a line break inside quotes, a line that is
+// not in the file's one encoding or a character the program cannot hold is
+// refused with its line named and the reason given, and the document keeps its
+// bytes and the clipboard its rows.
+#include <QComboBox>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <climits>
 #include <QTest>
 
 #include "app/globals.h"
@@ -20,6 +25,7 @@
 #include "platform/cp932.h"
 #include "platform/document.h"
 #include "platform/number.h"
+#include "qt/template_dialog.h"
 #include "support/source_tree.h"
 
 namespace e2e {
@@ -64,7 +70,7 @@ std::vector<CsvFile> GoodFiles() {
        {{"ＶＶＦケーブル", "2.0-3C", 120, "ｍ", 85, "天井内"},
         {"アウトレットボックス", "中形四角", 16, "個", 240, ""},
         {"非常照明", "ＬＥＤ 直付", 8, "台", 12400, "階段室～廊下"},
-        {"天井点検口", "４５０角", 3, "ヶ所", 2150, "\"ＥＰＳ,廊下\""}}},
+        {"天井点検口", "４５０角", 3, "ヶ所", 2150, "ＥＰＳ,廊下"}}},
       {"CP932",
        dov::FromUtf8("ケーブルラック,幅３００,18,ｍ,\"6,800\",ＥＰＳ\r\n"
                      "接地工事,Ｄ種,1,式,\"32,000\",\r\n"
@@ -84,7 +90,7 @@ std::vector<CsvFile> GoodFiles() {
        "接地棒,Ｄ種,2,本,980,\"屋外,北側\"\n",
        {{"ケーブルラック", "幅４００", 12, "ｍ", 7200, "ＥＰＳ"},
         {"プルボックス", "２００角", 4, "個", 1850, ""},
-        {"接地棒", "Ｄ種", 2, "本", 980, "\"屋外,北側\""}}},
+        {"接地棒", "Ｄ種", 2, "本", 980, "屋外,北側"}}},
       // The last line has no end.
       {"CP932 with CR ends",
        dov::FromUtf8("分岐回路,VVF1.6-2C,240,ｍ,68,各階\r"
@@ -93,6 +99,28 @@ std::vector<CsvFile> GoodFiles() {
        {{"分岐回路", "VVF1.6-2C", 240, "ｍ", 68, "各階"},
         {"スイッチ", "片切", 18, "個", 320, ""},
         {"誘導灯", "Ｃ級", 6, "台", 24500, "避難口"}}},
+      // Cells quoted as spreadsheets quote them, in every column: commas and
+      // doubled quotes inside; a quote inside an unquoted cell is a character.
+      {"quoted cells in each column",
+       "\"ケーブル, 特殊\",\"CV 3C, 600V\",\"1,200\",\"ｍ\",\"1,500\",\"備考, A\"\r\n"
+       "\"ＶＶＦ \"\"特\"\" 品\",\"2.0-3C\",\"30\",\"m,2\",\"85\",\"\"\"至急\"\"\"\r\n"
+       "鋼管,12\" pipe,4,本,\"2,300\",内径 1/2\"\r\n",
+       {{"ケーブル, 特殊", "CV 3C, 600V", 1200, "ｍ", 1500, "備考, A"},
+        {"ＶＶＦ \"特\" 品", "2.0-3C", 30, "m,2", 85, "\"至急\""},
+        {"鋼管", "12\" pipe", 4, "本", 2300, "内径 1/2\""}}},
+      // As a spreadsheet writes it with its option to quote every text cell: the
+      // numbers shown with separators quoted too, an empty cell left empty.
+      {"a file with every text cell quoted",
+       dovqttest::ReadFile(dovtest::SourceTreeFile("tests/data/spreadsheet-quoted-lf.csv")),
+       {{"分電盤", "ＬＡ－１ 屋内用", 1, "面", 185000, "１階, 電気室"},
+        {"ケーブルラック", "幅３００", 18, "ｍ", 6800, "ＥＰＳ"},
+        {"ＬＥＤ照明器具", "40W形 \"直付\"", 36, "台", 12500, ""},
+        {"接地工事", "Ｄ種", 1, "式", 32000, "測定共"}}},
+      // CP932 whose half-width kana, in pairs, read as UTF-8 too (as Greek and
+      // Cyrillic letters no estimate holds): read as CP932.
+      {"CP932 kana that read as UTF-8 too",
+       dov::FromUtf8("ﾐｽ,ﾎｲ,2,ﾐｽ,300,ﾎｱ\r\nﾎｱ,ﾐｽ,1,ﾎｲ,50,\r\n"),
+       {{"ﾐｽ", "ﾎｲ", 2, "ﾐｽ", 300, "ﾎｱ"}, {"ﾎｱ", "ﾐｽ", 1, "ﾎｲ", 50, ""}}},
       {"UTF-8 with a BOM and every kind of line end",
        std::string(kBom) +
            "電灯分電盤,Ｌ－２,1,面,\"98,000\",２階\r\n"
@@ -110,7 +138,7 @@ std::vector<CsvFile> GoodFiles() {
 struct Refused {
   const char* what;
   std::string bytes;
-  const char* message;
+  std::string message;
   bool estimateOnly;  // the cell named is the quantity's
 };
 
@@ -118,6 +146,9 @@ std::vector<Refused> RefusedFiles() {
   std::string lateBadByte;  // UTF-8, 600 lines, a byte that is no UTF-8 ending line 500
   for (int k = 1; k <= 600; ++k)
     lateBadByte += dov::Format("ケーブル%d,VVF,%d,m,%d,", k, k, 100 + k) + (k == 500 ? "\xE3\x83\n" : "\n");
+  const char* const notUtf8 =
+      "行目に UTF-8 として読めない文字があります。ファイル全体を一つの文字コードで保存してください。読み込みを中止します。";
+  auto line = [](int n, const char* rest) { return std::to_string(n) + " " + rest; };
   return {
       {"letters after digits", dov::FromUtf8("電線,IV,1,m,30\r\n管,VE,2,本,300\r\n線,x,12abc,m,30\r\n"),
        "3 行目の 3 番目のセルが数値ではありません。読み込みを中止します。", true},
@@ -128,20 +159,32 @@ std::vector<Refused> RefusedFiles() {
        "4 行目の 5 番目のセルが数値ではありません。読み込みを中止します。", false},
       {"letters on a later LF line", "電線,IV,1,m,30\n管,VE,2,本,300\n線,x,1,m,30x\n",
        "3 行目の 5 番目のセルが数値ではありません。読み込みを中止します。", false},
+      {"a quoted price with letters after its quotes", "電線,IV,1,m,\"1,500\"円\n",
+       "1 行目の 5 番目のセルが数値ではありません。読み込みを中止します。", false},
       {"a character CP932 lacks", "電線,IV,1,m,30\r\nケーブル,Ü,2,m,40\r\n",
-       "2 行目に読み込めない文字があります。読み込みを中止します。", false},
+       "2 行目の文字 U+00DC はシフトJIS にないため読み込めません。読み込みを中止します。", false},
+      {"kana pairs that read as a letter CP932 lacks", dov::FromUtf8("ﾃｩ,IV,1,m,30\r\n"),
+       "1 行目の文字 U+00E9 はシフトJIS にないため読み込めません。読み込みを中止します。", false},
       {"CP932 after a BOM", std::string(kBom) + "a,b,1,m,30\r\n" + dov::FromUtf8("電線,IV,1,m,30\r\n"),
-       "2 行目に読み込めない文字があります。読み込みを中止します。", false},
-      {"a bad byte on line 500 of 600", lateBadByte,
-       "500 行目に読み込めない文字があります。読み込みを中止します。", false},
+       line(2, notUtf8), false},
+      {"a bad byte on line 500 of 600", lateBadByte, line(500, notUtf8), false},
       {"a UTF-8 line, then a CP932 line", "ケーブル,VVF,1,m,30\n" + dov::FromUtf8("電線,IV,1,m,30\n"),
-       "2 行目に読み込めない文字があります。読み込みを中止します。", false},
+       line(2, notUtf8), false},
       {"a CP932 line, then a UTF-8 line", dov::FromUtf8("電線,IV,1,m,30\r\n") + "ケーブル,VVF,1,m,30\r\n",
-       "2 行目に読み込めない文字があります。読み込みを中止します。", false},
+       "2 行目はシフトJIS のファイルの中で UTF-8 としても読めます。ファイル全体を UTF-8 で保存してください。読み込みを中止します。",
+       false},
+      {"a byte that is no CP932", dov::FromUtf8("電線,IV,1,m,30\r\n") + "管,\xFF,2,m,40\r\n",
+       "2 行目に シフトJIS として読めない文字があります。ファイル全体を一つの文字コードで保存してください。読み込みを中止します。",
+       false},
       {"a tab in a name", "電線,IV,1,m,30\n管\tVE,,2,本,300\n",
-       "2 行目に読み込めない文字があります。読み込みを中止します。", false},
+       "2 行目の 1 番目のセルにタブなどの制御文字があります。読み込みを中止します。", false},
+      {"a control character in a quoted unit", "電線,IV,1,m,30\n管,VE,2,\"本\x01\",300\n",
+       "2 行目の 4 番目のセルにタブなどの制御文字があります。読み込みを中止します。", false},
       {"a line break inside a quoted remark", "電線,IV,1,m,30,\"１階\n２階\"\n",
-       "1 行目に読み込めない文字があります。読み込みを中止します。", false},
+       "1 行目の 6 番目のセルは \" で囲まれた中で改行しています。セルの中の改行は読み込めません。読み込みを中止します。",
+       false},
+      {"a quote left open", "電線,IV,1,m,30,r\n\"管,VE,2,本,300,r\n線,x,1,m,30,r\n",
+       "2 行目の 1 番目のセルを囲む \" が閉じていません。読み込みを中止します。", false},
   };
 }
 
@@ -152,11 +195,38 @@ std::string SavedUnit(const std::string& row) {
   return dov::ToUtf8(unit);
 }
 
-// The columns the master's dialog is given: 単位, 単価 and 備考 from cells 4 to 6.
+// The cell box a user finds under the label they read: the nearest box below it
+// that it stands over; the text typed there.
+void TypeUnderLabel(dov::qt::TemplateDialog& d, const char* label, const QString& text) {
+  const QLabel* over = nullptr;
+  for (const QLabel* l : d.findChildren<QLabel*>())
+    if (l->text() == QString::fromUtf8(label)) over = l;
+  ASSERT_NE(over, nullptr) << label;
+  const QRect at = over->geometry();
+  int box = 0, nearest = INT_MAX;
+  for (int id = dov::conversion_ids::IDC_COL_NAME; id < dov::conversion_ids::IDC_COL_NAME + 6; ++id) {
+    const QWidget* w = d.Control(id);
+    if (!w) continue;
+    const QRect r = w->geometry();
+    const int below = r.top() - at.bottom();
+    if (below < 0 || r.right() < at.left() || r.left() > at.right() || below >= nearest) continue;
+    nearest = below;
+    box = id;
+  }
+  ASSERT_NE(box, 0) << label;
+  TypeInto(d, box, text);
+}
+
+// The master's dialog set by its labels as a user sets it: 単位, 単価 and 備考 from
+// cells 4 to 6. It has no box for a quantity or a category.
 void MasterColumns(dov::qt::TemplateDialog& d) {
-  TypeInto(d, dov::conversion_ids::IDC_COL_NAME + 2, "04");
-  TypeInto(d, dov::conversion_ids::IDC_COL_NAME + 3, "05");
-  TypeInto(d, dov::conversion_ids::IDC_COL_NAME + 4, "06");
+  for (const QLabel* l : d.findChildren<QLabel*>()) {
+    EXPECT_NE(l->text(), QString::fromUtf8("数量のｾﾙ番号"));
+    EXPECT_NE(l->text(), QString::fromUtf8("分類番号"));
+  }
+  TypeUnderLabel(d, "単位のｾﾙ番号", "04");
+  TypeUnderLabel(d, "単価のｾﾙ番号", "05");
+  TypeUnderLabel(d, "備考のｾﾙ番号", "06");
 }
 
 class CsvImportFlowTest : public ProgramTest {
@@ -195,7 +265,7 @@ class CsvImportFlowTest : public ProgramTest {
       if (r.estimateOnly && columns) continue;
       const std::string csv = Path(std::string(r.what) + ".csv");
       WriteBytes(csv, r.bytes);
-      ImportCsv(csv, ClickMessage("OK", QString::fromUtf8(r.message)), command, columns);
+      ImportCsv(csv, ClickMessage("OK", QString::fromStdString(r.message)), command, columns);
       Expect(r.what);
       EXPECT_EQ(pending(), 0) << r.what;
       EXPECT_FALSE(ActiveDocument()->IsModified()) << r.what;
