@@ -140,9 +140,17 @@ void CTotalDoc::ClearLines() {
   allChanged_ = true;
 }
 
-void CTotalDoc::AfterContentsChanged() {
+bool CTotalDoc::TypingNumber() const {
   for (CView* v : Views())
-    if (auto* grid = dynamic_cast<TotalGridLink*>(v); grid && grid->TypingNumber()) return;
+    if (auto* grid = dynamic_cast<TotalGridLink*>(v); grid && grid->TypingNumber()) return true;
+  return false;
+}
+
+void CTotalDoc::AfterContentsChanged() {
+  if (TypingNumber()) {
+    owed_ = true;
+    return;
+  }
   SettleLines(false, true);
 }
 
@@ -388,14 +396,16 @@ int CTotalDoc::SummarizedCategory(int r) const {
   return 0;
 }
 
-void CTotalDoc::SettleHeldTies() {
-  if (heldSlot_ < 0 || TypedSlot(CategorySlots()) == heldSlot_) return;
+void CTotalDoc::SettleOwed() {
+  if ((!owed_ && heldSlot_ < 0) || TypingNumber()) return;
+  if (!owed_ && TypedSlot(CategorySlots()) == heldSlot_) return;
   SettleLines(false, true);
 }
 
 void CTotalDoc::Settle(bool quiet) { SettleLines(quiet, false); }
 
 void CTotalDoc::SettleLines(bool quiet, bool holdTyped) {
+  owed_ = false;
   StoreCategoryRows();
   if (!allChanged_ && changed_.empty() && heldSlot_ < 0) return;
   std::set<int> changed = std::move(changed_);

@@ -81,8 +81,9 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // After an input; a number being typed is settled once it is entered, and the
   // ties of a row whose text is being typed once its typing ends.
   void AfterContentsChanged() override;
-  // After any input: ties held for a row being typed are made once the typing ended.
-  void SettleHeldTies();
+  // After any input, changed or not: a settle put off while a number or a row's
+  // text was being typed is made once that typing ended.
+  void SettleOwed();
 
   // --- settings
   void DecodeSettings();
@@ -211,6 +212,8 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   int TypedSlot(const std::vector<std::vector<int>>& slots) const;
   // Settles, holding back the ties of a row being typed when holdTyped.
   void SettleLines(bool quiet, bool holdTyped);
+  // A grid of the document is typing a number (its calculation comes when it is entered).
+  bool TypingNumber() const;
   // Gives category c's rows its identity: rows carrying another one take it, and
   // the first row takes it when none carries it.
   void KeepIdentity(int c, std::vector<std::string>& rows) const;
@@ -232,6 +235,8 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // The line whose ties wait for its typing to end (-1: none), and its category.
   int heldSlot_ = -1;
   int heldCategory_ = 0;
+  // A settle was put off while a number was being typed.
+  bool owed_ = false;
 };
 
 }  // namespace dov

@@ -187,7 +187,7 @@ int CTotalView::TypingTextRow() const {
 void CTotalView::AfterDocumentInput(CView* sender, bool changed) {
   GridView::AfterDocumentInput(sender, changed);
   if (TypingTextRow() == 0) typedText_ = {};
-  if (CTotalDoc* doc = GetDocument()) doc->SettleHeldTies();
+  if (CTotalDoc* doc = GetDocument()) doc->SettleOwed();
 }
 
 void CTotalView::AfterEscape() {
@@ -327,6 +327,7 @@ void CTotalView::OnEditCopy() { CopyField(); }
 void CTotalView::OnEditCut() {
   HideCaret();
   CutCurrentField();
+  NoteTextTyped();  // a name cut to be typed anew is read once it is typed
   RedrawRows();
   SetFieldCaret();
   ShowCaret();
@@ -336,6 +337,7 @@ void CTotalView::OnEditPaste() {
   HideCaret();
   if (PasteField()) {
     StoreRowBuffer();
+    NoteTextTyped();
     if (!fieldGeometry.text) {
       SaveCursor(1);
       RecalcRow();

@@ -102,8 +102,8 @@ class CTotalView : public GridView, public TotalGridLink {
   void ShowSettledFigures() override { RedrawSettledRows(); }
   bool TypingNumber() const override { return GridView::TypingNumber(); }
   int TypingTextRow() const override;
-  // After any input to the document: ties held for a row typed here are made once
-  // the typing there ended.
+  // After any input to the document: a settle put off while typing is made once
+  // the typing ended.
   void AfterDocumentInput(CView* sender, bool changed) override;
   void LoadCategoryRows();
   void StoreCategoryRows();
@@ -129,7 +129,8 @@ class CTotalView : public GridView, public TotalGridLink {
   void AfterEscape() override;
   void AfterDeleteKey() override;
   void FieldTyped() override;
-  // Text typed into the current field (a character, Backspace, Delete) notes it.
+  // Text typed into the current field (a character, Backspace, Delete, a cut or a
+  // paste) notes it.
   void NoteTextTyped();
   void StoreBeforeClick() override;
   void NewRowClicked() override;

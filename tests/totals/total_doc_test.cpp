@@ -292,17 +292,10 @@ class TotalsTiesTest : public TotalsTest {
   // Classes 30 (with a master heading), 60 (without one) and the rows without a
   // class: categories 2, 3 and 4.
   std::vector<std::string> Converted() {
-    // Made here, after SetUp has put the settings files in place: a document reads
-    // its operation-class codes as it is constructed.
-    CTotalDoc codes;
-    std::vector<std::string> lines;
-    EXPECT_TRUE(dov::BuildTotalLines(
-        codes,
-        {MakeRow({.item = 1, .row = 1, .name = "ＩＶ線", .qty = "10", .price = "100", .cls = 30}),
-         MakeRow({.item = 1, .row = 2, .name = "接地線", .qty = "2", .price = "50", .cls = 60}),
-         MakeRow({.item = 1, .row = 3, .name = "接地工事", .qty = "1", .price = "500"})},
-        dov::MasterHeadings({MakeRow({.item = 30, .row = 1, .name = "電線類"})}), lines));
-    return lines;
+    return ConvertedLines({MakeRow({.item = 1, .row = 1, .name = "ＩＶ線", .qty = "10", .price = "100", .cls = 30}),
+                           MakeRow({.item = 1, .row = 2, .name = "接地線", .qty = "2", .price = "50", .cls = 60}),
+                           MakeRow({.item = 1, .row = 3, .name = "接地工事", .qty = "1", .price = "500"})},
+                          {MakeRow({.item = 30, .row = 1, .name = "電線類"})});
   }
   std::vector<std::string> Category(CTotalDoc& doc, int c) {
     doc.StoreCategoryRows();
