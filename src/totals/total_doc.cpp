@@ -138,6 +138,7 @@ void CTotalDoc::MarkChanged(int category) {
 void CTotalDoc::ClearLines() {
   lines_.clear();
   allChanged_ = true;
+  heldSlot_ = -1;
 }
 
 bool CTotalDoc::TypingNumber() const {
@@ -633,6 +634,7 @@ void CTotalDoc::ReplaceLines(std::vector<std::string> lines) {
   if (lines.size() > static_cast<size_t>(kLineSlots)) lines.resize(kLineSlots);
   lines_ = std::move(lines);
   allChanged_ = true;
+  heldSlot_ = -1;
   undo_.reset();
   lineCount = std::max<int>(1, static_cast<int>(lines_.size()));
   currentCategory = 1;
