@@ -596,7 +596,7 @@ void CTotalDoc::InsertCategory() {
 
 void CTotalDoc::DeleteCategory() {
   savedCategory = currentCategory;
-  undo_ = Snapshot(false);
+  Removal before = Snapshot(false);
   // The category's summary row goes with it.
   const int identity = CategoryIdentity(savedCategory);
   if (static_cast<size_t>(savedCategory) < identities_.size())
@@ -619,6 +619,8 @@ void CTotalDoc::DeleteCategory() {
   if (categoryCount < currentCategory) currentCategory = std::max(1, currentCategory - 1);
   LoadCategoryRows();
   SetModifiedFlag(true);
+  // Kept last: a category left without rows claims a slot above, which ends any undo.
+  undo_ = std::move(before);
 }
 
 void CTotalDoc::FormatCategoryField() {

@@ -175,13 +175,20 @@ TEST_F(TotalsTest, DeletedCategoriesReopenAsSaved) {
   }
 }
 
+// Deleting the only category leaves one blank keyed row; 元に戻す right after puts
+// the category back, as the question says.
 TEST_F(TotalsTest, DeletingTheOnlyCategoryLeavesOneBlankRow) {
   CTotalDoc doc;
   ASSERT_TRUE(doc.OnNewDocument());
+  doc.PutCategoryRow(Keyed(1, 1, "一"));
+  const std::string before = doc.FileBytes();
   doc.DeleteCategory();
   EXPECT_EQ(doc.categoryCount, 1);
   EXPECT_EQ(doc.rowsInCategory, 1);
-  EXPECT_EQ(doc.Row(1).substr(0, 8), "00010001");
+  EXPECT_EQ(doc.Row(1), Keyed(1, 1));
+  ASSERT_TRUE(doc.CanUndoRemoval());
+  doc.UndoRemoval();
+  EXPECT_EQ(doc.FileBytes(), before);
 }
 
 TEST_F(TotalsTest, MissingSettingsFilesAreReportedAndLeaveCodesUnset) {
