@@ -29,7 +29,10 @@ inline const Message kUnitShiki{"式"};
 inline const Message kLinesFull{"データ数が最大値を超えました。これ以上は入力できません。"};
 inline const Message kCategoryRowsFull{"１分類の行数が最大値を超えました。これ以上は入力できません。"};
 inline const Message kConfirmInsertCategory{"項目の挿入を行います。復活できません。よろしいですか？"};
-inline const Message kConfirmDeleteCategory{"項目の削除を行います。復活できません。よろしいですか？"};
+inline const Message kConfirmDeleteCategory{
+    "項目の削除を行います。削除の直後なら元に戻すで復活できます。よろしいですか？"};
+inline const Message kConfirmDeleteSummaryRow{
+    "分類%1の集計行を削除します。分類%1は計に含まれなくなります。削除の直後なら元に戻すで復活できます。よろしいですか？"};
 inline const Message kCategoryTooLarge{"入力された数値が大きすぎます。再入力してください。"};
 
 // Text output.

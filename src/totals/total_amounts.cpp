@@ -173,9 +173,21 @@ void TotalArithmetic::WriteSubtotalFigures(std::string& target) {
 }
 
 namespace {
+// A part of a master key as the number it reads, so that 30 typed into 分類ＮＯ
+// reads as the 0030 the conversion wrote; any other text as it stands.
+std::string KeyPart(std::string_view field) {
+  const size_t b = field.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  const std::string_view t = field.substr(b, field.find_last_not_of(' ') - b + 1);
+  if (std::all_of(t.begin(), t.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+    return std::to_string(ReadInt(t));
+  return std::string(field);
+}
+
 std::string KeyOf(std::string_view row, bool heading) {
-  const std::string master = std::string(RowRecord::Get(row, kClass)) + std::string(RowRecord::Get(row, kMasterRow));
-  if (master.find_first_not_of(' ') != std::string::npos) return "K" + master;
+  const std::string_view cls = RowRecord::Get(row, kClass), no = RowRecord::Get(row, kMasterRow);
+  if (cls.find_first_not_of(' ') != std::string_view::npos || no.find_first_not_of(' ') != std::string_view::npos)
+    return "K" + KeyPart(cls) + '|' + KeyPart(no);
   std::string name(RowRecord::Trimmed(row, kName));
   if (heading && name == totalmsg::kNoClassHeading.Text()) name = totalmsg::kNoClassSummary.Text();
   return "N" + name + '\t' + std::string(RowRecord::Trimmed(row, kSpec));
@@ -213,7 +225,7 @@ std::string SummaryRowKey(std::string_view row) {
   return key;
 }
 
-bool IsEarlierSubtotal(std::string_view row) {
+bool ReadsAsSubtotal(std::string_view row) {
   std::string_view name = RowRecord::Trimmed(row, kName);
   // After any blanks, half or full width, as the conversion's 　小計 and 　計 have one.
   static const std::string kWide = Cp("　"), kSub = Cp("小計"), kTotal = Cp("計");
@@ -223,6 +235,23 @@ bool IsEarlierSubtotal(std::string_view row) {
     if (name.starts_with(kWide)) name.remove_prefix(kWide.size()), more = true;
   }
   return name == kSub || name == kTotal;
+}
+
+bool LastRowHoldsSums(const CTotalDoc& doc, const std::vector<std::string>& rows) {
+  if (rows.size() < 2) return false;
+  TotalArithmetic calc(doc);
+  calc.quiet = true;
+  std::vector<std::string> probe(rows.begin(), rows.end());
+  for (std::string& r : probe) RowRecord::Fit(r);
+  const std::string last = probe.back();
+  const int count = static_cast<int>(probe.size());
+  calc.CalcSubtotalRow(probe, count, count);
+  if (calc.upperSum == 0 && calc.lowerSum == 0) return false;
+  if (probe.back() != last) return false;
+  std::string own = last;
+  calc.RecalcRow(own);
+  return RowRecord::Get(own, kAmountUpper) != RowRecord::Get(last, kAmountUpper) ||
+         RowRecord::Get(own, kAmountLower) != RowRecord::Get(last, kAmountLower);
 }
 
 namespace {

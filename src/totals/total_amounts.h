@@ -91,16 +91,23 @@ struct TotalMark {
   bool IsSummary() const { return kind == kSummary; }
 };
 
-// The tie of the totals an earlier version wrote, which carried no mark: a
-// category's key was the master key the conversion copied into 分類ＮＯ and ＮＯ of
-// its heading (row 1) and its summary row; without one, the heading's 品名 and 規格
-// (分類Ｎoなし over the rows without a number reads 分類ＮＯなし in the summary).
+// The key by which a row of category 1 reads as a category's summary row, as the
+// earlier version paired them (it wrote no marks): a category's key is the master
+// key its heading (row 1) carries in 分類ＮＯ and ＮＯ, read as numbers, as the
+// conversion copied it there; without one, the heading's 品名 and 規格 (分類Ｎoなし
+// over the rows without a number reads 分類ＮＯなし in the summary).
 std::string CategorySummaryKey(std::string_view heading);
 // The key of a row of category 1 as a summary row; empty when it cannot be one (a
-// row without a key, a 品名 or a 規格 is one only when its unit is 式).
+// row without a master key, a 品名 and a 規格 is one only when its unit is 式).
 std::string SummaryRowKey(std::string_view row);
-// Whether a row reads as the 小計 (or 計) an earlier conversion wrote.
-bool IsEarlierSubtotal(std::string_view row);
+// Whether a row's 品名 reads 小計 or 計 (after any blanks, half or full width), as
+// the conversion writes a category's subtotal row and category 1's total.
+bool ReadsAsSubtotal(std::string_view row);
+// Whether the last of a category's rows holds what the earlier rule (every
+// category's last row is its subtotal, whatever its text) summed into it: the
+// sums of the rows above it (total classes left out), not both 0, which its own
+// quantities and unit prices would not give.
+bool LastRowHoldsSums(const CTotalDoc& doc, const std::vector<std::string>& rows);
 
 // A category as category 1 sums it up: its identity and the sums of its rows.
 struct CategorySum {

@@ -138,12 +138,21 @@ void CTotalDoc::MarkChanged(int category) {
 void CTotalDoc::ClearLines() {
   lines_.clear();
   allChanged_ = true;
+  heldSlot_ = -1;
+}
+
+bool CTotalDoc::TypingNumber() const {
+  for (CView* v : Views())
+    if (auto* grid = dynamic_cast<TotalGridLink*>(v); grid && grid->TypingNumber()) return true;
+  return false;
 }
 
 void CTotalDoc::AfterContentsChanged() {
-  for (CView* v : Views())
-    if (auto* grid = dynamic_cast<TotalGridLink*>(v); grid && grid->TypingNumber()) return;
-  Settle();
+  if (TypingNumber()) {
+    owed_ = true;
+    return;
+  }
+  SettleLines(false, true);
 }
 
 std::vector<std::vector<int>> CTotalDoc::CategorySlots() const {
@@ -193,73 +202,140 @@ void CTotalDoc::KeepIdentity(int c, std::vector<std::string>& rows) const {
   TotalMark::Put(rows[0], {TotalMark::Of(rows[0]).IsSubtotal() ? TotalMark::kSubtotal : TotalMark::kRow, identity});
 }
 
-// A totals file of an earlier version carries no marks: its 小計 and 計 were the
-// last rows of their categories, and each summary row of category 1 was found at
-// every recomputation by a key read from the text of its category's first row.
-// As such a file opens, once: in every category the last row named 　小計 (or 　計)
-// becomes its subtotal row; and when category 1 opens with 分類集計, as the
-// conversion wrote it, each category in turn takes the first row of category 1 of
-// unit 式 with its earlier key that no category before it took (the earlier
-// pairing) as its summary row, with the class of its rows as their identity (its
-// heading's, else its first classed row's, 999 under 分類Ｎoなし; a free number when
-// an earlier category has it). Nothing else is marked: any other row is the user's.
-void CTotalDoc::MarkEarlierTotals() {
-  const int n = std::min(lineCount, kLineSlots);
-  for (int i = 0; i < n; ++i)
-    if (TotalMark::Of(Line(i)).kind != TotalMark::kNone) return;
-  auto mark = [&](int i, TotalMark m) {
-    std::string line = RowRecord::Fitted(Line(i));
+// The one rule that ties a category carrying no mark to its figures, from what it
+// holds. The settle runs it after every input (its subtotal part over the
+// categories the input changed), the open over every category, so that a
+// document's figures are the same before a save and after the reopen.
+// - Subtotal: a category without a subtotal row (marked S) takes, in a file read
+//   without any marks, its last row when that row holds the sums of the rows
+//   above it that its own quantities and unit prices would not give (the earlier
+//   rule summed into a category's last row, whatever its text); else its last
+//   row that reads 小計 or 計, as a row the user types so where it has none. A
+//   category that has a subtotal keeps it: a row after it is an ordinary row.
+// - Summary row: each category with an identity or a subtotal but without a
+//   summary row in category 1 takes, category by category, the first row of
+//   category 1 that reads as its summary (SummaryRowKey equal to its heading's
+//   CategorySummaryKey, as the earlier pairing found them, whatever category 1's
+//   heading reads), never category 1's first row, its subtotal or a summary row;
+//   after an input a blank quantity of that row becomes one, as the conversion
+//   writes summary rows. A category without an identity takes the class of its
+//   rows (its heading's, else its first classed row's, 999 under 分類Ｎoなし; a
+//   free number when another category or summary row has it). Any other row of
+//   category 1 is the user's and is never written over.
+// - The row a window is typing text into is tied once its typing ends, so a name
+//   typed a character at a time is read whole.
+std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slots, const std::set<int>* only,
+                                       bool asRead, int typedSlot) {
+  using namespace totalfield;
+  std::set<int> touched;
+  auto row = [&](int slot) { return RowRecord::Fitted(Line(slot)); };
+  auto mark = [&](int slot, std::string line, TotalMark m) {
     TotalMark::Put(line, m);
-    lines_[static_cast<size_t>(i)] = std::move(line);
+    SetLine(slot, std::move(line));
   };
-  const std::vector<std::vector<int>> slots = CategorySlots();
-  std::vector<int> subtotal(slots.size(), -1);
+  // The typed row waits; the settle after its typing looks at its category again.
+  auto typed = [&](int slot, int c) {
+    if (slot != typedSlot) return false;
+    heldSlot_ = slot;
+    heldCategory_ = c;
+    return true;
+  };
+  std::vector<bool> hasSubtotal(slots.size(), false);
   for (size_t c = 1; c < slots.size(); ++c) {
-    for (auto it = slots[c].rbegin(); it != slots[c].rend(); ++it) {
-      if (!IsEarlierSubtotal(RowRecord::Fitted(Line(*it)))) continue;
-      subtotal[c] = *it;
-      mark(*it, {TotalMark::kSubtotal, 0});
+    const std::vector<int>& s = slots[c];
+    hasSubtotal[c] = std::any_of(s.begin(), s.end(), [&](int i) { return TotalMark::Of(Line(i)).IsSubtotal(); });
+    if (hasSubtotal[c] || s.empty() || (only && !only->count(static_cast<int>(c)))) continue;
+    int subtotal = -1;
+    if (asRead) {
+      std::vector<std::string> rows;
+      rows.reserve(s.size());
+      for (int i : s) rows.push_back(row(i));
+      if (LastRowHoldsSums(*this, rows)) subtotal = s.back();
+    }
+    for (auto it = s.rbegin(); subtotal < 0 && it != s.rend(); ++it) {
+      if (!ReadsAsSubtotal(row(*it))) continue;
+      if (!typed(*it, static_cast<int>(c))) subtotal = *it;
       break;
     }
+    if (subtotal < 0) continue;
+    mark(subtotal, row(subtotal), {TotalMark::kSubtotal, c >= 2 ? CategoryIdentity(static_cast<int>(c)) : 0});
+    hasSubtotal[c] = true;
+    touched.insert(static_cast<int>(c));
   }
+  if (slots.size() < 3) return touched;
+
   const std::vector<int>& first = slots[1];
-  if (first.empty() || RowRecord::Trimmed(RowRecord::Fitted(Line(first[0])), totalfield::kName) !=
-                           totalmsg::kSummaryHeading.Text())
-    return;
-  std::vector<bool> taken(first.size(), false);
-  taken[0] = true;
-  std::set<int> used;
-  for (size_t c = 2; c < slots.size(); ++c) {
-    if (slots[c].empty()) continue;
-    const std::string heading = RowRecord::Fitted(Line(slots[c][0]));
-    const std::string key = CategorySummaryKey(heading);
-    int summary = -1;
-    for (size_t k = 1; k < first.size() && summary < 0; ++k) {
-      const std::string row = RowRecord::Fitted(Line(first[k]));
-      if (taken[k] || first[k] == subtotal[1] || RowRecord::Trimmed(row, totalfield::kUnit) != totalmsg::kUnitShiki.Text() ||
-          SummaryRowKey(row) != key)
-        continue;
-      taken[k] = true;
-      summary = first[k];
+  std::set<int> summarized;
+  std::set<int> used(identities_.begin(), identities_.end());
+  std::vector<std::string> keys(first.size());  // empty: not to be taken
+  for (size_t k = 0; k < first.size(); ++k) {
+    const std::string r = row(first[k]);
+    const TotalMark m = TotalMark::Of(r);
+    if (m.IsSummary()) {
+      summarized.insert(m.identity);
+      used.insert(m.identity);
+    } else if (k > 0 && !m.IsSubtotal() && !typed(first[k], 1)) {
+      keys[k] = SummaryRowKey(r);
     }
-    if (summary < 0) continue;
-    int identity = RowRecord::Int(heading, totalfield::kClass);
-    for (size_t k = 1; identity <= 0 && k < slots[c].size(); ++k)
-      identity = RowRecord::Int(RowRecord::Fitted(Line(slots[c][k])), totalfield::kClass);
-    if (identity <= 0 && RowRecord::Trimmed(heading, totalfield::kName) == totalmsg::kNoClassHeading.Text())
-      identity = kUnnumbered;
-    if (identity <= 0 || identity > 9999 || used.count(identity)) {
-      identity = 9999;
-      while (used.count(identity)) --identity;
+  }
+  for (size_t c = 2; c < slots.size(); ++c) {
+    const std::vector<int>& s = slots[c];
+    int identity = CategoryIdentity(static_cast<int>(c));
+    if (s.empty() || (identity > 0 ? summarized.count(identity) > 0 : !hasSubtotal[c])) continue;
+    if (typed(s[0], static_cast<int>(c))) continue;
+    const std::string heading = row(s[0]);
+    const auto k = std::find(keys.begin(), keys.end(), CategorySummaryKey(heading));
+    if (k == keys.end()) continue;
+    k->clear();
+    if (identity == 0) {
+      identity = RowRecord::Int(heading, kClass);
+      for (size_t r = 1; identity <= 0 && r < s.size(); ++r) identity = RowRecord::Int(row(s[r]), kClass);
+      if (identity <= 0 && RowRecord::Trimmed(heading, kName) == totalmsg::kNoClassHeading.Text()) identity = kUnnumbered;
+      if (identity <= 0 || identity > 9999 || used.count(identity)) {
+        identity = 9999;
+        while (identity > 1 && used.count(identity)) --identity;
+      }
+      if (identities_.size() <= c) identities_.resize(c + 1, 0);
+      identities_[c] = identity;
     }
     used.insert(identity);
-    mark(summary, {TotalMark::kSummary, identity});
-    if (subtotal[c] >= 0) {
-      mark(subtotal[c], {TotalMark::kSubtotal, identity});
-    } else {
-      mark(slots[c][0], {TotalMark::kRow, identity});
-    }
+    summarized.insert(identity);
+    const int slot = first[static_cast<size_t>(k - keys.begin())];
+    std::string line = row(slot);
+    if (!asRead)
+      for (int f : {kQtyUpper, kQtyLower})
+        if (RowRecord::Number(line, f) == 0) RowRecord::SetRight(line, f, "1");
+    mark(slot, std::move(line), {TotalMark::kSummary, identity});
+    touched.insert(1);
+    touched.insert(static_cast<int>(c));
   }
+  return touched;
+}
+
+void CTotalDoc::TieAsRead() {
+  const int n = std::min(lineCount, kLineSlots);
+  bool marked = false;
+  for (int i = 0; i < n && !marked; ++i) marked = TotalMark::Of(Line(i)).kind != TotalMark::kNone;
+  const std::vector<std::vector<int>> slots = CategorySlots();
+  TieCategories(slots, nullptr, !marked, -1);
+  // The identities written as the settle keeps them, so the open changes no figure.
+  for (size_t c = 2; c < slots.size(); ++c) {
+    std::vector<std::string> rows;
+    for (int i : slots[c]) rows.push_back(RowRecord::Fitted(Line(i)));
+    KeepIdentity(static_cast<int>(c), rows);
+    for (size_t k = 0; k < rows.size(); ++k)
+      if (RowRecord::Fitted(Line(slots[c][k])) != rows[k]) SetLine(slots[c][k], std::move(rows[k]));
+  }
+}
+
+int CTotalDoc::TypedSlot(const std::vector<std::vector<int>>& slots) const {
+  if (currentCategory < 1 || static_cast<size_t>(currentCategory) >= slots.size()) return -1;
+  const std::vector<int>& s = slots[static_cast<size_t>(currentCategory)];
+  for (CView* v : Views())
+    if (auto* grid = dynamic_cast<TotalGridLink*>(v))
+      if (const int r = grid->TypingTextRow(); r >= 1 && static_cast<size_t>(r) <= s.size())
+        return s[static_cast<size_t>(r) - 1];
+  return -1;
 }
 
 void CTotalDoc::RemoveSummaryRow(int identity) {
@@ -282,28 +358,68 @@ void CTotalDoc::RemoveSummaryRow(int identity) {
   CategoryIndex[static_cast<size_t>(first.back())] = 0;
 }
 
-void CTotalDoc::UndoDeleteCategory() {
-  if (!deleteUndo_) return;
-  DeleteUndo undo = std::move(*deleteUndo_);
-  deleteUndo_.reset();
+CTotalDoc::Removal CTotalDoc::Snapshot(bool withCursor) const {
+  return {lines_, identities_, lineCount, currentCategory, withCursor, currentRow, firstVisibleRow, currentScreenRow};
+}
+
+bool CTotalDoc::UndoRemoval() {
+  if (!undo_) return false;
+  Removal undo = std::move(*undo_);
+  undo_.reset();
   lines_ = std::move(undo.lines);
   lineCount = undo.lineCount;
   allChanged_ = true;
+  heldSlot_ = -1;
   IndexCategories(false);
   identities_ = std::move(undo.identities);
   currentCategory = std::clamp(undo.category, 1, categoryCount);
   LoadCategoryRows();
+  if (undo.withCursor) {
+    currentRow = std::clamp(undo.row, 1, rowsInCategory);
+    firstVisibleRow = std::clamp(undo.firstVisibleRow, 0, currentRow - 1);
+    currentScreenRow = currentRow - firstVisibleRow;
+  }
   SetModifiedFlag(true);
+  return undo.withCursor;
 }
 
-void CTotalDoc::Settle(bool quiet) {
+int CTotalDoc::SummarizedCategory(int r) const {
+  if (currentCategory != 1 || r < 1 || r > rowsInCategory || static_cast<size_t>(r) > CategoryRows.size()) return 0;
+  const TotalMark m = TotalMark::Of(CategoryRows[static_cast<size_t>(r) - 1]);
+  if (!m.IsSummary()) return 0;
+  // A second summary row of a category carries nothing.
+  for (int k = 1; k < r; ++k) {
+    const TotalMark before = TotalMark::Of(CategoryRows[static_cast<size_t>(k) - 1]);
+    if (before.IsSummary() && before.identity == m.identity) return 0;
+  }
+  for (int c = 2; c <= categoryCount; ++c)
+    if (CategoryIdentity(c) == m.identity) return c;
+  return 0;
+}
+
+void CTotalDoc::SettleOwed() {
+  if ((!owed_ && heldSlot_ < 0) || TypingNumber()) return;
+  if (!owed_ && TypedSlot(CategorySlots()) == heldSlot_) return;
+  SettleLines(false, true);
+}
+
+void CTotalDoc::Settle(bool quiet) { SettleLines(quiet, false); }
+
+void CTotalDoc::SettleLines(bool quiet, bool holdTyped) {
+  owed_ = false;
   StoreCategoryRows();
-  if (!allChanged_ && changed_.empty()) return;
-  const std::set<int> changed = std::move(changed_);
+  if (!allChanged_ && changed_.empty() && heldSlot_ < 0) return;
+  std::set<int> changed = std::move(changed_);
+  changed_.clear();
+  if (heldSlot_ >= 0) changed.insert(heldCategory_);
+  heldSlot_ = -1;
+  heldCategory_ = 0;
   const bool all = allChanged_;
   // The slots of each category as its working list takes them.
   const std::vector<std::vector<int>> slots = CategorySlots();
-  bool rowsChanged = false;
+  const std::set<int> tied = TieCategories(slots, all ? nullptr : &changed, false, holdTyped ? TypedSlot(slots) : -1);
+  changed.insert(tied.begin(), tied.end());
+  bool rowsChanged = !tied.empty();
   auto settle = [&](int c, const std::map<int, CategorySum>* follow) {
     const std::vector<int>& s = slots[static_cast<size_t>(c)];
     std::vector<std::string> rows;
@@ -419,7 +535,7 @@ bool CTotalDoc::AllocRowSlot() {
   for (int i = 0; i < kLineSlots; ++i) {
     if (CategoryIndex[static_cast<size_t>(i)] != 0) continue;
     CategoryIndex[static_cast<size_t>(i)] = currentCategory;
-    deleteUndo_.reset();
+    undo_.reset();
     // A freed slot is reused in place; only a slot past the end adds a line.
     if (i >= lineCount) lineCount = i + 1;
     return true;
@@ -448,7 +564,7 @@ void CTotalDoc::PutRow(int n, const std::string& text) {
   // A row stored as it stands leaves the document unmodified.
   if (row == fitted) return;
   row = std::move(fitted);
-  deleteUndo_.reset();  // 元に戻す no longer puts a deleted category back over an edit
+  undo_.reset();  // 元に戻す no longer puts a deletion back over an edit
   SetModifiedFlag(true);
 }
 
@@ -461,7 +577,7 @@ void CTotalDoc::RekeyCategoryRows(int category) {
 }
 
 void CTotalDoc::InsertCategory() {
-  deleteUndo_.reset();
+  undo_.reset();
   savedCategory = currentCategory;
   for (int c = categoryCount; c >= savedCategory; --c) {
     currentCategory = c;
@@ -480,7 +596,7 @@ void CTotalDoc::InsertCategory() {
 
 void CTotalDoc::DeleteCategory() {
   savedCategory = currentCategory;
-  deleteUndo_ = DeleteUndo{lines_, identities_, lineCount, currentCategory};
+  Removal before = Snapshot(false);
   // The category's summary row goes with it.
   const int identity = CategoryIdentity(savedCategory);
   if (static_cast<size_t>(savedCategory) < identities_.size())
@@ -503,6 +619,8 @@ void CTotalDoc::DeleteCategory() {
   if (categoryCount < currentCategory) currentCategory = std::max(1, currentCategory - 1);
   LoadCategoryRows();
   SetModifiedFlag(true);
+  // Kept last: a category left without rows claims a slot above, which ends any undo.
+  undo_ = std::move(before);
 }
 
 void CTotalDoc::FormatCategoryField() {
@@ -518,7 +636,8 @@ void CTotalDoc::ReplaceLines(std::vector<std::string> lines) {
   if (lines.size() > static_cast<size_t>(kLineSlots)) lines.resize(kLineSlots);
   lines_ = std::move(lines);
   allChanged_ = true;
-  deleteUndo_.reset();
+  heldSlot_ = -1;
+  undo_.reset();
   lineCount = std::max<int>(1, static_cast<int>(lines_.size()));
   currentCategory = 1;
   IndexCategories();
@@ -573,13 +692,14 @@ void CTotalDoc::Serialize(CArchive& ar) {
   }
   lines_ = std::move(read);
   allChanged_ = true;
-  deleteUndo_.reset();
+  undo_.reset();
   lineCount = n;
   currentCategory = 1;
   currentRow = 1;
+  heldSlot_ = -1;
   IndexCategories();
-  MarkEarlierTotals();
   ReadIdentities();
+  TieAsRead();
   LoadCategoryRows();
   firstVisibleRow = 0;
   currentScreenRow = 1;
@@ -591,7 +711,7 @@ bool CTotalDoc::OnNewDocument() {
   totalDocGlobals.CurrentTotalDoc = this;
   ClearLines();
   identities_.clear();
-  deleteUndo_.reset();
+  undo_.reset();
   lineCount = 1;
   currentCategory = 1;
   currentRow = 1;

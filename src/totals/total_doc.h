@@ -40,6 +40,9 @@ class TotalGridLink {
   virtual void ShowSettledFigures() {}
   // A number is being typed in the grid (calculated when it is entered).
   virtual bool TypingNumber() const { return false; }
+  // The row of the current category whose text the user is typing in the grid,
+  // 0 for none: what it will read is not known until the typing ends.
+  virtual int TypingTextRow() const { return 0; }
 };
 
 class CTotalDoc : public CDocument, public GridDocAccess {
@@ -68,14 +71,19 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // A totals document adds up at every moment: every category whose lines
   // changed since the last settle is recomputed (its rows' amounts, its subtotal
   // row the 小計), and each summary row of category 1 follows the sums of the
-  // category of its identity, its subtotal row the grand total (SettleCategoryRows).
+  // category of its identity, its subtotal row the grand total (SettleCategoryRows);
+  // a category without a mark is tied first (TieCategories).
   // It runs after every input that
   // changed the document and before every write (save, print, text, workbook), so
   // that what is written is what a recomputation keeps. Quiet: amounts that do not
   // fit are blanked without a message (a save).
   void Settle(bool quiet = false);
-  // After an input; a number being typed is settled once it is entered.
+  // After an input; a number being typed is settled once it is entered, and the
+  // ties of a row whose text is being typed once its typing ends.
   void AfterContentsChanged() override;
+  // After any input, changed or not: a settle put off while a number or a row's
+  // text was being typed is made once that typing ended.
+  void SettleOwed();
 
   // --- settings
   void DecodeSettings();
@@ -100,12 +108,30 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   std::string GetLine() const;
   void InsertCategory();
   // Deletes the current category and its summary row in category 1, keeping what
-  // was there for UndoDeleteCategory.
+  // was there for UndoRemoval.
   void DeleteCategory();
-  // Whether 元に戻す puts back a deleted category: nothing was edited since.
-  bool CanUndoDeleteCategory() const { return deleteUndo_.has_value(); }
-  // Puts the lines back as they were before the last DeleteCategory and shows it.
-  void UndoDeleteCategory();
+  // The lines as they stand, with the cursor when `withCursor` (else 元に戻す
+  // shows the top of the category): what 元に戻す right after a deletion puts back.
+  struct Removal {
+    std::vector<std::string> lines;
+    std::vector<int> identities;
+    int lineCount = 1;
+    int category = 1;
+    bool withCursor = false;
+    int row = 1, firstVisibleRow = 0, screenRow = 1;
+  };
+  Removal Snapshot(bool withCursor) const;
+  // A deletion that took a category out of 計 (項目削除, 行削除 of its summary row)
+  // keeps what was there; any edit since ends it.
+  void KeepForUndo(Removal removal) { undo_ = std::move(removal); }
+  // Whether 元に戻す puts back such a deletion: nothing was edited since.
+  bool CanUndoRemoval() const { return undo_.has_value(); }
+  // Puts the lines back as they were before it and shows them (the cursor as it
+  // was, when kept); true when the cursor was kept.
+  bool UndoRemoval();
+  // The category whose figures row r of category 1 (the current one) carries as
+  // its summary row; 0 when it is none.
+  int SummarizedCategory(int r) const;
   // The identity of category c (the class its rows came from); 0: none, as for
   // category 1 and any category the user made.
   int CategoryIdentity(int c) const;
@@ -173,9 +199,21 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // Each category's identity from the marks of its lines (the first line of it
   // carrying one not taken by an earlier category).
   void ReadIdentities();
-  // A file of an earlier version, without marks, marked as it was read: see
-  // MarkEarlierTotals in total_doc.cpp.
-  void MarkEarlierTotals();
+  // The one rule that ties a category carrying no mark to its figures: see
+  // total_doc.cpp. `only`: the categories an input changed (all when none);
+  // asRead: the lines stand as a file without any marks holds them; typedSlot:
+  // the line being typed (-1: none). Returns the categories whose marks it set.
+  std::set<int> TieCategories(const std::vector<std::vector<int>>& slots, const std::set<int>* only, bool asRead,
+                              int typedSlot);
+  // As a file is read: TieCategories over every category (as the lines stand when
+  // the file carries no marks at all), the identities written as the settle keeps them.
+  void TieAsRead();
+  // The line slot of the row a window of this document is typing text into; -1: none.
+  int TypedSlot(const std::vector<std::vector<int>>& slots) const;
+  // Settles, holding back the ties of a row being typed when holdTyped.
+  void SettleLines(bool quiet, bool holdTyped);
+  // A grid of the document is typing a number (its calculation comes when it is entered).
+  bool TypingNumber() const;
   // Gives category c's rows its identity: rows carrying another one take it, and
   // the first row takes it when none carries it.
   void KeepIdentity(int c, std::vector<std::string>& rows) const;
@@ -193,13 +231,12 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   bool allChanged_ = true;
   std::map<int, CategorySum> sums_;
   std::vector<int> identities_;  // by category number
-  struct DeleteUndo {
-    std::vector<std::string> lines;
-    std::vector<int> identities;
-    int lineCount = 1;
-    int category = 1;
-  };
-  std::optional<DeleteUndo> deleteUndo_;
+  std::optional<Removal> undo_;
+  // The line whose ties wait for its typing to end (-1: none), and its category.
+  int heldSlot_ = -1;
+  int heldCategory_ = 0;
+  // A settle was put off while a number was being typed.
+  bool owed_ = false;
 };
 
 }  // namespace dov

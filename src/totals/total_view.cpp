@@ -1,6 +1,7 @@
 #include "totals/total_view.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "calc/detail_edit.h"
 #include "estimate/messages.h"
@@ -162,7 +163,32 @@ void CTotalView::OnChar(unsigned char c) {
   GridChar(c);
 }
 
-void CTotalView::AfterBackspace() { StoreRowBufferIfChanged(); }
+void CTotalView::AfterBackspace() {
+  StoreRowBufferIfChanged();
+  NoteTextTyped();
+}
+
+void CTotalView::FieldTyped() { NoteTextTyped(); }
+
+void CTotalView::NoteTextTyped() {
+  const CTotalDoc* doc = GetDocument();
+  if (doc && fieldGeometry.text) typedText_ = {doc->currentCategory, doc->currentRow, currentField};
+}
+
+int CTotalView::TypingTextRow() const {
+  const CTotalDoc* doc = GetDocument();
+  if (!doc || typedText_.row == 0 || !fieldGeometry.text || !Host() || !Host()->HasFocus()) return 0;
+  if (typedText_.category != doc->currentCategory || typedText_.row != doc->currentRow ||
+      typedText_.field != currentField || !HoldsCurrentRow())
+    return 0;
+  return typedText_.row;
+}
+
+void CTotalView::AfterDocumentInput(CView* sender, bool changed) {
+  GridView::AfterDocumentInput(sender, changed);
+  if (TypingTextRow() == 0) typedText_ = {};
+  if (CTotalDoc* doc = GetDocument()) doc->SettleOwed();
+}
 
 void CTotalView::AfterEscape() {
   CTotalDoc* doc = GetDocument();
@@ -204,7 +230,10 @@ void CTotalView::OnKeyDown(int vk, int flags) {
 
 int CTotalView::CommandOfKey(int vk) const { return vk == VK_HOME ? 0 : GridView::CommandOfKey(vk); }
 
-void CTotalView::AfterDeleteKey() { StoreRowBufferIfChanged(); }
+void CTotalView::AfterDeleteKey() {
+  StoreRowBufferIfChanged();
+  NoteTextTyped();
+}
 
 // ---------------------------------------------------------------- mouse
 
@@ -298,6 +327,7 @@ void CTotalView::OnEditCopy() { CopyField(); }
 void CTotalView::OnEditCut() {
   HideCaret();
   CutCurrentField();
+  NoteTextTyped();  // a name cut to be typed anew is read once it is typed
   RedrawRows();
   SetFieldCaret();
   ShowCaret();
@@ -307,6 +337,7 @@ void CTotalView::OnEditPaste() {
   HideCaret();
   if (PasteField()) {
     StoreRowBuffer();
+    NoteTextTyped();
     if (!fieldGeometry.text) {
       SaveCursor(1);
       RecalcRow();
@@ -324,12 +355,18 @@ void CTotalView::OnEditPaste() {
 void CTotalView::OnEditUndo() {
   CTotalDoc* doc = GetDocument();
   if (!doc) return;
-  // Right after 項目削除 the category comes back, with its summary row.
-  if (doc->CanUndoDeleteCategory()) {
+  // Right after 項目削除 the category comes back with its summary row, right after
+  // 行削除 of a summary row that row.
+  if (doc->CanUndoRemoval()) {
     HideCaret();
-    doc->UndoDeleteCategory();
+    if (doc->UndoRemoval()) {
+      currentField = TotalFieldRoles.homeField;
+      LoadRowBuffer();
+      SetFieldGeometry();
+    } else {
+      GoHome();
+    }
     doc->treeRebuild = 1;
-    GoHome();
     doc->UpdateAllViews(nullptr);
     SetFieldCaret();
     ShowCaret();
@@ -356,7 +393,17 @@ void CTotalView::OnGyouInsert() {
 void CTotalView::OnGyouDelete() {
   CTotalDoc* doc = GetDocument();
   if (!doc) return;
+  // A summary row takes its category out of 計: asked first, and 元に戻す right
+  // after puts it back.
+  std::optional<CTotalDoc::Removal> undo;
+  if (const int c = doc->SummarizedCategory(doc->currentRow); c > 0) {
+    if (!ConfirmStructureChange(FormatMessage(totalmsg::kConfirmDeleteSummaryRow, {Format("%d", c)}))) return;
+    StoreRowBufferIfChanged();
+    doc->StoreCategoryRows();
+    undo = doc->Snapshot(true);
+  }
   DeleteRow();
+  if (undo) doc->KeepForUndo(std::move(*undo));
   RedrawRows();
   SetVScroll(rowsPerPage);
 }

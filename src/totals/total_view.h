@@ -101,6 +101,10 @@ class CTotalView : public GridView, public TotalGridLink {
   void LoadRowBuffer() override { GridView::LoadRowBuffer(); }
   void ShowSettledFigures() override { RedrawSettledRows(); }
   bool TypingNumber() const override { return GridView::TypingNumber(); }
+  int TypingTextRow() const override;
+  // After any input to the document: a settle put off while typing is made once
+  // the typing ended.
+  void AfterDocumentInput(CView* sender, bool changed) override;
   void LoadCategoryRows();
   void StoreCategoryRows();
   void ClearCategoryRows();
@@ -124,6 +128,10 @@ class CTotalView : public GridView, public TotalGridLink {
   void AfterBackspace() override;
   void AfterEscape() override;
   void AfterDeleteKey() override;
+  void FieldTyped() override;
+  // Text typed into the current field (a character, Backspace, Delete, a cut or a
+  // paste) notes it.
+  void NoteTextTyped();
   void StoreBeforeClick() override;
   void NewRowClicked() override;
   void RecalcAfterEdit() override;
@@ -131,6 +139,12 @@ class CTotalView : public GridView, public TotalGridLink {
   void GoHome();
   void ChangeCategories(const std::string& question, bool insert);
   void Unregister();
+
+  // The field of the row whose text was typed here last (row 0: none).
+  struct TypedText {
+    int category = 0, row = 0, field = 0;
+  };
+  TypedText typedText_;
 };
 
 }  // namespace dov

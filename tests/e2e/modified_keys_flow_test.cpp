@@ -463,11 +463,11 @@ TEST_F(KeyReleaseFlowTest, F6AloneInTheTotalsGridAsksToDeleteItsCategory) {
   answers_.Next(ClickMessage("OK", "項目の挿入を行います。復活できません。よろしいですか？"));
   Press({Qt::Key_F5, Qt::NoModifier});
   ASSERT_EQ(doc->categoryCount, 2);
-  answers_.Next(ClickMessage("キャンセル", "項目の削除を行います。復活できません。よろしいですか？"));
+  answers_.Next(ClickMessage("キャンセル", "項目の削除を行います。削除の直後なら元に戻すで復活できます。よろしいですか？"));
   Press({Qt::Key_F6, Qt::NoModifier});
   EXPECT_EQ(answers_.Pending(), 0u) << "no question";
   EXPECT_EQ(doc->categoryCount, 2);
-  answers_.Next(ClickMessage("OK", "項目の削除を行います。復活できません。よろしいですか？"));
+  answers_.Next(ClickMessage("OK", "項目の削除を行います。削除の直後なら元に戻すで復活できます。よろしいですか？"));
   Press({Qt::Key_F6, Qt::NoModifier});
   EXPECT_EQ(answers_.Pending(), 0u) << "no question";
   ASSERT_EQ(doc->categoryCount, 1);

@@ -1,5 +1,6 @@
 // The totals window as a user meets it: totals built from estimate files by
 // 積算ﾌｧｲﾙを変換, also from files that are not what they claim to be.
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -370,16 +371,19 @@ namespace {
 // A totals document as the test expects it: each category's rows in order.
 // A row is the user's own (quantity x price), its category's 小計 (the sum of
 // the others) or, in category 1, the summary row of the category of an identity
-// (that category's sum; nothing once it is gone).
+// (its quantity x that category's sum; nothing once it is gone).
 struct ModelRow {
   enum Kind { kOwn, kSubtotal, kSummary };
   std::string name;  // UTF-8
   long long qty = 0, price = 0;
   Kind kind = kOwn;
   int identity = 0;
+  std::string spec = {};
+  std::string master = {};  // 分類ＮＯ and ＮＯ as numbers, "30|1"; empty: none
+  bool shiki = false;       // unit 式
 };
 struct ModelCategory {
-  int identity = 0;  // 0: made by the user
+  int identity = 0;  // 0: none yet
   std::vector<ModelRow> rows;
 };
 using Model = std::vector<ModelCategory>;  // [0]: category 1
@@ -391,7 +395,7 @@ long long AmountOf(const Model& m, size_t c, const ModelRow& r) {
     case ModelRow::kSubtotal: return SumOf(m, c);
     case ModelRow::kSummary:
       for (size_t k = 1; k < m.size(); ++k)
-        if (m[k].identity == r.identity) return SumOf(m, k);
+        if (m[k].identity == r.identity) return r.qty * SumOf(m, k);
       return 0;
   }
   return 0;
@@ -415,11 +419,63 @@ std::string NameAmount(const std::string& row) {
   return TrimmedUtf8(dov::RowRecord::Get(row, 5)) + "|" + TrimmedUtf8(dov::RowRecord::Get(row, 17));
 }
 
+// What ties the model's categories, as the user is told: a category without a
+// 小計 takes its last row named 小計 or 計 (after blanks); a category with an
+// identity or a 小計 but no summary row in category 1 takes the first row of
+// category 1 below its heading that names it as the conversion named it (the
+// master key of its first row, else that row's 品名 and 規格; a row with neither
+// only of unit 式), a blank quantity becoming one; a category without an identity
+// gets a new one.
+void Tie(Model& m, int& lastIdentity) {
+  for (ModelCategory& c : m) {
+    auto& rows = c.rows;
+    if (std::any_of(rows.begin(), rows.end(), [](const ModelRow& r) { return r.kind == ModelRow::kSubtotal; }))
+      continue;
+    for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
+      std::string name = r->name;
+      while (name.starts_with(" ") || name.starts_with("　")) name.erase(0, name.starts_with(" ") ? 1 : 3);
+      if (name == "小計" || name == "計") {
+        r->kind = ModelRow::kSubtotal;
+        break;
+      }
+    }
+  }
+  auto summaryKey = [](const ModelRow& r) -> std::string {
+    if (!r.master.empty()) return "K" + r.master;
+    if (r.name.empty() && r.spec.empty() && !r.shiki) return "";
+    return r.name + "\t" + r.spec;
+  };
+  for (size_t c = 1; c < m.size(); ++c) {
+    ModelCategory& cat = m[c];
+    const auto& rows0 = m[0].rows;
+    const bool summarized = cat.identity && std::any_of(rows0.begin(), rows0.end(), [&](const ModelRow& r) {
+                              return r.kind == ModelRow::kSummary && r.identity == cat.identity;
+                            });
+    const bool subtotal = std::any_of(cat.rows.begin(), cat.rows.end(),
+                                      [](const ModelRow& r) { return r.kind == ModelRow::kSubtotal; });
+    if (summarized || (!cat.identity && !subtotal) || cat.rows.empty()) continue;
+    const ModelRow& heading = cat.rows[0];
+    const std::string key =
+        heading.master.empty() ? (heading.name == "分類Ｎoなし" ? std::string("分類ＮＯなし") : heading.name) + "\t" + heading.spec
+                               : "K" + heading.master;
+    for (size_t k = 1; k < m[0].rows.size(); ++k) {
+      ModelRow& r = m[0].rows[k];
+      if (r.kind != ModelRow::kOwn || summaryKey(r) != key) continue;
+      if (!cat.identity) cat.identity = ++lastIdentity;
+      r.kind = ModelRow::kSummary;
+      r.identity = cat.identity;
+      if (r.qty == 0) r.qty = 1;
+      break;
+    }
+  }
+}
+
 // Totals built from an estimate of six classes: 30 and 50 with a master heading,
-// 60 and 70 without one, rows without a class, in two windows side by side.
+// 60 and 70 without one, rows without a class, in two windows side by side; or
+// the same saved as a file without marks.
 class TotalsTiesFlowTest : public TotalsFlowTest {
  protected:
-  void Build() {
+  void Build(bool withoutMarks = false) {
     WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFile({MasterHeading(30, "電線類"), MasterHeading(50, "配管類")}));
     const std::pair<int, Line> lines[] = {
         {30, {"ＩＶ線", "2.0", 100, 60}},         {60, {"接地線", "5.5", 20, 95}},
@@ -432,7 +488,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     int r = 0;
     for (const auto& [cls, l] : lines) {
       rows.push_back(EstimateRow(1, ++r, l, cls));
-      byClass[cls].push_back({l.name, l.qty, l.price});
+      byClass[cls].push_back({l.name, l.qty, l.price, ModelRow::kOwn, 0, l.spec, cls ? std::to_string(cls) + "|" : ""});
     }
     dov::ArchiveWriter w;
     w.WriteInt32(static_cast<int32_t>(rows.size()));
@@ -444,27 +500,91 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     const std::pair<int, const char*> order[] = {{30, "電線類"}, {50, "配管類"}, {60, ""}, {70, ""}, {0, "分類Ｎoなし"}};
     for (const auto& [cls, heading] : order) {
       const int identity = cls ? cls : dov::CTotalDoc::kUnnumbered;
-      ModelCategory c{identity, {{heading}}};
+      const std::string master = *heading && cls ? std::to_string(cls) + "|1" : "";
+      ModelCategory c{identity, {{heading, 0, 0, ModelRow::kOwn, 0, "", master}}};
       for (const ModelRow& row : byClass[cls]) c.rows.push_back(row);
       c.rows.push_back({"　小計", 0, 0, ModelRow::kSubtotal});
       model_.push_back(c);
-      model_[0].rows.push_back({cls == 0 ? "分類ＮＯなし" : heading, 0, 0, ModelRow::kSummary, identity});
+      model_[0].rows.push_back(
+          {cls == 0 ? "分類ＮＯなし" : heading, 1, 0, ModelRow::kSummary, identity, "", master, true});
     }
     model_[0].rows.push_back({"　計", 0, 0, ModelRow::kSubtotal});
 
     ASSERT_TRUE(BuildTotals(Path("見積.DOV")));
+    if (withoutMarks) {
+      ASSERT_NO_FATAL_FAILURE(ReopenWithoutMarks());
+    } else {
+      doc_ = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+      ASSERT_NE(doc_, nullptr);
+    }
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_EQ(Subs().size(), 2);
+    SideBySide();
+    Settle();
+    Check(withoutMarks ? "the open of a file without marks" : "the conversion");
+  }
+
+  // The totals saved and closed, then written as a file without marks (as an
+  // earlier version, or another program, writes the format) after the user
+  // renamed 分類集計 集計表, 計 合計 and 電線類's 小計 電線計 and gave 配管類's summary
+  // row the unit 本; that file opened.
+  void ReopenWithoutMarks() {
+    const std::string file = Path("旧集計.TTL");
+    QFile::remove(QString::fromStdString(file));  // an earlier walk's
+    ASSERT_TRUE(SaveAs(file));
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    ASSERT_EQ(Windows(), 0);
+    const std::string bytes = dovqttest::ReadFile(file);
+    dov::ArchiveReader in(bytes);
+    int32_t count = 0;
+    ASSERT_TRUE(in.ReadInt32(count));
+    std::vector<std::string> lines(static_cast<size_t>(count));
+    for (std::string& l : lines) ASSERT_TRUE(in.ReadString(l));
+    const std::string total = dov::Format("%04d%04d", 1, static_cast<int>(model_[0].rows.size()));
+    const std::string subtotal = dov::Format("%04d%04d", 2, static_cast<int>(model_[1].rows.size()));
+    for (std::string& l : lines) {
+      if (l.size() < dov::RowRecord::kSize) continue;
+      dov::RowRecord::BlankField(l, 104);
+      const std::string key = l.substr(0, 8);
+      if (key == "00010001") dov::RowRecord::SetText(l, 5, dov::Cp("集計表"));
+      if (key == total) dov::RowRecord::SetText(l, 5, dov::Cp("合計"));
+      if (key == subtotal) dov::RowRecord::SetText(l, 5, dov::Cp("電線計"));
+      if (key == "00010003") dov::RowRecord::SetText(l, 11, dov::Cp("本"));
+    }
+    dov::ArchiveWriter w;
+    w.WriteInt32(count);
+    for (const std::string& l : lines) w.WriteString(l);
+    WriteBytes(file, w.Take());
+    model_[0].rows.front().name = "集計表";
+    model_[0].rows.back().name = "合計";
+    model_[1].rows.back().name = "電線計";
+    model_[0].rows[2].shiki = false;
+    ASSERT_TRUE(Open(file));
+    doc_ = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+    ASSERT_NE(doc_, nullptr);
+    EXPECT_FALSE(doc_->IsModified());
+  }
+
+  // 集計モードに切替: an empty totals in two windows side by side.
+  void StartByHand() {
+    ASSERT_TRUE(Menu(dov::ID_SYUUKEI_MODE));
     doc_ = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
     ASSERT_NE(doc_, nullptr);
     ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
     ASSERT_EQ(Subs().size(), 2);
+    SideBySide();
+    model_.assign(1, ModelCategory{0, {ModelRow{}}});
+    Settle();
+    Check("集計モードに切替");
+  }
+
+  void SideBySide() {
     wins_[0] = Subs()[0];
     wins_[1] = Subs()[1];
     // Side by side, each as tall as the area, so every row of a category shows.
     const QRect area = window_->MdiArea()->viewport()->rect();
     wins_[0]->setGeometry(0, 0, area.width() / 2, area.height());
     wins_[1]->setGeometry(area.width() / 2, 0, area.width() / 2, area.height());
-    Settle();
-    Check("the conversion");
   }
 
   // The document, both windows and the model agree.
@@ -487,6 +607,43 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     ExpectFreshGrid((after + ", window 2").c_str(), GridWidget(wins_[1]));
   }
 
+  // Window 2 closed as a user closes it; saved from window 1, the file holding the
+  // model's rows and settled; printed, written as text and as a workbook, each
+  // with the model's figures; closed, opened again in two windows with the same.
+  void SaveReopenAndWrite() {
+    ClickCloseButton(wins_[1]);
+    ASSERT_EQ(Subs().size(), 1);
+    const std::string file = Path("集計.TTL");
+    ASSERT_TRUE(SaveAs(file));
+    const std::string saved = dovqttest::ReadFile(file);
+    std::map<int, std::vector<std::string>> amounts;
+    for (size_t c = 0; c < model_.size(); ++c) {
+      const std::vector<std::string> want = Expected(model_, c);
+      for (size_t r = 0; r < want.size(); ++r) {
+        EXPECT_EQ(NameAmount(SavedRow(saved, dov::Format("%04d%04d", static_cast<int>(c) + 1, static_cast<int>(r) + 1))),
+                  want[r])
+            << "saved, category " << c + 1 << " row " << r + 1;
+        amounts[static_cast<int>(c) + 1].push_back(want[r].substr(want[r].find('|') + 1));
+      }
+    }
+    {
+      dov::CTotalDoc fresh;
+      ASSERT_TRUE(fresh.OnOpenDocument(dov::FromUtf8(file)));
+      dov::RecalcAllCategories(fresh);
+      EXPECT_EQ(fresh.FileBytes(), saved);
+    }
+    ExpectOutputs(amounts);
+    EXPECT_EQ(doc_->FileBytes(), saved);
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    ASSERT_TRUE(Open(file));
+    doc_ = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+    ASSERT_NE(doc_, nullptr);
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    wins_[0] = Subs()[0];
+    wins_[1] = Subs()[1];
+    Check("the reopen");
+  }
+
   // 項目移動 (F1) to category c in window w.
   void Show(int w, size_t c) {
     ClickIn(wins_[w], 5, 1);
@@ -498,6 +655,16 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     ASSERT_EQ(doc_->currentCategory, static_cast<int>(c) + 1);
   }
 
+  // Row r (1-based) of category 1 is the summary row that carries a category's
+  // figures (the first of its identity, of a category there is).
+  bool CarriesSummary(size_t r) const {
+    const ModelRow& row = model_[0].rows[r - 1];
+    if (row.kind != ModelRow::kSummary) return false;
+    for (size_t k = 0; k + 1 < r; ++k)
+      if (model_[0].rows[k].kind == ModelRow::kSummary && model_[0].rows[k].identity == row.identity) return false;
+    return std::any_of(model_.begin() + 1, model_.end(), [&](const ModelCategory& c) { return c.identity == row.identity; });
+  }
+
   // The steps a user takes, each in window w on category c (0: category 1) and
   // its row r (1-based), each followed in the model.
   void InsertRow(int w, size_t c, size_t r) {  // 行挿入 (F3)
@@ -505,12 +672,21 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     ClickIn(wins_[w], 5, static_cast<int>(r));
     Key(Qt::Key_F3);
     model_[c].rows.insert(model_[c].rows.begin() + static_cast<long>(r) - 1, ModelRow{});
+    Tie(model_, lastIdentity_);
   }
-  void DeleteRow(int w, size_t c, size_t r) {  // 行削除 (F4)
+  // 行削除 (F4); of a summary row, the question answered OK.
+  void DeleteRow(int w, size_t c, size_t r) {
     Show(w, c);
     ClickIn(wins_[w], 5, static_cast<int>(r));
+    const bool asks = c == 0 && CarriesSummary(r);
+    if (asks) {
+      undo_ = model_;
+      answers_.Next(ClickMessage("OK", "の集計行を削除します。"));
+    }
     Key(Qt::Key_F4);
+    ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
     model_[c].rows.erase(model_[c].rows.begin() + static_cast<long>(r) - 1);
+    Tie(model_, lastIdentity_);
   }
   // 品名 cut (切り取り) and typed anew.
   void Rename(int w, size_t c, size_t r, const std::string& name) {
@@ -519,6 +695,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     Key(Qt::Key_X, Qt::ControlModifier);
     Type(QString::fromStdString(name + "\n"));
     model_[c].rows[r - 1].name = name;
+    Tie(model_, lastIdentity_);
   }
   void TypeFigures(int w, size_t c, size_t r, long long qty, long long price, bool shiki = false) {
     Show(w, c);
@@ -532,15 +709,31 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     Type(QString::number(price) + "\n");
     model_[c].rows[r - 1].qty = qty;
     model_[c].rows[r - 1].price = price;
+    model_[c].rows[r - 1].shiki = model_[c].rows[r - 1].shiki || shiki;
+    Tie(model_, lastIdentity_);
   }
-  // A row typed on the row after the last.
-  void Append(int w, size_t c, const std::string& name, long long qty, long long price) {
+  // A row typed on the row after the last: its 品名, then 分類ＮＯ and ＮＯ when
+  // master ("30|1") is given (Enter from 備考 on the lower line reaches them).
+  void AppendName(int w, size_t c, const std::string& name, const std::string& master = {}) {
     Show(w, c);
     const size_t r = model_[c].rows.size() + 1;
     ClickIn(wins_[w], 5, static_cast<int>(r));
     Type(QString::fromStdString(name + "\n"));
     model_[c].rows.push_back({name});
-    TypeFigures(w, c, r, qty, price);
+    if (!master.empty()) {
+      const size_t bar = master.find('|');
+      ClickIn(wins_[w], 20, static_cast<int>(r));
+      Type(QString::fromStdString("\n" + master.substr(0, bar) + "\n" + master.substr(bar + 1)));
+      // Another row clicked: the number is entered as the caret leaves its row (Enter
+      // on ＮＯ, the last field, would add a row after it).
+      ClickIn(wins_[w], 5, 1);
+      model_[c].rows.back().master = master;
+    }
+    Tie(model_, lastIdentity_);
+  }
+  void Append(int w, size_t c, const std::string& name, long long qty, long long price) {
+    AppendName(w, c, name);
+    TypeFigures(w, c, model_[c].rows.size(), qty, price);
   }
   void InsertCategory(int w, size_t c) {  // 項目挿入 (F5)
     Show(w, c);
@@ -548,18 +741,20 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     Key(Qt::Key_F5);
     ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
     model_.insert(model_.begin() + static_cast<long>(c), ModelCategory{0, {ModelRow{}}});
+    Tie(model_, lastIdentity_);
   }
   void DeleteCategory(int w, size_t c) {  // 項目削除
     Show(w, c);
     undo_ = model_;
-    answers_.Next(ClickMessage("OK", "項目の削除を行います"));
+    answers_.Next(ClickMessage("OK", "項目の削除を行います。削除の直後なら元に戻すで復活できます。"));
     ASSERT_TRUE(Menu(dov::totalcmd::kKoumokuDelete));
     ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
     const int identity = model_[c].identity;
     model_.erase(model_.begin() + static_cast<long>(c));
     std::erase_if(model_[0].rows, [&](const ModelRow& r) { return identity && r.kind == ModelRow::kSummary && r.identity == identity; });
+    Tie(model_, lastIdentity_);
   }
-  void Undo(int w) {  // 元に戻す right after 項目削除
+  void Undo(int w) {  // 元に戻す right after 項目削除 or 行削除 of a summary row
     ClickIn(wins_[w], 5, 1);
     Key(Qt::Key_Z, Qt::ControlModifier);
     model_ = undo_;
@@ -568,6 +763,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
   dov::CTotalDoc* doc_ = nullptr;
   QMdiSubWindow* wins_[2] = {};
   Model model_, undo_;
+  int lastIdentity_ = 100000;  // identities the model gives, apart from every class
 };
 
 // The edits that once tied a category to another's figures, in two windows:
@@ -609,56 +805,78 @@ TEST_F(TotalsTiesFlowTest, EveryCategoryKeepsItsOwnFiguresThroughEveryEdit) {
   DeleteRow(1, 4, model_[4].rows.size());
   Check("行削除 of a 小計");
   ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
 
-  // Window 2 closed as a user closes it; saved, reopened, printed and written.
-  ClickCloseButton(wins_[1]);
-  ASSERT_EQ(Subs().size(), 1);
-  const std::string file = Path("集計.TTL");
-  ASSERT_TRUE(SaveAs(file));
-  const std::string saved = dovqttest::ReadFile(file);
-  std::map<int, std::vector<std::string>> amounts;
-  for (size_t c = 0; c < model_.size(); ++c) {
-    const std::vector<std::string> want = Expected(model_, c);
-    for (size_t r = 0; r < want.size(); ++r) {
-      EXPECT_EQ(NameAmount(SavedRow(saved, dov::Format("%04d%04d", static_cast<int>(c) + 1, static_cast<int>(r) + 1))),
-                want[r])
-          << "saved, category " << c + 1 << " row " << r + 1;
-      amounts[static_cast<int>(c) + 1].push_back(want[r].substr(want[r].find('|') + 1));
-    }
-  }
-  {
-    dov::CTotalDoc fresh;
-    ASSERT_TRUE(fresh.OnOpenDocument(dov::FromUtf8(file)));
-    dov::RecalcAllCategories(fresh);
-    EXPECT_EQ(fresh.FileBytes(), saved);
-  }
-  ExpectOutputs(amounts);
-  EXPECT_EQ(doc_->FileBytes(), saved);
-  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
-  ASSERT_TRUE(Open(file));
-  doc_ = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
-  ASSERT_NE(doc_, nullptr);
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-  wins_[0] = Subs()[0];
-  wins_[1] = Subs()[1];
-  Check("the reopen");
+// A file without marks (an earlier version's, or another program's) whose
+// 分類集計, 計 and a 小計 were renamed and a summary row has the unit 本, in two
+// windows: figures typed follow every tie the file's figures show; 計 deleted
+// and typed again; a summary row deleted (asked), put back by 元に戻す, deleted
+// and typed again; a category made by 項目挿入 with its rows and 小計 typed, and
+// its summary row typed into category 1. After each step the rows, 小計, summary
+// rows and 計 add up as the test's own sums say; then the saved file, the
+// reopened document, the print, the text and the workbook the same.
+TEST_F(TotalsTiesFlowTest, AFileWithoutMarksAndTheRowsAUserTypesAddUpAsTheyRead) {
+  Build(true);
+  ASSERT_FALSE(HasFatalFailure());
+  TypeFigures(0, 1, 2, 150, 60);
+  Check("a quantity typed in 電線類: 電線計 and 合計 follow");
+  TypeFigures(1, 2, 2, 90, 150);
+  Check("a quantity typed in 配管類: its summary row of unit 本 follows");
+  DeleteRow(0, 0, model_[0].rows.size());
+  Check("行削除 of 合計");
+  AppendName(1, 0, "計");
+  Check("計 typed again after the last row");
+  DeleteRow(0, 0, 2);
+  Check("行削除 of 電線類's summary row");
+  Undo(1);
+  Check("元に戻す right after");
+  DeleteRow(1, 0, 2);
+  AppendName(0, 0, "電線類", "30|1");
+  Check("電線類's summary row typed again");
+  InsertCategory(1, 3);
+  Rename(1, 3, 1, "照明器具");
+  Append(0, 3, "ダウンライト", 6, 4500);
+  AppendName(0, 3, "　小計");
+  Check("小計 typed in a category made by 項目挿入");
+  AppendName(1, 0, "照明器具");
+  Check("its summary row typed into category 1");
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
+
+// A totals typed by hand (集計モードに切替): 電線, 品Ａ 3 x 1,000 and 小計 in two
+// windows; the 小計 shows 3,000 as soon as it is typed, and the file, the reopen
+// and every output show the same.
+TEST_F(TotalsTiesFlowTest, ATotalsTypedByHandAddsUpAsItIsTyped) {
+  StartByHand();
+  ASSERT_FALSE(HasFatalFailure());
+  Rename(0, 0, 1, "電線");
+  Append(1, 0, "品Ａ", 3, 1000);
+  Check("電線 and 品Ａ 3 x 1,000 typed");
+  AppendName(0, 0, "小計");
+  Check("小計 typed");
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
 }
 
 // Random walks of those edits over the totals window, in either window, each
-// followed by the same check against the test's own sums. DOV_WALK_SEED (first
-// seed), DOV_WALK_SEEDS (how many) and DOV_WALK_STEPS make longer runs.
+// followed by the same check against the test's own sums; every other seed starts
+// from a file without marks. DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many)
+// and DOV_WALK_STEPS make longer runs.
 TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
   auto env = [](const char* name, int fallback) {
     const char* v = std::getenv(name);
     return v && *v ? std::atoi(v) : fallback;
   };
   const int first = env("DOV_WALK_SEED", 1), seeds = env("DOV_WALK_SEEDS", 2), steps = env("DOV_WALK_STEPS", 24);
-  static const char* kNames[] = {"分類ＮＯなし", "", "追加品", "ab", "電線類", "分類Ｎoなし"};
+  static const char* kNames[] = {"分類ＮＯなし", "", "追加品", "ab", "電線類", "分類Ｎoなし", "小計", "　計", "合計"};
+  constexpr size_t kNameCount = std::size(kNames);
   for (int seed = first; seed < first + seeds; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 rng(static_cast<uint32_t>(seed));
     auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
-    Build();
+    Build(seed % 2 == 0);
     ASSERT_FALSE(HasFatalFailure());
     bool undoable = false;
     std::string trail;
@@ -672,20 +890,23 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
       const bool wasUndoable = undoable;
       undoable = false;
       std::string step;
-      switch (pick(8)) {
+      switch (pick(9)) {
         case 0:
           if (rows >= 12) continue;
           step = "行挿入 " + std::to_string(c + 1);
           InsertRow(w, c, 1 + pick(rows));
           break;
-        case 1:
+        case 1: {
           if (rows < 2) continue;
-          step = "行削除 " + std::to_string(c + 1);
-          DeleteRow(w, c, 1 + pick(rows));
+          const size_t r = 1 + pick(rows);
+          step = "行削除 " + std::to_string(c + 1) + "/" + std::to_string(r);
+          undoable = c == 0 && CarriesSummary(r);
+          DeleteRow(w, c, r);
           break;
+        }
         case 2:
           step = "rename " + std::to_string(c + 1);
-          Rename(w, c, 1, kNames[pick(6)]);
+          Rename(w, c, 1 + pick(rows), kNames[pick(kNameCount)]);
           break;
         case 3:
           if (own.empty()) continue;
@@ -696,7 +917,8 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
         case 4:
           if (rows >= 12) continue;
           step = "append " + std::to_string(c + 1);
-          Append(w, c, kNames[pick(6)], 1 + static_cast<long long>(pick(9)), 1 + static_cast<long long>(pick(900)));
+          Append(w, c, kNames[pick(kNameCount)], 1 + static_cast<long long>(pick(9)),
+                 1 + static_cast<long long>(pick(900)));
           break;
         case 5:
           if (c == 0 || model_.size() >= 9) continue;
@@ -709,6 +931,20 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
           DeleteCategory(w, c);
           undoable = true;
           break;
+        case 7: {
+          // A row typed as a 小計 or 計, or in category 1 as a category's summary row
+          // (as its first row names it).
+          if (rows >= 12) continue;
+          std::string name = kNames[6 + pick(3)], master;
+          if (c == 0 && model_.size() > 1) {
+            const ModelRow& heading = model_[1 + pick(model_.size() - 1)].rows[0];
+            name = heading.name == "分類Ｎoなし" ? "分類ＮＯなし" : heading.name;
+            master = heading.master;
+          }
+          step = "type " + name + " " + master + " into " + std::to_string(c + 1);
+          AppendName(w, c, name, master);
+          break;
+        }
         default:
           if (!wasUndoable) continue;
           step = "元に戻す";

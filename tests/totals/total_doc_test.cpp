@@ -1,6 +1,7 @@
 #include "totals/total_doc.h"
 
 #include <map>
+#include <memory>
 
 #include "estimate/row_record.h"
 #include "platform/archive.h"
@@ -174,13 +175,20 @@ TEST_F(TotalsTest, DeletedCategoriesReopenAsSaved) {
   }
 }
 
+// Deleting the only category leaves one blank keyed row; 元に戻す right after puts
+// the category back, as the question says.
 TEST_F(TotalsTest, DeletingTheOnlyCategoryLeavesOneBlankRow) {
   CTotalDoc doc;
   ASSERT_TRUE(doc.OnNewDocument());
+  doc.PutCategoryRow(Keyed(1, 1, "一"));
+  const std::string before = doc.FileBytes();
   doc.DeleteCategory();
   EXPECT_EQ(doc.categoryCount, 1);
   EXPECT_EQ(doc.rowsInCategory, 1);
-  EXPECT_EQ(doc.Row(1).substr(0, 8), "00010001");
+  EXPECT_EQ(doc.Row(1), Keyed(1, 1));
+  ASSERT_TRUE(doc.CanUndoRemoval());
+  doc.UndoRemoval();
+  EXPECT_EQ(doc.FileBytes(), before);
 }
 
 TEST_F(TotalsTest, MissingSettingsFilesAreReportedAndLeaveCodesUnset) {
@@ -291,17 +299,10 @@ class TotalsTiesTest : public TotalsTest {
   // Classes 30 (with a master heading), 60 (without one) and the rows without a
   // class: categories 2, 3 and 4.
   std::vector<std::string> Converted() {
-    // Made here, after SetUp has put the settings files in place: a document reads
-    // its operation-class codes as it is constructed.
-    CTotalDoc codes;
-    std::vector<std::string> lines;
-    EXPECT_TRUE(dov::BuildTotalLines(
-        codes,
-        {MakeRow({.item = 1, .row = 1, .name = "ＩＶ線", .qty = "10", .price = "100", .cls = 30}),
-         MakeRow({.item = 1, .row = 2, .name = "接地線", .qty = "2", .price = "50", .cls = 60}),
-         MakeRow({.item = 1, .row = 3, .name = "接地工事", .qty = "1", .price = "500"})},
-        dov::MasterHeadings({MakeRow({.item = 30, .row = 1, .name = "電線類"})}), lines));
-    return lines;
+    return ConvertedLines({MakeRow({.item = 1, .row = 1, .name = "ＩＶ線", .qty = "10", .price = "100", .cls = 30}),
+                           MakeRow({.item = 1, .row = 2, .name = "接地線", .qty = "2", .price = "50", .cls = 60}),
+                           MakeRow({.item = 1, .row = 3, .name = "接地工事", .qty = "1", .price = "500"})},
+                          {MakeRow({.item = 30, .row = 1, .name = "電線類"})});
   }
   std::vector<std::string> Category(CTotalDoc& doc, int c) {
     doc.StoreCategoryRows();
@@ -343,8 +344,8 @@ TEST_F(TotalsTiesTest, DeletingACategoryTakesItsSummaryRowAndUndoBringsBoth) {
   doc.Settle();
   EXPECT_EQ(AmountsOf(Category(doc, 1)), (std::vector<std::string>{"", "1000", "500", "1500"}));
   EXPECT_EQ(doc.CategoryIdentity(3), CTotalDoc::kUnnumbered);
-  ASSERT_TRUE(doc.CanUndoDeleteCategory());
-  doc.UndoDeleteCategory();
+  ASSERT_TRUE(doc.CanUndoRemoval());
+  doc.UndoRemoval();
   EXPECT_EQ(doc.currentCategory, 3);
   EXPECT_EQ(doc.FileBytes(), before);
 
@@ -352,7 +353,7 @@ TEST_F(TotalsTiesTest, DeletingACategoryTakesItsSummaryRowAndUndoBringsBoth) {
   doc.DeleteCategory();
   doc.currentRow = 1;
   doc.PutCategoryRow(MakeRow({.item = 2, .row = 1, .name = "変更"}));
-  EXPECT_FALSE(doc.CanUndoDeleteCategory());
+  EXPECT_FALSE(doc.CanUndoRemoval());
 }
 
 // 項目挿入 makes a category without an identity: it takes nobody's summary row,
@@ -369,6 +370,135 @@ TEST_F(TotalsTiesTest, AnInsertedCategoryTakesNobodysSummaryRow) {
   EXPECT_EQ(doc.CategoryIdentity(3), 0);
   EXPECT_EQ(doc.CategoryIdentity(4), 60);
   EXPECT_EQ(AmountsOf(Category(doc, 1)), (std::vector<std::string>{"", "1000", "100", "500", "1600"}));
+}
+
+// A file an earlier version wrote, or any program writing the format, carries no
+// marks: each category's last row is its subtotal when it holds the sums the
+// earlier rule gave it, whatever its text; category 1's rows pair whatever its
+// heading reads, and a summary row with a key pairs whatever its unit. The open
+// changes no figure; an edit afterwards follows every tie; saved and reopened,
+// the figures stay.
+TEST_F(TotalsTiesTest, AFileWithoutMarksKeepsTheTotalsItsRuleGaveWhateverItsTexts) {
+  std::vector<std::string> lines = Converted();
+  for (std::string& l : lines) RowRecord::BlankField(l, TotalMark::kField);
+  auto at = [&](int c, int r) -> std::string& {
+    for (std::string& l : lines)
+      if (RowRecord::ItemNo(l) == c && RowRecord::RowNo(l) == r) return l;
+    ADD_FAILURE() << c << "/" << r;
+    return lines[0];
+  };
+  RowRecord::SetText(at(1, 1), 5, J("集計表"));
+  RowRecord::SetText(at(1, 2), 11, J("本"));
+  RowRecord::SetText(at(1, 5), 5, J("合計"));
+  RowRecord::SetText(at(2, 3), 5, J("電線計"));
+  // Category 4 had a row added after its 小計: the earlier rule summed into the
+  // new last row and gave the former 小計 its own (blank) amount.
+  RowRecord::BlankField(at(4, 3), 17);
+  lines.push_back(MakeRow({.item = 4, .row = 4, .name = "追加", .qty = "2", .price = "100", .amount = "500"}));
+  WriteFileBytes(TempPath("old.TTL"), TotalFileBytes(lines));
+  CTotalDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(TempPath("old.TTL")));
+  dov::RecalcAllCategories(doc);
+  EXPECT_FALSE(doc.IsModified());
+  using V = std::vector<std::string>;
+  EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "1000", "100", "500", "1600"}));
+  EXPECT_EQ(ReadFileBytes(TempPath("old.TTL")), TotalFileBytes(lines));
+
+  Category(doc, 2);
+  doc.currentRow = 2;
+  doc.PutCategoryRow(MakeRow({.item = 2, .row = 2, .name = "ＩＶ線", .qty = "20", .price = "100", .cls = 30}));
+  Category(doc, 4);
+  doc.currentRow = 2;
+  doc.PutCategoryRow(MakeRow({.item = 4, .row = 2, .name = "接地工事", .qty = "1", .price = "600"}));
+  doc.Settle();
+  EXPECT_EQ(AmountsOf(Category(doc, 2)), (V{"", "2000", "2000"}));
+  EXPECT_EQ(AmountsOf(Category(doc, 4)), (V{"", "600", "", "600"}));
+  EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "2000", "100", "600", "2700"}));
+
+  const std::string saved = doc.FileBytes();
+  WriteFileBytes(TempPath("new.TTL"), saved);
+  CTotalDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(TempPath("new.TTL")));
+  dov::RecalcAllCategories(again);
+  EXPECT_FALSE(again.IsModified());
+  EXPECT_EQ(again.FileBytes(), saved);
+}
+
+// Rows the user types tie at the settle after them, and a document reopens with
+// the figures it had: a 小計 typed where a category has none is its subtotal; a
+// document without one keeps every row its own after the reopen; a category the
+// user made takes a row typed into category 1 as its summary once it has a
+// subtotal, until then the row is the user's.
+TEST_F(TotalsTiesTest, RowsTypedAsSubtotalOrSummaryTieAtOnceAndReopenAlike) {
+  using V = std::vector<std::string>;
+  auto append = [&](CTotalDoc& doc, int c, std::string row) {
+    Category(doc, c);
+    ASSERT_TRUE(doc.AllocRowSlot());
+    doc.rowsInCategory += 1;
+    RowRecord::SetItemNo(row, c);
+    RowRecord::SetRowNo(row, doc.rowsInCategory);
+    doc.PutRow(doc.rowsInCategory, row);
+  };
+  auto reopened = [&](CTotalDoc& doc, const char* name) {
+    const std::string saved = doc.FileBytes();
+    WriteFileBytes(TempPath(name), saved);
+    auto again = std::make_unique<CTotalDoc>();
+    EXPECT_TRUE(again->OnOpenDocument(TempPath(name)));
+    dov::RecalcAllCategories(*again);
+    EXPECT_EQ(again->FileBytes(), saved) << name;
+    return again;
+  };
+
+  {
+    SCOPED_TRACE("a totals typed by hand");
+    CTotalDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.PutCategoryRow(MakeRow({.item = 1, .row = 1, .name = "電線"}));
+    append(doc, 1, MakeRow({.name = "品Ａ", .qty = "3", .price = "1000"}));
+    append(doc, 1, MakeRow({.name = "小計"}));
+    doc.Settle();
+    EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "3000", "3000"}));
+    auto again = reopened(doc, "hand.TTL");
+    again->currentRow = 2;
+    again->PutCategoryRow(MakeRow({.item = 1, .row = 2, .name = "品Ａ", .qty = "4", .price = "1000"}));
+    again->Settle();
+    EXPECT_EQ(AmountsOf(Category(*again, 1)), (V{"", "4000", "4000"}));
+  }
+  {
+    SCOPED_TRACE("without a subtotal every row stays its own");
+    CTotalDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.PutCategoryRow(MakeRow({.item = 1, .row = 1, .name = "品Ａ", .qty = "1", .price = "1000"}));
+    append(doc, 1, MakeRow({.name = "品Ｂ", .qty = "1", .price = "1000"}));
+    doc.Settle();
+    auto again = reopened(doc, "own.TTL");
+    again->currentRow = 1;
+    again->PutCategoryRow(MakeRow({.item = 1, .row = 1, .name = "品Ａ", .qty = "2", .price = "1000"}));
+    again->Settle();
+    EXPECT_EQ(AmountsOf(Category(*again, 1)), (V{"2000", "1000"}));
+  }
+  {
+    SCOPED_TRACE("a category the user made");
+    WriteFileBytes(TempPath("t.TTL"), TotalFileBytes(Converted()));
+    CTotalDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(TempPath("t.TTL")));
+    Category(doc, 3);
+    doc.InsertCategory();
+    doc.PutCategoryRow(MakeRow({.item = 3, .row = 1, .name = "照明"}));
+    append(doc, 3, MakeRow({.name = "器具", .qty = "2", .price = "300"}));
+    std::string typed = MakeRow({.name = "照明", .qty = "1", .price = "777"});
+    RowRecord::SetText(typed, 11, J("式"));
+    append(doc, 1, typed);
+    doc.Settle();
+    // The row after 計 is the user's and counts in it.
+    EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "1000", "100", "500", "2377", "777"}));
+    append(doc, 3, MakeRow({.name = "　小計"}));
+    doc.Settle();
+    EXPECT_EQ(AmountsOf(Category(doc, 3)), (V{"", "600", "600"}));
+    EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "1000", "100", "500", "2200", "600"}));
+    EXPECT_GT(doc.CategoryIdentity(3), 0);
+    reopened(doc, "made.TTL");
+  }
 }
 
 }  // namespace

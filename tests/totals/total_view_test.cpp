@@ -7,6 +7,7 @@
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
 #include "platform/window.h"
+#include "platform/command_ids.h"
 #include "platform/print.h"
 #include "support/fake_print.h"
 #include "support/fake_tree_host.h"
@@ -34,6 +35,23 @@ class TotalViewTest : public TotalsViewTest {
     return doc_->Row(n);
   }
   dov::Point At(int column, int textLine) { return {column * 8 + 2, textLine * 18 + 4}; }
+  // The current category's amounts (trimmed) in row order.
+  std::vector<std::string> Amounts() {
+    std::vector<std::string> out;
+    for (int r = 1; r <= doc_->rowsInCategory; ++r) {
+      const std::string a(RowRecord::Get(Row(r), 17));
+      out.push_back(a.substr(std::min(a.size(), a.find_first_not_of(' '))));
+    }
+    return out;
+  }
+  // Totals converted from rows of classes 30 (its master heading 電線類) and 31
+  // and rows without a class: categories 2, 3 and 4.
+  std::vector<std::string> Converted() {
+    return ConvertedLines({MakeRow({.item = 1, .row = 1, .name = "IV", .qty = "10", .price = "100", .cls = 30}),
+                           MakeRow({.item = 1, .row = 2, .name = "LIGHT", .qty = "2", .price = "50", .cls = 31}),
+                           MakeRow({.item = 1, .row = 3, .name = "EARTH", .qty = "1", .price = "500"})},
+                          {MakeRow({.item = 30, .row = 1, .name = "電線類"})});
+  }
 };
 
 TEST_F(TotalViewTest, ShowsTitlesRowsAndAmountsWithSeparatorsInTheTotalsColumns) {
@@ -272,17 +290,7 @@ TEST_F(TotalViewTest, TypingOnTheRowAfterTheLastAddsItKeyed) {
 // by the key the conversion gave its summary row, whatever the user does to the
 // rows of category 1 or to the categories, and counts the user's own rows there.
 TEST_F(TotalViewTest, CategoryOneFollowsEverySubtotalThroughRowAndCategoryEdits) {
-  std::vector<std::string> lines;
-  {
-    CTotalDoc codes;  // the settings' codes the conversion works with
-    ASSERT_TRUE(dov::BuildTotalLines(
-        codes,
-        {MakeRow({.item = 1, .row = 1, .name = "IV", .qty = "10", .price = "100", .cls = 30}),
-         MakeRow({.item = 1, .row = 2, .name = "LIGHT", .qty = "2", .price = "50", .cls = 31}),
-         MakeRow({.item = 1, .row = 3, .name = "EARTH", .qty = "1", .price = "500"})},
-        dov::MasterHeadings({MakeRow({.item = 30, .row = 1, .name = "電線類"})}), lines));
-  }
-  Open(lines);
+  Open(Converted());
   // Category c's amounts (trimmed) in row order.
   auto amounts = [&](int c) {
     doc_->StoreCategoryRows();
@@ -345,5 +353,50 @@ TEST_F(TotalViewTest, CategoryOneFollowsEverySubtotalThroughRowAndCategoryEdits)
   dov::RecalcAllCategories(again);
   EXPECT_EQ(again.FileBytes(), saved);
 }
+// A name typed a character at a time is read whole: 計器 typed into a category
+// without a subtotal stays an ordinary row, though it read 計 halfway; 小計 typed
+// and entered becomes the subtotal at once.
+TEST_F(TotalViewTest, ARowIsTiedByWhatItReadsOnceItsTypingEnds) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "電線"}),
+        MakeRow({.item = 1, .row = 2, .name = "品Ａ", .qty = "3", .price = "1000", .amount = "3000"})});
+  using V = std::vector<std::string>;
+  host_->Click(At(10, 6));  // 品名 of the row after the last
+  host_->Type("計");
+  EXPECT_EQ(dov::TotalMark::Of(Row(3)).kind, dov::TotalMark::kNone) << "tied halfway through the typing";
+  host_->Type("器\n");
+  EXPECT_EQ(Amounts(), (V{"", "3000", ""}));
+  host_->Click(At(10, 8));
+  host_->Type("小計");
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(Amounts(), (V{"", "3000", "", "3000"}));
+  EXPECT_TRUE(dov::TotalMark::Of(Row(4)).IsSubtotal());
+}
+
+// 行削除 of a summary row of category 1 takes its category out of 計: it asks
+// first, キャンセル keeps the row, and 元に戻す right after puts it back where it
+// stood; 行削除 of any other row asks nothing.
+TEST_F(TotalViewTest, DeletingASummaryRowAsksAndUndoRightAfterPutsItBack) {
+  Open(Converted());
+  using V = std::vector<std::string>;
+  const std::string before = doc_->FileBytes();
+  auto deleteRow = [&](int screenRow) {
+    host_->Click(At(10, 2 * screenRow));
+    dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouDelete); });
+  };
+  prompter_.Expect(dov::Answer::kCancel, "分類3の集計行を削除します");
+  deleteRow(3);
+  EXPECT_EQ(doc_->FileBytes(), before);
+  prompter_.Expect(dov::Answer::kOk, "分類3は計に含まれなくなります");
+  deleteRow(3);
+  EXPECT_EQ(Amounts(), (V{"", "1000", "500", "1500"}));
+  dov::Dispatch([&] { view_->OnCommand(dov::ID_EDIT_UNDO); });
+  EXPECT_EQ(doc_->FileBytes(), before);
+  EXPECT_EQ(doc_->currentRow, 3);
+  EXPECT_EQ(Amounts(), (V{"", "1000", "100", "500", "1600"}));
+  EXPECT_FALSE(doc_->CanUndoRemoval());
+  deleteRow(1);  // the heading: no question
+  EXPECT_EQ(Amounts(), (V{"1000", "100", "500", "1600"}));
+}
+
 }  // namespace
 }  // namespace dovtest

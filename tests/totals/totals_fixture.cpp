@@ -3,6 +3,8 @@
 #include "estimate/row_record.h"
 #include "platform/archive.h"
 #include "platform/number.h"
+#include "totals/total_build.h"
+#include "totals/total_doc.h"
 
 namespace dovtest {
 
@@ -36,6 +38,14 @@ std::string TotalFileBytes(const std::vector<std::string>& lines) {
   w.WriteInt32(static_cast<int32_t>(lines.size()));
   for (const std::string& r : lines) w.WriteString(r);
   return w.Take();
+}
+
+std::vector<std::string> ConvertedLines(const std::vector<std::string>& estimateRows,
+                                        const std::vector<std::string>& masterHeadings) {
+  dov::CTotalDoc codes;
+  std::vector<std::string> lines;
+  EXPECT_TRUE(dov::BuildTotalLines(codes, estimateRows, dov::MasterHeadings(masterHeadings), lines));
+  return lines;
 }
 
 }  // namespace dovtest

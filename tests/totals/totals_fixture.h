@@ -24,6 +24,11 @@ std::string EstimateFileBytes(const std::vector<std::string>& rows);
 std::string MasterFileBytes(const std::vector<std::string>& rows);
 // The bytes of a totals file with these lines.
 std::string TotalFileBytes(const std::vector<std::string>& lines);
+// The totals the conversion makes of these estimate rows under these master
+// headings (row 1 of a master category), with the settings' codes in force: a
+// document reads them as it is made, so call it once the settings files are in place.
+std::vector<std::string> ConvertedLines(const std::vector<std::string>& estimateRows,
+                                        const std::vector<std::string>& masterHeadings);
 
 class TotalsTest : public DocTest {};
 
