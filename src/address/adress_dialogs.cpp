@@ -187,19 +187,20 @@ void CAdressDialog::OnShowWindow(bool show) {
   adressPath = AdressBookPath();
   ListResetContent(IDC_ADRESS_LIST);
   std::string data;
-  switch (ReadOrOfferToCreate(adressPath, data, adress_record::kMaxFileBytes)) {
-    case OpenResult::kRead:
-      for (const std::string& line : ReadAdressLines(data)) ListAddString(IDC_ADRESS_LIST, line);
-      break;
-    case OpenResult::kRefused:
-      adressPath.clear();  // OK asks where the book goes instead of writing over what is there
-      break;
-    default:
-      break;
-  }
+  // A book that could not be read stays the one in force: the store's guard
+  // keeps 保存 off it and asks where the list goes instead.
+  if (ReadOrOfferToCreate(adressPath, data, adress_record::kMaxFileBytes) == OpenResult::kRead)
+    for (const std::string& line : ReadAdressLines(data)) ListAddString(IDC_ADRESS_LIST, line);
+}
+
+// The book holds at most 9,999 entries (numbered "%04d"): no more are taken, so
+// the book saved always opens again.
+bool CAdressDialog::RoomForOneMore() {
+  return ListTakesOneMore(*this, IDC_ADRESS_LIST, adress_record::kMaxRecords, msg::kAdressBookFull, IDC_NUMBER);
 }
 
 void CAdressDialog::OnAdd() {
+  if (!RoomForOneMore()) return;
   ListAddString(IDC_ADRESS_LIST, FormatAdressRecord(fields));
   ClearFields();
   GotoDlgCtrl(IDC_NUMBER);
@@ -225,6 +226,7 @@ void CAdressDialog::OnInsert() {
   const std::string record = FormatAdressRecord(fields);
   const int sel = ListGetCurSel(IDC_ADRESS_LIST);
   if (sel >= 0) {
+    if (!RoomForOneMore()) return;
     ListInsertRow(IDC_ADRESS_LIST, sel, record);
     Renumber(sel);
   }
@@ -272,17 +274,9 @@ void CAdressDialog::OnPrintSettings() {
   CFprintDialog editor;
   printSetPath = EnvelopeLayoutPath();
   std::string data;
-  switch (ReadOrOfferToCreate(printSetPath, data, kSettingsFileMaxBytes)) {
-    case OpenResult::kRead:
-      editor.buffer.replace(0, std::min(data.size(), static_cast<size_t>(print_set::kLength)), data, 0,
-                            print_set::kLength);
-      break;
-    case OpenResult::kRefused:
-      printSetPath.clear();  // as the book above
-      break;
-    default:
-      break;
-  }
+  if (ReadOrOfferToCreate(printSetPath, data, kSettingsFileMaxBytes) == OpenResult::kRead)
+    editor.buffer.replace(0, std::min(data.size(), static_cast<size_t>(print_set::kLength)), data, 0,
+                          print_set::kLength);
   if (editor.DoModal() != IDOK) return;
   const size_t length = static_cast<size_t>(std::clamp(editor.recordLength, 0, static_cast<int>(editor.buffer.size())));
   StoreSettingsFile(printSetPath, std::string_view(editor.buffer).substr(0, length), profile_files::kAdressPrint,

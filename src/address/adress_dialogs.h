@@ -108,6 +108,7 @@ class CAdressDialog : public CDialog {
   std::string printSetPath;     // the envelope layout, read by 印刷設定
 
  private:
+  bool RoomForOneMore();
   void ReadFields();
   void ClearFields();
   void Renumber(int from);

@@ -9,6 +9,7 @@ namespace dov::msg {
 inline const Message kAdressNoFile{"ファイルが存在しません。新しくファイルを作成しますか？"};
 inline const Message kAdressCannotCreate{"ファイルが作成できません。"};
 inline const Message kAdressCannotRead{"ファイルが読み込めません。"};
+inline const Message kAdressBookFull{"相手先は9999件まで登録できます。これ以上は追加できません。"};
 inline const Message kAdressNothingThere{"その位置には変更するものがありません。"};
 
 }  // namespace dov::msg

@@ -39,10 +39,9 @@ void CDovDoc::LoadSettingsFiles() {
     std::string data;
     if (!ReadWholeFile(path, data, kSettingsFileMaxBytes)) {
       // The later files of the chain are not read for this document.
+      // A file there that could not be read stays the one in force: the settings
+      // store never writes over it, and its editor asks where its file goes instead.
       MessageBox(afxmsg::ReadFailure(f.missing, path, LastFileError()), Buttons::kOk, Icon::kWarning);
-      // Something there that is no such file is never written over: a settings
-      // editor asks where its file goes instead.
-      if (FileRefused(LastFileError())) path.clear();
       return;
     }
     switch (step++) {

@@ -185,10 +185,9 @@ void CBanRoumuDialog::ReadBukakeFile() {
     if (ReadWritableFile(path, bytes, bukake_record::kMaxFileBytes)) {
       for (const std::string& line : BukakeFileLines(bytes)) ListAddString(kList, line);
     } else if (FileRefused(LastFileError())) {
-      // Something is there that is no table: named, and never written over (OK
-      // asks where the table goes instead).
+      // Something is there that is no table: named; the store's guard keeps 保存
+      // off it and asks where the table goes instead.
       MessageBox(afxmsg::FileFailure(settingsmsg::kCannotRead, path, LastFileError()), Buttons::kOk, Icon::kWarning);
-      path.clear();
     } else if (MessageBox(FormatMessage(settingsmsg::kTableMissing, {path}), Buttons::kOkCancel, Icon::kQuestion) ==
                    Answer::kOk &&
                !CreateEmptyFile(path)) {
@@ -277,7 +276,13 @@ void CBanRoumuDialog::RenumberFrom(int index) {
   }
 }
 
+// A table lists at most 9,999 lines (its NO has four digits): no more are taken.
+bool CBanRoumuDialog::RoomForOneMore() {
+  return ListTakesOneMore(*this, kList, bukake_record::kMaxRecords, settingsmsg::kTableFull, kNo);
+}
+
 void CBanRoumuDialog::OnAppend() {
+  if (!RoomForOneMore()) return;
   ListAddString(kList, LineFromBoxes());
   ClearTextBoxes();
   ListSetCurSel(kList, -1);
@@ -295,6 +300,7 @@ void CBanRoumuDialog::OnInsert() {
   const std::string line = LineFromBoxes();
   const int sel = ListGetCurSel(kList);
   if (sel >= 0) {
+    if (!RoomForOneMore()) return;
     ListInsertRow(kList, sel, line);
     RenumberFrom(sel);
   }

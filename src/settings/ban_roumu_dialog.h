@@ -70,6 +70,7 @@ class CBanRoumuDialog : public CDialog {
 
  private:
   std::string LineFromBoxes();
+  bool RoomForOneMore();
   void ClearTextBoxes();
   void RenumberFrom(int index);
 };

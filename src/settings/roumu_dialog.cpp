@@ -211,10 +211,7 @@ void CRoumuDialog::ClearBoxes() {
 
 // The list holds at most 100 lines: rows and the file address no more.
 bool CRoumuDialog::RoomForOneMore() {
-  if (ListGetCount(kList) < kMaxLabourLines) return true;
-  MessageBox(settingsmsg::kListFull);
-  GotoDlgCtrl(kNo);
-  return false;
+  return ListTakesOneMore(*this, kList, kMaxLabourLines, settingsmsg::kListFull, kNo);
 }
 
 void CRoumuDialog::OnAppend() {

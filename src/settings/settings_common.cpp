@@ -1,6 +1,7 @@
 #include "settings/settings_common.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -40,6 +41,25 @@ std::string& SettingsImage(CDovDoc& doc) {
 }
 
 namespace {
+
+// The store's guard, the same for the file in force and for a name given in its
+// save dialog: a file a window of the program has open is never written, and
+// neither is one there that the editors could not read back as their kind (no
+// regular file, larger than its format, unreadable): its bytes are not the list
+// or record the editor showed. A missing file may be made. Says why when not.
+bool StoreMayWrite(const std::string& path, const ProfileFile& file) {
+  if (!OutputFileFree(path)) return false;
+  std::string held;
+  if (ReadWholeFile(path, held, file.most)) return true;
+  const int error = LastFileError();
+  if (error == ENOENT || error == ENOTDIR) return true;
+  if (error == EFBIG)
+    MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {path}), Buttons::kOk, Icon::kWarning);
+  else
+    MessageBox(afxmsg::FileFailure(settingsmsg::kUnreadNotWritten, path, error), Buttons::kOk, Icon::kWarning);
+  return false;
+}
+
 // The save dialog for a new place of file; false when cancelled.
 bool AskWhereToCreate(const ProfileFile& file, const std::string& path, std::string& chosen) {
   const std::string name = Cp(file.defaultName);
@@ -51,13 +71,13 @@ bool AskWhereToCreate(const ProfileFile& file, const std::string& path, std::str
   spec.defaultExt = ext;
   spec.filter = ext + "(*." + ext + ")|*." + ext + "|" + Cp("全て") + "(*.*)|*.*|";
   spec.initialFolder = StartFolderFor(path);
-  // Never a document a window has open: the dialog stays for another name.
-  spec.check = [](const std::string& name) { return OutputFileFree(name); };
+  // The dialog stays for another name where the guard refuses one.
+  spec.check = [&file](const std::string& name) { return StoreMayWrite(name, file); };
   return RunFileDialog(spec, chosen) && !chosen.empty();
 }
 
 // The write itself, private to the store: only StoreSettingsFile, which first
-// keeps a file in force that holds more than its format, reaches it.
+// guards the file in force, reaches it.
 bool WriteSettingsBytes(std::string& path, std::string_view bytes, const ProfileFile& file, const Message* failure) {
   if (!path.empty() && WriteFileAtomic(path, bytes)) return true;
   std::string chosen;
@@ -78,11 +98,8 @@ bool WriteSettingsBytes(std::string& path, std::string_view bytes, const Profile
 
 bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileFile& file, const Message* failure) {
   std::string target = path;
-  std::error_code ec;
-  if (!target.empty() && std::filesystem::file_size(NativePath(target), ec) > file.most && !ec) {
-    MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {target}), Buttons::kOk, Icon::kWarning);
-    target.clear();
-  }
+  // Refused, the user has been told why and names the file the bytes go to.
+  if (!target.empty() && !StoreMayWrite(target, file)) target.clear();
   if (!WriteSettingsBytes(target, bytes, file, failure)) return false;
   path = std::move(target);
   return true;
@@ -99,6 +116,13 @@ bool StoreSettingsImage(std::string& image, std::string& path, std::string chang
 bool StoreSettingsRecord(CDovDoc& doc, std::string changed) {
   return StoreSettingsImage(SettingsImage(doc), doc.settingsPath, std::move(changed), settings_record::kLength,
                             profile_files::kSettei);
+}
+
+bool ListTakesOneMore(CDialog& dialog, int listId, int most, const Message& full, int focusId) {
+  if (dialog.ListGetCount(listId) < most) return true;
+  MessageBox(full, Buttons::kOk, Icon::kWarning);
+  dialog.GotoDlgCtrl(focusId);
+  return false;
 }
 
 bool CSettingsDialog::TakeRecord() {

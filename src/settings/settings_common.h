@@ -58,15 +58,18 @@ std::string StartFolderFor(const std::string& path);
 
 // The one store of every settings, form, list and layout file the program keeps:
 // bytes (what the editor holds) go atomically into the file in force at path.
-// A file there holding more than its format (file.most) is another kind of file (named
-// in the profile by hand, or before such files were refused): it keeps every
-// byte, the user is told ("%1ファイルは大きすぎるため…") and chooses where the bytes
-// go instead. When the estimate never found its file (path empty), or the write
-// fails ("ファイルが作成できません。", or failure when given, with the file and the
-// system's reason on a second line), the user chooses where to create it. A
-// chosen path takes the bytes and is recorded in path and in the profile. False
-// when the user cancels: nothing was written, path is as it was, and the editor
-// stays open with what was typed.
+// One guard covers the file in force and every name given in the store's save
+// dialog alike: a file a window of the program has open is never written, nor one
+// there that the editors could not read back as their kind (larger than its
+// format, file.most: "%1ファイルは大きすぎるため…"; no regular file, unreadable:
+// "ファイルが読み込めないため…" with the file and the reason). Such a file keeps
+// every byte, the user is told and names where the bytes go instead; the save
+// dialog stays for another name. When the estimate never found its file (path
+// empty), or the write fails ("ファイルが作成できません。", or failure when given,
+// with the file and the system's reason on a second line), the user chooses where
+// to create it. A chosen path takes the bytes and is recorded in path and in the
+// profile. False when the user cancels: nothing was written, path is as it was,
+// and the editor stays open with what was typed.
 bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileFile& file,
                        const Message* failure = nullptr);
 // A change a settings dialog makes to one of the estimate's settings files, in
@@ -81,6 +84,12 @@ bool StoreSettingsImage(std::string& image, std::string& path, std::string chang
 // The same for the settings record: `changed` (1024 characters) into the
 // document's settings file, then its settings image.
 bool StoreSettingsRecord(CDovDoc& doc, std::string changed);
+
+// Whether the list control listId of dialog takes one more line: a list never
+// grows past `most`, what its file's reader takes back, so that whatever its
+// editor saves opens again. Refused, the user is told (`full`, from the editor's
+// catalogue) and the keyboard goes to focusId; the fields keep what was typed.
+bool ListTakesOneMore(CDialog& dialog, int listId, int most, const Message& full, int focusId);
 
 // A dialog over the current estimate's settings record.
 class CSettingsDialog : public CDialog {

@@ -40,6 +40,7 @@ inline const Message kAlreadyLabour{"労務費計上積算モードに設定さ�
 inline const Message kAlreadyComposite{"複合単価積算モード設定されています。"};
 
 // The labour-factor tables and commands.
+inline const Message kTableFull{"歩掛表は9999行まで登録できます。これ以上は追加できません。"};
 inline const Message kTableMissing{"%1ファイルが存在しません。新しくファイルを作成しますか？"};
 inline const Message kFactorNotSent{
     "歩掛けが正常に送れませんでした。再入力して歩掛追加ボタンを押して歩掛修正に歩掛けを表示して送ってください。"};
@@ -55,6 +56,9 @@ inline const Message kCreateChosenFile{"%1ファイルが存在しません。�
 inline const Message kChooseAnother{"%1ファイルが存在しません。他のファイルを選択してください。"};
 // A file holding more than its record: the settings dialogs would write it back cut.
 inline const Message kTooLargeToChoose{"%1ファイルは大きすぎるため使用できません。他のファイルを選択してください。"};
+// A file there that its editor could not read back (no regular file, unreadable):
+// never written over; the user names another (the path and the reason follow).
+inline const Message kUnreadNotWritten{"ファイルが読み込めないため上書きできません。他のファイル名を指定してください。"};
 inline const Message kSwitchCoverForm{"%1ファイルに一時的に変更します。アプリケーション終了時には元に戻ります。"};
 
 }  // namespace dov::settingsmsg
