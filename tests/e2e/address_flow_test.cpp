@@ -16,6 +16,8 @@
 #include "platform/profile.h"
 #include "qt/template_dialog.h"
 #include "res/resource.h"
+#include "platform/number.h"
+#include "settings/ban_roumu_dialog.h"
 #include "settings/file_choice_dialogs.h"
 #include "settings/hyousi_dialog.h"
 #include "settings/settings_common.h"
@@ -32,6 +34,46 @@ std::string Entry(const char* no, const char* name, const char* address, const c
   r += " " + pad(dov::Cp(name), 40) + " " + pad(dov::Cp(address), 40) + " " + pad("", 40) + " " + pad("", 40);
   r += " " + pad(postal, 8) + " " + pad(phone, 12) + " " + pad("", 12);
   return r;
+}
+
+// The lists the program keeps beside the estimates, as the user keeps them: the
+// address book (相手先登録) and the panel labour-factor table (盤労務費計算).
+struct KeptList {
+  const char* name;
+  int command;
+  const dov::ProfileFile& file;
+  int dialog, list, number, text, extra, add, insert, remove;
+  const char* extraText;  // typed into `extra` with every new line
+  const char* full;       // the refusal of a line past the 9,999 the reader takes back
+  std::string (*line)(const std::string& no, const std::string& name);  // as the editor writes it
+};
+const KeptList kKeptLists[] = {
+    {"address book", dov::ID_ADRESS, dov::profile_files::kAdress, ids::IDD_ADRESS, ids::IDC_ADRESS_LIST,
+     ids::IDC_NUMBER, ids::IDC_NAME, ids::IDC_POSTAL, ids::IDC_ADD, ids::IDC_INSERT, ids::IDC_DELETE, "530-0001",
+     "相手先は9999件まで登録できます。これ以上は追加できません。",
+     [](const std::string& no, const std::string& name) { return Entry(no.c_str(), name.c_str(), "", "530-0001", ""); }},
+    {"panel table", 32837, dov::profile_files::kBanRoumu, dov::settings_dialog_ids::kBanRoumu, dov::ban_ids::kList,
+     dov::ban_ids::kNo, dov::ban_ids::kName, dov::ban_ids::kFactor, dov::ban_ids::kAppend, dov::ban_ids::kInsert,
+     dov::ban_ids::kDelete, "0.5", "歩掛表は9999行まで登録できます。これ以上は追加できません。",
+     [](const std::string& no, const std::string& name) {
+       return dov::FormatBukakeRecord(no, dov::Cp(name), "", "   0.5");
+     }},
+};
+
+// A user's name for line i of a long list.
+std::string NameOf(int i) { return "東西建設" + std::to_string(i); }
+
+// A click on line `line` of the list, as the user selects it.
+void ClickLine(dov::qt::TemplateDialog& d, int listId, int line) {
+  auto* list = qobject_cast<QListWidget*>(d.Control(listId));
+  ASSERT_NE(list, nullptr);
+  ASSERT_LT(line, list->count());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualItemRect(list->item(line)).center());
+}
+
+int LineCount(dov::qt::TemplateDialog& d, int listId) {
+  auto* list = qobject_cast<QListWidget*>(d.Control(listId));
+  return list ? list->count() : -1;
 }
 
 class AddressFlowTest : public ProgramTest {
@@ -69,6 +111,24 @@ class AddressFlowTest : public ProgramTest {
     for (std::string& s : cover) in.ReadString(s);
     EXPECT_FALSE(in.Failed());
     return cover;
+  }
+  // The list's command given from the estimate window, every window it opens
+  // answered from the queue.
+  void RunListCommand(const KeptList& l) {
+    FocusGrid();
+    ASSERT_TRUE(Menu(l.command));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+  }
+  // The list opened again shows `count` lines; ｷｬﾝｾﾙ.
+  void ExpectLinesShown(const KeptList& l, int count) {
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          EXPECT_EQ(LineCount(d, l.list), count);
+          Click(d, dov::IDCANCEL);
+        },
+        false));
+    RunListCommand(l);
   }
   std::string book_, bookPath_;
 };
@@ -288,6 +348,82 @@ TEST_F(AddressFlowTest, AnEnvelopeLayoutLargerThanItsRecordIsRefusedAndKeptWhole
   ASSERT_EQ(layout.size(), static_cast<size_t>(dov::print_set::kLength));
   EXPECT_EQ(layout.substr(0, 14), dov::Cp("株式会社光電設"));
   EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(choice.file)), fresh);
+}
+
+// A list at the 9,999 lines its reader takes back: a line more, added or
+// inserted, is refused with its message and what was typed stays; a line deleted
+// makes room for it. The list saved holds the user's lines and opens again whole.
+TEST_F(AddressFlowTest, ListsAtTheirLimitRefuseALineMoreAndOpenAgainWhole) {
+  for (const KeptList& l : kKeptLists) {
+    SCOPED_TRACE(l.name);
+    std::string file;
+    for (int i = 1; i <= 9999; ++i) file += l.line(dov::Format("%04d", i), NameOf(i));
+    const std::string path = dov::ToUtf8(dov::ProfilePath(l.file));
+    WriteBytes(path, file);
+    const ModalHandler full = ClickMessage("OK", QString::fromUtf8(l.full));
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+      ASSERT_EQ(LineCount(d, l.list), 9999);
+      TypeInto(d, l.number, "9999");
+      TypeInto(d, l.text, "南北電機");
+      TypeInto(d, l.extra, l.extraText);
+      ClickAnswering(d, l.add, {full});
+      EXPECT_EQ(TextOf(d, l.text), "南北電機") << "what was typed is kept";
+      ClickLine(d, l.list, 3);
+      ClickAnswering(d, l.insert, {full});
+      EXPECT_EQ(LineCount(d, l.list), 9999);
+      EXPECT_EQ(TextOf(d, l.text), "南北電機");
+      // The first line deleted: room for the one typed.
+      ClickLine(d, l.list, 0);
+      Click(d, l.remove);
+      ASSERT_EQ(LineCount(d, l.list), 9998);
+      Click(d, l.add);
+      EXPECT_EQ(LineCount(d, l.list), 9999);
+    }));  // 保存
+    RunListCommand(l);
+
+    // Lines 2 to 9,999 numbered again from 0001, then the line typed.
+    std::string expected;
+    for (int i = 2; i <= 9999; ++i) expected += l.line(dov::Format("%04d", i - 1), NameOf(i));
+    expected += l.line("9999", "南北電機");
+    EXPECT_TRUE(dovqttest::ReadFile(path) == expected) << "the list saved is not the user's";
+    ExpectLinesShown(l, 9999);
+  }
+}
+
+// A list of 10,000 lines (one more than its reader takes back) is said to be
+// unreadable and shows none; the user types a line and saves, answering every
+// question with yes and first keeping the name proposed: the file keeps every
+// byte, and the list goes to the new name given, which is the list in force from
+// then on.
+TEST_F(AddressFlowTest, ListsTooLargeToReadKeepTheirBytesWhateverTheAnswers) {
+  for (const KeptList& l : kKeptLists) {
+    SCOPED_TRACE(l.name);
+    std::string file;
+    for (int i = 1; i <= 10000; ++i) file += l.line(dov::Format("%04d", i % 10000), NameOf(i));
+    const std::string path = dov::ToUtf8(dov::ProfilePath(l.file));
+    const std::string fresh = Path(std::string("新しい") + l.file.defaultName);
+    WriteBytes(path, file);
+    const QString tooLarge =
+        QString::fromStdString(path) + QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
+    answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが読み込めません。\n") + QString::fromStdString(path) +
+                                         QString::fromUtf8(" : ファイルが大きすぎます。")));
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+      EXPECT_EQ(LineCount(d, l.list), 0);
+      TypeInto(d, l.number, "0001");
+      TypeInto(d, l.text, "南北電機");
+      TypeInto(d, l.extra, l.extraText);
+      Click(d, l.add);
+    }));  // 保存: said, then the save dialog, whose name proposed is the file itself
+    answers_.Next(ClickMessage("OK", tooLarge));
+    answers_.Next(SaveDialog(path));
+    answers_.Next(ClickMessage("OK", tooLarge));
+    answers_.Next(SaveDialog(fresh));
+    RunListCommand(l);
+    EXPECT_TRUE(dovqttest::ReadFile(path) == file) << "the list that could not be read was written over";
+    EXPECT_EQ(dovqttest::ReadFile(fresh), l.line("0001", "南北電機"));
+    EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(l.file)), fresh);
+    ExpectLinesShown(l, 1);
+  }
 }
 
 // Where the ink of a page image (a binary greymap) lies, as fractions of the
