@@ -752,6 +752,8 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     const int identity = model_[c].identity;
     model_.erase(model_.begin() + static_cast<long>(c));
     std::erase_if(model_[0].rows, [&](const ModelRow& r) { return identity && r.kind == ModelRow::kSummary && r.identity == identity; });
+    // A category keeps a row to type into: its only row gone, a blank one stands.
+    if (model_[0].rows.empty()) model_[0].rows.push_back(ModelRow{});
     Tie(model_, lastIdentity_);
   }
   void Undo(int w) {  // 元に戻す right after 項目削除 or 行削除 of a summary row
