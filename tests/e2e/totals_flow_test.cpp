@@ -720,6 +720,8 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     ClickIn(wins_[w], 5, static_cast<int>(r));
     Type(QString::fromStdString(name + "\n"));
     model_[c].rows.push_back({name});
+    // The row is tied as its name is entered, by what it reads then.
+    Tie(model_, lastIdentity_);
     if (!master.empty()) {
       const size_t bar = master.find('|');
       ClickIn(wins_[w], 20, static_cast<int>(r));
