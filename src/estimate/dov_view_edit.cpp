@@ -116,7 +116,6 @@ void CDovView::SaveUndo(bool pasteToCome) {
     rs.MoveOnPaste = 0;
   }
   d->undoOwnerPath = d->GetPathName();
-  estimateGlobals.undoOwner = d->docIndex;
   d->NoteUndoableChange(std::make_unique<RowSnapshot>(pasteToCome));
   LoadRowBuffer();
 }
@@ -168,14 +167,14 @@ void CDovView::OnEditUndo() {
     rs.MoveOnPaste = 2;
     rs.UndoAvailable = 0;
   };
-  // The last row snapshot, taken in another estimate and still there to take back there.
+  // A row snapshot of another estimate, still there to take back there.
   auto elsewhere = [&] {
-    const std::vector<CDovDoc*>& table = estimateGlobals.DovDocTable;
-    const int owner = estimateGlobals.undoOwner;
-    CDovDoc* o = owner >= 0 && owner < static_cast<int>(table.size()) ? table[static_cast<size_t>(owner)] : nullptr;
-    if (!o || o == d || !dynamic_cast<RowSnapshot*>(o->LastUndoableChange())) return false;
-    MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
-    return true;
+    for (CDovDoc* o : estimateGlobals.DovDocTable)
+      if (o && o != d && dynamic_cast<RowSnapshot*>(o->LastUndoableChange())) {
+        MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
+        return true;
+      }
+    return false;
   };
   UndoLastChange(restoreRows, elsewhere);
   if (itemsChanged) {

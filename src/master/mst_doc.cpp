@@ -9,7 +9,6 @@
 #include "estimate/row_record.h"
 #include "estimate/settings_records.h"
 #include "master/mst_calc_document.h"
-#include "master/mst_edit.h"
 #include "master/mst_file.h"
 #include "master/mst_messages.h"
 #include "platform/archive.h"
@@ -61,11 +60,7 @@ MstDoc::MstDoc() {
   ReadLabourAndSettings();
 }
 
-MstDoc::~MstDoc() {
-  CloseTree(this, masterGlobals.CurrentMstDoc, masterGlobals.openDocs);
-  // The last 行複写's snapshot goes with its master.
-  if (masterEdit.undoOwner == this) masterEdit.undoOwner = nullptr;
-}
+MstDoc::~MstDoc() { CloseTree(this, masterGlobals.CurrentMstDoc, masterGlobals.openDocs); }
 
 void MstDoc::ReadLabourAndSettings() {
   LabourPath = AppProfile().GetString("Roumu_Section", "Roumu_File", "");

@@ -306,7 +306,6 @@ void CMstView::PrepareRowCopy() {
   }
   doc->MasterName = doc->GetPathName();
   doc->CopySourcePath = doc->MasterName;
-  masterEdit.undoOwner = doc;
   LoadRowBuffer();
 }
 
@@ -356,12 +355,14 @@ void CMstView::OnEditUndo() {
     doc->SetModifiedFlag(true);
     rs.UndoAvailable = 0;
   };
-  // The last 行複写's snapshot, taken in another master and still there to take back there.
+  // A 行複写's snapshot of another master, still there to take back there.
   auto elsewhere = [&] {
-    auto* owner = const_cast<MstDoc*>(masterEdit.undoOwner);
-    if (!owner || owner == doc || !dynamic_cast<RowSnapshot*>(owner->LastUndoableChange())) return false;
-    MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
-    return true;
+    for (MstDoc* o : masterGlobals.openDocs)
+      if (o != doc && dynamic_cast<RowSnapshot*>(o->LastUndoableChange())) {
+        MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
+        return true;
+      }
+    return false;
   };
   UndoLastChange(restoreRows, elsewhere);
   if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();

@@ -51,7 +51,7 @@ void KeepUndoableChanges::Keep(CDocument* d) {
 
 KeepUndoableChanges::~KeepUndoableChanges() {
   for (const auto& [d, change] : kept_)
-    if (IsLive(d) && d->undoable_.get() == change && !d->undoablePending_) d->undoableStamp_ = d->editStamp_;
+    if (IsLive(d) && d->undoable_.get() == change && !d->undoablePending_) d->RestampUndoableChange();
 }
 
 KeepModifiedFlags::KeepModifiedFlags(CDocument* doc) : undoable_(doc) {
@@ -227,7 +227,7 @@ void CDocument::TellViewsAfterInput() {
     if (changed || d->hadInput_) {
       // A change still there to take back after the input (a save's, which
       // changed nothing the user made) is not ended by its settle either.
-      const bool holds = d->UndoableChangeHolds();
+      const bool holds = d->UndoableStampHolds();
       if (changed) d->AfterContentsChanged();
       // An edit another window held went in: the window the input went to may show
       // that row as it was, and hears of the change as the others do.
@@ -239,7 +239,7 @@ void CDocument::TellViewsAfterInput() {
         if (std::find(d->views_.begin(), d->views_.end(), v) != d->views_.end()) v->AfterDocumentInput(sender, changed);
       // A held edit the views marked meanwhile is no news to them.
       d->heardStamp_ = d->editStamp_;
-      if (holds && IsLive(d) && d->undoable_) d->undoableStamp_ = d->editStamp_;
+      if (holds && IsLive(d) && d->undoable_) d->RestampUndoableChange();
     }
     if (IsLive(d)) d->CompleteUndoableChange();
   }
@@ -277,7 +277,23 @@ void CDocument::EndUndoableChange() {
 void CDocument::CompleteUndoableChange() {
   if (!undoablePending_) return;
   undoablePending_ = undoableOutside_ = false;
+  RestampUndoableChange();
+}
+
+void CDocument::RestampUndoableChange() {
   undoableStamp_ = editStamp_;
+  undoableFingerprint_ = StoredFingerprint();
+}
+
+bool CDocument::UndoableChangeHolds() {
+  if (!undoable_ || undoablePending_) return false;
+  if (undoableStamp_ == editStamp_) return true;
+  if (undoableFingerprint_ && StoredFingerprint() == undoableFingerprint_) {
+    undoableStamp_ = editStamp_;
+    return true;
+  }
+  EndUndoableChange();
+  return false;
 }
 
 void CDocument::UpdateAllViews(CView* sender) {

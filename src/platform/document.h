@@ -159,7 +159,9 @@ class CDocument : public CCmdTarget {
   // earlier one. It is complete when the input is (after the outermost handler,
   // once the settle after it has run; outside any handler, at the next input or
   // the next look at it), and from then on any change of the document's contents
-  // ends it.
+  // ends it: the count of changes moved on, and, where the document gives a
+  // fingerprint of what it stores, that fingerprint too (a step that counted a
+  // change but stores the same ends nothing).
   void NoteUndoableChange(std::unique_ptr<UndoableChange> change);
   // The input under way goes on with the last change (a paste of the rows whose
   // snapshot that change took): when the change is still there to take back, it
@@ -235,12 +237,19 @@ class CDocument : public CCmdTarget {
   // The change a pending note is made by completes now: it holds while the
   // document's count of changes stays at what it is now.
   void CompleteUndoableChange();
-  bool UndoableChangeHolds() const { return undoable_ && !undoablePending_ && undoableStamp_ == editStamp_; }
+  // The last change holds while no change was counted since it was complete.
+  bool UndoableStampHolds() const { return undoable_ && !undoablePending_ && undoableStamp_ == editStamp_; }
+  // Or while what the document stores is as the change left it: it then holds
+  // from the count as it is now; one whose contents changed ends.
+  bool UndoableChangeHolds();
+  // The change holds from the document as it is now.
+  void RestampUndoableChange();
   void MarkUndoablePending(bool pending);
   std::unique_ptr<UndoableChange> undoable_;
   bool undoablePending_ = false;
   bool undoableOutside_ = false;  // noted outside any handler
   unsigned long undoableStamp_ = 0;
+  std::optional<uint64_t> undoableFingerprint_;
   friend class KeepUndoableChanges;
   CDocTemplate* template_ = nullptr;
   std::vector<CView*> views_;

@@ -1542,8 +1542,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         RowRecord::SetItemNo(row, item);
         RowRecord::SetRowNo(row, static_cast<int>(r) + 1);
         RowRecord::SetText(row, kName, names[r]);
-        RowRecord::SetRight(row, 7, std::to_string(r + 2));
-        RowRecord::SetRight(row, 9, std::to_string(r + 2));
+        if (!master) {  // a master row carries no quantities
+          RowRecord::SetRight(row, 7, std::to_string(r + 2));
+          RowRecord::SetRight(row, 9, std::to_string(r + 2));
+        }
         RowRecord::SetText(row, 11, "m");
         RowRecord::SetRight(row, kPrice, std::to_string(100 * (item + 1) + 7 * static_cast<int>(r)));
         RowRecord::SetRight(row, 27, "1.0");

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/document.h"
 #include "platform/window.h"
@@ -21,6 +22,13 @@ using dov::UndoableChange;
 class SettlingDoc : public CDocument {
  public:
   void AfterContentsChanged() override { SetModifiedFlag(true); }
+};
+
+// A document that gives a fingerprint of what it stores: one number.
+class StoringDoc : public SettlingDoc {
+ public:
+  std::optional<uint64_t> StoredFingerprint() const override { return stored; }
+  uint64_t stored = 1;
 };
 
 class UndoableChangeTest : public DovTest {
@@ -82,6 +90,23 @@ TEST_F(UndoableChangeTest, ALaterInputGoesOnWithTheChangeOnlyWhileItHolds) {
     doc_.SetModifiedFlag(true);
   });
   EXPECT_EQ(doc_.LastUndoableChange(), nullptr);
+}
+
+// Where the document gives a fingerprint of what it stores, a step that counted
+// a change but stores the same (a recalculation that wrote each row as it was)
+// ends nothing; a step that stores otherwise does.
+TEST_F(UndoableChangeTest, AStepThatStoresTheSameEndsNothing) {
+  StoringDoc doc;
+  UndoableChange* made = Make(doc);
+  Input(doc, [&] { doc.SetModifiedFlag(true); });
+  EXPECT_EQ(doc.LastUndoableChange(), made);
+  Input(doc, [&] {
+    doc.stored = 2;
+    doc.SetModifiedFlag(true);
+  });
+  EXPECT_EQ(doc.LastUndoableChange(), nullptr);
+  doc.stored = 1;
+  EXPECT_EQ(doc.LastUndoableChange(), nullptr) << "once ended, for good";
 }
 
 // Noted by a step called outside any handler, the change is complete by the next
