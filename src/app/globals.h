@@ -16,6 +16,13 @@ struct DovAppGlobals {
   // Rows copied or imported in estimate and master views, consumed by Paste.
   std::vector<std::string> DovRowClipboard;
   std::vector<std::string> MstRowClipboard;
+  // The field copied or cut last in any grid (estimate, master, totals), pasted
+  // by 貼り付け in any grid: its characters as the field held them (30, blanks
+  // after), and whether it was a number field.
+  struct CopiedField {
+    std::string text = std::string(30, ' ');
+    bool number = false;
+  } FieldClipboard;
   // The find dialog's notification number ("commdlg_FindReplace").
   unsigned int FindReplaceMessage = 0;
   // The profile name of the toolbar layout.

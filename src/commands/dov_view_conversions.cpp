@@ -148,7 +148,7 @@ void CDovView::OnTankaCopy() {
     }
     HideCaret();
     RestoreCursor(4);
-    SaveUndo();
+    SaveUndo(rs.PendingCommand[RS::kTankaCopy] == 1);
     rs.UndoAvailable = 1;
   }
   RestoreCursor(4);

@@ -354,10 +354,6 @@ struct EstimateGlobals {
   std::vector<CDovView*> DovViewTable = std::vector<CDovView*>(99, nullptr);
   int dovViewCounter = 0;
 
-  // The DovDocTable entry of the document the undo snapshot was taken in (-1:
-  // none). Entries are never reused, so a closed document's snapshot is never
-  // restored into another.
-  int undoOwner = -1;
   // 行複写 has put its chosen rows into DovRowClipboard, this many of them (a
   // later range selection may change RangeStartRow and RangeEndRow meanwhile).
   bool copiedRowsReady = false;

@@ -48,8 +48,6 @@ CDovView::CDovView()
   EstimateGlobals& g = estimateGlobals;
   g.CurrentDovView = this;
   BlankRow();
-  ClearCopyBuffer();
-  ClearCutBuffer();
   currentField = EstimateFieldRoles.homeField;
   MapDetailCommands();
   MapSettingsCommands();
@@ -171,7 +169,7 @@ void CDovView::EndTransferChain() {
   }
 }
 
-void CDovView::OnShowWindow(bool /*show*/) { ShowAtHome(GetDocument() != nullptr, true); }
+void CDovView::OnShowWindow(bool /*show*/) { ShowAtHome(GetDocument() != nullptr); }
 
 void CDovView::OnTimer(int /*id*/) {
   if (CDovDoc* doc = GetDocument()) doc->WriteBackup();

@@ -150,7 +150,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void RecalcWrittenRow() override;
   void ShowSettledFigures() override { RedrawSettledRows(); }
   void StoreHeldEditAsTyped() override { StorePendingEditAsTyped(); }
-  void SaveUndo();
+  // The undo snapshot, the document's last change from now on; pasteToCome: 行複写
+  // or 単価ｺﾋﾟｰ, whose paste goes on with it (RowSnapshot).
+  void SaveUndo(bool pasteToCome = false);
   // Row and item commands (F1-F6) and the summary item (F11).
   void OnKoumokuMove();
   void OnGyouCopy();

@@ -167,6 +167,7 @@ void CDovView::OnAddNewItem() {
     doc->LoadItemRows();
     doc->StoreItemRows();
     doc->treeRebuild = 1;
+    doc->CountContentsChange();
   }
   CursorHome();
   LoadRowBuffer();

@@ -2,6 +2,7 @@
 // Paste of rows from DovRowClipboard (copied rows, copied unit prices, CSV rows)
 // and the one-level undo snapshot of the document's rows.
 #include <algorithm>
+#include <memory>
 
 #include "app/globals.h"
 #include "commands/range_select.h"
@@ -96,7 +97,7 @@ void CDovView::CautionConvertedPrice() {
 
 // ---------------------------------------------------------------- undo snapshot
 
-void CDovView::SaveUndo() {
+void CDovView::SaveUndo(bool pasteToCome) {
   CDovDoc* d = GetDocument();
   if (!d) return;
   // The snapshot holds the item as edited so far, so Undo gives back exactly the
@@ -115,7 +116,7 @@ void CDovView::SaveUndo() {
     rs.MoveOnPaste = 0;
   }
   d->undoOwnerPath = d->GetPathName();
-  estimateGlobals.undoOwner = d->docIndex;
+  d->NoteUndoableChange(std::make_unique<RowSnapshot>(pasteToCome));
   LoadRowBuffer();
 }
 
@@ -141,43 +142,41 @@ void CDovView::OnEditUndo() {
   HideCaret();
   RangeSelection& rs = RangeSelect;
   bool itemsChanged = false;
-  if (rs.UndoAvailable == 1) {
-    const EstimateGlobals& g = estimateGlobals;
-    const int owner = estimateGlobals.undoOwner;
-    const bool mine = owner >= 0 && owner == d->docIndex && owner < static_cast<int>(g.DovDocTable.size()) &&
-                      g.DovDocTable[static_cast<size_t>(owner)] == d;
-    if (mine) {
-      const int items = d->itemCount;
-      d->rowCount = d->undoRowCount;
-      d->rowsInItem = d->undoRowsInItem;
-      RestoreUndoRows();
-      d->RebuildRowIndex();
-      // The snapshot may predate 項目挿入, 項目削除 or 新項目作成: the trees list the
-      // items it brings back, and the cursor stays within them (an item past the
-      // last would come back as a new empty item at the next store).
-      itemsChanged = d->itemCount != items;
-      d->treeRebuild = 1;
-      RestoreUndoCursor(4, d->undoCount);
-      const int item = std::clamp(d->currentItem, 1, std::max(d->itemCount, 1));
-      d->currentItem = item;
-      d->LoadItemRows();
-      d->StoreItemRows();
-      RestoreCursor(4);
-      d->currentItem = item;
-      KeepCursorInItem();
-      LoadRowBuffer();
-      d->recalcNeeded = 1;
-      d->SetModifiedFlag(true);
-    } else {
-      MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
-    }
+  auto restoreRows = [&] {
+    const int items = d->itemCount;
+    d->rowCount = d->undoRowCount;
+    d->rowsInItem = d->undoRowsInItem;
+    RestoreUndoRows();
+    d->RebuildRowIndex();
+    // The snapshot may predate 項目挿入, 項目削除 or 新項目作成: the trees list the
+    // items it brings back, and the cursor stays within them (an item past the
+    // last would come back as a new empty item at the next store).
+    itemsChanged = d->itemCount != items;
+    d->treeRebuild = 1;
+    RestoreUndoCursor(4, d->undoCount);
+    const int item = std::clamp(d->currentItem, 1, std::max(d->itemCount, 1));
+    d->currentItem = item;
+    d->LoadItemRows();
+    d->StoreItemRows();
+    RestoreCursor(4);
+    d->currentItem = item;
+    KeepCursorInItem();
+    LoadRowBuffer();
+    d->recalcNeeded = 1;
+    d->SetModifiedFlag(true);
     rs.MoveOnPaste = 2;
     rs.UndoAvailable = 0;
-  } else {
-    // The row the field was cut from: a cut refused a converted price, and only
-    // that row as the cut left it takes the text back.
-    RestoreCutField();
-  }
+  };
+  // A row snapshot of another estimate, still there to take back there.
+  auto elsewhere = [&] {
+    for (CDovDoc* o : estimateGlobals.DovDocTable)
+      if (o && o != d && dynamic_cast<RowSnapshot*>(o->LastUndoableChange())) {
+        MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
+        return true;
+      }
+    return false;
+  };
+  UndoLastChange(restoreRows, elsewhere);
   if (itemsChanged) {
     d->UpdateAllViews(nullptr);
   } else if (d->treeRebuild == 1) {
@@ -229,6 +228,7 @@ void CDovView::OnEditPaste() {
   if (rowMode) {
     StoreEdits();
     KeepCursorInItem();
+    if ((rowCopy == 1 && eg.copiedRowsReady) || priceCopy == 1) PasteContinuesSnapshot();
     if (rowCopy == 1) {
       if (eg.copiedRowsReady) {
         SaveCursor(1);
@@ -274,10 +274,8 @@ void CDovView::OnEditPaste() {
       RecalcStoredItem();
       rs.UndoAvailable = 1;
     }
-  } else {
-    const std::string_view head = std::string_view(fieldCopyBuffer).substr(0, static_cast<size_t>(std::max(fieldGeometry.width, 0)));
-    const bool blank = head.find_first_not_of(' ') == std::string_view::npos;
-    if (!blank && (d->currentRow <= d->rowsInItem || EnsureRowExists()) && PasteField()) StoreFieldEdit();
+  } else if (PasteField()) {
+    StoreFieldEdit();
   }
   if (!keepRowCopy) {
     rowCopy = 0;

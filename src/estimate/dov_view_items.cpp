@@ -92,6 +92,7 @@ void CDovView::OnKoumokuMove() {
     d->LoadItemRows();
     d->StoreItemRows();
     d->treeRebuild = 1;
+    d->CountContentsChange();
     return true;
   };
   auto goTo = [&] {
@@ -202,7 +203,7 @@ void CDovView::OnGyouCopy() {
   }
   HideCaret();
   RestoreCursor(4);
-  SaveUndo();
+  SaveUndo(eg.copiedRowsReady);
   rs.UndoAvailable = 1;
   RedrawRows();
   RestoreCursor(4);

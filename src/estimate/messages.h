@@ -32,6 +32,9 @@ inline const Message kItemRowsFull{"１項目の行数が最大値を超えま�
 inline const Message kPasteTooWide{"貼り付ける数値の桁数が欄の幅を越えています。貼り付けできません。"};
 inline const Message kPasteNotNumber{"貼り付ける文字に数値として入力できない文字があります。貼り付けできません。"};
 inline const Message kCutRowGone{"切り取った行が削除されたか変更されたため、元に戻せません。"};
+inline const Message kCutRowMoved{"切り取った行は行の挿入や削除で位置が変わったため、元に戻せません。"};
+inline const Message kNothingToPaste{"貼り付けるデータがありません。コピーまたは切り取りをしてから貼り付けてください。"};
+inline const Message kPasteOnlyBlanks{"コピーした文字は先頭が空白のため、この欄には貼り付けできません。"};
 inline const Message kCutRowInOtherItem{"切り取った行は別の項目にあります。その項目を表示してから元に戻してください。"};
 inline const Message kCalcTooWide{"計算結果の桁数が欄の幅を越えています。入力できません。"};
 // 部分転送 onto a row the calculation writes (%1 its class's name, 小計 say).
@@ -40,6 +43,7 @@ inline const Message kNoPartialTransfer{
 
 // Edit, row and item commands.
 inline const Message kUndoOtherFile{"コピー・移動元のファイルにカーソルがない場合はもとに戻りません。。"};
+inline const Message kNothingToUndo{"元に戻せる操作がありません。"};
 inline const Message kConvertedPrice{"行を指定して単価変換された単価なので要注意"};
 inline const Message kItemNumberTooLarge{"入力された数値が大きすぎます。再入力してください。"};
 inline const Message kAddNewItem{"新しい項目を追加します。よろしいですか？"};

@@ -1,7 +1,6 @@
 // What the master's commands keep between calls, beside MstRangeSelect: how many
 // rows 行複写 and 単価ｺﾋﾟｰ put into MstRowClipboard (a later selection may change the
-// range meanwhile), the master whose rows the undo snapshot holds, the flag of
-// その他を変換, and the master find window.
+// range meanwhile), the flag of その他を変換, and the master find window.
 #pragma once
 
 #include <string>
@@ -11,13 +10,10 @@
 
 namespace dov {
 
-class MstDoc;
-
 struct MasterEditGlobals {
   bool copiedRowsReady = false;
   int copiedRowCount = 0;
   int priceRowCount = 0;
-  const MstDoc* undoOwner = nullptr;
   // 1 while その他を変換 runs its dialogs and its conversion.
   int MstSonotaHenkanActive = 0;
 

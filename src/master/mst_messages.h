@@ -33,6 +33,9 @@ inline const Message kGyouTankaHenkanConfirm{"選択した行の単価を変換�
 inline const Message kBikou2DeleteConfirm{"各分類の備考２と詳細の備考を消去します。実行すると元には戻りません。よろしいですか？"};
 inline const Message kBikou2DeleteAllConfirm{"全分類の備考２と詳細の備考を消去します。実行すると元には戻りません。よろしいですか？"};
 inline const Message kSonotaHenkanAsk{"分類毎にその他を変換します。"};
+// 元に戻す of a cut made in another category than the one shown.
+inline const Message kCutRowInOtherCategory{"切り取った行は別の分類にあります。その分類を表示してから元に戻してください。"};
+
 // Find.
 inline const Message kFindNoHit{"終了まで検索しましたが該当しませんでした。別の名称で再検索してください。"};
 

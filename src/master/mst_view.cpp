@@ -84,8 +84,6 @@ CMstView::CMstView()
   pageScrollSteps = 5;
   OpenTree(this, masterGlobals.CurrentMstView, masterGlobals.openViews);
   BlankRow();
-  ClearCopyBuffer();
-  ClearCutBuffer();
   currentField = MasterFieldRoles.homeField;
   ClearPendingOnNewGrid(MstRangeSelect, std::array{int{MstRangeSelection::kGyouCopy}, int{MstRangeSelection::kTankaCopy}});
   MstRangeSelect.MstTankaHenkanActive = 0;
@@ -139,8 +137,6 @@ void CMstView::OnShowWindow(bool /*show*/) {
     doc->CurRow = 1;
     LoadRowBuffer();
   }
-  ClearCopyBuffer();
-  ClearCutBuffer();
   ShowFieldCaret();
 }
 

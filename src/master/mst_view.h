@@ -159,6 +159,7 @@ class CMstView : public GridView, public MstGridLink {
 
  protected:
   void OnFullDrawStatus() override;
+  const Message& CutInOtherItemMessage() const override;
 
  private:
   class DocAccess : public ViewDocAccess<CMstView, MstDoc> {

@@ -3,6 +3,7 @@
 // copy, cut and paste, Paste of copied rows, copied prices and imported rows from
 // MstRowClipboard, and the one-level row undo of 行複写.
 #include <algorithm>
+#include <memory>
 
 #include "app/globals.h"
 #include "commands/messages.h"
@@ -201,6 +202,7 @@ void CMstView::OnNewBun() {
   StoreRowBuffer();
   doc->StoreCategoryRows();
   doc->MaxCategory += 1;
+  doc->CountContentsChange();
   doc->CurCategory = doc->MaxCategory;
   doc->LoadCategoryRows();
   doc->CurRow = 1;
@@ -290,6 +292,7 @@ void CMstView::PrepareRowCopy() {
   doc->CategoryRowCountUndo = doc->CategoryRowCount;
   SaveUndo();
   NoteUndoSnapshot(doc->undoCount);
+  doc->NoteUndoableChange(std::make_unique<RowSnapshot>(true));
   MstRangeSelection& rs = MstRangeSelect;
   if (rs.MoveOnPaste == 1) {
     const int last = std::min(rs.RangeEndRow, doc->CategoryRowCount);
@@ -303,13 +306,14 @@ void CMstView::PrepareRowCopy() {
   }
   doc->MasterName = doc->GetPathName();
   doc->CopySourcePath = doc->MasterName;
-  masterEdit.undoOwner = doc;
   LoadRowBuffer();
 }
 
 // ---------------------------------------------------------------- Edit menu
 
 void CMstView::OnEditCopy() { CopyField(); }
+
+const Message& CMstView::CutInOtherItemMessage() const { return mstmsg::kCutRowInOtherCategory; }
 
 void CMstView::OnEditCut() {
   MstDoc* doc = GetDocument();
@@ -327,37 +331,40 @@ void CMstView::OnEditUndo() {
   doc->MasterName = doc->GetPathName();
   MstRangeSelection& rs = MstRangeSelect;
   bool restored = false;
-  if (rs.UndoAvailable == 1) {
-    // The snapshot belongs to the master it was taken in (a document of its own).
-    if (doc == masterEdit.undoOwner && doc->RowCountUndo > 0 && doc->MasterName == doc->CopySourcePath) {
-      doc->RowCategory = doc->RowCategoryUndo;
-      doc->RowCount = doc->RowCountUndo;
-      doc->CategoryRowCount = doc->CategoryRowCountUndo;
-      RestoreUndo();
-      doc->RebuildRowIndex();
-      // The snapshot may predate 新分類, 項目挿入 or 項目削除: the cursor stays
-      // within its categories (one past the last would come back as a new empty
-      // category at the next store), and the trees list them.
-      RestoreUndoCursor(5, doc->undoCount);
-      const int category = std::clamp(doc->CurCategory, 1, std::max(doc->MaxCategory, 1));
-      doc->CurCategory = category;
-      doc->LoadCategoryRows();
-      doc->StoreCategoryRows();
-      RestoreCursor(5);
-      doc->CurCategory = category;
-      doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
-      BuildTreeLabels();
-      doc->TreeDirty = 1;
-      restored = true;
-      LoadRowBuffer();
-      doc->SetModifiedFlag(true);
-    } else {
-      MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
-    }
+  auto restoreRows = [&] {
+    doc->RowCategory = doc->RowCategoryUndo;
+    doc->RowCount = doc->RowCountUndo;
+    doc->CategoryRowCount = doc->CategoryRowCountUndo;
+    RestoreUndo();
+    doc->RebuildRowIndex();
+    // The snapshot may predate 新分類, 項目挿入 or 項目削除: the cursor stays
+    // within its categories (one past the last would come back as a new empty
+    // category at the next store), and the trees list them.
+    RestoreUndoCursor(5, doc->undoCount);
+    const int category = std::clamp(doc->CurCategory, 1, std::max(doc->MaxCategory, 1));
+    doc->CurCategory = category;
+    doc->LoadCategoryRows();
+    doc->StoreCategoryRows();
+    RestoreCursor(5);
+    doc->CurCategory = category;
+    doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
+    BuildTreeLabels();
+    doc->TreeDirty = 1;
+    restored = true;
+    LoadRowBuffer();
+    doc->SetModifiedFlag(true);
     rs.UndoAvailable = 0;
-  } else {
-    RestoreCutField();
-  }
+  };
+  // A 行複写's snapshot of another master, still there to take back there.
+  auto elsewhere = [&] {
+    for (MstDoc* o : masterGlobals.openDocs)
+      if (o != doc && dynamic_cast<RowSnapshot*>(o->LastUndoableChange())) {
+        MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
+        return true;
+      }
+    return false;
+  };
+  UndoLastChange(restoreRows, elsewhere);
   if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
   RedrawRows();
   FinishCommand();
@@ -374,6 +381,7 @@ void CMstView::OnEditPaste() {
   bool keepRowCopy = false;
   const bool rowMode = rowCopy == 1 || priceCopy == 1 || rs.MstTankaHenkanActive == 1 || CsvPastePending == 1;
   if (rowMode) StoreRowBuffer();
+  if (rowCopy == 1 && masterEdit.copiedRowsReady) PasteContinuesSnapshot();
   if (rowCopy == 1) {
     if (masterEdit.copiedRowsReady) {
       SaveCursor(1);
@@ -414,10 +422,7 @@ void CMstView::OnEditPaste() {
     LoadRowBuffer();
     SetFieldGeometry();
   } else if (!rowMode) {
-    const std::string_view head =
-        std::string_view(fieldCopyBuffer).substr(0, static_cast<size_t>(std::max(fieldGeometry.width, 0)));
-    const bool blank = head.find_first_not_of(' ') == std::string_view::npos;
-    if (!blank && doc->CurRow <= doc->CategoryRowCount && PasteField()) RecalcRow();
+    if (PasteField()) RecalcRow();
   }
   if (!keepRowCopy) {
     rowCopy = 0;

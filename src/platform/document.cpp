@@ -37,11 +37,28 @@ bool IsLive(const CDocument* d) {
 }
 }  // namespace
 
-KeepModifiedFlags::KeepModifiedFlags(CDocument* doc) {
+KeepUndoableChanges::KeepUndoableChanges(CDocument* doc) {
   if (doc) Keep(doc);
 }
 
-KeepModifiedFlags::KeepModifiedFlags(EveryDocument) {
+KeepUndoableChanges::KeepUndoableChanges(EveryDocument) {
+  for (CDocument* d : LiveDocuments()) Keep(d);
+}
+
+void KeepUndoableChanges::Keep(CDocument* d) {
+  if (d->UndoableChangeHolds()) kept_.emplace_back(d, d->undoable_.get());
+}
+
+KeepUndoableChanges::~KeepUndoableChanges() {
+  for (const auto& [d, change] : kept_)
+    if (IsLive(d) && d->undoable_.get() == change && !d->undoablePending_) d->RestampUndoableChange();
+}
+
+KeepModifiedFlags::KeepModifiedFlags(CDocument* doc) : undoable_(doc) {
+  if (doc) Keep(doc);
+}
+
+KeepModifiedFlags::KeepModifiedFlags(EveryDocument) : undoable_(KeepUndoableChanges::EveryDocument{}) {
   for (CDocument* d : LiveDocuments()) Keep(d);
 }
 
@@ -176,6 +193,8 @@ void CDocument::ViewInputStarts(CView* view, InputKind kind) {
   const std::vector<CDocument*> docs = LiveDocuments();
   for (CDocument* d : docs) {
     if (!IsLive(d)) continue;
+    // A change noted outside any handler was complete before this input.
+    if (d->undoableOutside_) d->CompleteUndoableChange();
     const unsigned long before = d->editStamp_;
     d->CommitPendingEdits(view);
     if (d->editStamp_ != before) d->othersStored_ = true;
@@ -187,6 +206,10 @@ void CDocument::ViewInputStarts(CView* view, InputKind kind) {
     hadInput_ = true;
     inputView_ = view;
   }
+  PostTellViews();
+}
+
+void CDocument::PostTellViews() {
   static bool posted = false;
   if (posted) return;
   posted = true;
@@ -201,19 +224,76 @@ void CDocument::TellViewsAfterInput() {
   for (CDocument* d : docs) {
     if (!IsLive(d)) continue;
     const bool changed = d->editStamp_ != d->heardStamp_;
-    if (!changed && !d->hadInput_) continue;
-    if (changed) d->AfterContentsChanged();
-    // An edit another window held went in: the window the input went to may show
-    // that row as it was, and hears of the change as the others do.
-    CView* sender = d->hadInput_ && !d->othersStored_ ? d->inputView_ : nullptr;
-    d->hadInput_ = false;
-    d->othersStored_ = false;
-    const std::vector<CView*> views = d->views_;
-    for (CView* v : views)
-      if (std::find(d->views_.begin(), d->views_.end(), v) != d->views_.end()) v->AfterDocumentInput(sender, changed);
-    // A held edit the views marked meanwhile is no news to them.
-    d->heardStamp_ = d->editStamp_;
+    if (changed || d->hadInput_) {
+      // A change still there to take back after the input (a save's, which
+      // changed nothing the user made) is not ended by its settle either.
+      const bool holds = d->UndoableStampHolds();
+      if (changed) d->AfterContentsChanged();
+      // An edit another window held went in: the window the input went to may show
+      // that row as it was, and hears of the change as the others do.
+      CView* sender = d->hadInput_ && !d->othersStored_ ? d->inputView_ : nullptr;
+      d->hadInput_ = false;
+      d->othersStored_ = false;
+      const std::vector<CView*> views = d->views_;
+      for (CView* v : views)
+        if (std::find(d->views_.begin(), d->views_.end(), v) != d->views_.end()) v->AfterDocumentInput(sender, changed);
+      // A held edit the views marked meanwhile is no news to them.
+      d->heardStamp_ = d->editStamp_;
+      if (holds && IsLive(d) && d->undoable_) d->RestampUndoableChange();
+    }
+    if (IsLive(d)) d->CompleteUndoableChange();
   }
+}
+
+void CDocument::NoteUndoableChange(std::unique_ptr<UndoableChange> change) {
+  undoable_ = std::move(change);
+  MarkUndoablePending(undoable_ != nullptr);
+}
+
+bool CDocument::ContinueUndoableChange() {
+  if (!LastUndoableChange()) return false;
+  MarkUndoablePending(true);
+  return true;
+}
+
+void CDocument::MarkUndoablePending(bool pending) {
+  undoablePending_ = pending;
+  // Complete once the input is, its settle included.
+  undoableOutside_ = pending && !InHandler();
+  if (pending && !undoableOutside_) PostTellViews();
+}
+
+UndoableChange* CDocument::LastUndoableChange() {
+  // Noted outside any handler (a step called directly): complete by now.
+  if (undoableOutside_) CompleteUndoableChange();
+  return UndoableChangeHolds() ? undoable_.get() : nullptr;
+}
+
+void CDocument::EndUndoableChange() {
+  undoable_.reset();
+  undoablePending_ = undoableOutside_ = false;
+}
+
+void CDocument::CompleteUndoableChange() {
+  if (!undoablePending_) return;
+  undoablePending_ = undoableOutside_ = false;
+  RestampUndoableChange();
+}
+
+void CDocument::RestampUndoableChange() {
+  undoableStamp_ = editStamp_;
+  undoableFingerprint_ = StoredFingerprint();
+}
+
+bool CDocument::UndoableChangeHolds() {
+  if (!undoable_ || undoablePending_) return false;
+  if (undoableStamp_ == editStamp_) return true;
+  if (undoableFingerprint_ && StoredFingerprint() == undoableFingerprint_) {
+    undoableStamp_ = editStamp_;
+    return true;
+  }
+  EndUndoableChange();
+  return false;
 }
 
 void CDocument::UpdateAllViews(CView* sender) {
@@ -261,6 +341,8 @@ bool CDocument::DoSave(const std::string& path, bool replace) {
   }
   // Whatever the route, the document writes only its own file or a free one.
   if (!OutputFileFree(name, this)) return false;
+  // The settle of a save is no change of the user's.
+  const KeepUndoableChanges keep(this);
   if (!OnSaveDocument(name)) return false;
   if (replace) {
     ownsPath_ = true;

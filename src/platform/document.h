@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,6 +45,14 @@ enum class InputKind {
   kTyping,       // characters, Enter, Tab, Backspace, Delete into the cell at the caret
   kCommand,      // a command or a scroll: places no caret of its own (a command that
                  // moves the caret or the rows shows it in the document it leaves)
+};
+
+// A change of a document that 元に戻す can take back: what the document keeps
+// of it (a grid's cut field; a row snapshot, whose rows the document itself
+// holds). Each kind of change is a class of its own.
+class UndoableChange {
+ public:
+  virtual ~UndoableChange() = default;
 };
 
 class CView : public CWnd {
@@ -140,6 +149,29 @@ class CDocument : public CCmdTarget {
     if (modified) ++editStamp_;
   }
   unsigned long EditStamp() const { return editStamp_; }
+  // A change of the contents that leaves nothing the user must save (a new,
+  // empty item): counted as a change all the same.
+  void CountContentsChange() { ++editStamp_; }
+
+  // 元に戻す takes back the document's last change, and only while nothing has
+  // changed the document since: one rule for every kind of document and change.
+  // The change the input under way makes can be taken back; it replaces any
+  // earlier one. It is complete when the input is (after the outermost handler,
+  // once the settle after it has run; outside any handler, at the next input or
+  // the next look at it), and from then on any change of the document's contents
+  // ends it: the count of changes moved on, and, where the document gives a
+  // fingerprint of what it stores, that fingerprint too (a step that counted a
+  // change but stores the same ends nothing).
+  void NoteUndoableChange(std::unique_ptr<UndoableChange> change);
+  // The input under way goes on with the last change (a paste of the rows whose
+  // snapshot that change took): when the change is still there to take back, it
+  // completes again with this input. False when it is not.
+  bool ContinueUndoableChange();
+  // The last change while nothing has changed the document since it was
+  // complete; none otherwise.
+  UndoableChange* LastUndoableChange();
+  // The last change taken back or given up.
+  void EndUndoableChange();
   // A fingerprint of what a save of the document writes, its rows and texts as
   // they stand (not settled again): equal fingerprints before and after a step,
   // the step changed nothing the user must save. None: the document gives none.
@@ -200,8 +232,47 @@ class CDocument : public CCmdTarget {
   bool hadInput_ = false;
   bool othersStored_ = false;  // the input stored an edit another view held
   static void TellViewsAfterInput();
+  // TellViewsAfterInput after the outermost handler, once however often asked.
+  static void PostTellViews();
+  // The change a pending note is made by completes now: it holds while the
+  // document's count of changes stays at what it is now.
+  void CompleteUndoableChange();
+  // The last change holds while no change was counted since it was complete.
+  bool UndoableStampHolds() const { return undoable_ && !undoablePending_ && undoableStamp_ == editStamp_; }
+  // Or while what the document stores is as the change left it: it then holds
+  // from the count as it is now; one whose contents changed ends.
+  bool UndoableChangeHolds();
+  // The change holds from the document as it is now.
+  void RestampUndoableChange();
+  void MarkUndoablePending(bool pending);
+  std::unique_ptr<UndoableChange> undoable_;
+  bool undoablePending_ = false;
+  bool undoableOutside_ = false;  // noted outside any handler
+  unsigned long undoableStamp_ = 0;
+  std::optional<uint64_t> undoableFingerprint_;
+  friend class KeepUndoableChanges;
   CDocTemplate* template_ = nullptr;
   std::vector<CView*> views_;
+};
+
+// A step that changes nothing the user made (a save, a print, an export) ends no
+// change 元に戻す could take back, whatever it writes into the documents on the way
+// (the settle of a save): each document's last change that still held when the
+// keeper was made holds again when it goes. Made after the pending edits went in.
+class KeepUndoableChanges {
+ public:
+  // The change of doc (none: nothing is kept).
+  explicit KeepUndoableChanges(CDocument* doc);
+  // The changes of every open document.
+  struct EveryDocument {};
+  explicit KeepUndoableChanges(EveryDocument);
+  ~KeepUndoableChanges();
+  KeepUndoableChanges(const KeepUndoableChanges&) = delete;
+  KeepUndoableChanges& operator=(const KeepUndoableChanges&) = delete;
+
+ private:
+  void Keep(CDocument* d);
+  std::vector<std::pair<CDocument*, const UndoableChange*>> kept_;
 };
 
 // A step that only reads documents (a print, an export) changes nothing a user
@@ -222,6 +293,8 @@ class KeepModifiedFlags {
  private:
   void Keep(CDocument* d);
   std::vector<std::pair<CDocument*, uint64_t>> stored_;
+  // Nor does it end a change 元に戻す could take back.
+  KeepUndoableChanges undoable_;
 };
 
 }  // namespace dov

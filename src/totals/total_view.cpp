@@ -44,8 +44,6 @@ CTotalView::CTotalView() : GridView(TotalFieldTable, TotalFieldRoles, ColumnTitl
   keepCursorWhileTyping_ = false;
   currentField = TotalFieldRoles.homeField;
   BlankRow();
-  ClearCopyBuffer();
-  ClearCutBuffer();
   totalViewGlobals.CurrentTotalView = this;
   totalViewGlobals.openViews.push_back(this);
   MapCommand(totalcmd::kGyouInsert, [this] { OnGyouInsert(); });
@@ -107,7 +105,7 @@ void CTotalView::OnUpdate(CView* /*sender*/) {
   ShowCaret();
 }
 
-void CTotalView::OnShowWindow(bool /*show*/) { ShowAtHome(GetDocument() != nullptr, false); }
+void CTotalView::OnShowWindow(bool /*show*/) { ShowAtHome(GetDocument() != nullptr); }
 
 void CTotalView::OnSetFocus() {
   GetDocument();
@@ -373,11 +371,13 @@ void CTotalView::OnEditUndo() {
     return;
   }
   HideCaret();
-  RestoreCutField();
+  UndoLastChange(nullptr, nullptr);
   RedrawRows();
   SetFieldCaret();
   ShowCaret();
 }
+
+const Message& CTotalView::CutInOtherItemMessage() const { return totalmsg::kCutRowInOtherCategory; }
 
 // ---------------------------------------------------------------- rows and categories
 

@@ -120,6 +120,7 @@ class CTotalView : public GridView, public TotalGridLink {
   std::array<int, 3> RowLabourNos{};
 
  private:
+  const Message& CutInOtherItemMessage() const override;
   void Enter() override;
   // A row made on the row after the last starts blank; the totals need a recalculation.
   void RowAppended() override;

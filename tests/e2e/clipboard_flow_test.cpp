@@ -1,8 +1,10 @@
-// The field clipboard of the estimate and master grids as a user works it: a cut
-// field comes back by 元に戻す into the row and field it was cut from wherever
-// the caret went, or, that row gone, nothing changes and a message says so; a
-// paste into a number field takes only what typing there takes. Each test keeps
-// the rows it expects and compares the saved file with them.
+// The Edit menu of the estimate and master grids as a user works it: 元に戻す
+// takes back the document's last change and nothing made before another one (a
+// row command's snapshot, or a cut field into the row and field it was cut
+// from, wherever the caret went), and says so when there is nothing to take
+// back; one field clipboard serves every grid of the program, and a paste into
+// a field takes what typing there takes. Each test keeps the rows it expects and
+// compares the saved file with them.
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QTest>
@@ -17,7 +19,9 @@
 #include "fixtures.h"
 #include "platform/command_ids.h"
 #include "platform/document.h"
+#include "estimate/small_dialogs.h"
 #include "platform/number.h"
+#include "qt/template_dialog.h"
 #include "qt/view_widget.h"
 #include "res/resource.h"
 
@@ -30,9 +34,20 @@ constexpr int kName = 5;     // 品名
 constexpr int kSpec = 6;     // 規格
 constexpr int kPrice = 13;   // 単価
 constexpr int kAmount = 17;  // 金額
+constexpr int kFactor = 21;     // 歩掛１, 6 wide
+constexpr int kAccessory = 23;  // 付属, 4 wide
 
-const QString kRowGone = QString::fromUtf8("切り取った行が削除されたか変更されたため");
+// A row as the test keeps it: "品名 規格" and its 単価.
+struct Line {
+  std::string text;
+  double price = 0;
+  bool operator==(const Line&) const = default;
+};
+using Lines = std::vector<Line>;
+void PrintTo(const Line& l, std::ostream* os) { *os << l.text << " @ " << l.price; }
+
 const QString kNotNumber = QString::fromUtf8("数値として入力できない文字");
+const QString kNothingToUndo = QString::fromUtf8("元に戻せる操作がありません");
 
 class ClipboardFlowTest : public ProgramTest {
  protected:
@@ -46,6 +61,54 @@ class ClipboardFlowTest : public ProgramTest {
     return numbers;
   }
   void Save() { Key(Qt::Key_S, Qt::ControlModifier); }
+  // Item (category) `item` of an estimate's or a master's bytes, row by row.
+  static Lines LinesOf(const std::string& bytes, int item) {
+    Lines lines;
+    int n = 0;
+    for (const std::string& text : SavedRowTexts(bytes, item))
+      lines.push_back({text, RowRecord::Number(SavedRow(bytes, dov::Format("%04d%04d", item, ++n)), kPrice)});
+    return lines;
+  }
+  // Saved (Ctrl+S where the keys are), the file holds `want` as item 1, settled.
+  void ExpectSavedLines(const std::string& file, const Lines& want, const std::string& after, bool master = false) {
+    SCOPED_TRACE(after);
+    Save();
+    EXPECT_EQ(LinesOf(dovqttest::ReadFile(file), 1), want);
+    if (master) {
+      ExpectSettledMaster(file);
+    } else {
+      ExpectSettledEstimate(file);
+    }
+  }
+  // 元に戻す that takes something back: no message.
+  void ExpectSilentUndo(bool byMenu) {
+    answers_.ClearSeen();
+    Undo(byMenu);
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  }
+  // The master written settled as `file` and opened in two tiled windows.
+  void OpenMasterInTwoWindows(const std::string& file, QMdiSubWindow*& w1, QMdiSubWindow*& w2) {
+    WriteBytes(file, MasterFileBytes());
+    ASSERT_TRUE(RecalculatedMaster(file, file));
+    ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+    ASSERT_EQ(Subs().size(), 2);
+    w1 = Subs()[0];
+    w2 = Subs()[1];
+  }
+  // 行複写 with 行を移動する of rows start..end of the grid in window sub, chosen by
+  // clicks on their 品名; the paste question answered OK.
+  void MoveRows(QMdiSubWindow* sub, int start, int end) {
+    answers_.Next(ClickMessage("OK", "行単位で"));
+    ClickIn(sub, kName, start);
+    ASSERT_TRUE(Menu(32794));
+    ClickIn(sub, kName, start);
+    answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, dov::small_dialog_ids::IDC_MOVE_ROWS); }));
+    answers_.Next(ClickMessage("OK", "張り付け"));
+    ClickIn(sub, kName, end);
+    ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  }
   // 元に戻す by the Edit menu or by Ctrl+Z.
   void Undo(bool byMenu) {
     if (byMenu) {
@@ -53,6 +116,13 @@ class ClipboardFlowTest : public ProgramTest {
     } else {
       Key(Qt::Key_Z, Qt::ControlModifier);
     }
+  }
+  // 元に戻す with nothing to take back: the message, nothing else.
+  void ExpectNothingToUndo(bool byMenu) {
+    answers_.Next(ClickMessage("OK", kNothingToUndo));
+    Undo(byMenu);
+    EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+    answers_.ClearQueue();
   }
   // A click on field f of screen row s in window sub, the grid scrolled sideways
   // by its arrows first while the field is scrolled away or lies beyond the
@@ -98,9 +168,10 @@ class ClipboardFlowTest : public ProgramTest {
 
 // 単価 of row 1 cut, the caret on row 2's 品名 (after a click in the other
 // window), 元に戻す by the menu and by Ctrl+Z: row 1's 単価 and the 小計 come back,
-// row 2's 品名 is untouched, the caret stays, and the other window shows it.
-// A cut row deleted by 行削除 comes back with the row undo, then its field with
-// the next 元に戻す; a row gone for good changes nothing and the message says so.
+// row 2's 品名 is untouched, the caret stays, and the other window shows it; a
+// second 元に戻す has nothing to take back and says so. A cut row deleted by
+// 行削除 comes back with the row undo as the cut left it: the cut, made before
+// the 行削除, stays.
 TEST_F(ClipboardFlowTest, UndoPutsACutFieldBackIntoTheRowItWasCutFrom) {
   const TwoWindowEstimate e = OpenInTwoWindows("cut.DOV", CableEstimateFileBytes());
   ASSERT_FALSE(HasFailure());
@@ -129,11 +200,12 @@ TEST_F(ClipboardFlowTest, UndoPutsACutFieldBackIntoTheRowItWasCutFrom) {
     EXPECT_EQ(Grid(e.w1)->currentField, kName);
     expectSaved("元に戻す", names, amounts);
     EXPECT_EQ(SavedNumbers(e.file, 1, kPrice)[0], 185000);
-    Undo(byMenu);  // once only
+    ExpectNothingToUndo(byMenu);  // once only
     expectSaved("a second 元に戻す", names, amounts);
   }
 
-  // Cut, 行削除 of the row: the row undo brings the row back, the next 元に戻す its field.
+  // Cut, then 行削除 of the row: 元に戻す takes back the 行削除 (the row comes back
+  // as the cut left it), and no more: the cut was made before it.
   ClickIn(e.w1, kPrice, 1);
   Key(Qt::Key_X, Qt::ControlModifier);
   Key(Qt::Key_F4);
@@ -141,24 +213,8 @@ TEST_F(ClipboardFlowTest, UndoPutsACutFieldBackIntoTheRowItWasCutFrom) {
   ClickIn(e.w1, kName, 2);
   Key(Qt::Key_Z, Qt::ControlModifier);
   expectSaved("the row undo", names, cutAmounts);
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  expectSaved("the field undo", names, amounts);
-
-  // Cut, 行削除, then 行挿入 elsewhere, whose undo leaves the row deleted: the cut
-  // has no row to go back to.
-  ClickIn(e.w1, kPrice, 1);
-  Key(Qt::Key_X, Qt::ControlModifier);
-  Key(Qt::Key_F4);
-  ClickIn(e.w2, kName, 2);
-  Key(Qt::Key_F3);
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  expectSaved("行削除 and an undone 行挿入", {names[1], names[2], names[3]}, {48100, 7400, 55500});
   const std::string bytes = dovqttest::ReadFile(e.file);
-  ClickIn(e.w1, kName, 1);
-  answers_.ClearSeen();
-  answers_.Next(ClickMessage("OK", kRowGone));
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+  ExpectNothingToUndo(false);
   EXPECT_FALSE(e.doc->IsModified());
   Save();
   EXPECT_TRUE(dovqttest::ReadFile(e.file) == bytes) << "the refused undo changed the file";
@@ -166,17 +222,12 @@ TEST_F(ClipboardFlowTest, UndoPutsACutFieldBackIntoTheRowItWasCutFrom) {
 
 // The same in the master, in two windows: 単価 of row 2 cut, the caret on row
 // 3's 品名, 元に戻す by the menu and by Ctrl+Z; then the cut row deleted (行削除,
-// which the master does not undo): nothing changes and the message says so.
+// which the master does not undo, a change after the cut): nothing changes and
+// the message says so.
 TEST_F(ClipboardFlowTest, TheMastersUndoPutsACutFieldBackIntoTheRowItWasCutFrom) {
   const std::string master = Path("ﾏｽﾀｰ.mst");
-  WriteBytes(master, MasterFileBytes());
-  ASSERT_TRUE(RecalculatedMaster(master, master));
-  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
-  ASSERT_EQ(Subs().size(), 2);
-  QMdiSubWindow* w1 = Subs()[0];
-  QMdiSubWindow* w2 = Subs()[1];
+  QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(master, w1, w2));
   const std::vector<std::string> names = SavedRowTexts(dovqttest::ReadFile(master), 1);
   ASSERT_EQ(names.size(), 4u);
   const std::vector<double> prices{0, 58, 210, 2450};
@@ -206,10 +257,7 @@ TEST_F(ClipboardFlowTest, TheMastersUndoPutsACutFieldBackIntoTheRowItWasCutFrom)
   expectSaved("行削除", {names[0], names[2], names[3]}, {0, 210, 2450});
   const std::string bytes = dovqttest::ReadFile(master);
   ClickIn(w1, kName, 3);
-  answers_.ClearSeen();
-  answers_.Next(ClickMessage("OK", kRowGone));
-  Undo(false);
-  EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+  ExpectNothingToUndo(false);
   Save();
   EXPECT_TRUE(dovqttest::ReadFile(master) == bytes) << "the refused undo changed the file";
 }
@@ -260,6 +308,318 @@ TEST_F(ClipboardFlowTest, TextPastedIntoANumberFieldIsRefused) {
     ASSERT_GE(prices.size(), 2u);
     EXPECT_EQ(prices[1], 12);
   }
+}
+
+// 行挿入 on row 3, 追加行 typed into the new row and Enter, 単価 2,450 of row 2 cut
+// in the other window, a click on row 1, 元に戻す: 2,450 comes back with no
+// word, and the inserted row and 追加行 stay. A second 元に戻す takes nothing
+// back and says so. By Ctrl+Z, then by the menu with a save after the cut.
+TEST_F(ClipboardFlowTest, UndoTakesBackTheLastChangeOnly) {
+  const TwoWindowEstimate e = OpenInTwoWindows("last.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  Lines want = LinesOf(EstimateFileBytes(), 1);
+  ASSERT_EQ(want[1].price, 2450);
+  for (const bool byMenu : {false, true}) {
+    SCOPED_TRACE(byMenu ? "menu" : "Ctrl+Z");
+    ClickIn(e.w1, kName, 3);
+    Key(Qt::Key_F3);
+    Type("追加行\n");
+    want.insert(want.begin() + 2, Line{"追加行 ", 0});
+    ClickIn(e.w2, kPrice, 2);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    if (byMenu) {
+      Lines cut = want;
+      cut[1].price = 0;
+      ExpectSavedLines(e.file, cut, "the cut");
+    }
+    ClickIn(e.w1, kName, 1);
+    ExpectSilentUndo(byMenu);
+    ExpectSavedLines(e.file, want, "元に戻す");
+    ExpectNothingToUndo(byMenu);
+    ExpectSavedLines(e.file, want, "a second 元に戻す");
+  }
+}
+
+// A row command (行挿入, 行削除, 行複写 with its move and paste, a CSV paste) in
+// one window, then in the other typing, a send from the master, a save or a cut,
+// then 元に戻す back in the first: the snapshot comes back only while nothing
+// has changed the estimate since (right after the command, or after a save); a
+// cut made after it comes back instead; after typing or a send nothing is taken
+// back, and a message says so.
+TEST_F(ClipboardFlowTest, ARowCommandIsTakenBackOnlyWhileNothingChangedSince) {
+  enum class Command { kInsert, kDelete, kMove, kCsv };
+  enum class After { kNothing, kTyping, kSend, kSave, kCut };
+  const struct Case {
+    Command command;
+    After after;
+    bool byMenu;
+  } cases[] = {
+      {Command::kInsert, After::kNothing, false}, {Command::kInsert, After::kTyping, true},
+      {Command::kDelete, After::kSend, false},    {Command::kDelete, After::kCut, true},
+      {Command::kMove, After::kNothing, true},    {Command::kMove, After::kSave, false},
+      {Command::kMove, After::kTyping, false},    {Command::kCsv, After::kSave, true},
+      {Command::kCsv, After::kCut, false},        {Command::kCsv, After::kSend, true},
+  };
+  static const char* kCommands[] = {"行挿入", "行削除", "行複写 (move) and its paste", "a CSV paste"};
+  static const char* kAfter[] = {"nothing", "typing", "a send", "a save", "a cut"};
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes(kMaterialCategory));
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* master = ActiveSub();
+  ChooseInTree(master, QString::asprintf("%04d", kMaterialCategory));
+  const Line sent{"ＩＶ線 2.0", RowRecord::Number(SavedRow(MasterFileBytes(kMaterialCategory), "00300002"), kPrice)};
+  const std::string csv = Path("rows.csv");
+  WriteBytes(csv, "ＶＶＦケーブル,2.0-3C,120,ｍ,85,天井内\r\nアウトレットボックス,中形四角,16,個,240,\r\n");
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(kCommands[static_cast<int>(c.command)]) + ", then " + kAfter[static_cast<int>(c.after)] +
+                 (c.byMenu ? ", 元に戻す by the menu" : ", Ctrl+Z"));
+    const TwoWindowEstimate e = OpenInTwoWindows(("rows" + std::to_string(++n) + ".DOV").c_str(), EstimateFileBytes());
+    ASSERT_FALSE(HasFailure());
+    const Lines before = LinesOf(EstimateFileBytes(), 1);
+    Lines command = before;
+    switch (c.command) {
+      case Command::kInsert:
+        ClickIn(e.w1, kName, 2);
+        Key(Qt::Key_F3);
+        command.insert(command.begin() + 1, Line{" ", 0});
+        break;
+      case Command::kDelete:
+        ClickIn(e.w1, kName, 2);
+        Key(Qt::Key_F4);
+        command.erase(command.begin() + 1);
+        break;
+      case Command::kMove: {
+        ASSERT_NO_FATAL_FAILURE(MoveRows(e.w1, 1, 2));
+        // Pasted in the other window above the row now second (接地工事).
+        ClickIn(e.w2, kName, 2);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        const Lines moved(command.begin(), command.begin() + 2);
+        command.erase(command.begin(), command.begin() + 2);
+        command.insert(command.begin() + 1, moved.begin(), moved.end());
+        break;
+      }
+      case Command::kCsv:
+        ClickIn(e.w1, kName, 2);
+        ImportCsv(csv, ClickMessage("OK", "コピーしたい場所にカーソルを移動して"));
+        ClickIn(e.w1, kName, 2);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        command.insert(command.begin() + 1, {Line{"ＶＶＦケーブル 2.0-3C", 85}, Line{"アウトレットボックス 中形四角", 240}});
+        break;
+    }
+    Lines after = command;
+    switch (c.after) {
+      case After::kNothing:
+        break;
+      case After::kTyping:
+        ClickIn(e.w2, kName, 1);
+        Type("追記\n");
+        after[0].text = "追記" + after[0].text;
+        break;
+      case After::kSend:
+        // Into the window activated last, at its caret.
+        ClickIn(e.w2, kName, 1);
+        ClickIn(master, kName, 2);
+        ASSERT_TRUE(Menu(dov::ID_MASTER_TRANSFER));
+        after.insert(after.begin(), sent);
+        break;
+      case After::kSave:
+        ClickIn(e.w2, kName, 1);
+        Save();
+        break;
+      case After::kCut:
+        ClickIn(e.w2, kPrice, 1);
+        Key(Qt::Key_X, Qt::ControlModifier);
+        after[0].price = 0;
+        break;
+    }
+    ExpectSavedLines(e.file, after, "the step after the command");
+    ClickIn(e.w1, kName, 1);
+    switch (c.after) {
+      case After::kNothing:
+      case After::kSave:
+        ExpectSilentUndo(c.byMenu);
+        ExpectSavedLines(e.file, before, "元に戻す of the row command");
+        break;
+      case After::kCut:
+        ExpectSilentUndo(c.byMenu);
+        ExpectSavedLines(e.file, command, "元に戻す of the cut");
+        break;
+      case After::kTyping:
+      case After::kSend:
+        ExpectNothingToUndo(c.byMenu);
+        ExpectSavedLines(e.file, after, "元に戻す refused");
+        break;
+    }
+    ExpectNothingToUndo(!c.byMenu);
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  }
+}
+
+// A row snapshot of one estimate never keeps a cut in another from coming back;
+// with nothing of its own, 元に戻す in the other estimate names the file the
+// snapshot belongs to, which still takes it back.
+TEST_F(ClipboardFlowTest, AnotherEstimatesSnapshotNeverKeepsACutFromComingBack) {
+  const TwoWindowEstimate a = OpenInTwoWindows("A.DOV", EstimateFileBytes());
+  const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  const Lines aBefore = LinesOf(EstimateFileBytes(), 1);
+  Lines aInserted = aBefore;
+  aInserted.insert(aInserted.begin() + 1, Line{" ", 0});
+  const Lines bLines = LinesOf(CableEstimateFileBytes(), 1);
+  ClickIn(a.w1, kName, 2);
+  Key(Qt::Key_F3);
+  ClickIn(b.w1, kPrice, 1);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  ClickIn(b.w2, kName, 2);
+  ExpectSilentUndo(false);
+  ExpectSavedLines(b.file, bLines, "元に戻す of the cut in B");
+  answers_.Next(ClickMessage("OK", "コピー・移動元のファイルにカーソルがない場合"));
+  Undo(true);
+  EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+  ExpectSavedLines(b.file, bLines, "元に戻す in B with nothing of its own");
+  ClickIn(a.w2, kName, 1);
+  ExpectSavedLines(a.file, aInserted, "行挿入 in A");
+  ExpectSilentUndo(false);
+  ExpectSavedLines(a.file, aBefore, "元に戻す in A");
+}
+
+// The master in two windows: 行複写 with 行を移動する of rows 2 and 3 of category 1
+// in one window, pasted above its first in the other; then typing, a save or
+// a cut there; 元に戻す back in the first takes back the move and its paste after
+// a save, the cut after a cut, and nothing after typing (saying so).
+TEST_F(ClipboardFlowTest, TheMastersRowUndoIsTakenBackOnlyWhileNothingChangedSince) {
+  const std::string file = Path("ﾏｽﾀｰ.mst");
+  enum class After { kTyping, kSave, kCut };
+  const struct Case {
+    const char* what;
+    After after;
+    bool byMenu;
+  } cases[] = {{"typing", After::kTyping, false}, {"a save", After::kSave, true}, {"a cut", After::kCut, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(file, w1, w2));
+    const Lines before = LinesOf(dovqttest::ReadFile(file), 1);
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_NO_FATAL_FAILURE(MoveRows(w1, 2, 3));
+    ClickIn(w2, kName, 1);
+    ASSERT_TRUE(Menu(dov::ID_EDIT_PASTE));
+    const Lines moved{before[1], before[2], before[0], before[3]};
+    Lines after = moved;
+    switch (c.after) {
+      case After::kTyping:
+        ClickIn(w2, kName, 2);
+        Type("追記\n");
+        after[1].text = "追記" + after[1].text;
+        break;
+      case After::kSave:
+        ClickIn(w2, kName, 2);
+        break;
+      case After::kCut:
+        ClickIn(w2, kPrice, 2);
+        Key(Qt::Key_X, Qt::ControlModifier);
+        after[1].price = 0;
+        break;
+    }
+    ExpectSavedLines(file, after, "the step after the paste", true);
+    ClickIn(w1, kName, 1);
+    switch (c.after) {
+      case After::kTyping:
+        ExpectNothingToUndo(c.byMenu);
+        ExpectSavedLines(file, after, "元に戻す refused", true);
+        break;
+      case After::kSave:
+        ExpectSilentUndo(c.byMenu);
+        ExpectSavedLines(file, before, "元に戻す of the move", true);
+        break;
+      case After::kCut:
+        ExpectSilentUndo(c.byMenu);
+        ExpectSavedLines(file, moved, "元に戻す of the cut", true);
+        break;
+    }
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    ASSERT_EQ(Windows(), 0);
+  }
+}
+
+// One field clipboard for every grid: 単価 2,450 copied in one estimate is
+// pasted in another estimate's two windows into 単価, into the narrower 付属 (4)
+// and 歩掛１ (6), as typing 2450 there enters it, and into the master's 単価. A
+// paste with nothing copied, and a number wider than its field, take nothing and
+// say why.
+TEST_F(ClipboardFlowTest, OneFieldClipboardServesEveryGrid) {
+  const std::string masterFile = Path("ﾏｽﾀｰ.mst");
+  WriteBytes(masterFile, MasterFileBytes());
+  ASSERT_TRUE(RecalculatedMaster(masterFile, masterFile));
+  WriteBytes(Path("A.DOV"), SettledEstimateBytes(EstimateFileBytes()));
+  ASSERT_TRUE(Open(Path("A.DOV")));
+  QMdiSubWindow* a = ActiveSub();
+  const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* master = ActiveSub();
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  // A 歩掛 without its labour price: the calculation's question and the detail, declined.
+  const QString labour = QString::fromUtf8("労務単価1が入力されていません");
+  answers_.Standing([labour](QWidget* modal) {
+    const QString what = Describe(modal);
+    return (what.contains(labour) || what == QString::fromUtf8("dialog: 詳細")) && ModalAnswerer::Decline(modal);
+  });
+  auto pasteRefused = [&](QMdiSubWindow* sub, int field, int row, const char* message) {
+    SCOPED_TRACE(message);
+    ClickShown(sub, field, row);
+    const std::string before(RowRecord::Get(Grid(sub)->rowBuffer, field));
+    answers_.Next(ClickMessage("OK", message));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+    answers_.ClearQueue();
+    EXPECT_EQ(RowRecord::Get(Grid(sub)->rowBuffer, field), before);
+  };
+  auto paste = [&](QMdiSubWindow* sub, int field, int row) {
+    SCOPED_TRACE(field);
+    ClickShown(sub, field, row);
+    answers_.ClearSeen();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    QStringList seen = answers_.Seen();
+    seen.removeIf([&](const QString& w) { return w.contains(labour) || w == QString::fromUtf8("dialog: 詳細"); });
+    EXPECT_TRUE(seen.isEmpty()) << seen.join(" | ").toStdString();
+  };
+  pasteRefused(b.w1, kPrice, 1, "貼り付けるデータがありません");
+
+  ClickShown(a, kPrice, 2);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  paste(b.w2, kPrice, 2);
+  paste(b.w1, kAccessory, 1);
+  paste(b.w2, kFactor, 1);
+  // What typing 2450 there enters, for comparison.
+  ClickShown(b.w1, kAccessory, 2);
+  Type("2450\n");
+  ClickShown(b.w2, kFactor, 2);
+  Type("2450\n");
+  paste(master, kPrice, 2);
+
+  // 単価 185,000 is wider than 付属.
+  ClickShown(a, kPrice, 1);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  pasteRefused(a, kAccessory, 2, "桁数が欄の幅を越えています");
+  EXPECT_FALSE(Grid(a)->GetDocument()->IsModified()) << "the copies and the refused paste changed nothing";
+
+  ClickShown(b.w2, kName, 1);
+  Save();
+  const std::string saved = dovqttest::ReadFile(b.file);
+  auto field = [&](int row, int f) { return std::string(RowRecord::Get(SavedRow(saved, dov::Format("0001%04d", row)), f)); };
+  EXPECT_EQ(RowRecord::Number(SavedRow(saved, "00010002"), kPrice), 2450);
+  EXPECT_EQ(field(1, kAccessory), "2450");
+  EXPECT_EQ(field(1, kAccessory), field(2, kAccessory)) << "pasted and typed alike";
+  EXPECT_EQ(field(1, kFactor), "  2450");
+  EXPECT_EQ(field(1, kFactor), field(2, kFactor)) << "pasted and typed alike";
+  ExpectSettledEstimate(b.file);
+  ClickShown(master, kName, 1);
+  Save();
+  Lines want = LinesOf(MasterFileBytes(), 1);
+  want[1].price = 2450;
+  EXPECT_EQ(LinesOf(dovqttest::ReadFile(masterFile), 1), want);
+  ExpectSettledMaster(masterFile);
 }
 
 }  // namespace

@@ -229,41 +229,44 @@ TEST_F(EstimateFlowTest, ATradePickedInTheDetailBringsBothLabourPrices) {
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
-// A row undo taken before 項目削除 or 項目挿入 brings the items of its time back;
-// the tree beside the grid lists them again, and the file is as before.
-TEST_F(EstimateFlowTest, UndoAcrossAnItemCommandShowsTheItemsItBringsBack) {
+// 項目削除 or 項目挿入 after a row command is a change made after it: 元に戻す
+// then takes nothing back and says so; the tree lists the items as the command
+// left them, and the file keeps them.
+TEST_F(EstimateFlowTest, AnItemCommandAfterARowCommandEndsItsUndo) {
   const std::string path = Path("items.DOV");
   WriteBytes(path, EstimateFileBytes());
   ASSERT_TRUE(Open(path));
   FocusGrid();
-  Key(Qt::Key_S, Qt::ControlModifier);
-  const std::string opened = dovqttest::ReadFile(path);
   ASSERT_EQ(TreeItems(), 3);
+  std::vector<std::vector<std::string>> items;
+  for (int k = 1; k <= 3; ++k) items.push_back(SavedRowTexts(EstimateFileBytes(), k));
 
   for (int command : {32789, 32788}) {  // 項目削除, 項目挿入
+    SCOPED_TRACE(command);
     ClickField(5, 2);
     Key(Qt::Key_F3);  // the undo snapshot
+    items[0].insert(items[0].begin() + 1, " ");
     answers_.Next(ClickMessage("OK", command == 32789 ? "項目の削除" : "項目の挿入"));
     ASSERT_TRUE(Menu(command));
-    ASSERT_EQ(TreeItems(), command == 32789 ? 2 : 4) << command;
+    if (command == 32789) {
+      items.erase(items.begin());
+    } else {
+      items.insert(items.begin(), std::vector<std::string>{" "});  // one blank row
+    }
+    ASSERT_EQ(TreeItems(), static_cast<int>(items.size()));
+    answers_.Next(ClickMessage("OK", "元に戻せる操作がありません"));
     Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(Doc()->itemCount, 3) << command;
-    ASSERT_EQ(TreeItems(), 3) << command;
-    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(TreeItem(n)->text(0).startsWith(QString("000%1").arg(n))) << command;
-    // Item 3 chosen in the tree holds its six rows.
-    ActivateMainWindow();
-    auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
-    // On the item's number: a narrow tree shows only the start of its line.
-    const QRect line = tree->visualItemRect(TreeItem(3));
-    const QPoint at(line.left() + 8, line.center().y());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    Settle();
-    EXPECT_EQ(Doc()->currentItem, 3) << command;
-    EXPECT_EQ(Doc()->rowsInItem, 6) << command;
+    EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+    answers_.ClearQueue();
+    EXPECT_EQ(Doc()->itemCount, static_cast<int>(items.size()));
+    ASSERT_EQ(TreeItems(), static_cast<int>(items.size()));
     FocusGrid();
     Key(Qt::Key_S, Qt::ControlModifier);
-    EXPECT_EQ(dovqttest::ReadFile(path), opened) << command;
+    const std::string saved = dovqttest::ReadFile(path);
+    for (size_t k = 0; k < items.size(); ++k)
+      EXPECT_EQ(SavedRowTexts(saved, static_cast<int>(k) + 1), items[k]) << "item " << k + 1;
+    EXPECT_TRUE(SavedRowTexts(saved, static_cast<int>(items.size()) + 1).empty());
+    ExpectSettledEstimate(path);
   }
   EXPECT_EQ(answers_.Pending(), 0u);
 }

@@ -352,10 +352,10 @@ TEST_F(SettingsFilesFlowTest, ARoundingChangeInAModifiedEstimateRedrawsItsOtherW
   ExpectSettledEstimate(path);
 }
 
-// 行削除, then 複合単価丸め, then 元に戻す, all in the first of two windows: the rows
-// brought back were taken under the old rounding; both windows show them as
-// recalculated under the new one, the window that gave the command too.
-TEST_F(SettingsFilesFlowTest, RowsBroughtBackAfterARoundingChangeShowTheirNewFiguresInEveryWindow) {
+// 複合単価丸め after 行削除 changes the estimate's figures: a change made after the
+// 行削除, which 元に戻す then leaves alone, saying so; both windows show the new
+// figures, and the file keeps them.
+TEST_F(SettingsFilesFlowTest, ARoundingChangeAfterARowCommandEndsItsUndo) {
   const auto [path, w1, w2, doc] = OpenInTwoWindows("a.DOV", MasterRowsEstimateFileBytes(2));
   ASSERT_FALSE(HasFailure());
   const QList<QMdiSubWindow*> subs = {w1, w2};
@@ -370,9 +370,12 @@ TEST_F(SettingsFilesFlowTest, RowsBroughtBackAfterARoundingChangeShowTheirNewFig
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   answers_.ClearQueue();
   ASSERT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 15), 280);
-  ClickIn(subs[0], kName, 2);
+  ClickIn(subs[1], kName, 2);
+  answers_.Next(ClickMessage("OK", "元に戻せる操作がありません"));
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(name(2), "分電盤");
+  EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+  answers_.ClearQueue();
+  EXPECT_EQ(name(2), "ＩＶ線");
   EXPECT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 15), 280);
   EXPECT_EQ(dov::RowRecord::Number(doc->WorkingRows[0], 17), 28000);
   for (QMdiSubWindow* sub : subs) {
@@ -384,7 +387,8 @@ TEST_F(SettingsFilesFlowTest, RowsBroughtBackAfterARoundingChangeShowTheirNewFig
   Key(Qt::Key_S, Qt::ControlModifier);
   const std::string bytes = dovqttest::ReadFile(path);
   EXPECT_EQ(dov::RowRecord::Number(SavedRow(bytes, "00010001"), 15), 280);
-  EXPECT_NE(SavedRow(bytes, "00010002").find(dov::Cp("分電盤")), std::string::npos);
+  EXPECT_EQ(SavedRow(bytes, "00010002").find(dov::Cp("分電盤")), std::string::npos);
+  EXPECT_NE(SavedRow(bytes, "00010002").find(dov::Cp("ＩＶ線")), std::string::npos);
   ExpectSettledEstimate(path);
 }
 

@@ -343,77 +343,68 @@ TEST_F(SharedEditFlowTest, AWindowBroughtForwardOrScrolledWhileTheOtherHoldsAnEd
   ExpectSettledEstimate(file);
 }
 
-// 元に戻す in one window after the other window made or inserted an item: the
-// snapshot's items come back, both trees list them, the grid stays within them,
-// and the next store brings back no item the snapshot does not have.
-TEST_F(SharedEditFlowTest, UndoAfterANewOrInsertedItemKeepsBothWindowsOnTheItemsItBringsBack) {
+// An item made or inserted in the other window is a change after the row
+// snapshot: 元に戻す then takes nothing back and says so; both trees keep listing
+// every item, and the file keeps what was typed into the new one.
+TEST_F(SharedEditFlowTest, AnItemMadeOrInsertedInTheOtherWindowEndsTheRowUndo) {
   const std::string file = Path("undo.DOV");
   WriteBytes(file, EstimateFileBytes());
   ASSERT_TRUE(Open(file));
   SecondWindow();
   QMdiSubWindow* w1 = Subs()[0];
   QMdiSubWindow* w2 = Subs()[1];
-  auto expected = SavedItems(EstimateFileBytes());
   std::map<int, std::vector<std::string>> want;
-  for (auto& [item, rows] : expected) want[item] = Names(rows);
+  for (auto& [item, rows] : SavedItems(EstimateFileBytes())) want[item] = Names(rows);
   auto treeItems = [](QMdiSubWindow* sub) {
     auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
     return tree->topLevelItemCount() == 1 ? tree->topLevelItem(0)->childCount() : -1;
   };
   auto* doc = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
   ASSERT_NE(doc, nullptr);
+  auto undoRefused = [&](const char* after) {
+    SCOPED_TRACE(after);
+    answers_.Next(ClickMessage("OK", "元に戻せる操作がありません"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+    answers_.ClearQueue();
+    EXPECT_EQ(treeItems(w1), doc->itemCount);
+    EXPECT_EQ(treeItems(w2), doc->itemCount);
+    ExpectGridsShowTheDocument(after);
+    CtrlS();
+    auto saved = SavedItems(Saved(file));
+    EXPECT_EQ(saved.size(), want.size());
+    for (auto& [item, names] : want) EXPECT_EQ(Names(saved[item]), names) << "item " << item;
+    ExpectSettledEstimate(file);
+  };
 
   // 行削除 of item 1's row 3 in window 1 (the snapshot); 新項目作成 in window 2 and
   // a name typed into the new item; 元に戻す in window 2.
   ClickIn(w1, kName, 3);
   Key(Qt::Key_F4);
+  want[1].erase(want[1].begin() + 2);
   answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
   ClickIn(w2, kName, 1);
   ASSERT_TRUE(Menu(dov::CDovTree::kCmdAddNewItem));
   ASSERT_EQ(doc->currentItem, 4);
   ClickIn(w2, kName, 1);
   Type("増設\n");
-  ASSERT_EQ(treeItems(w1), 4);
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(doc->itemCount, 3);
-  EXPECT_EQ(doc->currentItem, 3) << "the grid stays on the last item the snapshot has";
-  EXPECT_EQ(treeItems(w1), 3);
-  EXPECT_EQ(treeItems(w2), 3);
-  ExpectGridsShowTheDocument("after 元に戻す of a new item");
-  // Typed into row 1 of the item the grid shows.
-  ClickIn(w2, kName, 1);
-  Type("追記\n");
-  want[3][0] = "追記" + want[3][0];
-  CtrlS();
-  auto saved = SavedItems(Saved(file));
-  EXPECT_EQ(saved.size(), 3u);
-  for (auto& [item, names] : want) EXPECT_EQ(Names(saved[item]), names) << "item " << item;
+  want[4] = {"増設"};
+  undoRefused("元に戻す after 新項目作成");
 
-  // 行挿入 on item 3 in window 1 (the snapshot); 項目挿入 there; 新項目作成 in
-  // window 2 (item 5); 元に戻す in window 2.
+  // 行挿入 on item 3 in window 1 (the snapshot); 項目挿入 there; 元に戻す in
+  // window 2: item 3 stays the new empty one, the others move up.
+  ChooseInTree(w1, "0003");
   ClickIn(w1, kName, 2);
   ASSERT_EQ(doc->currentItem, 3);
   Key(Qt::Key_F3);
+  want[3].insert(want[3].begin() + 1, "");
   answers_.Next(ClickMessage("OK", "項目の挿入"));
   ASSERT_TRUE(Menu(32788));
-  answers_.Next(ClickMessage("OK", "新しい項目を追加します"));
+  want[5] = want[4];
+  want[4] = want[3];
+  want[3] = {""};
   ClickIn(w2, kName, 1);
-  ASSERT_TRUE(Menu(dov::CDovTree::kCmdAddNewItem));
-  ASSERT_EQ(doc->currentItem, 5);
-  ASSERT_EQ(treeItems(w1), 5);
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(doc->itemCount, 3);
-  EXPECT_LE(doc->currentItem, 3);
-  EXPECT_EQ(treeItems(w1), 3);
-  EXPECT_EQ(treeItems(w2), 3);
-  ExpectGridsShowTheDocument("after 元に戻す of an inserted item");
-  ClickIn(w1, kName, 2);
-  ClickIn(w2, kName, 1);
-  CtrlS();
-  saved = SavedItems(Saved(file));
-  EXPECT_EQ(saved.size(), 3u) << "no item comes back that the snapshot does not have";
-  for (auto& [item, names] : want) EXPECT_EQ(Names(saved[item]), names) << "item " << item;
-  EXPECT_EQ(answers_.Pending(), 0u);
+  undoRefused("元に戻す after 項目挿入");
 }
 
 // 元に戻す in the window that did not take the snapshot: the cursor comes back
@@ -544,10 +535,10 @@ TEST_F(SharedMasterFlowTest, TypingIntoANameLeavesNoInkOfItsEarlierText) {
   ExpectFreshGrid("typing into window 1, a save and a click into window 2", GridWidget(w1));
 }
 
-// The master's 元に戻す (of a 行複写) in one window after the other window made a
-// category and inserted a row there: the snapshot's categories come back in both
-// trees and the file, with no empty category after them.
-TEST_F(SharedMasterFlowTest, UndoAfterANewCategoryInTheOtherWindowBringsBackNoEmptyCategory) {
+// The master's 行複写 in one window, then 新分類 and a row inserted there in the
+// other: 元に戻す takes nothing back and says so; the new category stays in both
+// trees and in the file.
+TEST_F(SharedMasterFlowTest, ANewCategoryInTheOtherWindowEndsTheRowUndo) {
   SecondWindow();
   QMdiSubWindow* w1 = Subs()[0];
   QMdiSubWindow* w2 = Subs()[1];
@@ -561,24 +552,25 @@ TEST_F(SharedMasterFlowTest, UndoAfterANewCategoryInTheOtherWindowBringsBackNoEm
   ASSERT_NE(doc, nullptr);
   // 行複写 of rows 2 and 3 of category 3 in window 1 (the snapshot).
   ASSERT_NO_FATAL_FAILURE(TakeRowCopy(w1, 3));
-  // 新分類 in window 2, a row inserted there; 元に戻す in window 2.
+  // 新分類 in window 2, a row inserted there and a name typed; 元に戻す in window 2.
   answers_.Next(ClickMessage("OK", "新しい分類を追加します"));
   ClickIn(w2, kName, 1);
   ASSERT_TRUE(Menu(32870));
   ASSERT_EQ(doc->CurCategory, 4);
-  ASSERT_EQ(categories(w1), 4);
   ClickIn(w2, kName, 1);
   Key(Qt::Key_F3);
+  Type("新設\n");
+  master_[4] = {"新設", ""};
+  answers_.Next(ClickMessage("OK", "元に戻せる操作がありません"));
   Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(doc->MaxCategory, 3);
-  EXPECT_LE(doc->CurCategory, 3);
-  EXPECT_EQ(categories(w1), 3);
-  EXPECT_EQ(categories(w2), 3);
+  EXPECT_EQ(doc->MaxCategory, 4);
+  EXPECT_EQ(categories(w1), 4);
+  EXPECT_EQ(categories(w2), 4);
   ExpectGridsShowTheDocument("after the master's 元に戻す");
   ClickIn(w1, kName, 1);
   CtrlS();
   ExpectSavedMaster();
-  EXPECT_EQ(SavedItems(Saved(Path("ﾏｽﾀｰ.mst"))).size(), 3u) << "no empty category after the last";
+  ExpectSettledMaster(Path("ﾏｽﾀｰ.mst"));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
 }
 
@@ -1550,8 +1542,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         RowRecord::SetItemNo(row, item);
         RowRecord::SetRowNo(row, static_cast<int>(r) + 1);
         RowRecord::SetText(row, kName, names[r]);
-        RowRecord::SetRight(row, 7, std::to_string(r + 2));
-        RowRecord::SetRight(row, 9, std::to_string(r + 2));
+        if (!master) {  // a master row carries no quantities
+          RowRecord::SetRight(row, 7, std::to_string(r + 2));
+          RowRecord::SetRight(row, 9, std::to_string(r + 2));
+        }
         RowRecord::SetText(row, 11, "m");
         RowRecord::SetRight(row, kPrice, std::to_string(100 * (item + 1) + 7 * static_cast<int>(r)));
         RowRecord::SetRight(row, 27, "1.0");
@@ -1585,10 +1579,29 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   QMdiSubWindow* masterSub_ = nullptr;
   const std::vector<std::string> masterNames_{dov::Cp("電線類"), dov::Cp("ＩＶ電線"), dov::Cp("ＶＶＦケーブル"),
                                               dov::Cp("ＣＶケーブル")};
-  // The one-level undo: the rows before the last 行挿入/行削除, while 元に戻す
-  // would bring them back; kClosed when that document was closed since.
-  enum class Snapshot { kNone, kHere, kClosed } snapshot_ = Snapshot::kNone;
+  // 元に戻す takes back the document's last change (the estimate's 行挿入/行削除, a
+  // cut name) and only while nothing has changed the document since: the rows
+  // before that change, and whether a step since changed the document (kMaybe: a
+  // step whose change the names do not show, a number typed, say).
+  enum class Last { kNothing, kRows, kCut } last_ = Last::kNothing;
+  enum class Since { kNo, kMaybe, kYes } since_ = Since::kNo;
   Items undoModel_;
+  // The field clipboard: the name copied or cut last (none yet: empty).
+  std::string clipboard_;
+  // A change to take back: the rows before it.
+  void Undoable(Last last, const Items& before) {
+    last_ = last;
+    since_ = Since::kNo;
+    undoModel_ = before;
+  }
+  // A step changed the document (kYes), or may have (kMaybe).
+  void Changed(Since how) {
+    if (how == Since::kYes || since_ == Since::kYes) {
+      since_ = Since::kYes;
+    } else if (how == Since::kMaybe) {
+      since_ = Since::kMaybe;
+    }
+  }
 
   // The windows of the walk's document (the master window of the estimate walk aside).
   QList<QMdiSubWindow*> Wins() const {
@@ -1670,7 +1683,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    int kind = pick(0, 28);
+    int kind = pick(0, 29);
     // The master walk has no item commands, transfers or rounding: it scrolls instead.
     if (master && (kind == 17 || kind == 19 || kind == 24)) kind = 11;
     switch (kind) {
@@ -1697,12 +1710,16 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         Type(QString::fromStdString(typed));
         name->insert(static_cast<size_t>(caret), typed);
         caret += n;
+        Changed(Since::kYes);
         return "type " + typed;
       }
       case 5:
         if (!name) return "Delete (not on a name)";
         Key(Qt::Key_Delete);
-        if (caret < static_cast<int>(name->size())) name->erase(static_cast<size_t>(caret), static_cast<size_t>(CharAt(*name, caret)));
+        if (caret < static_cast<int>(name->size())) {
+          name->erase(static_cast<size_t>(caret), static_cast<size_t>(CharAt(*name, caret)));
+          Changed(Since::kYes);
+        }
         return "Delete";
       case 6:
         if (!name) return "Backspace (not on a name)";
@@ -1711,6 +1728,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           const int back = CharBefore(*name, caret);
           caret -= back;
           name->erase(static_cast<size_t>(caret), static_cast<size_t>(back));
+          Changed(Since::kYes);
         }
         return "Backspace";
       case 7:
@@ -1732,9 +1750,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         if (!onName || (master && row == 1)) return "row command (not on a row)";
         const bool insert = pick(0, 1) == 0;
         if (insert && static_cast<int>(rows.size()) >= MaxRows(master)) return "F3 (item full)";
-        if (!master) {  // the estimate's row commands take the undo snapshot
-          undoModel_ = model;
-          snapshot_ = Snapshot::kHere;
+        if (master) {  // the estimate's row commands take the undo snapshot
+          Changed(Since::kYes);
+        } else {
+          Undoable(Last::kRows, model);
         }
         if (insert) {
           Key(Qt::Key_F3);
@@ -1817,7 +1836,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           roundedSinceSave_ = roundedSinceSave_ && !asked;
         }
         model = saved;
-        if (snapshot_ == Snapshot::kHere) snapshot_ = Snapshot::kClosed;
+        last_ = Last::kNothing;  // the document's changes went with it
         OpenBoth(path, master);
         // A new item left with its one blank row is saved only while it is the
         // current item: reopened, the estimate may end before it.
@@ -1870,6 +1889,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           for (int i = c; i < n; ++i) model[i] = model[i + 1];
           model.erase(n);
         }
+        Changed(Since::kYes);
         std::string what = kind == 0 ? "新項目作成" : kind == 1 ? "項目挿入" : "項目削除";
         if (pick(0, 1)) {
           what += ", " + Undo(model);
@@ -1927,6 +1947,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           what += kRoutes[route];
           if (!sent) ADD_FAILURE() << what << " disabled";
           if (!partial) rows.insert(rows.begin() + (at - 1), masterNames_[static_cast<size_t>(k - 1)]);
+          // 部分転送 may merge what the row already holds.
+          if (sent) Changed(partial ? Since::kMaybe : Since::kYes);
           what += " of master row " + std::to_string(k) + " at row " + std::to_string(at);
           if (sent) what += CommandAfterTransfer(rng, model, saved, path);
         }
@@ -1946,6 +1968,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         std::string digits;
         for (int i = pick(1, 4); i > 0; --i) digits += static_cast<char>('0' + pick(0, 9));
         Type(QString::fromStdString(digits));
+        Changed(Since::kMaybe);  // the number may have read so already
         std::string what = "digits " + digits + " into " + std::to_string(field) + " of row " + std::to_string(at);
         const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return};
         const int leave = pick(0, 6);
@@ -1977,6 +2000,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         caret_[sub] = -1;
         const bool del = pick(0, 1);
         Key(del ? Qt::Key_Delete : Qt::Key_Escape);
+        Changed(Since::kMaybe);  // the number may be blank
         return std::string(del ? "Delete" : "Escape") + " on " + std::to_string(field);
       }
       case 22: {  // F12: a factor worked out from the panel table into the caret's row
@@ -1985,6 +2009,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         answers_.Next(WorkOutFactor({{pick(0, 1), pick(0, 1) ? "2" : "3"}}));
         Key(Qt::Key_F12);
         answers_.ClearQueue();
+        Changed(Since::kMaybe);  // the row may hold that factor already
         if (caret > 0) caret = 0;
         return "F12";
       }
@@ -2000,6 +2025,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         caret_[sub] = -1;
         const std::string digits{static_cast<char>('1' + pick(0, 8)), static_cast<char>('0' + pick(0, 9))};
         Type(QString(QChar(digits[0])));
+        Changed(Since::kMaybe);
         FireBackupTimer(GridWidget(sub));
         Type(QString(QChar(digits[1])));
         EXPECT_EQ(Grid(sub)->digitCount, 2) << "the backup between two digits";
@@ -2087,6 +2113,37 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         active_ = to;
         caret_[to] = -1;
         return what;
+      }
+      case 29: {  // Ctrl+X, Ctrl+C or Ctrl+V on a name
+        if (!name) return "Ctrl+X/C/V (not on a name)";
+        const int how = pick(0, 2);
+        const auto seen = answers_.Seen().size();
+        if (how == 0) {
+          const Items before = model;
+          Key(Qt::Key_X, Qt::ControlModifier);
+          clipboard_ = *name;
+          // A blank name cut changes nothing, and leaves the last change as it was.
+          if (!name->empty()) {
+            Undoable(Last::kCut, before);
+            name->clear();
+          }
+          caret = -1;  // not typed into again before a click
+          return "Ctrl+X";
+        }
+        if (how == 1) {
+          Key(Qt::Key_C, Qt::ControlModifier);
+          clipboard_ = *name;
+          return "Ctrl+C";
+        }
+        Key(Qt::Key_V, Qt::ControlModifier);
+        const bool refused = AskedSince(seen).filter(QString::fromUtf8("貼り付けるデータがありません")).size() == 1;
+        EXPECT_EQ(refused, clipboard_.empty()) << "Ctrl+V: " << AskedSince(seen).join(" | ").toStdString();
+        if (!clipboard_.empty()) {
+          if (*name != clipboard_) Changed(Since::kYes);
+          *name = clipboard_;
+        }
+        caret = -1;
+        return "Ctrl+V";
       }
       case 28: {  // F6 alone in the grid: 項目削除's question, キャンセル; or Shift+F6 to the tree and F6 back;
                   // either F6 maybe held until it repeats
@@ -2178,6 +2235,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     }
     rounding_ = choice + 1;
     roundedSinceSave_ = true;
+    Changed(Since::kMaybe);  // the figures change where the rounding changed
     ClickBack(sub, rng, model);
     auto* doc = dynamic_cast<dov::CDovDoc*>(Grid(sub)->GetDocument());
     EXPECT_TRUE(doc && doc->CompositeRounding == rounding_) << "the estimate keeps its rounding";
@@ -2198,8 +2256,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     std::string what;
     if (kind <= 1) {
       if (static_cast<int>(rows.size()) >= MaxRows(false) || row > static_cast<int>(rows.size())) return ", no 行挿入 (item full)";
-      undoModel_ = model;
-      snapshot_ = Snapshot::kHere;
+      Undoable(Last::kRows, model);
       if (kind == 0) {
         Key(Qt::Key_F3);
       } else if (!ToolButton(32786)) {
@@ -2224,14 +2281,26 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return what;
   }
 
-  // Ctrl+Z: the snapshot back while there is one of this document; of a closed
-  // one, only the message.
+  // Ctrl+Z: the last change back while nothing changed the document since; else
+  // the message that there is nothing to take back. Where a step may or may not
+  // have changed the document, the message tells which, and the rows must agree.
   std::string Undo(Items& model) {
+    const auto seen = answers_.Seen().size();
     Key(Qt::Key_Z, Qt::ControlModifier);
-    const Snapshot was = snapshot_;
-    if (was == Snapshot::kHere) model = undoModel_;
-    snapshot_ = Snapshot::kNone;
-    return was == Snapshot::kHere ? "元に戻す" : was == Snapshot::kClosed ? "元に戻す (a closed document's)" : "元に戻す (nothing)";
+    const bool refused = AskedSince(seen).filter(QString::fromUtf8("元に戻せる操作がありません")).size() == 1;
+    const bool expected = last_ != Last::kNothing && since_ != Since::kYes;
+    if (since_ != Since::kMaybe || last_ == Last::kNothing) {
+      EXPECT_EQ(refused, !expected) << "元に戻す" << (refused ? " refused " : " took back ") << "the last change ("
+                                    << AskedSince(seen).join(" | ").toStdString() << ")";
+    }
+    const bool back = expected && !refused;
+    if (back) model = undoModel_;
+    std::string what = last_ == Last::kNothing ? "元に戻す (nothing)"
+                       : !back                 ? "元に戻す (changed since)"
+                       : last_ == Last::kRows  ? "元に戻す (rows)"
+                                               : "元に戻す (the cut)";
+    last_ = Last::kNothing;
+    return what;
   }
 
   void ExpectSaved(const std::string& path, const Items& model, bool settled = true) {
@@ -2283,7 +2352,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(path), dov::Cp(path)).empty());
       }
       Items saved = model;
-      snapshot_ = Snapshot::kNone;
+      last_ = Last::kNothing;
+      clipboard_.clear();
       roundedSinceSave_ = false;
       answers_.Standing(CalculationAsks);
       if (!master) {  // the master the estimate's rows are transferred from

@@ -112,7 +112,7 @@ TEST_F(EditTest, FieldCopyPasteCutAndUndo) {
   view_->StoreRowBuffer();
   At(1, 13);
   view_->OnEditCopy();
-  EXPECT_EQ(view_->fieldCopyBuffer.substr(0, 10), "      1500");  // raw, blanks included
+  EXPECT_EQ(dov::AppGlobals.FieldClipboard.text.substr(0, 10), "      1500");  // raw, blanks included
   EXPECT_EQ(RowRecord::Get(doc_->WorkingRows[0], 13), "      1500");  // Copy changes no row
 
   At(2, 13);
@@ -127,12 +127,14 @@ TEST_F(EditTest, FieldCopyPasteCutAndUndo) {
   EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[0], 5), "r1");
   view_->BlankField();
   view_->StoreRowBuffer();
+  prompter_.Expect(Answer::kOk, "元に戻せる操作がありません");
   view_->OnEditUndo();
   EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 5));
 
-  // A blank copy buffer pastes nothing.
+  // An empty field clipboard pastes nothing, and says so.
   At(2, 5);
   view_->ClearCopyBuffer();
+  prompter_.Expect(Answer::kOk, "貼り付けるデータがありません");
   view_->OnEditPaste();
   EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[1], 5), "r2");
 }
@@ -184,7 +186,8 @@ TEST_F(EditTest, EachRowOperationIsUndoneExactlyOnce) {
     EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), "r2");
     EXPECT_EQ(Sel().UndoAvailable, 0);
     EXPECT_EQ(Sel().MoveOnPaste, 2);
-    // A second Undo is a field undo with nothing cut: nothing changes.
+    // A second Undo has nothing to take back: nothing changes.
+    prompter_.Expect(Answer::kOk, "元に戻せる操作がありません");
     view_->OnEditUndo();
     EXPECT_EQ(State(), before);
   }
@@ -217,7 +220,8 @@ TEST_F(EditTest, RowCopyPastesBeforeTheCaretAndUndoes) {
   EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 0);
   ExpectNumbered();
 
-  // The next Paste pastes field text, not the rows again.
+  // The next Paste pastes field text, not the rows again (none was copied).
+  prompter_.Expect(Answer::kOk, "貼り付けるデータがありません");
   view_->OnEditPaste();
   EXPECT_EQ(doc_->rowsInItem, 7);
 
@@ -258,6 +262,7 @@ TEST_F(EditTest, CancelledPasteQuestionLeavesNothingToPaste) {
   EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 0);
   EXPECT_EQ(Sel().MoveOnPaste, 0);
   EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3"}));
+  prompter_.Expect(Answer::kOk, "貼り付けるデータがありません");
   view_->OnEditPaste();
   EXPECT_EQ(doc_->rowsInItem, 3);
 }
@@ -323,6 +328,7 @@ TEST_F(EditTest, CsvRowsArePastedOnceAndUndoneOnce) {
   EXPECT_EQ(view_->CsvPastePending, 0);
   EXPECT_EQ(doc_->recalcNeeded, 1);
   ExpectNumbered();
+  prompter_.Expect(Answer::kOk, "貼り付けるデータがありません");
   view_->OnEditPaste();  // the rows go once
   EXPECT_EQ(doc_->rowsInItem, 5);
   view_->OnEditUndo();
@@ -359,11 +365,14 @@ TEST_F(EditTest, ARangeOutsideTheItemIsRefused) {
     EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 0);
     EXPECT_EQ(Sel().RangeState, 0);
     EXPECT_EQ(Sel().UndoAvailable, 0);
+    prompter_.Expect(Answer::kOk, "貼り付けるデータがありません");
     view_->OnEditPaste();
     EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3"}));
   }
 }
 
+// 元に戻す in another estimate says where the snapshot is and leaves it there: its
+// own estimate takes it back. One of a closed estimate is taken back nowhere.
 TEST_F(EditTest, UndoBelongsToTheDocumentItWasTakenIn) {
   Fill(3);
   OpenGrid other;  // a second untitled estimate
@@ -376,18 +385,18 @@ TEST_F(EditTest, UndoBelongsToTheDocumentItWasTakenIn) {
   prompter_.Expect(Answer::kOk, "コピー・移動元のファイルにカーソルがない場合はもとに戻りません");
   other.view->OnEditUndo();
   EXPECT_EQ(ItemNames(*other.doc, 1), std::vector<std::string>{"o1"});
-  EXPECT_EQ(Sel().UndoAvailable, 0);
-  view_->OnEditUndo();  // the flag is gone: nothing restored
   EXPECT_EQ(Names(), (std::vector<std::string>{"", "r1", "r2", "r3"}));
+  view_->OnEditUndo();
+  EXPECT_EQ(Names(), (std::vector<std::string>{"r1", "r2", "r3"}));
+  EXPECT_EQ(Sel().UndoAvailable, 0);
 
-  // A snapshot whose document has closed is restored nowhere.
   other.view->OnGyouInsert();
   other.host.reset();
   other.view->OnDestroy();
   other.view.reset();
   other.doc.reset();
   OpenGrid third;
-  prompter_.Expect(Answer::kOk, "コピー・移動元のファイルにカーソルがない場合はもとに戻りません");
+  prompter_.Expect(Answer::kOk, "元に戻せる操作がありません");
   third.view->OnEditUndo();
   EXPECT_EQ(third.doc->rowsInItem, 1);
 }

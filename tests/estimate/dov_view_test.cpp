@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/globals.h"
 #include "app/status_panes.h"
 #include "estimate/doc_fixture.h"
 #include "estimate/grid/grid_fakes.h"
@@ -98,7 +99,8 @@ TEST_F(DovViewTest, FocusLossHidesStoresAndDestroysTheCaret) {
   EXPECT_EQ(view_->savedCaretPos, (dov::Point{48, 36}));
 }
 
-TEST_F(DovViewTest, ShowingAgainPutsTheWholeCursorHomeAndEmptiesTheFieldBuffers) {
+// The field clipboard is the program's: a window shown keeps what was copied.
+TEST_F(DovViewTest, ShowingAgainPutsTheWholeCursorHomeAndKeepsTheFieldClipboard) {
   Fill(30);
   doc_->currentRow = 12;
   doc_->firstVisibleRow = 9;
@@ -107,7 +109,6 @@ TEST_F(DovViewTest, ShowingAgainPutsTheWholeCursorHomeAndEmptiesTheFieldBuffers)
   view_->LoadRowBuffer();
   view_->SelectField(5);
   view_->CopyField();
-  view_->CutField();
   view_->OnShowWindow(true);
   EXPECT_EQ(doc_->currentRow, 1);
   EXPECT_EQ(doc_->firstVisibleRow, 0);
@@ -115,8 +116,7 @@ TEST_F(DovViewTest, ShowingAgainPutsTheWholeCursorHomeAndEmptiesTheFieldBuffers)
   EXPECT_EQ(doc_->hScrollColumns, 0);
   EXPECT_EQ(doc_->hScrollFirstField, 7);
   EXPECT_EQ(RowRecord::Trimmed(view_->rowBuffer, 5), "r1");
-  EXPECT_EQ(view_->fieldCopyBuffer, std::string(30, ' '));
-  EXPECT_EQ(view_->fieldCutBuffer, std::string(30, ' '));
+  EXPECT_EQ(dov::AppGlobals.FieldClipboard.text, "r12" + std::string(27, ' '));
 }
 
 TEST_F(DovViewTest, CurrentViewPassesToTheNextOpenGridWhenOneCloses) {

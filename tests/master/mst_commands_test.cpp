@@ -290,7 +290,8 @@ TEST_F(MstCommandsTest, RowCopyPastesOnceBeforeTheCursorRenumbered) {
   EXPECT_EQ(Names(2), (NameList{"2-1", "1-3", "1-4", "2-2"}));
   EXPECT_EQ(Names(1), (NameList{"1-1", "1-2", "1-3", "1-4", "1-5"}));
   ExpectNumbered();
-  // The next Paste pastes the field copy buffer (empty: nothing).
+  // The next Paste pastes the field clipboard (empty: nothing, and it says so).
+  prompter_.Expect(Answer::kOk, "貼り付けるデータがありません");
   Command(dov::ID_EDIT_PASTE);
   EXPECT_EQ(Names(2).size(), 4u);
 }
@@ -348,7 +349,9 @@ TEST_F(MstCommandsTest, AFullMasterTakesNoPastedRowsAndNoNewCategory) {
   EXPECT_EQ(doc_->CurCategory, 1);
 }
 
-TEST_F(MstCommandsTest, UndoInAnotherMasterIsRefusedAndUsedUp) {
+// 元に戻す in another master says where the snapshot is, and leaves it there to
+// be taken back in its own master.
+TEST_F(MstCommandsTest, UndoInAnotherMasterIsRefusedAndKeptForItsOwn) {
   Open(Categories({3}));
   Selected(dov::MstRangeSelection::kGyouCopy, 1, 1);
   dialogs_.Expect(156).Check(1020).Ok();
@@ -358,14 +361,14 @@ TEST_F(MstCommandsTest, UndoInAnotherMasterIsRefusedAndUsedUp) {
   Open(Categories({2}), "other.MST");
   prompter_.Expect(Answer::kOk, "コピー・移動元のファイルにカーソルがない場合");
   Command(dov::ID_EDIT_UNDO);
-  EXPECT_EQ(dov::MstRangeSelect.UndoAvailable, 0);
   EXPECT_EQ(Names(1), (NameList{"1-1", "1-2"}));
   master_.reset();
   master_ = std::move(first);
   doc_ = master_->doc.get();
   view_ = master_->view.get();
   Command(dov::ID_EDIT_UNDO);
-  EXPECT_EQ(Names(1), (NameList{"1-2", "1-3"}));
+  EXPECT_EQ(Names(1), (NameList{"1-1", "1-2", "1-3"}));
+  EXPECT_EQ(dov::MstRangeSelect.UndoAvailable, 0);
 }
 
 TEST_F(MstCommandsTest, RowCopyCancelledAtTheSecondQuestionLeavesNoPasteMode) {

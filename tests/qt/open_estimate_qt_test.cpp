@@ -506,12 +506,19 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         window_->Execute(32847);
         return "summary item";
       case kItemThenUndo: {
-        // 新項目作成, 項目挿入 or 項目削除, then 元に戻す (of whatever snapshot there is).
+        // 新項目作成, 項目挿入 or 項目削除, then 元に戻す: an item command that changed
+        // the estimate is its last change, which 元に戻す does not take back.
         static constexpr int kItemCommands[] = {32871, 32788, 32789};
         const int command = kItemCommands[pick(0, 2)];
+        const uint64_t before = Fingerprint();
         window_->Execute(command);
         Settle();
+        const uint64_t changed = Fingerprint();
         window_->Execute(dov::ID_EDIT_UNDO);
+        Settle();
+        if (changed != before) {
+          EXPECT_EQ(Fingerprint(), changed) << "元に戻す took back a change made before " << command;
+        }
         return "item command " + std::to_string(command) + " and undo";
       }
       case kCloseWindow: {
@@ -719,6 +726,42 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     return "?";
   }
 
+  // What the estimate would save, its rows and texts as they stand.
+  uint64_t Fingerprint() const {
+    const QList<QMdiSubWindow*> estimates = Estimates();
+    dov::CDovDoc* doc = estimates.isEmpty() ? nullptr : GridOf(estimates[0])->GetDocument();
+    return doc ? doc->StoredFingerprint().value_or(0) : 0;
+  }
+  // 元に戻す takes back the last change and nothing before it: what the estimate
+  // may be after it, besides as it was. A row command, a cut, 行複写 (with the
+  // paste of its rows) can be taken back to the estimate before it; any other
+  // change leaves nothing to take back.
+  void ExpectUndoTakesBackTheLastChangeOnly(Step step, uint64_t before, uint64_t after, const std::string& trail) {
+    if (step == kUndo && after != before) {
+      EXPECT_TRUE(std::find(undoTo_.begin(), undoTo_.end(), after) != undoTo_.end())
+          << "元に戻す took the estimate back to no state before its last change, " << trail;
+    }
+    const bool undoable = step == kInsertRow || step == kDeleteRow || step == kCut || step == kRowCopy;
+    if (after == before) {
+      // 行複写 takes its snapshot whether or not the rows move.
+      if (step == kRowCopy) {
+        undoTo_.push_back(before);
+        lastChange_ = kRowCopy;
+      }
+      return;
+    }
+    if (step == kPaste && lastChange_ == kRowCopy) {
+      // The rows 行複写 copied, pasted: one change with it.
+    } else if (undoable) {
+      undoTo_ = {before};
+    } else {
+      undoTo_.clear();
+    }
+    lastChange_ = step;
+  }
+  std::vector<uint64_t> undoTo_;
+  Step lastChange_ = kStepCount;
+
   // A click on 拾出数量 or 単価 of a row the active grid shows; the field, or 0
   // when it shows none.
   int NumberOnScreen(std::mt19937& rng, QWidget* grid) {
@@ -838,12 +881,15 @@ TEST_F(GridPropertyQtTest, EveryStepLeavesTheGridOnTheDocumentsRows) {
   std::vector<std::string> done;
   for (int i = 0; i < steps; ++i) {
     const auto step = static_cast<Step>(std::uniform_int_distribution<int>(0, kStepCount - 1)(rng));
+    const uint64_t before = Fingerprint();
     done.push_back(Run(step, rng));
     Settle();
     std::string trail;
     for (const std::string& s : done) trail += s + "; ";
     Check(path, "after " + trail);
     if (HasFatalFailure()) return;
+    ExpectUndoTakesBackTheLastChangeOnly(step, before, Fingerprint(), "after " + trail);
+    if (HasFailure()) return;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "app/globals.h"
 #include "estimate/messages.h"
 #include <cstdlib>
 
@@ -59,7 +60,6 @@ SeparatedNumber LayOutWithSeparators(std::string_view field) {
 GridView::GridView(const GridFieldTable& table, const FieldRoles& roles, ColumnTitleTemplate::Line titles,
                    int slotCount)
     : rowBuffer(kRowLength, ' '), masterRowBuffer(kRowLength, ' '),
-      fieldCopyBuffer(kFieldBufferSize, ' '), fieldCutBuffer(kFieldBufferSize, ' '),
       table_(table), roles_(roles), titles_(titles), slots_(static_cast<size_t>(slotCount) + 1) {
   classField = roles.classField;
   currentField = roles.homeField;
@@ -108,17 +108,13 @@ void GridView::TakeProfileFont(const char* section, const char* entry, int defau
   }
 }
 
-void GridView::ShowAtHome(bool hasDocument, bool clearFieldBuffers) {
+void GridView::ShowAtHome(bool hasDocument) {
   if (hasDocument) {
     // A new window takes the shared cursor home: the others' edits go in first.
     if (CDocument* d = GetDocument()) d->ViewInputStarts(this);
     StoreRowBufferIfChanged();
     CursorHome();
     LoadRowBuffer();
-  }
-  if (clearFieldBuffers) {
-    ClearCopyBuffer();
-    ClearCutBuffer();
   }
   ShowFieldCaret();
 }
@@ -444,18 +440,14 @@ void GridView::BlankRow() {
 }
 
 void GridView::CopyField() {
-  fieldCopyBuffer.assign(kFieldBufferSize, ' ');
+  DovAppGlobals::CopiedField& clip = AppGlobals.FieldClipboard;
+  clip.text.assign(kFieldBufferSize, ' ');
   const std::string_view f = FieldText();
-  fieldCopyBuffer.replace(0, std::min<size_t>(f.size(), kFieldBufferSize), f.substr(0, kFieldBufferSize));
-  fieldCopyIsNumber_ = !fieldGeometry.text;
+  clip.text.replace(0, std::min<size_t>(f.size(), kFieldBufferSize), f.substr(0, kFieldBufferSize));
+  clip.number = !fieldGeometry.text;
 }
 
-void GridView::CutField() {
-  fieldCutBuffer.assign(kFieldBufferSize, ' ');
-  const std::string_view f = FieldText();
-  fieldCutBuffer.replace(0, std::min<size_t>(f.size(), kFieldBufferSize), f.substr(0, kFieldBufferSize));
-  cutFrom_ = {{}, currentField};
-}
+void GridView::ClearCopyBuffer() { AppGlobals.FieldClipboard = {}; }
 
 void GridView::StoreFieldCommand() {
   StoreRowBuffer();
@@ -464,24 +456,43 @@ void GridView::StoreFieldCommand() {
 
 void GridView::CutCurrentField() {
   CopyField();
-  CutField();
+  const std::string text = AppGlobals.FieldClipboard.text;
   BlankField();
   if (!doc_ || doc_->CurrentRow() > doc_->RowsInItem()) return;
   StoreFieldCommand();
-  cutFrom_.row = {std::max(doc_->CurrentItem(), 1), doc_->CurrentRow(), DocumentRow()};
+  // Nothing cut from a blank field: no change to take back.
+  CDocument* d = GetDocument();
+  if (!d || AllBlank(text)) return;
+  auto cut = std::make_unique<FieldCut>();
+  cut->text = text;
+  cut->field = currentField;
+  cut->item = std::max(doc_->CurrentItem(), 1);
+  cut->row = doc_->CurrentRow();
+  cut->rowText = DocumentRow();
+  d->NoteUndoableChange(std::move(cut));
 }
 
 bool GridView::PasteField() {
-  const int w = fieldGeometry.width;
-  const std::string_view head = std::string_view(fieldCopyBuffer).substr(0, static_cast<size_t>(std::max(w, 0)));
-  if (AllBlank(head)) return true;
+  const DovAppGlobals::CopiedField& clip = AppGlobals.FieldClipboard;
+  const int w = std::max(fieldGeometry.width, 0);
+  std::string_view chars = clip.text;
+  const size_t b = chars.find_first_not_of(' ');
+  if (b == std::string_view::npos) {
+    MessageBox(msg::kNothingToPaste, Buttons::kOk, Icon::kWarning);
+    return false;
+  }
   std::string content;
   if (fieldGeometry.text) {
-    content = CutAtBoundary(head, static_cast<size_t>(w));
+    // A text from its start, a number from its first character (no alignment
+    // blanks), as far as the field holds.
+    const std::string_view from = clip.number ? chars.substr(b) : chars;
+    content = CutAtBoundary(from, static_cast<size_t>(w));
+    if (AllBlank(content)) {
+      MessageBox(msg::kPasteOnlyBlanks, Buttons::kOk, Icon::kWarning);
+      return false;
+    }
   } else {
     // The characters as typing enters them, one by one; any it refuses refuses all.
-    std::string_view chars = fieldCopyBuffer;
-    const size_t b = chars.find_first_not_of(' ');
     chars = chars.substr(b, chars.find_last_not_of(' ') - b + 1);
     for (char c : chars) {
       const std::string_view entered = NumberEntryOf(c, content);
@@ -496,6 +507,8 @@ bool GridView::PasteField() {
       return false;
     }
   }
+  // On the empty line after the item the paste makes it a row, as typing does.
+  if (!EnsureRowExists()) return false;
   BlankField();
   const size_t off = static_cast<size_t>(fieldGeometry.offset);
   const size_t start = fieldGeometry.text ? off : off + static_cast<size_t>(w) - content.size();
@@ -503,29 +516,42 @@ bool GridView::PasteField() {
   return true;
 }
 
-bool GridView::RestoreCutField() {
-  const CutOrigin from = cutFrom_;
-  if (!doc_ || from.row.item == 0 || AllBlank(fieldCutBuffer)) return false;
-  if (from.row.item != std::max(doc_->CurrentItem(), 1)) {
-    MessageBox(msg::kCutRowInOtherItem, Buttons::kOk, Icon::kWarning);
+void GridView::PasteContinuesSnapshot() {
+  CDocument* d = GetDocument();
+  auto* snapshot = d ? dynamic_cast<RowSnapshot*>(d->LastUndoableChange()) : nullptr;
+  if (!snapshot || !snapshot->pasteToCome) return;
+  snapshot->pasteToCome = false;
+  d->ContinueUndoableChange();
+}
+
+const Message& GridView::CutInOtherItemMessage() const { return msg::kCutRowInOtherItem; }
+
+bool GridView::RestoreCutField(const FieldCut& cut) {
+  if (!doc_ || cut.item == 0) return false;
+  if (cut.item != std::max(doc_->CurrentItem(), 1)) {
+    MessageBox(CutInOtherItemMessage(), Buttons::kOk, Icon::kWarning);
     return false;
   }
-  const FieldEntry e = table_[from.field];
+  const FieldEntry e = table_[cut.field];
   const auto at = static_cast<size_t>(e.offset);
   const size_t width = std::min<size_t>(static_cast<size_t>(e.width), kFieldBufferSize);
-  // Only the row as the cut left it takes the text back.
-  const int r = from.row.row;
-  if (r < 1 || r > doc_->RowsInItem() || DocumentRow(r) != from.row.loaded) {
-    MessageBox(msg::kCutRowGone, Buttons::kOk, Icon::kWarning);
+  // Only the row as the cut left it takes the text back. One that reads so but
+  // for its number moved (a row put in or taken out above it).
+  const int r = cut.row;
+  if (r < 1 || r > doc_->RowsInItem() || DocumentRow(r) != cut.rowText) {
+    constexpr size_t kKey = 8;  // item (category) and row number
+    const std::string_view left = std::string_view(cut.rowText).substr(kKey);
+    int reading = 0;
+    for (int n = 1; n <= doc_->RowsInItem(); ++n) reading += std::string_view(DocumentRow(n)).substr(kKey) == left;
+    MessageBox(reading == 1 ? msg::kCutRowMoved : msg::kCutRowGone, Buttons::kOk, Icon::kWarning);
     return false;
   }
   const int row = doc_->CurrentRow(), field = currentField, column = caretColumn;
   doc_->CurrentRow() = r;
   LoadRowBuffer();
-  SelectField(from.field);
-  rowBuffer.replace(at, width, fieldCutBuffer, 0, width);
+  SelectField(cut.field);
+  rowBuffer.replace(at, width, cut.text, 0, width);
   StoreFieldCommand();
-  ClearCutBuffer();
   doc_->CurrentRow() = std::clamp(row, 1, doc_->RowsInItem() + 1);
   currentField = field;
   SetFieldGeometry();
@@ -534,10 +560,26 @@ bool GridView::RestoreCutField() {
   return true;
 }
 
-void GridView::ClearCopyBuffer() { fieldCopyBuffer.assign(kFieldBufferSize, ' '); }
-void GridView::ClearCutBuffer() {
-  fieldCutBuffer.assign(kFieldBufferSize, ' ');
-  cutFrom_ = {};
+bool GridView::UndoLastChange(const std::function<void()>& restoreRows,
+                              const std::function<bool()>& snapshotElsewhere) {
+  CDocument* d = GetDocument();
+  if (!d) return false;
+  // An edit not yet stored is a change made after the last one.
+  CommitPendingEdit();
+  UndoableChange* last = d->LastUndoableChange();
+  if (dynamic_cast<RowSnapshot*>(last) && restoreRows) {
+    d->EndUndoableChange();
+    restoreRows();
+    return true;
+  }
+  if (auto* cut = dynamic_cast<FieldCut*>(last)) {
+    // Taken back once, or refused (its row no longer as the cut left it) for good.
+    const FieldCut kept = *cut;
+    d->EndUndoableChange();
+    return RestoreCutField(kept);
+  }
+  if (!(snapshotElsewhere && snapshotElsewhere())) MessageBox(msg::kNothingToUndo, Buttons::kOk, Icon::kInformation);
+  return false;
 }
 
 void GridView::PutNumberWithCommas() {

@@ -15,6 +15,7 @@
 #include "estimate/field_table.h"
 #include "estimate/grid/grid_access.h"
 #include "platform/document.h"
+#include "platform/message.h"
 
 namespace dov {
 
@@ -55,6 +56,26 @@ SeparatedNumber LayOutWithSeparators(std::string_view field);
 // "0."), a minus before anything else. Empty when the field refuses c. Typing and
 // pasting into a number field both go by it.
 std::string_view NumberEntryOf(char c, std::string_view typed);
+
+// 切り取り as 元に戻す takes it back (the document's last change): the text cut,
+// the field it came from, and its row (item or category, row) as the cut left it.
+struct FieldCut : UndoableChange {
+  std::string text;
+  int field = 0;
+  int item = 0, row = 0;
+  std::string rowText;
+};
+
+// A row command's snapshot of the document's rows as 元に戻す takes it back (行挿入,
+// 行削除, 行複写, the CSV paste, the row-range conversions): the rows themselves
+// the document holds.
+struct RowSnapshot : UndoableChange {
+  // Taken by 行複写 or 単価ｺﾋﾟｰ, whose rows (prices) are still to be pasted: that
+  // paste into the same document, with nothing changed there meanwhile, is part
+  // of the same change.
+  bool pasteToCome = false;
+  explicit RowSnapshot(bool paste = false) : pasteToCome(paste) {}
+};
 
 // How a grid is painted; the estimate grid's values by default (0x00BBGGRR).
 struct GridStyle {
@@ -108,8 +129,8 @@ class GridView : public CView {
   void TakeProfileFont(const char* section, const char* entry, int defaultSize);
   // Shown: an edit not yet stored kept, then the whole cursor home (row 1 on screen
   // row 1, so the screen row never points at another row) when there is a
-  // document; the field copy and cut buffers emptied when clearFieldBuffers.
-  void ShowAtHome(bool hasDocument, bool clearFieldBuffers);
+  // document.
+  void ShowAtHome(bool hasDocument);
   // Focus: metrics and a caret of the grid's cell size on the current field.
   void OnSetFocus() override;
   // Focus lost: the caret's place kept, the caret destroyed.
@@ -175,26 +196,42 @@ class GridView : public CView {
   void BlankField();
   // Blanks the buffer, which then holds no row.
   void BlankRow();
+  // ｺﾋﾟｰ: the current field into the program's field clipboard, one for every
+  // grid (AppGlobals.FieldClipboard).
   void CopyField();
-  // The current field's text into the cut buffer.
-  void CutField();
-  // 切り取り: the current field into the copy and cut buffers and blanked, its
-  // row stored by StoreFieldCommand (the empty line after the item is no row and
-  // stores nothing). 元に戻す finds the row again by its place and what it then
-  // reads, as the row buffer finds its row.
+  // 切り取り: the current field copied and blanked, its row stored by
+  // StoreFieldCommand (the empty line after the item is no row and stores
+  // nothing). A field that held text becomes the document's last change
+  // (FieldCut): 元に戻す finds the row again by its place and what it then reads,
+  // as the row buffer finds its row.
   void CutCurrentField();
-  // The copy buffer into the current field. A number field takes what typing the
-  // same characters would enter, or nothing: false (after a message) when a
-  // character is one typing refuses there or the number does not fit.
+  // The field clipboard into the current field: a number field takes the copied
+  // characters without their alignment blanks as typing them there would, a text
+  // field the copied text from its start (a number from its first digit), cut at
+  // the field's width. On the empty line after the item the paste makes it a
+  // row, as typing does. False (after a message saying why) when nothing was
+  // copied, a character is one typing refuses there, or the number does not fit.
   bool PasteField();
   // 元に戻す of a cut: the cut text back into the field and row it was cut from,
   // wherever the caret stands now, and that row stored by StoreFieldCommand; the
   // cursor, field and caret column stay. A row deleted, moved or edited since (or
   // in another item than the one shown) changes nothing: false after a message.
-  // False with no message when nothing was cut; the cut is put back once.
-  bool RestoreCutField();
-  void ClearCopyBuffer();
-  void ClearCutBuffer();
+  bool RestoreCutField(const FieldCut& cut);
+  // 元に戻す, one rule for every grid: the document's last change is taken back
+  // while nothing has changed the document since it was complete (an edit held
+  // in a grid goes in first, and is such a change): a row snapshot by
+  // restoreRows, a cut field back into its row; either only once. With nothing
+  // to take back here, snapshotElsewhere (when given) shows its message and is
+  // true when another document's snapshot is there to take back in its own
+  // window; otherwise a message says there is nothing to undo. True when
+  // something was taken back.
+  bool UndoLastChange(const std::function<void()>& restoreRows, const std::function<bool()>& snapshotElsewhere);
+  // A paste of the rows (prices) a 行複写 or 単価ｺﾋﾟｰ of this document copied: when
+  // that command's snapshot is still the document's last change, the paste goes
+  // on with it.
+  void PasteContinuesSnapshot();
+  // The program's field clipboard emptied.
+  static void ClearCopyBuffer();
   void PutNumberWithCommas();
   // The calculator's display into the current number field (right-aligned);
   // false after a message when it is wider than the field.
@@ -364,8 +401,6 @@ class GridView : public CView {
   int rowClass = 0;
   std::string rowBuffer;        // always kRowLength characters
   std::string masterRowBuffer;  // always kRowLength characters
-  std::string fieldCopyBuffer;  // kFieldBufferSize characters
-  std::string fieldCutBuffer;
   std::array<char, 21> numberScratch{};
   int currentField = 3;
   int caretColumn = 0;
@@ -486,20 +521,14 @@ class GridView : public CView {
   GridDocAccess* doc_ = nullptr;
   std::vector<GridCursorSlot> slots_;
   int undoTakenHere_ = 0;  // the document's snapshot count when this window took one
-  bool fieldCopyIsNumber_ = false;
   // The document row the row buffer holds (item 0: none) and what it read then.
   struct HeldRow {
     int item = 0, row = 0;
     std::string loaded;
   };
   HeldRow held_;
-  // The field the last cut took its text from, and its row as the cut left it
-  // (item 0: none).
-  struct CutOrigin {
-    HeldRow row;
-    int field = 0;
-  };
-  CutOrigin cutFrom_;
+  // What 元に戻す of a cut says when the grid shows another item (category).
+  virtual const Message& CutInOtherItemMessage() const;
   // Whether the pending edit changed a number field (not only text).
   bool PendingNumberEdit() const;
   // Whether a number of the row the buffer holds changed since it was last

@@ -26,6 +26,7 @@ class GridViewTest : public DovTest {
   void SetUp() override {
     DovTest::SetUp();
     view_.SetGridDoc(&doc_);
+    document_.AddView(&view_);  // whose last change 元に戻す takes back
     host_.SetDc(&canvas_);
     view_.TakeFontMetrics(canvas_);
     view_.CreateGridCaret();
@@ -48,6 +49,7 @@ class GridViewTest : public DovTest {
     return seen;
   }
 
+  dov::CDocument document_;
   TestGridDoc doc_;
   TestGridView view_;
   FakeWindowHost host_{view_, 1500, 9 * GridCanvas::kLinePitch};
@@ -183,19 +185,52 @@ TEST(GridSeparators, LayOutNumbersRightAlignedWithACommaEveryThreeDigits) {
   }
 }
 
+// A copy pasted into another field takes what that field holds: a text from its
+// start, cut at the field's width; a number without its alignment blanks,
+// entered as typing enters it (into a narrower number field as well), or
+// refused with the message when it is wider. Nothing copied, nothing pasted:
+// the message says so.
 TEST_F(GridViewTest, FieldCopyAndPaste) {
-  RowRecord::SetText(view_.rowBuffer, 5, J("配管工事 ＶＥ管"));
-  view_.SelectField(5);
-  view_.CopyField();
-  view_.SelectField(3);  // 4 wide: the first four bytes, two whole characters
-  EXPECT_TRUE(view_.PasteField());
-  EXPECT_EQ(view_.FieldText(), J("配管"));
-
-  view_.SelectField(6);  // copy of a blank field: paste changes nothing
-  view_.CopyField();
-  view_.SelectField(3);
-  view_.PasteField();
-  EXPECT_EQ(view_.FieldText(), J("配管"));
+  const struct Case {
+    const char* name;
+    int from;
+    const char* copied;  // UTF-8; right-aligned into a number field
+    int to;
+    const char* pasted;  // the field afterwards; nullptr: refused
+    const char* message;
+  } cases[] = {
+      {"text into a narrower text field", 5, "配管工事 ＶＥ管", 3, "配管", nullptr},
+      {"price into 歩掛 (6 wide)", 13, "2450", 21, "  2450", nullptr},
+      {"price into 付属 (4 wide)", 13, "2450", 23, "2450", nullptr},
+      {"decimals into 付属", 21, "0.15", 23, "0.15", nullptr},
+      {"price into a text field", 13, "2450", 3, "2450", nullptr},
+      {"amount into 付属, too wide", 17, "123456", 23, nullptr, "桁数が欄の幅を越えています"},
+      {"a blank field copied", 6, "", 3, nullptr, "貼り付けるデータがありません"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view_.rowBuffer = RowRecord::Blank();
+    RowRecord::SetText(view_.rowBuffer, c.to, "77");
+    view_.SelectField(c.from);
+    const std::string copied = J(c.copied);
+    if (view_.fieldGeometry.text) {
+      RowRecord::SetText(view_.rowBuffer, c.from, copied);
+    } else {
+      RowRecord::SetRight(view_.rowBuffer, c.from, copied);
+    }
+    view_.CopyField();
+    view_.SelectField(c.to);
+    const std::string before(view_.FieldText());
+    if (c.message) prompter_.Expect(dov::Answer::kOk, c.message);
+    EXPECT_EQ(view_.PasteField(), c.pasted != nullptr);
+    if (c.pasted) {
+      const std::string want = J(c.pasted);
+      EXPECT_EQ(std::string(view_.FieldText()).substr(0, want.size()), want);
+    } else {
+      EXPECT_EQ(view_.FieldText(), before);
+    }
+    EXPECT_EQ(prompter_.Pending(), 0u);
+  }
 }
 
 // A cut field comes back into its own row and field, wherever the caret went,
@@ -213,7 +248,7 @@ TEST_F(GridViewTest, UndoPutsTheCutTextBackWhereItWasCut) {
   view_.SelectField(6);
   view_.caretColumn = 2;
   const std::string row3 = doc_.rows[2];
-  EXPECT_TRUE(view_.RestoreCutField());
+  EXPECT_TRUE(view_.UndoLastChange(nullptr, nullptr));
   EXPECT_EQ(RowRecord::Trimmed(doc_.rows[1], 5), "row2");
   EXPECT_EQ(doc_.rows[2], row3);
   EXPECT_EQ(doc_.currentRow, 3);
@@ -222,12 +257,18 @@ TEST_F(GridViewTest, UndoPutsTheCutTextBackWhereItWasCut) {
   EXPECT_EQ(view_.rowBuffer, row3);
   EXPECT_TRUE(view_.HoldsCurrentRow());
 
-  EXPECT_FALSE(view_.RestoreCutField());  // a second undo does nothing
   EXPECT_EQ(prompter_.Shown().size(), 0u);
+  // A second undo has nothing to take back, and says so.
+  const std::vector<std::string> rows = doc_.rows;
+  prompter_.Expect(dov::Answer::kOk, "元に戻せる操作がありません");
+  EXPECT_FALSE(view_.UndoLastChange(nullptr, nullptr));
+  EXPECT_EQ(doc_.rows, rows);
+  EXPECT_EQ(prompter_.Pending(), 0u);
 }
 
 // The row the cut came from is gone, moved, edited or out of sight in another
-// item: a message, and no row changes.
+// item (changes made behind the document's back: 元に戻す refuses any change it
+// hears of first): a message saying which, and no row changes.
 TEST_F(GridViewTest, UndoWithTheCutRowGoneChangesNothing) {
   const struct Case {
     const char* name;
@@ -244,7 +285,7 @@ TEST_F(GridViewTest, UndoWithTheCutRowGoneChangesNothing) {
          d.rows.insert(d.rows.begin() + 1, TestGridDoc::MakeRow(1, 2, "new"));
          for (size_t i = 0; i < d.rows.size(); ++i) RowRecord::SetRowNo(d.rows[i], static_cast<int>(i) + 1);
          d.rowsInItem = 5;
-       }, "削除されたか変更された"},
+       }, "位置が変わった"},
       {"another field edited", [](TestGridDoc& d) { RowRecord::SetText(d.rows[1], 6, "x"); }, "削除されたか変更された"},
       {"field filled again", [](TestGridDoc& d) { RowRecord::SetText(d.rows[1], 5, "new"); }, "削除されたか変更された"},
       {"another item shown", [](TestGridDoc& d) { d.item = 2; }, "別の項目"},
@@ -263,7 +304,7 @@ TEST_F(GridViewTest, UndoWithTheCutRowGoneChangesNothing) {
     view_.SelectField(5);
     const std::vector<std::string> rows = doc_.rows;
     prompter_.Expect(dov::Answer::kOk, c.message);
-    EXPECT_FALSE(view_.RestoreCutField());
+    EXPECT_FALSE(view_.UndoLastChange(nullptr, nullptr));
     EXPECT_EQ(doc_.rows, rows);
     EXPECT_EQ(prompter_.Pending(), 0u);
   }
