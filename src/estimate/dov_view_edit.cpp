@@ -167,16 +167,7 @@ void CDovView::OnEditUndo() {
     rs.MoveOnPaste = 2;
     rs.UndoAvailable = 0;
   };
-  // A row snapshot of another estimate, still there to take back there.
-  auto elsewhere = [&] {
-    for (CDovDoc* o : estimateGlobals.DovDocTable)
-      if (o && o != d && dynamic_cast<RowSnapshot*>(o->LastUndoableChange())) {
-        MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
-        return true;
-      }
-    return false;
-  };
-  UndoLastChange(restoreRows, elsewhere);
+  UndoLastChange(restoreRows);
   if (itemsChanged) {
     d->UpdateAllViews(nullptr);
   } else if (d->treeRebuild == 1) {

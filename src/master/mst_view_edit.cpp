@@ -355,16 +355,7 @@ void CMstView::OnEditUndo() {
     doc->SetModifiedFlag(true);
     rs.UndoAvailable = 0;
   };
-  // A 行複写's snapshot of another master, still there to take back there.
-  auto elsewhere = [&] {
-    for (MstDoc* o : masterGlobals.openDocs)
-      if (o != doc && dynamic_cast<RowSnapshot*>(o->LastUndoableChange())) {
-        MessageBox(msg::kUndoOtherFile, Buttons::kOk, Icon::kWarning);
-        return true;
-      }
-    return false;
-  };
-  UndoLastChange(restoreRows, elsewhere);
+  UndoLastChange(restoreRows);
   if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
   RedrawRows();
   FinishCommand();

@@ -37,6 +37,8 @@ bool IsLive(const CDocument* d) {
 }
 }  // namespace
 
+std::vector<CDocument*> CDocument::OpenDocuments() { return LiveDocuments(); }
+
 KeepUndoableChanges::KeepUndoableChanges(CDocument* doc) {
   if (doc) Keep(doc);
 }

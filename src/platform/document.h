@@ -149,6 +149,8 @@ class CDocument : public CCmdTarget {
     if (modified) ++editStamp_;
   }
   unsigned long EditStamp() const { return editStamp_; }
+  // Every open document, in the order they were made.
+  static std::vector<CDocument*> OpenDocuments();
   // A change of the contents that leaves nothing the user must save (a new,
   // empty item): counted as a change all the same.
   void CountContentsChange() { ++editStamp_; }

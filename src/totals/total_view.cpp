@@ -371,7 +371,7 @@ void CTotalView::OnEditUndo() {
     return;
   }
   HideCaret();
-  UndoLastChange(nullptr, nullptr);
+  UndoLastChange(nullptr);
   RedrawRows();
   SetFieldCaret();
   ShowCaret();

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "app/globals.h"
 #include "estimate/messages.h"
-#include <cstdlib>
-
 #include "platform/common_dialogs.h"
 #include "platform/cp932.h"
 #include "platform/profile.h"
@@ -560,8 +560,7 @@ bool GridView::RestoreCutField(const FieldCut& cut) {
   return true;
 }
 
-bool GridView::UndoLastChange(const std::function<void()>& restoreRows,
-                              const std::function<bool()>& snapshotElsewhere) {
+bool GridView::UndoLastChange(const std::function<void()>& restoreRows) {
   CDocument* d = GetDocument();
   if (!d) return false;
   // An edit not yet stored is a change made after the last one.
@@ -578,7 +577,12 @@ bool GridView::UndoLastChange(const std::function<void()>& restoreRows,
     d->EndUndoableChange();
     return RestoreCutField(kept);
   }
-  if (!(snapshotElsewhere && snapshotElsewhere())) MessageBox(msg::kNothingToUndo, Buttons::kOk, Icon::kInformation);
+  // A row snapshot of another document of this kind, still there to take back there.
+  const bool elsewhere = restoreRows && std::ranges::any_of(CDocument::OpenDocuments(), [d](CDocument* o) {
+    return o != d && typeid(*o) == typeid(*d) && dynamic_cast<RowSnapshot*>(o->LastUndoableChange());
+  });
+  MessageBox(elsewhere ? msg::kUndoOtherFile : msg::kNothingToUndo, Buttons::kOk,
+             elsewhere ? Icon::kWarning : Icon::kInformation);
   return false;
 }
 

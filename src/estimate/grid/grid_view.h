@@ -220,12 +220,12 @@ class GridView : public CView {
   // 元に戻す, one rule for every grid: the document's last change is taken back
   // while nothing has changed the document since it was complete (an edit held
   // in a grid goes in first, and is such a change): a row snapshot by
-  // restoreRows, a cut field back into its row; either only once. With nothing
-  // to take back here, snapshotElsewhere (when given) shows its message and is
-  // true when another document's snapshot is there to take back in its own
-  // window; otherwise a message says there is nothing to undo. True when
-  // something was taken back.
-  bool UndoLastChange(const std::function<void()>& restoreRows, const std::function<bool()>& snapshotElsewhere);
+  // restoreRows (none: the grid takes no row snapshots), a cut field back into
+  // its row; either only once. With nothing to take back here, a message names
+  // the other document of this kind whose row snapshot is there to take back in
+  // its own window, or says there is nothing to undo. True when something was
+  // taken back.
+  bool UndoLastChange(const std::function<void()>& restoreRows);
   // A paste of the rows (prices) a 行複写 or 単価ｺﾋﾟｰ of this document copied: when
   // that command's snapshot is still the document's last change, the paste goes
   // on with it.

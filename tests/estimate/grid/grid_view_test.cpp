@@ -248,7 +248,7 @@ TEST_F(GridViewTest, UndoPutsTheCutTextBackWhereItWasCut) {
   view_.SelectField(6);
   view_.caretColumn = 2;
   const std::string row3 = doc_.rows[2];
-  EXPECT_TRUE(view_.UndoLastChange(nullptr, nullptr));
+  EXPECT_TRUE(view_.UndoLastChange(nullptr));
   EXPECT_EQ(RowRecord::Trimmed(doc_.rows[1], 5), "row2");
   EXPECT_EQ(doc_.rows[2], row3);
   EXPECT_EQ(doc_.currentRow, 3);
@@ -261,7 +261,7 @@ TEST_F(GridViewTest, UndoPutsTheCutTextBackWhereItWasCut) {
   // A second undo has nothing to take back, and says so.
   const std::vector<std::string> rows = doc_.rows;
   prompter_.Expect(dov::Answer::kOk, "元に戻せる操作がありません");
-  EXPECT_FALSE(view_.UndoLastChange(nullptr, nullptr));
+  EXPECT_FALSE(view_.UndoLastChange(nullptr));
   EXPECT_EQ(doc_.rows, rows);
   EXPECT_EQ(prompter_.Pending(), 0u);
 }
@@ -304,7 +304,7 @@ TEST_F(GridViewTest, UndoWithTheCutRowGoneChangesNothing) {
     view_.SelectField(5);
     const std::vector<std::string> rows = doc_.rows;
     prompter_.Expect(dov::Answer::kOk, c.message);
-    EXPECT_FALSE(view_.UndoLastChange(nullptr, nullptr));
+    EXPECT_FALSE(view_.UndoLastChange(nullptr));
     EXPECT_EQ(doc_.rows, rows);
     EXPECT_EQ(prompter_.Pending(), 0u);
   }
