@@ -316,7 +316,7 @@ bool ReadWritableFile(const std::string& path, std::string& out, uint64_t maxByt
   return ReadFileOpenedAs(path, O_RDWR, out, maxBytes);
 }
 
-bool FileRefused(int error) { return error == kNotRegularFile || error == EISDIR || error == EFBIG; }
+bool FileRefused(int error) { return error != 0 && error != ENOENT && error != ENOTDIR; }
 
 bool CreateEmptyFile(const std::string& path) {
   errno = 0;

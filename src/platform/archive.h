@@ -147,9 +147,10 @@ class FileSource {
 // create").
 bool ReadWritableFile(const std::string& path, std::string& out, uint64_t maxBytes);
 
-// The failure (a LastFileError() value) found a file there and refused it as it
-// is: no regular file, a folder, larger than its format holds. Such a file is
-// named in its kind's message and never replaced by a new one.
+// The failure (a LastFileError() value) found something there and could not
+// read it (no regular file, a folder, larger than its format holds, unreadable or
+// read-only where it must be written): not a missing file. Such a file is named
+// in its kind's message with the reason, and never replaced by a new one.
 bool FileRefused(int error);
 
 // Creates path as an empty file; false when it already exists (nothing is

@@ -243,8 +243,17 @@ void CDocument::TellViewsAfterInput() {
       d->heardStamp_ = d->editStamp_;
       if (holds && IsLive(d) && d->undoable_) d->RestampUndoableChange();
     }
-    if (IsLive(d)) d->CompleteUndoableChange();
+    if (!IsLive(d)) continue;
+    d->CompleteUndoableChange();
+    // What this input changed, looked at now: a later one that puts it back as
+    // it was does not bring the last change back.
+    if (d->undoable_) d->UndoableChangeHolds();
   }
+}
+
+void CDocument::CountContentsChange() {
+  ++editStamp_;
+  if (!undoablePending_) EndUndoableChange();
 }
 
 void CDocument::NoteUndoableChange(std::unique_ptr<UndoableChange> change) {

@@ -152,8 +152,9 @@ class CDocument : public CCmdTarget {
   // Every open document, in the order they were made.
   static std::vector<CDocument*> OpenDocuments();
   // A change of the contents that leaves nothing the user must save (a new,
-  // empty item): counted as a change all the same.
-  void CountContentsChange() { ++editStamp_; }
+  // empty item): counted as a change all the same, and one that ends the last
+  // change 元に戻す could take back.
+  void CountContentsChange();
 
   // 元に戻す takes back the document's last change, and only while nothing has
   // changed the document since: one rule for every kind of document and change.
@@ -162,8 +163,9 @@ class CDocument : public CCmdTarget {
   // once the settle after it has run; outside any handler, at the next input or
   // the next look at it), and from then on any change of the document's contents
   // ends it: the count of changes moved on, and, where the document gives a
-  // fingerprint of what it stores, that fingerprint too (a step that counted a
-  // change but stores the same ends nothing).
+  // fingerprint of what it stores, that fingerprint too (an input that counted a
+  // change but stores the same ends nothing). Each input is looked at as it ends,
+  // so two that cancel out (a letter typed and stored, then taken out) end it.
   void NoteUndoableChange(std::unique_ptr<UndoableChange> change);
   // The input under way goes on with the last change (a paste of the rows whose
   // snapshot that change took): when the change is still there to take back, it

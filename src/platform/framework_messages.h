@@ -24,8 +24,8 @@ std::string SystemErrorText(int error);
 // path names no file: the sentence stands alone.
 std::string FileFailure(const Message& sentence, const std::string& path, int error);
 // The message for a file that could not be read: the kind's sentence as it
-// stands for a file that is missing or unreadable, with the path and the reason
-// for one refused as it is (FileRefused: no regular file, a folder, too large).
+// stands for a file that is missing, with the path and the reason for one
+// there that could not be read (FileRefused).
 std::string ReadFailure(const Message& sentence, const std::string& path, int error);
 // The same with a reason of the program's own (why a file's contents were refused).
 std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason);

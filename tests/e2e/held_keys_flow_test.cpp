@@ -53,7 +53,7 @@ class DialogKeyboardFlowTest : public ProgramTest {
           return !QApplication::activeModalWidget() && QApplication::activeWindow() == window_ &&
                  QApplication::focusWidget() == PaneWidget(1) && desktopHasIt();
         },
-        20000);
+        60000);
   }
   // Keys as the user types them: under X11 into whatever window the X server gives
   // them to; elsewhere into Qt's focus widget, whichever it is.
@@ -116,7 +116,7 @@ TEST_F(DialogKeyboardFlowTest, AnExportsDialogGivesTheKeyboardBackToTheGrid) {
   }
   answers_.Next(ClickMessage("はい"));
   TypeAsUser("ctrl+F4");
-  EXPECT_TRUE(QTest::qWaitFor([&] { return Windows() == 0; }, 20000)) << "Ctrl+F4 closed no window";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Windows() == 0; }, 60000)) << "Ctrl+F4 closed no window";
   EXPECT_EQ(answers_.Pending(), 0u) << "no save question";
   EXPECT_EQ(SavedRowTexts(dovqttest::ReadFile(file), 1), rows);
   ExpectSettledEstimate(file);

@@ -1582,10 +1582,14 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // 元に戻す takes back the document's last change (the estimate's 行挿入/行削除, a
   // cut name) and only while nothing has changed the document since: the rows
   // before that change, and whether a step since changed the document (kMaybe: a
-  // step whose change the names do not show, a number typed, say).
+  // step whose change the names do not show, a number typed, say; kNamed: a
+  // name typed into, which changed the document only if the names differ from
+  // those the change left, or if the typing was stored before it was taken out
+  // again, which the names do not show).
   enum class Last { kNothing, kRows, kCut } last_ = Last::kNothing;
-  enum class Since { kNo, kMaybe, kYes } since_ = Since::kNo;
+  enum class Since { kNo, kMaybe, kNamed, kYes } since_ = Since::kNo;
   Items undoModel_;
+  Items changedTo_;  // the rows as the last change left them
   // The field clipboard: the name copied or cut last (none yet: empty).
   std::string clipboard_;
   // A change to take back: the rows before it.
@@ -1595,13 +1599,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     undoModel_ = before;
   }
   // A step changed the document (kYes), or may have (kMaybe).
-  void Changed(Since how) {
-    if (how == Since::kYes || since_ == Since::kYes) {
-      since_ = Since::kYes;
-    } else if (how == Since::kMaybe) {
-      since_ = Since::kMaybe;
-    }
-  }
+  void Changed(Since how) { since_ = std::max(since_, how); }
 
   // The windows of the walk's document (the master window of the estimate walk aside).
   QList<QMdiSubWindow*> Wins() const {
@@ -1710,7 +1708,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         Type(QString::fromStdString(typed));
         name->insert(static_cast<size_t>(caret), typed);
         caret += n;
-        Changed(Since::kYes);
+        Changed(Since::kNamed);
         return "type " + typed;
       }
       case 5:
@@ -1718,7 +1716,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         Key(Qt::Key_Delete);
         if (caret < static_cast<int>(name->size())) {
           name->erase(static_cast<size_t>(caret), static_cast<size_t>(CharAt(*name, caret)));
-          Changed(Since::kYes);
+          Changed(Since::kNamed);
         }
         return "Delete";
       case 6:
@@ -1728,7 +1726,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           const int back = CharBefore(*name, caret);
           caret -= back;
           name->erase(static_cast<size_t>(caret), static_cast<size_t>(back));
-          Changed(Since::kYes);
+          Changed(Since::kNamed);
         }
         return "Backspace";
       case 7:
@@ -2288,6 +2286,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const auto seen = answers_.Seen().size();
     Key(Qt::Key_Z, Qt::ControlModifier);
     const bool refused = AskedSince(seen).filter(QString::fromUtf8("元に戻せる操作がありません")).size() == 1;
+    if (since_ == Since::kNamed) since_ = model == changedTo_ ? Since::kMaybe : Since::kYes;
     const bool expected = last_ != Last::kNothing && since_ != Since::kYes;
     if (since_ != Since::kMaybe || last_ == Last::kNothing) {
       EXPECT_EQ(refused, !expected) << "元に戻す" << (refused ? " refused " : " took back ") << "the last change ("
@@ -2370,6 +2369,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       if (HasFatalFailure()) return;
       std::deque<std::string> last;  // the steps a failure shows
       for (int i = 0; i < steps; ++i) {
+        if (since_ == Since::kNo) changedTo_ = model;
         last.push_back(Step(rng, model, saved, path, master));
         if (last.size() > 16) last.pop_front();
         std::string trail = "step " + std::to_string(i + 1) + ", after ...";

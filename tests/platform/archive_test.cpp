@@ -374,6 +374,7 @@ TEST_F(AtomicWrite, ReadersRefuseWhatIsNoRegularFileAndFilesPastTheirLimit) {
       {pipe, 1000, kNotRegularFile},     {"/dev/zero", 1000, kNotRegularFile},
       {TempDir(), 1000, EISDIR},         {big, 1 << 20, EFBIG},
       {small, 99, EFBIG},                {TempPath("missing"), 1000, ENOENT},
+      {small + "/x", 1000, ENOTDIR},
   };
   PipeWatchdog dog(pipe);
   for (const auto& c : cases) {
@@ -382,7 +383,7 @@ TEST_F(AtomicWrite, ReadersRefuseWhatIsNoRegularFileAndFilesPastTheirLimit) {
       std::string read = "left over";
       EXPECT_FALSE(writable ? ReadWritableFile(c.path, read, c.limit) : ReadWholeFile(c.path, read, c.limit));
       EXPECT_EQ(LastFileError(), c.error);
-      EXPECT_EQ(FileRefused(c.error), c.error != ENOENT);
+      EXPECT_EQ(FileRefused(c.error), c.error != ENOENT && c.error != ENOTDIR);
       EXPECT_TRUE(read.empty());
     }
     // A document's file, read in pieces, is refused the same way.
@@ -390,6 +391,9 @@ TEST_F(AtomicWrite, ReadersRefuseWhatIsNoRegularFileAndFilesPastTheirLimit) {
     EXPECT_FALSE(file.Open(c.path, c.limit)) << c.path;
     EXPECT_EQ(LastFileError(), c.error) << c.path;
   }
+  // A file there that the user may not read (or write where it must be) is no
+  // missing file: its kind names it with the reason and never offers a new one.
+  for (int error : {EACCES, EPERM, EROFS, EIO}) EXPECT_TRUE(FileRefused(error)) << error;
   EXPECT_FALSE(dog.Opened()) << "the pipe was opened";
   std::string read;
   EXPECT_TRUE(ReadWholeFile(small, read, 100));

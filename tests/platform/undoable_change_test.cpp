@@ -107,6 +107,24 @@ TEST_F(UndoableChangeTest, AStepThatStoresTheSameEndsNothing) {
   EXPECT_EQ(doc.LastUndoableChange(), nullptr);
   doc.stored = 1;
   EXPECT_EQ(doc.LastUndoableChange(), nullptr) << "once ended, for good";
+
+  // Two inputs that cancel out (a letter typed and stored, then taken out) are
+  // two changes all the same.
+  Make(doc);
+  Input(doc, [&] {
+    doc.stored = 2;
+    doc.SetModifiedFlag(true);
+  });
+  Input(doc, [&] {
+    doc.stored = 1;
+    doc.SetModifiedFlag(true);
+  });
+  EXPECT_EQ(doc.LastUndoableChange(), nullptr);
+
+  // A change that stores nothing the user must save (a new, empty item) ends it.
+  Make(doc);
+  Input(doc, [&] { doc.CountContentsChange(); });
+  EXPECT_EQ(doc.LastUndoableChange(), nullptr);
 }
 
 // Noted by a step called outside any handler, the change is complete by the next
