@@ -298,10 +298,12 @@ void MstDoc::PutCurrentRow(const std::string& text) {
   if (PutRowText(CategoryRows[static_cast<size_t>(CurRow - 1)], text)) SetModifiedFlag(true);
 }
 
-void MstDoc::Restamp(std::string& row, int category, int n) {
-  if (row.size() < 8) row.resize(8, ' ');
+// A category moved by 項目挿入 or 項目削除 takes its new number and every row
+// keeps its own: the rows stay in the order of their numbers, whatever order the
+// file holds them in.
+void MstDoc::MoveToCategory(std::string& row, int category) {
+  if (row.size() < 4) row.resize(4, ' ');
   row.replace(0, 4, Format("%04d", std::clamp(category, 0, 9999)));
-  row.replace(4, 4, Format("%04d", std::clamp(n, 0, 9999)));
 }
 
 void MstDoc::InsertCategory() {
@@ -309,7 +311,7 @@ void MstDoc::InsertCategory() {
   for (int c = MaxCategory; c >= s; --c) {
     CurCategory = c;
     LoadCategoryRows();
-    for (int n = 1; n <= CategoryRowCount; ++n) Restamp(CategoryRows[static_cast<size_t>(n - 1)], c + 1, n);
+    for (int n = 1; n <= CategoryRowCount; ++n) MoveToCategory(CategoryRows[static_cast<size_t>(n - 1)], c + 1);
     StoreCategoryRows();
   }
   RebuildRowIndex();
@@ -331,7 +333,7 @@ void MstDoc::DeleteCategory() {
     for (int c = s + 1; c <= MaxCategory; ++c) {
       CurCategory = c;
       LoadCategoryRows();
-      for (int n = 1; n <= CategoryRowCount; ++n) Restamp(CategoryRows[static_cast<size_t>(n - 1)], c - 1, n);
+      for (int n = 1; n <= CategoryRowCount; ++n) MoveToCategory(CategoryRows[static_cast<size_t>(n - 1)], c - 1);
       StoreCategoryRows();
     }
   }

@@ -183,8 +183,8 @@ class MstDoc : public CDocument {
 
  private:
   void ReadLabourAndSettings();
-  // Writes the key of category c, row n over characters 0-7 of row.
-  static void Restamp(std::string& row, int category, int n);
+  // Writes category c over characters 0-3 of row, its row number kept.
+  static void MoveToCategory(std::string& row, int category);
 };
 
 }  // namespace dov

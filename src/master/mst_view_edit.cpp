@@ -136,6 +136,10 @@ void CMstView::ChangeCategories(const std::string& question, bool insert) {
     doc->InsertCategory();
   else
     doc->DeleteCategory();
+  // A change like any other: the master is to be saved, and 元に戻す no longer
+  // reaches a change made before it.
+  doc->SetModifiedFlag(true);
+  doc->EndUndoableChange();
   AfterCategoryChange(*this, *doc, insert);
   FinishCommand();
 }

@@ -216,6 +216,42 @@ TEST_F(MstCommandsTest, CategoryInsertAndDeleteShiftTheLaterCategories) {
   ExpectNumbered();
 }
 
+// 項目挿入 and 項目削除 after a paste of copied rows: the master is marked
+// modified, and 元に戻す takes back neither the category change nor the rows
+// pasted before it.
+TEST_F(MstCommandsTest, ACategoryInsertedOrDeletedIsAChangeOfItsOwn) {
+  const struct {
+    int command;
+    const char* question;
+    std::vector<NameList> after;  // categories 1.. after the command
+  } cases[] = {
+      {32788, "分類の挿入を行います", {{""}, {"1-1", "1-2", "1-1", "1-2", "1-3"}, {"2-1"}}},
+      {32789, "分類の削除を行います", {{"2-1"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    Open(Categories({3, 1}));
+    At(1, 1);
+    Selected(dov::MstRangeSelection::kGyouCopy, 1, 2);
+    dialogs_.Expect(156).Ok();
+    prompter_.Expect(Answer::kOk, "コピー・移動したい場所");
+    Command(32794);
+    Command(dov::ID_EDIT_PASTE);
+    ASSERT_EQ(Names(1), (NameList{"1-1", "1-2", "1-1", "1-2", "1-3"}));
+    ASSERT_TRUE(doc_->OnSaveDocument(TempPath("m.MST")));
+    ASSERT_FALSE(doc_->IsModified());
+    At(1, 1);
+    prompter_.Expect(Answer::kOk, c.question);
+    Command(c.command);
+    EXPECT_TRUE(doc_->IsModified());
+    prompter_.Expect(Answer::kOk, "元に戻せる操作がありません");
+    Command(dov::ID_EDIT_UNDO);
+    EXPECT_EQ(doc_->MaxCategory, static_cast<int>(c.after.size()));
+    for (size_t k = 0; k < c.after.size(); ++k) EXPECT_EQ(Names(static_cast<int>(k) + 1), c.after[k]) << k + 1;
+    master_.reset();
+  }
+}
+
 TEST_F(MstCommandsTest, CategoryMoveGoesToANumberAddsTheNextOrRefusesBeyond) {
   Open(Categories({2, 3}));
   At(1, 2, 6);

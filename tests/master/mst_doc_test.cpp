@@ -409,17 +409,29 @@ TEST_F(MstDocTest, InsertingACategoryWritesItsRowAndNoneForTheGapsItMoves) {
   EXPECT_EQ(keys, (std::vector<std::string>{"00020001A", "00040001C", "00010001"}));
 }
 
+// The categories after the one inserted or deleted take the next or the previous
+// number; each row keeps its own number, in whatever order the file holds the
+// rows (category 4's rows 3 and 2 stored in that order).
 TEST_F(MstDocTest, InsertAndDeleteCategoryRenumberTheFollowingOnes) {
   std::vector<std::string> rows;
   for (int c = 1; c <= 5; ++c) rows.push_back(MRow(c, 1, "C" + std::to_string(c)));
-  rows.push_back(MRow(4, 1, "D"));
+  rows.push_back(MRow(4, 3, "D"));
+  rows.push_back(MRow(4, 2, "E"));
   auto doc = Open(MasterBytes(rows));
+  auto keys = [&](int category) {
+    doc->CurCategory = category;
+    doc->LoadCategoryRows();
+    std::vector<std::string> k;
+    for (int n = 0; n < doc->CategoryRowCount; ++n)
+      k.push_back(doc->CategoryRows[static_cast<size_t>(n)].substr(0, 8) +
+                  std::string(RowRecord::Trimmed(doc->CategoryRows[static_cast<size_t>(n)], 5)));
+    return k;
+  };
   doc->CurCategory = 3;
   doc->InsertCategory();
   EXPECT_EQ(doc->MaxCategory, 6);
   EXPECT_EQ(Names(*doc, 3), std::vector<std::string>{""});
-  EXPECT_EQ(Names(*doc, 5), (std::vector<std::string>{"C4", "D"}));
-  EXPECT_EQ(doc->CategoryRows[1].substr(0, 8), "00050002");
+  EXPECT_EQ(keys(5), (std::vector<std::string>{"00050001C4", "00050003D", "00050002E"}));
   EXPECT_EQ(Names(*doc, 6), std::vector<std::string>{"C5"});
 
   doc->CurCategory = 6;
@@ -430,7 +442,7 @@ TEST_F(MstDocTest, InsertAndDeleteCategoryRenumberTheFollowingOnes) {
   doc->DeleteCategory();
   EXPECT_EQ(Names(*doc, 1), std::vector<std::string>{"C2"});
   EXPECT_EQ(Names(*doc, 3), std::vector<std::string>{"C3"});
-  EXPECT_EQ(Names(*doc, 4), (std::vector<std::string>{"C4", "D"}));
+  EXPECT_EQ(keys(4), (std::vector<std::string>{"00040001C4", "00040003D", "00040002E"}));
 }
 
 TEST_F(MstDocTest, DeletingTheOnlyCategoryLeavesOneBlankRow) {
