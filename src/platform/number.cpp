@@ -91,6 +91,30 @@ double ReadNumber(std::string_view t) {
   return ReadLongNumber(t, start, end, negative);
 }
 
+std::string WithoutThousandsSeparators(std::string_view text) {
+  const size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const size_t point = std::min(text.find('.'), text.size());
+  const std::string_view whole = text.substr(sign, point - sign);
+  if (whole.find(',') == std::string_view::npos) return std::string(text);
+  std::string digits;
+  size_t group = 0;  // digits since the last comma
+  for (size_t i = 0; i < whole.size(); ++i) {
+    const char c = whole[i];
+    if (c == ',') {
+      // The first group holds one to three digits, every later one three.
+      if (group == 0 || group > 3 || (digits.size() > group && group != 3)) return std::string(text);
+      group = 0;
+    } else if (c >= '0' && c <= '9') {
+      digits += c;
+      ++group;
+    } else {
+      return std::string(text);
+    }
+  }
+  if (group != 3) return std::string(text);
+  return std::string(text.substr(0, sign)) + digits + std::string(text.substr(point));
+}
+
 int ReadInt(std::string_view t) {
   size_t i = 0;
   while (i < t.size() && IsBlank(t[i])) ++i;

@@ -18,6 +18,11 @@ double ReadNumber(std::string_view text);
 // Like atoi: leading blanks, sign, digits; 0 when none; clamps to the int range.
 int ReadInt(std::string_view text);
 
+// A number written with thousands separators ("2,450", "-1,234.5") without
+// them; a text whose commas are not thousands separators (each after one to
+// three digits, then after three more, before any point) comes back as it is.
+std::string WithoutThousandsSeparators(std::string_view text);
+
 // Rounds to `decimals` places, exact ties away from zero.
 double RoundHalfAway(double value, int decimals);
 

@@ -622,5 +622,69 @@ TEST_F(ClipboardFlowTest, OneFieldClipboardServesEveryGrid) {
   ExpectSettledMaster(masterFile);
 }
 
+// A number written with thousands commas, typed into a 規格 of the estimate and
+// copied from there, pastes as typing it enters it: 2,450 into the 単価 of a row
+// in the estimate's other window and of a master row, 1,234.5 into a 拾出数量
+// (the same as 1,234.5 typed into the next row's), while 12,34 is no number and
+// is refused. The saved files hold the figures and the amounts they make.
+TEST_F(ClipboardFlowTest, ANumberWithThousandsCommasPastesAsTypingEntersIt) {
+  constexpr int kQuantity = 7;  // 拾出数量
+  const std::string masterFile = Path("ﾏｽﾀｰ.mst");
+  WriteBytes(masterFile, MasterFileBytes());
+  ASSERT_TRUE(RecalculatedMaster(masterFile, masterFile));
+  const TwoWindowEstimate e = OpenInTwoWindows("commas.DOV", CableEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* master = ActiveSub();
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  // Row 3's 規格 (ＰＦ管 16) typed over with text, and copied.
+  auto copyTyped = [&](const char* text) {
+    ClickShown(e.w1, kSpec, 3);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    Type(QString::fromUtf8(text) + "\n");
+    ClickShown(e.w1, kSpec, 3);
+    Key(Qt::Key_C, Qt::ControlModifier);
+  };
+  auto paste = [&](QMdiSubWindow* sub, int field, int row) {
+    SCOPED_TRACE(field);
+    ClickShown(sub, field, row);
+    answers_.ClearSeen();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  };
+  copyTyped("2,450");
+  paste(e.w2, kPrice, 2);
+  paste(master, kPrice, 2);
+  copyTyped("1,234.5");
+  paste(e.w2, kQuantity, 1);
+  ClickShown(e.w1, kQuantity, 2);
+  Type("1,234.5\n");
+  copyTyped("12,34");
+  ClickShown(e.w2, kPrice, 1);
+  answers_.Next(ClickMessage("OK", kNotNumber));
+  Key(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+  answers_.ClearQueue();
+
+  ClickShown(e.w2, kName, 1);
+  Save();
+  const std::string saved = dovqttest::ReadFile(e.file);
+  const std::string board = SavedRow(saved, "00010001"), cable = SavedRow(saved, "00010002");
+  EXPECT_EQ(RowRecord::Get(board, kQuantity), "  1234.5");
+  EXPECT_EQ(RowRecord::Get(cable, kQuantity), "  1234.5") << "typed as pasted";
+  EXPECT_EQ(RowRecord::Get(cable, kPrice), "      2450");
+  EXPECT_EQ(RowRecord::Number(board, kPrice), 185000) << "the refused paste changed it";
+  EXPECT_EQ(RowRecord::Number(board, kAmount), 1234.5 * 185000);
+  EXPECT_EQ(RowRecord::Number(cable, kAmount), 1234.5 * 2450);
+  EXPECT_EQ(RowRecord::Trimmed(SavedRow(saved, "00010003"), kSpec), "12,34");
+  ExpectSettledEstimate(e.file);
+  ClickShown(master, kName, 1);
+  Save();
+  Lines want = LinesOf(MasterFileBytes(), 1);
+  want[1].price = 2450;
+  EXPECT_EQ(LinesOf(dovqttest::ReadFile(masterFile), 1), want);
+  ExpectSettledMaster(masterFile);
+}
+
 }  // namespace
 }  // namespace e2e

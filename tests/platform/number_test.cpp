@@ -17,6 +17,18 @@ TEST(ReadNumber, BehavesLikeAtofWithoutLocaleOrSpecials) {
   EXPECT_EQ(ReadInt("99999999999"), 2147483647);
 }
 
+// Commas that separate thousands go; any other comma keeps the text as it is.
+TEST(WithoutThousandsSeparators, DropsOnlyCommasBetweenGroupsOfThree) {
+  struct Case { const char* text; const char* expect; } cases[] = {
+      {"2,450", "2450"},         {"1,234.5", "1234.5"},       {"-1,234,567", "-1234567"},
+      {"999,999,999", "999999999"}, {"2450", "2450"},          {"1.5", "1.5"},
+      {"12,34", "12,34"},         {"1234,567", "1234,567"},    {"1,23,456", "1,23,456"},
+      {",123", ",123"},           {"1,", "1,"},                {"1,234.5,6", "1234.5,6"},
+      {"A,123", "A,123"},         {"1.234,5", "1.234,5"},      {"", ""},
+  };
+  for (auto c : cases) EXPECT_EQ(WithoutThousandsSeparators(c.text), c.expect) << c.text;
+}
+
 TEST(Format, RoundsExactTiesAwayFromZero) {
   struct FCase { const char* fmt; double v; std::string expect; } fc[] = {
       {"%.0f", 4.5, "5"},          {"%.0f", -2.5, "-3"},        {"%.2f", 0.125, "0.13"},

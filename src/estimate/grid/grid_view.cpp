@@ -493,8 +493,9 @@ bool GridView::PasteField() {
     }
   } else {
     // The characters as typing enters them, one by one; any it refuses refuses all.
-    chars = chars.substr(b, chars.find_last_not_of(' ') - b + 1);
-    for (char c : chars) {
+    // Thousands separators are dropped, as typing passes over a comma.
+    const std::string plain = WithoutThousandsSeparators(chars.substr(b, chars.find_last_not_of(' ') - b + 1));
+    for (char c : plain) {
       const std::string_view entered = NumberEntryOf(c, content);
       if (entered.empty()) {
         MessageBox(msg::kPasteNotNumber, Buttons::kOk, Icon::kWarning);
