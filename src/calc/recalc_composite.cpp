@@ -120,6 +120,7 @@ void Recalculator::CompositeOn(int n, std::string& row) {
     put(14, 1);
   }
   put(15, 0);
+  figuresOver_ += (over[0] ? 1 : 0) + (over[1] ? 1 : 0);
   if (over[0]) Say(calcmsg::kCompositeOver, n);
   put(16, 1);
   if (over[1]) Say(calcmsg::kCompositeOver, n);

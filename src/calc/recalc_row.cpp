@@ -42,12 +42,12 @@ void Recalculator::RecalcRowAt(int n) {
       own->in.resize(kRecordSize);
       TakeNumbers(own->in.data(), row);
     }
-    const int messages = messagesShown_;
+    const int messages = messagesShown_, overs = figuresOver_;
     const bool forcedBefore = forced_;
     forced_ = false;
     RecalcOwnPart(n, row);
     if (own) {
-      own->valid = messages == messagesShown_ && !forced_;
+      own->valid = messages == messagesShown_ && overs == figuresOver_ && !forced_;
       own->out.resize(kRecordSize);
       TakeNumbers(own->out.data(), row);
       own->materialTotal[0] = lastMaterialTotal_[0];
@@ -102,6 +102,7 @@ void Recalculator::RecalcOwnPart(int n, std::string& row) {
       }
       std::string text = Whole12(q);
       if (!FitsWidth(q, 8, 0)) {
+        ++figuresOver_;
         Say(calcmsg::kQuantityOver, n);
         calcfield::Blank(row, 9 + c);
       } else {
@@ -119,6 +120,7 @@ void Recalculator::RecalcOwnPart(int n, std::string& row) {
       calcfield::Blank(row, 17 + c);
     } else if (amount > kAmountLimit || !calcfield::PutFitting(row, 17 + c, amount, 14, 1)) {  // AmountText12
       ++overs;
+      ++figuresOver_;
       calcfield::Blank(row, 17 + c);
     }
   }

@@ -89,6 +89,10 @@ class Recalculator {
   bool LastRecalcAllSilent() const { return lastRecalcAllSilent_; }
   // How many messages the calculation has said or asked (quietly: would have).
   int MessagesShown() const { return messagesShown_; }
+  // How many figures of rows' own parts (積算数量, 複合単価, 金額) were left
+  // blank because they did not fit their fields, aloud or quietly: a command that
+  // tries a row out quietly compares the count before and after.
+  int FiguresOver() const { return figuresOver_; }
   // After the current item changed: the earlier items that hold headings (which
   // carry the totals of later items) recalculated from the nearest back, quietly;
   // the current item and row loaded again.
@@ -383,6 +387,7 @@ class Recalculator {
   bool classesBuilt_ = false;
   bool changed_ = false;
   int messagesShown_ = 0;
+  int figuresOver_ = 0;
   bool forced_ = false;  // the row's own computation changed its inputs
   // The first text of each row written since Clear, in order of writing. The
   // strings are kept across Clear and reused, so keeping a row copies its text

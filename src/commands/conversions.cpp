@@ -1,6 +1,9 @@
 #include "commands/conversions.h"
-#include "commands/row_paste.h"
 
+#include <algorithm>
+
+#include "commands/messages.h"
+#include "commands/row_paste.h"
 #include "estimate/row_record.h"
 #include "platform/message.h"
 #include "platform/number.h"
@@ -42,18 +45,35 @@ bool WriteConvertedPrice(std::string& row, int field, double v) {
   return true;
 }
 
-bool RangePriceConversion::Convert(std::string& row, int group, int r) {
-  if (ScalePriceFields(row, factor_)) return true;
-  if (group_ == 0 || group < group_ || (group == group_ && r < row_)) {
-    group_ = group;
-    row_ = r;
+std::string RefusedRows::Text() const {
+  if (rows_.empty()) return {};
+  std::vector<std::pair<int, int>> rows = rows_;
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  auto name = [&](const std::pair<int, int>& at) {
+    return at.first == 0 ? FormatMessage(place_, {std::to_string(at.second)})
+                         : FormatMessage(place_, {std::to_string(at.first), std::to_string(at.second)});
+  };
+  std::string places;
+  if (rows.size() > kNamedRows) {
+    places = FormatMessage(msg::kPlaceAndMore, {name(rows.front()), std::to_string(rows.size() - 1)});
+  } else {
+    for (size_t k = 0; k < rows.size(); ++k) {
+      if (k > 0) places += msg::kPlaceSeparator.Text();
+      places += name(rows[k]);
+    }
   }
-  return false;
+  return FormatMessage(msg::kConvertedTooWide, {places});
 }
 
-void RangePriceConversion::Report() const {
-  if (group_ != 0)
-    MessageBox(FormatMessage(refused_, {std::to_string(group_), std::to_string(row_)}), Buttons::kOk, Icon::kWarning);
+void RefusedRows::Report() const {
+  if (!rows_.empty()) MessageBox(Text(), Buttons::kOk, Icon::kWarning);
+}
+
+bool RangePriceConversion::Convert(std::string& row, int group, int r) {
+  if (ScalePriceFields(row, factor_)) return true;
+  refused_.Add(group, r);
+  return false;
 }
 
 bool RowFlagged(const std::string& row) { return RowRecord::Number(row, 99) == 1 || RowRecord::Number(row, 100) == 1; }

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace dov {
 
@@ -31,23 +33,48 @@ bool LabourFactorFits(double v);
 // untouched, when it does not fit.
 bool WriteConvertedPrice(std::string& row, int field, double v);
 
+// The rows a conversion left as they were, named once the rows are done in the
+// order they stand in the document: each of them when they are few, else the
+// first and how many more.
+class RefusedRows {
+ public:
+  // place: how a row is named (%1 the row; or %1 its item or category, %2 the row).
+  explicit RefusedRows(const Message& place) : place_(place) {}
+  // Row r of item or category `group` (0: the place names the row alone).
+  void Add(int group, int r) { rows_.emplace_back(group, r); }
+  bool Empty() const { return rows_.empty(); }
+  // The message's text; empty when no row was left.
+  std::string Text() const;
+  // Shows the message; nothing when no row was left.
+  void Report() const;
+
+  // At most this many rows are named one by one.
+  static constexpr size_t kNamedRows = 5;
+
+ private:
+  const Message& place_;
+  std::vector<std::pair<int, int>> rows_;
+};
+
 // 単価変換削除 row by row, as the estimate and the master share it: each row's
-// prices scaled whole or not at all (ScalePriceFields), and the first row left
-// whole, by its place in the document, reported once the rows are done.
+// prices scaled whole or not at all (ScalePriceFields); the rows left whole are
+// reported once the rows are done.
 class RangePriceConversion {
  public:
-  // refused: the message for a row left whole (%1 its item or category, %2 the row).
-  RangePriceConversion(double factor, const Message& refused) : factor_(factor), refused_(refused) {}
+  // place: how a row left whole is named (%1 its item or category, %2 the row).
+  RangePriceConversion(double factor, const Message& place) : factor_(factor), refused_(place) {}
   // Row r of item or category `group` scaled; false, and row unchanged, when one
   // of its prices would not fit.
   bool Convert(std::string& row, int group, int r);
-  // The message naming the first row left whole; nothing when none was.
-  void Report() const;
+  // Row r left whole for a reason of the caller's (a figure computed from it
+  // would not fit).
+  void Refuse(int group, int r) { refused_.Add(group, r); }
+  // The message naming the rows left whole; nothing when none was.
+  void Report() const { refused_.Report(); }
 
  private:
   double factor_;
-  const Message& refused_;
-  int group_ = 0, row_ = 0;
+  RefusedRows refused_;
 };
 
 // 常時複合 (field 99) or 材料を合計 (field 100) reads 1.

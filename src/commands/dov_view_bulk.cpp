@@ -401,7 +401,7 @@ void CDovView::OnTankaHenkan() {
     if (go) {
       WaitCursor wait(Host());
       const double factor = dlg.factor;
-      RangePriceConversion conversion(factor, msg::kItemConvertedTooWide);
+      RangePriceConversion conversion(factor, msg::kItemRowPlace);
       const int top = dlg.allItems ? d->itemCount : dlg.item;
       const int bottom = dlg.allItems ? 1 : dlg.item;
       for (int item = top; item >= bottom; --item) {
@@ -412,8 +412,13 @@ void CDovView::OnTankaHenkan() {
           LoadRowBuffer();
           const int c = RowRecord::Int(rowBuffer, 33);
           if (c == 0 || c < first || c > last) continue;
-          if (!conversion.Convert(rowBuffer, item, r)) continue;
-          StoreRowBuffer();
+          // Prices that fit, and figures computed from them that fit too, or the
+          // row as it was.
+          bool scaled = true;
+          if (!ConvertRowIfItFits([&](std::string& row) { return scaled = conversion.Convert(row, item, r); })) {
+            if (scaled) conversion.Refuse(item, r);
+            continue;
+          }
           RecalcRow();
         }
         d->currentRow = 1;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/globals.h"
+#include "calc/recalculator.h"
 #include "commands/conversion_dialogs.h"
 #include "commands/conversions.h"
 #include "commands/messages.h"
@@ -71,25 +72,39 @@ bool CDovView::RangeWithinItem(int start, int end) {
   return false;
 }
 
+bool CDovView::ConvertRowIfItFits(const std::function<bool(std::string& row)>& change) {
+  const std::string before = rowBuffer;
+  Recalculator* calc = Calc();
+  bool fits = false;
+  if (calc) {
+    const bool wasQuiet = calc->quiet;
+    calc->quiet = true;
+    const int over = calc->FiguresOver();
+    fits = change(rowBuffer);
+    if (fits) {
+      StoreRowBuffer();
+      RecalcRow();
+      fits = calc->FiguresOver() == over;
+    }
+    calc->quiet = wasQuiet;
+  }
+  if (!fits) rowBuffer = before;
+  StoreRowBufferIfChanged();
+  return fits;
+}
+
 void CDovView::ConvertRangeRows(const std::function<bool(std::string& row)>& change, bool recalcRow) {
   CDovDoc* d = GetDocument();
   if (!d) return;
-  int refused = 0;
+  RefusedRows refused(msg::kItemRowPlace);
   const int last = std::min(RangeSelect.RangeEndRow, d->rowsInItem);
   for (int r = std::max(RangeSelect.RangeStartRow, 1); r <= last; ++r) {
     d->currentRow = r;
     LoadRowBuffer();
-    const std::string before = rowBuffer;
-    if (!change(rowBuffer)) {
-      rowBuffer = before;
-      if (refused == 0) refused = r;
-    }
-    StoreRowBuffer();
+    if (!ConvertRowIfItFits(change)) refused.Add(d->currentItem, r);
     if (recalcRow) RecalcRow();
   }
-  if (refused != 0)
-    MessageBox(FormatMessage(msg::kItemConvertedTooWide, {std::to_string(d->currentItem), std::to_string(refused)}),
-               Buttons::kOk, Icon::kWarning);
+  refused.Report();
 }
 
 void CDovView::EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int field) {

@@ -33,12 +33,18 @@ inline const Message kTekkyoNotReuse{"工種が 再使用 になっていませ�
 // A typed kind whose last three characters give no factor.
 inline const Message kTekkyoBadKind{"工種の撤去掛率が読み取れません。工種を選択し直してください。"};
 inline const Message kCannotCreateFile{"ファイルが作成できません。"};
-// A converted quantity or price that no longer fits its field (%1: the row).
-inline const Message kConvertedTooWide{"%1 行目の変換結果が桁数を超えるので変換しません。"};
-// 単価変換削除: a row of the master (%1 its category) or of the estimate (%1 its
-// item) left whole because one of its prices would not fit (%2 the row).
-inline const Message kCategoryConvertedTooWide{"分類 %1 の %2 行目の変換結果が桁数を超えるので変換しません。"};
-inline const Message kItemConvertedTooWide{"項目 %1 の %2 行目の変換結果が桁数を超えるので変換しません。"};
+// Rows a conversion left as they were because a figure would not fit its field
+// (%1: the rows, as the places below name them).
+inline const Message kConvertedTooWide{"%1の変換結果が桁数を超えるので変換しません。"};
+// A row of the current category (%1 the row); a row of an item of the estimate
+// or of a category of the master (%1 the item or category, %2 the row).
+inline const Message kRowPlace{"%1 行目"};
+inline const Message kItemRowPlace{"項目 %1 の %2 行目"};
+inline const Message kCategoryRowPlace{"分類 %1 の %2 行目"};
+// Between the rows named.
+inline const Message kPlaceSeparator{"、"};
+// The first row named and how many more (%2).
+inline const Message kPlaceAndMore{"%1ほか %2 行"};
 
 // Field clearing and display flag.
 inline const Message kBukakeBikou2Confirm{"行単位でデーターの歩掛け～備考2を削除します。実行すると元には戻りません。"};

@@ -445,11 +445,17 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
 
   // The row-range conversions' shared steps: a dialog's rows checked against the
   // item; each row of the range changed by `change` whole or not at all (a row
-  // whose change did not fit, `change` false, keeps every field as it was, and the
-  // first such row is named once the rows are done); the end of the command (item
-  // recalculated when asked, selection idle, cursor back on the end row).
+  // whose change did not fit, `change` false, or whose own figures computed from
+  // it would not, keeps every field as it was, and such rows are named once the
+  // rows are done); the end of the command (item recalculated when asked,
+  // selection idle, cursor back on the end row).
   bool RangeWithinItem(int start, int end);
   void ConvertRangeRows(const std::function<bool(std::string& row)>& change, bool recalcRow);
+  // The row buffer changed by `change` and tried out: stored and computed quietly
+  // (no message of the calculation shown, no dialog opened); when `change` is
+  // false or one of the row's own figures (積算数量, 複合単価, 金額) would not fit
+  // its field, the row is put back as it was and false returned.
+  bool ConvertRowIfItFits(const std::function<bool(std::string& row)>& change);
   void EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int field = 0);
   DocAccess access_;
   CDovDoc* calcFor_ = nullptr;

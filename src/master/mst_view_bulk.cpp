@@ -36,11 +36,6 @@ std::vector<std::string>& Clipboard() {
 }
 
 std::string MasterProfilePath() { return AppProfile().GetString("Master_Section", "Master_Dat", "master.mst"); }
-
-// Reports the first row whose converted price did not fit (its price kept).
-void ReportTooWide(int row) {
-  if (row > 0) MessageBox(FormatMessage(msg::kConvertedTooWide, {std::to_string(row)}), Buttons::kOk, Icon::kWarning);
-}
 }  // namespace
 
 // ---------------------------------------------------------------- 単価ｺﾋﾟｰ
@@ -126,18 +121,19 @@ void CMstView::OnGyouTankaHenkan() {
       rs.RangeState = 0;
       WaitCursor wait(Host());
       StoreRowBuffer();
-      int tooWide = 0;
+      // The rows whose converted prices would not fit keep theirs.
+      RefusedRows tooWide(msg::kRowPlace);
       const int last = std::min(rs.RangeEndRow, doc->CategoryRowCount);
       for (int r = rs.RangeStartRow; r <= last; ++r) {
         doc->CurRow = r;
         LoadRowBuffer();
-        if (!ScalePriceFields(rowBuffer, ConversionFactor) && tooWide == 0) tooWide = r;
+        if (!ScalePriceFields(rowBuffer, ConversionFactor)) tooWide.Add(0, r);
         RecalcRow();
         StoreRowBuffer();
       }
       doc->StoreCategoryRows();
       endSelection();
-      ReportTooWide(tooWide);
+      tooWide.Report();
     }
   }
   HideCaret();
@@ -317,7 +313,7 @@ void CMstView::OnTankaHenkan() {
     }
     if (rs.MstTankaHenkanActive == 1) {
       WaitCursor wait(Host());
-      RangePriceConversion conversion(ConversionFactor, msg::kCategoryConvertedTooWide);
+      RangePriceConversion conversion(ConversionFactor, msg::kCategoryRowPlace);
       ConvertCategoryRange(*this, *doc,
                            [&](std::string& row, int c, int r) { return conversion.Convert(row, c, r); });
       conversion.Report();

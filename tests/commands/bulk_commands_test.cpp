@@ -8,6 +8,7 @@
 #include "app/globals.h"
 #include "commands/conversion_dialogs.h"
 #include "commands/conversions.h"
+#include "commands/messages.h"
 #include "commands/range_select.h"
 #include "commands/row_paste.h"
 #include "estimate/doc_fixture.h"
@@ -89,6 +90,31 @@ class BulkTest : public OpenGridTest {
   }
 };
 
+// ---------------------------------------------------------------- rows left as they were
+
+// The message names every row left when they are few, in the document's order
+// whatever order they were met in, else the first and how many more.
+TEST(RefusedRows, NamesEachRowOrTheFirstAndHowManyMore) {
+  const std::string tail = "の変換結果が桁数を超えるので変換しません。";
+  const struct {
+    const dov::Message* place;
+    std::vector<std::pair<int, int>> rows;
+    std::string text;
+  } cases[] = {
+      {&dov::msg::kItemRowPlace, {}, ""},
+      {&dov::msg::kRowPlace, {{0, 7}}, "7 行目" + tail},
+      {&dov::msg::kCategoryRowPlace, {{3, 9}, {2, 4}, {3, 1}}, "分類 2 の 4 行目、分類 3 の 1 行目、分類 3 の 9 行目" + tail},
+      {&dov::msg::kItemRowPlace, {{2, 1}, {1, 1}, {1, 2}, {1, 3}, {1, 4}}, 
+       "項目 1 の 1 行目、項目 1 の 2 行目、項目 1 の 3 行目、項目 1 の 4 行目、項目 2 の 1 行目" + tail},
+      {&dov::msg::kItemRowPlace, {{2, 1}, {1, 6}, {1, 2}, {1, 3}, {1, 4}, {1, 5}}, "項目 1 の 2 行目ほか 5 行" + tail},
+  };
+  for (const auto& c : cases) {
+    dov::RefusedRows refused(*c.place);
+    for (auto [group, row] : c.rows) refused.Add(group, row);
+    EXPECT_EQ(U(refused.Text()), c.text);
+  }
+}
+
 // ---------------------------------------------------------------- 数量変換
 
 TEST_F(BulkTest, QuantityConversionCutsToWholeUnitsAndUndoes) {
@@ -124,6 +150,54 @@ TEST_F(BulkTest, QuantityConversionCutsToWholeUnitsAndUndoes) {
   });
   EXPECT_EQ(F(1, 7), "       6");
   EXPECT_EQ(F(2, 7), "99999999");
+}
+
+// 数量変換 x 999 (rows 1 to 4) and 行を選択して単価変換 x 100 (rows 5 to 8): the
+// first and third rows of each range (1,000 and 2,000 x 60,000,000) would take
+// their 金額 past twelve digits, so they stay as they were, quietly; the others
+// are converted; one message names both rows left.
+TEST_F(BulkTest, AConversionLeavesARowWhoseAmountWouldPassTwelveDigits) {
+  const struct {
+    void (CDovView::*command)();
+    const char* prompt;
+    int dialog;
+    const char* confirm;
+    int first;           // the range's first row
+    int field;           // the field converted
+    const char* second;  // its text in the range's second row afterwards
+    const char* message;
+  } cases[] = {
+      {&CDovView::OnSuuHenkan, "行単位で数量を変換します", IDD_SUU_HENKAN, "選択した行の数量を変換します", 1, 7,
+       "    9990", "項目 1 の 1 行目、項目 1 の 3 行目の変換結果が桁数を超えるので変換しません。"},
+      {&CDovView::OnGyouTankaHenkan, "行単位で単価を変換します", IDD_GYOU_TANKA, "１回のみ元に作業前に戻ります", 5, 13,
+       "     10000", "項目 1 の 5 行目、項目 1 の 7 行目の変換結果が桁数を超えるので変換しません。"},
+  };
+  Fill(8);
+  const char* quantities[] = {"1000", "10", "2000", "5"};
+  const char* prices[] = {"60000000", "100", "60000000", "300"};
+  for (int r = 1; r <= 8; ++r) {
+    Set(r, 7, quantities[(r - 1) % 4]);
+    Set(r, 13, prices[(r - 1) % 4]);
+    At(r);
+    view_->RecalcRow();
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prompt);
+    const std::vector<std::string> before = Rows();
+    ASSERT_EQ(RowRecord::Number(before[static_cast<size_t>(c.first - 1)], 17), 60000000000.0);
+    Range(c.command, c.prompt, c.first, c.first + 3, [&] {
+      dialogs_.Expect(c.dialog).SetText(IDC_FACTOR, c.field == 7 ? "999" : "100").Ok();
+      prompter_.Expect(Answer::kOk, c.confirm);
+      prompter_.Expect(Answer::kOk, c.message);
+    });
+    const std::vector<std::string> after = Rows();
+    auto at = [&](const std::vector<std::string>& rows, int k) { return rows[static_cast<size_t>(c.first - 1 + k)]; };
+    EXPECT_EQ(at(after, 0), at(before, 0));
+    EXPECT_EQ(at(after, 2), at(before, 2));
+    EXPECT_EQ(RowRecord::Get(at(after, 1), c.field), c.second);
+    EXPECT_EQ(RowRecord::Number(at(after, 1), 17), c.field == 7 ? 999000 : 100000);
+    EXPECT_NE(at(after, 3), at(before, 3));
+  }
 }
 
 TEST_F(BulkTest, RangeCommandRefusalsChangeNoRow) {
@@ -692,7 +766,7 @@ TEST_F(TankaHenkanTest, ConvertsThePricesOfTheChosenCategories) {
 }
 
 // A row with one price that would grow too wide keeps every price; the other rows
-// are converted, and the message names the first such row by its item and row.
+// are converted, and the message names each such row by its item and row.
 TEST_F(TankaHenkanTest, ARowWithAPriceTooWideKeepsAllItsPrices) {
   auto prices = [&](int item, int r) {
     doc_->currentItem = item;
@@ -712,8 +786,8 @@ TEST_F(TankaHenkanTest, ARowWithAPriceTooWideKeepsAllItsPrices) {
   Set(2, 40, "50");
   const auto item1row2 = prices(1, 2);
   At(1);
-  // Item 2 is worked first; the message names the first row of the document.
-  Run(6, 7, "10", true, nullptr, "項目 1 の 2 行目の変換結果が桁数を超えるので変換しません。");
+  // Item 2 is worked first; the message names the rows in the document's order.
+  Run(6, 7, "10", true, nullptr, "項目 1 の 2 行目、項目 2 の 1 行目の変換結果が桁数を超えるので変換しません。");
   EXPECT_EQ(prices(1, 2), item1row2);
   EXPECT_EQ(F(1, 13), "     10000");
   EXPECT_EQ(F(1, 40), "      5000");

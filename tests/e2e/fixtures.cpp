@@ -140,6 +140,19 @@ std::string CableEstimateFileBytes() {
   return EstimateFile(rows, "配線改修工事", "東西建設株式会社");
 }
 
+std::string LargeAmountsEstimateFileBytes() {
+  const std::vector<std::string> rows = {
+      Row(2, 1, "ＶＶＦケーブル", "2.0-3C", "130", "m", "370", 30),
+      Row(1, 1, "受変電設備", "", "1000", "式", "60000000", 40),
+      Row(1, 2, "ＰＦ管", "16", "40", "m", "185", 30),
+      Row(2, 2, "小計", "", "", "", "", 10),
+      Row(1, 3, "発電機設備", "", "2000", "式", "60000000", 40),
+      Row(1, 4, "分電盤", "L-1", "3", "面", "185000", 40),
+      Row(1, 5, "小計", "", "", "", "", 10),
+  };
+  return EstimateFile(rows, "受変電設備更新工事", "東西建設株式会社");
+}
+
 std::string MasterRowsEstimateFileBytes(int items) {
   // A row sent from master row no of 分類 30: the master's 補給, 単価 and 歩掛1
   // with labour NO 1, no 名称 on material line 1.

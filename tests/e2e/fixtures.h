@@ -69,6 +69,11 @@ std::string UnitPriceSheetEstimateFileBytes();
 // 6,000,000,000, whose double no unit price holds), ＰＦ管 (30 m x 185) and a 小計;
 // item 2: アウトレットボックス (12 個 x 240) and a 小計.
 std::string WidePriceEstimateFileBytes();
+// Two items, item 2's rows first. Item 1: 受変電設備 (1,000 式 x 60,000,000),
+// ＰＦ管 (40 m x 185), 発電機設備 (2,000 式 x 60,000,000), 分電盤 (3 面 x 185,000)
+// and a 小計 of 180,000,562,400, one digit short of the 金額 field; item 2:
+// ＶＶＦケーブル (130 m x 370) and a 小計.
+std::string LargeAmountsEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 // A first category other than 1 numbers them from there: from kMaterialCategory,
 // the master of the tests that send its rows into an estimate, whose rows arrive
