@@ -200,6 +200,24 @@ TEST_F(BulkTest, AConversionLeavesARowWhoseAmountWouldPassTwelveDigits) {
   }
 }
 
+// A flagged row whose two materials of 60,000,000 would total past ten digits
+// at x 100 is tried out quietly: no word of its composite price, only the
+// conversion's message, and the row as it was.
+TEST_F(BulkTest, APriceConversionTriesARowOutQuietly) {
+  Fill(1);
+  for (auto [field, text] : {std::pair{100, "1"}, {36, "m1"}, {38, "1"}, {40, "60000000"}, {44, "m2"}, {46, "1"},
+                             {48, "60000000"}, {7, "1"}})
+    Set(1, field, text);
+  view_->RecalcRow();
+  const std::vector<std::string> before = Rows();
+  Range(&CDovView::OnGyouTankaHenkan, "行単位で単価を変換します", 1, 1, [&] {
+    dialogs_.Expect(IDD_GYOU_TANKA).SetText(IDC_FACTOR, "100").Ok();
+    prompter_.Expect(Answer::kOk, "実行した場合、１回のみ元に作業前に戻ります");
+    prompter_.Expect(Answer::kOk, "項目 1 の 1 行目の変換結果が桁数を超えるので変換しません。");
+  });
+  EXPECT_EQ(Rows(), before);
+}
+
 TEST_F(BulkTest, RangeCommandRefusalsChangeNoRow) {
   Fill(3);
   Set(1, 7, "3");
