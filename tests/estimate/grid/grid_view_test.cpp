@@ -326,7 +326,10 @@ TEST_F(GridViewTest, PastingIntoANumberFieldTakesWhatTypingTakes) {
       {"1-2", nullptr},
       {"1.2.3", nullptr},
       {"+5", nullptr},
-      {"1,234", nullptr},
+      {"1,234", "      1234"},  // thousands separators pass as typing passes a comma
+      {"-1,234.5", "   -1234.5"},
+      {"12,34", nullptr},
+      {"1,2345", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.copied);
