@@ -1,6 +1,7 @@
 #include "totals/total_doc.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
