@@ -33,6 +33,9 @@ inline const Message kConfirmDeleteCategory{
     "項目の削除を行います。削除の直後なら元に戻すで復活できます。よろしいですか？"};
 inline const Message kConfirmDeleteSummaryRow{
     "分類%1の集計行を削除します。分類%1は計に含まれなくなります。削除の直後なら元に戻すで復活できます。よろしいですか？"};
+inline const Message kConfirmDeleteSubtotalRow{
+    "分類%1の小計行を削除します。削除の直後なら元に戻すで復活できます。よろしいですか？"};
+inline const Message kConfirmDeleteTotalRow{"計の行を削除します。削除の直後なら元に戻すで復活できます。よろしいですか？"};
 inline const Message kCategoryTooLarge{"入力された数値が大きすぎます。再入力してください。"};
 // 元に戻す of a cut made in another category than the one shown.
 inline const Message kCutRowInOtherCategory{"切り取った行は別の分類にあります。その分類を表示してから元に戻してください。"};

@@ -237,23 +237,6 @@ bool ReadsAsSubtotal(std::string_view row) {
   return name == kSub || name == kTotal;
 }
 
-bool LastRowHoldsSums(const CTotalDoc& doc, const std::vector<std::string>& rows) {
-  if (rows.size() < 2) return false;
-  TotalArithmetic calc(doc);
-  calc.quiet = true;
-  std::vector<std::string> probe(rows.begin(), rows.end());
-  for (std::string& r : probe) RowRecord::Fit(r);
-  const std::string last = probe.back();
-  const int count = static_cast<int>(probe.size());
-  calc.CalcSubtotalRow(probe, count, count);
-  if (calc.upperSum == 0 && calc.lowerSum == 0) return false;
-  if (probe.back() != last) return false;
-  std::string own = last;
-  calc.RecalcRow(own);
-  return RowRecord::Get(own, kAmountUpper) != RowRecord::Get(last, kAmountUpper) ||
-         RowRecord::Get(own, kAmountLower) != RowRecord::Get(last, kAmountLower);
-}
-
 namespace {
 // The subtotal row of a category (0-based), -1 when it has none.
 int SubtotalRowOf(const std::vector<std::string>& rows) {

@@ -103,12 +103,6 @@ std::string SummaryRowKey(std::string_view row);
 // Whether a row's 品名 reads 小計 or 計 (after any blanks, half or full width), as
 // the conversion writes a category's subtotal row and category 1's total.
 bool ReadsAsSubtotal(std::string_view row);
-// Whether the last of a category's rows holds what the earlier rule (every
-// category's last row is its subtotal, whatever its text) summed into it: the
-// sums of the rows above it (total classes left out), not both 0, which its own
-// quantities and unit prices would not give.
-bool LastRowHoldsSums(const CTotalDoc& doc, const std::vector<std::string>& rows);
-
 // A category as category 1 sums it up: its identity and the sums of its rows.
 struct CategorySum {
   int identity = 0;

@@ -1,6 +1,7 @@
 #include "totals/total_doc.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
@@ -32,6 +33,11 @@ int LineCategory(std::string_view line) {
   return n > 0 ? n : 0;
 }
 
+// A row holding a unit price the user typed: its figures are never taken over.
+bool HoldsPrice(std::string_view row) {
+  return RowRecord::Number(row, totalfield::kPriceUpper) != 0 || RowRecord::Number(row, totalfield::kPriceLower) != 0;
+}
+
 std::string KeyedBlankRow(int category, int row) {
   std::string r = RowRecord::Blank();
   RowRecord::SetItemNo(r, category);
@@ -50,6 +56,7 @@ CTotalDoc::CTotalDoc()
   rowsInCategory = 1;
   IndexCategories();
   LoadCategoryRows();
+  RecordTypedBodies(-1);
   LoadSettingsFiles();
 }
 
@@ -206,22 +213,26 @@ void CTotalDoc::KeepIdentity(int c, std::vector<std::string>& rows) const {
 // holds. The settle runs it after every input (its subtotal part over the
 // categories the input changed), the open over every category, so that a
 // document's figures are the same before a save and after the reopen.
-// - Subtotal: a category without a subtotal row (marked S) takes, in a file read
-//   without any marks, its last row when that row holds the sums of the rows
-//   above it that its own quantities and unit prices would not give (the earlier
-//   rule summed into a category's last row, whatever its text); else its last
-//   row that reads 小計 or 計, as a row the user types so where it has none. A
-//   category that has a subtotal keeps it: a row after it is an ordinary row.
-// - Summary row: each category with an identity or a subtotal but without a
-//   summary row in category 1 takes, category by category, the first row of
-//   category 1 that reads as its summary (SummaryRowKey equal to its heading's
-//   CategorySummaryKey, as the earlier pairing found them, whatever category 1's
-//   heading reads), never category 1's first row, its subtotal or a summary row;
-//   after an input a blank quantity of that row becomes one, as the conversion
-//   writes summary rows. A category without an identity takes the class of its
-//   rows (its heading's, else its first classed row's, 999 under 分類Ｎoなし; a
-//   free number when another category or summary row has it). Any other row of
-//   category 1 is the user's and is never written over.
+// - Subtotal: a category without a subtotal row (marked S) takes, in a file an
+//   earlier version wrote (asRead), its last row whatever its text and figures,
+//   as the earlier rule summed into it; else its last row that reads 小計 or 計
+//   and holds no unit price of its own, as a row the user types so where it has
+//   none. A category that has a subtotal keeps it: a row after it is an ordinary row.
+// - Summary row: a category with a subtotal but without an identity or a summary
+//   row takes, category by category, the first row of category 1 that reads as its
+//   summary (SummaryRowKey equal to its heading's CategorySummaryKey, as the
+//   earlier pairing found them, whatever category 1's heading reads), never
+//   category 1's first row, its subtotal or a summary row, and never a row holding
+//   a unit price of its own: figures the user typed are never taken over. A
+//   category with an identity but no summary row was taken out of 計 (its summary
+//   row deleted): only a row the user types for it since (TypedRows) ties it
+//   again. A blank quantity of the row taken becomes one, as the conversion writes
+//   summary rows. In a file an earlier version wrote every row of the key may be
+//   taken, the one whose unit prices are the category's subtotal first (a
+//   look-alike typed above it keeps its own figures). A category without an
+//   identity takes the class of its rows (its heading's, else its first classed
+//   row's, 999 under 分類Ｎoなし; a free number when another category or summary
+//   row has it). Any other row of category 1 is the user's and is never written over.
 // - The row a window is typing text into is tied once its typing ends, so a name
 //   typed a character at a time is read whole.
 std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slots, const std::set<int>* only,
@@ -240,31 +251,28 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
     heldCategory_ = c;
     return true;
   };
-  std::vector<bool> hasSubtotal(slots.size(), false);
+  std::vector<int> subtotalSlot(slots.size(), -1);
   for (size_t c = 1; c < slots.size(); ++c) {
     const std::vector<int>& s = slots[c];
-    hasSubtotal[c] = std::any_of(s.begin(), s.end(), [&](int i) { return TotalMark::Of(Line(i)).IsSubtotal(); });
-    if (hasSubtotal[c] || s.empty() || (only && !only->count(static_cast<int>(c)))) continue;
-    int subtotal = -1;
-    if (asRead) {
-      std::vector<std::string> rows;
-      rows.reserve(s.size());
-      for (int i : s) rows.push_back(row(i));
-      if (LastRowHoldsSums(*this, rows)) subtotal = s.back();
-    }
+    for (int i : s)
+      if (subtotalSlot[c] < 0 && TotalMark::Of(Line(i)).IsSubtotal()) subtotalSlot[c] = i;
+    if (subtotalSlot[c] >= 0 || s.empty() || (only && !only->count(static_cast<int>(c)))) continue;
+    int subtotal = asRead && s.size() >= 2 ? s.back() : -1;
     for (auto it = s.rbegin(); subtotal < 0 && it != s.rend(); ++it) {
       if (!ReadsAsSubtotal(row(*it))) continue;
+      if (HoldsPrice(row(*it))) continue;  // the user's figures: an ordinary row
       if (!typed(*it, static_cast<int>(c))) subtotal = *it;
       break;
     }
     if (subtotal < 0) continue;
     mark(subtotal, row(subtotal), {TotalMark::kSubtotal, c >= 2 ? CategoryIdentity(static_cast<int>(c)) : 0});
-    hasSubtotal[c] = true;
+    subtotalSlot[c] = subtotal;
     touched.insert(static_cast<int>(c));
   }
   if (slots.size() < 3) return touched;
 
   const std::vector<int>& first = slots[1];
+  const std::vector<bool> typedRows = TypedRows(first);
   std::set<int> summarized;
   std::set<int> used(identities_.begin(), identities_.end());
   std::vector<std::string> keys(first.size());  // empty: not to be taken
@@ -274,19 +282,32 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
     if (m.IsSummary()) {
       summarized.insert(m.identity);
       used.insert(m.identity);
-    } else if (k > 0 && !m.IsSubtotal() && !typed(first[k], 1)) {
+    } else if (k > 0 && !m.IsSubtotal() && !typed(first[k], 1) && (asRead || !HoldsPrice(r))) {
       keys[k] = SummaryRowKey(r);
     }
   }
   for (size_t c = 2; c < slots.size(); ++c) {
     const std::vector<int>& s = slots[c];
     int identity = CategoryIdentity(static_cast<int>(c));
-    if (s.empty() || (identity > 0 ? summarized.count(identity) > 0 : !hasSubtotal[c])) continue;
+    if (s.empty() || (identity > 0 ? summarized.count(identity) > 0 : subtotalSlot[c] < 0)) continue;
     if (typed(s[0], static_cast<int>(c))) continue;
     const std::string heading = row(s[0]);
-    const auto k = std::find(keys.begin(), keys.end(), CategorySummaryKey(heading));
-    if (k == keys.end()) continue;
-    k->clear();
+    const std::string key = CategorySummaryKey(heading);
+    size_t k = keys.size();
+    for (size_t j = 0; j < keys.size(); ++j) {
+      if (keys[j] != key || (identity > 0 && !asRead && !typedRows[j])) continue;
+      if (k == keys.size()) k = j;
+      if (!asRead || subtotalSlot[c] < 0) break;
+      // Of an earlier version's rows of the key, the one its figures pair with.
+      const std::string sub = row(subtotalSlot[c]), candidate = row(first[j]);
+      if (RowRecord::Number(candidate, kPriceUpper) == RowRecord::Number(sub, kAmountUpper) &&
+          RowRecord::Number(candidate, kPriceLower) == RowRecord::Number(sub, kAmountLower)) {
+        k = j;
+        break;
+      }
+    }
+    if (k == keys.size()) continue;
+    keys[k].clear();
     if (identity == 0) {
       identity = RowRecord::Int(heading, kClass);
       for (size_t r = 1; identity <= 0 && r < s.size(); ++r) identity = RowRecord::Int(row(s[r]), kClass);
@@ -300,7 +321,7 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
     }
     used.insert(identity);
     summarized.insert(identity);
-    const int slot = first[static_cast<size_t>(k - keys.begin())];
+    const int slot = first[k];
     std::string line = row(slot);
     if (!asRead)
       for (int f : {kQtyUpper, kQtyLower})
@@ -312,11 +333,55 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
   return touched;
 }
 
-void CTotalDoc::TieAsRead() {
+namespace {
+// What the user types into a row of category 1 that a tie reads: its names, key,
+// unit, quantities and unit prices (not the amounts a settle writes).
+size_t TypedBody(std::string_view row) {
+  using namespace totalfield;
+  std::string body;
+  for (int f : {kName, kSpec, kQtyUpper, kQtyLower, kUnit, kUnit2, kPriceUpper, kPriceLower, kClass, kMasterRow})
+    body.append(RowRecord::Get(row, f)).push_back('\x1F');
+  return std::hash<std::string>{}(body);
+}
+}  // namespace
+
+void CTotalDoc::RecordTypedBodies(int heldSlot) {
+  std::map<int, size_t> bodies;
   const int n = std::min(lineCount, kLineSlots);
-  bool marked = false;
+  for (int i = 0; i < n; ++i) {
+    if (CategoryIndex[static_cast<size_t>(i)] != 1) continue;
+    if (i == heldSlot) {
+      // What is being typed there is read once its typing ends.
+      if (const auto it = bodies_.find(i); it != bodies_.end()) bodies.emplace(i, it->second);
+      continue;
+    }
+    bodies.emplace(i, TypedBody(RowRecord::Fitted(Line(i))));
+  }
+  bodies_ = std::move(bodies);
+}
+
+std::vector<bool> CTotalDoc::TypedRows(const std::vector<int>& first) const {
+  std::multiset<size_t> before;
+  for (const auto& [slot, body] : bodies_) before.insert(body);
+  std::vector<bool> typed(first.size(), false);
+  for (size_t k = 0; k < first.size(); ++k) {
+    const auto it = before.find(TypedBody(RowRecord::Fitted(Line(first[k]))));
+    if (it == before.end()) {
+      typed[k] = true;
+    } else {
+      before.erase(it);
+    }
+  }
+  return typed;
+}
+
+void CTotalDoc::TieAsRead(bool markedFile) {
+  const int n = std::min(lineCount, kLineSlots);
+  bool marked = markedFile;
   for (int i = 0; i < n && !marked; ++i) marked = TotalMark::Of(Line(i)).kind != TotalMark::kNone;
   const std::vector<std::vector<int>> slots = CategorySlots();
+  // As read nothing is typed.
+  RecordTypedBodies(-1);
   TieCategories(slots, nullptr, !marked, -1);
   // The identities written as the settle keeps them, so the open changes no figure.
   for (size_t c = 2; c < slots.size(); ++c) {
@@ -326,6 +391,7 @@ void CTotalDoc::TieAsRead() {
     for (size_t k = 0; k < rows.size(); ++k)
       if (RowRecord::Fitted(Line(slots[c][k])) != rows[k]) SetLine(slots[c][k], std::move(rows[k]));
   }
+  RecordTypedBodies(-1);
 }
 
 int CTotalDoc::TypedSlot(const std::vector<std::vector<int>>& slots) const {
@@ -374,6 +440,7 @@ bool CTotalDoc::UndoRemoval() {
   identities_ = std::move(undo.identities);
   currentCategory = std::clamp(undo.category, 1, categoryCount);
   LoadCategoryRows();
+  RecordTypedBodies(-1);
   if (undo.withCursor) {
     currentRow = std::clamp(undo.row, 1, rowsInCategory);
     firstVisibleRow = std::clamp(undo.firstVisibleRow, 0, currentRow - 1);
@@ -397,6 +464,13 @@ int CTotalDoc::SummarizedCategory(int r) const {
   return 0;
 }
 
+bool CTotalDoc::IsSubtotalRow(int r) const {
+  if (r < 1 || r > rowsInCategory || static_cast<size_t>(r) > CategoryRows.size()) return false;
+  for (int k = 1; k < r; ++k)
+    if (TotalMark::Of(CategoryRows[static_cast<size_t>(k) - 1]).IsSubtotal()) return false;
+  return TotalMark::Of(CategoryRows[static_cast<size_t>(r) - 1]).IsSubtotal();
+}
+
 void CTotalDoc::SettleOwed() {
   if ((!owed_ && heldSlot_ < 0) || TypingNumber()) return;
   if (!owed_ && TypedSlot(CategorySlots()) == heldSlot_) return;
@@ -417,7 +491,8 @@ void CTotalDoc::SettleLines(bool quiet, bool holdTyped) {
   const bool all = allChanged_;
   // The slots of each category as its working list takes them.
   const std::vector<std::vector<int>> slots = CategorySlots();
-  const std::set<int> tied = TieCategories(slots, all ? nullptr : &changed, false, holdTyped ? TypedSlot(slots) : -1);
+  const int typedSlot = holdTyped ? TypedSlot(slots) : -1;
+  const std::set<int> tied = TieCategories(slots, all ? nullptr : &changed, false, typedSlot);
   changed.insert(tied.begin(), tied.end());
   bool rowsChanged = !tied.empty();
   auto settle = [&](int c, const std::map<int, CategorySum>* follow) {
@@ -449,9 +524,10 @@ void CTotalDoc::SettleLines(bool quiet, bool holdTyped) {
   for (const auto& [c, sum] : sums_)
     if (const int identity = CategoryIdentity(c); identity > 0) follow.emplace(identity, sum);
   if (!slots[1].empty()) settle(1, &follow);
-  // What the settle wrote is settled.
+  // What the settle wrote is settled, and category 1 as it now stands is no row typed.
   changed_.clear();
   allChanged_ = false;
+  RecordTypedBodies(typedSlot);
   if (!rowsChanged) return;
   SetModifiedFlag(true);
   const int row = currentRow;
@@ -643,6 +719,7 @@ void CTotalDoc::ReplaceLines(std::vector<std::string> lines) {
   IndexCategories();
   ReadIdentities();
   LoadCategoryRows();
+  RecordTypedBodies(-1);
   firstVisibleRow = 0;
   currentScreenRow = 1;
   SetModifiedFlag(true);
@@ -670,15 +747,18 @@ void CTotalDoc::Serialize(CArchive& ar) {
     // What is written adds up: recomputing the file changes no byte.
     Settle(true);
     ArchiveWriter& w = ar.Writer();
-    w.WriteInt32(lineCount);
+    // The lines, then the free line that says the rows carry their marks.
+    w.WriteInt32(lineCount + 1);
     for (int i = 0; i < lineCount; ++i) w.WriteString(Line(i));
+    w.WriteString(kMarksLine);
     return;
   }
   ArchiveReader& r = ar.Reader();
   int32_t n = 0;
   if (!r.ReadInt32(n)) return;
-  // A line takes at least one byte; a count beyond the slots or the data is foreign.
-  if (n < 0 || n > kLineSlots || static_cast<size_t>(n) > r.Remaining()) {
+  // A line takes at least one byte; a count beyond the slots (and the marks line)
+  // or the data is foreign.
+  if (n < 0 || n > kLineSlots + 1 || static_cast<size_t>(n) > r.Remaining()) {
     r.FailFormat();
     return;
   }
@@ -690,6 +770,13 @@ void CTotalDoc::Serialize(CArchive& ar) {
     read.push_back(std::move(line));
     line = std::string();
   }
+  const bool marksLine = !read.empty() && read.back() == kMarksLine;
+  if (marksLine) read.pop_back();
+  if (read.size() > static_cast<size_t>(kLineSlots)) {
+    r.FailFormat();
+    return;
+  }
+  n = static_cast<int32_t>(read.size());
   lines_ = std::move(read);
   allChanged_ = true;
   undo_.reset();
@@ -699,7 +786,7 @@ void CTotalDoc::Serialize(CArchive& ar) {
   heldSlot_ = -1;
   IndexCategories();
   ReadIdentities();
-  TieAsRead();
+  TieAsRead(marksLine);
   LoadCategoryRows();
   firstVisibleRow = 0;
   currentScreenRow = 1;
@@ -717,6 +804,7 @@ bool CTotalDoc::OnNewDocument() {
   currentRow = 1;
   IndexCategories();
   LoadCategoryRows();
+  RecordTypedBodies(-1);
   if (TotalGridLink* g = Grid()) g->LoadRowBuffer();
   return true;
 }

@@ -1,7 +1,8 @@
 // CTotalDoc, the totals document: every line of one totals table in numbered
 // categories (分類), the working list of the category the grid shows, the category
 // names the tree shows, the labour-rate list and settings codes it was made with,
-// and the totals file (*.TTL): a 32-bit line count and the lines as archive strings.
+// and the totals file (*.TTL): a 32-bit line count and the lines as archive strings,
+// the last one the free line that says the rows carry their marks.
 #pragma once
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "estimate/grid/grid_access.h"
@@ -53,6 +55,12 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   static constexpr int kNameRecordLength = 92;
   static constexpr int kCursorSlots = 6;
   static constexpr int kUnnumbered = 999;  // lines of the category without a number
+  // What this version writes as a totals file's last line, a free line (no
+  // category number) that an earlier version reads past and keeps: the rows of
+  // the file carry their marks, so a category without a subtotal mark has none.
+  // A file without it and without any mark is an earlier version's, whose
+  // categories each sum into their last row.
+  static constexpr std::string_view kMarksLine = "        TOTAL MARKS 1";
 
   CTotalDoc();
   ~CTotalDoc() override;
@@ -63,8 +71,8 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   bool OnNewDocument() override;
   void OnCloseDocument() override;
   void Serialize(CArchive& ar) override;
-  // A line for each slot.
-  uint64_t MaxFileBytes() const override { return RowRecord::FileMaxBytes(kLineSlots); }
+  // A line for each slot, and the marks line.
+  uint64_t MaxFileBytes() const override { return RowRecord::FileMaxBytes(kLineSlots + 1); }
   void MakeCurrent();
 
   // --- the figures
@@ -132,6 +140,8 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // The category whose figures row r of category 1 (the current one) carries as
   // its summary row; 0 when it is none.
   int SummarizedCategory(int r) const;
+  // Whether row r of the current category is its subtotal row (計 in category 1).
+  bool IsSubtotalRow(int r) const;
   // The identity of category c (the class its rows came from); 0: none, as for
   // category 1 and any category the user made.
   int CategoryIdentity(int c) const;
@@ -205,9 +215,16 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // the line being typed (-1: none). Returns the categories whose marks it set.
   std::set<int> TieCategories(const std::vector<std::vector<int>>& slots, const std::set<int>* only, bool asRead,
                               int typedSlot);
-  // As a file is read: TieCategories over every category (as the lines stand when
-  // the file carries no marks at all), the identities written as the settle keeps them.
-  void TieAsRead();
+  // As a file is read: TieCategories over every category (as an earlier version's
+  // lines stand when the file has neither the marks line nor any mark), the
+  // identities written as the settle keeps them.
+  void TieAsRead(bool marksLine);
+  // Notes what the rows of category 1 read now (the row being typed at heldSlot
+  // keeps what it read before), so that the next tie knows the rows typed since.
+  void RecordTypedBodies(int heldSlot);
+  // Which rows of category 1 (its slots) read what no row read at the last record:
+  // the rows the user typed since.
+  std::vector<bool> TypedRows(const std::vector<int>& first) const;
   // The line slot of the row a window of this document is typing text into; -1: none.
   int TypedSlot(const std::vector<std::vector<int>>& slots) const;
   // Settles, holding back the ties of a row being typed when holdTyped.
@@ -231,6 +248,8 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   bool allChanged_ = true;
   std::map<int, CategorySum> sums_;
   std::vector<int> identities_;  // by category number
+  // What each row of category 1 read at the last settle (by slot): see RecordTypedBodies.
+  std::map<int, size_t> bodies_;
   std::optional<Removal> undo_;
   // The line whose ties wait for its typing to end (-1: none), and its category.
   int heldSlot_ = -1;

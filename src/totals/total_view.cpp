@@ -393,11 +393,19 @@ void CTotalView::OnGyouInsert() {
 void CTotalView::OnGyouDelete() {
   CTotalDoc* doc = GetDocument();
   if (!doc) return;
-  // A summary row takes its category out of 計: asked first, and 元に戻す right
-  // after puts it back.
+  // A summary row takes its category out of 計, a 小計 or 計 takes the sum away:
+  // asked first, and 元に戻す right after puts it back.
   std::optional<CTotalDoc::Removal> undo;
+  std::string question;
   if (const int c = doc->SummarizedCategory(doc->currentRow); c > 0) {
-    if (!ConfirmStructureChange(FormatMessage(totalmsg::kConfirmDeleteSummaryRow, {Format("%d", c)}))) return;
+    question = FormatMessage(totalmsg::kConfirmDeleteSummaryRow, {Format("%d", c)});
+  } else if (doc->IsSubtotalRow(doc->currentRow)) {
+    question = doc->currentCategory == 1
+                   ? totalmsg::kConfirmDeleteTotalRow.Text()
+                   : FormatMessage(totalmsg::kConfirmDeleteSubtotalRow, {Format("%d", doc->currentCategory)});
+  }
+  if (!question.empty()) {
+    if (!ConfirmStructureChange(question)) return;
     StoreRowBufferIfChanged();
     doc->StoreCategoryRows();
     undo = doc->Snapshot(true);
@@ -434,6 +442,7 @@ void CTotalView::OnKoumokuMove() {
   };
   auto addNew = [&] {
     doc->categoryCount += 1;
+    doc->treeRebuild = 1;  // listed in the tree at once, as one 項目挿入 makes
     return goTo();
   };
   const bool moved = chosen && MoveToNumber(n, doc->categoryCount, totalmsg::kCategoryTooLarge, addNew, goTo);

@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSplitter>
 #include <QTest>
+#include <QTreeWidget>
 #include <map>
 #include <random>
+#include <set>
 
 #include "calc/detail_dialog.h"
 #include "e2e_support.h"
@@ -419,23 +422,67 @@ std::string NameAmount(const std::string& row) {
   return TrimmedUtf8(dov::RowRecord::Get(row, 5)) + "|" + TrimmedUtf8(dov::RowRecord::Get(row, 17));
 }
 
+// The unit price a row of category c holds: the user's own, a summary row's the
+// sums of the category it carries (none when it carries none), a subtotal none.
+long long PriceOf(const Model& m, size_t c, size_t r) {
+  const ModelRow& row = m[c].rows[r];
+  switch (row.kind) {
+    case ModelRow::kOwn: return row.price;
+    case ModelRow::kSubtotal: return 0;
+    case ModelRow::kSummary:
+      for (size_t k = 0; k < r; ++k)
+        if (m[c].rows[k].kind == ModelRow::kSummary && m[c].rows[k].identity == row.identity) return 0;
+      for (size_t k = 1; k < m.size(); ++k)
+        if (m[k].identity == row.identity) return SumOf(m, k);
+      return 0;
+  }
+  return 0;
+}
+
+// What a row of category 1 reads that the user types (its amounts left out).
+std::string BodyOf(const Model& m, size_t r) {
+  const ModelRow& row = m[0].rows[r];
+  return row.name + "|" + row.spec + "|" + std::to_string(row.qty) + "|" + std::to_string(PriceOf(m, 0, r)) + "|" +
+         row.master + "|" + (row.shiki ? "式" : "");
+}
+using Bodies = std::multiset<std::string>;
+Bodies BodiesOf(const Model& m) {
+  Bodies b;
+  for (size_t r = 0; r < m[0].rows.size(); ++r) b.insert(BodyOf(m, r));
+  return b;
+}
+
 // What ties the model's categories, as the user is told: a category without a
-// 小計 takes its last row named 小計 or 計 (after blanks); a category with an
-// identity or a 小計 but no summary row in category 1 takes the first row of
-// category 1 below its heading that names it as the conversion named it (the
-// master key of its first row, else that row's 品名 and 規格; a row with neither
-// only of unit 式), a blank quantity becoming one; a category without an identity
-// gets a new one.
-void Tie(Model& m, int& lastIdentity) {
-  for (ModelCategory& c : m) {
-    auto& rows = c.rows;
+// 小計 takes its last row named 小計 or 計 (after blanks) that holds no price of
+// its own; a category with a 小計 but neither an identity nor a summary row in
+// category 1 takes the first row of category 1 below its heading that names it as
+// the conversion named it (the master key of its first row, else that row's 品名
+// and 規格; a row with neither only of unit 式) and holds no price of its own, a
+// blank quantity becoming one, and gets a new identity; a category with an
+// identity but no summary row (its summary row deleted) takes such a row only when
+// the user typed it since the last tie (what it reads is in no row of `before`).
+void Tie(Model& m, int& lastIdentity, const Bodies& before) {
+  std::vector<bool> typed(m[0].rows.size(), false);
+  {
+    Bodies left = before;
+    for (size_t r = 0; r < m[0].rows.size(); ++r) {
+      const auto it = left.find(BodyOf(m, r));
+      if (it == left.end()) {
+        typed[r] = true;
+      } else {
+        left.erase(it);
+      }
+    }
+  }
+  for (size_t c = 0; c < m.size(); ++c) {
+    auto& rows = m[c].rows;
     if (std::any_of(rows.begin(), rows.end(), [](const ModelRow& r) { return r.kind == ModelRow::kSubtotal; }))
       continue;
-    for (auto r = rows.rbegin(); r != rows.rend(); ++r) {
-      std::string name = r->name;
+    for (size_t r = rows.size(); r-- > 0;) {
+      std::string name = rows[r].name;
       while (name.starts_with(" ") || name.starts_with("　")) name.erase(0, name.starts_with(" ") ? 1 : 3);
-      if (name == "小計" || name == "計") {
-        r->kind = ModelRow::kSubtotal;
+      if ((name == "小計" || name == "計") && PriceOf(m, c, r) == 0) {
+        rows[r].kind = ModelRow::kSubtotal;
         break;
       }
     }
@@ -460,7 +507,7 @@ void Tie(Model& m, int& lastIdentity) {
                                : "K" + heading.master;
     for (size_t k = 1; k < m[0].rows.size(); ++k) {
       ModelRow& r = m[0].rows[k];
-      if (r.kind != ModelRow::kOwn || summaryKey(r) != key) continue;
+      if (r.kind != ModelRow::kOwn || summaryKey(r) != key || r.price != 0 || (cat.identity && !typed[k])) continue;
       if (!cat.identity) cat.identity = ++lastIdentity;
       r.kind = ModelRow::kSummary;
       r.identity = cat.identity;
@@ -521,6 +568,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     ASSERT_EQ(Subs().size(), 2);
     SideBySide();
     Settle();
+    Read();
     Check(withoutMarks ? "the open of a file without marks" : "the conversion");
   }
 
@@ -540,6 +588,10 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     ASSERT_TRUE(in.ReadInt32(count));
     std::vector<std::string> lines(static_cast<size_t>(count));
     for (std::string& l : lines) ASSERT_TRUE(in.ReadString(l));
+    // An earlier version writes no marks line.
+    ASSERT_EQ(lines.back(), dov::CTotalDoc::kMarksLine);
+    lines.pop_back();
+    --count;
     const std::string total = dov::Format("%04d%04d", 1, static_cast<int>(model_[0].rows.size()));
     const std::string subtotal = dov::Format("%04d%04d", 2, static_cast<int>(model_[1].rows.size()));
     for (std::string& l : lines) {
@@ -575,6 +627,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     SideBySide();
     model_.assign(1, ModelCategory{0, {ModelRow{}}});
     Settle();
+    Read();
     Check("集計モードに切替");
   }
 
@@ -605,6 +658,13 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     d.currentRow = keptRow;
     ExpectFreshGrid((after + ", window 1").c_str(), GridWidget(wins_[0]));
     ExpectFreshGrid((after + ", window 2").c_str(), GridWidget(wins_[1]));
+    // Each window's tree lists every category.
+    for (QMdiSubWindow* win : wins_) {
+      auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(win->widget())->widget(0));
+      ASSERT_NE(tree, nullptr);
+      ASSERT_EQ(tree->topLevelItemCount(), 1);
+      EXPECT_EQ(tree->topLevelItem(0)->childCount(), static_cast<int>(model_.size())) << after << ", the tree";
+    }
   }
 
   // Window 2 closed as a user closes it; saved from window 1, the file holding the
@@ -641,6 +701,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
     wins_[0] = Subs()[0];
     wins_[1] = Subs()[1];
+    Read();
     Check("the reopen");
   }
 
@@ -672,21 +733,29 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     ClickIn(wins_[w], 5, static_cast<int>(r));
     Key(Qt::Key_F3);
     model_[c].rows.insert(model_[c].rows.begin() + static_cast<long>(r) - 1, ModelRow{});
-    Tie(model_, lastIdentity_);
+    Follow();
   }
-  // 行削除 (F4); of a summary row, the question answered OK.
+  // Row r (1-based) of category c is its 小計 (計 in category 1).
+  bool IsSubtotal(size_t c, size_t r) const {
+    const auto& rows = model_[c].rows;
+    const auto first = std::find_if(rows.begin(), rows.end(), [](const ModelRow& m) { return m.kind == ModelRow::kSubtotal; });
+    return first != rows.end() && static_cast<size_t>(first - rows.begin()) + 1 == r;
+  }
+  // 行削除 (F4); of a summary row, a 小計 or 計, the question answered OK.
   void DeleteRow(int w, size_t c, size_t r) {
     Show(w, c);
     ClickIn(wins_[w], 5, static_cast<int>(r));
-    const bool asks = c == 0 && CarriesSummary(r);
-    if (asks) {
+    const char* question = c == 0 && CarriesSummary(r) ? "の集計行を削除します。"
+                           : IsSubtotal(c, r)          ? (c == 0 ? "計の行を削除します。" : "の小計行を削除します。")
+                                                       : nullptr;
+    if (question) {
       undo_ = model_;
-      answers_.Next(ClickMessage("OK", "の集計行を削除します。"));
+      answers_.Next(ClickMessage("OK", question));
     }
     Key(Qt::Key_F4);
     ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
     model_[c].rows.erase(model_[c].rows.begin() + static_cast<long>(r) - 1);
-    Tie(model_, lastIdentity_);
+    Follow();
   }
   // 品名 cut (切り取り) and typed anew.
   void Rename(int w, size_t c, size_t r, const std::string& name) {
@@ -695,22 +764,25 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     Key(Qt::Key_X, Qt::ControlModifier);
     Type(QString::fromStdString(name + "\n"));
     model_[c].rows[r - 1].name = name;
-    Tie(model_, lastIdentity_);
+    Follow();
   }
   void TypeFigures(int w, size_t c, size_t r, long long qty, long long price, bool shiki = false) {
     Show(w, c);
+    // Each entered as the program settles it: the quantity, the unit, the price.
     ClickIn(wins_[w], 9, static_cast<int>(r));
     Type(QString::number(qty) + "\n");
+    model_[c].rows[r - 1].qty = qty;
+    Follow();
     if (shiki) {
       ClickIn(wins_[w], 11, static_cast<int>(r));
       Type("式\n");
+      model_[c].rows[r - 1].shiki = true;
+      Follow();
     }
     ClickIn(wins_[w], 13, static_cast<int>(r));
     Type(QString::number(price) + "\n");
-    model_[c].rows[r - 1].qty = qty;
     model_[c].rows[r - 1].price = price;
-    model_[c].rows[r - 1].shiki = model_[c].rows[r - 1].shiki || shiki;
-    Tie(model_, lastIdentity_);
+    Follow();
   }
   // A row typed on the row after the last: its 品名, then 分類ＮＯ and ＮＯ when
   // master ("30|1") is given (Enter from 備考 on the lower line reaches them).
@@ -721,7 +793,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     Type(QString::fromStdString(name + "\n"));
     model_[c].rows.push_back({name});
     // The row is tied as its name is entered, by what it reads then.
-    Tie(model_, lastIdentity_);
+    Follow();
     if (!master.empty()) {
       const size_t bar = master.find('|');
       ClickIn(wins_[w], 20, static_cast<int>(r));
@@ -731,11 +803,16 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
       ClickIn(wins_[w], 5, 1);
       model_[c].rows.back().master = master;
     }
-    Tie(model_, lastIdentity_);
+    Follow();
   }
   void Append(int w, size_t c, const std::string& name, long long qty, long long price) {
     AppendName(w, c, name);
     TypeFigures(w, c, model_[c].rows.size(), qty, price);
+  }
+  void MoveToNew(int w) {  // 項目移動 (F1) to the number after the last
+    Show(w, model_.size());
+    model_.push_back(ModelCategory{0, {ModelRow{}}});
+    Follow();
   }
   void InsertCategory(int w, size_t c) {  // 項目挿入 (F5)
     Show(w, c);
@@ -743,7 +820,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     Key(Qt::Key_F5);
     ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
     model_.insert(model_.begin() + static_cast<long>(c), ModelCategory{0, {ModelRow{}}});
-    Tie(model_, lastIdentity_);
+    Follow();
   }
   void DeleteCategory(int w, size_t c) {  // 項目削除
     Show(w, c);
@@ -756,17 +833,48 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     std::erase_if(model_[0].rows, [&](const ModelRow& r) { return identity && r.kind == ModelRow::kSummary && r.identity == identity; });
     // A category keeps a row to type into: its only row gone, a blank one stands.
     if (model_[0].rows.empty()) model_[0].rows.push_back(ModelRow{});
-    Tie(model_, lastIdentity_);
+    Follow();
   }
-  void Undo(int w) {  // 元に戻す right after 項目削除 or 行削除 of a summary row
+  // A file as an earlier version writes it (no marks, no marks line) of these
+  // categories' rows, opened in two windows side by side; the model is the test's.
+  void OpenEarlierFile(const std::vector<std::vector<std::string>>& categories) {
+    std::vector<std::string> lines;
+    for (const auto& rows : categories) lines.insert(lines.end(), rows.begin(), rows.end());
+    dov::ArchiveWriter w;
+    w.WriteInt32(static_cast<int32_t>(lines.size()));
+    for (const std::string& l : lines) w.WriteString(l);
+    const std::string file = Path("以前の集計.TTL");
+    WriteBytes(file, w.Take());
+    ASSERT_TRUE(Open(file));
+    doc_ = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+    ASSERT_NE(doc_, nullptr);
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_EQ(Subs().size(), 2);
+    SideBySide();
+    Settle();
+    Read();
+    Check("the open of an earlier version's file");
+  }
+  void Undo(int w) {  // 元に戻す right after 項目削除 or 行削除 of a summary row, 小計 or 計
     ClickIn(wins_[w], 5, 1);
     Key(Qt::Key_Z, Qt::ControlModifier);
     model_ = undo_;
+    Read();
   }
+
+  // The settle after a step of the user's ties the model as the program does, by
+  // what category 1 read after the settle before.
+  void Follow() {
+    Tie(model_, lastIdentity_, bodies_);
+    bodies_ = BodiesOf(model_);
+  }
+  // The model as read (a file opened, a deletion taken back): nothing typed.
+  void Read() { bodies_ = BodiesOf(model_); }
 
   dov::CTotalDoc* doc_ = nullptr;
   QMdiSubWindow* wins_[2] = {};
   Model model_, undo_;
+  Bodies bodies_;
   int lastIdentity_ = 100000;  // identities the model gives, apart from every class
 };
 
@@ -864,6 +972,96 @@ TEST_F(TotalsTiesFlowTest, ATotalsTypedByHandAddsUpAsItIsTyped) {
   SaveReopenAndWrite();
 }
 
+// The user's rows are never taken over, in two windows: rows of 電線類's key typed
+// into category 1 (one of a quantity only, one of 5,000) stay the user's when
+// 電線類's summary row is deleted, and 電線類 stays out of 計 through its edits
+// until its summary row is typed again; a category made by 項目挿入 whose name the
+// user typed with a price of their own (照明器具 式 1 × 12,345) gets its 小計 and
+// leaves that row as it is. Then the saved file, the reopen and every output.
+TEST_F(TotalsTiesFlowTest, RowsTheUserTypedAreNeverTakenAsSummaryRows) {
+  Build();
+  ASSERT_FALSE(HasFatalFailure());
+  AppendName(0, 0, "電線類", "30|1");
+  AppendName(1, 0, "電線類", "30|1");
+  TypeFigures(1, 0, model_[0].rows.size(), 1, 5000);
+  Check("the user's own rows of 電線類's key");
+  DeleteRow(0, 0, 2);
+  Check("行削除 of 電線類's summary row: neither of the user's rows is taken");
+  TypeFigures(1, 1, 2, 150, 60);
+  Check("a quantity typed in 電線類: 計 stays without it");
+  InsertCategory(1, 3);
+  Rename(1, 3, 1, "照明器具");
+  Append(0, 3, "ダウンライト", 6, 4500);
+  AppendName(0, 0, "照明器具");
+  TypeFigures(0, 0, model_[0].rows.size(), 1, 12345, true);
+  AppendName(1, 3, "　小計");
+  Check("小計 typed in 照明器具: the row with the user's own price stays theirs");
+  AppendName(0, 0, "電線類", "30|1");
+  Check("電線類's summary row typed again");
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
+
+// An earlier version's file (no marks): its renamed 小計 and 計 that held 0 are
+// still the subtotal and the total, and of two rows of 電線類 in category 1 the one
+// whose price is 電線類's subtotal is its summary row, the look-alike typed above
+// it (電線類 1 式 × 999) keeping its own figures: a price typed in 電線類 reaches
+// 電線計, its summary row and 合計 once, in two windows, the file, the reopen and
+// every output.
+TEST_F(TotalsTiesFlowTest, AnEarlierFileSumsIntoItsLastRowsAndPairsTheSummaryItsFiguresShow) {
+  auto row = [](int c, int r, const char* name, long long qty, long long price, bool shiki) {
+    std::string l = dov::RowRecord::Blank();
+    dov::RowRecord::SetItemNo(l, c);
+    dov::RowRecord::SetRowNo(l, r);
+    dov::RowRecord::SetText(l, 5, dov::Cp(name));
+    if (qty) dov::RowRecord::SetRight(l, 9, std::to_string(qty));
+    if (shiki) dov::RowRecord::SetText(l, 11, dov::Cp("式"));
+    if (price) dov::RowRecord::SetRight(l, 13, std::to_string(price));
+    if (qty * price) dov::RowRecord::SetRight(l, 17, std::to_string(qty * price));
+    return l;
+  };
+  std::string total = row(1, 4, "合計", 0, 0, false);
+  dov::RowRecord::SetRight(total, 17, "999");
+  model_ = {ModelCategory{0,
+                          {{"集計表"},
+                           {"電線類", 1, 999, ModelRow::kOwn, 0, "", "", true},
+                           {"電線類", 1, 0, ModelRow::kSummary, 1, "", "", true},
+                           {"合計", 0, 0, ModelRow::kSubtotal}}},
+            ModelCategory{1, {{"電線類"}, {"ＩＶ線", 100, 0}, {"電線計", 0, 0, ModelRow::kSubtotal}}}};
+  OpenEarlierFile({{row(1, 1, "集計表", 0, 0, false), row(1, 2, "電線類", 1, 999, true), row(1, 3, "電線類", 1, 0, true), total},
+                   {row(2, 1, "電線類", 0, 0, false), row(2, 2, "ＩＶ線", 100, 0, false), row(2, 3, "電線計", 0, 0, false)}});
+  ASSERT_FALSE(HasFatalFailure());
+  TypeFigures(1, 1, 2, 100, 60);
+  Check("a price typed in 電線類");
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
+
+// 行削除 of a 小計 and of 計 asks, in either window, and 元に戻す right after puts
+// it back; a category made by 項目移動 to the number after the last is listed in
+// both trees at once, and its rows, 小計 and summary row typed add up.
+TEST_F(TotalsTiesFlowTest, ASubtotalDeletedComesBackAndACategoryMadeByMoveIsListed) {
+  Build();
+  ASSERT_FALSE(HasFatalFailure());
+  DeleteRow(0, 1, model_[1].rows.size());
+  Check("行削除 of 電線類's 小計");
+  Undo(1);
+  Check("元に戻す right after");
+  DeleteRow(1, 0, model_[0].rows.size());
+  Check("行削除 of 計");
+  Undo(0);
+  Check("元に戻す right after");
+  MoveToNew(1);
+  Check("項目移動 to a new number");
+  Rename(0, model_.size() - 1, 1, "照明器具");
+  Append(1, model_.size() - 1, "ダウンライト", 6, 4500);
+  AppendName(0, model_.size() - 1, "小計");
+  AppendName(1, 0, "照明器具");
+  Check("its rows, 小計 and summary row typed");
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
+
 // Random walks of those edits over the totals window, in either window, each
 // followed by the same check against the test's own sums; every other seed starts
 // from a file without marks. DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many)
@@ -894,7 +1092,7 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
       const bool wasUndoable = undoable;
       undoable = false;
       std::string step;
-      switch (pick(9)) {
+      switch (pick(10)) {
         case 0:
           if (rows >= 12) continue;
           step = "行挿入 " + std::to_string(c + 1);
@@ -904,7 +1102,7 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
           if (rows < 2) continue;
           const size_t r = 1 + pick(rows);
           step = "行削除 " + std::to_string(c + 1) + "/" + std::to_string(r);
-          undoable = c == 0 && CarriesSummary(r);
+          undoable = (c == 0 && CarriesSummary(r)) || IsSubtotal(c, r);
           DeleteRow(w, c, r);
           break;
         }
@@ -949,6 +1147,11 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
           AppendName(w, c, name, master);
           break;
         }
+        case 8:
+          if (model_.size() >= 9) continue;
+          step = "項目移動 to " + std::to_string(model_.size() + 1);
+          MoveToNew(w);
+          break;
         default:
           if (!wasUndoable) continue;
           step = "元に戻す";

@@ -21,9 +21,10 @@ namespace dovtest {
 
 class TotalsViewTest : public TotalsTest {
  protected:
-  // Opens a totals file of these lines in a tree and a grid, as the frame does.
-  void Open(const std::vector<std::string>& lines) {
-    WriteFileBytes(TempPath("v.TTL"), TotalFileBytes(lines));
+  // Opens a totals file of these lines in a tree and a grid, as the frame does;
+  // written as an earlier version writes it unless marksLine.
+  void Open(const std::vector<std::string>& lines, bool marksLine = false) {
+    WriteFileBytes(TempPath("v.TTL"), marksLine ? TotalFileBytesAsWritten(lines) : TotalFileBytes(lines));
     doc_ = std::make_unique<dov::CTotalDoc>();
     tree_ = std::make_unique<dov::CTotalTree>();
     view_ = std::make_unique<dov::CTotalView>();

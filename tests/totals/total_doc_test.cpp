@@ -28,9 +28,8 @@ TEST_F(TotalsTest, NewDocumentHoldsOneBlankKeyedRowAndSavesAsOneFullLine) {
   EXPECT_EQ(doc.rowsInCategory, 1);
   EXPECT_EQ(doc.Row(1).substr(0, 8), "00010001");
   const std::string bytes = doc.FileBytes();
-  ASSERT_EQ(bytes.size(), 4u + 3u + 1350u);
-  EXPECT_EQ(bytes.substr(0, 7), std::string("\x01\x00\x00\x00\xFF\x46\x05", 7));
-  EXPECT_EQ(bytes.substr(7), Keyed(1, 1));
+  EXPECT_EQ(bytes, TotalFileBytesAsWritten({Keyed(1, 1)}));
+  EXPECT_EQ(bytes.substr(0, 7), std::string("\x02\x00\x00\x00\xFF\x46\x05", 7));
   EXPECT_EQ(dov::totalDocGlobals.CurrentTotalDoc, &doc);
 }
 
@@ -38,7 +37,7 @@ TEST_F(TotalsTest, FileRoundTripKeepsEveryByteAndIndexesCategories) {
   // A free first line, a short line, categories 1, 2 and 5, a free line between.
   const std::vector<std::string> lines = {" ", Keyed(2, 1, "二の一"), Keyed(1, 1, "一の一"), std::string(" "),
                                           Keyed(5, 1, "五の一").substr(0, 100), Keyed(2, 2, "二の二")};
-  const std::string bytes = TotalFileBytes(lines);
+  const std::string bytes = TotalFileBytesAsWritten(lines);
   WriteFileBytes(TempPath("a.TTL"), bytes);
   CTotalDoc doc;
   ASSERT_TRUE(doc.OnOpenDocument(TempPath("a.TTL")));
@@ -325,7 +324,7 @@ TEST_F(TotalsTiesTest, AnEarlierFileOpensWithTheTiesItsConversionMade) {
   ASSERT_TRUE(doc.OnOpenDocument(TempPath("old.TTL")));
   dov::RecalcAllCategories(doc);
   EXPECT_FALSE(doc.IsModified());
-  EXPECT_EQ(doc.FileBytes(), TotalFileBytes(lines));
+  EXPECT_EQ(doc.FileBytes(), TotalFileBytesAsWritten(lines));
   EXPECT_EQ(doc.CategoryIdentity(2), 30);
   EXPECT_EQ(doc.CategoryIdentity(3), 60);
   EXPECT_EQ(doc.CategoryIdentity(4), CTotalDoc::kUnnumbered);
@@ -486,18 +485,73 @@ TEST_F(TotalsTiesTest, RowsTypedAsSubtotalOrSummaryTieAtOnceAndReopenAlike) {
     doc.InsertCategory();
     doc.PutCategoryRow(MakeRow({.item = 3, .row = 1, .name = "照明"}));
     append(doc, 3, MakeRow({.name = "器具", .qty = "2", .price = "300"}));
-    std::string typed = MakeRow({.name = "照明", .qty = "1", .price = "777"});
-    RowRecord::SetText(typed, 11, J("式"));
-    append(doc, 1, typed);
+    auto shiki = [](std::string row) {
+      RowRecord::SetText(row, 11, J("式"));
+      return row;
+    };
+    append(doc, 1, shiki(MakeRow({.name = "照明", .qty = "1", .price = "777"})));
     doc.Settle();
     // The row after 計 is the user's and counts in it.
     EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "1000", "100", "500", "2377", "777"}));
     append(doc, 3, MakeRow({.name = "　小計"}));
     doc.Settle();
+    // A 小計 typed takes no row holding a price the user typed as its summary.
     EXPECT_EQ(AmountsOf(Category(doc, 3)), (V{"", "600", "600"}));
-    EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "1000", "100", "500", "2200", "600"}));
+    EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "1000", "100", "500", "2377", "777"}));
+    EXPECT_EQ(doc.CategoryIdentity(3), 0);
+    // A row of its name, unit and quantity only is taken as it is typed.
+    append(doc, 1, shiki(MakeRow({.name = "照明", .qty = "1"})));
+    doc.Settle();
+    EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "1000", "100", "500", "2977", "777", "600"}));
     EXPECT_GT(doc.CategoryIdentity(3), 0);
     reopened(doc, "made.TTL");
+  }
+}
+
+// A file an earlier version wrote (no marks line, no mark): every category's last
+// row is its subtotal whatever its text and figures, a renamed 小計 and 計 that
+// held 0 included, and of two rows of a category's key in category 1 the one whose
+// unit price is its subtotal is its summary row, a look-alike typed above it
+// keeping its own figures. A file this version wrote with no mark at all keeps
+// every row its own.
+TEST_F(TotalsTiesTest, AnEarlierFileSumsIntoEveryLastRowAndPairsTheSummaryItsFiguresShow) {
+  using V = std::vector<std::string>;
+  auto shiki = [](std::string row) {
+    RowRecord::SetText(row, 11, J("式"));
+    return row;
+  };
+  const std::vector<std::string> lines = {
+      MakeRow({.item = 1, .row = 1, .name = "集計表"}),
+      shiki(MakeRow({.item = 1, .row = 2, .name = "電線類", .qty = "1", .price = "999", .amount = "999"})),
+      shiki(MakeRow({.item = 1, .row = 3, .name = "電線類", .qty = "1"})),
+      MakeRow({.item = 1, .row = 4, .name = "合計", .amount = "999"}),
+      MakeRow({.item = 2, .row = 1, .name = "電線類"}),
+      MakeRow({.item = 2, .row = 2, .name = "ＩＶ線", .qty = "100"}),
+      MakeRow({.item = 2, .row = 3, .name = "電線計"})};
+  for (bool marksLine : {false, true}) {
+    SCOPED_TRACE(marksLine ? "this version's file" : "an earlier version's file");
+    WriteFileBytes(TempPath("f.TTL"), marksLine ? TotalFileBytesAsWritten(lines) : TotalFileBytes(lines));
+    CTotalDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(TempPath("f.TTL")));
+    dov::RecalcAllCategories(doc);
+    Category(doc, 2);
+    doc.currentRow = 2;
+    doc.PutCategoryRow(MakeRow({.item = 2, .row = 2, .name = "ＩＶ線", .qty = "100", .price = "60"}));
+    doc.Settle();
+    if (marksLine) {
+      EXPECT_EQ(AmountsOf(Category(doc, 2)), (V{"", "6000", ""}));
+      EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "999", "", ""}));
+    } else {
+      EXPECT_EQ(AmountsOf(Category(doc, 2)), (V{"", "6000", "6000"}));
+      EXPECT_EQ(AmountsOf(Category(doc, 1)), (V{"", "999", "6000", "6999"}));
+    }
+    // Saved, it reads back as it stands.
+    const std::string saved = doc.FileBytes();
+    WriteFileBytes(TempPath("g.TTL"), saved);
+    CTotalDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(TempPath("g.TTL")));
+    dov::RecalcAllCategories(again);
+    EXPECT_EQ(again.FileBytes(), saved);
   }
 }
 

@@ -254,6 +254,8 @@ TEST_F(TotalViewTest, CategoryMoveShowsTheChosenOrANewCategoryAndRefusesBeyond) 
   EXPECT_EQ(doc_->currentCategory, 3);
   EXPECT_EQ(doc_->categoryCount, 3);
   EXPECT_EQ(view_->rowBuffer.substr(0, 8), "00030001");
+  // Listed in the tree at once, as 項目挿入 lists the category it makes.
+  EXPECT_EQ(treeHost_->ChildTexts(treeHost_->Root()).size(), 3u);
 }
 
 TEST_F(TotalViewTest, ScreenFontDefaultIsStoredAndTheTreeRefilled) {
@@ -358,7 +360,8 @@ TEST_F(TotalViewTest, CategoryOneFollowsEverySubtotalThroughRowAndCategoryEdits)
 // and entered becomes the subtotal at once.
 TEST_F(TotalViewTest, ARowIsTiedByWhatItReadsOnceItsTypingEnds) {
   Open({MakeRow({.item = 1, .row = 1, .name = "電線"}),
-        MakeRow({.item = 1, .row = 2, .name = "品Ａ", .qty = "3", .price = "1000", .amount = "3000"})});
+        MakeRow({.item = 1, .row = 2, .name = "品Ａ", .qty = "3", .price = "1000", .amount = "3000"})},
+       true);
   using V = std::vector<std::string>;
   host_->Click(At(10, 6));  // 品名 of the row after the last
   host_->Type("計");
@@ -396,6 +399,78 @@ TEST_F(TotalViewTest, DeletingASummaryRowAsksAndUndoRightAfterPutsItBack) {
   EXPECT_FALSE(doc_->CanUndoRemoval());
   deleteRow(1);  // the heading: no question
   EXPECT_EQ(Amounts(), (V{"1000", "100", "500", "1600"}));
+}
+
+// 行削除 of a summary row takes its category out of 計 until a summary row is
+// typed for it: the user's own rows of its key, one with a price and one of a
+// quantity only, are not taken at the next settle, nor as the file is read
+// again; a row whose name the user types for it is.
+TEST_F(TotalViewTest, ACategoryTakenOutOfTheTotalStaysOutUntilASummaryRowIsTyped) {
+  std::vector<std::string> lines = Converted();
+  for (const auto& [r, price] : {std::pair{6, "5000"}, std::pair{7, ""}}) {
+    std::string own = MakeRow({.item = 1, .row = r, .name = "分類ＮＯなし", .qty = "1", .price = price});
+    RowRecord::SetText(own, 11, J("式"));
+    lines.push_back(own);
+  }
+  Open(lines, true);
+  doc_->Settle();
+  using V = std::vector<std::string>;
+  ASSERT_EQ(Amounts(), (V{"", "1000", "100", "500", "6600", "5000", ""}));
+  prompter_.Expect(dov::Answer::kOk, "分類4は計に含まれなくなります");
+  host_->Click(At(10, 8));
+  dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouDelete); });
+  EXPECT_EQ(Amounts(), (V{"", "1000", "100", "6100", "5000", ""}));
+  // A quantity typed in category 4: its rows follow, category 1 stays as it is.
+  treeHost_->Select(treeHost_->Children(treeHost_->Root())[3]);
+  treeHost_->PressReturn();
+  host_->Click(At(40, 4));
+  host_->Type("3");
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(Amounts(), (V{"", "1500", "1500"}));
+  treeHost_->Select(treeHost_->Children(treeHost_->Root())[0]);
+  treeHost_->PressReturn();
+  EXPECT_EQ(Amounts(), (V{"", "1000", "100", "6100", "5000", ""}));
+
+  const std::string saved = doc_->FileBytes();
+  WriteFileBytes(TempPath("out.TTL"), saved);
+  CTotalDoc again;
+  ASSERT_TRUE(again.OnOpenDocument(TempPath("out.TTL")));
+  dov::RecalcAllCategories(again);
+  EXPECT_EQ(again.FileBytes(), saved);
+
+  // Its summary row typed (行挿入 at row 2, its name): taken, its quantity one.
+  host_->Click(At(10, 4));
+  dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouInsert); });
+  host_->Type("分類ＮＯなし\n");
+  EXPECT_EQ(Amounts(), (V{"", "1500", "1000", "100", "7600", "5000", ""}));
+}
+
+// 行削除 of a category's 小計 or of 計 asks as for a summary row; キャンセル keeps
+// the row, and 元に戻す right after puts it back where it stood.
+TEST_F(TotalViewTest, DeletingASubtotalOrTheTotalAsksAndUndoRightAfterPutsItBack) {
+  Open(Converted());
+  const std::string before = doc_->FileBytes();
+  const struct {
+    size_t child;
+    int screenRow;
+    const char* question;
+  } cases[] = {{1, 3, "分類2の小計行を削除します"}, {0, 5, "計の行を削除します"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.question);
+    treeHost_->Select(treeHost_->Children(treeHost_->Root())[c.child]);
+    treeHost_->PressReturn();
+    host_->Click(At(10, 2 * c.screenRow));
+    prompter_.Expect(dov::Answer::kCancel, c.question);
+    dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouDelete); });
+    EXPECT_EQ(doc_->FileBytes(), before);
+    prompter_.Expect(dov::Answer::kOk, c.question);
+    dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouDelete); });
+    EXPECT_EQ(doc_->rowsInCategory, c.screenRow - 1);
+    EXPECT_NE(doc_->FileBytes(), before);
+    dov::Dispatch([&] { view_->OnCommand(dov::ID_EDIT_UNDO); });
+    EXPECT_EQ(doc_->FileBytes(), before);
+    EXPECT_EQ(doc_->currentRow, c.screenRow);
+  }
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ std::string TotalFileBytes(const std::vector<std::string>& lines) {
   return w.Take();
 }
 
+std::string TotalFileBytesAsWritten(const std::vector<std::string>& lines) {
+  std::vector<std::string> all = lines;
+  all.emplace_back(dov::CTotalDoc::kMarksLine);
+  return TotalFileBytes(all);
+}
+
 std::vector<std::string> ConvertedLines(const std::vector<std::string>& estimateRows,
                                         const std::vector<std::string>& masterHeadings) {
   dov::CTotalDoc codes;

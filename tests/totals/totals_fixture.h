@@ -22,8 +22,10 @@ std::string MakeRow(const RowSpec& s);
 std::string EstimateFileBytes(const std::vector<std::string>& rows);
 // The bytes of a master file with these rows.
 std::string MasterFileBytes(const std::vector<std::string>& rows);
-// The bytes of a totals file with these lines.
+// The bytes of a totals file with these lines, as an earlier version writes it.
 std::string TotalFileBytes(const std::vector<std::string>& lines);
+// The same with the marks line after them, as this version writes it.
+std::string TotalFileBytesAsWritten(const std::vector<std::string>& lines);
 // The totals the conversion makes of these estimate rows under these master
 // headings (row 1 of a master category), with the settings' codes in force: a
 // document reads them as it is made, so call it once the settings files are in place.
