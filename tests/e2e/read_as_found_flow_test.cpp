@@ -372,6 +372,9 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
     dov::AppProfile().WriteString(c.choice.file.section, c.choice.file.entry, dov::PathFromNative(large));
     const QString refused = QString::fromStdString(large) +
                             QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
+    // The settings file given before holds only the two codes typed: said first.
+    if (&c.choice == &dov::file_choices::kHeadder)
+      answers_.Next(ClickMessage("OK", QString::fromUtf8("計算が出来ない可能性があります。")));
     answers_.Next(ClickMessage("OK", refused));
     ASSERT_TRUE(Menu(dov::ID_FILE_NEW));
     EXPECT_EQ(answers_.Pending(), 0u) << "the estimate took the record in part";
