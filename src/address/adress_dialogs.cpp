@@ -189,7 +189,10 @@ void CAdressDialog::OnShowWindow(bool show) {
   std::string data;
   // A book that could not be read stays the one in force: the store's guard
   // keeps 保存 off it and asks where the list goes instead.
-  if (ReadOrOfferToCreate(adressPath, data, adress_record::kMaxFileBytes) == OpenResult::kRead)
+  const OpenResult read = ReadOrOfferToCreate(adressPath, data, adress_record::kMaxFileBytes, &msg::kAdressBookTooLarge);
+  adressRead = read == OpenResult::kRefused ? FileStamp() : read == OpenResult::kMissing ? FileStamp::Absent()
+                                                                                         : FileStamp::Of(data);
+  if (read == OpenResult::kRead)
     for (const std::string& line : ReadAdressLines(data)) ListAddString(IDC_ADRESS_LIST, line);
 }
 
@@ -254,7 +257,7 @@ void CAdressDialog::OnOK() {
     data += line;
   }
   // A folder that takes no file: the user says where; cancelled, the list stays.
-  if (!StoreSettingsFile(adressPath, data, profile_files::kAdress, &msg::kAdressCannotCreate)) return;
+  if (!StoreSettingsFile(adressPath, data, profile_files::kAdress, &msg::kAdressCannotCreate, &adressRead)) return;
   CDialog::OnOK();
 }
 
@@ -274,13 +277,16 @@ void CAdressDialog::OnPrintSettings() {
   CFprintDialog editor;
   printSetPath = EnvelopeLayoutPath();
   std::string data;
-  if (ReadOrOfferToCreate(printSetPath, data, kSettingsFileMaxBytes) == OpenResult::kRead)
+  const OpenResult read = ReadOrOfferToCreate(printSetPath, data, kSettingsFileMaxBytes);
+  FileStamp stamp = read == OpenResult::kRefused ? FileStamp() : read == OpenResult::kMissing ? FileStamp::Absent()
+                                                                                              : FileStamp::Of(data);
+  if (read == OpenResult::kRead)
     editor.buffer.replace(0, std::min(data.size(), static_cast<size_t>(print_set::kLength)), data, 0,
                           print_set::kLength);
   if (editor.DoModal() != IDOK) return;
   const size_t length = static_cast<size_t>(std::clamp(editor.recordLength, 0, static_cast<int>(editor.buffer.size())));
   StoreSettingsFile(printSetPath, std::string_view(editor.buffer).substr(0, length), profile_files::kAdressPrint,
-                    &msg::kAdressCannotCreate);
+                    &msg::kAdressCannotCreate, &stamp);
 }
 
 bool ChooseAdresseeForCover(std::string& adressee) {

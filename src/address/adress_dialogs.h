@@ -8,6 +8,7 @@
 
 #include "address/adress_records.h"
 #include "platform/dialog.h"
+#include "platform/file_stamp.h"
 
 namespace dov {
 
@@ -106,6 +107,7 @@ class CAdressDialog : public CDialog {
   const std::string& Adressee() const { return fields[1]; }
   std::string adressPath;       // read when shown, used by 保存
   std::string printSetPath;     // the envelope layout, read by 印刷設定
+  FileStamp adressRead;         // what was read of the book, for 保存
 
  private:
   bool RoomForOneMore();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "address/messages.h"
@@ -151,12 +152,13 @@ std::string EnvelopeLayoutPath() {
 }
 
 // CreateEmptyFile (platform/archive.h) leaves an existing file (which could not be read) alone.
-OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data, uint64_t maxBytes) {
+OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data, uint64_t maxBytes,
+                               const Message* tooLarge) {
   data.clear();
   if (ReadWholeFile(path, data, maxBytes)) return OpenResult::kRead;
   data.clear();
-  if (FileRefused(LastFileError())) {
-    MessageBox(afxmsg::FileFailure(msg::kAdressCannotRead, path, LastFileError()));
+  if (const int error = LastFileError(); FileRefused(error)) {
+    MessageBox(afxmsg::FileFailure(error == EFBIG && tooLarge ? *tooLarge : msg::kAdressCannotRead, path, error));
     return OpenResult::kRefused;
   }
   if (MessageBox(path + msg::kAdressNoFile.Text(), Buttons::kOkCancel) != Answer::kOk) return OpenResult::kMissing;

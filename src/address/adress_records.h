@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "estimate/settings_records.h"
+#include "platform/message.h"
 
 namespace dov {
 
@@ -108,8 +109,10 @@ enum class OpenResult { kRead, kCreated, kMissing, kRefused };
 // question, whether to create it; OK creates it empty (an existing file is never
 // emptied this way); a failed creation shows "ファイルが作成できません。". Something
 // there that is no file of the kind (not a regular file, too large) is named with
-// the reason and kRefused (the settings store never writes over it). kRead: data
-// holds the file; otherwise data is empty.
-OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data, uint64_t maxBytes);
+// the reason and kRefused (the settings store never writes over it); a file
+// larger than maxBytes says tooLarge when given (a list's limit, in its editor's
+// words). kRead: data holds the file; otherwise data is empty.
+OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data, uint64_t maxBytes,
+                               const Message* tooLarge = nullptr);
 
 }  // namespace dov

@@ -22,6 +22,7 @@
 #include "estimate/row_store.h"
 #include "estimate/settings_records.h"
 #include "platform/document.h"
+#include "platform/file_stamp.h"
 #include "platform/message.h"
 #include "platform/reset.h"
 
@@ -266,6 +267,9 @@ class CDovDoc : public CDocument {
 
   // ======== Strings ========
   std::string coverFormPath, headerFormPath, settingsPath, labourListPath;
+  // What the document read of each of those files: their editors write over a
+  // file changed since only when the user says so.
+  FileStamp coverFormRead, headerFormRead, settingsRead, labourListRead;
   std::array<std::string, kCoverCount> CoverData;
   std::string& grandTotal = CoverData[kCoverGrandTotal];
   std::string grandTotalText;  // grandTotal with thousands separators

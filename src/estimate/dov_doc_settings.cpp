@@ -18,32 +18,45 @@ struct ChainFile {
   const char* defaultName;  // beside the program (UTF-8 here; paths are CP932 inside)
   const Message& missing;
   std::string CDovDoc::*path;
+  FileStamp CDovDoc::*read;
+  // The most the file may hold: what its editor writes back whole (a record's
+  // length), so that the estimate and the editor take and refuse the same files.
+  // The labour-rate list is taken up to its first 100 records.
+  uint64_t most;
 };
 
 }  // namespace
 
 void CDovDoc::LoadSettingsFiles() {
   const ChainFile files[] = {
-      {"Roumu_Section", "Roumu_File", "労務単価.rab", msg::kNoLabourList, &CDovDoc::labourListPath},
-      {"Settei_Section", "Settei_File", "設定.stt", msg::kNoSettings, &CDovDoc::settingsPath},
-      {"Headder_Section", "Headder_Form", "ヘッダー.hdr", msg::kNoHeaderForm, &CDovDoc::headerFormPath},
-      {"Hyousi_Section", "Hyousi_Form", "表紙.frm", msg::kNoCoverForm, &CDovDoc::coverFormPath},
+      {"Roumu_Section", "Roumu_File", "労務単価.rab", msg::kNoLabourList, &CDovDoc::labourListPath,
+       &CDovDoc::labourListRead, kSettingsFileMaxBytes},
+      {"Settei_Section", "Settei_File", "設定.stt", msg::kNoSettings, &CDovDoc::settingsPath, &CDovDoc::settingsRead,
+       settings_record::kLength},
+      {"Headder_Section", "Headder_Form", "ヘッダー.hdr", msg::kNoHeaderForm, &CDovDoc::headerFormPath,
+       &CDovDoc::headerFormRead, header_form::kLength},
+      {"Hyousi_Section", "Hyousi_Form", "表紙.frm", msg::kNoCoverForm, &CDovDoc::coverFormPath,
+       &CDovDoc::coverFormRead, cover_form::kLength},
   };
   labourLines.Clear();
   labourCount = 0;
+  for (const ChainFile& f : files) this->*f.read = FileStamp();
   int step = 0;
   for (const ChainFile& f : files) {
     std::string& path = this->*f.path;
     path = AppProfile().GetString(f.section, f.entry, path);
     if (path.empty()) path = ProgramFolder() + Cp(f.defaultName);
     std::string data;
-    if (!ReadWholeFile(path, data, kSettingsFileMaxBytes)) {
+    if (!ReadWholeFile(path, data, f.most)) {
       // The later files of the chain are not read for this document.
       // A file there that could not be read stays the one in force: the settings
       // store never writes over it, and its editor asks where its file goes instead.
-      MessageBox(afxmsg::ReadFailure(f.missing, path, LastFileError()), Buttons::kOk, Icon::kWarning);
+      const int error = LastFileError();
+      if (!FileRefused(error)) this->*f.read = FileStamp::Absent();
+      MessageBox(afxmsg::ReadFailure(f.missing, path, error), Buttons::kOk, Icon::kWarning);
       return;
     }
+    this->*f.read = FileStamp::Of(data);
     switch (step++) {
       case 0:
         // 45-byte records back to back; a short last record is taken as it stands.
@@ -97,6 +110,7 @@ bool CDovDoc::TakeSettingsFileOf(const CDovDoc& other, SettingsFile file) {
   switch (file) {
     case SettingsFile::kLabourList: {
       labourListPath = other.labourListPath;
+      labourListRead = other.labourListRead;
       bool changed = labourCount != other.labourCount;
       for (int i = 0; i < labour_line::kMaxLines; ++i) {
         changed = changed || labourLines[i] != other.labourLines[i];
@@ -107,6 +121,7 @@ bool CDovDoc::TakeSettingsFileOf(const CDovDoc& other, SettingsFile file) {
     }
     case SettingsFile::kSettings: {
       settingsPath = other.settingsPath;
+      settingsRead = other.settingsRead;
       settingsImage = other.settingsImage;
       const bool changed = EnzanCodeSet.codes != other.EnzanCodeSet.codes || MarumeDigits != other.MarumeDigits ||
                            CalcMode != other.CalcMode || CompositeRounding != other.CompositeRounding;
@@ -118,11 +133,13 @@ bool CDovDoc::TakeSettingsFileOf(const CDovDoc& other, SettingsFile file) {
     }
     case SettingsFile::kHeaderForm:
       headerFormPath = other.headerFormPath;
+      headerFormRead = other.headerFormRead;
       headerFormImage = other.headerFormImage;
       headerForm = other.headerForm;
       return false;
     default:
       coverFormPath = other.coverFormPath;
+      coverFormRead = other.coverFormRead;
       coverFormImage = other.coverFormImage;
       coverForm = other.coverForm;
       return false;

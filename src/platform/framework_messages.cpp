@@ -39,6 +39,9 @@ const Message kStale{"ネットワーク上のファイルに届きません。"
 const Message kNotUtf8{"ファイル名の文字コードがこのシステムのものと違います。"};
 const Message kOther{"システムのエラーです (番号 %1)。"};
 const Message kFailureLine{"%1\n%2 : %3"};
+// A file there that could not be read, whatever its kind: the words the settings
+// files' editors and choices use for it.
+const Message kCannotRead{"ファイルが読み込めません。"};
 }  // namespace
 
 std::string SystemErrorText(int error) {
@@ -85,8 +88,12 @@ std::string FileFailure(const Message& sentence, const std::string& path, int er
   return FileFailure(sentence, path, SystemErrorText(error));
 }
 
+const Message kTooLargeToUse{"%1ファイルは大きすぎるため使用できません。他のファイルを選択してください。"};
+
 std::string ReadFailure(const Message& sentence, const std::string& path, int error) {
-  return FileRefused(error) ? FileFailure(sentence, path, error) : sentence.Text();
+  if (!FileRefused(error)) return sentence.Text();
+  if (error == EFBIG) return FormatMessage(kTooLargeToUse, {path});
+  return FileFailure(kCannotRead, path, error);
 }
 
 std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason) {

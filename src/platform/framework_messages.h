@@ -23,9 +23,13 @@ std::string SystemErrorText(int error);
 // Every file the program cannot open, create or write is reported so. An empty
 // path names no file: the sentence stands alone.
 std::string FileFailure(const Message& sentence, const std::string& path, int error);
+// A file larger than its format holds, where it is chosen or read ("%1" its path):
+// "%1ファイルは大きすぎるため使用できません。他のファイルを選択してください。".
+extern const Message kTooLargeToUse;
 // The message for a file that could not be read: the kind's sentence as it
-// stands for a file that is missing, with the path and the reason for one
-// there that could not be read (FileRefused).
+// stands for a file that is missing; for one there that could not be read
+// (FileRefused), never the missing one's words: too large, kTooLargeToUse;
+// else "ファイルが読み込めません。" with the path and the reason (フォルダーです。 ...).
 std::string ReadFailure(const Message& sentence, const std::string& path, int error);
 // The same with a reason of the program's own (why a file's contents were refused).
 std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason);

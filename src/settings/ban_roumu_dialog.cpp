@@ -1,5 +1,7 @@
 #include "settings/ban_roumu_dialog.h"
 
+#include <cerrno>
+
 #include "estimate/settings_records.h"
 #include "platform/dialog_layout.h"
 #include "platform/archive.h"
@@ -180,19 +182,30 @@ void CBanRoumuDialog::ReadBukakeFile() {
   const ProfileFile* file = BukakeTableFile(BukakeMode);
   if (file) {
     std::string& path = TablePath[static_cast<size_t>(BukakeMode - 1)];
+    FileStamp& read = TableRead[static_cast<size_t>(BukakeMode - 1)];
     path = ProfilePath(*file);
+    read = FileStamp();
     std::string bytes;
     if (ReadWritableFile(path, bytes, bukake_record::kMaxFileBytes)) {
+      read = FileStamp::Of(bytes);
       for (const std::string& line : BukakeFileLines(bytes)) ListAddString(kList, line);
     } else if (FileRefused(LastFileError())) {
       // Something is there that is no table: named; the store's guard keeps 保存
       // off it and asks where the table goes instead.
-      MessageBox(afxmsg::FileFailure(settingsmsg::kCannotRead, path, LastFileError()), Buttons::kOk, Icon::kWarning);
-    } else if (MessageBox(FormatMessage(settingsmsg::kTableMissing, {path}), Buttons::kOkCancel, Icon::kQuestion) ==
-                   Answer::kOk &&
-               !CreateEmptyFile(path)) {
-      // A file that exists but cannot be written is not replaced.
-      MessageBox(afxmsg::FileFailure(settingsmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
+      const int error = LastFileError();
+      MessageBox(error == EFBIG ? afxmsg::FileFailure(settingsmsg::kTableTooLarge, path, error)
+                                : afxmsg::FileFailure(settingsmsg::kCannotRead, path, error),
+                 Buttons::kOk, Icon::kWarning);
+    } else {
+      read = FileStamp::Absent();
+      if (MessageBox(FormatMessage(settingsmsg::kTableMissing, {path}), Buttons::kOkCancel, Icon::kQuestion) ==
+          Answer::kOk) {
+        if (CreateEmptyFile(path))
+          read = FileStamp::Of("");
+        else  // A file that exists but cannot be written is not replaced.
+          MessageBox(afxmsg::FileFailure(settingsmsg::kCannotCreate, path, LastFileError()), Buttons::kOk,
+                     Icon::kWarning);
+      }
     }
   }
   GotoDlgCtrl(kNo);
@@ -209,7 +222,8 @@ void CBanRoumuDialog::WriteBukakeFile() {
     record.resize(bukake_record::kLength, ' ');
     bytes += record;
   }
-  if (!StoreSettingsFile(TablePath[static_cast<size_t>(BukakeMode - 1)], bytes, *BukakeTableFile(BukakeMode))) return;
+  const size_t table = static_cast<size_t>(BukakeMode - 1);
+  if (!StoreSettingsFile(TablePath[table], bytes, *BukakeTableFile(BukakeMode), nullptr, &TableRead[table])) return;
   EndDialog(IDOK);
 }
 

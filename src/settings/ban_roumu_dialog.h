@@ -48,6 +48,7 @@ class CBanRoumuDialog : public CDialog {
   double MaxBukake = 0;      // the largest factor added
   int BukakeMode = 0;        // 1..4, set by the caller
   std::array<std::string, 4> TablePath;
+  std::array<FileStamp, 4> TableRead;  // what was read of each table, for 保存
 
   void DoDataExchange(CDataExchange& dx) override;
   void OnShowWindow(bool show) override;

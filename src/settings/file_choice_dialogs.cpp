@@ -60,6 +60,18 @@ std::string* RecordedPath(CDovDoc& doc, FileChoiceSpec::Kind kind) {
   }
 }
 
+// What the document read of that file.
+FileStamp* RecordedStamp(CDovDoc& doc, FileChoiceSpec::Kind kind) {
+  switch (kind) {
+    case FileChoiceSpec::kLabourList: return &doc.labourListRead;
+    case FileChoiceSpec::kSettings: return &doc.settingsRead;
+    case FileChoiceSpec::kHeaderForm: return &doc.headerFormRead;
+    case FileChoiceSpec::kCoverForm:
+    case FileChoiceSpec::kTemporaryCover: return &doc.coverFormRead;
+    default: return nullptr;
+  }
+}
+
 // What a document member's file holds while it is in force: the estimate's list
 // or image, as its editor writes it.
 std::string InForceBytes(CDovDoc& doc, FileChoiceSpec::Kind kind) {
@@ -238,6 +250,7 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
       break;
   }
   *RecordedPath(*doc, spec_.kind) = path;
+  *RecordedStamp(*doc, spec_.kind) = FileStamp::Of(bytes);
   return true;
 }
 
@@ -258,6 +271,7 @@ bool CFileChoiceDialog::SwitchCoverForm(const std::string& path) {
   doc->coverFormImage = ImageFromFile(bytes, cover_form::kLength);
   doc->DecodeCoverForm();
   doc->coverFormPath = path;
+  doc->coverFormRead = FileStamp::Of(bytes);
   return true;
 }
 

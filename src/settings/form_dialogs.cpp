@@ -192,7 +192,7 @@ void CFormEditorDialog::OnOK() {
     return;
   }
   // The estimate takes the form once its file holds it.
-  if (!StoreSettingsImage(Image(*doc), Path(*doc), WriteFormRecord(), RecordLength(), File())) return;
+  if (!StoreSettingsImage(Image(*doc), Path(*doc), WriteFormRecord(), RecordLength(), File(), &Read(*doc))) return;
   Decode(*doc);
   CDialog::OnOK();
 }
@@ -202,11 +202,13 @@ void CFormEditorDialog::OnOK() {
 CFormDialog::CFormDialog() : CFormEditorDialog(FormDialogTemplate(), CoverFormControls(), 1153) {}
 std::string& CFormDialog::Image(CDovDoc& doc) const { return doc.coverFormImage; }
 std::string& CFormDialog::Path(CDovDoc& doc) const { return doc.coverFormPath; }
+FileStamp& CFormDialog::Read(CDovDoc& doc) const { return doc.coverFormRead; }
 void CFormDialog::Decode(CDovDoc& doc) const { doc.DecodeCoverForm(); }
 
 CHedderDialog::CHedderDialog() : CFormEditorDialog(HedderDialogTemplate(), HeaderFormControls(), 1142) {}
 std::string& CHedderDialog::Image(CDovDoc& doc) const { return doc.headerFormImage; }
 std::string& CHedderDialog::Path(CDovDoc& doc) const { return doc.headerFormPath; }
+FileStamp& CHedderDialog::Read(CDovDoc& doc) const { return doc.headerFormRead; }
 void CHedderDialog::Decode(CDovDoc& doc) const { doc.DecodeHeaderForm(); }
 
 }  // namespace dov

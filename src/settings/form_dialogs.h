@@ -40,6 +40,7 @@ class CFormEditorDialog : public CDialog {
   // its bytes the fields fill (the header form leaves 243..255 as they are).
   virtual std::string& Image(CDovDoc& doc) const = 0;
   virtual std::string& Path(CDovDoc& doc) const = 0;
+  virtual FileStamp& Read(CDovDoc& doc) const = 0;  // what the estimate read of the file
   virtual const ProfileFile& File() const = 0;
   virtual void Decode(CDovDoc& doc) const = 0;
   virtual size_t RecordLength() const = 0;
@@ -64,6 +65,7 @@ class CFormDialog : public CFormEditorDialog {
  protected:
   std::string& Image(CDovDoc& doc) const override;
   std::string& Path(CDovDoc& doc) const override;
+  FileStamp& Read(CDovDoc& doc) const override;
   const ProfileFile& File() const override { return profile_files::kHyousi; }
   void Decode(CDovDoc& doc) const override;
   size_t RecordLength() const override { return cover_form::kLength; }
@@ -79,6 +81,7 @@ class CHedderDialog : public CFormEditorDialog {
  protected:
   std::string& Image(CDovDoc& doc) const override;
   std::string& Path(CDovDoc& doc) const override;
+  FileStamp& Read(CDovDoc& doc) const override;
   const ProfileFile& File() const override { return profile_files::kHeadder; }
   void Decode(CDovDoc& doc) const override;
   size_t RecordLength() const override { return header_form::kLength; }

@@ -280,7 +280,7 @@ void CRoumuDialog::OnOK() {
   }
   const std::string pathBefore = doc->labourListPath;
   if (!StoreSettingsFile(doc->labourListPath, LabourFileBytes(lines), profile_files::kRoumu,
-                         &settingsmsg::kCannotCreateLabourFile))
+                         &settingsmsg::kCannotCreateLabourFile, &doc->labourListRead))
     return;
   // The document takes the stored lines; the entries it no longer holds are
   // blanked, so no row goes on computing with a trade that left the list.

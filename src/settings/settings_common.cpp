@@ -42,37 +42,72 @@ std::string& SettingsImage(CDovDoc& doc) {
 
 namespace {
 
+enum class Verdict { kWrite, kRefused, kKept };
+
 // The store's guard, the same for the file in force and for a name given in its
 // save dialog: a file a window of the program has open is never written, and
 // neither is one there that the editors could not read back as their kind (no
 // regular file, larger than its format, unreadable): its bytes are not the list
-// or record the editor showed. A missing file may be made. Says why when not.
-bool StoreMayWrite(const std::string& path, const ProfileFile& file) {
-  if (!OutputFileFree(path)) return false;
+// or record the editor showed (kRefused, said why). A missing file may be made.
+// With the stamp of what the editor read (the file in force), a file whose bytes
+// changed since is written over only when the user says so; answered no, nothing
+// is written and the editor stays open (kKept).
+Verdict StoreMayWrite(const std::string& path, const ProfileFile& file, const FileStamp* read = nullptr) {
+  if (!OutputFileFree(path)) return Verdict::kRefused;
   std::string held;
-  if (ReadWholeFile(path, held, file.most)) return true;
+  if (ReadWholeFile(path, held, file.most)) {
+    if (!read || !read->ChangedTo(true, held)) return Verdict::kWrite;
+    return MessageBox(FormatMessage(settingsmsg::kChangedSinceRead, {path}), Buttons::kYesNoDefaultNo,
+                      Icon::kWarning) == Answer::kYes
+               ? Verdict::kWrite
+               : Verdict::kKept;
+  }
   const int error = LastFileError();
-  if (error == ENOENT || error == ENOTDIR) return true;
+  if (error == ENOENT || error == ENOTDIR) return Verdict::kWrite;
   if (error == EFBIG)
     MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {path}), Buttons::kOk, Icon::kWarning);
   else
     MessageBox(afxmsg::FileFailure(settingsmsg::kUnreadNotWritten, path, error), Buttons::kOk, Icon::kWarning);
-  return false;
+  return Verdict::kRefused;
 }
 
-// The save dialog for a new place of file; false when cancelled.
+// Whether nothing at all lies at path: no file, folder, link or pipe.
+bool NothingAt(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(NativePath(path), ec).type() == std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+std::string ProposedNameIn(const std::string& folder, const std::string& name, const std::string& defaultName) {
+  if (!name.empty() && NothingAt(folder + name)) return name;
+  if (NothingAt(folder + defaultName)) return defaultName;
+  const size_t dot = defaultName.find_last_of('.');
+  const std::string stem = defaultName.substr(0, dot), ext = dot == std::string::npos ? "" : defaultName.substr(dot);
+  for (int n = 2; n < 10000; ++n) {
+    const std::string numbered = stem + std::to_string(n) + ext;
+    if (NothingAt(folder + numbered)) return numbered;
+  }
+  return {};
+}
+
+namespace {
+
+// The save dialog for a new place of file; false when cancelled. The name it
+// proposes holds no file, whatever the user keeps of it.
 bool AskWhereToCreate(const ProfileFile& file, const std::string& path, std::string& chosen) {
   const std::string name = Cp(file.defaultName);
   std::string ext = name.substr(name.find_last_of('.') + 1);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   FileDialogSpec spec;
   spec.open = false;
-  spec.initialName = path.empty() ? name : path.substr(path.find_last_of('/') + 1);
   spec.defaultExt = ext;
   spec.filter = ext + "(*." + ext + ")|*." + ext + "|" + Cp("全て") + "(*.*)|*.*|";
   spec.initialFolder = StartFolderFor(path);
+  spec.initialName =
+      ProposedNameIn(spec.initialFolder, path.empty() ? std::string() : path.substr(path.find_last_of('/') + 1), name);
   // The dialog stays for another name where the guard refuses one.
-  spec.check = [&file](const std::string& name) { return StoreMayWrite(name, file); };
+  spec.check = [&file](const std::string& name) { return StoreMayWrite(name, file) == Verdict::kWrite; };
   return RunFileDialog(spec, chosen) && !chosen.empty();
 }
 
@@ -96,26 +131,34 @@ bool WriteSettingsBytes(std::string& path, std::string_view bytes, const Profile
 
 }  // namespace
 
-bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileFile& file, const Message* failure) {
+bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileFile& file, const Message* failure,
+                       FileStamp* read) {
   std::string target = path;
-  // Refused, the user has been told why and names the file the bytes go to.
-  if (!target.empty() && !StoreMayWrite(target, file)) target.clear();
+  if (!target.empty()) {
+    switch (StoreMayWrite(target, file, read)) {
+      case Verdict::kWrite: break;
+      // Refused, the user has been told why and names the file the bytes go to.
+      case Verdict::kRefused: target.clear(); break;
+      case Verdict::kKept: return false;
+    }
+  }
   if (!WriteSettingsBytes(target, bytes, file, failure)) return false;
   path = std::move(target);
+  if (read) *read = FileStamp::Of(bytes);
   return true;
 }
 
 bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
-                        const ProfileFile& file) {
+                        const ProfileFile& file, FileStamp* read) {
   if (changed.size() < length) changed.resize(length, ' ');
-  if (!StoreSettingsFile(path, std::string_view(changed).substr(0, length), file)) return false;
+  if (!StoreSettingsFile(path, std::string_view(changed).substr(0, length), file, nullptr, read)) return false;
   image = std::move(changed);
   return true;
 }
 
 bool StoreSettingsRecord(CDovDoc& doc, std::string changed) {
   return StoreSettingsImage(SettingsImage(doc), doc.settingsPath, std::move(changed), settings_record::kLength,
-                            profile_files::kSettei);
+                            profile_files::kSettei, &doc.settingsRead);
 }
 
 bool ListTakesOneMore(CDialog& dialog, int listId, int most, const Message& full, int focusId) {

@@ -10,6 +10,7 @@
 #include "address/adress_records.h"
 #include "estimate/settings_records.h"
 #include "platform/dialog.h"
+#include "platform/file_stamp.h"
 #include "platform/message.h"
 
 namespace dov {
@@ -68,10 +69,20 @@ std::string StartFolderFor(const std::string& path);
 // empty), or the write fails ("ファイルが作成できません。", or failure when given,
 // with the file and the system's reason on a second line), the user chooses where
 // to create it. A chosen path takes the bytes and is recorded in path and in the
-// profile. False when the user cancels: nothing was written, path is as it was,
-// and the editor stays open with what was typed.
+// profile. The save dialog proposes a name that holds no file (ProposedNameIn):
+// the user's own files are replaced only by a name the user gives. With `read`,
+// the stamp of what the editor read of the file in force: a file changed since
+// is written over only when the user answers はい to "%1ファイルは読み込んだ後に
+// 変更されています…"; いいえ writes nothing and keeps the editor open. A
+// successful write stamps `read` with the bytes written. False when the user
+// cancels or declines: nothing was written, path is as it was, and the editor
+// stays open with what was typed.
 bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileFile& file,
-                       const Message* failure = nullptr);
+                       const Message* failure = nullptr, FileStamp* read = nullptr);
+// The name the store's save dialog proposes in folder (CP932, with its slash):
+// `name` (the file's own, may be empty), else the default name, else the default
+// name numbered (設定2.stt, 設定3.stt, ...), the first under which nothing lies.
+std::string ProposedNameIn(const std::string& folder, const std::string& name, const std::string& defaultName);
 // A change a settings dialog makes to one of the estimate's settings files, in
 // the order that keeps the estimate and its file together: `changed` (the image
 // as the change leaves it, `length` bytes of it written) goes into the file at
@@ -80,9 +91,10 @@ bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileF
 // the file could not be written and the user chose no other place: the image and
 // every file stay as they were.
 bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
-                        const ProfileFile& file);
+                        const ProfileFile& file, FileStamp* read = nullptr);
 // The same for the settings record: `changed` (1024 characters) into the
-// document's settings file, then its settings image.
+// document's settings file, then its settings image (the file compared with what
+// the document read of it).
 bool StoreSettingsRecord(CDovDoc& doc, std::string changed);
 
 // Whether the list control listId of dialog takes one more line: a list never

@@ -1,6 +1,7 @@
 // The texts of the settings dialogs, in one catalogue.
 #pragma once
 
+#include "platform/framework_messages.h"
 #include "platform/message.h"
 
 namespace dov::settingsmsg {
@@ -41,6 +42,8 @@ inline const Message kAlreadyComposite{"複合単価積算モード設定され�
 
 // The labour-factor tables and commands.
 inline const Message kTableFull{"歩掛表は9999行まで登録できます。これ以上は追加できません。"};
+// A table file larger than those 9,999 lines, as it opens (the path and the reason follow).
+inline const Message kTableTooLarge{"歩掛表は9999行まで登録できます。このファイルはそれより大きいため読み込めません。"};
 inline const Message kTableMissing{"%1ファイルが存在しません。新しくファイルを作成しますか？"};
 inline const Message kFactorNotSent{
     "歩掛けが正常に送れませんでした。再入力して歩掛追加ボタンを押して歩掛修正に歩掛けを表示して送ってください。"};
@@ -55,10 +58,13 @@ inline const Message kNoEstimateForCover{
 inline const Message kCreateChosenFile{"%1ファイルが存在しません。新しくファイルを作成しますか？"};
 inline const Message kChooseAnother{"%1ファイルが存在しません。他のファイルを選択してください。"};
 // A file holding more than its record: the settings dialogs would write it back cut.
-inline const Message kTooLargeToChoose{"%1ファイルは大きすぎるため使用できません。他のファイルを選択してください。"};
+inline const Message& kTooLargeToChoose = afxmsg::kTooLargeToUse;
 // A file there that its editor could not read back (no regular file, unreadable):
 // never written over; the user names another (the path and the reason follow).
 inline const Message kUnreadNotWritten{"ファイルが読み込めないため上書きできません。他のファイル名を指定してください。"};
+// A file in force whose bytes changed since its editor (or the estimate) read it.
+inline const Message kChangedSinceRead{
+    "%1ファイルは読み込んだ後に変更されています。上書きするとその変更は失われます。上書きしますか？"};
 inline const Message kSwitchCoverForm{"%1ファイルに一時的に変更します。アプリケーション終了時には元に戻ります。"};
 
 }  // namespace dov::settingsmsg

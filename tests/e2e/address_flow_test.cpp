@@ -1,6 +1,7 @@
 // The address book as a user keeps it: entries corrected, added and deleted, then
 // saved; and an addressee sent from it to the cover sheet of an open estimate.
 #include <QDir>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QTest>
 
@@ -45,16 +46,19 @@ struct KeptList {
   int dialog, list, number, text, extra, add, insert, remove;
   const char* extraText;  // typed into `extra` with every new line
   const char* full;       // the refusal of a line past the 9,999 the reader takes back
+  const char* tooLarge;   // a file of more lines, as it opens
   std::string (*line)(const std::string& no, const std::string& name);  // as the editor writes it
 };
 const KeptList kKeptLists[] = {
     {"address book", dov::ID_ADRESS, dov::profile_files::kAdress, ids::IDD_ADRESS, ids::IDC_ADRESS_LIST,
      ids::IDC_NUMBER, ids::IDC_NAME, ids::IDC_POSTAL, ids::IDC_ADD, ids::IDC_INSERT, ids::IDC_DELETE, "530-0001",
      "相手先は9999件まで登録できます。これ以上は追加できません。",
+     "相手先は9999件まで登録できます。このファイルはそれより大きいため読み込めません。",
      [](const std::string& no, const std::string& name) { return Entry(no.c_str(), name.c_str(), "", "530-0001", ""); }},
     {"panel table", 32837, dov::profile_files::kBanRoumu, dov::settings_dialog_ids::kBanRoumu, dov::ban_ids::kList,
      dov::ban_ids::kNo, dov::ban_ids::kName, dov::ban_ids::kFactor, dov::ban_ids::kAppend, dov::ban_ids::kInsert,
      dov::ban_ids::kDelete, "0.5", "歩掛表は9999行まで登録できます。これ以上は追加できません。",
+     "歩掛表は9999行まで登録できます。このファイルはそれより大きいため読み込めません。",
      [](const std::string& no, const std::string& name) {
        return dov::FormatBukakeRecord(no, dov::Cp(name), "", "   0.5");
      }},
@@ -390,10 +394,10 @@ TEST_F(AddressFlowTest, ListsAtTheirLimitRefuseALineMoreAndOpenAgainWhole) {
   }
 }
 
-// A list of 10,000 lines (one more than its reader takes back) is said to be
-// unreadable and shows none; the user types a line and saves, answering every
-// question with yes and first keeping the name proposed: the file keeps every
-// byte, and the list goes to the new name given, which is the list in force from
+// A list of 10,000 lines (one more than its reader takes back) is said to be too
+// large, naming the limit, and shows none; the user types a line and saves,
+// answering every question with yes and first typing the file's own name: the
+// file keeps every byte, and the list goes to the new name given, which is the list in force from
 // then on.
 TEST_F(AddressFlowTest, ListsTooLargeToReadKeepTheirBytesWhateverTheAnswers) {
   for (const KeptList& l : kKeptLists) {
@@ -405,7 +409,7 @@ TEST_F(AddressFlowTest, ListsTooLargeToReadKeepTheirBytesWhateverTheAnswers) {
     WriteBytes(path, file);
     const QString tooLarge =
         QString::fromStdString(path) + QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
-    answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが読み込めません。\n") + QString::fromStdString(path) +
+    answers_.Next(ClickMessage("OK", QString::fromUtf8(l.tooLarge) + "\n" + QString::fromStdString(path) +
                                          QString::fromUtf8(" : ファイルが大きすぎます。")));
     answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
       EXPECT_EQ(LineCount(d, l.list), 0);
@@ -413,7 +417,7 @@ TEST_F(AddressFlowTest, ListsTooLargeToReadKeepTheirBytesWhateverTheAnswers) {
       TypeInto(d, l.text, "南北電機");
       TypeInto(d, l.extra, l.extraText);
       Click(d, l.add);
-    }));  // 保存: said, then the save dialog, whose name proposed is the file itself
+    }));  // 保存: said, then the save dialog, where the user types the file's own name first
     answers_.Next(ClickMessage("OK", tooLarge));
     answers_.Next(SaveDialog(path));
     answers_.Next(ClickMessage("OK", tooLarge));
@@ -423,6 +427,77 @@ TEST_F(AddressFlowTest, ListsTooLargeToReadKeepTheirBytesWhateverTheAnswers) {
     EXPECT_EQ(dovqttest::ReadFile(fresh), l.line("0001", "南北電機"));
     EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(l.file)), fresh);
     ExpectLinesShown(l, 1);
+  }
+}
+
+// The file in force is a folder the list cannot be read from, while the user's own
+// list lies under the default name in the user's folder (500 lines). The list typed
+// is saved with the save dialog kept as it opens: the name it proposes holds no
+// file, so the user's own list keeps every byte and the list typed goes beside it.
+TEST_F(AddressFlowTest, TheSaveDialogProposesNoFileOfTheUsers) {
+  for (const KeptList& l : kKeptLists) {
+    SCOPED_TRACE(l.name);
+    const std::string own = dov::ToUtf8(dov::UserFolder()) + l.file.defaultName;
+    std::string ownBytes;
+    for (int i = 1; i <= 500; ++i) ownBytes += l.line(dov::Format("%04d", i), NameOf(i));
+    WriteBytes(own, ownBytes);
+    const std::string folder = Path(std::string("読めない") + l.file.defaultName);
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    dov::AppProfile().WriteString(l.file.section, l.file.entry, dov::Cp(folder));
+    std::string proposed;
+    answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが読み込めません。\n") + QString::fromStdString(folder) +
+                                         QString::fromUtf8(" : フォルダーです。")));
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+      EXPECT_EQ(LineCount(d, l.list), 0);
+      TypeInto(d, l.number, "0001");
+      TypeInto(d, l.text, "南北電機");
+      TypeInto(d, l.extra, l.extraText);
+      Click(d, l.add);
+    }));  // 保存: said, then the save dialog, kept as it opens
+    answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが読み込めないため上書きできません。")));
+    answers_.Next(KeepProposedName(&proposed));
+    RunListCommand(l);
+
+    const std::string name = l.file.defaultName;
+    const size_t dot = name.find_last_of('.');
+    EXPECT_EQ(proposed, dov::ToUtf8(dov::UserFolder()) + name.substr(0, dot) + "2" + name.substr(dot));
+    EXPECT_TRUE(dovqttest::ReadFile(own) == ownBytes) << "the user's own list was written over";
+    EXPECT_EQ(dovqttest::ReadFile(proposed), l.line("0001", "南北電機"));
+    EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(l.file)), proposed);
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(folder)).isDir());
+  }
+}
+
+// Another program adds a line to the list while its editor is open on it. The
+// user's 保存 asks first: いいえ writes nothing and the editor stays with every
+// line; はい then writes the editor's list. The list saved is what the user kept.
+TEST_F(AddressFlowTest, AListChangedOnDiskWhileOpenIsWrittenOnlyWhenTheUserSaysSo) {
+  const QString question = QString::fromUtf8("ファイルは読み込んだ後に変更されています。");
+  for (const KeptList& l : kKeptLists) {
+    SCOPED_TRACE(l.name);
+    const std::string path = dov::ToUtf8(dov::ProfilePath(l.file));
+    std::string file;
+    for (int i : {1, 3, 9}) file += l.line(dov::Format("%04d", i), NameOf(i));
+    WriteBytes(path, file);
+    const std::string outside = file + l.line("0010", "他社の登録");
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          ASSERT_EQ(LineCount(d, l.list), 3);
+          TypeInto(d, l.number, "0004");
+          TypeInto(d, l.text, "南北電機");
+          TypeInto(d, l.extra, l.extraText);
+          Click(d, l.add);
+          WriteBytes(path, outside);  // the other program's line
+          ClickAnswering(d, dov::IDOK, {ClickMessage("いいえ", question)});
+          EXPECT_TRUE(d.isVisible()) << "declined, the editor closed";
+          EXPECT_EQ(LineCount(d, l.list), 4);
+          EXPECT_TRUE(dovqttest::ReadFile(path) == outside) << "declined, yet written";
+          ClickAnswering(d, dov::IDOK, {ClickMessage("はい", question)});
+        },
+        false));
+    RunListCommand(l);
+    EXPECT_TRUE(dovqttest::ReadFile(path) == file + l.line("0004", "南北電機")) << "the list saved is not the user's";
+    ExpectLinesShown(l, 4);
   }
 }
 

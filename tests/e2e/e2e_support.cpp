@@ -284,6 +284,27 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
   };
 }
 
+ModalHandler KeepProposedName(std::string* proposed) {
+  return [proposed](QWidget* modal) {
+    auto* dlg = qobject_cast<QFileDialog*>(modal);
+    auto* edit = dlg ? dlg->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+    if (!dlg || dlg->acceptMode() != QFileDialog::AcceptSave || !edit) {
+      ADD_FAILURE() << "expected the save dialog, got " << Describe(modal).toStdString();
+      return ModalAnswerer::Decline(modal);
+    }
+    *proposed = (dlg->directory().absolutePath() + "/" + edit->text()).toStdString();
+    QAbstractButton* accept = BoxButton(dlg, QDialogButtonBox::Save);
+    if (!accept) {
+      ADD_FAILURE() << "the save dialog has no Save button";
+      return ModalAnswerer::Decline(modal);
+    }
+    // The dialog reads its folder in the background; its button waits for it.
+    for (int tries = 0; tries < 600 && !accept->isEnabled(); ++tries) QTest::qWait(50);
+    QTest::mouseClick(accept, Qt::LeftButton);
+    return true;
+  };
+}
+
 ModalHandler CancelAny() {
   return [](QWidget* modal) { return ModalAnswerer::Decline(modal); };
 }

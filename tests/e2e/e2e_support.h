@@ -82,6 +82,9 @@ ModalHandler TypeFileName(const std::string& utf8Path);  // a file dialog: the n
 // The save dialog a save route must open: answered with the name given, or
 // cancelled without one.
 ModalHandler SaveDialog(const std::string& utf8Path = {});
+// The save dialog kept as it opens: its folder and the name it proposes taken as
+// they stand (recorded in *proposed, UTF-8), then 保存.
+ModalHandler KeepProposedName(std::string* proposed);
 ModalHandler CancelAny();                                // declines whatever opens
 // A template dialog: fill runs on it (controls by id), then OK.
 ModalHandler InDialog(std::function<void(dov::qt::TemplateDialog&)> fill, bool pressOk = true);

@@ -196,7 +196,7 @@ TEST_F(HostileFilesFlowTest, NamedPipesAreRefusedThroughEveryRoute) {
   Restart({});
   Expect("start");
   EXPECT_TRUE(IsPipe(labour)) << "the starter copy left it";
-  answers_.Next(Refused("デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。", labour, kNotAFile));
+  answers_.Next(Refused("ファイルが読み込めません。", labour, kNotAFile));
   ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
   Expect("new estimate");
   ASSERT_EQ(Windows(), 1);
@@ -237,7 +237,7 @@ TEST_F(HostileFilesFlowTest, SparseGiantsAreRefusedUnreadWithTheirMessages) {
   const std::string labour = UserCopy(dov::profile_files::kRoumu);
   const std::string labourBytes = dovqttest::ReadFile(labour);
   giant(labour);
-  answers_.Next(Refused("デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。", labour, kTooLarge));
+  answers_.Next(ClickMessage("OK", Q(labour) + U("ファイルは大きすぎるため使用できません。他のファイルを選択してください。")));
   ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
   Expect("labour list");
   ASSERT_EQ(Windows(), 1);
@@ -245,12 +245,12 @@ TEST_F(HostileFilesFlowTest, SparseGiantsAreRefusedUnreadWithTheirMessages) {
   const std::string table = UserCopy(dov::profile_files::kBanRoumu);
   const std::string book = UserCopy(dov::profile_files::kAdress);
   for (const std::string& p : {table, book}) giant(p);
-  answers_.Next(Refused("ファイルが読み込めません。", table, kTooLarge));
+  answers_.Next(Refused("歩掛表は9999行まで登録できます。このファイルはそれより大きいため読み込めません。", table, kTooLarge));
   answers_.Next(CancelAny());
   FocusGrid();
   ASSERT_TRUE(Menu(32837));
   Expect("labour-factor table");
-  answers_.Next(Refused("ファイルが読み込めません。", book, kTooLarge));
+  answers_.Next(Refused("相手先は9999件まで登録できます。このファイルはそれより大きいため読み込めません。", book, kTooLarge));
   answers_.Next(CancelAny());
   FocusGrid();
   ASSERT_TRUE(Menu(dov::ID_ADRESS));

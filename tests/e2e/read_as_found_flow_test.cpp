@@ -361,17 +361,23 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
 
   // A record with the estimate after it, named in force by the profile (put
   // there by hand, or before such files were refused), for a new estimate: the
-  // editor's OK says so and asks where the record goes. The file named keeps
-  // every byte; the new file holds the record and is the one in force.
+  // estimate refuses it as the editor does, and the editor's OK says so and asks
+  // where the record goes. The file named keeps every byte; the new file holds the
+  // record and is the one in force.
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " in force");
     const std::string large = Path(std::string("使用中") + c.name), fresh = Path(std::string("新しい") + c.name);
     const std::string held = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(c.choice.file))) + bytes;
     WriteBytes(large, held);
     dov::AppProfile().WriteString(c.choice.file.section, c.choice.file.entry, dov::PathFromNative(large));
-    ASSERT_TRUE(Menu(dov::ID_FILE_NEW));
     const QString refused = QString::fromStdString(large) +
                             QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
+    // The settings file given before holds only the two codes typed: said first.
+    if (&c.choice == &dov::file_choices::kHeadder)
+      answers_.Next(ClickMessage("OK", QString::fromUtf8("計算が出来ない可能性があります。")));
+    answers_.Next(ClickMessage("OK", refused));
+    ASSERT_TRUE(Menu(dov::ID_FILE_NEW));
+    EXPECT_EQ(answers_.Pending(), 0u) << "the estimate took the record in part";
     EditAndExpectWritten(c, {ClickMessage("OK", refused), SaveDialog(fresh)}, fresh);
     EXPECT_TRUE(dovqttest::ReadFile(large) == held) << "the file in force was written over cut";
     EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(c.choice.file)), fresh);

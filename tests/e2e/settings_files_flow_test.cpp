@@ -9,6 +9,8 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <filesystem>
+
 #include "app/globals.h"
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
@@ -311,6 +313,111 @@ TEST_F(SettingsFilesFlowTest, ASettingsChangeInEitherEstimateReachesBothAtOnce) 
     }
   }
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
+// Two estimates read 設定.stt; another program then changes its first code. A
+// rounding chosen in either estimate asks before writing over that change: いいえ
+// writes nothing and leaves the choice open, はい writes the estimate's record. The
+// other estimate takes the record written, so its next change asks nothing.
+TEST_F(SettingsFilesFlowTest, ASettingsFileChangedOnDiskIsWrittenOverOnlyWhenTheUserSaysSo) {
+  namespace o = dov::option_ids;
+  WriteBytes(Path("a.DOV"), MasterRowsEstimateFileBytes());
+  WriteBytes(Path("b.DOV"), MasterRowsEstimateFileBytes());
+  ASSERT_TRUE(Open(Path("a.DOV")));
+  auto* a = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_TRUE(Open(Path("b.DOV")));
+  auto* b = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  const QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(subs.size(), 2);
+  const std::string path = dov::ToUtf8(a->settingsPath);
+  ASSERT_EQ(a->settingsPath, b->settingsPath);
+  std::string outside = dovqttest::ReadFile(path);
+  ASSERT_EQ(outside.size(), static_cast<size_t>(dov::settings_record::kLength));
+  outside.replace(0, 4, "0777");
+  WriteBytes(path, outside);
+
+  const QString question = QString::fromUtf8("ファイルは読み込んだ後に変更されています。");
+  // In the second estimate, declined: the choice stays open; ｷｬﾝｾﾙ.
+  ClickIn(subs[1], kName, 1);
+  answers_.Next(InDialog(
+      [&](dov::qt::TemplateDialog& d) {
+        Click(d, o::kCompensation);
+        ClickAnswering(d, dov::IDOK, {ClickMessage("いいえ", question)});
+        EXPECT_TRUE(d.isVisible()) << "declined, the choice closed";
+        Click(d, dov::IDCANCEL);
+      },
+      false));
+  ASSERT_TRUE(Menu(32804));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_TRUE(dovqttest::ReadFile(path) == outside) << "declined, yet written";
+
+  // In the first estimate, accepted: its record with the rounding goes in.
+  ClickIn(subs[0], kName, 1);
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    Click(d, o::kCompensation);
+    ClickAnswering(d, dov::IDOK, {ClickMessage("はい", question)});
+  }, false));
+  ASSERT_TRUE(Menu(32804));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  std::string expected = a->settingsImage.substr(0, dov::settings_record::kLength);
+  EXPECT_NE(expected.substr(0, 4), "0777");
+  EXPECT_TRUE(dovqttest::ReadFile(path) == expected) << "the file is not the first estimate's record";
+  EXPECT_EQ(b->settingsImage.substr(0, dov::settings_record::kLength), expected) << "the second did not take it";
+  const char compensation = expected[dov::settings_record::kCompositeRoundingPos];
+
+  // The second estimate's next change: the file is as it read it; nothing asked.
+  answers_.ClearSeen();
+  ClickIn(subs[1], kName, 1);
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { Click(d, o::kPublicRound); }));
+  ASSERT_TRUE(Menu(32804));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(answers_.Seen().size(), 1) << answers_.Seen().join(" | ").toStdString();
+  expected = b->settingsImage.substr(0, dov::settings_record::kLength);
+  EXPECT_NE(expected[dov::settings_record::kCompositeRoundingPos], compensation) << "the second's choice not taken";
+  EXPECT_TRUE(dovqttest::ReadFile(path) == expected);
+  EXPECT_EQ(a->settingsImage.substr(0, dov::settings_record::kLength), expected);
+}
+
+// A 設定.stt that is a folder, and one a byte longer than its record: a new estimate
+// names each for what it is (never "missing"), as the settings editors refuse it.
+TEST_F(SettingsFilesFlowTest, ASettingsFileThatCannotBeReadIsNamedForWhatItIs) {
+  const std::string path = dov::ToUtf8(dov::ProfilePath(dov::profile_files::kSettei));
+  const std::string bytes = dovqttest::ReadFile(path);
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(dov::settings_record::kLength));
+  const struct {
+    const char* what;
+    std::function<void()> make;
+    QString said;
+  } cases[] = {
+      {"a folder",
+       [&] {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+       },
+       QString::fromUtf8("ファイルが読み込めません。\n") + QString::fromStdString(path) + QString::fromUtf8(" : フォルダーです。")},
+      {"a byte over",
+       [&] {
+         std::filesystem::remove_all(path);
+         WriteBytes(path, bytes + " ");
+       },
+       QString::fromStdString(path) + QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    answers_.Next(ClickMessage("OK", c.said));
+    ASSERT_TRUE(Menu(Windows() ? dov::ID_FILE_NEW : dov::ID_FILE_NEW_MENU));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    for (const QString& seen : answers_.Seen()) EXPECT_FALSE(seen.contains(QString::fromUtf8("存在しません"))) << seen.toStdString();
+    answers_.ClearQueue();
+    answers_.ClearSeen();
+  }
+  std::filesystem::remove_all(path);
+  WriteBytes(path, bytes);
 }
 
 // An estimate of two items, modified and not saved, in two windows: the rounding

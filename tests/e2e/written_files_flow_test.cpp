@@ -57,8 +57,9 @@ class WrittenFilesTest : public ProgramTest {
   }
 
   // The profile's file of `file` made utf8Path, holding what the file in force
-  // holds followed by an estimate (28 KB): its own record first, so that the
-  // estimate reads what it always read. Returns the bytes written.
+  // holds followed by an estimate (28 KB): its own record first. A record so
+  // long is refused by the estimate as by its editors; a labour-rate list is read
+  // up to its first 100 records. Returns the bytes written.
   std::string NameInForce(const dov::ProfileFile& file, const std::string& utf8Path) {
     const std::string held = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(file))) + EstimateFileBytes();
     WriteBytes(utf8Path, held);
@@ -74,7 +75,16 @@ TEST_F(WrittenFilesTest, TheRemovalConversionAndTheLabourRatesKeepAFileInForceTh
   ASSERT_GT(settingsHeld.size(), 28000u);
   ASSERT_GT(labourHeld.size(), static_cast<size_t>(dov::labour_line::kMaxFileBytes));
   WriteBytes(Path("撤去.DOV"), EstimateFileBytes());
+  // The estimate refuses the settings file as its editors do, saying so.
+  bool said = false;
+  answers_.Standing([&](QWidget* modal) {
+    if (said || !Describe(modal).contains(TooLarge(settings))) return false;
+    said = true;
+    return ClickMessage("OK")(modal);
+  });
   ASSERT_TRUE(Open(Path("撤去.DOV")));
+  answers_.Standing({});
+  EXPECT_TRUE(said) << answers_.Seen().join(" | ").toStdString();
 
   // 撤去歩掛等に変換 over rows 1 and 2 of item 1: its OK says the settings file is
   // too large and asks where the settings go.
@@ -98,7 +108,7 @@ TEST_F(WrittenFilesTest, TheRemovalConversionAndTheLabourRatesKeepAFileInForceTh
   const std::string stored = dovqttest::ReadFile(freshSettings);
   ASSERT_EQ(stored.size(), static_cast<size_t>(dov::settings_record::kLength));
   EXPECT_EQ(stored.substr(123, 4), "0.25");
-  EXPECT_EQ(stored.substr(0, 123), settingsHeld.substr(0, 123)) << "the settings the estimate read";
+  EXPECT_EQ(stored.substr(0, 123), std::string(123, ' ')) << "the estimate took nothing of the file it refused";
   EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kSettei)), freshSettings);
 
   // 複合労務単価設定 with a line corrected: its OK says the labour-rate file is too

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include "estimate/doc_fixture.h"
 #include "estimate/settings_records.h"
 
@@ -190,6 +193,52 @@ TEST_F(SettingsChainTest, AMissingFileEndsTheChainWithItsMessage) {
       EXPECT_EQ(doc.EnzanCodeSet[Subtotal], 0) << "unset codes";
       EXPECT_FALSE(doc.EnzanCodeSet.Is(Subtotal, 0));
       EXPECT_EQ(doc.headerFormImage, std::string(256, ' '));
+    }
+  }
+}
+
+// Something under a settings file's name that is no file of its kind (a folder, a
+// named pipe, one byte more than its record) is named for what it is, never called
+// missing; the chain ends there as for a missing file. A record one byte over is
+// refused as its editor refuses it, not read in part.
+TEST_F(SettingsChainTest, AFileThereThatCannotBeReadIsNamedNotCalledMissing) {
+  struct File {
+    const char* name;
+    size_t most;  // what its reader takes
+    int labourCount;
+  } files[] = {
+      {"労務単価.rab", kSettingsFileMaxBytes, 0},
+      {"設定.stt", settings_record::kLength, 3},
+      {"ヘッダー.hdr", header_form::kLength, 3},
+      {"表紙.frm", cover_form::kLength, 3},
+  };
+  enum Kind { kFolder, kPipe, kOneByteOver };
+  for (const File& f : files) {
+    for (Kind kind : {kFolder, kPipe, kOneByteOver}) {
+      SCOPED_TRACE(std::string(f.name) + " " + std::to_string(kind));
+      WriteAll();
+      const std::string path = TempPath(f.name);
+      std::remove(path.c_str());
+      std::string expected;
+      switch (kind) {
+        case kFolder:
+          std::filesystem::create_directory(path);
+          expected = "ファイルが読み込めません。\n" + path + " : フォルダーです。";
+          break;
+        case kPipe:
+          ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+          expected = "ファイルが読み込めません。\n" + path + " : 通常のファイルではありません (名前付きパイプ、装置など)。";
+          break;
+        case kOneByteOver:
+          WriteFileBytes(path, std::string(f.most + 1, ' '));
+          expected = path + "ファイルは大きすぎるため使用できません。他のファイルを選択してください。";
+          break;
+      }
+      prompter_.Expect(Answer::kOk, expected);
+      CDovDoc doc;
+      EXPECT_EQ(prompter_.Pending(), 0u);
+      EXPECT_EQ(doc.labourCount, f.labourCount);
+      std::filesystem::remove_all(path);
     }
   }
 }

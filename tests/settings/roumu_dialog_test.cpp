@@ -153,10 +153,11 @@ TEST_F(RoumuDialogTest, StoreSavesTheFileByteExactAndReloads) {
   EXPECT_EQ(ReadFileBytes(LabourFile()), golden);
   EXPECT_EQ(recalcs_, 1);
 
-  // The file changed since (another estimate stored its list): 登録 of the list
-  // as it stands stores it, with the notices.
+  // The file changed since the estimate read it (another program wrote it): 登録
+  // of the list as it stands asks first, and はい stores it, with the notices.
   WriteFileBytes(dov::NativePath(LabourFile()), golden.substr(45));
   dialogs_.Expect(143).Ok();
+  prompter_.Expect(dov::Answer::kYes, "ファイルは読み込んだ後に変更されています。");
   ExpectStoreMessages();
   CRoumuDialog restored;
   ASSERT_EQ(restored.DoModal(), dov::IDOK);
