@@ -313,9 +313,9 @@ TEST_F(KeyReleaseFlowTest, F6AloneInAGridAsksToDeleteItsItemAndOkDeletesIt) {
     items.push_back(SavedRowTexts(estimateBytes_, n));
     ASSERT_FALSE(items.back().empty()) << n;
   }
-  // The master's categories 2 and 3 as it lists them: their rows in the order
-  // they lie in the file.
-  std::vector<std::string> lights{"照明器具 ", "ダウンライト φ100", "ベースライト LED 40形"}, pipes{"配管類 "};
+  // The master's categories 2 and 3 by their rows' numbers, which a category
+  // deleted before them keeps (the file holds 照明器具's rows out of order).
+  std::vector<std::string> lights{"照明器具 ", "ベースライト LED 40形", "ダウンライト φ100"}, pipes{"配管類 "};
   for (int r = 2; r <= 6; ++r) pipes.push_back("ＰＦ管 " + std::to_string(10 + 4 * r));
   // Item 2 shown in window 1 (its line in window 1's tree double-clicked).
   auto* tree = qobject_cast<QTreeWidget*>(TreeOf(w1_));
@@ -409,7 +409,7 @@ TEST_F(KeyReleaseFlowTest, AHeldF6ActsOnceAndOnlyWhereItWasPressed) {
   const std::vector<std::string> item2 = SavedRowTexts(estimateBytes_, 2), item3 = SavedRowTexts(estimateBytes_, 3);
   ASSERT_FALSE(item2.empty());
   ASSERT_FALSE(item3.empty());
-  std::vector<std::string> lights{"照明器具 ", "ダウンライト φ100", "ベースライト LED 40形"}, pipes{"配管類 "};
+  std::vector<std::string> lights{"照明器具 ", "ベースライト LED 40形", "ダウンライト φ100"}, pipes{"配管類 "};
   for (int r = 2; r <= 6; ++r) pipes.push_back("ＰＦ管 " + std::to_string(10 + 4 * r));
   for (QMdiSubWindow* sub : {w2_, master_}) {
     const std::string what = sub == master_ ? "F6 held in the master's grid" : "F6 held in the estimate's grid";
