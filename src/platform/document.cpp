@@ -283,8 +283,8 @@ void CDocument::NoteUndoableChange(std::unique_ptr<UndoableChange> change) {
 }
 
 bool CDocument::StoresAsWhenNoted() const {
-  if (editStamp_ == noteStamp_) return true;
-  return noteFingerprint_ && undoableFingerprint_ == noteFingerprint_;
+  if (noteFingerprint_ && undoableFingerprint_) return undoableFingerprint_ == noteFingerprint_;
+  return editStamp_ == noteStamp_;
 }
 
 void CDocument::GiveUpForPrior() {
@@ -330,7 +330,8 @@ void CDocument::EndUndoableChange() {
 void CDocument::CompleteUndoableChange() {
   if (!undoablePending_) return;
   undoablePending_ = undoableOutside_ = false;
-  RestampUndoableChange();
+  undoableStamp_ = editStamp_;
+  undoableFingerprint_ = StoredFingerprint();
   // An input that stored nothing new replaces nothing: the change before it
   // holds from now (one whose rows are still to be pasted waits for them).
   storedNothing_ = StoresAsWhenNoted();
