@@ -5,6 +5,7 @@
 // until the window has been repainted; p50 and p95 are reported in milliseconds,
 // with the grid's paint events per step.
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -17,6 +18,7 @@
 #include "app/dov_app.h"
 #include "bench_estimate.h"
 #include "estimate/grid/grid_view.h"
+#include "platform/command_ids.h"
 #include "platform/window.h"
 #include "qt/view_widget.h"
 #include "running_program.h"
@@ -180,5 +182,52 @@ void BM_EnterWithRepaint(benchmark::State& state) {
   p.CloseAll();
 }
 BENCHMARK(BM_EnterWithRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+
+// The same Enter with a change 元に戻す could take back held (品名 of screen row 3
+// cut before each Enter) and with none (the name only pasted back), which the
+// Enter ends by storing a new quantity: 元に戻す's look at what the document
+// stores costs the Enter little. Run under callgrind
+// (bench/enter_instructions.sh), only the Enter is counted: its instructions,
+// held against none.
+void BM_EnterWithChangeHeld(benchmark::State& state) {
+  const bool held = state.range(0) != 0;
+  dovbench::RunningProgram& p = dovbench::TheProgram();
+  dov::Dispatch([&] { dov::theApp.OpenByExtension(OneItemEstimate()); });
+  QApplication::processEvents();
+  dov::qt::ViewWidget* widget = ActiveGrid();
+  if (p.Windows() != 1 || !widget) {
+    state.SkipWithError("the estimate did not open");
+    return;
+  }
+  p.Window().MdiArea()->activeSubWindow()->showMaximized();
+  QApplication::processEvents();
+  auto& grid = dynamic_cast<dov::GridView&>(*widget->View());
+  auto command = [&](int id) {
+    dov::Dispatch([&] { grid.OnCommand(id); });
+    QApplication::processEvents();
+  };
+  Click(widget, FieldPoint(grid, 5, 3));
+  command(dov::ID_EDIT_COPY);
+  StepTimes times;
+  int k = 0;
+  for (auto _ : state) {
+    Click(widget, FieldPoint(grid, 5, 3));
+    command(dov::ID_EDIT_PASTE);
+    if (held) command(dov::ID_EDIT_CUT);
+    Click(widget, FieldPoint(grid, 7, 5));
+    const int digit = 1 + k++ % 9;
+    Key(widget, Qt::Key_0 + digit, QString::number(digit));
+    QApplication::processEvents();
+    times.Start();
+    CALLGRIND_TOGGLE_COLLECT;
+    Key(widget, Qt::Key_Return, QStringLiteral("\r"));
+    QApplication::processEvents();
+    CALLGRIND_TOGGLE_COLLECT;
+    times.Stop(state);
+  }
+  times.Report(state);
+  p.CloseAll();
+}
+BENCHMARK(BM_EnterWithChangeHeld)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -250,6 +250,12 @@ void CDovDoc::ClearRows() { RowSlots.Clear(0, kSlots); }
 
 void CDovDoc::ClearUndo() { UndoRows.Clear(); }
 
+void CDovDoc::SwapPriorUndo() {
+  UndoRows.Swap(PriorUndoRows);
+  std::swap(undoRowCount, priorUndoRowCount);
+  std::swap(undoRowsInItem, priorUndoRowsInItem);
+}
+
 bool CDovDoc::AllocRowSlot() {
   // Refuse only when every slot the document may use is taken.
   auto first = std::find(SlotItems.begin(), SlotItems.begin() + kUsableSlots, 0);

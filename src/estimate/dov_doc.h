@@ -147,6 +147,10 @@ class CDovDoc : public CDocument {
   void ClearItemRows();     // WorkingRows all blank
   void ClearRows();         // RowSlots 0..9999 all blank
   void ClearUndo();         // UndoRows all blank
+  // The undo copy and the one before it change places: a row command keeps the
+  // copy of the command before while its own may change nothing, and gives it
+  // back when it did not.
+  void SwapPriorUndo();
   // Gives a free slot (0..9998) to the current item; false with the limit message
   // when none is left.
   bool AllocRowSlot();
@@ -241,6 +245,8 @@ class CDovDoc : public CDocument {
   RowArray RowsScratch{kRowSlots};  // where RowSlots is parked during a master read
   RowArray WorkingRows{kSlots};     // current item's rows: row n at n - 1
   RowArray UndoRows{kRowSlots};     // undo copy; entries 0..9999 used
+  RowArray PriorUndoRows{kRowSlots};  // the undo copy before it (SwapPriorUndo)
+  int priorUndoRowCount = 0, priorUndoRowsInItem = 0;
 
   // ======== Counters and cursor ========
   int rowCount = 1;        // slots 0..rowCount-1 are scanned: the end of the used range
@@ -327,6 +333,12 @@ class CDovDoc : public CDocument {
   bool openCancelled_ = false;  // the user declined converting an older layout
   bool openFailed_ = false;     // no backup for a document whose open failed
   bool staleAtOpen_ = false;    // the open's recalculation changed what a save writes
+  // StoredFingerprint's hash of each slot's row, with the stamp of the entry it
+  // was read from: a row not written since is not read again.
+  struct SlotHash {
+    uint64_t stamp = 0, hash = 0;
+  };
+  mutable std::vector<SlotHash> slotHashes_;
   bool backupFailureReported_ = false;
   bool registered_ = false;
   // The calculation that settles the document, kept between writes.

@@ -151,12 +151,23 @@ std::optional<uint64_t> CDovDoc::StoredFingerprint() const {
     if (slot >= rowCount || k >= rowsInItem) break;
     working[static_cast<size_t>(slot)] = k++;
   }
+  if (slotHashes_.size() < static_cast<size_t>(std::max(rowCount, 0))) slotHashes_.resize(static_cast<size_t>(rowCount));
   for (int i = 0; i < rowCount; ++i) {
     const int n = working[static_cast<size_t>(i)];
-    const std::string& row = n >= 0 ? WorkingRows[n] : RowSlots[i];
-    if (SlotItemOf(row) == 0) continue;
+    const RowArray& from = n >= 0 ? WorkingRows : RowSlots;
+    const int at = n >= 0 ? n : i;
+    // An entry's stamp moves with each write, and no two entries share one: a
+    // row whose stamp is the one hashed last reads as it did then.
+    const uint64_t stamp = from.Stamp(at);
+    if (stamp == 0) continue;  // never written: a blank row, no row of an item
+    SlotHash& cached = slotHashes_[static_cast<size_t>(i)];
+    if (cached.stamp != stamp) {
+      const std::string& row = from[at];
+      cached = {stamp, SlotItemOf(row) == 0 ? 0 : std::hash<std::string_view>{}(row) | 1};
+    }
+    if (cached.hash == 0) continue;
     mix(static_cast<uint64_t>(i));
-    text(row);
+    mix(cached.hash);
   }
   return h;
 }

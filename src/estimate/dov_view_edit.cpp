@@ -103,6 +103,8 @@ void CDovView::SaveUndo(bool pasteToCome) {
   // The snapshot holds the item as edited so far, so Undo gives back exactly the
   // rows before the operation.
   StoreEdits();
+  // The copy of the command before stays, in case this one changes nothing.
+  d->SwapPriorUndo();
   d->undoRowCount = d->rowCount;
   d->undoRowsInItem = d->rowsInItem;
   NoteUndoSnapshot(d->undoCount);
@@ -116,7 +118,9 @@ void CDovView::SaveUndo(bool pasteToCome) {
     rs.MoveOnPaste = 0;
   }
   d->undoOwnerPath = d->GetPathName();
-  d->NoteUndoableChange(std::make_unique<RowSnapshot>(pasteToCome));
+  auto snapshot = std::make_unique<RowSnapshot>(pasteToCome);
+  snapshot->givenUp = [d] { d->SwapPriorUndo(); };
+  d->NoteUndoableChange(std::move(snapshot));
   LoadRowBuffer();
 }
 

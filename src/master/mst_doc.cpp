@@ -159,6 +159,13 @@ void MstDoc::ClearCategoryRows() { CategoryRows.Clear(); }
 void MstDoc::ClearRows() { Rows.Clear(); }
 void MstDoc::ClearUndo() { UndoRows.Clear(); }
 
+void MstDoc::SwapPriorUndo() {
+  std::swap(UndoRows, PriorUndoRows);
+  RowCategoryUndo.swap(PriorRowCategoryUndo);
+  std::swap(RowCountUndo, PriorRowCountUndo);
+  std::swap(CategoryRowCountUndo, PriorCategoryRowCountUndo);
+}
+
 void MstDoc::RebuildRowIndex() {
   int n = RowCount;
   RowCount = 0;
@@ -242,6 +249,25 @@ bool HoldsNothing(const std::string& row) {
   return IsShownBlank(row) || row.find_first_not_of(' ', 8) == std::string::npos;
 }
 }  // namespace
+
+std::optional<uint64_t> MstDoc::StoredFingerprint() const {
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  // Each slot as StoreCategoryRows would leave it, then as the file keeps it.
+  const bool shownEmpty = CategoryRowCount == 1 && IsShownBlank(CategoryRows[0]);
+  size_t k = 0;
+  for (int i = 0; i < RowCount; ++i) {
+    const std::string* row = &Rows[static_cast<size_t>(i)];
+    if (RowCategory[static_cast<size_t>(i)] == CurCategory && k < static_cast<size_t>(kMaxCategoryRows)) {
+      const std::string& working = CategoryRows[k++];
+      if (!shownEmpty || row->size() > 1) row = &working;
+    }
+    if (RowRecord::ItemNo(*row) == 0) continue;
+    mix(static_cast<uint64_t>(i));
+    mix(std::hash<std::string_view>{}(*row));
+  }
+  return h;
+}
 
 void MstDoc::StoreCategoryRows(bool keepEmpty) {
   const bool shownEmpty = !keepEmpty && CategoryRowCount == 1 && IsShownBlank(CategoryRows[0]);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ class MstDoc : public CDocument {
   // Framework overrides.
   void Serialize(CArchive& ar) override;
   uint64_t MaxFileBytes() const override { return kMaxMasterFileBytes; }
+  // The rows a save writes: the current category's working list in its slots.
+  std::optional<uint64_t> StoredFingerprint() const override;
   bool OnNewDocument() override;
   void OnCloseDocument() override;
 
@@ -111,6 +114,8 @@ class MstDoc : public CDocument {
   void ClearCategoryRows();
   void ClearRows();
   void ClearUndo();
+  // The undo copy and the one before it change places (CDovDoc::SwapPriorUndo).
+  void SwapPriorUndo();
   void InitEmptyMaster();
   void MakeBlankRow();
   void StampRowKey();
@@ -143,6 +148,10 @@ class MstDoc : public CDocument {
   TextSlots Rows{kMaxRows, " "};
   TextSlots CategoryRows{kMaxCategoryRows, " "};
   TextSlots UndoRows{kMaxRows, " "};
+  // The undo copy before it (SwapPriorUndo).
+  std::vector<int> PriorRowCategoryUndo = std::vector<int>(kMaxRows, 0);
+  TextSlots PriorUndoRows{kMaxRows, " "};
+  int PriorRowCountUndo = 0, PriorCategoryRowCountUndo = 0;
   std::string SettingsPath;
   std::string LabourPath;
   std::string MasterName;

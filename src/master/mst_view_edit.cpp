@@ -291,12 +291,16 @@ void CMstView::PrepareRowCopy() {
   // The working list goes into the snapshot as edited so far.
   StoreRowBuffer();
   doc->StoreCategoryRows();
+  // The copy of the 行複写 before stays, in case this one changes nothing.
+  doc->SwapPriorUndo();
   doc->RowCategoryUndo = doc->RowCategory;
   doc->RowCountUndo = doc->RowCount;
   doc->CategoryRowCountUndo = doc->CategoryRowCount;
   SaveUndo();
   NoteUndoSnapshot(doc->undoCount);
-  doc->NoteUndoableChange(std::make_unique<RowSnapshot>(true));
+  auto snapshot = std::make_unique<RowSnapshot>(true);
+  snapshot->givenUp = [doc] { doc->SwapPriorUndo(); };
+  doc->NoteUndoableChange(std::move(snapshot));
   MstRangeSelection& rs = MstRangeSelect;
   if (rs.MoveOnPaste == 1) {
     const int last = std::min(rs.RangeEndRow, doc->CategoryRowCount);

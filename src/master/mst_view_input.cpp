@@ -72,7 +72,12 @@ void CMstView::OnKeyDown(int vk, int flags) {
 
 void CMstView::AfterDeleteKey() {
   MstDoc* doc = GetDocument();
-  if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
+  if (doc->CurRow > doc->CategoryRowCount) return;
+  StoreRowBuffer();
+  // A number blanked is in its row at once, as typed digits are, and calculated
+  // as they are (on Enter, as the row is left, before another window's input):
+  // never by a later step that changes nothing itself.
+  if (!fieldGeometry.text) NumberTypedUnsettled();
 }
 
 // The master's caret keys: the row left is stored and recalculated, then redrawn.

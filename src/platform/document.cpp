@@ -246,9 +246,14 @@ void CDocument::TellViewsAfterInput() {
     if (!IsLive(d)) continue;
     d->CompleteUndoableChange();
     // What this input changed, looked at now: a later one that puts it back as
-    // it was does not bring the last change back.
-    if (d->undoable_) d->UndoableChangeHolds();
+    // it was does not bring the last change back. An edit still under way (digits
+    // typed, calculated on Enter) is looked at once it is complete.
+    if (d->undoable_ && !d->EditUnderWay()) d->UndoableChangeHolds();
   }
+}
+
+bool CDocument::EditUnderWay() const {
+  return std::ranges::any_of(views_, [](const CView* v) { return v->EditUnderWay(); });
 }
 
 void CDocument::CountContentsChange() {
@@ -257,8 +262,42 @@ void CDocument::CountContentsChange() {
 }
 
 void CDocument::NoteUndoableChange(std::unique_ptr<UndoableChange> change) {
+  // Noted outside any handler earlier: that step is over.
+  if (undoableOutside_) CompleteUndoableChange();
+  if (!change) {
+    EndUndoableChange();
+    return;
+  }
+  if (!undoablePending_) {
+    // The first change the input notes: the one that holds now stays aside, and
+    // what the document stores now is what this input is measured against.
+    std::unique_ptr<UndoableChange> before;
+    if (UndoableChangeHolds()) before = storedNothing_ ? std::move(prior_) : std::move(undoable_);
+    prior_ = std::move(before);
+    noteStamp_ = editStamp_;
+    noteFingerprint_ = StoredFingerprint();
+  }
   undoable_ = std::move(change);
-  MarkUndoablePending(undoable_ != nullptr);
+  storedNothing_ = false;
+  MarkUndoablePending(true);
+}
+
+bool CDocument::StoresAsWhenNoted() const {
+  if (noteFingerprint_ && undoableFingerprint_) return undoableFingerprint_ == noteFingerprint_;
+  return editStamp_ == noteStamp_;
+}
+
+void CDocument::GiveUpForPrior() {
+  if (undoable_) undoable_->GivenUp();
+  undoable_ = std::move(prior_);
+  storedNothing_ = false;
+}
+
+UndoableChange* CDocument::ChangeToTakeBack() {
+  UndoableChange* last = LastUndoableChange();
+  if (!last || !storedNothing_) return last;
+  GiveUpForPrior();
+  return undoable_.get();
 }
 
 bool CDocument::ContinueUndoableChange() {
@@ -282,16 +321,27 @@ UndoableChange* CDocument::LastUndoableChange() {
 
 void CDocument::EndUndoableChange() {
   undoable_.reset();
+  prior_.reset();
+  storedNothing_ = false;
+  undoableFingerprint_.reset();
   undoablePending_ = undoableOutside_ = false;
 }
 
 void CDocument::CompleteUndoableChange() {
   if (!undoablePending_) return;
   undoablePending_ = undoableOutside_ = false;
-  RestampUndoableChange();
+  undoableStamp_ = editStamp_;
+  undoableFingerprint_ = StoredFingerprint();
+  // An input that stored nothing new replaces nothing: the change before it
+  // holds from now (one whose rows are still to be pasted waits for them).
+  storedNothing_ = StoresAsWhenNoted();
+  if (storedNothing_ && !undoable_->AwaitsMore()) GiveUpForPrior();
+  if (!storedNothing_) prior_.reset();
 }
 
 void CDocument::RestampUndoableChange() {
+  // Nothing counted since the last look: what the document stores is as it was.
+  if (undoableStamp_ == editStamp_ && undoableFingerprint_) return;
   undoableStamp_ = editStamp_;
   undoableFingerprint_ = StoredFingerprint();
 }

@@ -53,6 +53,13 @@ enum class InputKind {
 class UndoableChange {
  public:
   virtual ~UndoableChange() = default;
+  // The input that makes the change goes on in a later one (rows copied, their
+  // paste to come in this document): until then the change may have stored
+  // nothing new, and 元に戻す takes back the one before it.
+  virtual bool AwaitsMore() const { return false; }
+  // Given up for the change before it, having stored nothing new: what it took
+  // of the document's (a row snapshot's rows) goes back to being that change's.
+  virtual void GivenUp() {}
 };
 
 class CView : public CWnd {
@@ -87,6 +94,9 @@ class CView : public CWnd {
   // Before a user's input into `target` (this view or another of the document;
   // none: the document as a whole), of the kind `kind`.
   virtual void BeforeDocumentInput(CView* /*target*/, InputKind /*kind*/) {}
+  // An edit the view makes that is in the document before it is complete
+  // (digits typed, calculated on Enter).
+  virtual bool EditUnderWay() const { return false; }
   // The client width that shows the whole view with nothing scrolled sideways;
   // 0 when any width does.
   virtual int FullWidth() const { return 0; }
@@ -159,7 +169,9 @@ class CDocument : public CCmdTarget {
   // 元に戻す takes back the document's last change, and only while nothing has
   // changed the document since: one rule for every kind of document and change.
   // The change the input under way makes can be taken back; it replaces any
-  // earlier one. It is complete when the input is (after the outermost handler,
+  // earlier one, unless the input stores nothing new after all (a command
+  // cancelled or refused, a field the calculation writes back as it was): the
+  // earlier one then stays the last change. It is complete when the input is (after the outermost handler,
   // once the settle after it has run; outside any handler, at the next input or
   // the next look at it), and from then on any change of the document's contents
   // ends it: the count of changes moved on, and, where the document gives a
@@ -174,8 +186,14 @@ class CDocument : public CCmdTarget {
   // The last change while nothing has changed the document since it was
   // complete; none otherwise.
   UndoableChange* LastUndoableChange();
+  // What 元に戻す takes back: the last change, or, while that one awaits more
+  // (rows copied here, pasted elsewhere or not yet) and has stored nothing new,
+  // the one before it (none when there was none).
+  UndoableChange* ChangeToTakeBack();
   // The last change taken back or given up.
   void EndUndoableChange();
+  // A view's edit is in the document before it is complete.
+  bool EditUnderWay() const;
   // A fingerprint of what a save of the document writes, its rows and texts as
   // they stand (not settled again): equal fingerprints before and after a step,
   // the step changed nothing the user must save. None: the document gives none.
@@ -249,7 +267,18 @@ class CDocument : public CCmdTarget {
   // The change holds from the document as it is now.
   void RestampUndoableChange();
   void MarkUndoablePending(bool pending);
+  // Whether the document stores what it did when the last change was noted.
+  bool StoresAsWhenNoted() const;
+  // The last change, having stored nothing new, gives way to the one before it.
+  void GiveUpForPrior();
   std::unique_ptr<UndoableChange> undoable_;
+  // The change that held when the last one was noted, kept while the last one
+  // may yet store nothing new; what the document stored then; and whether the
+  // last change, complete, stored nothing new.
+  std::unique_ptr<UndoableChange> prior_;
+  unsigned long noteStamp_ = 0;
+  std::optional<uint64_t> noteFingerprint_;
+  bool storedNothing_ = false;
   bool undoablePending_ = false;
   bool undoableOutside_ = false;  // noted outside any handler
   unsigned long undoableStamp_ = 0;

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "platform/command_ids.h"
 #include "platform/cp932.h"
 #include "platform/number.h"
 #include "platform/profile.h"
@@ -86,8 +87,24 @@ void CChooserTree::ClearNodes() {
 }
 
 bool CChooserTree::OnCommand(int id) {
+  if (id == ID_EDIT_UNDO) {
+    if (CView* grid = GridBeside()) return grid->OnCommand(id);
+  }
   if (CDocument* doc = CView::GetDocument()) doc->ViewInputStarts(this, InputKind::kCommand);
   return CTreeView::OnCommand(id);
+}
+
+bool CChooserTree::HandlesCommand(int id) const {
+  if (id == ID_EDIT_UNDO && GridBeside()) return true;
+  return CTreeView::HandlesCommand(id);
+}
+
+CView* CChooserTree::GridBeside() const {
+  CDocument* doc = CView::GetDocument();
+  if (!doc || !GetParentFrame()) return nullptr;
+  for (CView* v : doc->Views())
+    if (v != this && v->Kind() == ViewKind::kWindow && v->GetParentFrame() == GetParentFrame()) return v;
+  return nullptr;
 }
 
 void CChooserTree::AfterDocumentInput(CView* /*sender*/, bool changed) {

@@ -179,7 +179,10 @@ class CChooserTree : public CTreeView {
   int OnReturn() override;
   void OnLButtonDblClk(Point p, int flags) override;
   // A command from the tree starts from the document with every window's edit in it.
+  // 元に戻す goes to the grid beside the tree: the change it takes back is that
+  // window's document's.
   bool OnCommand(int id) override;
+  bool HandlesCommand(int id) const override;
   // After an input in any window of the document: the nodes refilled when what
   // they show changed since the last fill (an item made, removed or renamed there).
   void AfterDocumentInput(CView* sender, bool changed) override;
@@ -207,6 +210,8 @@ class CChooserTree : public CTreeView {
   // After a choice by Return: the grid redraws the chosen rows.
   virtual void ShowChosen() = 0;
 
+  // The grid view of the tree's window; none when it has none.
+  CView* GridBeside() const;
   // The text of the selected node ("" for none).
   std::string SelectedText() const;
   // The number a chosen line begins with, else the last choice; 1 outside 1..count.

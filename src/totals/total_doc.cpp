@@ -595,6 +595,20 @@ void CTotalDoc::LoadCategoryRows() {
   }
 }
 
+std::optional<uint64_t> CTotalDoc::StoredFingerprint() const {
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+  const int n = std::min(lineCount, kLineSlots);
+  mix(static_cast<uint64_t>(n));
+  size_t j = 0;
+  for (int i = 0; i < n; ++i) {
+    const bool working = CategoryIndex[static_cast<size_t>(i)] == currentCategory && j < CategoryRows.size();
+    const std::string& line = working ? CategoryRows[j++] : Line(i);
+    mix(std::hash<std::string>{}(RowRecord::Fitted(line)));
+  }
+  return h;
+}
+
 void CTotalDoc::StoreCategoryRows() {
   size_t j = 0;
   const int n = std::min(lineCount, kLineSlots);

@@ -71,6 +71,9 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   bool OnNewDocument() override;
   void OnCloseDocument() override;
   void Serialize(CArchive& ar) override;
+  // The lines a save writes (the working list in its category's slots), as they
+  // stand.
+  std::optional<uint64_t> StoredFingerprint() const override;
   // A line for each slot, and the marks line.
   uint64_t MaxFileBytes() const override { return RowRecord::FileMaxBytes(kLineSlots + 1); }
   void MakeCurrent();

@@ -247,6 +247,8 @@ TEST_F(BulkTest, RangeCommandRefusalsChangeNoRow) {
   ExpectIdle();
   EXPECT_EQ(F(1, 7), "       3");
   EXPECT_EQ(Sel().UndoAvailable, 1);
+  // It stored nothing new: no change to take back, and 元に戻す says so.
+  prompter_.Expect(Answer::kOk, "元に戻せる操作がありません");
   view_->OnEditUndo();
   // Cancel at the prompt: no selection.
   prompter_.Expect(Answer::kCancel, "行単位で数量を変換します");

@@ -688,3 +688,129 @@ TEST_F(ClipboardFlowTest, ANumberWithThousandsCommasPastesAsTypingEntersIt) {
 
 }  // namespace
 }  // namespace e2e
+
+namespace e2e {
+namespace {
+
+const QString kCutInOtherItem = QString::fromUtf8("切り取った行は別の項目にあります");
+const QString kCutInOtherCategory = QString::fromUtf8("切り取った行は別の分類にあります");
+
+class UndoRuleFlowTest : public ClipboardFlowTest {
+ protected:
+  // A row-range command (行複写 32794, 単価ｺﾋﾟｰ 32811) over rows start..end of
+  // window sub's grid, chosen by clicks on 品名, its dialog confirmed, its paste
+  // question answered `answer`.
+  void RangeCommand(QMdiSubWindow* sub, int command, int start, int end, const char* answer) {
+    answers_.Next(ClickMessage("OK", "行単位で"));
+    ClickIn(sub, kName, start);
+    ASSERT_TRUE(Menu(command));
+    ClickIn(sub, kName, start);
+    answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+    answers_.Next(ClickMessage(answer, "張り付け"));
+    ClickIn(sub, kName, end);
+    ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  }
+  // 元に戻す refused with the message `about`, which keeps the change.
+  void ExpectUndoRefused(const QString& about, bool byMenu) {
+    answers_.Next(ClickMessage("OK", about));
+    Undo(byMenu);
+    EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+    answers_.ClearQueue();
+  }
+};
+
+// 単価 of item 1's row 2 cut, item 2 shown (in the other window's tree) and
+// 元に戻す there: the message says to show the cut's item first, and the cut
+// waits. Once item 1 is shown again, 元に戻す with the keys still in the tree
+// (Ctrl+Z, or 編集→元に戻す) puts the price back. The same in the master,
+// whose message names the 分類.
+TEST_F(UndoRuleFlowTest, ACutWaitsWhileItsItemIsNotShown) {
+  for (const bool byMenu : {false, true}) {
+    SCOPED_TRACE(byMenu ? "menu" : "Ctrl+Z");
+    const TwoWindowEstimate e = OpenInTwoWindows(byMenu ? "wait2.DOV" : "wait1.DOV", EstimateFileBytes());
+    ASSERT_FALSE(HasFailure());
+    const Lines item1 = LinesOf(EstimateFileBytes(), 1);
+    ClickIn(e.w1, kPrice, 2);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    Lines cut = item1;
+    cut[1].price = 0;
+    ExpectSavedLines(e.file, cut, "the cut");
+    ChooseInTree(e.w1, "0002");
+    ClickIn(e.w2, kName, 1);
+    ExpectUndoRefused(kCutInOtherItem, byMenu);
+    ExpectUndoRefused(kCutInOtherItem, !byMenu);  // asked again, still waiting
+    ChooseInTree(e.w2, "0001");
+    ExpectSilentUndo(byMenu);  // the keys in the tree
+    ClickIn(e.w1, kName, 1);
+    ExpectSavedLines(e.file, item1, "元に戻す with item 1 shown");
+    ExpectNothingToUndo(!byMenu);
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  }
+
+  const std::string master = Path("ﾏｽﾀｰ.mst");
+  QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(master, w1, w2));
+  const Lines category1 = LinesOf(dovqttest::ReadFile(master), 1);
+  ClickIn(w1, kPrice, 2);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  Lines cut = category1;
+  cut[1].price = 0;
+  ExpectSavedLines(master, cut, "the master's cut", true);
+  ChooseInTree(w2, "0002");
+  ClickIn(w1, kName, 1);
+  ExpectUndoRefused(kCutInOtherCategory, false);
+  ChooseInTree(w1, "0001");
+  ExpectSilentUndo(false);
+  ClickIn(w2, kName, 3);
+  ExpectSavedLines(master, category1, "the master's 元に戻す with category 1 shown", true);
+}
+
+// A step that stores nothing new keeps the last change, in one estimate (A, two
+// windows) beside another (B): 単価ｺﾋﾟｰ answered キャンセル at its paste question;
+// 行複写 of A's rows pasted into B (A unchanged); a 拾出数量 typed as it reads.
+// After each, 元に戻す in A takes back the cut before it and nothing more; B
+// keeps the rows pasted into it.
+TEST_F(UndoRuleFlowTest, AStepThatStoresNothingNewKeepsTheLastChange) {
+  const TwoWindowEstimate a = OpenInTwoWindows("A.DOV", EstimateFileBytes());
+  const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  const Lines aLines = LinesOf(EstimateFileBytes(), 1);
+  Lines bLines = LinesOf(CableEstimateFileBytes(), 1);
+  Lines cut = aLines;
+  cut[0].price = 0;
+  std::string digits(RowRecord::Get(SavedRow(EstimateFileBytes(), "00010002"), 7));
+  std::erase(digits, ' ');
+  ASSERT_FALSE(digits.empty());
+  enum class Step { kPriceCopyCancelled, kRowsPastedElsewhere, kSameTakeOff };
+  static const char* kSteps[] = {"単価ｺﾋﾟｰ, キャンセル", "行複写 pasted into B", "拾出数量 typed as it reads"};
+  for (const Step step : {Step::kPriceCopyCancelled, Step::kRowsPastedElsewhere, Step::kSameTakeOff}) {
+    SCOPED_TRACE(kSteps[static_cast<int>(step)]);
+    ClickIn(a.w1, kPrice, 1);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    switch (step) {
+      case Step::kPriceCopyCancelled:
+        ASSERT_NO_FATAL_FAILURE(RangeCommand(a.w2, 32811, 2, 3, "キャンセル"));
+        break;
+      case Step::kRowsPastedElsewhere:
+        ASSERT_NO_FATAL_FAILURE(RangeCommand(a.w2, 32794, 2, 3, "OK"));
+        ClickIn(b.w1, kName, 1);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        bLines.insert(bLines.begin(), aLines.begin() + 1, aLines.begin() + 3);
+        ExpectSavedLines(b.file, bLines, "the paste into B");
+        break;
+      case Step::kSameTakeOff:
+        ClickIn(a.w2, 7, 2);
+        Type(QString::fromStdString(digits) + "\n");
+        break;
+    }
+    ClickIn(a.w1, kName, 2);
+    ExpectSavedLines(a.file, cut, "the step");
+    ExpectSilentUndo(false);
+    ExpectSavedLines(a.file, aLines, "元に戻す of the cut");
+    ExpectNothingToUndo(true);
+  }
+  ExpectSavedLines(b.file, bLines, "B at the end");
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1748,11 +1748,25 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         if (!onName || (master && row == 1)) return "row command (not on a row)";
         const bool insert = pick(0, 1) == 0;
         if (insert && static_cast<int>(rows.size()) >= MaxRows(master)) return "F3 (item full)";
+        // 行削除 of an item's only row, blank already, stores nothing new: the last
+        // change stays as it was.
+        const bool onlyRow = !insert && rows.size() == 1;
+        dov::GridView* grid = Grid(active_);
+        const std::string onlyBefore = !onlyRow ? std::string() : grid->HoldsCurrentRow() ? grid->rowBuffer : doc.Row(1);
+        const auto lastBefore = last_;
+        const auto sinceBefore = since_;
+        const Items undoBefore = undoModel_;
         if (master) {  // the estimate's row commands take the undo snapshot
           Changed(Since::kYes);
         } else {
           Undoable(Last::kRows, model);
         }
+        auto storedNothing = [&] {
+          if (!onlyRow || Doc().Row(1) != onlyBefore) return;
+          last_ = lastBefore;
+          since_ = sinceBefore;
+          undoModel_ = undoBefore;
+        };
         if (insert) {
           Key(Qt::Key_F3);
           rows.insert(rows.begin() + (row - 1), std::string());
@@ -1760,6 +1774,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           return "F3";
         }
         Key(Qt::Key_F4);
+        storedNothing();
         if (rows.size() > 1) {
           rows.erase(rows.begin() + (row - 1));
         } else {

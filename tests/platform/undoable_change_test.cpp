@@ -41,12 +41,15 @@ class UndoableChangeTest : public DovTest {
     });
   }
   // An input that makes a change to take back (and changes the contents around it).
-  static UndoableChange* Make(CDocument& doc) {
-    auto change = std::make_unique<UndoableChange>();
-    UndoableChange* made = change.get();
+  // stores: what the change does to what the document stores.
+  template <class Change = UndoableChange>
+  static Change* Make(CDocument& doc, const std::function<void()>& stores = [] {}) {
+    auto change = std::make_unique<Change>();
+    Change* made = change.get();
     Input(doc, [&] {
       doc.SetModifiedFlag(true);
       doc.NoteUndoableChange(std::move(change));
+      stores();
       doc.SetModifiedFlag(true);
     });
     return made;
@@ -97,7 +100,8 @@ TEST_F(UndoableChangeTest, ALaterInputGoesOnWithTheChangeOnlyWhileItHolds) {
 // ends nothing; a step that stores otherwise does.
 TEST_F(UndoableChangeTest, AStepThatStoresTheSameEndsNothing) {
   StoringDoc doc;
-  UndoableChange* made = Make(doc);
+  doc.stored = 0;
+  UndoableChange* made = Make(doc, [&] { doc.stored = 1; });
   Input(doc, [&] { doc.SetModifiedFlag(true); });
   EXPECT_EQ(doc.LastUndoableChange(), made);
   Input(doc, [&] {
@@ -110,7 +114,7 @@ TEST_F(UndoableChangeTest, AStepThatStoresTheSameEndsNothing) {
 
   // Two inputs that cancel out (a letter typed and stored, then taken out) are
   // two changes all the same.
-  Make(doc);
+  Make(doc, [&] { doc.stored = 1; });
   Input(doc, [&] {
     doc.stored = 2;
     doc.SetModifiedFlag(true);
@@ -122,7 +126,7 @@ TEST_F(UndoableChangeTest, AStepThatStoresTheSameEndsNothing) {
   EXPECT_EQ(doc.LastUndoableChange(), nullptr);
 
   // A change that stores nothing the user must save (a new, empty item) ends it.
-  Make(doc);
+  Make(doc, [&] { doc.stored = 3; });
   Input(doc, [&] { doc.CountContentsChange(); });
   EXPECT_EQ(doc.LastUndoableChange(), nullptr);
 }
@@ -138,6 +142,96 @@ TEST_F(UndoableChangeTest, AChangeNotedOutsideAnyHandlerIsCompleteByTheNextInput
   EXPECT_EQ(doc_.LastUndoableChange(), made);
   Input(doc_, [&] { doc_.SetModifiedFlag(true); });
   EXPECT_EQ(doc_.LastUndoableChange(), nullptr);
+}
+
+// A change whose input stores nothing new after all (a command cancelled at its
+// question, a conversion that converted no row, a cut the calculation writes
+// back) replaces nothing: the change before it is still the last one. One whose
+// rows are still to be pasted waits: pasted here it is a change of its own; left
+// unpasted (pasted into another document) 元に戻す takes back the one before.
+struct Copied : UndoableChange {
+  bool toCome = true;
+  int* givenUp = nullptr;
+  bool AwaitsMore() const override { return toCome; }
+  void GivenUp() override { ++*givenUp; }
+};
+
+TEST_F(UndoableChangeTest, AChangeThatStoresNothingNewReplacesNothing) {
+  StoringDoc doc;
+  UndoableChange* cut = Make(doc, [&] { doc.stored = 2; });
+  Make(doc);  // stores the same
+  EXPECT_EQ(doc.LastUndoableChange(), cut);
+  EXPECT_EQ(doc.ChangeToTakeBack(), cut);
+
+  int givenUp = 0;
+  Copied* copied = Make<Copied>(doc);
+  copied->givenUp = &givenUp;
+  EXPECT_EQ(doc.LastUndoableChange(), copied) << "waits for its paste";
+  Input(doc, [&] {  // the paste here, which changes the rows
+    copied->toCome = false;
+    EXPECT_TRUE(doc.ContinueUndoableChange());
+    doc.stored = 3;
+    doc.SetModifiedFlag(true);
+  });
+  EXPECT_EQ(doc.ChangeToTakeBack(), copied);
+  EXPECT_EQ(givenUp, 0);
+
+  // Copied again and pasted elsewhere: the paste here is what 元に戻す takes
+  // back, the copy's own rows given back to it.
+  Copied* pasted = copied;
+  copied = Make<Copied>(doc);
+  copied->givenUp = &givenUp;
+  Input(doc, [] {});
+  EXPECT_EQ(doc.ChangeToTakeBack(), pasted);
+  EXPECT_EQ(givenUp, 1);
+  doc.EndUndoableChange();
+
+  // With none before it, there is nothing to take back.
+  Make<Copied>(doc)->givenUp = &givenUp;
+  EXPECT_EQ(doc.ChangeToTakeBack(), nullptr);
+  EXPECT_EQ(givenUp, 2);
+  // A step before the change is looked at ends the one before as it would have.
+  Make<Copied>(doc)->givenUp = &givenUp;
+  Input(doc, [&] {
+    doc.stored = 5;
+    doc.SetModifiedFlag(true);
+  });
+  EXPECT_EQ(doc.ChangeToTakeBack(), nullptr);
+}
+
+// A view whose edit is in the document before it is complete (digits typed,
+// calculated on Enter): what the document stores is looked at once it is, so
+// digits that come back to the number the field held end nothing.
+class EditingView : public dov::CView {
+ public:
+  bool EditUnderWay() const override { return typing; }
+  bool typing = false;
+};
+
+TEST_F(UndoableChangeTest, AnEditUnderWayIsLookedAtOnceItIsComplete) {
+  StoringDoc doc;
+  EditingView view;
+  doc.AddView(&view);
+  UndoableChange* made = Make(doc, [&] { doc.stored = 2; });
+  view.typing = true;
+  Input(doc, [&] {  // a digit typed goes into the row
+    doc.stored = 7;
+    doc.SetModifiedFlag(true);
+  });
+  Input(doc, [&] {  // Enter: the calculation writes the number back as it was
+    view.typing = false;
+    doc.stored = 2;
+    doc.SetModifiedFlag(true);
+  });
+  EXPECT_EQ(doc.LastUndoableChange(), made);
+  view.typing = true;
+  Input(doc, [&] {
+    doc.stored = 8;
+    doc.SetModifiedFlag(true);
+  });
+  view.typing = false;
+  EXPECT_EQ(doc.LastUndoableChange(), nullptr) << "a number that stays changed ends it";
+  doc.RemoveView(&view);
 }
 
 }  // namespace

@@ -328,6 +328,11 @@ void GridView::StoreRowBuffer() {
   held_.loaded = rowBuffer;
 }
 
+bool GridView::EditUnderWay() const {
+  return typedNumberRow_.item != 0 && typedNumberRow_.item == held_.item && typedNumberRow_.row == held_.row &&
+         HoldsCurrentRow();
+}
+
 bool GridView::HasPendingEdit() const {
   return doc_ && GetDocument() && rowBuffer != held_.loaded && HoldsCurrentRow();
 }
@@ -457,19 +462,26 @@ void GridView::StoreFieldCommand() {
 void GridView::CutCurrentField() {
   CopyField();
   const std::string text = AppGlobals.FieldClipboard.text;
+  CDocument* d = GetDocument();
+  FieldCut* noted = nullptr;
+  if (doc_ && d && doc_->CurrentRow() <= doc_->RowsInItem() && !AllBlank(text)) {
+    // What was typed into the field goes in first: the cut takes it out of the
+    // row, a change 元に戻す puts back. Noted before the cut is stored, so that a
+    // cut the calculation writes back as it was replaces no earlier change.
+    if (HasPendingEdit()) CommitPendingEdit();
+    auto cut = std::make_unique<FieldCut>();
+    noted = cut.get();
+    cut->text = text;
+    cut->field = currentField;
+    cut->item = std::max(doc_->CurrentItem(), 1);
+    cut->row = doc_->CurrentRow();
+    d->NoteUndoableChange(std::move(cut));
+  }
   BlankField();
+  // Nothing cut from a blank field: no change to take back.
   if (!doc_ || doc_->CurrentRow() > doc_->RowsInItem()) return;
   StoreFieldCommand();
-  // Nothing cut from a blank field: no change to take back.
-  CDocument* d = GetDocument();
-  if (!d || AllBlank(text)) return;
-  auto cut = std::make_unique<FieldCut>();
-  cut->text = text;
-  cut->field = currentField;
-  cut->item = std::max(doc_->CurrentItem(), 1);
-  cut->row = doc_->CurrentRow();
-  cut->rowText = DocumentRow();
-  d->NoteUndoableChange(std::move(cut));
+  if (noted) noted->rowText = DocumentRow();
 }
 
 bool GridView::PasteField() {
@@ -566,13 +578,18 @@ bool GridView::UndoLastChange(const std::function<void()>& restoreRows) {
   if (!d) return false;
   // An edit not yet stored is a change made after the last one.
   CommitPendingEdit();
-  UndoableChange* last = d->LastUndoableChange();
+  UndoableChange* last = d->ChangeToTakeBack();
   if (dynamic_cast<RowSnapshot*>(last) && restoreRows) {
     d->EndUndoableChange();
     restoreRows();
     return true;
   }
   if (auto* cut = dynamic_cast<FieldCut*>(last)) {
+    // Shown another item, the user is told to show the cut's: the cut waits for that.
+    if (!doc_ || cut->item != std::max(doc_->CurrentItem(), 1)) {
+      MessageBox(CutInOtherItemMessage(), Buttons::kOk, Icon::kWarning);
+      return false;
+    }
     // Taken back once, or refused (its row no longer as the cut left it) for good.
     const FieldCut kept = *cut;
     d->EndUndoableChange();

@@ -74,7 +74,13 @@ struct RowSnapshot : UndoableChange {
   // paste into the same document, with nothing changed there meanwhile, is part
   // of the same change.
   bool pasteToCome = false;
+  // Puts back the rows of the snapshot before this one (the document keeps both).
+  std::function<void()> givenUp;
   explicit RowSnapshot(bool paste = false) : pasteToCome(paste) {}
+  bool AwaitsMore() const override { return pasteToCome; }
+  void GivenUp() override {
+    if (givenUp) givenUp();
+  }
 };
 
 // How a grid is painted; the estimate grid's values by default (0x00BBGGRR).
@@ -168,6 +174,8 @@ class GridView : public CView {
   // An edit in the buffer that the document does not have yet (Delete, Backspace
   // or Escape on a field, which store nothing themselves).
   bool HasPendingEdit() const;
+  // Digits typed into a number of the row, in the document, not calculated yet.
+  bool EditUnderWay() const override;
   // A number is being typed into the row the buffer holds: its digits may be in
   // the document already, its calculation comes with Enter or a move off it.
   bool TypingNumber() const { return NumberChangedOnRow(); }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
@@ -49,7 +50,20 @@ class GridViewTest : public DovTest {
     return seen;
   }
 
-  dov::CDocument document_;
+  // What it stores is the rows of doc_.
+  class RowsDocument : public dov::CDocument {
+   public:
+    explicit RowsDocument(const TestGridDoc& rows) : rows_(rows) {}
+    std::optional<uint64_t> StoredFingerprint() const override {
+      uint64_t h = 0;
+      for (const std::string& r : rows_.rows) h = h * 31 + std::hash<std::string>{}(r);
+      return h + static_cast<uint64_t>(rows_.rowsInItem);
+    }
+
+   private:
+    const TestGridDoc& rows_;
+  };
+  RowsDocument document_{doc_};
   TestGridDoc doc_;
   TestGridView view_;
   FakeWindowHost host_{view_, 1500, 9 * GridCanvas::kLinePitch};

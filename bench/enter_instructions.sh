@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Instructions of a painted Enter in a 9,999-row item with a change 元に戻す
+# could take back held, and with none (BM_EnterWithChangeHeld of dov_qt_bench),
+# counted by callgrind over the Enters only; prints both and their ratio.
+#   bench/enter_instructions.sh [build folder]      (default: build-bench)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build-bench}
+out=$(mktemp -d)
+for held in 0 1; do
+  QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/$held" \
+    "$build/dov_qt_bench" --benchmark_filter="BM_EnterWithChangeHeld/$held/" >/dev/null 2>&1
+  callgrind_annotate "$out/$held" | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }' >"$out/$held.ir"
+done
+none=$(cat "$out/0.ir") held=$(cat "$out/1.ir")
+# 20 Enters each.
+awk -v a="$held" -v b="$none" 'BEGIN { printf "an Enter, none held: %.1f M instructions; a change held: %.1f M; ratio %.3f\n", b / 20e6, a / 20e6, a / b }'
