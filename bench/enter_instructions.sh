@@ -5,6 +5,10 @@
 #   bench/enter_instructions.sh [build folder]      (default: build-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if ! command -v valgrind >/dev/null; then  # callgrind counts the instructions
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq && DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends valgrind
+fi
 build=${1:-build-bench}
 out=$(mktemp -d)
 for held in 0 1; do
