@@ -6,6 +6,7 @@
 // a field takes what typing there takes. Each test keeps the rows it expects and
 // compares the saved file with them.
 #include <QMdiSubWindow>
+#include <QPrintPreviewDialog>
 #include <QScrollBar>
 #include <QTest>
 
@@ -723,7 +724,7 @@ class UndoRuleFlowTest : public ClipboardFlowTest {
 // 元に戻す there: the message says to show the cut's item first, and the cut
 // waits. Once item 1 is shown again, 元に戻す with the keys still in the tree
 // (Ctrl+Z, or 編集→元に戻す) puts the price back. The same in the master,
-// whose message names the 分類.
+// whose message names the 分類, also after a print preview, which ends on 分類 1.
 TEST_F(UndoRuleFlowTest, ACutWaitsWhileItsItemIsNotShown) {
   for (const bool byMenu : {false, true}) {
     SCOPED_TRACE(byMenu ? "menu" : "Ctrl+Z");
@@ -763,6 +764,34 @@ TEST_F(UndoRuleFlowTest, ACutWaitsWhileItsItemIsNotShown) {
   ExpectSilentUndo(false);
   ClickIn(w2, kName, 3);
   ExpectSavedLines(master, category1, "the master's 元に戻す with category 1 shown", true);
+
+  // The print preview ends on 分類 1: a cut made in 分類 3 waits there too, and
+  // comes back once 分類 3 is shown again.
+  ChooseInTree(w1, "0003");
+  const Lines category3 = LinesOf(dovqttest::ReadFile(master), 3);
+  ASSERT_GE(category3.size(), 3u);
+  ClickIn(w1, kPrice, 3);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  Lines cut3 = category3;
+  cut3[2].price = 0;
+  Save();
+  EXPECT_EQ(LinesOf(dovqttest::ReadFile(master), 3), cut3) << "the cut in 分類 3";
+  answers_.Next([](QWidget* modal) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+    if (!preview) return false;
+    preview->close();
+    return true;
+  });
+  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT_PREVIEW));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  ExpectUndoRefused(kCutInOtherCategory, true);
+  ChooseInTree(w1, "0003");
+  ExpectSilentUndo(false);
+  ClickIn(w1, kName, 1);
+  Save();
+  EXPECT_EQ(LinesOf(dovqttest::ReadFile(master), 3), category3) << "元に戻す after the preview";
+  EXPECT_EQ(LinesOf(dovqttest::ReadFile(master), 1), category1);
+  ExpectSettledMaster(master);
 }
 
 // A step that stores nothing new keeps the last change, in one estimate (A, two
