@@ -1881,18 +1881,22 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           Key(Qt::Key_F3);
           rows.insert(rows.begin() + (row - 1), std::string());
           Reloaded();
-          return "F3";
-        }
-        Key(Qt::Key_F4);
-        storedNothing();
-        if (rows.size() > 1) {
-          rows.erase(rows.begin() + (row - 1));
         } else {
-          rows[0].clear();
+          Key(Qt::Key_F4);
+          storedNothing();
+          if (rows.size() > 1) {
+            rows.erase(rows.begin() + (row - 1));
+          } else {
+            rows[0].clear();
+          }
+          Reloaded();
+          caret = -1;  // the grid goes to the row's first field
         }
-        Reloaded();
-        caret = -1;  // the grid goes to the row's first field
-        return "F4";
+        // Now and then taken back at once.
+        if (pick(0, 2) > 0) return insert ? "F3" : "F4";
+        const std::string what = std::string(insert ? "F3, " : "F4, ") + Undo(model);
+        ClickBack(active_, rng, model);
+        return what;
       }
       case 11: {  // one to three scrolls in either window: the wheel, an arrow, a page, the thumb
         QMdiSubWindow* sub = Wins()[pick(0, 1)];
@@ -2256,7 +2260,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
             name->clear();
           }
           caret = -1;  // not typed into again before a click
-          return "Ctrl+X";
+          if (pick(0, 2) > 0) return "Ctrl+X";
+          const std::string what = "Ctrl+X, " + Undo(model);
+          ClickBack(active_, rng, model);
+          return what;
         }
         if (how == 1) {
           Key(Qt::Key_C, Qt::ControlModifier);
