@@ -2365,9 +2365,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const int choice = std::uniform_int_distribution<int>(0, 2)(rng);
     if (!ClickName(sub, rng, model)) ClickIn(sub, kName, 1);
     active_ = sub;
+    const Records other = otherSub_ ? RecordsOf(otherSub_, otherSub_) : Records();
     answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { Click(d, kBoxes[choice]); }));
     const bool ran = Menu(32804);
     answers_.ClearQueue();
+    // The other estimate open takes the rounding too: where its figures change,
+    // its last change ends.
+    if (otherSub_ && !FirstDifference(RecordsOf(otherSub_, otherSub_), other).empty()) otherUndoable_ = false;
     if (!ran) {
       ADD_FAILURE() << "複合単価丸め disabled";
       return "複合単価丸め";
