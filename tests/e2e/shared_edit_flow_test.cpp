@@ -1486,6 +1486,10 @@ namespace {
 // model, and every save and close-and-reopen gives the model's rows back, settled.
 // Numbers typed and left by any route reach their rows; the estimate's items
 // open with headings that carry later items' totals and close with a 小計.
+// After every 元に戻す the document holds, field by field, the rows from before
+// the change it took back, or the rows as they were when it says there is
+// nothing to take back. The estimate walk has a second estimate open beside it,
+// which takes rows copied from the first and has its own 行挿入 and 元に戻す.
 // DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many) and DOV_WALK_STEPS make
 // longer runs (scripts/walk).
 class TwoWindowWalkTest : public SharedEditFlowTest {
