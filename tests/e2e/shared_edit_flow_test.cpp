@@ -1486,6 +1486,10 @@ namespace {
 // model, and every save and close-and-reopen gives the model's rows back, settled.
 // Numbers typed and left by any route reach their rows; the estimate's items
 // open with headings that carry later items' totals and close with a 小計.
+// After every 元に戻す the document holds, field by field, the rows from before
+// the change it took back, or the rows as they were when it says there is
+// nothing to take back. The estimate walk has a second estimate open beside it,
+// which takes rows copied from the first and has its own 行挿入 and 元に戻す.
 // DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many) and DOV_WALK_STEPS make
 // longer runs (scripts/walk).
 class TwoWindowWalkTest : public SharedEditFlowTest {
@@ -1590,13 +1594,117 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   enum class Since { kNo, kMaybe, kNamed, kYes } since_ = Since::kNo;
   Items undoModel_;
   Items changedTo_;  // the rows as the last change left them
+  // Every row the document holds, in full, by item: those before the last
+  // change (what 元に戻す must give back, field by field).
+  using Records = std::map<int, std::vector<std::string>>;
+  Records undoRecords_;
+  // Taken while an edit was held in the row: the calculation that stores it may
+  // write other figures than the held row shows, and only the fields a user
+  // types (never calculated) are known for sure.
+  bool undoExact_ = true;
+  // The estimate walk's second estimate, in a window of its own: rows of the
+  // walk's estimate are copied into it by 行複写, and its own 行挿入 and 元に戻す
+  // are taken there. Its rows by item, and its last change while it holds (a
+  // 行挿入: the rows before it).
+  QMdiSubWindow* otherSub_ = nullptr;
+  Items otherModel_;
+  bool otherUndoable_ = false;
+  Items otherUndoModel_;
+  Records otherUndoRecords_;
+  // 元に戻す with nothing to take back, and with nothing of its own while
+  // another estimate holds a row snapshot.
+  static QString NothingToUndo() { return QString::fromUtf8("元に戻せる操作がありません。"); }
+  static QString UndoOtherFile() { return QString::fromUtf8("コピー・移動元のファイルにカーソルがない場合"); }
+  static bool IsUndoRefusal(const QString& asked) {
+    return asked.contains(NothingToUndo()) || asked.contains(UndoOtherFile());
+  }
   // The field clipboard: the name copied or cut last (none yet: empty).
   std::string clipboard_;
   // A change to take back: the rows before it.
-  void Undoable(Last last, const Items& before) {
+  void Undoable(Last last, const Items& before, Records records) {
     last_ = last;
     since_ = Since::kNo;
     undoModel_ = before;
+    undoRecords_ = std::move(records);
+  }
+  void Undoable(Last last, const Items& before) {
+    undoExact_ = !HeldEditPending();
+    Undoable(last, before, DocRecords());
+  }
+  // The active grid holds its row other than the document stores it, or an
+  // edit whose calculation is still to come.
+  bool HeldEditPending() {
+    dov::GridView* held = Grid(active_);
+    // Digits typed (or a number cleared) are calculated once the edit completes.
+    if (held->HasPendingEdit() || held->EditUnderWay()) return true;
+    if (!held->HoldsCurrentRow()) return false;
+    const std::string stored = Doc().Row(Doc().CurrentRow());
+    for (int f = 1; f <= RowRecord::kFields; ++f)
+      if (RowRecord::Get(held->rowBuffer, f) != RowRecord::Get(stored, f)) return true;
+    return false;
+  }
+  // The fields a user types and no calculation writes: the row's key, its texts, 拾出数量.
+  static bool Typed(int field) {
+    static constexpr int kTyped[] = {1, 2, 3, 5, 6, 7, 11, 12, 19, 20};
+    return std::ranges::find(kTyped, field) != std::end(kTyped);
+  }
+
+  // The rows of the walk's document as it holds them now, every item, with the
+  // edit the active grid holds in its row.
+  Records DocRecords() { return RecordsOf(Wins()[0], active_); }
+  // The rows of the document window `sub` shows, the edit grid `held` holds with them.
+  Records RecordsOf(QMdiSubWindow* sub, QMdiSubWindow* heldIn) {
+    Records out;
+    dov::GridDocAccess& access = *Grid(sub)->GridDoc();
+    dov::CDocument* document = Grid(sub)->GetDocument();
+    auto byRowNo = [](std::vector<std::string>& rows) {
+      std::sort(rows.begin(), rows.end(),
+                [](const std::string& a, const std::string& b) { return RowRecord::RowNo(a) < RowRecord::RowNo(b); });
+    };
+    if (auto* est = dynamic_cast<dov::CDovDoc*>(document)) {
+      for (int item = 1; item <= est->itemCount; ++item)
+        if (item != access.CurrentItem()) out[item] = DocumentItem(*est, item);
+    } else if (auto* mst = dynamic_cast<dov::MstDoc*>(document)) {
+      for (int i = 0; i < mst->RowCount; ++i) {
+        const int c = mst->RowCategory[static_cast<size_t>(i)];
+        const std::string& row = mst->Rows[static_cast<size_t>(i)];
+        if (c > 0 && c != access.CurrentItem() && row.size() > 1) out[c].push_back(row);
+      }
+      for (auto& [c, rows] : out) byRowNo(rows);
+    }
+    std::vector<std::string>& current = out[access.CurrentItem()];
+    current.clear();
+    dov::GridView* held = Grid(heldIn);
+    for (int r = 1; r <= access.RowsInItem(); ++r)
+      current.push_back(r == access.CurrentRow() && held->HoldsCurrentRow() ? held->rowBuffer : access.Row(r));
+    return out;
+  }
+  static Items NamesOf(const Records& records) {
+    Items names;
+    for (const auto& [item, rows] : records)
+      for (const std::string& row : rows) names[item].emplace_back(RowRecord::Trimmed(row, kName));
+    return names;
+  }
+  // The first field in which the document's rows differ from `want`; empty when
+  // they agree in every field.
+  static std::string FirstDifference(const Records& got, const Records& want, bool everyField = true) {
+    for (const auto& [item, rows] : want) {
+      const auto at = got.find(item);
+      const std::vector<std::string> none;
+      const std::vector<std::string>& have = at == got.end() ? none : at->second;
+      if (have.size() != rows.size())
+        return "item " + std::to_string(item) + " holds " + std::to_string(have.size()) + " rows, not " +
+               std::to_string(rows.size());
+      for (size_t r = 0; r < rows.size(); ++r)
+        for (int f = 1; f <= RowRecord::kFields; ++f)
+          if ((everyField || Typed(f)) && RowRecord::Get(have[r], f) != RowRecord::Get(rows[r], f))
+            return "item " + std::to_string(item) + " row " + std::to_string(r + 1) + " field " + std::to_string(f) +
+                   ": [" + dov::ToUtf8(std::string(RowRecord::Get(have[r], f))) + "], not [" +
+                   dov::ToUtf8(std::string(RowRecord::Get(rows[r], f))) + "]";
+    }
+    for (const auto& [item, rows] : got)
+      if (!want.count(item)) return "item " + std::to_string(item) + " was not there";
+    return std::string();
   }
   // A step changed the document (kYes), or may have (kMaybe).
   void Changed(Since how) { since_ = std::max(since_, how); }
@@ -1605,6 +1713,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   QList<QMdiSubWindow*> Wins() const {
     QList<QMdiSubWindow*> wins = Subs();
     wins.removeAll(masterSub_);
+    wins.removeAll(otherSub_);
     return wins;
   }
   dov::GridDocAccess& Doc() { return *Grid(Wins()[0])->GridDoc(); }
@@ -1681,9 +1790,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    int kind = pick(0, 29);
-    // The master walk has no item commands, transfers or rounding: it scrolls instead.
-    if (master && (kind == 17 || kind == 19 || kind == 24)) kind = 11;
+    int kind = pick(0, 31);
+    // The master walk has no item commands, transfers, rounding or second
+    // document: it scrolls instead.
+    if (master && (kind == 17 || kind == 19 || kind == 24 || kind >= 30)) kind = 11;
     switch (kind) {
       case 0:
       case 1:
@@ -1756,6 +1866,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         const auto lastBefore = last_;
         const auto sinceBefore = since_;
         const Items undoBefore = undoModel_;
+        const Records recordsBefore = undoRecords_;
+        const bool exactBefore = undoExact_;
         if (master) {  // the estimate's row commands take the undo snapshot
           Changed(Since::kYes);
         } else {
@@ -1766,23 +1878,29 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           last_ = lastBefore;
           since_ = sinceBefore;
           undoModel_ = undoBefore;
+          undoRecords_ = recordsBefore;
+          undoExact_ = exactBefore;
         };
         if (insert) {
           Key(Qt::Key_F3);
           rows.insert(rows.begin() + (row - 1), std::string());
           Reloaded();
-          return "F3";
-        }
-        Key(Qt::Key_F4);
-        storedNothing();
-        if (rows.size() > 1) {
-          rows.erase(rows.begin() + (row - 1));
         } else {
-          rows[0].clear();
+          Key(Qt::Key_F4);
+          storedNothing();
+          if (rows.size() > 1) {
+            rows.erase(rows.begin() + (row - 1));
+          } else {
+            rows[0].clear();
+          }
+          Reloaded();
+          caret = -1;  // the grid goes to the row's first field
         }
-        Reloaded();
-        caret = -1;  // the grid goes to the row's first field
-        return "F4";
+        // Now and then taken back at once.
+        if (pick(0, 2) > 0) return insert ? "F3" : "F4";
+        const std::string what = std::string(insert ? "F3, " : "F4, ") + Undo(model);
+        ClickBack(active_, rng, model);
+        return what;
       }
       case 11: {  // one to three scrolls in either window: the wheel, an arrow, a page, the thumb
         QMdiSubWindow* sub = Wins()[pick(0, 1)];
@@ -1918,7 +2036,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       case 19: {  // the master's 転送 or 部分転送 of one of its rows
         if (!masterSub_) return "transfer (the master walk)";
         const bool partial = pick(0, 1);
-        const int k = pick(1, static_cast<int>(masterNames_.size()));
+        const int k = pick(1, std::min(static_cast<int>(masterNames_.size()), Grid(masterSub_)->rowsPerPage));
         QMdiSubWindow* back = Wins()[pick(0, 1)];
         ClickIn(masterSub_, kName, k);
         // The grid of the estimate window activated last takes the row (one row
@@ -2119,8 +2237,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
             ADD_FAILURE() << what << " did not bring window " << at + 1 << " forward with the keys";
             return what;
           }
-          what += to == masterSub_ ? " (the master)" : " (window " + std::to_string(Wins().indexOf(to) + 1) + ")";
-        } while (to == masterSub_);
+          what += to == masterSub_  ? " (the master)"
+                  : to == otherSub_ ? " (the other estimate)"
+                                    : " (window " + std::to_string(Wins().indexOf(to) + 1) + ")";
+        } while (to == masterSub_ || to == otherSub_);
         EXPECT_EQ(AskedSince(seen), QStringList()) << what;
         EXPECT_EQ(Grid(active_)->GetDocument()->IsModified(), modified) << what;
         active_ = to;
@@ -2133,15 +2253,21 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         const auto seen = answers_.Seen().size();
         if (how == 0) {
           const Items before = model;
+          const bool exact = !HeldEditPending();
+          Records records = DocRecords();
           Key(Qt::Key_X, Qt::ControlModifier);
           clipboard_ = *name;
           // A blank name cut changes nothing, and leaves the last change as it was.
           if (!name->empty()) {
-            Undoable(Last::kCut, before);
+            Undoable(Last::kCut, before, std::move(records));
+            undoExact_ = exact;
             name->clear();
           }
           caret = -1;  // not typed into again before a click
-          return "Ctrl+X";
+          if (pick(0, 2) > 0) return "Ctrl+X";
+          const std::string what = "Ctrl+X, " + Undo(model);
+          ClickBack(active_, rng, model);
+          return what;
         }
         if (how == 1) {
           Key(Qt::Key_C, Qt::ControlModifier);
@@ -2158,6 +2284,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         caret = -1;
         return "Ctrl+V";
       }
+      case 30:
+        return CopyRowsToOther(rng, model);
+      case 31:
+        return OtherRowCommand(rng, model);
       case 28: {  // F6 alone in the grid: 項目削除's question, キャンセル; or Shift+F6 to the tree and F6 back;
                   // either F6 maybe held until it repeats
         ActivateMainWindow();
@@ -2239,9 +2369,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const int choice = std::uniform_int_distribution<int>(0, 2)(rng);
     if (!ClickName(sub, rng, model)) ClickIn(sub, kName, 1);
     active_ = sub;
+    const Records other = otherSub_ ? RecordsOf(otherSub_, otherSub_) : Records();
     answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { Click(d, kBoxes[choice]); }));
     const bool ran = Menu(32804);
     answers_.ClearQueue();
+    // The other estimate open takes the rounding too: where its figures change,
+    // its last change ends.
+    if (otherSub_ && !FirstDifference(RecordsOf(otherSub_, otherSub_), other).empty()) otherUndoable_ = false;
     if (!ran) {
       ADD_FAILURE() << "複合単価丸め disabled";
       return "複合単価丸め";
@@ -2294,27 +2428,161 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return what;
   }
 
+  // Rows on screen in window `sub` of its document: a click on 品名 of one,
+  // chosen at random; the row it lands on (0: none shown).
+  int ClickShownRow(QMdiSubWindow* sub, int rows, std::mt19937& rng, int atLeast = 1) {
+    dov::GridDocAccess& access = *Grid(sub)->GridDoc();
+    const int shown = std::min(Grid(sub)->rowsPerPage, rows - access.FirstVisibleRow());
+    if (shown < atLeast) return 0;
+    ClickIn(sub, kName, std::uniform_int_distribution<int>(atLeast, shown)(rng));
+    return access.CurrentRow();
+  }
+  // Every item's names of the other estimate against its model.
+  void ExpectOther(const std::string& what) {
+    EXPECT_TRUE(NamesOf(RecordsOf(otherSub_, otherSub_)) == otherModel_) << what << ": the other estimate's names";
+  }
+
+  // 行複写 of one to three rows on screen in a window of the walk's estimate,
+  // pasted above a row of the other estimate: that estimate takes them (and its
+  // own last change ends); the walk's estimate stores nothing new, its last
+  // change stays.
+  std::string CopyRowsToOther(std::mt19937& rng, Items& model) {
+    if (!otherSub_) return "行複写 (the master walk)";
+    std::vector<std::string>& otherRows = otherModel_.at(1);
+    if (otherRows.size() > 20) return "行複写 (the other estimate full)";
+    QMdiSubWindow* sub = Wins()[std::uniform_int_distribution<int>(0, 1)(rng)];
+    const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
+    answers_.Next(ClickMessage("OK", "行単位で"));
+    const int start = ClickShownRow(sub, rows, rng);
+    if (start == 0) {
+      answers_.ClearQueue();
+      return "行複写 (no row on screen)";
+    }
+    active_ = sub;
+    const Records before = DocRecords();  // what the click stored with it
+    const bool exact = !HeldEditPending();
+    for (auto& [w, c] : caret_) c = -1;
+    const int screen = start - Doc().FirstVisibleRow();
+    std::string what = "行複写 from row " + std::to_string(start) + " of window " + std::to_string(Wins().indexOf(sub) + 1);
+    if (!Menu(32794)) {
+      answers_.ClearQueue();
+      ADD_FAILURE() << what << ": disabled";
+      return what;
+    }
+    ClickIn(sub, kName, screen);
+    answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+    answers_.Next(ClickMessage("OK", "張り付け"));
+    const int end = ClickShownRow(sub, rows, rng, std::min(screen, Grid(sub)->rowsPerPage));
+    if (answers_.Pending() != 0 || end < start) {
+      ADD_FAILURE() << what << ": rows " << start << ".." << end << " not chosen ("
+                    << answers_.Seen().join(" | ").toStdString() << ")";
+      answers_.ClearQueue();
+      return what;
+    }
+    what += " to " + std::to_string(end);
+    const std::vector<std::string>& from = model.at(Doc().CurrentItem());
+    const std::vector<std::string> copied(from.begin() + (start - 1), from.begin() + end);
+    const int at = ClickShownRow(otherSub_, static_cast<int>(otherRows.size()), rng);
+    if (at == 0) {
+      ADD_FAILURE() << what << ": no row of the other estimate on screen";
+      return what;
+    }
+    const auto seen = answers_.Seen().size();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(AskedSince(seen), QStringList()) << what;
+    otherRows.insert(otherRows.begin() + (at - 1), copied.begin(), copied.end());
+    otherUndoable_ = false;
+    what += ", pasted at row " + std::to_string(at) + " of the other estimate";
+    ExpectOther(what);
+    const std::string differs = FirstDifference(DocRecords(), before, exact);
+    EXPECT_EQ(differs, "") << what << ": the walk's estimate changed";
+    ClickBack(sub, rng, model);
+    return what;
+  }
+
+  // In the other estimate: 行挿入 on a row on screen, or 元に戻す, which takes back
+  // its own last change or says there is none; the walk's estimate keeps every
+  // row and its last change.
+  std::string OtherRowCommand(std::mt19937& rng, Items& model) {
+    if (!otherSub_) return "other estimate (the master walk)";
+    std::vector<std::string>& otherRows = otherModel_.at(1);
+    const int row = ClickShownRow(otherSub_, static_cast<int>(otherRows.size()), rng);
+    if (row == 0) return "other estimate (no row on screen)";
+    const Records walkBefore = DocRecords();
+    const bool exact = !HeldEditPending();
+    std::string what;
+    if (std::uniform_int_distribution<int>(0, 1)(rng) == 0 && otherRows.size() < 20) {
+      otherUndoModel_ = otherModel_;
+      otherUndoRecords_ = RecordsOf(otherSub_, otherSub_);
+      Key(Qt::Key_F3);
+      otherRows.insert(otherRows.begin() + (row - 1), std::string());
+      otherUndoable_ = true;
+      what = "F3 on row " + std::to_string(row) + " of the other estimate";
+    } else {
+      const Records prior = RecordsOf(otherSub_, otherSub_);
+      const auto seen = answers_.Seen().size();
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      const QStringList asked = AskedSince(seen);
+      what = otherUndoable_ ? "元に戻す in the other estimate (its 行挿入)" : "元に戻す in the other estimate (nothing)";
+      // With nothing of its own it may point to the walk's estimate, whose 行複写 left a snapshot.
+      EXPECT_TRUE(otherUndoable_ ? asked.isEmpty() : asked.size() == 1 && IsUndoRefusal(asked[0]))
+          << what << ": " << asked.join(" | ").toStdString();
+      if (otherUndoable_) otherModel_ = otherUndoModel_;
+      const std::string differs =
+          FirstDifference(RecordsOf(otherSub_, otherSub_), otherUndoable_ ? otherUndoRecords_ : prior);
+      EXPECT_EQ(differs, "") << what;
+      otherUndoable_ = false;
+    }
+    ExpectOther(what);
+    const std::string differs = FirstDifference(DocRecords(), walkBefore, exact);
+    EXPECT_EQ(differs, "") << what << ": the walk's estimate changed";
+    ClickBack(Wins()[std::uniform_int_distribution<int>(0, 1)(rng)], rng, model);
+    return what;
+  }
+
   // Ctrl+Z: the last change back while nothing changed the document since; else
   // the message that there is nothing to take back. Where a step may or may not
   // have changed the document, the message tells which, and the rows must agree.
+  // Either way the document's rows are checked in every field: those before the
+  // change when it came back, else those before the 元に戻す (the held edit stored).
   std::string Undo(Items& model) {
     const auto seen = answers_.Seen().size();
+    const Records prior = DocRecords();
+    const bool priorExact = !HeldEditPending();
     Key(Qt::Key_Z, Qt::ControlModifier);
-    const bool refused = AskedSince(seen).filter(QString::fromUtf8("元に戻せる操作がありません")).size() == 1;
+    const QStringList asked = AskedSince(seen);
+    const bool refused = asked.size() == 1 && IsUndoRefusal(asked[0]);
     if (since_ == Since::kNamed) since_ = model == changedTo_ ? Since::kMaybe : Since::kYes;
     const bool expected = last_ != Last::kNothing && since_ != Since::kYes;
     if (since_ != Since::kMaybe || last_ == Last::kNothing) {
       EXPECT_EQ(refused, !expected) << "元に戻す" << (refused ? " refused " : " took back ") << "the last change ("
-                                    << AskedSince(seen).join(" | ").toStdString() << ")";
+                                    << asked.join(" | ").toStdString() << ")";
     }
+    // Taking back says nothing; a refusal says only that, and points to the
+    // other estimate while it holds a 行挿入 to take back.
+    EXPECT_EQ(asked.size(), refused ? 1 : 0) << "元に戻す: " << asked.join(" | ").toStdString();
+    if (refused)
+      EXPECT_TRUE(asked[0].contains(otherUndoable_ ? UndoOtherFile() : NothingToUndo()))
+          << "元に戻す: " << asked[0].toStdString();
     const bool back = expected && !refused;
     if (back) model = undoModel_;
     std::string what = last_ == Last::kNothing ? "元に戻す (nothing)"
                        : !back                 ? "元に戻す (changed since)"
                        : last_ == Last::kRows  ? "元に戻す (rows)"
                                                : "元に戻す (the cut)";
+    const std::string differs =
+        FirstDifference(DocRecords(), back ? undoRecords_ : prior, back ? undoExact_ : priorExact);
+    EXPECT_EQ(differs, "") << what << (back ? ": the rows before the change" : ": the rows as they were");
+    ExpectDocumentNames(model, what);
     last_ = Last::kNothing;
     return what;
+  }
+  // Every item's names in the document against the model.
+  void ExpectDocumentNames(const Items& model, const std::string& what) {
+    Items names = NamesOf(DocRecords());
+    for (const auto& [item, rows] : model)
+      if (!names.count(item) && rows == std::vector<std::string>{std::string()}) names[item] = rows;
+    EXPECT_TRUE(names == model) << what << ": the document's names are not the model's";
   }
 
   void ExpectSaved(const std::string& path, const Items& model, bool settled = true) {
@@ -2379,6 +2647,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
         masterSub_ = ActiveSub();
         ChooseCategory(masterSub_, 30);
+        const std::string other = Path("other" + std::to_string(seed) + ".DOV");
+        otherModel_ = WalkRows(rng, false);
+        WriteBytes(other, FileOf(otherModel_, false, rng));
+        ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(other), dov::Cp(other)).empty());
+        ASSERT_TRUE(Open(other));
+        otherSub_ = ActiveSub();
+        otherUndoable_ = false;
       }
       OpenBoth(path, master);
       if (HasFatalFailure()) return;
@@ -2404,6 +2679,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       ClickIn(Wins()[0], kName, 1);
       Menu(dov::ID_FILE_CLOSE);
       answers_.ClearQueue();
+      if (otherSub_) {
+        ClickIn(otherSub_, kName, 1);
+        answers_.Next(ClickMessage("いいえ"));
+        Menu(dov::ID_FILE_CLOSE);
+        answers_.ClearQueue();
+        otherSub_ = nullptr;
+      }
       if (masterSub_) {
         ClickIn(masterSub_, kName, 1);
         answers_.Next(ClickMessage("いいえ"));
