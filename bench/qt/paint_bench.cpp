@@ -146,19 +146,28 @@ void BM_OpenOneItemEstimatePainted(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenOneItemEstimatePainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// In the estimate's window maximised: a click on 数量 of screen row 5, a digit
-// typed, then Enter, timed until the grid is repainted.
-void BM_EnterWithRepaint(benchmark::State& state) {
+// The one-item estimate opened in the running program, its window maximised; its
+// grid's widget, none (the state told) when it did not open.
+dov::qt::ViewWidget* OpenMaximised(benchmark::State& state) {
   dovbench::RunningProgram& p = dovbench::TheProgram();
   dov::Dispatch([&] { dov::theApp.OpenByExtension(OneItemEstimate()); });
   QApplication::processEvents();
   dov::qt::ViewWidget* widget = ActiveGrid();
   if (p.Windows() != 1 || !widget) {
     state.SkipWithError("the estimate did not open");
-    return;
+    return nullptr;
   }
   p.Window().MdiArea()->activeSubWindow()->showMaximized();
   QApplication::processEvents();
+  return widget;
+}
+
+// In the estimate's window maximised: a click on 数量 of screen row 5, a digit
+// typed, then Enter, timed until the grid is repainted.
+void BM_EnterWithRepaint(benchmark::State& state) {
+  dovbench::RunningProgram& p = dovbench::TheProgram();
+  dov::qt::ViewWidget* widget = OpenMaximised(state);
+  if (!widget) return;
   auto& grid = dynamic_cast<dov::GridView&>(*widget->View());
   PaintCounter counter;
   widget->installEventFilter(&counter);
@@ -192,15 +201,8 @@ BENCHMARK(BM_EnterWithRepaint)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void BM_EnterWithChangeHeld(benchmark::State& state) {
   const bool held = state.range(0) != 0;
   dovbench::RunningProgram& p = dovbench::TheProgram();
-  dov::Dispatch([&] { dov::theApp.OpenByExtension(OneItemEstimate()); });
-  QApplication::processEvents();
-  dov::qt::ViewWidget* widget = ActiveGrid();
-  if (p.Windows() != 1 || !widget) {
-    state.SkipWithError("the estimate did not open");
-    return;
-  }
-  p.Window().MdiArea()->activeSubWindow()->showMaximized();
-  QApplication::processEvents();
+  dov::qt::ViewWidget* widget = OpenMaximised(state);
+  if (!widget) return;
   auto& grid = dynamic_cast<dov::GridView&>(*widget->View());
   auto command = [&](int id) {
     dov::Dispatch([&] { grid.OnCommand(id); });
