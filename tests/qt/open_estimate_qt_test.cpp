@@ -751,7 +751,9 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       return;
     }
     if (step == kPaste && lastChange_ == kRowCopy) {
-      // The rows 行複写 copied, pasted: one change with it.
+      // The rows 行複写 copied, pasted: one change with it; or, where 行複写 pasted
+      // them at once, pasted again: a change of its own.
+      undoTo_.push_back(before);
     } else if (undoable) {
       undoTo_ = {before};
     } else {
