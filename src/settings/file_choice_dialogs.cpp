@@ -48,27 +48,19 @@ DialogTemplate BuildTemplate(const FileChoiceSpec& spec) {
   return t;
 }
 
-// The document's recorded path of a document member.
-std::string* RecordedPath(CDovDoc& doc, FileChoiceSpec::Kind kind) {
+// The document's recorded path of a document member, and what it read of that file.
+struct RecordedFile {
+  std::string* path = nullptr;
+  FileStamp* read = nullptr;
+};
+RecordedFile RecordedOf(CDovDoc& doc, FileChoiceSpec::Kind kind) {
   switch (kind) {
-    case FileChoiceSpec::kLabourList: return &doc.labourListPath;
-    case FileChoiceSpec::kSettings: return &doc.settingsPath;
-    case FileChoiceSpec::kHeaderForm: return &doc.headerFormPath;
+    case FileChoiceSpec::kLabourList: return {&doc.labourListPath, &doc.labourListRead};
+    case FileChoiceSpec::kSettings: return {&doc.settingsPath, &doc.settingsRead};
+    case FileChoiceSpec::kHeaderForm: return {&doc.headerFormPath, &doc.headerFormRead};
     case FileChoiceSpec::kCoverForm:
-    case FileChoiceSpec::kTemporaryCover: return &doc.coverFormPath;
-    default: return nullptr;
-  }
-}
-
-// What the document read of that file.
-FileStamp* RecordedStamp(CDovDoc& doc, FileChoiceSpec::Kind kind) {
-  switch (kind) {
-    case FileChoiceSpec::kLabourList: return &doc.labourListRead;
-    case FileChoiceSpec::kSettings: return &doc.settingsRead;
-    case FileChoiceSpec::kHeaderForm: return &doc.headerFormRead;
-    case FileChoiceSpec::kCoverForm:
-    case FileChoiceSpec::kTemporaryCover: return &doc.coverFormRead;
-    default: return nullptr;
+    case FileChoiceSpec::kTemporaryCover: return {&doc.coverFormPath, &doc.coverFormRead};
+    default: return {};
   }
 }
 
@@ -147,7 +139,7 @@ void CFileChoiceDialog::DoDataExchange(CDataExchange& dx) {
 std::string CFileChoiceDialog::InForcePath() const {
   if (spec_.kind == FileChoiceSpec::kProfileOnly) return ProfilePath(spec_.file);
   CDovDoc* doc = SettingsDocument();
-  std::string* recorded = doc ? RecordedPath(*doc, spec_.kind) : nullptr;
+  std::string* recorded = doc ? RecordedOf(*doc, spec_.kind).path : nullptr;
   return recorded ? *recorded : std::string();
 }
 
@@ -249,8 +241,9 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
       doc->DecodeCoverForm();
       break;
   }
-  *RecordedPath(*doc, spec_.kind) = path;
-  *RecordedStamp(*doc, spec_.kind) = FileStamp::Of(bytes);
+  const RecordedFile recorded = RecordedOf(*doc, spec_.kind);
+  *recorded.path = path;
+  *recorded.read = FileStamp::Of(bytes);
   return true;
 }
 

@@ -2561,9 +2561,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // Taking back says nothing; a refusal says only that, and points to the
     // other estimate while it holds a 行挿入 to take back.
     EXPECT_EQ(asked.size(), refused ? 1 : 0) << "元に戻す: " << asked.join(" | ").toStdString();
-    if (refused)
+    if (refused && !asked.isEmpty()) {
       EXPECT_TRUE(asked[0].contains(otherUndoable_ ? UndoOtherFile() : NothingToUndo()))
           << "元に戻す: " << asked[0].toStdString();
+    }
     const bool back = expected && !refused;
     if (back) model = undoModel_;
     std::string what = last_ == Last::kNothing ? "元に戻す (nothing)"
