@@ -126,7 +126,7 @@ const RouteFile& RouteOf(int r) {
   static const RouteFile routes[kRoutes] = {
       {"in.DOV", CDovDoc::kMaxFileBytes},
       {"in.MST", kMaxMasterFileBytes},
-      {"in.TTL", RowRecord::FileMaxBytes(CTotalDoc::kLineSlots)},
+      {"in.TTL", CTotalDoc::kMaxFileBytes},
       {"相手先.adr", adress_record::kMaxFileBytes},
       {"分電盤.dat", bukake_record::kMaxFileBytes},
       {"労務単価.rab", kSettingsFileMaxBytes},

@@ -32,10 +32,6 @@ void EndSelection(int flag) {
   RangeSelect.PendingCommand[static_cast<size_t>(flag)] = 0;
 }
 
-// The remark fields of the seven material lines.
-constexpr int kMaterialRemarks[] = {42, 50, 58, 66, 74, 82, 90};
-
-// The first reported conversion that did not fit its field.
 // How the dialog and the confirmation of a range command ended.
 enum class RangeOutcome { kCancelled, kDeclined, kGo };
 

@@ -20,7 +20,6 @@ namespace dov {
 namespace {
 constexpr int kSymbolField = 3;
 constexpr int kQuantityField = 7;
-constexpr int kUnitField = 11;
 }  // namespace
 
 void CDovView::BuildItemTotals() {

@@ -61,6 +61,8 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // A file without it and without any mark is an earlier version's, whose
   // categories each sum into their last row.
   static constexpr std::string_view kMarksLine = "        TOTAL MARKS 1";
+  // The most a totals file holds: a line for each slot, and the marks line.
+  static constexpr uint64_t kMaxFileBytes = RowRecord::FileMaxBytes(kLineSlots + 1);
 
   CTotalDoc();
   ~CTotalDoc() override;
@@ -74,8 +76,7 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // The lines a save writes (the working list in its category's slots), as they
   // stand.
   std::optional<uint64_t> StoredFingerprint() const override;
-  // A line for each slot, and the marks line.
-  uint64_t MaxFileBytes() const override { return RowRecord::FileMaxBytes(kLineSlots + 1); }
+  uint64_t MaxFileBytes() const override { return kMaxFileBytes; }
   void MakeCurrent();
 
   // --- the figures
