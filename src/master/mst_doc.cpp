@@ -78,7 +78,8 @@ void MstDoc::ReadLabourAndSettings() {
   }
   SettingsPath = AppProfile().GetString("Settei_Section", "Settei_File", "");
   if (SettingsPath.empty()) SettingsPath = ProgramFolder() + Cp("設定.stt");
-  if (!ReadWholeFile(SettingsPath, data, kSettingsFileMaxBytes)) {
+  // A file longer than the record is refused, as the estimate and the editor refuse it.
+  if (!ReadWholeFile(SettingsPath, data, kSettingsLength)) {
     MessageBox(afxmsg::ReadFailure(mstmsg::kNoSettings, SettingsPath, LastFileError()), Buttons::kOk, Icon::kWarning);
     SettingsPath.clear();
     return;

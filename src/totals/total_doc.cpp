@@ -83,7 +83,8 @@ void CTotalDoc::LoadSettingsFiles() {
   }
   settingsPath = AppProfile().GetString("Settei_Section", "Settei_File", settingsPath);
   if (settingsPath.empty()) settingsPath = ProgramFolder() + Cp("設定.stt");
-  if (!ReadWholeFile(settingsPath, data, kSettingsFileMaxBytes)) {
+  // A file longer than the record is refused, as the estimate and the editor refuse it.
+  if (!ReadWholeFile(settingsPath, data, settings_record::kLength)) {
     MessageBox(afxmsg::ReadFailure(msg::kNoSettings, settingsPath, LastFileError()), Buttons::kOk, Icon::kWarning);
     return;
   }

@@ -382,6 +382,35 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
     EXPECT_TRUE(dovqttest::ReadFile(large) == held) << "the file in force was written over cut";
     EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(c.choice.file)), fresh);
   }
+
+  // The same settings file in force again: a master and a totals opened refuse it
+  // as the estimate does, and it keeps every byte.
+  const std::string large = Path("使用中見積.STT"), held = dovqttest::ReadFile(large);
+  ASSERT_GT(held.size(), dov::settings_record::kLength);
+  dov::AppProfile().WriteString(dov::file_choices::kSettei.file.section, dov::file_choices::kSettei.file.entry,
+                                dov::PathFromNative(large));
+  const QString refused =
+      QString::fromStdString(large) + QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
+  WriteBytes(Path("単価.MST"), MasterFileBytes());
+  std::string line = RowRecord::Blank();
+  RowRecord::SetItemNo(line, 1);
+  RowRecord::SetRowNo(line, 1);
+  RowRecord::SetText(line, 5, dov::Cp("電線類"));
+  dov::ArchiveWriter totals;
+  totals.WriteInt32(1);
+  totals.WriteString(line);
+  WriteBytes(Path("集計.TTL"), totals.Take());
+  for (const char* name : {"単価.MST", "集計.TTL"}) {
+    SCOPED_TRACE(name);
+    const int windows = Windows();
+    answers_.Next(TypeFileName(Path(name)));
+    answers_.Next(ClickMessage("OK", refused));
+    ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
+    EXPECT_EQ(Windows(), windows + 1) << "it did not open";
+    EXPECT_EQ(answers_.Pending(), 0u) << "the settings file was read in part";
+    answers_.ClearQueue();
+  }
+  EXPECT_TRUE(dovqttest::ReadFile(large) == held);
 }
 
 // A master of rows of 1,358 characters (the full row and eight more), its
