@@ -513,6 +513,30 @@ TEST_F(SharedMasterFlowTest, TwoWindowsOfTheMasterKeepEachOthersEdits) {
   ExpectSavedMaster();
 }
 
+// Delete and Escape on a row's 単価 blank it in the row at once; the row's
+// figures follow, as for typed digits, when the row is left (here by a click
+// into the other window), and the saved master is settled whichever key it was.
+TEST_F(SharedMasterFlowTest, APriceBlankedByDeleteOrEscapeIsCalculatedWhenTheRowIsLeft) {
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  ChooseCategory(w1, 1);
+  dov::GridDocAccess& doc = *Grid(w1)->GridDoc();
+  constexpr int kFigure = 15;  // worked out from 単価
+  for (const auto& [key, row] : {std::pair{Qt::Key_Delete, 2}, std::pair{Qt::Key_Escape, 3}}) {
+    SCOPED_TRACE(key == Qt::Key_Delete ? "Delete" : "Escape");
+    ClickIn(w1, kPrice, row);
+    ASSERT_NE(RowRecord::Trimmed(doc.Row(row), kFigure), "");
+    Key(key);
+    EXPECT_EQ(RowRecord::Trimmed(doc.Row(row), kPrice), "") << "in the row at once";
+    ClickIn(w2, kName, 1);
+    EXPECT_EQ(RowRecord::Trimmed(doc.Row(row), kFigure), "") << "calculated when the row is left";
+  }
+  ExpectGridsShowTheDocument("after Delete and Escape on 単価");
+  CtrlS();
+  ExpectSettledMaster(Path("ﾏｽﾀｰ.mst"));
+}
+
 // Typing that moves a name's characters along, and a Delete that takes its
 // first one, leave each field as a full drawing draws it: after a save and a
 // click into the other window on the same row (nothing for window 1 to draw
