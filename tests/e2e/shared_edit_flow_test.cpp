@@ -2481,11 +2481,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   }
 
   // 行複写 of one to three rows on screen in a window of the walk's document (by
-  // the menu, F2 or the toolbar button), pasted above a row of the other
-  // document (by Ctrl+V, the menu or the button): that document takes them, the
-  // fields a user types as the copied rows hold them, and its own last change
-  // ends; the walk's document stores nothing new, and its last change stays for
-  // 元に戻す there, now and then taken at once.
+  // the menu, F2 or the toolbar button; the first row's name cut now and then
+  // before), pasted above a row of the other document (by Ctrl+V, the menu or
+  // the button): that document takes them, the fields a user types as the
+  // copied rows hold them, and its own last change ends; the walk's document
+  // stores nothing new, and its last change stays for 元に戻す there, now and
+  // then taken at once.
   std::string CopyRowsToOther(std::mt19937& rng, Items& model, bool master) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     dov::GridDocAccess& otherDoc = *Grid(otherSub_)->GridDoc();
@@ -2500,14 +2501,30 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       return "行複写 (no row on screen)";
     }
     active_ = sub;
+    std::string what;
+    // Now and then the first row's name cut first: a last change the copy keeps.
+    if (pick(0, 1) == 0) {
+      std::string& name = model.at(Doc().CurrentItem())[static_cast<size_t>(start - 1)];
+      const Items prior = model;
+      const bool exactCut = !HeldEditPending();
+      Records records = DocRecords();
+      Key(Qt::Key_X, Qt::ControlModifier);
+      clipboard_ = name;
+      if (!name.empty()) {
+        Undoable(Last::kCut, prior, std::move(records));
+        undoExact_ = exactCut;
+        name.clear();
+      }
+      what = "Ctrl+X, ";
+    }
     const Records before = DocRecords();  // what the click stored with it
     const bool exact = !HeldEditPending();
     for (auto& [w, c] : caret_) c = -1;
     const int screen = start - Doc().FirstVisibleRow();
     const int route = pick(0, 2);
     static constexpr const char* kCopyRoutes[] = {"", " (F2)", " (button)"};
-    std::string what = std::string("行複写") + kCopyRoutes[route] + " from row " + std::to_string(start) +
-                       " of window " + std::to_string(Wins().indexOf(sub) + 1);
+    what += std::string("行複写") + kCopyRoutes[route] + " from row " + std::to_string(start) + " of window " +
+            std::to_string(Wins().indexOf(sub) + 1);
     bool ran = true;
     if (route == 0) {
       ran = Menu(32794);
@@ -2566,7 +2583,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const std::string differs = FirstDifference(DocRecords(), before, exact);
     EXPECT_EQ(differs, "") << what << ": the walk's document changed";
     ClickBack(sub, rng, model);
-    if (pick(0, 2) == 0) {
+    if (pick(0, 1) == 0) {
       what += ", " + Undo(model);
       ClickBack(active_, rng, model);
     }
