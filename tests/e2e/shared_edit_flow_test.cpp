@@ -2765,7 +2765,6 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       for (int i = 0; i < steps; ++i) {
         if (since_ == Since::kNo) changedTo_ = model;
         last.push_back(Step(rng, model, saved, path, master));
-        if (std::getenv("DOV_WALK_TRACE")) fprintf(stderr, "STEP %s\n", last.back().c_str());
         if (last.size() > 16) last.pop_front();
         std::string trail = "step " + std::to_string(i + 1) + ", after ...";
         for (const std::string& s : last) trail += " " + s + ";";
