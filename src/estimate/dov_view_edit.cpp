@@ -104,6 +104,7 @@ void CDovView::SaveUndo(bool pasteToCome) {
   // rows before the operation.
   StoreEdits();
   // The copy of the command before stays, in case this one changes nothing.
+  d->BeforeRowSnapshot();
   d->SwapPriorUndo();
   d->undoRowCount = d->rowCount;
   d->undoRowsInItem = d->rowsInItem;

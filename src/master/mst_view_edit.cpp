@@ -292,6 +292,7 @@ void CMstView::PrepareRowCopy() {
   StoreRowBuffer();
   doc->StoreCategoryRows();
   // The copy of the 行複写 before stays, in case this one changes nothing.
+  doc->BeforeRowSnapshot();
   doc->SwapPriorUndo();
   doc->RowCategoryUndo = doc->RowCategory;
   doc->RowCountUndo = doc->RowCount;

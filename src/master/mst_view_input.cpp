@@ -39,7 +39,9 @@ void CMstView::TabKey() {
   if (EstimateOpen()) GetDocument()->TransferRow();
 }
 
-void CMstView::AfterEscape() { StoreRowBuffer(); }
+// Escape blanks a number as Delete does: in the row at once, calculated as typed
+// digits are.
+void CMstView::AfterEscape() { AfterDeleteKey(); }
 
 void CMstView::EditCurrentDetail() { EditDetail(); }
 

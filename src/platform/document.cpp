@@ -300,6 +300,10 @@ UndoableChange* CDocument::ChangeToTakeBack() {
   return undoable_.get();
 }
 
+void CDocument::BeforeRowSnapshot() {
+  if (LastUndoableChange() && storedNothing_) GiveUpForPrior();
+}
+
 bool CDocument::ContinueUndoableChange() {
   if (!LastUndoableChange()) return false;
   MarkUndoablePending(true);

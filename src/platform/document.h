@@ -192,6 +192,11 @@ class CDocument : public CCmdTarget {
   UndoableChange* ChangeToTakeBack();
   // The last change taken back or given up.
   void EndUndoableChange();
+  // A view is about to keep a new snapshot's rows, those of the change that
+  // holds now kept aside beside them (for the new one to give way to, should it
+  // store nothing): a last change that awaits more and has stored nothing gives
+  // way first to the one before it, whose rows it had kept aside.
+  void BeforeRowSnapshot();
   // A view's edit is in the document before it is complete.
   bool EditUnderWay() const;
   // A fingerprint of what a save of the document writes, its rows and texts as

@@ -841,5 +841,39 @@ TEST_F(UndoRuleFlowTest, AStepThatStoresNothingNewKeepsTheLastChange) {
   ExpectSavedLines(b.file, bLines, "B at the end");
 }
 
+// Two 行複写 one after the other that store nothing (the first pasted into
+// another document, the second not pasted at all) keep the change before them,
+// rows and all: 元に戻す takes it back. In an estimate a 行挿入; in the master,
+// whose rows only 行複写 takes a snapshot of, a 行複写 pasted into the master itself.
+TEST_F(UndoRuleFlowTest, TwoRowCopiesThatStoreNothingKeepTheRowsOfTheChangeBeforeThem) {
+  const TwoWindowEstimate a = OpenInTwoWindows("A.DOV", EstimateFileBytes());
+  const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  const Lines aLines = LinesOf(EstimateFileBytes(), 1);
+  ClickIn(a.w1, kName, 2);
+  Key(Qt::Key_F3);
+  ASSERT_NO_FATAL_FAILURE(RangeCommand(a.w2, 32794, 3, 4, "OK"));
+  ClickIn(b.w1, kName, 1);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_NO_FATAL_FAILURE(RangeCommand(a.w1, 32794, 1, 1, "OK"));
+  ClickIn(a.w2, kName, 2);
+  ExpectSilentUndo(false);
+  ExpectSavedLines(a.file, aLines, "元に戻す of the 行挿入 after two 行複写");
+  CloseEveryWindow([this] { answers_.Next(ClickMessage("いいえ")); });
+  answers_.ClearQueue();
+
+  const std::string master = Path("ﾏｽﾀｰ.mst");
+  QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(master, w1, w2));
+  const Lines category1 = LinesOf(dovqttest::ReadFile(master), 1);
+  ASSERT_NO_FATAL_FAILURE(RangeCommand(w1, 32794, 2, 3, "OK"));
+  ClickIn(w2, kName, 1);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  for (int copy = 0; copy < 2; ++copy) ASSERT_NO_FATAL_FAILURE(RangeCommand(w1, 32794, 1, 1, "OK"));
+  ClickIn(w2, kName, 2);
+  ExpectSilentUndo(true);
+  ExpectSavedLines(master, category1, "元に戻す of the paste after two 行複写", true);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -116,9 +116,11 @@ class SharedEditFlowTest : public ProgramTest {
       DrawAfresh(w);
       QRect differs;
       const QImage fresh = w->BackingImage().copy(client);
-      for (int y = 0; y < std::min(shown.height(), fresh.height()); ++y)
-        for (int x = 0; x < std::min(shown.width(), fresh.width()); ++x)
-          if (shown.pixel(x, y) != fresh.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+      // Where they differ, looked for only when they do.
+      if (shown != fresh)
+        for (int y = 0; y < std::min(shown.height(), fresh.height()); ++y)
+          for (int x = 0; x < std::min(shown.width(), fresh.width()); ++x)
+            if (shown.pixel(x, y) != fresh.pixel(x, y)) differs |= QRect(x, y, 1, 1);
       EXPECT_TRUE(shown == fresh || (active && differs.height() <= 1))
           << "window " << n << ", " << after << " is stale at (" << differs.x() << "," << differs.y() << ") "
           << differs.width() << "x" << differs.height();
@@ -509,6 +511,30 @@ TEST_F(SharedMasterFlowTest, TwoWindowsOfTheMasterKeepEachOthersEdits) {
   ExpectGridsShowTheDocument("after 行削除 in the master's other window");
   CtrlS();
   ExpectSavedMaster();
+}
+
+// Delete and Escape on a row's 単価 blank it in the row at once; the row's
+// figures follow, as for typed digits, when the row is left (here by a click
+// into the other window), and the saved master is settled whichever key it was.
+TEST_F(SharedMasterFlowTest, APriceBlankedByDeleteOrEscapeIsCalculatedWhenTheRowIsLeft) {
+  SecondWindow();
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+  ChooseCategory(w1, 1);
+  dov::GridDocAccess& doc = *Grid(w1)->GridDoc();
+  constexpr int kFigure = 15;  // worked out from 単価
+  for (const auto& [key, row] : {std::pair{Qt::Key_Delete, 2}, std::pair{Qt::Key_Escape, 3}}) {
+    SCOPED_TRACE(key == Qt::Key_Delete ? "Delete" : "Escape");
+    ClickIn(w1, kPrice, row);
+    ASSERT_NE(RowRecord::Trimmed(doc.Row(row), kFigure), "");
+    Key(key);
+    EXPECT_EQ(RowRecord::Trimmed(doc.Row(row), kPrice), "") << "in the row at once";
+    ClickIn(w2, kName, 1);
+    EXPECT_EQ(RowRecord::Trimmed(doc.Row(row), kFigure), "") << "calculated when the row is left";
+  }
+  ExpectGridsShowTheDocument("after Delete and Escape on 単価");
+  CtrlS();
+  ExpectSettledMaster(Path("ﾏｽﾀｰ.mst"));
 }
 
 // Typing that moves a name's characters along, and a Delete that takes its
@@ -1488,8 +1514,9 @@ namespace {
 // open with headings that carry later items' totals and close with a 小計.
 // After every 元に戻す the document holds, field by field, the rows from before
 // the change it took back, or the rows as they were when it says there is
-// nothing to take back. The estimate walk has a second estimate open beside it,
-// which takes rows copied from the first and has its own 行挿入 and 元に戻す.
+// nothing to take back. Each walk has a second document of its kind open
+// beside it (an estimate, a master), which takes rows copied from the first by
+// 行複写 and has its own 行挿入 and 元に戻す; the first keeps its last change.
 // DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many) and DOV_WALK_STEPS make
 // longer runs (scripts/walk).
 class TwoWindowWalkTest : public SharedEditFlowTest {
@@ -1498,6 +1525,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   static constexpr int kMaxName = 20;                     // bytes the walk lets a name grow to
   // Rows an item may grow to; the master's categories are longer than a window.
   static int MaxRows(bool master) { return master ? 32 : 14; }
+  // Rows the second document's item may grow to by pastes and 行挿入.
+  static int OtherMaxRows(bool master) { return master ? 40 : 20; }
+  // The estimate's 行挿入 and 行削除 take a snapshot 元に戻す gives back; the
+  // master's end its last change.
+  static bool RowCommandsUndoable(bool master) { return !master; }
 
   static int EnvInt(const char* name, int fallback) {
     const char* v = std::getenv(name);
@@ -1602,23 +1634,24 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // write other figures than the held row shows, and only the fields a user
   // types (never calculated) are known for sure.
   bool undoExact_ = true;
-  // The estimate walk's second estimate, in a window of its own: rows of the
-  // walk's estimate are copied into it by 行複写, and its own 行挿入 and 元に戻す
-  // are taken there. Its rows by item, and its last change while it holds (a
-  // 行挿入: the rows before it).
+  // The walk's second document of its kind (an estimate, a master), in a
+  // window of its own: rows of the walk's document are copied into it by 行複写,
+  // and its own 行挿入 and 元に戻す are taken there. Its rows by item, and its
+  // last change while it holds (an estimate's 行挿入 or 行削除: the rows before it).
   QMdiSubWindow* otherSub_ = nullptr;
   Items otherModel_;
   bool otherUndoable_ = false;
   Items otherUndoModel_;
   Records otherUndoRecords_;
   // 元に戻す with nothing to take back, and with nothing of its own while
-  // another estimate holds a row snapshot.
+  // another document of its kind holds a row snapshot.
   static QString NothingToUndo() { return QString::fromUtf8("元に戻せる操作がありません。"); }
   static QString UndoOtherFile() { return QString::fromUtf8("コピー・移動元のファイルにカーソルがない場合"); }
   static bool IsUndoRefusal(const QString& asked) {
     return asked.contains(NothingToUndo()) || asked.contains(UndoOtherFile());
   }
-  // The field clipboard: the name copied or cut last (none yet: empty).
+  // The field clipboard: the name copied or cut last (none yet: empty). The
+  // program keeps it while it runs, from one seed's documents to the next's.
   std::string clipboard_;
   // A change to take back: the rows before it.
   void Undoable(Last last, const Items& before, Records records) {
@@ -1768,8 +1801,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return at - last;
   }
 
+  // The walk's document in two windows: the master by マスターファイル呼び出し,
+  // or by 開く where another master is in front (its menu has no such item).
   void OpenBoth(const std::string& path, bool master) {
-    if (master) {
+    if (master && !(ActiveSub() && dynamic_cast<dov::MstDoc*>(ActiveDocument()))) {
       ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
     } else {
       ASSERT_TRUE(Open(path));
@@ -1791,9 +1826,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
     std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
     int kind = pick(0, 31);
-    // The master walk has no item commands, transfers, rounding or second
-    // document: it scrolls instead.
-    if (master && (kind == 17 || kind == 19 || kind == 24 || kind >= 30)) kind = 11;
+    // The master walk has no item commands, transfers or rounding: it scrolls instead.
+    if (master && (kind == 17 || kind == 19 || kind == 24)) kind = 11;
     switch (kind) {
       case 0:
       case 1:
@@ -1868,10 +1902,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         const Items undoBefore = undoModel_;
         const Records recordsBefore = undoRecords_;
         const bool exactBefore = undoExact_;
-        if (master) {  // the estimate's row commands take the undo snapshot
-          Changed(Since::kYes);
-        } else {
+        if (RowCommandsUndoable(master)) {
           Undoable(Last::kRows, model);
+        } else {
+          Changed(Since::kYes);
         }
         auto storedNothing = [&] {
           if (!onlyRow || Doc().Row(1) != onlyBefore) return;
@@ -2238,7 +2272,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
             return what;
           }
           what += to == masterSub_  ? " (the master)"
-                  : to == otherSub_ ? " (the other estimate)"
+                  : to == otherSub_ ? " (" + OtherKind() + ")"
                                     : " (window " + std::to_string(Wins().indexOf(to) + 1) + ")";
         } while (to == masterSub_ || to == otherSub_);
         EXPECT_EQ(AskedSince(seen), QStringList()) << what;
@@ -2285,9 +2319,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         return "Ctrl+V";
       }
       case 30:
-        return CopyRowsToOther(rng, model);
+        return CopyRowsToOther(rng, model, master);
       case 31:
-        return OtherRowCommand(rng, model);
+        return OtherRowCommand(rng, model, master);
       case 28: {  // F6 alone in the grid: 項目削除's question, キャンセル; or Shift+F6 to the tree and F6 back;
                   // either F6 maybe held until it repeats
         ActivateMainWindow();
@@ -2437,20 +2471,28 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     ClickIn(sub, kName, std::uniform_int_distribution<int>(atLeast, shown)(rng));
     return access.CurrentRow();
   }
-  // Every item's names of the other estimate against its model.
+  // The second document's kind, for a failure.
+  std::string OtherKind() const {
+    return dynamic_cast<dov::MstDoc*>(Grid(otherSub_)->GetDocument()) ? "the other master" : "the other estimate";
+  }
+  // Every item's names of the other document against its model.
   void ExpectOther(const std::string& what) {
-    EXPECT_TRUE(NamesOf(RecordsOf(otherSub_, otherSub_)) == otherModel_) << what << ": the other estimate's names";
+    EXPECT_TRUE(NamesOf(RecordsOf(otherSub_, otherSub_)) == otherModel_) << what << ": " << OtherKind() << "'s names";
   }
 
-  // 行複写 of one to three rows on screen in a window of the walk's estimate,
-  // pasted above a row of the other estimate: that estimate takes them (and its
-  // own last change ends); the walk's estimate stores nothing new, its last
-  // change stays.
-  std::string CopyRowsToOther(std::mt19937& rng, Items& model) {
-    if (!otherSub_) return "行複写 (the master walk)";
-    std::vector<std::string>& otherRows = otherModel_.at(1);
-    if (otherRows.size() > 20) return "行複写 (the other estimate full)";
-    QMdiSubWindow* sub = Wins()[std::uniform_int_distribution<int>(0, 1)(rng)];
+  // 行複写 of one to three rows on screen in a window of the walk's document (by
+  // the menu, F2 or the toolbar button; the first row's name cut now and then
+  // before), pasted above a row of the other document (by Ctrl+V, the menu or
+  // the button): that document takes them, the fields a user types as the
+  // copied rows hold them, and its own last change ends; the walk's document
+  // stores nothing new, and its last change stays for 元に戻す there, now and
+  // then taken at once.
+  std::string CopyRowsToOther(std::mt19937& rng, Items& model, bool master) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    dov::GridDocAccess& otherDoc = *Grid(otherSub_)->GridDoc();
+    std::vector<std::string>& otherRows = otherModel_.at(otherDoc.CurrentItem());
+    if (static_cast<int>(otherRows.size()) > OtherMaxRows(master)) return "行複写 (" + OtherKind() + " full)";
+    QMdiSubWindow* sub = Wins()[pick(0, 1)];
     const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
     answers_.Next(ClickMessage("OK", "行単位で"));
     const int start = ClickShownRow(sub, rows, rng);
@@ -2459,12 +2501,39 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       return "行複写 (no row on screen)";
     }
     active_ = sub;
+    std::string what;
+    // Now and then the first row's name cut first: a last change the copy keeps.
+    if (pick(0, 1) == 0) {
+      std::string& name = model.at(Doc().CurrentItem())[static_cast<size_t>(start - 1)];
+      const Items prior = model;
+      const bool exactCut = !HeldEditPending();
+      Records records = DocRecords();
+      Key(Qt::Key_X, Qt::ControlModifier);
+      clipboard_ = name;
+      if (!name.empty()) {
+        Undoable(Last::kCut, prior, std::move(records));
+        undoExact_ = exactCut;
+        name.clear();
+      }
+      what = "Ctrl+X, ";
+    }
     const Records before = DocRecords();  // what the click stored with it
     const bool exact = !HeldEditPending();
     for (auto& [w, c] : caret_) c = -1;
     const int screen = start - Doc().FirstVisibleRow();
-    std::string what = "行複写 from row " + std::to_string(start) + " of window " + std::to_string(Wins().indexOf(sub) + 1);
-    if (!Menu(32794)) {
+    const int route = pick(0, 2);
+    static constexpr const char* kCopyRoutes[] = {"", " (F2)", " (button)"};
+    what += std::string("行複写") + kCopyRoutes[route] + " from row " + std::to_string(start) + " of window " +
+            std::to_string(Wins().indexOf(sub) + 1);
+    bool ran = true;
+    if (route == 0) {
+      ran = Menu(32794);
+    } else if (route == 1) {
+      Key(Qt::Key_F2);
+    } else {
+      ran = ToolButton(32794);
+    }
+    if (!ran) {
       answers_.ClearQueue();
       ADD_FAILURE() << what << ": disabled";
       return what;
@@ -2480,51 +2549,81 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       return what;
     }
     what += " to " + std::to_string(end);
-    const std::vector<std::string>& from = model.at(Doc().CurrentItem());
+    const int item = Doc().CurrentItem();
+    const std::vector<std::string>& from = model.at(item);
     const std::vector<std::string> copied(from.begin() + (start - 1), from.begin() + end);
     const int at = ClickShownRow(otherSub_, static_cast<int>(otherRows.size()), rng);
     if (at == 0) {
-      ADD_FAILURE() << what << ": no row of the other estimate on screen";
+      ADD_FAILURE() << what << ": no row of " << OtherKind() << " on screen";
       return what;
     }
+    // The other document's rows with the copied ones in, numbered where they stand.
+    Records otherWant = RecordsOf(otherSub_, otherSub_);
+    std::vector<std::string>& into = otherWant[otherDoc.CurrentItem()];
+    const std::vector<std::string>& source = before.at(item);
+    into.insert(into.begin() + (at - 1), source.begin() + (start - 1), source.begin() + end);
+    for (size_t r = 0; r < into.size(); ++r) {
+      RowRecord::SetItemNo(into[r], otherDoc.CurrentItem());
+      RowRecord::SetRowNo(into[r], static_cast<int>(r) + 1);
+    }
+    const int paste = pick(0, 2);
+    static constexpr const char* kPasteRoutes[] = {"Ctrl+V", "貼り付け", "貼り付け button"};
     const auto seen = answers_.Seen().size();
-    Key(Qt::Key_V, Qt::ControlModifier);
+    if (paste == 0) {
+      Key(Qt::Key_V, Qt::ControlModifier);
+    } else if (!(paste == 1 ? Menu(dov::ID_EDIT_PASTE) : ToolButton(dov::ID_EDIT_PASTE))) {
+      ADD_FAILURE() << what << ": " << kPasteRoutes[paste] << " disabled";
+    }
     EXPECT_EQ(AskedSince(seen), QStringList()) << what;
     otherRows.insert(otherRows.begin() + (at - 1), copied.begin(), copied.end());
     otherUndoable_ = false;
-    what += ", pasted at row " + std::to_string(at) + " of the other estimate";
+    what += ", " + std::string(kPasteRoutes[paste]) + " at row " + std::to_string(at) + " of " + OtherKind();
     ExpectOther(what);
+    EXPECT_EQ(FirstDifference(RecordsOf(otherSub_, otherSub_), otherWant, false), "") << what << ": the rows pasted";
     const std::string differs = FirstDifference(DocRecords(), before, exact);
-    EXPECT_EQ(differs, "") << what << ": the walk's estimate changed";
+    EXPECT_EQ(differs, "") << what << ": the walk's document changed";
     ClickBack(sub, rng, model);
+    if (pick(0, 1) == 0) {
+      what += ", " + Undo(model);
+      ClickBack(active_, rng, model);
+    }
     return what;
   }
 
-  // In the other estimate: 行挿入 on a row on screen, or 元に戻す, which takes back
-  // its own last change or says there is none; the walk's estimate keeps every
-  // row and its last change.
-  std::string OtherRowCommand(std::mt19937& rng, Items& model) {
-    if (!otherSub_) return "other estimate (the master walk)";
-    std::vector<std::string>& otherRows = otherModel_.at(1);
+  // In the other document: 行挿入 or 行削除 on a row on screen, or 元に戻す, which
+  // takes back its own last change (an estimate's row command) or says there is
+  // none (after a master's, which ends it); the walk's document keeps every row
+  // and its last change.
+  std::string OtherRowCommand(std::mt19937& rng, Items& model, bool master) {
+    std::vector<std::string>& otherRows = otherModel_.at(Grid(otherSub_)->GridDoc()->CurrentItem());
     const int row = ClickShownRow(otherSub_, static_cast<int>(otherRows.size()), rng);
-    if (row == 0) return "other estimate (no row on screen)";
+    if (row == 0) return OtherKind() + " (no row on screen)";
     const Records walkBefore = DocRecords();
     const bool exact = !HeldEditPending();
     std::string what;
-    if (std::uniform_int_distribution<int>(0, 1)(rng) == 0 && otherRows.size() < 20) {
+    int kind = std::uniform_int_distribution<int>(0, 2)(rng);
+    if ((kind == 0 && static_cast<int>(otherRows.size()) >= OtherMaxRows(master)) || (kind == 1 && otherRows.size() <= 3))
+      kind = 2;
+    if (kind < 2) {
       otherUndoModel_ = otherModel_;
       otherUndoRecords_ = RecordsOf(otherSub_, otherSub_);
-      Key(Qt::Key_F3);
-      otherRows.insert(otherRows.begin() + (row - 1), std::string());
-      otherUndoable_ = true;
-      what = "F3 on row " + std::to_string(row) + " of the other estimate";
+      what = (kind == 0 ? "F3 on row " : "F4 on row ") + std::to_string(row) + " of " + OtherKind();
+      const auto seen = answers_.Seen().size();
+      Key(kind == 0 ? Qt::Key_F3 : Qt::Key_F4);
+      EXPECT_EQ(AskedSince(seen), QStringList()) << what;
+      if (kind == 0) {
+        otherRows.insert(otherRows.begin() + (row - 1), std::string());
+      } else {
+        otherRows.erase(otherRows.begin() + (row - 1));
+      }
+      otherUndoable_ = RowCommandsUndoable(master);
     } else {
       const Records prior = RecordsOf(otherSub_, otherSub_);
       const auto seen = answers_.Seen().size();
       Key(Qt::Key_Z, Qt::ControlModifier);
       const QStringList asked = AskedSince(seen);
-      what = otherUndoable_ ? "元に戻す in the other estimate (its 行挿入)" : "元に戻す in the other estimate (nothing)";
-      // With nothing of its own it may point to the walk's estimate, whose 行複写 left a snapshot.
+      what = "元に戻す in " + OtherKind() + (otherUndoable_ ? " (its row command)" : " (nothing)");
+      // With nothing of its own it may point to the walk's document, whose 行複写 left a snapshot.
       EXPECT_TRUE(otherUndoable_ ? asked.isEmpty() : asked.size() == 1 && IsUndoRefusal(asked[0]))
           << what << ": " << asked.join(" | ").toStdString();
       if (otherUndoable_) otherModel_ = otherUndoModel_;
@@ -2535,7 +2634,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     }
     ExpectOther(what);
     const std::string differs = FirstDifference(DocRecords(), walkBefore, exact);
-    EXPECT_EQ(differs, "") << what << ": the walk's estimate changed";
+    EXPECT_EQ(differs, "") << what << ": the walk's document changed";
     ClickBack(Wins()[std::uniform_int_distribution<int>(0, 1)(rng)], rng, model);
     return what;
   }
@@ -2559,7 +2658,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
                                     << asked.join(" | ").toStdString() << ")";
     }
     // Taking back says nothing; a refusal says only that, and points to the
-    // other estimate while it holds a 行挿入 to take back.
+    // other document while it holds a row command to take back.
     EXPECT_EQ(asked.size(), refused ? 1 : 0) << "元に戻す: " << asked.join(" | ").toStdString();
     if (refused && !asked.isEmpty()) {
       EXPECT_TRUE(asked[0].contains(otherUndoable_ ? UndoOtherFile() : NothingToUndo()))
@@ -2636,7 +2735,6 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       }
       Items saved = model;
       last_ = Last::kNothing;
-      clipboard_.clear();
       roundedSinceSave_ = false;
       answers_.Standing(CalculationAsks);
       if (!master) {  // the master the estimate's rows are transferred from
@@ -2648,14 +2746,19 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
         masterSub_ = ActiveSub();
         ChooseCategory(masterSub_, 30);
-        const std::string other = Path("other" + std::to_string(seed) + ".DOV");
-        otherModel_ = WalkRows(rng, false);
-        WriteBytes(other, FileOf(otherModel_, false, rng));
-        ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(other), dov::Cp(other)).empty());
-        ASSERT_TRUE(Open(other));
-        otherSub_ = ActiveSub();
-        otherUndoable_ = false;
       }
+      // The second document of the walk's kind, settled as the program saves it.
+      const std::string other = Path("other" + std::to_string(seed) + (master ? ".mst" : ".DOV"));
+      otherModel_ = WalkRows(rng, master);
+      WriteBytes(other, FileOf(otherModel_, master, rng));
+      if (master) {
+        ASSERT_TRUE(RecalculatedMaster(other, other));
+      } else {
+        ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(other), dov::Cp(other)).empty());
+      }
+      ASSERT_TRUE(Open(other));
+      otherSub_ = ActiveSub();
+      otherUndoable_ = false;
       OpenBoth(path, master);
       if (HasFatalFailure()) return;
       std::deque<std::string> last;  // the steps a failure shows

@@ -199,6 +199,26 @@ TEST_F(UndoableChangeTest, AChangeThatStoresNothingNewReplacesNothing) {
   EXPECT_EQ(doc.ChangeToTakeBack(), nullptr);
 }
 
+// A copy after a copy that stored nothing: the first gives way to the change
+// before it as the second is about to keep a snapshot (BeforeRowSnapshot), so the
+// rows kept aside beside the second's are that change's, which 元に戻す takes back.
+TEST_F(UndoableChangeTest, ACopyAfterACopyThatStoredNothingKeepsTheChangeBeforeBoth) {
+  StoringDoc doc;
+  UndoableChange* inserted = Make(doc, [&] { doc.stored = 2; });
+  int givenUp = 0;
+  Make<Copied>(doc)->givenUp = &givenUp;
+  Input(doc, [] {});  // pasted elsewhere
+  auto second = std::make_unique<Copied>();
+  second->givenUp = &givenUp;
+  Input(doc, [&] {
+    doc.BeforeRowSnapshot();
+    EXPECT_EQ(givenUp, 1) << "the first copy gives way before the second keeps its rows";
+    doc.NoteUndoableChange(std::move(second));
+  });
+  EXPECT_EQ(doc.ChangeToTakeBack(), inserted);
+  EXPECT_EQ(givenUp, 2);
+}
+
 // A view whose edit is in the document before it is complete (digits typed,
 // calculated on Enter): what the document stores is looked at once it is, so
 // digits that come back to the number the field held end nothing.
