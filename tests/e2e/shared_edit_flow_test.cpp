@@ -1643,6 +1643,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   bool otherUndoable_ = false;
   Items otherUndoModel_;
   Records otherUndoRecords_;
+  // False once 複合単価丸め ran after them: rows it takes back are calculated
+  // under the rounding in force then, and only the fields a user types are sure.
+  bool otherUndoExact_ = true;
   // 元に戻す with nothing to take back, and with nothing of its own while
   // another document of its kind holds a row snapshot.
   static QString NothingToUndo() { return QString::fromUtf8("元に戻せる操作がありません。"); }
@@ -2410,6 +2413,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // The other estimate open takes the rounding too: where its figures change,
     // its last change ends.
     if (otherSub_ && !FirstDifference(RecordsOf(otherSub_, otherSub_), other).empty()) otherUndoable_ = false;
+    // Elsewhere a last change holds, but rows it gives back (a row deleted, say)
+    // are calculated under the new rounding.
+    otherUndoExact_ = undoExact_ = false;
     if (!ran) {
       ADD_FAILURE() << "複合単価丸め disabled";
       return "複合単価丸め";
@@ -2607,6 +2613,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     if (kind < 2) {
       otherUndoModel_ = otherModel_;
       otherUndoRecords_ = RecordsOf(otherSub_, otherSub_);
+      otherUndoExact_ = true;
       what = (kind == 0 ? "F3 on row " : "F4 on row ") + std::to_string(row) + " of " + OtherKind();
       const auto seen = answers_.Seen().size();
       Key(kind == 0 ? Qt::Key_F3 : Qt::Key_F4);
@@ -2627,8 +2634,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       EXPECT_TRUE(otherUndoable_ ? asked.isEmpty() : asked.size() == 1 && IsUndoRefusal(asked[0]))
           << what << ": " << asked.join(" | ").toStdString();
       if (otherUndoable_) otherModel_ = otherUndoModel_;
-      const std::string differs =
-          FirstDifference(RecordsOf(otherSub_, otherSub_), otherUndoable_ ? otherUndoRecords_ : prior);
+      const std::string differs = FirstDifference(RecordsOf(otherSub_, otherSub_),
+                                                  otherUndoable_ ? otherUndoRecords_ : prior,
+                                                  !otherUndoable_ || otherUndoExact_);
       EXPECT_EQ(differs, "") << what;
       otherUndoable_ = false;
     }
