@@ -1017,7 +1017,7 @@ TEST_F(TotalsTiesFlowTest, AnEarlierFileSumsIntoItsLastRowsAndPairsTheSummaryIts
     if (qty) dov::RowRecord::SetRight(l, 9, std::to_string(qty));
     if (shiki) dov::RowRecord::SetText(l, 11, dov::Cp("式"));
     if (price) dov::RowRecord::SetRight(l, 13, std::to_string(price));
-    if (qty * price) dov::RowRecord::SetRight(l, 17, std::to_string(qty * price));
+    if (qty != 0 && price != 0) dov::RowRecord::SetRight(l, 17, std::to_string(qty * price));
     return l;
   };
   std::string total = row(1, 4, "合計", 0, 0, false);
