@@ -2791,19 +2791,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       ClickIn(Wins()[0], kName, 1);
       Menu(dov::ID_FILE_CLOSE);
       answers_.ClearQueue();
-      if (otherSub_) {
-        ClickIn(otherSub_, kName, 1);
+      for (QMdiSubWindow** sub : {&otherSub_, &masterSub_}) {
+        if (!*sub) continue;
+        ClickIn(*sub, kName, 1);
         answers_.Next(ClickMessage("いいえ"));
         Menu(dov::ID_FILE_CLOSE);
         answers_.ClearQueue();
-        otherSub_ = nullptr;
-      }
-      if (masterSub_) {
-        ClickIn(masterSub_, kName, 1);
-        answers_.Next(ClickMessage("いいえ"));
-        Menu(dov::ID_FILE_CLOSE);
-        answers_.ClearQueue();
-        masterSub_ = nullptr;
+        *sub = nullptr;
       }
       ASSERT_EQ(Windows(), 0);
     }
