@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -52,6 +53,7 @@
 #include "qt_support.h"
 #include "open_estimate_support.h"
 #include "support/scripted_prompter.h"
+#include "undo_check.h"
 
 namespace {
 
@@ -423,8 +425,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         KeyTo(grid, Qt::Key_F4);
         return "F4";
       case kUndo:
-        window_->Execute(dov::ID_EDIT_UNDO);
-        return "undo";
+        return Undo("undo");
       case kTreeItem: {
         auto* splitter = qobject_cast<QSplitter*>(Active()->widget());
         auto* tree = splitter ? qobject_cast<QTreeWidget*>(splitter->widget(0)) : nullptr;
@@ -507,19 +508,15 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         return "summary item";
       case kItemThenUndo: {
         // 新項目作成, 項目挿入 or 項目削除, then 元に戻す: an item command that changed
-        // the estimate is its last change, which 元に戻す does not take back.
+        // the estimate ends its last change, which 元に戻す then no longer takes back.
         static constexpr int kItemCommands[] = {32871, 32788, 32789};
         const int command = kItemCommands[pick(0, 2)];
         const uint64_t before = Fingerprint();
+        const size_t shown = prompter_.Shown().size();
         window_->Execute(command);
         Settle();
-        const uint64_t changed = Fingerprint();
-        window_->Execute(dov::ID_EDIT_UNDO);
-        Settle();
-        if (changed != before) {
-          EXPECT_EQ(Fingerprint(), changed) << "元に戻す took back a change made before " << command;
-        }
-        return "item command " + std::to_string(command) + " and undo";
+        Follow(before, shown);
+        return Undo("item command " + std::to_string(command) + " and undo");
       }
       case kCloseWindow: {
         // One of two windows closed as its close button closes it.
@@ -732,37 +729,87 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
     dov::CDovDoc* doc = estimates.isEmpty() ? nullptr : GridOf(estimates[0])->GetDocument();
     return doc ? doc->StoredFingerprint().value_or(0) : 0;
   }
-  // 元に戻す takes back the last change and nothing before it: what the estimate
-  // may be after it, besides as it was. A row command, a cut, 行複写 (with the
-  // paste of its rows) can be taken back to the estimate before it; any other
-  // change leaves nothing to take back.
-  void ExpectUndoTakesBackTheLastChangeOnly(Step step, uint64_t before, uint64_t after, const std::string& trail) {
-    if (step == kUndo && after != before) {
-      EXPECT_TRUE(std::find(undoTo_.begin(), undoTo_.end(), after) != undoTo_.end())
-          << "元に戻す took the estimate back to no state before its last change, " << trail;
-    }
-    const bool undoable = step == kInsertRow || step == kDeleteRow || step == kCut || step == kRowCopy;
-    if (after == before) {
-      // 行複写 takes its snapshot whether or not the rows move.
-      if (step == kRowCopy) {
-        undoTo_.push_back(before);
-        lastChange_ = kRowCopy;
-      }
-      return;
-    }
-    if (step == kPaste && lastChange_ == kRowCopy) {
-      // The rows 行複写 copied, pasted: one change with it; or, where 行複写 pasted
-      // them at once, pasted again: a change of its own.
-      undoTo_.push_back(before);
-    } else if (undoable) {
-      undoTo_ = {before};
-    } else {
-      undoTo_.clear();
-    }
-    lastChange_ = step;
+  // The estimate's rows, with the edit the active grid holds.
+  dovqttest::Records Rows() {
+    dov::GridView* grid = Active() ? GridOf(Active()) : nullptr;
+    return grid ? dovqttest::RecordsOf(*grid, *grid) : dovqttest::Records();
   }
-  std::vector<uint64_t> undoTo_;
-  Step lastChange_ = kStepCount;
+  // 元に戻す's model, followed from what each step stored (the estimate's
+  // fingerprint): the change it takes back, and the change a 行複写 whose paste
+  // is still to come keeps aside, which 元に戻す takes back while it waits.
+  struct Change {
+    dovqttest::Records before;  // the rows before it
+    int cutItem = 0;            // the item a field was cut from
+  };
+  std::optional<Change> last_, aside_;
+  bool awaitsPaste_ = false;
+  // A 行複写 took its snapshot in a step that also changed the estimate, in an
+  // order the step does not show: the next 元に戻す may answer either way.
+  bool unsure_ = false;
+  void Forget() {
+    last_.reset();
+    aside_.reset();
+    awaitsPaste_ = unsure_ = false;
+  }
+  // After a step (begun with the estimate's fingerprint `before` and `shown`
+  // messages, the rows then `rows`): a row command or a cut that stored something
+  // is the change to take back; a 行複写 asked to paste (its first answer, OK)
+  // takes a snapshot that waits for the paste, which then makes one change with
+  // it; any other step that stored something ends the change.
+  void Follow(uint64_t before, size_t shown, Step step = kStepCount, const dovqttest::Records* rows = nullptr,
+              int item = 0) {
+    const bool changed = Fingerprint() != before;
+    bool asked = false;
+    for (size_t i = shown; i < prompter_.Shown().size(); ++i)
+      asked = asked || prompter_.Shown()[i].find("コピー・移動したい場所にカーソルを移動して張り付けを押してください") !=
+                           std::string::npos;
+    const bool undoable = step == kInsertRow || step == kDeleteRow || step == kCut;
+    if (asked) {
+      if (!awaitsPaste_) aside_ = changed ? std::nullopt : last_;
+      last_ = Change{Rows()};
+      awaitsPaste_ = true;
+      unsure_ = changed;
+    } else if (!changed) {
+      // A paste that pasted nothing gives way to the change before the 行複写.
+      if (step == kPaste && awaitsPaste_) {
+        last_ = aside_;
+        aside_.reset();
+        awaitsPaste_ = false;
+      }
+    } else if (step == kPaste && awaitsPaste_ && rows) {
+      last_ = Change{*rows};
+      aside_.reset();
+      awaitsPaste_ = unsure_ = false;
+    } else if (undoable && rows) {
+      Forget();
+      last_ = Change{*rows, step == kCut ? item : 0};
+    } else {
+      Forget();
+    }
+  }
+  // 元に戻す, judged: it takes back the change the model holds (a cut only while
+  // its item is shown), else refuses with one message, the rows as they were.
+  std::string Undo(const std::string& what) {
+    const std::optional<Change>& taken = awaitsPaste_ ? aside_ : last_;
+    dov::CDovDoc* doc = GridOf(Active())->GetDocument();
+    using A = dovqttest::UndoAnswer;
+    std::optional<A> expected = !taken                                                    ? A::kNothingToUndo
+                                : taken->cutItem && taken->cutItem != doc->currentItem ? A::kCutElsewhere
+                                                                                        : A::kTookBack;
+    if (unsure_) expected.reset();
+    const dovqttest::Records prior = Rows();
+    const size_t shown = prompter_.Shown().size();
+    window_->Execute(dov::ID_EDIT_UNDO);
+    Settle();
+    const std::vector<std::string> asked(prompter_.Shown().begin() + static_cast<std::ptrdiff_t>(shown),
+                                         prompter_.Shown().end());
+    const A answer = dovqttest::ExpectUndo(asked, expected, Rows(), {&prior},
+                                           {taken ? &taken->before : nullptr}, what);
+    const std::optional<Change> kept = answer == A::kCutElsewhere ? taken : std::nullopt;
+    Forget();
+    last_ = kept;
+    return what + " (" + dovqttest::Named(answer) + ")";
+  }
 
   // A click on 拾出数量 or 単価 of a row the active grid shows; the field, or 0
   // when it shows none.
@@ -884,14 +931,32 @@ TEST_F(GridPropertyQtTest, EveryStepLeavesTheGridOnTheDocumentsRows) {
   for (int i = 0; i < steps; ++i) {
     const auto step = static_cast<Step>(std::uniform_int_distribution<int>(0, kStepCount - 1)(rng));
     const uint64_t before = Fingerprint();
+    const dovqttest::Records rows = Rows();
+    const int item = GridOf(Active())->GetDocument()->currentItem;
+    const size_t shown = prompter_.Shown().size();
     done.push_back(Run(step, rng));
     Settle();
     std::string trail;
     for (const std::string& s : done) trail += s + "; ";
+    if (HasFailure()) {
+      ADD_FAILURE() << "after " << trail;
+      return;
+    }
     Check(path, "after " + trail);
     if (HasFatalFailure()) return;
-    ExpectUndoTakesBackTheLastChangeOnly(step, before, Fingerprint(), "after " + trail);
+    // The steps that end in 元に戻す have followed it themselves.
+    if (step != kUndo && step != kItemThenUndo) Follow(before, shown, step, &rows, item);
     if (HasFailure()) return;
+    // A change to take back is taken back at once now and then.
+    if (last_ && !awaitsPaste_ && std::uniform_int_distribution<int>(0, 2)(rng) == 0) {
+      done.back() += ", " + Undo("undo");
+      if (HasFailure()) {
+        ADD_FAILURE() << "after " << trail << " undo";
+        return;
+      }
+      Check(path, "after " + trail + " undo");
+      if (HasFailure()) return;
+    }
   }
 }
 
