@@ -1078,14 +1078,7 @@ TEST_F(ProgramTest, APriceConversionOfTheMasterLeavesARowThatWouldGrowTooWideWho
 // shows its material total. Saved, closed, opened again and saved under another
 // name, the file is the same to the byte.
 TEST_F(ProgramTest, AMasterRowForcedToSumItsMaterialsSavesTheSameAfterAReopen) {
-  auto row = [](int category, int no, const char* name, const char* price) {
-    std::string r = RowRecord::Blank();
-    r.replace(0, 8, dov::Format("%04d%04d", category, no));
-    RowRecord::SetText(r, 5, dov::Cp(name));
-    RowRecord::SetRight(r, 13, price);
-    RowRecord::SetRight(r, 27, "1.0");
-    return r;
-  };
+  const auto row = PricedMasterRow;
   std::string forced = row(1, 1, "ＩＶ線 1.6", "32");
   RowRecord::SetRight(forced, 27, "[x]");
   RowRecord::SetRight(forced, 23, "2000");
