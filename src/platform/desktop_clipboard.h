@@ -1,0 +1,44 @@
+// The desktop's clipboard, shared with every other program: a grid's field copy
+// puts its text there, and a paste takes text another program put there since.
+// The window system supplies it; tests fake it; without one the program keeps to
+// its own field clipboard.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace dov {
+
+class DesktopClipboard {
+ public:
+  virtual ~DesktopClipboard() = default;
+  // Puts text (UTF-8) there in place of whatever it held.
+  virtual void SetText(const std::string& utf8) = 0;
+  // The text it holds (UTF-8); empty when it holds none (nothing, or only data of
+  // another kind, a picture say).
+  virtual std::string Text() = 0;
+};
+void SetDesktopClipboard(DesktopClipboard* clipboard);
+DesktopClipboard* CurrentDesktopClipboard();
+
+// Puts a field's text (CP932) there as the program's own copy.
+void PutOnDesktopClipboard(std::string_view cp932);
+
+// What the desktop's clipboard holds that the program did not put there: text
+// another program (or a dialog's box) put there after the program's last copy.
+// The text it put itself reads as none, whoever put the same text there again:
+// a paste of it is the paste of the program's own copy.
+struct OutsideText {
+  enum class Kind {
+    kNone,            // nothing there, or the program's own copy
+    kText,            // one cell of text, in `text`
+    kSeveralCells,    // cells or lines (a tab or a line end inside): refused
+    kForeignCharacters,  // a character CP932 has no code for, or a control character: refused
+  };
+  Kind kind = Kind::kNone;
+  // CP932, without the line end a spreadsheet or an editor puts after a cell.
+  std::string text;
+};
+OutsideText OutsideClipboardText();
+
+}  // namespace dov
