@@ -25,15 +25,18 @@ DesktopClipboard* CurrentDesktopClipboard();
 void PutOnDesktopClipboard(std::string_view cp932);
 
 // What the desktop's clipboard holds that the program did not put there: text
-// another program (or a dialog's box) put there after the program's last copy.
-// The text it put itself reads as none, whoever put the same text there again:
-// a paste of it is the paste of the program's own copy.
+// another program (or a box of one of the program's dialogs) put there after the
+// program's last copy. Told by the text itself, which holds whichever way the
+// window system reports owners (a clipboard manager takes the program's copy
+// over): the text the program put there last reads as none, whoever put the same
+// text there again, since its paste is that of the program's own copy.
 struct OutsideText {
   enum class Kind {
-    kNone,            // nothing there, or the program's own copy
-    kText,            // one cell of text, in `text`
-    kSeveralCells,    // cells or lines (a tab or a line end inside): refused
-    kForeignCharacters,  // a character CP932 has no code for, or a control character: refused
+    kNone,          // nothing there, or the program's own copy
+    kText,          // one cell of text, in `text`
+    kSeveralCells,  // cells or lines (a tab or a line end inside): refused
+    // A character CP932 has no code for, or a control character: refused.
+    kForeignCharacters,
   };
   Kind kind = Kind::kNone;
   // CP932, without the line end a spreadsheet or an editor puts after a cell.

@@ -159,7 +159,6 @@ TEST_F(EditTest, APasteTakesTextAnotherProgramCopiedAfterTheGridsLastCopy) {
       {"own copy newer", false, "2,450", true, kPrice, "1500", nullptr},
       {"a fresh session", false, "2450\n", false, kPrice, "2450", nullptr},
       {"no text there (a picture)", true, "", false, kPrice, "1500", nullptr},
-      {"the grid's text again", true, "1500", false, kName, "1500", nullptr},
       {"nothing anywhere", false, "", false, kPrice, nullptr, "貼り付けるデータがありません"},
       {"only a line end", true, "\n", false, kPrice, nullptr, "貼り付けるデータがありません"},
       {"decimals and commas", false, "1,234.5", false, kTakeOff, "1234.5", nullptr},
@@ -189,7 +188,7 @@ TEST_F(EditTest, APasteTakesTextAnotherProgramCopiedAfterTheGridsLastCopy) {
       view_->OnEditCopy();
     };
     if (c.gridCopyFirst) gridCopy();
-    if (*c.outside || !c.gridCopyFirst) desktopClipboard_.CopyElsewhere(c.outside);
+    desktopClipboard_.CopyElsewhere(c.outside);
     if (c.gridCopyLast) gridCopy();
     At(2, c.field);
     const std::string before(RowRecord::Get(doc_->WorkingRows[1], c.field));
@@ -211,6 +210,18 @@ TEST_F(EditTest, ACopyOrCutPutsTheFieldsTextOnTheDesktopsClipboard) {
   RowRecord::SetText(view_->rowBuffer, 6, dov::Cp("  ＰＦ管 16"));
   RowRecord::SetRight(view_->rowBuffer, 13, "1500");
   view_->StoreRowBuffer();
+  // Another program putting the program's own text there again pastes the
+  // program's copy, bytes and all: 纊 of the NEC-selected rows would come back
+  // from Unicode in the IBM rows.
+  const std::string nec = "\xED\x40";
+  At(2, 6);
+  RowRecord::SetText(view_->rowBuffer, 6, nec);
+  view_->StoreRowBuffer();
+  view_->OnEditCopy();
+  desktopClipboard_.CopyElsewhere(dov::ToUtf8(nec));
+  At(2, 5);
+  view_->OnEditPaste();
+  EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[1], 5), nec);
   const struct {
     int row, field;
     bool cut;
