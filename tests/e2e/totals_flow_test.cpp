@@ -339,13 +339,7 @@ TEST_F(TotalsFlowTest, EveryEditAddsUpEverywhereTheTotalsGo) {
     for (size_t r = 0; r < texts.size(); ++r)
       EXPECT_EQ(rowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
           << "saved, category " << c << " row " << r + 1;
-  // Settled: opened into a fresh document and recomputed as a whole, it keeps every byte.
-  {
-    dov::CTotalDoc fresh;
-    ASSERT_TRUE(fresh.OnOpenDocument(dov::FromUtf8(file)));
-    dov::RecalcAllCategories(fresh);
-    EXPECT_EQ(fresh.FileBytes(), saved);
-  }
+  ExpectSettledTotals(file);
 
   std::map<int, std::vector<std::string>> amounts;
   for (const auto& [c, texts] : want)
@@ -699,12 +693,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
         amounts[static_cast<int>(c) + 1].push_back(want[r].substr(want[r].find('|') + 1));
       }
     }
-    {
-      dov::CTotalDoc fresh;
-      ASSERT_TRUE(fresh.OnOpenDocument(dov::FromUtf8(file)));
-      dov::RecalcAllCategories(fresh);
-      EXPECT_EQ(fresh.FileBytes(), saved);
-    }
+    ExpectSettledTotals(file);
     ExpectOutputs(amounts);
     EXPECT_EQ(doc_->FileBytes(), saved);
     ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
