@@ -65,7 +65,9 @@
 #include "master/mst_doc.h"
 #include "res/resource.h"
 #include "settings/ban_roumu_dialog.h"
+#include "totals/total_amounts.h"
 #include "totals/total_dialogs.h"
+#include "totals/total_doc.h"
 
 namespace e2e {
 
@@ -101,6 +103,22 @@ QAction* FindAction(const QList<QAction*>& actions, int id) {
     if (v.isValid() && v.toInt() == id) return a;
   }
   return nullptr;
+}
+
+// The whole text of box w replaced by `text` pasted into it (Ctrl+A, Ctrl+V), as
+// the test's way of entering a name: the desktop's clipboard holds what it held
+// before afterwards, so a grid's paste later finds what the user copied.
+void PasteThroughClipboard(QWidget* w, const QString& text) {
+  QClipboard* clipboard = QApplication::clipboard();
+  const QString held = clipboard->text();
+  clipboard->setText(text);
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  if (held.isEmpty()) {
+    clipboard->clear();
+  } else {
+    clipboard->setText(held);
+  }
 }
 
 }  // namespace
@@ -263,9 +281,7 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
     // character, the dialog's completer would extend each prefix).
     edit->setCompleter(nullptr);
     edit->setFocus();
-    QApplication::clipboard()->setText(QString::fromStdString(utf8Path));
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    PasteThroughClipboard(edit, QString::fromStdString(utf8Path));
     QAbstractButton* accept = BoxButton(dlg, QDialogButtonBox::Open);
     if (!accept) accept = BoxButton(dlg, QDialogButtonBox::Save);
     if (!accept) {
@@ -348,9 +364,7 @@ void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
 void PasteInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
   QWidget* w = FocusedEdit(dlg, id);
   if (!w) return;
-  QApplication::clipboard()->setText(text);
-  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  PasteThroughClipboard(w, text);
 }
 
 void DoubleClick(QWidget* w, QPoint at) {
@@ -968,6 +982,14 @@ void ProgramTest::ExpectSettledMaster(const std::string& utf8Path) {
   EXPECT_TRUE(RecalculatedMaster(utf8Path, again)) << utf8Path << " does not open again";
   EXPECT_TRUE(dovqttest::ReadFile(again) == dovqttest::ReadFile(utf8Path))
       << utf8Path << " changes when it is opened and its rows are computed again";
+}
+
+void ProgramTest::ExpectSettledTotals(const std::string& utf8Path) {
+  dov::CTotalDoc fresh;
+  ASSERT_TRUE(fresh.OnOpenDocument(dov::FromUtf8(utf8Path))) << utf8Path << " does not open again";
+  dov::RecalcAllCategories(fresh);
+  EXPECT_TRUE(fresh.FileBytes() == dovqttest::ReadFile(utf8Path))
+      << utf8Path << " changes when it is opened and its categories are computed again";
 }
 
 void ProgramTest::ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl part) {

@@ -227,6 +227,9 @@ class ProgramTest : public dovqttest::QtProgramTest {
   static bool RecalculatedMaster(const std::string& utf8Path, const std::string& outUtf8);
   // The master saved at utf8Path is settled: recalculated so, it keeps every byte.
   static void ExpectSettledMaster(const std::string& utf8Path);
+  // The totals saved at utf8Path are settled: opened into a fresh document and
+  // every category recalculated, they keep every byte.
+  static void ExpectSettledTotals(const std::string& utf8Path);
   // The document windows in the order made; window sub's grid widget and view.
   QList<QMdiSubWindow*> Subs() const;
   static dov::qt::ViewWidget* GridWidget(QMdiSubWindow* sub);
