@@ -759,6 +759,11 @@ void ProgramTest::ClickIn(QMdiSubWindow* sub, int field, int screenRow) {
 void ProgramTest::ChooseInTree(QMdiSubWindow* sub, const QString& prefix) {
   auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
   ASSERT_NE(tree, nullptr);
+  // The keys to the tree first: an edit a grid held goes in, and what its
+  // calculation asks gives the keys back to the grid and may refill the tree,
+  // before the node is looked for.
+  tree->setFocus();
+  Settle();
   QTreeWidgetItem* node = nullptr;
   for (QTreeWidgetItemIterator it(tree); *it; ++it)
     if ((*it)->text(0).startsWith(prefix)) node = *it;

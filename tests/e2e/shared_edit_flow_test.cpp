@@ -14,11 +14,13 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "commands/conversion_dialogs.h"
 #include "e2e_support.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_tree.h"
@@ -26,9 +28,12 @@
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
 #include "estimate/settings_records.h"
+#include "estimate/small_dialogs.h"
 #include "fixtures.h"
 #include "../qt/open_estimate_support.h"
+#include "../qt/undo_check.h"
 #include "master/mst_doc.h"
+#include "master/mst_tree.h"
 #include "master/mst_view.h"
 #include "platform/archive.h"
 #include "platform/command_ids.h"
@@ -1505,28 +1510,55 @@ TEST_F(SharedEditFlowTest, CutPasteRowDeleteAndUndoStoreTheFiguresTheyGive) {
 namespace e2e {
 namespace {
 
+using dovqttest::Records;
+using dovqttest::UndoAnswer;
+
 // Random walks of a user's steps in two windows of one document. The test keeps
-// its own model of every row's 品名 and of where the caret stands in it, derived
-// only from the steps it took; after every step each window's grid shows the
-// document and the document (with the edit held in the active grid) matches the
-// model, and every save and close-and-reopen gives the model's rows back, settled.
-// Numbers typed and left by any route reach their rows; the estimate's items
-// open with headings that carry later items' totals and close with a 小計.
-// After every 元に戻す the document holds, field by field, the rows from before
-// the change it took back, or the rows as they were when it says there is
-// nothing to take back. Each walk has a second document of its kind open
-// beside it (an estimate, a master), which takes rows copied from the first by
-// 行複写 and has its own 行挿入 and 元に戻す; the first keeps its last change.
-// DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many) and DOV_WALK_STEPS make
-// longer runs (scripts/walk).
+// its own model of every row (its 品名, 拾出数量 and 単価, and the figures they
+// give) and of where the caret stands in the name, derived only from the steps
+// it took; after every step each window's grid shows the document and the
+// document (with the edit held in the active grid) matches the model, and every
+// save and close-and-reopen gives the model's rows back, settled. Numbers typed
+// and left by any route reach their rows; the estimate's items open with
+// headings that carry later items' totals and close with a 小計.
+// The model knows which step changed the document since its last change, and
+// so what 元に戻す must answer: the walk takes each step the undo rule names (a
+// row command, a cut, a 行複写 that copies or moves rows pasted here, in the
+// other document or not at all, 単価ｺﾋﾟｰ cancelled, a 数量変換 that converts
+// nothing, another item or 分類 shown while a cut waits, the master's category
+// commands, numbers typed or cleared) and 元に戻す by the keys in the grid or in
+// the item tree, or by the menu. After each 元に戻す the document holds, field
+// by field, the rows from before the change it took back, or the rows as they
+// were when it refuses and says so. Each walk has a second document of its kind
+// open beside it (an estimate, a master), which takes rows copied or moved from
+// the first by 行複写 and has its own 行挿入 and 元に戻す; the first keeps its last
+// change. DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many) and
+// DOV_WALK_STEPS make longer runs (scripts/walk).
 class TwoWindowWalkTest : public SharedEditFlowTest {
  protected:
-  using Items = std::map<int, std::vector<std::string>>;  // CP932 names by item
-  static constexpr int kMaxName = 20;                     // bytes the walk lets a name grow to
+  // A row as the walk's model holds it: what the steps typed into it, and
+  // whether its figures follow from that alone.
+  struct Row {
+    std::string name;  // 品名, CP932
+    // 拾出数量 and 単価 as the row stores them, blanks trimmed; none where the
+    // model does not know them (a heading's 単価 is the sum it carries; a row
+    // 部分転送 merged into).
+    std::optional<std::string> takeOff = std::string(), price = std::string();
+    enum class Kind : char { kOwn, kHeading, kSubtotal } kind = Kind::kOwn;
+    // Its figures (積算数量 and 金額; the master's 複合単価) follow from its
+    // 拾出数量 and 単価 alone: no labour, no heading's or 小計's sum.
+    bool worked = true;
+    bool operator==(const Row&) const = default;
+  };
+  using Items = std::map<int, std::vector<Row>>;  // rows by item (category)
+  static bool IsBlankItem(const std::vector<Row>& rows) { return rows == std::vector<Row>{Row{}}; }
+  static constexpr int kMaxName = 20;  // bytes the walk lets a name grow to
   // Rows an item may grow to; the master's categories are longer than a window.
   static int MaxRows(bool master) { return master ? 32 : 14; }
-  // Rows the second document's item may grow to by pastes and 行挿入.
+  // Rows an item may grow to by pastes, the second document's by 行挿入 too.
   static int OtherMaxRows(bool master) { return master ? 40 : 20; }
+  // Items (categories) the walk's item commands make at most.
+  static constexpr int kMaxItems = 8;
   // The estimate's 行挿入 and 行削除 take a snapshot 元に戻す gives back; the
   // master's end its last change.
   static bool RowCommandsUndoable(bool master) { return !master; }
@@ -1536,8 +1568,19 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return v && *v ? std::atoi(v) : fallback;
   }
 
+  // The estimate's class rows: item 1 opens with a 大項目 "A" over item 2 and a
+  // 中項目 "B" over item 3, which open with the named heading; every item's
+  // last row is its 小計 (classes 1, 2 and 10 of the settings). Row r (from 0)
+  // of `rows`: its class code and symbol, none for a row of its own.
+  static std::pair<const char*, const char*> ClassOf(int item, int r, int rows) {
+    if (r == rows - 1) return {"0010", ""};
+    if ((item == 1 && r == 0) || (item == 2 && r == 0)) return {"0001", "A"};
+    if ((item == 1 && r == 1) || (item == 3 && r == 0)) return {"0002", "B"};
+    return {nullptr, nullptr};
+  }
   // Items of 3 to 8 rows (the master's categories of 10 to 26, which scroll in
-  // either window) of short names, half of them double-byte; no row generates another.
+  // either window) of short names, half of them double-byte, with a 拾出数量
+  // and a 単価 (the master's rows a 単価 alone); no row generates another.
   static Items WalkRows(std::mt19937& rng, bool master) {
     static const char* kPool[] = {"ケーブル", "ab", "配管", "BOX", "照明", "x1", "電線", "Qq", "盤", "zz9"};
     Items items;
@@ -1545,48 +1588,43 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     for (int item = 1; item <= count; ++item) {
       const int rows = master ? std::uniform_int_distribution<int>(10, 26)(rng)
                               : std::uniform_int_distribution<int>(3, 8)(rng);
-      for (int r = 0; r < rows; ++r) items[item].push_back(dov::Cp(kPool[std::uniform_int_distribution<int>(0, 9)(rng)]));
+      for (int r = 0; r < rows; ++r) {
+        Row row{dov::Cp(kPool[std::uniform_int_distribution<int>(0, 9)(rng)])};
+        if (!master) row.takeOff = std::to_string(r + 2);
+        row.price = std::to_string(100 * (item + 1) + 7 * r);
+        const char* code = master ? nullptr : ClassOf(item, r, rows).first;
+        if (code) {
+          row.kind = std::string(code) == "0010" ? Row::Kind::kSubtotal : Row::Kind::kHeading;
+          if (row.kind == Row::Kind::kHeading) row.price.reset();
+          row.worked = false;
+        }
+        items[item].push_back(row);
+      }
     }
     return items;
   }
-  // The estimate's class rows: item 1 opens with a 大項目 "A" over item 2 and a
-  // 中項目 "B" over item 3, which open with the named heading; every item's
-  // last row is its 小計 (classes 1, 2 and 10 of the settings).
-  static void ClassRow(std::string& row, int item, int r, int rows) {
-    auto heading = [&](const char* code, const char* symbol) {
-      RowRecord::SetRaw(row, 33, code);
-      RowRecord::SetText(row, 3, symbol);
-    };
-    if (r == rows - 1) {
-      RowRecord::SetRaw(row, 33, "0010");
-    } else if (item == 1 && r == 0) {
-      heading("0001", "A");
-    } else if (item == 1 && r == 1) {
-      heading("0002", "B");
-    } else if (item == 2 && r == 0) {
-      heading("0001", "A");
-    } else if (item == 3 && r == 0) {
-      heading("0002", "B");
-    }
-  }
   static std::string FileOf(const Items& items, bool master, std::mt19937& rng) {
     std::vector<std::vector<std::string>> byItem;
-    for (const auto& [item, names] : items) {
+    for (const auto& [item, model] : items) {
       std::vector<std::string>& rows = byItem.emplace_back();
-      for (size_t r = 0; r < names.size(); ++r) {
+      for (size_t r = 0; r < model.size(); ++r) {
         std::string row = RowRecord::Blank();
         RowRecord::SetItemNo(row, item);
         RowRecord::SetRowNo(row, static_cast<int>(r) + 1);
-        RowRecord::SetText(row, kName, names[r]);
+        RowRecord::SetText(row, kName, model[r].name);
         if (!master) {  // a master row carries no quantities
-          RowRecord::SetRight(row, 7, std::to_string(r + 2));
-          RowRecord::SetRight(row, 9, std::to_string(r + 2));
+          RowRecord::SetRight(row, kTakeOff, model[r].takeOff.value_or(""));
+          RowRecord::SetRight(row, kQty, model[r].takeOff.value_or(""));
         }
         RowRecord::SetText(row, 11, "m");
-        RowRecord::SetRight(row, kPrice, std::to_string(100 * (item + 1) + 7 * static_cast<int>(r)));
+        RowRecord::SetRight(row, kPrice, model[r].price.value_or(""));
         RowRecord::SetRight(row, 27, "1.0");
-        if (master && r == 0) RowRecord::SetText(row, 19, names[r]);
-        if (!master) ClassRow(row, item, static_cast<int>(r), static_cast<int>(names.size()));
+        if (master && r == 0) RowRecord::SetText(row, 19, model[r].name);
+        const auto [code, symbol] = ClassOf(item, static_cast<int>(r), static_cast<int>(model.size()));
+        if (!master && code) {
+          RowRecord::SetRaw(row, 33, code);
+          RowRecord::SetText(row, 3, symbol);
+        }
         rows.push_back(row);
       }
     }
@@ -1615,25 +1653,35 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   QMdiSubWindow* masterSub_ = nullptr;
   const std::vector<std::string> masterNames_{dov::Cp("電線類"), dov::Cp("ＩＶ電線"), dov::Cp("ＶＶＦケーブル"),
                                               dov::Cp("ＣＶケーブル")};
-  // 元に戻す takes back the document's last change (the estimate's 行挿入/行削除, a
-  // cut name) and only while nothing has changed the document since: the rows
-  // before that change, and whether a step since changed the document (kMaybe: a
-  // step whose change the names do not show, a number typed, say; kNamed: a
-  // name typed into, which changed the document only if the names differ from
-  // those the change left, or if the typing was stored before it was taken out
-  // again, which the names do not show).
+  // What the master's rows hold that the estimate walk transfers: their 単価.
+  const std::vector<std::string> masterPrices_{"", "30", "120", "2450"};
+  // 元に戻す takes back the document's last change (the estimate's 行挿入/行削除,
+  // a cut name, a 行複写 that moved rows or pasted them here, a conversion that
+  // converted a row) and only while nothing has changed the document since: the
+  // rows before that change, and whether a step since changed the document
+  // (kMaybe: a step whose change the model cannot tell, 部分転送 say; kTyped: an
+  // edit typed into a row, which changed the document only if the rows differ
+  // from those the change left, or if the edit was stored before it was taken
+  // out again, which the rows do not show).
   enum class Last { kNothing, kRows, kCut } last_ = Last::kNothing;
-  enum class Since { kNo, kMaybe, kNamed, kYes } since_ = Since::kNo;
+  enum class Since { kNo, kMaybe, kTyped, kYes } since_ = Since::kNo;
   Items undoModel_;
   Items changedTo_;  // the rows as the last change left them
   // Every row the document holds, in full, by item: those before the last
   // change (what 元に戻す must give back, field by field).
-  using Records = std::map<int, std::vector<std::string>>;
   Records undoRecords_;
   // Taken while an edit was held in the row: the calculation that stores it may
   // write other figures than the held row shows, and only the fields a user
   // types (never calculated) are known for sure.
   bool undoExact_ = true;
+  // The item (category) a cut name came from: 元に戻す takes it back only while
+  // that item is shown, and until then says so and keeps it.
+  int cutItem_ = 0;
+  // Rows 行複写 moved and the walk left to paste: a Ctrl+V in a grid of the kind
+  // puts them in above its caret's row, until a new window of the kind drops
+  // them. While the move is the last change, that paste goes with it.
+  std::optional<std::vector<Row>> armed_;
+  bool pasteToCome_ = false;
   // The walk's second document of its kind (an estimate, a master), in a
   // window of its own: rows of the walk's document are copied into it by 行複写,
   // and its own 行挿入 and 元に戻す are taken there. Its rows by item, and its
@@ -1646,26 +1694,27 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // False once 複合単価丸め ran after them: rows it takes back are calculated
   // under the rounding in force then, and only the fields a user types are sure.
   bool otherUndoExact_ = true;
-  // 元に戻す with nothing to take back, and with nothing of its own while
-  // another document of its kind holds a row snapshot.
-  static QString NothingToUndo() { return QString::fromUtf8("元に戻せる操作がありません。"); }
-  static QString UndoOtherFile() { return QString::fromUtf8("コピー・移動元のファイルにカーソルがない場合"); }
-  static bool IsUndoRefusal(const QString& asked) {
-    return asked.contains(NothingToUndo()) || asked.contains(UndoOtherFile());
-  }
   // The field clipboard: the name copied or cut last (none yet: empty). The
   // program keeps it while it runs, from one seed's documents to the next's.
   std::string clipboard_;
+  bool master_ = false;  // the master's walk
   // A change to take back: the rows before it.
   void Undoable(Last last, const Items& before, Records records) {
     last_ = last;
     since_ = Since::kNo;
     undoModel_ = before;
     undoRecords_ = std::move(records);
+    cutItem_ = Doc().CurrentItem();
+    pasteToCome_ = false;
   }
   void Undoable(Last last, const Items& before) {
     undoExact_ = !HeldEditPending();
     Undoable(last, before, DocRecords());
+  }
+  // A new grid of the kind: rows left to paste are no longer.
+  void NewGrid() {
+    armed_.reset();
+    pasteToCome_ = false;
   }
   // The active grid holds its row other than the document stores it, or an
   // edit whose calculation is still to come.
@@ -1679,71 +1728,81 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       if (RowRecord::Get(held->rowBuffer, f) != RowRecord::Get(stored, f)) return true;
     return false;
   }
-  // The fields a user types and no calculation writes: the row's key, its texts, 拾出数量.
-  static bool Typed(int field) {
-    static constexpr int kTyped[] = {1, 2, 3, 5, 6, 7, 11, 12, 19, 20};
-    return std::ranges::find(kTyped, field) != std::end(kTyped);
-  }
 
   // The rows of the walk's document as it holds them now, every item, with the
   // edit the active grid holds in its row.
   Records DocRecords() { return RecordsOf(Wins()[0], active_); }
   // The rows of the document window `sub` shows, the edit grid `held` holds with them.
   Records RecordsOf(QMdiSubWindow* sub, QMdiSubWindow* heldIn) {
-    Records out;
-    dov::GridDocAccess& access = *Grid(sub)->GridDoc();
-    dov::CDocument* document = Grid(sub)->GetDocument();
-    auto byRowNo = [](std::vector<std::string>& rows) {
-      std::sort(rows.begin(), rows.end(),
-                [](const std::string& a, const std::string& b) { return RowRecord::RowNo(a) < RowRecord::RowNo(b); });
+    return dovqttest::RecordsOf(*Grid(sub), *Grid(heldIn));
+  }
+
+  // Where a row of the document differs from the model's: its 品名, the numbers
+  // the model knows, and (with `figures`) the figures those give where the
+  // model works them out. Empty when it agrees.
+  std::string RowDifference(const Row& want, const std::string& row, bool figures) const {
+    auto differs = [&](const char* what, int field, const std::string& text) {
+      std::string have(RowRecord::Trimmed(row, field));
+      have.erase(0, have.find_first_not_of(' ') == std::string::npos ? have.size() : have.find_first_not_of(' '));
+      return have == text ? std::string()
+                          : std::string(what) + " [" + dov::ToUtf8(have) + "], not [" + dov::ToUtf8(text) + "]";
     };
-    if (auto* est = dynamic_cast<dov::CDovDoc*>(document)) {
-      for (int item = 1; item <= est->itemCount; ++item)
-        if (item != access.CurrentItem()) out[item] = DocumentItem(*est, item);
-    } else if (auto* mst = dynamic_cast<dov::MstDoc*>(document)) {
-      for (int i = 0; i < mst->RowCount; ++i) {
-        const int c = mst->RowCategory[static_cast<size_t>(i)];
-        const std::string& row = mst->Rows[static_cast<size_t>(i)];
-        if (c > 0 && c != access.CurrentItem() && row.size() > 1) out[c].push_back(row);
-      }
-      for (auto& [c, rows] : out) byRowNo(rows);
-    }
-    std::vector<std::string>& current = out[access.CurrentItem()];
-    current.clear();
-    dov::GridView* held = Grid(heldIn);
-    for (int r = 1; r <= access.RowsInItem(); ++r)
-      current.push_back(r == access.CurrentRow() && held->HoldsCurrentRow() ? held->rowBuffer : access.Row(r));
-    return out;
+    std::string d = differs("品名", kName, want.name);
+    if (d.empty() && want.takeOff) d = differs("拾出数量", kTakeOff, *want.takeOff);
+    if (d.empty() && want.price) d = differs("単価", kPrice, *want.price);
+    if (!d.empty() || !figures || !want.worked || !want.takeOff || !want.price) return d;
+    auto figure = [&](const char* what, int field, double value) {
+      const double have = RowRecord::Number(row, field);
+      return have == value ? std::string()
+                           : std::string(what) + " " + std::to_string(have) + ", not " + std::to_string(value);
+    };
+    const double quantity = std::atof(want.takeOff->c_str()), price = std::atof(want.price->c_str());
+    if (master_) return figure("複合単価", kComposite, price);
+    d = figure("積算数量", kQty, quantity);
+    return d.empty() ? figure("金額", kAmount, quantity * price) : d;
   }
-  static Items NamesOf(const Records& records) {
-    Items names;
-    for (const auto& [item, rows] : records)
-      for (const std::string& row : rows) names[item].emplace_back(RowRecord::Trimmed(row, kName));
-    return names;
-  }
-  // The first field in which the document's rows differ from `want`; empty when
-  // they agree in every field.
-  static std::string FirstDifference(const Records& got, const Records& want, bool everyField = true) {
+  // Where the document's rows differ from the model's, every item.
+  std::string ModelDifference(const Records& got, const Items& want, bool figures) const {
     for (const auto& [item, rows] : want) {
       const auto at = got.find(item);
-      const std::vector<std::string> none;
-      const std::vector<std::string>& have = at == got.end() ? none : at->second;
-      if (have.size() != rows.size())
-        return "item " + std::to_string(item) + " holds " + std::to_string(have.size()) + " rows, not " +
+      // A new item's single blank row is no row the document keeps but while shown.
+      if (at == got.end() && IsBlankItem(rows)) continue;
+      const size_t have = at == got.end() ? 0 : at->second.size();
+      if (have != rows.size())
+        return "item " + std::to_string(item) + " holds " + std::to_string(have) + " rows, not " +
                std::to_string(rows.size());
-      for (size_t r = 0; r < rows.size(); ++r)
-        for (int f = 1; f <= RowRecord::kFields; ++f)
-          if ((everyField || Typed(f)) && RowRecord::Get(have[r], f) != RowRecord::Get(rows[r], f))
-            return "item " + std::to_string(item) + " row " + std::to_string(r + 1) + " field " + std::to_string(f) +
-                   ": [" + dov::ToUtf8(std::string(RowRecord::Get(have[r], f))) + "], not [" +
-                   dov::ToUtf8(std::string(RowRecord::Get(rows[r], f))) + "]";
+      for (size_t r = 0; r < rows.size(); ++r) {
+        const std::string d = RowDifference(rows[r], at->second[r], figures);
+        if (!d.empty()) return "item " + std::to_string(item) + " row " + std::to_string(r + 1) + ": " + d;
+      }
     }
     for (const auto& [item, rows] : got)
-      if (!want.count(item)) return "item " + std::to_string(item) + " was not there";
+      if (!want.count(item)) return "item " + std::to_string(item) + " of no step";
     return std::string();
+  }
+  // Whether two models differ in what both know: the rows, their names, the
+  // numbers known on both sides.
+  static bool Differs(const Items& a, const Items& b) {
+    if (a.size() != b.size()) return true;
+    for (const auto& [item, rows] : a) {
+      const auto at = b.find(item);
+      if (at == b.end() || at->second.size() != rows.size()) return true;
+      for (size_t r = 0; r < rows.size(); ++r) {
+        const Row &x = rows[r], &y = at->second[r];
+        if (x.name != y.name || (x.takeOff && y.takeOff && *x.takeOff != *y.takeOff) ||
+            (x.price && y.price && *x.price != *y.price))
+          return true;
+      }
+    }
+    return false;
   }
   // A step changed the document (kYes), or may have (kMaybe).
   void Changed(Since how) { since_ = std::max(since_, how); }
+  // An edit typed since the last change is judged now, everything typed being
+  // stored: the document changed when the rows differ from those the change left.
+  void Judged(const Items& model) {
+    if (since_ == Since::kTyped) since_ = Differs(model, changedTo_) ? Since::kYes : Since::kMaybe;
+  }
 
   // The windows of the walk's document (the master window of the estimate walk aside).
   QList<QMdiSubWindow*> Wins() const {
@@ -1817,20 +1876,21 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     ASSERT_EQ(Wins().size(), 2);
     active_ = Wins()[1];
     caret_ = {{Wins()[0], -1}, {Wins()[1], -1}};
+    NewGrid();
   }
 
   // One step of the walk; its description for a failure.
   std::string Step(std::mt19937& rng, Items& model, Items& saved, const std::string& path, bool master) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     dov::GridDocAccess& doc = Doc();
-    std::vector<std::string>& rows = model[doc.CurrentItem()];
+    std::vector<Row>& rows = model[doc.CurrentItem()];
     const int row = doc.CurrentRow();
     int& caret = caret_.at(active_);
     const bool onName = caret >= 0 && row <= static_cast<int>(rows.size());
-    std::string* name = onName ? &rows[static_cast<size_t>(row - 1)] : nullptr;
-    int kind = pick(0, 31);
-    // The master walk has no item commands, transfers or rounding: it scrolls instead.
-    if (master && (kind == 17 || kind == 19 || kind == 24)) kind = 11;
+    std::string* name = onName ? &rows[static_cast<size_t>(row - 1)].name : nullptr;
+    int kind = pick(0, 33);
+    // The master walk has no transfers, rounding or 数量変換: it scrolls instead.
+    if (master && (kind == 19 || kind == 24 || kind == 33)) kind = 11;
     switch (kind) {
       case 0:
       case 1:
@@ -1855,7 +1915,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         Type(QString::fromStdString(typed));
         name->insert(static_cast<size_t>(caret), typed);
         caret += n;
-        Changed(Since::kNamed);
+        Changed(Since::kTyped);
         return "type " + typed;
       }
       case 5:
@@ -1863,7 +1923,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         Key(Qt::Key_Delete);
         if (caret < static_cast<int>(name->size())) {
           name->erase(static_cast<size_t>(caret), static_cast<size_t>(CharAt(*name, caret)));
-          Changed(Since::kNamed);
+          Changed(Since::kTyped);
         }
         return "Delete";
       case 6:
@@ -1873,7 +1933,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           const int back = CharBefore(*name, caret);
           caret -= back;
           name->erase(static_cast<size_t>(caret), static_cast<size_t>(back));
-          Changed(Since::kNamed);
+          Changed(Since::kTyped);
         }
         return "Backspace";
       case 7:
@@ -1905,6 +1965,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         const Items undoBefore = undoModel_;
         const Records recordsBefore = undoRecords_;
         const bool exactBefore = undoExact_;
+        const int cutBefore = cutItem_;
+        const bool pasteBefore = pasteToCome_;
         if (RowCommandsUndoable(master)) {
           Undoable(Last::kRows, model);
         } else {
@@ -1917,10 +1979,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           undoModel_ = undoBefore;
           undoRecords_ = recordsBefore;
           undoExact_ = exactBefore;
+          cutItem_ = cutBefore;
+          pasteToCome_ = pasteBefore;
         };
         if (insert) {
           Key(Qt::Key_F3);
-          rows.insert(rows.begin() + (row - 1), std::string());
+          rows.insert(rows.begin() + (row - 1), Row{});
           Reloaded();
         } else {
           Key(Qt::Key_F4);
@@ -1928,14 +1992,14 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           if (rows.size() > 1) {
             rows.erase(rows.begin() + (row - 1));
           } else {
-            rows[0].clear();
+            rows[0] = Row{};
           }
           Reloaded();
           caret = -1;  // the grid goes to the row's first field
         }
         // Now and then taken back at once.
         if (pick(0, 2) > 0) return insert ? "F3" : "F4";
-        const std::string what = std::string(insert ? "F3, " : "F4, ") + Undo(model);
+        const std::string what = std::string(insert ? "F3, " : "F4, ") + Undo(model, rng);
         ClickBack(active_, rng, model);
         return what;
       }
@@ -2006,10 +2070,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         model = saved;
         last_ = Last::kNothing;  // the document's changes went with it
         OpenBoth(path, master);
-        // A new item left with its one blank row is saved only while it is the
-        // current item: reopened, the estimate may end before it.
-        while (!master && static_cast<int>(model.size()) > dynamic_cast<dov::CDovDoc*>(ActiveDocument())->itemCount &&
-               model.rbegin()->second == std::vector<std::string>{std::string()})
+        // A new item (category) left with its one blank row is saved only while
+        // it is the current one: reopened, the document may end before it.
+        while (static_cast<int>(model.size()) > ItemCount() && IsBlankItem(model.rbegin()->second))
           model.erase(std::prev(model.end()));
         // A file left unsaved since 複合単価丸め changed holds the figures of the
         // rounding it was saved under.
@@ -2033,40 +2096,15 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           ADD_FAILURE() << "no new window";
           return "new window";
         }
+        NewGrid();
         active_ = Wins()[1];
         caret_[active_] = -1;
         return "close window " + std::to_string(n + 1) + " by its button, a new window";
       }
-      case 17: {  // 新項目作成, 項目挿入 or 項目削除 (OK), then maybe 元に戻す
-        if (master) return "item command (the master walk)";
-        const int c = doc.CurrentItem(), n = static_cast<int>(model.size());
-        const int kind = pick(0, 2);
-        if (kind == 2 ? n <= 1 : n >= 8) return "item command (item count)";
-        static constexpr int kCommands[] = {dov::CDovTree::kCmdAddNewItem, 32788, 32789};
-        answers_.Next(ClickMessage("OK"));
-        if (!Menu(kCommands[kind])) {
-          answers_.ClearQueue();
-          return "item command (disabled)";
-        }
-        if (kind == 0) {
-          model[n + 1] = {std::string()};
-        } else if (kind == 1) {
-          for (int i = n; i >= c; --i) model[i + 1] = model[i];
-          model[c] = {std::string()};
-        } else {
-          for (int i = c; i < n; ++i) model[i] = model[i + 1];
-          model.erase(n);
-        }
-        Changed(Since::kYes);
-        std::string what = kind == 0 ? "新項目作成" : kind == 1 ? "項目挿入" : "項目削除";
-        if (pick(0, 1)) {
-          what += ", " + Undo(model);
-        }
-        ClickBack(active_, rng, model);
-        return what;
-      }
+      case 17:
+        return ItemCommand(rng, model, master);
       case 18: {  // 元に戻す alone
-        const std::string what = Undo(model);
+        const std::string what = Undo(model, rng);
         ClickBack(active_, rng, model);
         return what;
       }
@@ -2114,9 +2152,22 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           answers_.Standing(CalculationAsks);
           what += kRoutes[route];
           if (!sent) ADD_FAILURE() << what << " disabled";
-          if (!partial) rows.insert(rows.begin() + (at - 1), masterNames_[static_cast<size_t>(k - 1)]);
-          // 部分転送 may merge what the row already holds.
-          if (sent) Changed(partial ? Since::kMaybe : Since::kYes);
+          if (!partial) {
+            // The master's row as it holds it, with labour: figures of its own.
+            Row sentRow{masterNames_[static_cast<size_t>(k - 1)]};
+            sentRow.price = masterPrices_[static_cast<size_t>(k - 1)];
+            sentRow.worked = false;
+            rows.insert(rows.begin() + (at - 1), sentRow);
+            if (sent) Changed(Since::kYes);
+          } else if (sent && rows[static_cast<size_t>(at - 1)].kind == Row::Kind::kOwn) {
+            // Merged into the row (a heading's or a 小計's refused): what it holds
+            // now the model does not work out, nor whether that is new.
+            Row& merged = rows[static_cast<size_t>(at - 1)];
+            merged.takeOff.reset();
+            merged.price.reset();
+            merged.worked = false;
+            Changed(Since::kMaybe);
+          }
           what += " of master row " + std::to_string(k) + " at row " + std::to_string(at);
           if (sent) what += CommandAfterTransfer(rng, model, saved, path);
         }
@@ -2136,7 +2187,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         std::string digits;
         for (int i = pick(1, 4); i > 0; --i) digits += static_cast<char>('0' + pick(0, 9));
         Type(QString::fromStdString(digits));
-        Changed(Since::kMaybe);  // the number may have read so already
+        Typed(rows[static_cast<size_t>(at - 1)], field, digits);
         std::string what = "digits " + digits + " into " + std::to_string(field) + " of row " + std::to_string(at);
         const int keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Return};
         const int leave = pick(0, 6);
@@ -2149,12 +2200,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           if (!ClickName(Wins()[pick(0, 1)], rng, model)) ClickBack(active_, rng, model);
           what += leave == 6 ? ", Tab, a click" : ", a click";
         }
-        // The number is in its row as typed (a heading's 単価 is the sum it carries).
-        const std::string stored = Doc().Row(at);
-        const bool heading = RowRecord::Get(stored, 33) == "0001" || RowRecord::Get(stored, 33) == "0002";
-        if (Doc().RowsInItem() >= at && !(heading && field == kPrice)) {
-          EXPECT_EQ(RowRecord::Number(stored, field), std::atof(digits.c_str())) << what;
-        }
+        // Left, the number is stored: the step changed the document when the
+        // rows now differ from those the last change left.
+        if (Differs(model, changedTo_)) Changed(Since::kYes);
         return what;
       }
       case 21: {  // Delete or Escape on a number of a row on screen, held until a later step
@@ -2168,7 +2216,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         caret_[sub] = -1;
         const bool del = pick(0, 1);
         Key(del ? Qt::Key_Delete : Qt::Key_Escape);
-        Changed(Since::kMaybe);  // the number may be blank
+        Typed(rows[static_cast<size_t>(Doc().CurrentRow() - 1)], field, "");
         return std::string(del ? "Delete" : "Escape") + " on " + std::to_string(field);
       }
       case 22: {  // F12: a factor worked out from the panel table into the caret's row
@@ -2178,6 +2226,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         Key(Qt::Key_F12);
         answers_.ClearQueue();
         Changed(Since::kMaybe);  // the row may hold that factor already
+        rows[static_cast<size_t>(row - 1)].worked = false;  // its labour counts now
         if (caret > 0) caret = 0;
         return "F12";
       }
@@ -2191,16 +2240,20 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         active_ = sub;
         if (Doc().CurrentRow() != row) Reloaded();
         caret_[sub] = -1;
+        const int at = Doc().CurrentRow();
         const std::string digits{static_cast<char>('1' + pick(0, 8)), static_cast<char>('0' + pick(0, 9))};
         Type(QString(QChar(digits[0])));
-        Changed(Since::kMaybe);
+        // The backup holds the row with the first digit, calculated on a copy.
+        Items atBackup = model;
+        Typed(atBackup[Doc().CurrentItem()][static_cast<size_t>(at - 1)], field, digits.substr(0, 1));
         FireBackupTimer(GridWidget(sub));
         Type(QString(QChar(digits[1])));
+        Typed(rows[static_cast<size_t>(at - 1)], field, digits);
         EXPECT_EQ(Grid(sub)->digitCount, 2) << "the backup between two digits";
         EXPECT_EQ(RowRecord::Number(Grid(sub)->rowBuffer, field), std::atof(digits.c_str()))
             << "typed " << digits << " around the backup";
         const std::string backup = path.substr(0, path.size() - 4) + "BkUp.DOV";
-        ExpectSaved(backup, model);
+        ExpectSaved(backup, atBackup);
         return "backup between " + digits;
       }
       case 24:
@@ -2248,6 +2301,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           ADD_FAILURE() << "no new window";
           return "Ctrl+F4, new window";
         }
+        NewGrid();
         active_ = Wins()[1];
         caret_[active_] = -1;
         return "Ctrl+F4 on window " + std::string(gone == active_ ? "in front" : "behind") + ", a new window";
@@ -2295,14 +2349,27 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           Key(Qt::Key_X, Qt::ControlModifier);
           clipboard_ = *name;
           // A blank name cut changes nothing, and leaves the last change as it was.
-          if (!name->empty()) {
+          const bool cut = !name->empty();
+          if (cut) {
             Undoable(Last::kCut, before, std::move(records));
             undoExact_ = exact;
             name->clear();
           }
           caret = -1;  // not typed into again before a click
           if (pick(0, 2) > 0) return "Ctrl+X";
-          const std::string what = "Ctrl+X, " + Undo(model);
+          std::string what = "Ctrl+X";
+          // Now and then another item shown first: 元に戻す there says to show the
+          // cut's item, and the cut waits until it is shown again.
+          const int item = Doc().CurrentItem();
+          if (cut && pick(0, 1) == 0 && ItemCount() > 1) {
+            what += OtherItem(rng, model, false);
+            what += ", " + Undo(model, rng, UndoRoute::kTree);
+            QMdiSubWindow* sub = Wins()[pick(0, 1)];
+            ChooseInTree(sub, QString::asprintf("%04d", item));
+            active_ = sub;
+            what += std::string(master ? ", 分類 " : ", item ") + std::to_string(item) + " again";
+          }
+          what += ", " + Undo(model, rng);
           ClickBack(active_, rng, model);
           return what;
         }
@@ -2311,6 +2378,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           clipboard_ = *name;
           return "Ctrl+C";
         }
+        if (armed_) return "Ctrl+V, " + PasteArmedRows(model, row);
         Key(Qt::Key_V, Qt::ControlModifier);
         const bool refused = AskedSince(seen).filter(QString::fromUtf8("貼り付けるデータがありません")).size() == 1;
         EXPECT_EQ(refused, clipboard_.empty()) << "Ctrl+V: " << AskedSince(seen).join(" | ").toStdString();
@@ -2322,7 +2390,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         return "Ctrl+V";
       }
       case 30:
-        return CopyRowsToOther(rng, model, master);
+        return RowCopy(rng, model, master);
       case 31:
         return OtherRowCommand(rng, model, master);
       case 28: {  // F6 alone in the grid: 項目削除's question, キャンセル; or Shift+F6 to the tree and F6 back;
@@ -2365,6 +2433,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         caret_[from] = -1;
         return what;
       }
+      case 32:
+        return OtherItem(rng, model);
+      case 33:
+        return QuantityConversion(rng, model);
     }
     return "?";
   }
@@ -2372,9 +2444,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // The windows answered since the first `from`, but for the calculation's own.
   QStringList AskedSince(qsizetype from) const {
     QStringList asked = answers_.Seen().mid(from);
-    asked.removeIf([](const QString& what) {
-      return what.contains(QString::fromUtf8("労務単価1が入力されていません")) || what == QString::fromUtf8("dialog: 詳細");
-    });
+    asked.removeIf([](const QString& what) { return dovqttest::CalculationSays(what.toStdString()); });
     return asked;
   }
   static std::string KeyName(Qt::Key key, Qt::KeyboardModifiers mods) {
@@ -2387,12 +2457,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
 
   // What the calculation asks at no fixed place among the steps' own windows (a
   // number stored with its item's calculation, wherever the step that stores it
-  // comes): a row's missing labour price, then its detail, both declined.
+  // comes): a row's missing labour price, then its detail, both declined; a
+  // heading whose symbol a row copied here shares, answered.
   static bool CalculationAsks(QWidget* modal) {
-    const QString what = Describe(modal);
-    if (!what.contains(QString::fromUtf8("労務単価1が入力されていません")) && what != QString::fromUtf8("dialog: 詳細"))
-      return false;
-    return ModalAnswerer::Decline(modal);
+    return dovqttest::CalculationSays(Describe(modal).toStdString()) && ModalAnswerer::Decline(modal);
   }
 
   // 複合単価丸め from window sub: one of its three boxes ticked, OK. The estimate
@@ -2412,7 +2480,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     answers_.ClearQueue();
     // The other estimate open takes the rounding too: where its figures change,
     // its last change ends.
-    if (otherSub_ && !FirstDifference(RecordsOf(otherSub_, otherSub_), other).empty()) otherUndoable_ = false;
+    if (otherSub_ && !dovqttest::FirstDifference(RecordsOf(otherSub_, otherSub_), other).empty()) otherUndoable_ = false;
     // Elsewhere a last change holds, but rows it gives back (a row deleted, say)
     // are calculated under the new rounding.
     otherUndoExact_ = undoExact_ = false;
@@ -2438,7 +2506,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const int kind = std::uniform_int_distribution<int>(0, 4)(rng);
     EXPECT_TRUE(ActiveSub() != masterSub_ && window_->MenuId() == dov::IDR_DOVSPLIT) << "the master stays active";
     dov::GridDocAccess& doc = Doc();
-    std::vector<std::string>& rows = model[doc.CurrentItem()];
+    std::vector<Row>& rows = model[doc.CurrentItem()];
     const int row = doc.CurrentRow();
     std::string what;
     if (kind <= 1) {
@@ -2449,7 +2517,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       } else if (!ToolButton(32786)) {
         ADD_FAILURE() << "行挿入 disabled";
       }
-      rows.insert(rows.begin() + (row - 1), std::string());
+      rows.insert(rows.begin() + (row - 1), Row{});
       Reloaded();
       what = kind == 0 ? ", F3" : ", 行挿入 button";
     } else if (kind <= 3) {
@@ -2481,25 +2549,64 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   std::string OtherKind() const {
     return dynamic_cast<dov::MstDoc*>(Grid(otherSub_)->GetDocument()) ? "the other master" : "the other estimate";
   }
-  // Every item's names of the other document against its model.
+  // Every item of the other document against its model.
   void ExpectOther(const std::string& what) {
-    EXPECT_TRUE(NamesOf(RecordsOf(otherSub_, otherSub_)) == otherModel_) << what << ": " << OtherKind() << "'s names";
+    EXPECT_EQ(ModelDifference(RecordsOf(otherSub_, otherSub_), otherModel_, true), "") << what << ": " << OtherKind();
+  }
+  // The items (categories) the walk's document has.
+  int ItemCount() {
+    dov::CDocument* document = Grid(Wins()[0])->GetDocument();
+    if (auto* est = dynamic_cast<dov::CDovDoc*>(document)) return est->itemCount;
+    auto* mst = dynamic_cast<dov::MstDoc*>(document);
+    return mst ? mst->MaxCategory : 0;
+  }
+  // Rows from..to (from 1) of item `item` taken out of `records`, or `rows` put in
+  // above its row `at`: the item's rows numbered where they stand.
+  static void TakeOut(Records& records, int item, int from, int to) {
+    std::vector<std::string>& rows = records[item];
+    rows.erase(rows.begin() + (from - 1), rows.begin() + to);
+    Renumber(rows, item);
+  }
+  static void PutIn(Records& records, int item, int at, const std::vector<std::string>& rows) {
+    std::vector<std::string>& into = records[item];
+    into.insert(into.begin() + (at - 1), rows.begin(), rows.end());
+    Renumber(into, item);
+  }
+  static void Renumber(std::vector<std::string>& rows, int item) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+      RowRecord::SetItemNo(rows[r], item);
+      RowRecord::SetRowNo(rows[r], static_cast<int>(r) + 1);
+    }
+  }
+  // What typing `text` into number `field` of a row (or clearing it: "") makes
+  // of the model: a heading's 単価 is the sum it carries, whatever is typed; a
+  // number the model does not know may have read so already.
+  void Typed(Row& row, int field, const std::string& text) {
+    if (field == kPrice && row.kind == Row::Kind::kHeading) return;
+    std::optional<std::string>& value = field == kPrice ? row.price : row.takeOff;
+    if (value == text) return;
+    Changed(value ? Since::kTyped : Since::kMaybe);
+    value = text;
   }
 
-  // 行複写 of one to three rows on screen in a window of the walk's document (by
-  // the menu, F2 or the toolbar button; the first row's name cut now and then
-  // before), pasted above a row of the other document (by Ctrl+V, the menu or
-  // the button): that document takes them, the fields a user types as the
-  // copied rows hold them, and its own last change ends; the walk's document
-  // stores nothing new, and its last change stays for 元に戻す there, now and
-  // then taken at once.
-  std::string CopyRowsToOther(std::mt19937& rng, Items& model, bool master) {
+  // Rows copied or moved by 行複写 in a window of the walk's document (by the
+  // menu, F2 or the toolbar button; the first row's name cut now and then
+  // before). Moved (行を移動する), they leave at once: a change 元に戻す takes back.
+  // They are pasted (by Ctrl+V, the menu or the button) above a row of the other
+  // document, which takes them as the copied rows hold them and ends its own
+  // last change while the walk's keeps its own; or above a row of the walk's
+  // document, now and then in another item, one change with the copy or the
+  // move; or, moved, not yet: a later Ctrl+V pastes them. Between the copy and
+  // its paste now and then 単価ｺﾋﾟｰ, cancelled, which changes nothing and leaves
+  // the copy to be pasted. 元に戻す now and then at once.
+  std::string RowCopy(std::mt19937& rng, Items& model, bool master) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     dov::GridDocAccess& otherDoc = *Grid(otherSub_)->GridDoc();
-    std::vector<std::string>& otherRows = otherModel_.at(otherDoc.CurrentItem());
+    std::vector<Row>& otherRows = otherModel_.at(otherDoc.CurrentItem());
     if (static_cast<int>(otherRows.size()) > OtherMaxRows(master)) return "行複写 (" + OtherKind() + " full)";
     QMdiSubWindow* sub = Wins()[pick(0, 1)];
     const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
+    const auto seen = answers_.Seen().size();
     answers_.Next(ClickMessage("OK", "行単位で"));
     const int start = ClickShownRow(sub, rows, rng);
     if (start == 0) {
@@ -2507,10 +2614,14 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       return "行複写 (no row on screen)";
     }
     active_ = sub;
+    // Moved, the item keeps its first row at least. Where the rows go: the
+    // other document, the walk's, or (moved) nowhere yet.
+    const bool move = start > 1 && pick(0, 2) == 0;
+    enum { kOther, kHere, kLater } target = static_cast<decltype(kOther)>(pick(0, move ? 2 : 1));
     std::string what;
     // Now and then the first row's name cut first: a last change the copy keeps.
     if (pick(0, 1) == 0) {
-      std::string& name = model.at(Doc().CurrentItem())[static_cast<size_t>(start - 1)];
+      std::string& name = model.at(Doc().CurrentItem())[static_cast<size_t>(start - 1)].name;
       const Items prior = model;
       const bool exactCut = !HeldEditPending();
       Records records = DocRecords();
@@ -2523,14 +2634,15 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       }
       what = "Ctrl+X, ";
     }
+    const Items modelBefore = model;
     const Records before = DocRecords();  // what the click stored with it
     const bool exact = !HeldEditPending();
     for (auto& [w, c] : caret_) c = -1;
     const int screen = start - Doc().FirstVisibleRow();
     const int route = pick(0, 2);
     static constexpr const char* kCopyRoutes[] = {"", " (F2)", " (button)"};
-    what += std::string("行複写") + kCopyRoutes[route] + " from row " + std::to_string(start) + " of window " +
-            std::to_string(Wins().indexOf(sub) + 1);
+    what += std::string("行複写") + kCopyRoutes[route] + (move ? ", 行を移動する," : "") + " from row " +
+            std::to_string(start) + " of window " + std::to_string(Wins().indexOf(sub) + 1);
     bool ran = true;
     if (route == 0) {
       ran = Menu(32794);
@@ -2545,52 +2657,275 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       return what;
     }
     ClickIn(sub, kName, screen);
-    answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+    answers_.Next(InDialog([move](dov::qt::TemplateDialog& d) {
+      if (move) Click(d, dov::small_dialog_ids::IDC_MOVE_ROWS);
+    }));
     answers_.Next(ClickMessage("OK", "張り付け"));
     const int end = ClickShownRow(sub, rows, rng, std::min(screen, Grid(sub)->rowsPerPage));
     if (answers_.Pending() != 0 || end < start) {
       ADD_FAILURE() << what << ": rows " << start << ".." << end << " not chosen ("
-                    << answers_.Seen().join(" | ").toStdString() << ")";
+                    << AskedSince(seen).join(" | ").toStdString() << ")";
       answers_.ClearQueue();
       return what;
     }
     what += " to " + std::to_string(end);
     const int item = Doc().CurrentItem();
-    const std::vector<std::string>& from = model.at(item);
-    const std::vector<std::string> copied(from.begin() + (start - 1), from.begin() + end);
-    const int at = ClickShownRow(otherSub_, static_cast<int>(otherRows.size()), rng);
-    if (at == 0) {
-      ADD_FAILURE() << what << ": no row of " << OtherKind() << " on screen";
-      return what;
+    std::vector<Row>& from = model.at(item);
+    const std::vector<Row> copied(from.begin() + (start - 1), from.begin() + end);
+    const std::vector<std::string> source(before.at(item).begin() + (start - 1), before.at(item).begin() + end);
+    armed_.reset();  // what an earlier 行複写 left to paste
+    Records left = before;
+    if (move) {
+      from.erase(from.begin() + (start - 1), from.begin() + end);
+      TakeOut(left, item, start, end);
+      Undoable(Last::kRows, modelBefore, before);
+      undoExact_ = exact;
+      EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), left, false), "") << what << ": the rows moved";
     }
-    // The other document's rows with the copied ones in, numbered where they stand.
-    Records otherWant = RecordsOf(otherSub_, otherSub_);
-    std::vector<std::string>& into = otherWant[otherDoc.CurrentItem()];
-    const std::vector<std::string>& source = before.at(item);
-    into.insert(into.begin() + (at - 1), source.begin() + (start - 1), source.begin() + end);
-    for (size_t r = 0; r < into.size(); ++r) {
-      RowRecord::SetItemNo(into[r], otherDoc.CurrentItem());
-      RowRecord::SetRowNo(into[r], static_cast<int>(r) + 1);
+    if (target != kLater && pick(0, 3) == 0) what += PriceCopyCancelled(sub, rng, model);
+    // The paste: above a row of the other document, or of the walk's (shown in
+    // either window, now and then in another item) while its item has room.
+    QMdiSubWindow* into = otherSub_;
+    if (target == kHere) {
+      if (pick(0, 2) == 0) what += OtherItem(rng, model, false);
+      into = Wins()[pick(0, 1)];
+      if (static_cast<int>(model.at(Doc().CurrentItem()).size() + copied.size()) > OtherMaxRows(master)) {
+        into = otherSub_;
+        target = kOther;
+      }
     }
-    const int paste = pick(0, 2);
-    static constexpr const char* kPasteRoutes[] = {"Ctrl+V", "貼り付け", "貼り付け button"};
-    const auto seen = answers_.Seen().size();
-    if (paste == 0) {
-      Key(Qt::Key_V, Qt::ControlModifier);
-    } else if (!(paste == 1 ? Menu(dov::ID_EDIT_PASTE) : ToolButton(dov::ID_EDIT_PASTE))) {
-      ADD_FAILURE() << what << ": " << kPasteRoutes[paste] << " disabled";
+    if (target == kLater) {
+      armed_ = copied;
+      pasteToCome_ = true;
+      what += ", not pasted";
+    } else {
+      std::vector<Row>& intoRows = target == kOther ? otherRows : model.at(Doc().CurrentItem());
+      const int at = ClickShownRow(into, static_cast<int>(intoRows.size()), rng);
+      if (at == 0) {
+        ADD_FAILURE() << what << ": no row on screen to paste at";
+        return what;
+      }
+      const int intoItem = Grid(into)->GridDoc()->CurrentItem();
+      // The rows there with the copied ones in, as the copied rows hold them.
+      Records want = target == kOther ? RecordsOf(otherSub_, otherSub_) : DocRecords();
+      PutIn(want, intoItem, at, source);
+      const Records walkBefore = DocRecords();
+      const int paste = pick(0, 2);
+      static constexpr const char* kPasteRoutes[] = {"Ctrl+V", "貼り付け", "貼り付け button"};
+      const auto pasteSeen = answers_.Seen().size();
+      if (paste == 0) {
+        Key(Qt::Key_V, Qt::ControlModifier);
+      } else if (!(paste == 1 ? Menu(dov::ID_EDIT_PASTE) : ToolButton(dov::ID_EDIT_PASTE))) {
+        ADD_FAILURE() << what << ": " << kPasteRoutes[paste] << " disabled";
+      }
+      EXPECT_EQ(AskedSince(pasteSeen), QStringList()) << what;
+      intoRows.insert(intoRows.begin() + (at - 1), copied.begin(), copied.end());
+      what += ", " + std::string(kPasteRoutes[paste]) + " at row " + std::to_string(at) + " of " +
+              (target == kOther ? OtherKind() : "item " + std::to_string(intoItem));
+      if (target == kOther) {
+        otherUndoable_ = false;
+        ExpectOther(what);
+        EXPECT_EQ(dovqttest::FirstDifference(RecordsOf(otherSub_, otherSub_), want, false), "") << what << ": the rows pasted";
+        EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), walkBefore, exact), "") << what << ": the walk's document changed";
+      } else {
+        // The paste goes with the copy, or the move, it pastes: one change.
+        if (!move) {
+          Undoable(Last::kRows, modelBefore, before);
+          undoExact_ = exact;
+        }
+        for (auto& [w, c] : caret_) c = -1;
+        active_ = into;
+        EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), want, false), "") << what << ": the rows pasted";
+      }
     }
-    EXPECT_EQ(AskedSince(seen), QStringList()) << what;
-    otherRows.insert(otherRows.begin() + (at - 1), copied.begin(), copied.end());
-    otherUndoable_ = false;
-    what += ", " + std::string(kPasteRoutes[paste]) + " at row " + std::to_string(at) + " of " + OtherKind();
-    ExpectOther(what);
-    EXPECT_EQ(FirstDifference(RecordsOf(otherSub_, otherSub_), otherWant, false), "") << what << ": the rows pasted";
-    const std::string differs = FirstDifference(DocRecords(), before, exact);
-    EXPECT_EQ(differs, "") << what << ": the walk's document changed";
     ClickBack(sub, rng, model);
     if (pick(0, 1) == 0) {
-      what += ", " + Undo(model);
+      what += ", " + Undo(model, rng);
+      ClickBack(active_, rng, model);
+    }
+    return what;
+  }
+
+  // 単価ｺﾋﾟｰ over rows on screen in window `sub`, cancelled at its first
+  // question, in its dialog or at its paste question: it stores nothing, takes no
+  // snapshot and leaves nothing to paste; what 行複写 copied before stays to be pasted.
+  std::string PriceCopyCancelled(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
+    const int at = std::uniform_int_distribution<int>(0, 2)(rng);
+    const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
+    const Records before = DocRecords();
+    static constexpr const char* kWhere[] = {"at its question", "in its dialog", "at its paste question"};
+    const std::string what = std::string(", 単価ｺﾋﾟｰ キャンセル ") + kWhere[at];
+    const auto seen = answers_.Seen().size();
+    answers_.Next(ClickMessage(at == 0 ? "キャンセル" : "OK", "行単位で"));
+    const int start = ClickShownRow(sub, rows, rng);
+    if (start == 0) {
+      answers_.ClearQueue();
+      return ", no 単価ｺﾋﾟｰ (no row on screen)";
+    }
+    const int screen = start - Doc().FirstVisibleRow();
+    if (!Menu(32811)) {
+      answers_.ClearQueue();
+      ADD_FAILURE() << what << ": disabled";
+      return what;
+    }
+    if (at > 0) {
+      ClickIn(sub, kName, screen);
+      if (at == 1) {
+        answers_.Next(CancelAny());
+      } else {
+        answers_.Next(InDialog({}));
+        answers_.Next(ClickMessage("キャンセル", "張り付け"));
+      }
+      ClickShownRow(sub, rows, rng, std::min(screen, Grid(sub)->rowsPerPage));
+    }
+    EXPECT_EQ(answers_.Pending(), 0u) << what << ": " << AskedSince(seen).join(" | ").toStdString();
+    answers_.ClearQueue();
+    active_ = sub;
+    for (auto& [w, c] : caret_) c = -1;
+    EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), before), "") << what << ": the document changed";
+    return what;
+  }
+
+  // Ctrl+V with rows a 行複写 moved and left to paste: they go in above the
+  // caret's row, one change with the move while that is the document's last
+  // change, else a change of their own.
+  std::string PasteArmedRows(Items& model, int row) {
+    std::vector<Row>& rows = model[Doc().CurrentItem()];
+    Judged(model);
+    const bool joins = pasteToCome_ && last_ == Last::kRows;
+    const auto seen = answers_.Seen().size();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(AskedSince(seen), QStringList()) << "Ctrl+V of the rows moved";
+    rows.insert(rows.begin() + (row - 1), armed_->begin(), armed_->end());
+    const std::string what = "the " + std::to_string(armed_->size()) + " rows moved" + (joins ? ", with the move" : "");
+    armed_.reset();
+    pasteToCome_ = false;
+    if (!joins) Changed(Since::kYes);
+    Reloaded();
+    caret_.at(active_) = -1;
+    return what;
+  }
+
+  // Another item (分類) chosen in either window's tree, Return on its node: the
+  // grids show its rows, and a cut made in the item left waits for it. With
+  // `undo` now and then 元に戻す with the keys still in the tree.
+  std::string OtherItem(std::mt19937& rng, Items& model, bool undo = true) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int n = ItemCount();
+    if (n < 2) return "another item (one item)";
+    int to = pick(1, n - 1);
+    if (to >= Doc().CurrentItem()) ++to;
+    QMdiSubWindow* sub = Wins()[pick(0, 1)];
+    std::string what = (undo ? "" : ", ") + std::string(master_ ? "分類 " : "item ") + std::to_string(to) +
+                       " in window " + std::to_string(Wins().indexOf(sub) + 1) + "'s tree";
+    ChooseInTree(sub, QString::asprintf("%04d", to));
+    EXPECT_EQ(Doc().CurrentItem(), to) << what;
+    for (auto& [w, c] : caret_) c = -1;
+    active_ = sub;
+    if (undo && pick(0, 1) == 0) what += ", " + Undo(model, rng, UndoRoute::kTree);
+    if (undo) ClickBack(sub, rng, model);
+    return what;
+  }
+
+  // 新項目作成, 項目挿入 or 項目削除 (the master's 新分類追加, 項目挿入 or 項目削除),
+  // OK: the last change ends, and the document is modified (but by the
+  // estimate's new empty item); now and then 元に戻す, which then has nothing to
+  // take back.
+  std::string ItemCommand(std::mt19937& rng, Items& model, bool master) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    const int c = Doc().CurrentItem(), n = static_cast<int>(model.size());
+    const int kind = pick(0, 2);
+    if (kind == 2 ? n <= 1 : n >= kMaxItems) return "item command (item count)";
+    static constexpr int kEstimate[] = {dov::CDovTree::kCmdAddNewItem, 32788, 32789};
+    static constexpr int kMaster[] = {dov::CMstTree::kCmdNewBun, 32788, 32789};
+    static constexpr const char* kEstimateNames[] = {"新項目作成", "項目挿入", "項目削除"};
+    static constexpr const char* kMasterNames[] = {"新分類追加", "項目挿入", "項目削除"};
+    std::string what = (master ? kMasterNames : kEstimateNames)[kind];
+    answers_.Next(ClickMessage("OK"));
+    if (!Menu((master ? kMaster : kEstimate)[kind])) {
+      answers_.ClearQueue();
+      return what + " (disabled)";
+    }
+    EXPECT_EQ(answers_.Pending(), 0u) << what << ": no question";
+    answers_.ClearQueue();
+    if (kind == 0) {
+      model[n + 1] = {Row{}};
+    } else if (kind == 1) {
+      for (int i = n; i >= c; --i) model[i + 1] = model[i];
+      model[c] = {Row{}};
+    } else {
+      for (int i = c; i < n; ++i) model[i] = model[i + 1];
+      model.erase(n);
+    }
+    // The estimate's new item, empty, leaves nothing to save until typed into.
+    if (master || kind != 0) {
+      EXPECT_TRUE(Grid(Wins()[0])->GetDocument()->IsModified()) << what << " left the document unmodified";
+    }
+    Changed(Since::kYes);
+    if (pick(0, 1)) what += ", " + Undo(model, rng);
+    ClickBack(active_, rng, model);
+    return what;
+  }
+
+  // 数量変換 over rows on screen, factor 1 or 0: each 拾出数量 becomes its whole
+  // part written afresh, 0 and a blank stay as they are, which for most rows is
+  // what they hold. A conversion that converts nothing stores nothing new and
+  // the last change stays; one that converts a row is the change 元に戻す takes
+  // back. Now and then 元に戻す at once.
+  std::string QuantityConversion(std::mt19937& rng, Items& model) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    QMdiSubWindow* sub = Wins()[pick(0, 1)];
+    std::vector<Row>& rows = model[Doc().CurrentItem()];
+    const auto seen = answers_.Seen().size();
+    answers_.Next(ClickMessage("OK", "行単位で数量を変換"));
+    const int start = ClickShownRow(sub, static_cast<int>(rows.size()), rng);
+    if (start == 0) {
+      answers_.ClearQueue();
+      return "数量変換 (no row on screen)";
+    }
+    active_ = sub;
+    const int screen = start - Doc().FirstVisibleRow();
+    const Items modelBefore = model;
+    const Records before = DocRecords();
+    const bool exact = !HeldEditPending();
+    // A quantity the model does not know is converted by 0 alone, to nothing.
+    const bool unknown = std::ranges::any_of(rows, [](const Row& r) { return !r.takeOff; });
+    const std::string factor = !unknown && pick(0, 1) ? "1" : "0";
+    std::string what = "数量変換 x" + factor;
+    if (!Menu(32821)) {
+      answers_.ClearQueue();
+      ADD_FAILURE() << what << ": disabled";
+      return what;
+    }
+    ClickIn(sub, kName, screen);
+    answers_.Next(InDialog([factor](dov::qt::TemplateDialog& d) {
+      TypeInto(d, dov::conversion_ids::IDC_FACTOR, QString::fromStdString(factor));
+    }));
+    answers_.Next(ClickMessage("OK", "選択した行の数量を変換します"));
+    const int end = ClickShownRow(sub, static_cast<int>(rows.size()), rng, std::min(screen, Grid(sub)->rowsPerPage));
+    what += " of rows " + std::to_string(start) + " to " + std::to_string(end);
+    if (answers_.Pending() != 0 || end < start) {
+      ADD_FAILURE() << what << ": not chosen (" << AskedSince(seen).join(" | ").toStdString() << ")";
+      answers_.ClearQueue();
+      return what;
+    }
+    bool converted = false;
+    for (int r = start; r <= end; ++r) {
+      std::optional<std::string>& q = rows[static_cast<size_t>(r - 1)].takeOff;
+      const double v = q ? std::atof(q->c_str()) * std::atof(factor.c_str()) : 0;
+      if (v == 0) continue;
+      const std::string whole = std::to_string(static_cast<long long>(v));
+      converted = converted || whole != *q;
+      q = whole;
+    }
+    if (converted) {
+      Undoable(Last::kRows, modelBefore, before);
+      undoExact_ = exact;
+    }
+    what += converted ? " (converted)" : " (nothing to convert)";
+    ClickBack(sub, rng, model);
+    if (pick(0, 2) == 0) {
+      what += ", " + Undo(model, rng);
       ClickBack(active_, rng, model);
     }
     return what;
@@ -2601,7 +2936,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // none (after a master's, which ends it); the walk's document keeps every row
   // and its last change.
   std::string OtherRowCommand(std::mt19937& rng, Items& model, bool master) {
-    std::vector<std::string>& otherRows = otherModel_.at(Grid(otherSub_)->GridDoc()->CurrentItem());
+    std::vector<Row>& otherRows = otherModel_.at(Grid(otherSub_)->GridDoc()->CurrentItem());
     const int row = ClickShownRow(otherSub_, static_cast<int>(otherRows.size()), rng);
     if (row == 0) return OtherKind() + " (no row on screen)";
     const Records walkBefore = DocRecords();
@@ -2619,7 +2954,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       Key(kind == 0 ? Qt::Key_F3 : Qt::Key_F4);
       EXPECT_EQ(AskedSince(seen), QStringList()) << what;
       if (kind == 0) {
-        otherRows.insert(otherRows.begin() + (row - 1), std::string());
+        otherRows.insert(otherRows.begin() + (row - 1), Row{});
       } else {
         otherRows.erase(otherRows.begin() + (row - 1));
       }
@@ -2628,69 +2963,94 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       const Records prior = RecordsOf(otherSub_, otherSub_);
       const auto seen = answers_.Seen().size();
       Key(Qt::Key_Z, Qt::ControlModifier);
-      const QStringList asked = AskedSince(seen);
       what = "元に戻す in " + OtherKind() + (otherUndoable_ ? " (its row command)" : " (nothing)");
       // With nothing of its own it may point to the walk's document, whose 行複写 left a snapshot.
-      EXPECT_TRUE(otherUndoable_ ? asked.isEmpty() : asked.size() == 1 && IsUndoRefusal(asked[0]))
-          << what << ": " << asked.join(" | ").toStdString();
+      const UndoAnswer answer =
+          dovqttest::ExpectUndo(Shown(AskedSince(seen)), otherUndoable_ ? std::optional(UndoAnswer::kTookBack) : std::nullopt,
+                                RecordsOf(otherSub_, otherSub_), {&prior}, {&otherUndoRecords_, otherUndoExact_}, what);
+      EXPECT_TRUE(otherUndoable_ || answer == UndoAnswer::kNothingToUndo || answer == UndoAnswer::kOtherFile)
+          << what << ": " << dovqttest::Named(answer);
       if (otherUndoable_) otherModel_ = otherUndoModel_;
-      const std::string differs = FirstDifference(RecordsOf(otherSub_, otherSub_),
-                                                  otherUndoable_ ? otherUndoRecords_ : prior,
-                                                  !otherUndoable_ || otherUndoExact_);
-      EXPECT_EQ(differs, "") << what;
       otherUndoable_ = false;
     }
     ExpectOther(what);
-    const std::string differs = FirstDifference(DocRecords(), walkBefore, exact);
-    EXPECT_EQ(differs, "") << what << ": the walk's document changed";
+    EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), walkBefore, exact), "") << what << ": the walk's document changed";
     ClickBack(Wins()[std::uniform_int_distribution<int>(0, 1)(rng)], rng, model);
     return what;
   }
 
-  // Ctrl+Z: the last change back while nothing changed the document since; else
-  // the message that there is nothing to take back. Where a step may or may not
-  // have changed the document, the message tells which, and the rows must agree.
-  // Either way the document's rows are checked in every field: those before the
-  // change when it came back, else those before the 元に戻す (the held edit stored).
-  std::string Undo(Items& model) {
+  static std::vector<std::string> Shown(const QStringList& asked) {
+    std::vector<std::string> shown;
+    for (const QString& a : asked) shown.push_back(a.toStdString());
+    return shown;
+  }
+  // 元に戻す by Ctrl+Z in the grid with the keys, by 編集→元に戻す, or by Ctrl+Z
+  // with the keys in the item tree beside that grid (Shift+F6 first; kTree: the
+  // step before left them there). The model tells what it answers: it takes
+  // back the last change while nothing has changed the document since (a cut
+  // only while its item is shown: else it says so, and the cut waits); else it
+  // says there is nothing to take back, or that the other document holds a row
+  // command to take back. Where a step may or may not have changed the document,
+  // the answer tells which, and the rows must agree. The rows are checked in
+  // every field: those before the change when it came back, else those before
+  // the 元に戻す (the held edit stored).
+  enum class UndoRoute { kGrid, kMenu, kTree };
+  std::string Undo(Items& model, std::mt19937& rng, std::optional<UndoRoute> given = std::nullopt) {
+    static constexpr UndoRoute kRoutes[] = {UndoRoute::kGrid, UndoRoute::kGrid, UndoRoute::kMenu, UndoRoute::kTree};
+    UndoRoute route = given ? *given : kRoutes[std::uniform_int_distribution<int>(0, 3)(rng)];
+    if (route == UndoRoute::kTree && !given) {
+      ActivateMainWindow();
+      QMdiSubWindow* from = ActiveSub();
+      if (Wins().contains(from) && window_->focusWidget() == GridWidget(from)) {
+        KeyAsDelivered(Qt::Key_F6, Qt::ShiftModifier);
+      } else {
+        route = UndoRoute::kGrid;
+      }
+    }
     const auto seen = answers_.Seen().size();
     const Records prior = DocRecords();
     const bool priorExact = !HeldEditPending();
-    Key(Qt::Key_Z, Qt::ControlModifier);
-    const QStringList asked = AskedSince(seen);
-    const bool refused = asked.size() == 1 && IsUndoRefusal(asked[0]);
-    if (since_ == Since::kNamed) since_ = model == changedTo_ ? Since::kMaybe : Since::kYes;
-    const bool expected = last_ != Last::kNothing && since_ != Since::kYes;
-    if (since_ != Since::kMaybe || last_ == Last::kNothing) {
-      EXPECT_EQ(refused, !expected) << "元に戻す" << (refused ? " refused " : " took back ") << "the last change ("
-                                    << asked.join(" | ").toStdString() << ")";
+    if (route == UndoRoute::kMenu) {
+      EXPECT_TRUE(Menu(dov::ID_EDIT_UNDO)) << "元に戻す disabled";
+    } else {
+      Key(Qt::Key_Z, Qt::ControlModifier);
     }
-    // Taking back says nothing; a refusal says only that, and points to the
-    // other document while it holds a row command to take back.
-    EXPECT_EQ(asked.size(), refused ? 1 : 0) << "元に戻す: " << asked.join(" | ").toStdString();
-    if (refused && !asked.isEmpty()) {
-      EXPECT_TRUE(asked[0].contains(otherUndoable_ ? UndoOtherFile() : NothingToUndo()))
-          << "元に戻す: " << asked[0].toStdString();
+    Judged(model);
+    const bool holds = last_ != Last::kNothing && since_ != Since::kYes;
+    const bool elsewhere = last_ == Last::kCut && cutItem_ != Doc().CurrentItem();
+    // Refused, it points to the other document while that holds a row command to take back.
+    const UndoAnswer refusal = otherUndoable_ ? UndoAnswer::kOtherFile : UndoAnswer::kNothingToUndo;
+    std::optional<UndoAnswer> expected;
+    if (!holds) {
+      expected = refusal;
+    } else if (since_ == Since::kNo) {
+      expected = elsewhere ? UndoAnswer::kCutElsewhere : UndoAnswer::kTookBack;
     }
-    const bool back = expected && !refused;
-    if (back) model = undoModel_;
-    std::string what = last_ == Last::kNothing ? "元に戻す (nothing)"
-                       : !back                 ? "元に戻す (changed since)"
-                       : last_ == Last::kRows  ? "元に戻す (rows)"
-                                               : "元に戻す (the cut)";
-    const std::string differs =
-        FirstDifference(DocRecords(), back ? undoRecords_ : prior, back ? undoExact_ : priorExact);
-    EXPECT_EQ(differs, "") << what << (back ? ": the rows before the change" : ": the rows as they were");
-    ExpectDocumentNames(model, what);
-    last_ = Last::kNothing;
-    return what;
+    static constexpr const char* kBy[] = {"", " by the menu", " in the tree"};
+    std::string what = std::string("元に戻す") + kBy[static_cast<int>(route)] +
+                       (last_ == Last::kNothing ? " (nothing)"
+                        : !holds                ? " (changed since)"
+                        : last_ == Last::kRows  ? " (rows)"
+                                                : " (the cut)");
+    const UndoAnswer answer =
+        dovqttest::ExpectUndo(Shown(AskedSince(seen)), expected, DocRecords(), {&prior, priorExact},
+                              {last_ != Last::kNothing ? &undoRecords_ : nullptr, undoExact_}, what);
+    if (answer == UndoAnswer::kTookBack) {
+      EXPECT_FALSE(elsewhere) << what << ": the cut's item is not shown";
+    } else if (answer == UndoAnswer::kCutElsewhere) {
+      EXPECT_TRUE(elsewhere) << what << ": the cut's item is shown";
+    } else {
+      EXPECT_EQ(dovqttest::Named(answer), std::string(dovqttest::Named(refusal))) << what;
+    }
+    if (answer == UndoAnswer::kTookBack) model = undoModel_;
+    if (answer != UndoAnswer::kCutElsewhere) last_ = Last::kNothing;
+    pasteToCome_ = pasteToCome_ && last_ != Last::kNothing;
+    ExpectDocumentModel(model, what);
+    return what + " (" + dovqttest::Named(answer) + ")";
   }
-  // Every item's names in the document against the model.
-  void ExpectDocumentNames(const Items& model, const std::string& what) {
-    Items names = NamesOf(DocRecords());
-    for (const auto& [item, rows] : model)
-      if (!names.count(item) && rows == std::vector<std::string>{std::string()}) names[item] = rows;
-    EXPECT_TRUE(names == model) << what << ": the document's names are not the model's";
+  // Every item of the document against the model.
+  void ExpectDocumentModel(const Items& model, const std::string& what) {
+    EXPECT_EQ(ModelDifference(DocRecords(), model, !HeldEditPending()), "") << what << ": the document against the model";
   }
 
   void ExpectSaved(const std::string& path, const Items& model, bool settled = true) {
@@ -2698,14 +3058,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     for (const auto& [item, rows] : items) ASSERT_TRUE(model.count(item)) << "the file holds item " << item << " of no step";
     if (settled && path.ends_with(".DOV")) ExpectSettledEstimate(path);
     if (settled && !path.ends_with(".DOV")) ExpectSettledMaster(path);
-    for (const auto& [item, names] : model) {
-      std::vector<std::string> got;
-      if (items.count(item))
-        for (const std::string& r : items.at(item)) got.emplace_back(RowRecord::Trimmed(r, kName));
-      // A new item's single blank row is no row a reading keeps.
-      if (got.empty() && names == std::vector<std::string>{std::string()}) continue;
-      ASSERT_EQ(got, names) << "saved item " << item;
-    }
+    ASSERT_EQ(ModelDifference(items, model, settled), "") << "saved " << path;
   }
 
   // Each window's grid against the document; the document's rows of the current
@@ -2714,15 +3067,17 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     ExpectGridsShowTheDocument(trail.c_str(), active_);
     dov::GridDocAccess& doc = Doc();
     ASSERT_TRUE(model.count(doc.CurrentItem())) << trail << ": the grid is on item " << doc.CurrentItem() << " of no step";
-    const std::vector<std::string>& want = model.at(doc.CurrentItem());
+    const std::vector<Row>& want = model.at(doc.CurrentItem());
     ASSERT_EQ(doc.RowsInItem(), static_cast<int>(want.size())) << trail;
     dov::GridView* held = Grid(active_);
+    // A row held with an edit still to be calculated shows the figures it had.
+    const bool pending = HeldEditPending();
     for (int r = 1; r <= doc.RowsInItem(); ++r) {
-      std::string row = r == doc.CurrentRow() && held->HoldsCurrentRow() ? held->rowBuffer : doc.Row(r);
+      const bool heldRow = r == doc.CurrentRow() && held->HoldsCurrentRow();
+      std::string row = heldRow ? held->rowBuffer : doc.Row(r);
       ASSERT_EQ(RowRecord::ItemNo(row), doc.CurrentItem()) << trail << " row " << r;
       ASSERT_EQ(RowRecord::RowNo(row), r) << trail << " row " << r;
-      ASSERT_EQ(dov::ToUtf8(RowRecord::Trimmed(row, kName)), dov::ToUtf8(want[static_cast<size_t>(r - 1)]))
-          << trail << " row " << r;
+      ASSERT_EQ(RowDifference(want[static_cast<size_t>(r - 1)], row, !(heldRow && pending)), "") << trail << " row " << r;
     }
   }
 
@@ -2742,6 +3097,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         ASSERT_FALSE(dovqttest::RecalculatedOnce(dov::Cp(path), dov::Cp(path)).empty());
       }
       Items saved = model;
+      master_ = master;
       last_ = Last::kNothing;
       roundedSinceSave_ = false;
       answers_.Standing(CalculationAsks);

@@ -66,12 +66,14 @@ std::string FirstDifference(const Records& got, const Records& want, bool everyF
   return std::string();
 }
 
+bool CalculationSays(const std::string& shown) {
+  return shown.find("労務単価1が入力されていません") != std::string::npos || shown == "dialog: 詳細" ||
+         shown.find("が２箇所以上ありますので正しく表示出来ません") != std::string::npos;
+}
+
 UndoAnswer AnswerOf(const std::vector<std::string>& shown) {
-  // What the calculation of rows brought back asks is no answer of 元に戻す's.
   std::vector<std::string> own = shown;
-  std::erase_if(own, [](const std::string& m) {
-    return m.find("労務単価1が入力されていません") != std::string::npos || m == "dialog: 詳細";
-  });
+  std::erase_if(own, CalculationSays);
   if (own.empty()) return UndoAnswer::kTookBack;
   if (own.size() > 1) return UndoAnswer::kUnexplained;
   const std::string& m = own.front();

@@ -29,8 +29,13 @@ bool TypedField(int field);
 // types unless everyField); empty when they agree.
 std::string FirstDifference(const Records& got, const Records& want, bool everyField = true);
 
-// What a 元に戻す did, told by the messages it showed: took back a change (no
-// message), or refused with one of its refusals.
+// What the calculation says at no fixed step, wherever the step that stores a
+// row comes (a row's labour price missing, then its detail; a heading whose
+// symbol two headings share): no answer of 元に戻す's, nor of any other step's.
+bool CalculationSays(const std::string& shown);
+
+// What a 元に戻す did, told by the messages it showed (the calculation's aside):
+// took back a change (no message), or refused with one of its refusals.
 enum class UndoAnswer {
   kTookBack,
   kNothingToUndo,   // nothing to take back
