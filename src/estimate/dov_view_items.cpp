@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "calc/calc_document.h"
+#include "calc/recalculator.h"
 #include "commands/range_select.h"
 #include "estimate/dov_view.h"
 #include "estimate/messages.h"
@@ -229,6 +230,12 @@ void CDovView::ChangeItems(const std::string& question, bool insert) {
   else
     d->DeleteItem();
   d->LoadItemRows();
+  // Headings carry the totals of the items after them, which are others now:
+  // the item shown and the earlier items' headings are worked out at once, as a
+  // save would write them.
+  ItemFiguresOverQuietly();
+  RecalcKeepingField(&Recalculator::RecalcEarlierHeadings);
+  d->StoreItemRows();
   CursorHome();
   LoadRowBuffer();
   SetFieldGeometry();

@@ -1349,6 +1349,44 @@ TEST_F(SharedEditFlowTest, HeadingsOfEarlierItemsFollowAnEditOfTheItemTheyCarry)
 }
 
 // The estimate fixture beside a master whose rows carry labour (category 30 shown).
+// 項目削除 or 項目挿入 in the other window changes which items the headings of
+// item 1 carry: their figures follow at once, as the save after them writes them
+// (item 2 deleted: "A" carries nothing; item 3, the last: "B" carries nothing;
+// an empty item inserted before item 2: the totals stay).
+TEST_F(SharedEditFlowTest, HeadingsFollowAnItemDeletedOrInsertedAfterThem) {
+  const double item2 = 45 * 2450 + 18 * 6800, item3 = 24 * 18500 + 12 * 420;
+  const struct {
+    const char* what;
+    int item, command;
+    double a, b;  // what the headings "A" and "B" carry after it
+  } cases[] = {
+      {"項目削除 of item 2", 2, 32789, 0, item3},
+      {"項目削除 of item 3, the last", 3, 32789, item2, 0},
+      {"項目挿入 before item 2", 2, 32788, item2, item3},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto [file, w1, w2, doc] = OpenInTwoWindows(("items" + std::to_string(++n) + ".DOV").c_str(),
+                                                      HeadingsEstimateFileBytes());
+    ASSERT_FALSE(HasFailure());
+    ChooseInTree(w2, QString::asprintf("%04d", c.item));
+    ClickIn(w2, kName, 1);
+    answers_.Next(ClickMessage("OK", "よろしいですか"));
+    ASSERT_TRUE(Menu(c.command));
+    EXPECT_EQ(answers_.Pending(), 0u) << "no question";
+    answers_.ClearQueue();
+    const std::vector<std::string> item1 = DocumentItem(*doc, 1);
+    EXPECT_EQ(Numbers(item1, kAmount), (std::vector<double>{c.a, c.b, 185000, c.a + c.b + 185000}));
+    ClickIn(w1, kName, 1);
+    ExpectGridsShowTheDocument(c.what);
+    CtrlS();
+    EXPECT_EQ(Numbers(SavedItems(Saved(file)).at(1), kAmount), Numbers(item1, kAmount)) << "the saved file";
+    ExpectSettledEstimate(file);
+    CloseEverything();
+  }
+}
+
 class LabourMasterFlowTest : public SharedEditFlowTest {
  protected:
   void SetUp() override {
