@@ -1591,6 +1591,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   using Items = std::map<int, std::vector<Row>>;  // rows by item (category)
   static bool IsBlankItem(const std::vector<Row>& rows) { return rows == std::vector<Row>{Row{}}; }
   static constexpr int kMaxName = 20;  // bytes the walk lets a name grow to
+  static constexpr int kMaxRowsShown = 50;  // more than any item of the walk holds
   // Rows an item may grow to; the master's categories are longer than a window.
   static int MaxRows(bool master) { return master ? 32 : 14; }
   // Rows an item may grow to by pastes, the second document's by 行挿入 too.
@@ -1863,13 +1864,17 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return true;
   }
   // After a command that reloads every grid: each window's caret off 品名, then a
-  // click back onto 品名 in the window `sub` (its row 1 when it shows no row).
+  // click back onto 品名 in the window `sub`, scrolled up by its arrow first while
+  // it shows none of the item's rows (those at its end moved out, say): a click
+  // on the empty line past them would make a row.
   void ClickBack(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
     for (auto& [w, c] : caret_) c = -1;
-    if (!ClickName(sub, rng, model)) {
-      ClickIn(sub, kName, 1);
-      active_ = sub;
-      caret_[sub] = 0;
+    for (int up = 0; !ClickName(sub, rng, model); ++up) {
+      if (up == kMaxRowsShown) {
+        ADD_FAILURE() << "window " << Wins().indexOf(sub) + 1 << " shows no row of the item";
+        return;
+      }
+      ScrollStep(GridWidget(sub), ScrollRoute::kArrow, false);
     }
   }
   // Keys go to the window whose grid has the focus (a click on a scroll bar may
@@ -2510,8 +2515,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     static constexpr int kBoxes[] = {dov::option_ids::kCompensation, dov::option_ids::kPublicCut,
                                      dov::option_ids::kPublicRound};
     const int choice = std::uniform_int_distribution<int>(0, 2)(rng);
-    if (!ClickName(sub, rng, model)) ClickIn(sub, kName, 1);
-    active_ = sub;
+    ClickBack(sub, rng, model);
     const Records other = otherSub_ ? RecordsOf(otherSub_, otherSub_) : Records();
     answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) { Click(d, kBoxes[choice]); }));
     const bool ran = Menu(32804);
@@ -2580,8 +2584,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     dov::GridDocAccess& access = *Grid(sub)->GridDoc();
     const int shown = std::min(Grid(sub)->rowsPerPage, rows - access.FirstVisibleRow());
     if (shown < atLeast) return 0;
-    ClickIn(sub, kName, std::uniform_int_distribution<int>(atLeast, shown)(rng));
-    return access.CurrentRow();
+    // The row clicked, wherever a command the click completes leaves the cursor.
+    const int screen = std::uniform_int_distribution<int>(atLeast, shown)(rng);
+    const int row = access.FirstVisibleRow() + screen;
+    ClickIn(sub, kName, screen);
+    return row;
   }
   // The second document's kind, for a failure.
   std::string OtherKind() const {
@@ -2774,6 +2781,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         for (auto& [w, c] : caret_) c = -1;
         active_ = into;
         EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), want, false), "") << what << ": the rows pasted";
+        // Moved rows pasted back where they were leave the document as before the
+        // move: whether that is a change to take back the model leaves open.
+        if (move && dovqttest::FirstDifference(DocRecords(), before).empty()) Changed(Since::kMaybe);
       }
     }
     ClickBack(sub, rng, model);
