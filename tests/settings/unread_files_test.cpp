@@ -541,6 +541,28 @@ TEST_F(UnreadFilesTest, AnEditorOnAnEstimateThatNeverReadItsFileStartsFromTheFil
   fs::remove_all(rab);
 }
 
+// The settings-file choice shows an estimate that never read its settings file
+// the file in force; OK on it has the estimate read it, as a choice of another
+// file would. Once read, the path in force chooses nothing.
+TEST_F(UnreadFilesTest, TheFileInForceChosenHasAnEstimateThatNeverReadItReadIt) {
+  const std::string rab = TempPath("労務単価.rab");
+  fs::remove(rab);
+  fs::create_directory(rab);
+  prompter_.Expect(Answer::kOk, "このため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。");
+  doc_->LoadSettingsFiles();
+  ASSERT_FALSE(doc_->settingsRead.Read());
+  doc_->settingsImage.clear();
+  const int writes = profile_.Writes();
+  for (int run = 0; run < 2; ++run) {
+    dialogs_.Expect(170).ExpectText(1226, U(J(TempPath("設定.stt")))).Ok();
+    EXPECT_TRUE(Command(32819));
+    EXPECT_TRUE(doc_->settingsRead.Read());
+    EXPECT_EQ(doc_->settingsImage, ValidSettingsImage());
+    EXPECT_EQ(profile_.Writes(), writes + 1) << "chosen twice, or never";
+  }
+  fs::remove(rab);
+}
+
 // A book and a labour-factor table at their limit of 9,999 lines: a line more,
 // added or inserted, is refused with its message and the fields kept; a line
 // deleted makes room for one; what is saved opens again whole.
