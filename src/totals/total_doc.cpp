@@ -73,7 +73,11 @@ void CTotalDoc::LoadSettingsFiles() {
   if (labourListPath.empty()) labourListPath = ProgramFolder() + Cp("労務単価.rab");
   std::string data;
   if (!ReadWholeFile(labourListPath, data, kSettingsFileMaxBytes)) {
-    MessageBox(afxmsg::ReadFailure(msg::kNoLabourList, labourListPath, LastFileError()), Buttons::kOk, Icon::kWarning);
+    // The settings file is not read either: a list there that could not be read says so.
+    std::string settings = AppProfile().GetString("Settei_Section", "Settei_File", settingsPath);
+    if (settings.empty()) settings = ProgramFolder() + Cp("設定.stt");
+    MessageBox(afxmsg::ChainStopped(msg::kNoLabourList, labourListPath, LastFileError(), {settings}), Buttons::kOk,
+               Icon::kWarning);
     return;
   }
   // At most the 100 records the list holds.
