@@ -33,11 +33,6 @@ int LineCategory(std::string_view line) {
   return n > 0 ? n : 0;
 }
 
-// A row holding a unit price the user typed: its figures are never taken over.
-bool HoldsPrice(std::string_view row) {
-  return RowRecord::Number(row, totalfield::kPriceUpper) != 0 || RowRecord::Number(row, totalfield::kPriceLower) != 0;
-}
-
 std::string KeyedBlankRow(int category, int row) {
   std::string r = RowRecord::Blank();
   RowRecord::SetItemNo(r, category);
@@ -222,7 +217,8 @@ void CTotalDoc::KeepIdentity(int c, std::vector<std::string>& rows) const {
 // - Summary row: a category with a subtotal but without an identity or a summary
 //   row takes, category by category, the first row of category 1 that reads as its
 //   summary (SummaryRowKey equal to its heading's CategorySummaryKey, as the
-//   earlier pairing found them, whatever category 1's heading reads), never
+//   earlier pairing found them, whatever category 1's heading reads, or, in a row
+//   typed in this version, to its CategoryNameKey: the heading's name), never
 //   category 1's first row, its subtotal or a summary row, and never a row holding
 //   a unit price of its own: figures the user typed are never taken over. A
 //   category with an identity but no summary row was taken out of 計 (its summary
@@ -234,8 +230,9 @@ void CTotalDoc::KeepIdentity(int c, std::vector<std::string>& rows) const {
 //   identity takes the class of its rows (its heading's, else its first classed
 //   row's, 999 under 分類Ｎoなし; a free number when another category or summary
 //   row has it). Any other row of category 1 is the user's and is never written over.
-// - The row a window is typing text into is tied once its typing ends, so a name
-//   typed a character at a time is read whole.
+// - The row a window is typing into is tied once its typing ends (the row left),
+//   so that its role follows from the whole row, never from the first field of it:
+//   a price typed after the name makes it the user's, in whatever order.
 std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slots, const std::set<int>* only,
                                        bool asRead, int typedSlot) {
   using namespace totalfield;
@@ -246,12 +243,7 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
     SetLine(slot, std::move(line));
   };
   // The typed row waits; the settle after its typing looks at its category again.
-  auto typed = [&](int slot, int c) {
-    if (slot != typedSlot) return false;
-    heldSlot_ = slot;
-    heldCategory_ = c;
-    return true;
-  };
+  auto typed = [&](int slot) { return slot == typedSlot; };
   std::vector<int> subtotalSlot(slots.size(), -1);
   for (size_t c = 1; c < slots.size(); ++c) {
     const std::vector<int>& s = slots[c];
@@ -261,8 +253,8 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
     int subtotal = asRead && s.size() >= 2 ? s.back() : -1;
     for (auto it = s.rbegin(); subtotal < 0 && it != s.rend(); ++it) {
       if (!ReadsAsSubtotal(row(*it))) continue;
-      if (HoldsPrice(row(*it))) continue;  // the user's figures: an ordinary row
-      if (!typed(*it, static_cast<int>(c))) subtotal = *it;
+      if (HoldsUnitPrice(row(*it))) continue;  // the user's figures: an ordinary row
+      if (!typed(*it)) subtotal = *it;
       break;
     }
     if (subtotal < 0) continue;
@@ -283,7 +275,7 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
     if (m.IsSummary()) {
       summarized.insert(m.identity);
       used.insert(m.identity);
-    } else if (k > 0 && !m.IsSubtotal() && !typed(first[k], 1) && (asRead || !HoldsPrice(r))) {
+    } else if (k > 0 && !m.IsSubtotal() && !typed(first[k]) && (asRead || !HoldsUnitPrice(r))) {
       keys[k] = SummaryRowKey(r);
     }
   }
@@ -291,12 +283,15 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
     const std::vector<int>& s = slots[c];
     int identity = CategoryIdentity(static_cast<int>(c));
     if (s.empty() || (identity > 0 ? summarized.count(identity) > 0 : subtotalSlot[c] < 0)) continue;
-    if (typed(s[0], static_cast<int>(c))) continue;
+    if (typed(s[0])) continue;
     const std::string heading = row(s[0]);
     const std::string key = CategorySummaryKey(heading);
+    // A row typed in this version may name a converted category by its heading.
+    const std::string nameKey = asRead ? std::string() : CategoryNameKey(heading);
     size_t k = keys.size();
     for (size_t j = 0; j < keys.size(); ++j) {
-      if (keys[j] != key || (identity > 0 && !asRead && !typedRows[j])) continue;
+      if (keys[j].empty() || (keys[j] != key && keys[j] != nameKey)) continue;
+      if (identity > 0 && !asRead && !typedRows[j]) continue;
       if (k == keys.size()) k = j;
       if (!asRead || subtotalSlot[c] < 0) break;
       // Of an earlier version's rows of the key, the one its figures pair with.
@@ -400,7 +395,7 @@ int CTotalDoc::TypedSlot(const std::vector<std::vector<int>>& slots) const {
   const std::vector<int>& s = slots[static_cast<size_t>(currentCategory)];
   for (CView* v : Views())
     if (auto* grid = dynamic_cast<TotalGridLink*>(v))
-      if (const int r = grid->TypingTextRow(); r >= 1 && static_cast<size_t>(r) <= s.size())
+      if (const int r = grid->TypingRow(); r >= 1 && static_cast<size_t>(r) <= s.size())
         return s[static_cast<size_t>(r) - 1];
   return -1;
 }
@@ -493,6 +488,10 @@ void CTotalDoc::SettleLines(bool quiet, bool holdTyped) {
   // The slots of each category as its working list takes them.
   const std::vector<std::vector<int>> slots = CategorySlots();
   const int typedSlot = holdTyped ? TypedSlot(slots) : -1;
+  if (typedSlot >= 0) {
+    heldSlot_ = typedSlot;
+    heldCategory_ = CategoryIndex[static_cast<size_t>(typedSlot)];
+  }
   const std::set<int> tied = TieCategories(slots, all ? nullptr : &changed, false, typedSlot);
   changed.insert(tied.begin(), tied.end());
   bool rowsChanged = !tied.empty();

@@ -42,9 +42,9 @@ class TotalGridLink {
   virtual void ShowSettledFigures() {}
   // A number is being typed in the grid (calculated when it is entered).
   virtual bool TypingNumber() const { return false; }
-  // The row of the current category whose text the user is typing in the grid,
-  // 0 for none: what it will read is not known until the typing ends.
-  virtual int TypingTextRow() const { return 0; }
+  // The row of the current category the user is typing into in the grid (any
+  // field), 0 for none: what it will read is not known until the row is left.
+  virtual int TypingRow() const { return 0; }
 };
 
 class CTotalDoc : public CDocument, public GridDocAccess {
@@ -87,14 +87,18 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // a category without a mark is tied first (TieCategories).
   // It runs after every input that
   // changed the document and before every write (save, print, text, workbook), so
-  // that what is written is what a recomputation keeps. Quiet: amounts that do not
+  // that what is written is what a recomputation keeps; a write decides the role
+  // of a row still being typed, as a reopen would. Quiet: amounts that do not
   // fit are blanked without a message (a save).
   void Settle(bool quiet = false);
+  // The same, but the ties of a row being typed wait for its typing to end (as
+  // after an input): for what is not written anywhere (the category names).
+  void SettleHoldingTyped() { SettleLines(false, true); }
   // After an input; a number being typed is settled once it is entered, and the
-  // ties of a row whose text is being typed once its typing ends.
+  // ties of a row being typed once its typing ends (the row left).
   void AfterContentsChanged() override;
-  // After any input, changed or not: a settle put off while a number or a row's
-  // text was being typed is made once that typing ended.
+  // After any input, changed or not: a settle put off while a number or a row
+  // was being typed is made once that typing ended.
   void SettleOwed();
 
   // --- settings
@@ -229,7 +233,7 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // Which rows of category 1 (its slots) read what no row read at the last record:
   // the rows the user typed since.
   std::vector<bool> TypedRows(const std::vector<int>& first) const;
-  // The line slot of the row a window of this document is typing text into; -1: none.
+  // The line slot of the row a window of this document is typing into; -1: none.
   int TypedSlot(const std::vector<std::vector<int>>& slots) const;
   // Settles, holding back the ties of a row being typed when holdTyped.
   void SettleLines(bool quiet, bool holdTyped);

@@ -22,8 +22,10 @@ namespace dovtest {
 class TotalsViewTest : public TotalsTest {
  protected:
   // Opens a totals file of these lines in a tree and a grid, as the frame does;
-  // written as an earlier version writes it unless marksLine.
+  // written as an earlier version writes it unless marksLine. Any document opened
+  // before is closed first.
   void Open(const std::vector<std::string>& lines, bool marksLine = false) {
+    Close();
     WriteFileBytes(TempPath("v.TTL"), marksLine ? TotalFileBytesAsWritten(lines) : TotalFileBytes(lines));
     doc_ = std::make_unique<dov::CTotalDoc>();
     tree_ = std::make_unique<dov::CTotalTree>();
@@ -43,12 +45,15 @@ class TotalsViewTest : public TotalsTest {
     host_->Invalidate();
     host_->Flush();
   }
-  void TearDown() override {
+  void Close() {
     host_.reset();
     treeHost_.reset();
     view_.reset();
     tree_.reset();
     doc_.reset();
+  }
+  void TearDown() override {
+    Close();
     TotalsTest::TearDown();
   }
 

@@ -44,6 +44,16 @@ class TotalViewTest : public TotalsViewTest {
     }
     return out;
   }
+  // The document as saved now is settled: opened afresh and recomputed, it
+  // writes the same bytes.
+  void ExpectSavedSettled(const char* name) {
+    const std::string saved = doc_->FileBytes();
+    WriteFileBytes(TempPath(name), saved);
+    CTotalDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(TempPath(name)));
+    dov::RecalcAllCategories(again);
+    EXPECT_EQ(again.FileBytes(), saved);
+  }
   // Totals converted from rows of classes 30 (its master heading 電線類) and 31
   // and rows without a class: categories 2, 3 and 4.
   std::vector<std::string> Converted() {
@@ -348,31 +358,85 @@ TEST_F(TotalViewTest, CategoryOneFollowsEverySubtotalThroughRowAndCategoryEdits)
   EXPECT_EQ(amounts(3), (V{"", "1500", "1500"}));
   EXPECT_EQ(amounts(1), (V{"", "-300", "2000", "1500", "3200"}));
   // Saved, the file is settled: opened again and recomputed, it keeps every byte.
-  const std::string saved = doc_->FileBytes();
-  WriteFileBytes(TempPath("s.TTL"), saved);
-  CTotalDoc again;
-  ASSERT_TRUE(again.OnOpenDocument(TempPath("s.TTL")));
-  dov::RecalcAllCategories(again);
-  EXPECT_EQ(again.FileBytes(), saved);
+  ExpectSavedSettled("s.TTL");
 }
-// A name typed a character at a time is read whole: 計器 typed into a category
-// without a subtotal stays an ordinary row, though it read 計 halfway; 小計 typed
-// and entered becomes the subtotal at once.
-TEST_F(TotalViewTest, ARowIsTiedByWhatItReadsOnceItsTypingEnds) {
-  Open({MakeRow({.item = 1, .row = 1, .name = "電線"}),
-        MakeRow({.item = 1, .row = 2, .name = "品Ａ", .qty = "3", .price = "1000", .amount = "3000"})},
-       true);
+// A row's role follows from the whole row once the caret leaves it, whatever
+// order its fields were typed in: 計器 (read 計 halfway) stays the user's; 小計
+// without a price becomes the subtotal, with a price typed before or after the
+// name it stays the user's. Until the row is left nothing ties it; saved and
+// reopened, the figures stay.
+TEST_F(TotalViewTest, ARowsRoleIsDecidedFromTheWholeRowOnceItIsLeft) {
   using V = std::vector<std::string>;
-  host_->Click(At(10, 6));  // 品名 of the row after the last
-  host_->Type("計");
-  EXPECT_EQ(dov::TotalMark::Of(Row(3)).kind, dov::TotalMark::kNone) << "tied halfway through the typing";
-  host_->Type("器\n");
-  EXPECT_EQ(Amounts(), (V{"", "3000", ""}));
-  host_->Click(At(10, 8));
-  host_->Type("小計");
-  host_->Press(dov::VK_RETURN);
-  EXPECT_EQ(Amounts(), (V{"", "3000", "", "3000"}));
-  EXPECT_TRUE(dov::TotalMark::Of(Row(4)).IsSubtotal());
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, const char*>> typed;  // (column clicked on row 3, text)
+    bool subtotal;
+    V amounts;
+  } cases[] = {
+      {"計器", {{10, "計"}, {10, "器\n"}}, false, {"", "3000", ""}},
+      {"小計 alone", {{10, "小計\n"}}, true, {"", "3000", "3000"}},
+      {"小計, then 2 x 1,000", {{10, "小計\n"}, {40, "2\n"}, {56, "1000\n"}}, false, {"", "3000", "2000"}},
+      {"1,000, 2, then 小計", {{56, "1000\n"}, {40, "2\n"}, {10, "小計\n"}}, false, {"", "3000", "2000"}},
+      {"a quantity, then 小計", {{40, "2\n"}, {10, "小計\n"}}, true, {"", "3000", "3000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({MakeRow({.item = 1, .row = 1, .name = "電線"}),
+          MakeRow({.item = 1, .row = 2, .name = "品Ａ", .qty = "3", .price = "1000", .amount = "3000"})},
+         true);
+    host_->Click(At(10, 6));  // the row after the last: a new row, caret on 品名
+    for (const auto& [column, text] : c.typed) {
+      host_->Click(At(column, 6));
+      host_->Type(text);
+      EXPECT_EQ(dov::TotalMark::Of(Row(3)).kind, dov::TotalMark::kNone) << "tied while typed: " << text;
+    }
+    host_->Click(At(10, 2));  // row 1: the row is left
+    EXPECT_EQ(dov::TotalMark::Of(Row(3)).IsSubtotal(), c.subtotal);
+    EXPECT_EQ(Amounts(), c.amounts);
+    ExpectSavedSettled("r.TTL");
+  }
+}
+
+// A unit price the user gives a row makes it theirs: typed into a converted
+// summary row it stays, and that category no longer reaches 計; typed into a
+// category's 小計, that row sums nothing from then on. A row typed in category 1
+// with a converted category's heading (電線類, no price) is its summary row once
+// its own was deleted, as in a totals typed by hand.
+TEST_F(TotalViewTest, APriceTheUserGivesARowMakesItTheirsAndAHeadingNameTies) {
+  Open(Converted());
+  using V = std::vector<std::string>;
+  auto show = [&](size_t child) {
+    treeHost_->Select(treeHost_->Children(treeHost_->Root())[child]);
+    treeHost_->PressReturn();
+  };
+  ASSERT_EQ(Amounts(), (V{"", "1000", "100", "500", "1600"}));
+  host_->Click(At(56, 6));  // 単価 of category 3's summary row
+  host_->Type("777\n");
+  host_->Click(At(10, 2));
+  EXPECT_EQ(Amounts(), (V{"", "1000", "777", "500", "2277"}));
+  EXPECT_EQ(doc_->SummarizedCategory(3), 0);
+  show(2);  // category 3: its edits stay out of 計
+  host_->Click(At(40, 4));
+  host_->Type("4\n");
+  EXPECT_EQ(Amounts(), (V{"", "200", "200"}));
+  host_->Click(At(56, 6));  // its 小計 priced: an ordinary row of the user's
+  host_->Type("5\n");
+  host_->Click(At(10, 2));
+  EXPECT_EQ(Amounts(), (V{"", "200", ""}));
+  show(0);
+  EXPECT_EQ(Amounts(), (V{"", "1000", "777", "500", "2277"}));
+
+  // 電線類's summary row deleted, then typed by its heading's name.
+  prompter_.Expect(dov::Answer::kOk, "分類2は計に含まれなくなります");
+  host_->Click(At(10, 4));
+  dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouDelete); });
+  EXPECT_EQ(Amounts(), (V{"", "777", "500", "1277"}));
+  host_->Click(At(10, 10));
+  host_->Type("電線類\n");
+  host_->Click(At(10, 2));
+  EXPECT_EQ(Amounts(), (V{"", "777", "500", "2277", "1000"}));  // a row after 計 counts in it
+
+  ExpectSavedSettled("p.TTL");
 }
 
 // 行削除 of a summary row of category 1 takes its category out of 計: it asks
@@ -431,17 +495,15 @@ TEST_F(TotalViewTest, ACategoryTakenOutOfTheTotalStaysOutUntilASummaryRowIsTyped
   treeHost_->PressReturn();
   EXPECT_EQ(Amounts(), (V{"", "1000", "100", "6100", "5000", ""}));
 
-  const std::string saved = doc_->FileBytes();
-  WriteFileBytes(TempPath("out.TTL"), saved);
-  CTotalDoc again;
-  ASSERT_TRUE(again.OnOpenDocument(TempPath("out.TTL")));
-  dov::RecalcAllCategories(again);
-  EXPECT_EQ(again.FileBytes(), saved);
+  ExpectSavedSettled("out.TTL");
 
-  // Its summary row typed (行挿入 at row 2, its name): taken, its quantity one.
+  // Its summary row typed (行挿入 at row 2, its name): taken once the row is left,
+  // its quantity one.
   host_->Click(At(10, 4));
   dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouInsert); });
   host_->Type("分類ＮＯなし\n");
+  EXPECT_EQ(Amounts(), (V{"", "", "1000", "100", "6100", "5000", ""}));
+  host_->Click(At(10, 2));
   EXPECT_EQ(Amounts(), (V{"", "1500", "1000", "100", "7600", "5000", ""}));
 }
 
