@@ -344,15 +344,6 @@ std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::st
   return rec;
 }
 
-void RecalcCurrentCategory(CTotalDoc& doc) {
-  const size_t count = std::min(doc.CategoryRows.size(), static_cast<size_t>(std::max(doc.rowsInCategory, 0)));
-  std::vector<std::string> rows(doc.CategoryRows.begin(), doc.CategoryRows.begin() + static_cast<std::ptrdiff_t>(count));
-  // Only a recomputation that changed a figure changes the document.
-  if (!SettleCategoryRows(doc, rows, false, nullptr, nullptr)) return;
-  std::copy(rows.begin(), rows.end(), doc.CategoryRows.begin());
-  doc.SetModifiedFlag(true);
-}
-
 void RecalcAllCategories(CTotalDoc& doc) {
   doc.Settle();
   doc.needsRecalc = 0;

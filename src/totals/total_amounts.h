@@ -137,8 +137,6 @@ std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::st
 // being typed waits for its ties), then rebuilds CategoryNameList; the working
 // list is stored first and the current category loaded again at the end.
 void RebuildCategoryNames(CTotalDoc& doc);
-// Recomputes the document's current category (its working list).
-void RecalcCurrentCategory(CTotalDoc& doc);
 // Brings every category to its settled figures (CTotalDoc::Settle), as the
 // outputs do before they read the rows, and clears needsRecalc.
 void RecalcAllCategories(CTotalDoc& doc);

@@ -130,7 +130,8 @@ void CTotalView::RecalcCategory() {
   CTotalDoc* doc = GetDocument();
   if (!doc) return;
   StoreRowBuffer();
-  RecalcCurrentCategory(*doc);
+  // What changed is settled, and what follows from it: nothing when nothing did.
+  doc->SettleFiguresNow();
   LoadRowBuffer();
 }
 

@@ -1,8 +1,10 @@
 // The totals grid and tree over a totals document on the fake hosts.
 #include "totals/total_view.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <random>
 
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
@@ -437,6 +439,118 @@ TEST_F(TotalViewTest, APriceTheUserGivesARowMakesItTheirsAndAHeadingNameTies) {
   EXPECT_EQ(Amounts(), (V{"", "777", "500", "2277", "1000"}));  // a row after 計 counts in it
 
   ExpectSavedSettled("p.TTL");
+}
+
+// Random edits through the grid, each followed by two checks: every category's
+// amounts are the test's own sums of what it typed, and the document is as a
+// recomputation of all its lines from scratch leaves it, though a settle works
+// only on the lines an edit changed. The edits: quantities and unit prices typed,
+// 行挿入 and 行削除 of the user's rows, a summary row deleted (its category out
+// of 計) or priced (the user's from then on), in categories of up to 12 rows.
+TEST_F(TotalViewTest, RandomEditsSettleAsARecomputationOfEveryLine) {
+  struct Figures {
+    char kind = 'O';  // 'O' the user's, 'S' a 小計 or 計, 'Y' a summary row
+    long long qty = 0, price = 0;
+    int of = 0;  // a summary row's category (index), -1 when it is gone
+  };
+  using Model = std::vector<std::vector<Figures>>;
+  std::vector<std::string> estimate;
+  for (int k = 0; k < 14; ++k)
+    estimate.push_back(MakeRow({.item = 1, .row = k + 1, .name = "R" + std::to_string(k),
+                                .qty = std::to_string(1 + k % 5), .price = std::to_string(100 + 37 * k),
+                                .cls = 30 + 10 * (k % 3)}));
+  for (int seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Open(ConvertedLines(estimate, {}), true, 13);
+    doc_->Settle();
+    // The model from what the conversion made.
+    Model m;
+    for (int c = 1; c <= doc_->categoryCount; ++c) {
+      treeHost_->Select(treeHost_->Children(treeHost_->Root())[static_cast<size_t>(c) - 1]);
+      treeHost_->PressReturn();
+      m.emplace_back();
+      for (int r = 1; r <= doc_->rowsInCategory; ++r) {
+        const std::string row = Row(r);
+        const dov::TotalMark mark = dov::TotalMark::Of(row);
+        Figures x{mark.IsSubtotal() ? 'S' : mark.IsSummary() ? 'Y' : 'O'};
+        x.qty = static_cast<long long>(RowRecord::Number(row, 9));
+        x.price = static_cast<long long>(RowRecord::Number(row, 13));
+        for (int k = 2; x.kind == 'Y' && k <= doc_->categoryCount; ++k)
+          if (doc_->CategoryIdentity(k) == mark.identity) x.of = k - 1;
+        m.back().push_back(x);
+      }
+    }
+    std::function<long long(size_t)> sum = [&](size_t c) {
+      long long total = 0;
+      for (const Figures& x : m[c])
+        if (x.kind == 'O') total += x.qty * x.price;
+        else if (x.kind == 'Y' && x.of > 0) total += x.qty * sum(static_cast<size_t>(x.of));
+      return total;
+    };
+    auto show = [&](size_t c) {
+      treeHost_->Select(treeHost_->Children(treeHost_->Root())[c]);
+      treeHost_->PressReturn();
+    };
+    std::mt19937 rng(static_cast<uint32_t>(seed));
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::string trail;
+    for (int step = 0; step < 40 && !HasFailure(); ++step) {
+      const size_t c = pick(m.size());
+      auto& rows = m[c];
+      show(c);
+      std::vector<size_t> own;  // the user's rows below the heading
+      for (size_t r = 1; r < rows.size(); ++r)
+        if (rows[r].kind == 'O') own.push_back(r);
+      const size_t kind = pick(6);
+      const size_t r = kind == 4 || own.empty() ? pick(rows.size()) : own[pick(own.size())];
+      const int line = 2 * static_cast<int>(r + 1);
+      if (kind == 0) {  // a quantity
+        const long long qty = 1 + static_cast<long long>(pick(20));
+        host_->Click(At(40, line));
+        host_->Type(std::to_string(qty) + "\n");
+        rows[r].qty = qty;
+      } else if (kind == 1 || kind == 4) {  // a unit price, to any row
+        const long long price = 1 + static_cast<long long>(pick(9000));
+        host_->Click(At(56, line));
+        host_->Type(std::to_string(price) + "\n");
+        rows[r] = {'O', rows[r].qty, price};
+      } else if (kind == 2 && rows.size() < 12 && r > 0) {  // 行挿入
+        host_->Click(At(10, line));
+        dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouInsert); });
+        rows.insert(rows.begin() + static_cast<long>(r), Figures{});
+      } else if (kind == 3 && !own.empty()) {  // 行削除 of the user's row
+        host_->Click(At(10, line));
+        dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouDelete); });
+        rows.erase(rows.begin() + static_cast<long>(r));
+      } else if (kind == 5 && c == 0 && rows[r].kind == 'Y' && rows[r].of > 0) {  // a summary row deleted
+        prompter_.Expect(dov::Answer::kOk, "計に含まれなくなります");
+        host_->Click(At(10, line));
+        dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouDelete); });
+        rows.erase(rows.begin() + static_cast<long>(r));
+      } else {
+        continue;
+      }
+      trail += " " + std::to_string(kind) + "@" + std::to_string(c + 1) + "/" + std::to_string(r + 1);
+      host_->Click(At(10, 2));  // the row left
+      for (size_t k = 0; k < m.size(); ++k) {
+        show(k);
+        std::vector<std::string> want;
+        for (const Figures& x : m[k]) {
+          const long long a = x.kind == 'O'   ? x.qty * x.price
+                              : x.kind == 'S' ? sum(k)
+                                              : (x.of > 0 ? x.qty * sum(static_cast<size_t>(x.of)) : 0);
+          want.push_back(a ? std::to_string(a) : std::string());
+        }
+        EXPECT_EQ(Amounts(), want) << "category " << k + 1 << " after" << trail;
+      }
+      std::vector<std::string> lines;
+      for (int i = 0; i < doc_->LineCount(); ++i) lines.push_back(doc_->Line(i));
+      CTotalDoc fresh;
+      fresh.ReplaceLines(lines);
+      fresh.Settle(true);
+      EXPECT_EQ(fresh.FileBytes(), doc_->FileBytes()) << "after" << trail;
+    }
+  }
 }
 
 // 行削除 of a summary row of category 1 takes its category out of 計: it asks
