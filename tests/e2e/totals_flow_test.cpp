@@ -668,12 +668,25 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     d.currentRow = keptRow;
     ExpectFreshGrid((after + ", window 1").c_str(), GridWidget(wins_[0]));
     ExpectFreshGrid((after + ", window 2").c_str(), GridWidget(wins_[1]));
-    // Each window's tree lists every category.
+    // Each window's tree lists every category by its number and the 品名 of its
+    // first row as it reads now, and marks the category the grids show.
     for (QMdiSubWindow* win : wins_) {
+      const std::string where = after + ", the tree of window " + (win == wins_[0] ? "1" : "2");
       auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(win->widget())->widget(0));
       ASSERT_NE(tree, nullptr);
       ASSERT_EQ(tree->topLevelItemCount(), 1);
-      EXPECT_EQ(tree->topLevelItem(0)->childCount(), static_cast<int>(model_.size())) << after << ", the tree";
+      const QTreeWidgetItem* root = tree->topLevelItem(0);
+      ASSERT_EQ(root->childCount(), static_cast<int>(model_.size())) << where;
+      for (size_t c = 0; c < model_.size(); ++c) {
+        const std::string line = dov::FromUtf8(root->child(static_cast<int>(c))->text(0).toStdString());
+        EXPECT_EQ(dov::Format("%04d ", static_cast<int>(c) + 1) + TrimmedUtf8(line.substr(4, 30)),
+                  dov::Format("%04d ", static_cast<int>(c) + 1) + model_[c].rows.front().name)
+            << where << ", the line of category " << c + 1 << ": " << dov::ToUtf8(line);
+      }
+      const QTreeWidgetItem* marked = tree->currentItem();
+      EXPECT_TRUE(marked && marked->isSelected() && marked == root->child(kept - 1))
+          << where << ": category " << kept << " is shown, "
+          << (marked ? marked->text(0).toStdString() : std::string("none")) << " marked";
     }
   }
 
@@ -1124,7 +1137,8 @@ TEST_F(TotalsTiesFlowTest, AnEarlierFileSumsIntoItsLastRowsAndPairsTheSummaryIts
 
 // 行削除 of a 小計 and of 計 asks, in either window, and 元に戻す right after puts
 // it back; a category made by 項目移動 to the number after the last is listed in
-// both trees at once, and its rows, 小計 and summary row typed add up.
+// both trees at once, by its name as soon as it is typed, and its rows, 小計 and
+// summary row typed add up.
 TEST_F(TotalsTiesFlowTest, ASubtotalDeletedComesBackAndACategoryMadeByMoveIsListed) {
   Build();
   ASSERT_FALSE(HasFatalFailure());
@@ -1139,6 +1153,7 @@ TEST_F(TotalsTiesFlowTest, ASubtotalDeletedComesBackAndACategoryMadeByMoveIsList
   MoveToNew(1);
   Check("項目移動 to a new number");
   Rename(0, model_.size() - 1, 1, "照明器具");
+  Check("its name typed");
   Append(1, model_.size() - 1, "ダウンライト", 6, 4500);
   AppendName(0, model_.size() - 1, "小計");
   AppendName(1, 0, "照明器具");

@@ -270,6 +270,31 @@ TEST_F(TotalViewTest, CategoryMoveShowsTheChosenOrANewCategoryAndRefusesBeyond) 
   EXPECT_EQ(treeHost_->ChildTexts(treeHost_->Root()).size(), 3u);
 }
 
+// The tree marks the category the grid shows, whatever showed it, and lists a
+// category 項目移動 made by its name as soon as the name is typed.
+TEST_F(TotalViewTest, TheTreeMarksTheShownCategoryAndListsANewOneByItsTypedName) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "一"}), MakeRow({.item = 2, .row = 1, .name = "二"})});
+  auto line = [&](int c) { return U(treeHost_->ChildTexts(treeHost_->Root())[static_cast<size_t>(c - 1)]); };
+  auto marked = [&] { return U(treeHost_->GetItemText(treeHost_->GetSelectedItem())); };
+  EXPECT_EQ(marked(), line(1));
+  dialogs_.Expect(174).SetText(dov::CSyuMoveDialog::IDC_NUMBER, "2").Ok();
+  dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kKoumokuMove); });
+  ASSERT_EQ(doc_->currentCategory, 2);
+  EXPECT_EQ(marked(), line(2));
+
+  dialogs_.Expect(174).SetText(dov::CSyuMoveDialog::IDC_NUMBER, "3").Ok();
+  dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kKoumokuMove); });
+  ASSERT_EQ(doc_->currentCategory, 3);
+  EXPECT_EQ(line(3), "0003" + std::string(56, ' '));
+  EXPECT_EQ(marked(), line(3));
+  const int clears = treeHost_->clears();
+  host_->Type("三");
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(line(3), "0003三" + std::string(54, ' '));
+  EXPECT_EQ(marked(), line(3));
+  EXPECT_EQ(treeHost_->clears(), clears) << "renamed in place";
+}
+
 TEST_F(TotalViewTest, ScreenFontDefaultIsStoredAndTheTreeRefilled) {
   Open({MakeRow({.item = 1, .row = 1, .name = "一"})});
   profile_.WriteInt("TFont_Size_Section", "TFont_Size", 20);
