@@ -312,10 +312,17 @@ void CDovView::OnTekkyoBukake() {
   // front; every estimate that reads the file takes it.
   CDovDoc* written = CDovDoc::Front();
   const std::string pathBefore = written ? written->settingsPath : std::string();
+  const bool settingsRead = written && written->settingsRead.Read();
   CTekkyoBukakeDialog dlg;
   dlg.startRow = rs.RangeStartRow;
   dlg.endRow = rs.RangeEndRow;
   const bool ok = dlg.DoModal() == IDOK;
+  if (ok && written && !settingsRead) {
+    // An estimate that never read its settings file took the one in force with
+    // the rate: it computes with it from now on, as after the settings commands.
+    written->DecodeSettings();
+    RecalcDocumentForSettings(*written);
+  }
   if (ok && written) ShareSettingsFile(*written, CDovDoc::SettingsFile::kSettings, pathBefore, false);
   HideCaret();
   if (!ok) {

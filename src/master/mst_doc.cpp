@@ -67,7 +67,11 @@ void MstDoc::ReadLabourAndSettings() {
   if (LabourPath.empty()) LabourPath = ProgramFolder() + Cp("労務単価.rab");
   std::string data;
   if (!ReadWholeFile(LabourPath, data, kSettingsFileMaxBytes)) {
-    MessageBox(afxmsg::ReadFailure(mstmsg::kNoLabourList, LabourPath, LastFileError()), Buttons::kOk, Icon::kWarning);
+    // The settings file is not read either: a list there that could not be read says so.
+    std::string settings = AppProfile().GetString("Settei_Section", "Settei_File", "");
+    if (settings.empty()) settings = ProgramFolder() + Cp("設定.stt");
+    MessageBox(afxmsg::ChainStopped(mstmsg::kNoLabourList, LabourPath, LastFileError(), {settings}), Buttons::kOk,
+               Icon::kWarning);
     return;
   }
   std::fill(LabourLines.begin(), LabourLines.end(), std::string());

@@ -2,6 +2,8 @@
 // hand-checked rows, its refusals, and Undo where the command takes a snapshot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <memory>
 
@@ -519,6 +521,33 @@ TEST_F(BulkTest, RemovalConversionClearsPricesAndScalesFactors) {
   EXPECT_EQ(T(1, 101), "歩掛 0.250人x(1+撤去掛率0.4)");
   EXPECT_EQ(T(1, 20), "撤去(再使用)+再取付");
   view_->OnEditUndo();
+}
+
+// The rate chosen in an estimate that never read its settings file (the list
+// before it in the chain a folder): the rate goes into the settings file in
+// force, every other code of it kept, and the estimate computes with that file.
+TEST_F(BulkTest, ARemovalRateInAnEstimateThatNeverReadItsSettingsKeepsTheFileInForce) {
+  const std::string rab = TempPath("労務単価.rab"), stt = TempPath("設定.stt");
+  std::filesystem::remove(rab);
+  std::filesystem::create_directory(rab);
+  prompter_.Expect(Answer::kOk, "このため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。");
+  grid_.reset();
+  grid_ = std::make_unique<OpenGrid>();
+  doc_ = grid_->doc.get();
+  view_ = grid_->view.get();
+  ASSERT_EQ(doc_->EnzanCodeSet[dov::Subtotal], 0) << "the codes the estimate never read";
+  std::string inForce = ReadFileBytes(J(stt));
+  inForce.replace(123, 4, "0.15");
+  WriteFileBytes(stt, inForce);
+  Fill(1);
+  Range(&CDovView::OnTekkyoBukake, "行単位で労務費を撤去・再使用", 1, 1, [&] {
+    dialogs_.Expect(IDD_TEKKYO).ExpectText(IDC_REMOVAL_RATE, "0.15").SetText(IDC_REMOVAL_RATE, "0.20").Ok();
+    prompter_.Expect(Answer::kOk, "材料単価、付属品、雑材を消去して");
+  });
+  EXPECT_EQ(ReadFileBytes(J(stt)), inForce.replace(123, 4, "0.20"));
+  EXPECT_EQ(doc_->settingsImage, inForce);
+  EXPECT_EQ(doc_->EnzanCodeSet.codes, dov::DecodeSettingsRecord(inForce).codes.codes);
+  std::filesystem::remove(rab);
 }
 
 TEST_F(BulkTest, RemovalConversionRefusals) {
