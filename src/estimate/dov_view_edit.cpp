@@ -110,6 +110,10 @@ void CDovView::SaveUndo(bool pasteToCome) {
   d->undoRowsInItem = d->rowsInItem;
   NoteUndoSnapshot(d->undoCount);
   SaveUndoRows();
+  d->undoOwnerPath = d->GetPathName();
+  auto snapshot = std::make_unique<RowSnapshot>(pasteToCome);
+  snapshot->givenUp = [d] { d->SwapPriorUndo(); };
+  d->NoteUndoableChange(std::move(snapshot));
   RangeSelection& rs = RangeSelect;
   if (rs.MoveOnPaste == 1) {
     // A move: the source rows go now; the snapshot above still has them.
@@ -118,10 +122,6 @@ void CDovView::SaveUndo(bool pasteToCome) {
     d->StoreItemRows();
     rs.MoveOnPaste = 0;
   }
-  d->undoOwnerPath = d->GetPathName();
-  auto snapshot = std::make_unique<RowSnapshot>(pasteToCome);
-  snapshot->givenUp = [d] { d->SwapPriorUndo(); };
-  d->NoteUndoableChange(std::move(snapshot));
   LoadRowBuffer();
 }
 

@@ -276,6 +276,20 @@ class CDocument : public CCmdTarget {
   bool StoresAsWhenNoted() const;
   // The last change, having stored nothing new, gives way to the one before it.
   void GiveUpForPrior();
+  // What the document stored as the input under way began (at its first look, once
+  // the other windows' held edits went in): every change the input notes is
+  // measured against it, whatever the input did before the note. `held`: the
+  // change that held then; `fingerprint`: when known, what the document stored.
+  struct InputStart {
+    unsigned long stamp = 0;
+    const UndoableChange* held = nullptr;
+    std::optional<uint64_t> fingerprint;
+  };
+  void TakeInputStart();
+  std::optional<InputStart> inputStart_;
+  // The last input's start, whose fingerprint holds while the count of changes
+  // stays: an input after one that changed nothing looks at nothing again.
+  std::optional<InputStart> lastStart_;
   std::unique_ptr<UndoableChange> undoable_;
   // The change that held when the last one was noted, kept while the last one
   // may yet store nothing new; what the document stored then; and whether the
