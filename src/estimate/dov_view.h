@@ -153,6 +153,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // The undo snapshot, the document's last change from now on; pasteToCome: 行複写
   // or 単価ｺﾋﾟｰ, whose paste goes on with it (RowSnapshot).
   void SaveUndo(bool pasteToCome = false);
+  // DovRowClipboard holds what `command` (行複写 or 単価ｺﾋﾟｰ; -1: the CSV
+  // import) put there, its paste confirmed: no other paste of it stays armed.
+  void ClipboardTakenBy(int command);
   // Row and item commands (F1-F6) and the summary item (F11).
   void OnKoumokuMove();
   void OnGyouCopy();

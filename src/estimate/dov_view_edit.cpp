@@ -125,6 +125,11 @@ void CDovView::SaveUndo(bool pasteToCome) {
   LoadRowBuffer();
 }
 
+void CDovView::ClipboardTakenBy(int command) {
+  ClipboardTaken(RangeSelect, command, RangeSelection::kGyouCopy, RangeSelection::kTankaCopy,
+                 estimateGlobals.copiedRowsReady, CsvPastePending);
+}
+
 // ---------------------------------------------------------------- commands
 
 void CDovView::OnEditCopy() { CopyField(); }
@@ -244,7 +249,7 @@ void CDovView::OnEditPaste() {
       }
     } else if (priceCopy == 1) {
       SaveCursor(1);
-      rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
+      rs.RangeRowCount = eg.priceRowCount;
       for (int j = 0; j < rs.RangeRowCount && d->currentRow <= d->rowsInItem; ++j) {
         LoadRowBuffer();
         CopyPriceFields(rowBuffer, ClipboardRow(j), tankaCopyRemarks == 1);

@@ -111,6 +111,9 @@ class CMstView : public GridView, public MstGridLink {
   void OnEditUndo();
   void OnEditPaste();
   void PrepareRowCopy();
+  // MstRowClipboard holds what `command` (行複写 or 単価ｺﾋﾟｰ; -1: the CSV import)
+  // put there, its paste confirmed: no other paste of it stays armed.
+  void ClipboardTakenBy(int command);
   // Row-range and remark commands, CSV import.
   void OnTankaCopy();
   void OnGyouTankaHenkan();

@@ -246,8 +246,11 @@ void CMstView::OnGyouCopy() {
   dlg.startRow = rs.RangeStartRow;
   dlg.endRow = rs.RangeEndRow;
   if (dlg.DoModal() != IDOK) {
+    // Cancelled: the selection ends, and what an earlier command armed stays.
     HideCaret();
-    rs.Drop();
+    rs.RangeState = 0;
+    rs.owner = nullptr;
+    rs.PendingCommand[MstRangeSelection::kGyouCopy] = 0;
     RestoreCursor(5);
     RedrawRows();
     RestoreCursor(5);
@@ -257,6 +260,15 @@ void CMstView::OnGyouCopy() {
   }
   rs.TakeCopyRange(dlg.startRow, dlg.endRow, dlg.moveRows);
   StoreRowBuffer();
+  // Declined, the command takes no snapshot and the row clipboard keeps what an
+  // earlier command armed there.
+  if (MessageBox(mstmsg::kRowCopyPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
+    rs.DeclinePaste(MstRangeSelection::kGyouCopy);
+    RestoreCursor(5);
+    LoadRowBuffer();
+    FinishCommand();
+    return;
+  }
   EmptyClipboard();
   std::vector<std::string>& clip = Clipboard();
   int k = 0;
@@ -265,13 +277,7 @@ void CMstView::OnGyouCopy() {
                                                               : RowRecord::Blank();
   // The count goes with the rows: a later selection does not change what is pasted.
   masterEdit.copiedRowCount = k;
-  if (MessageBox(mstmsg::kRowCopyPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
-    rs.DeclinePaste(MstRangeSelection::kGyouCopy);
-    RestoreCursor(5);
-    LoadRowBuffer();
-    FinishCommand();
-    return;
-  }
+  ClipboardTakenBy(MstRangeSelection::kGyouCopy);
   HideCaret();
   RestoreCursor(5);
   PrepareRowCopy();
@@ -316,6 +322,11 @@ void CMstView::PrepareRowCopy() {
   doc->MasterName = doc->GetPathName();
   doc->CopySourcePath = doc->MasterName;
   LoadRowBuffer();
+}
+
+void CMstView::ClipboardTakenBy(int command) {
+  ClipboardTaken(MstRangeSelect, command, MstRangeSelection::kGyouCopy, MstRangeSelection::kTankaCopy,
+                 masterEdit.copiedRowsReady, CsvPastePending);
 }
 
 // ---------------------------------------------------------------- Edit menu

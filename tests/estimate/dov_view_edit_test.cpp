@@ -294,8 +294,7 @@ TEST_F(EditTest, CopiedUnitPricesFillRowsUpToTheItemsEnd) {
   }
   for (int remarks : {0, 1}) {
     Sel().PendingCommand[RangeSelection::kTankaCopy] = 1;
-    Sel().RangeStartRow = 1;
-    Sel().RangeEndRow = 5;
+    dov::estimateGlobals.priceRowCount = 5;
     view_->tankaCopyRemarks = remarks;
     At(3);
     view_->OnEditPaste();
