@@ -429,10 +429,13 @@ CTotalDoc::Removal CTotalDoc::Snapshot(bool withCursor) const {
   return {lines_, identities_, lineCount, currentCategory, withCursor, currentRow, firstVisibleRow, currentScreenRow};
 }
 
+bool CTotalDoc::CanUndoRemoval() { return dynamic_cast<RemovalChange*>(ChangeToTakeBack()) != nullptr; }
+
 bool CTotalDoc::UndoRemoval() {
-  if (!undo_) return false;
-  Removal undo = std::move(*undo_);
-  undo_.reset();
+  auto* change = dynamic_cast<RemovalChange*>(ChangeToTakeBack());
+  if (!change) return false;
+  Removal undo = std::move(change->before);
+  EndUndoableChange();
   lines_ = std::move(undo.lines);
   lineCount = undo.lineCount;
   allChanged_ = true;
@@ -626,7 +629,6 @@ bool CTotalDoc::AllocRowSlot() {
   for (int i = 0; i < kLineSlots; ++i) {
     if (CategoryIndex[static_cast<size_t>(i)] != 0) continue;
     CategoryIndex[static_cast<size_t>(i)] = currentCategory;
-    undo_.reset();
     // A freed slot is reused in place; only a slot past the end adds a line.
     if (i >= lineCount) lineCount = i + 1;
     return true;
@@ -655,7 +657,6 @@ void CTotalDoc::PutRow(int n, const std::string& text) {
   // A row stored as it stands leaves the document unmodified.
   if (row == fitted) return;
   row = std::move(fitted);
-  undo_.reset();  // 元に戻す no longer puts a deletion back over an edit
   SetModifiedFlag(true);
 }
 
@@ -668,7 +669,7 @@ void CTotalDoc::RekeyCategoryRows(int category) {
 }
 
 void CTotalDoc::InsertCategory() {
-  undo_.reset();
+  EndUndoableChange();
   savedCategory = currentCategory;
   for (int c = categoryCount; c >= savedCategory; --c) {
     currentCategory = c;
@@ -687,7 +688,7 @@ void CTotalDoc::InsertCategory() {
 
 void CTotalDoc::DeleteCategory() {
   savedCategory = currentCategory;
-  Removal before = Snapshot(false);
+  NoteRemoval(Snapshot(false));
   // The category's summary row goes with it.
   const int identity = CategoryIdentity(savedCategory);
   if (static_cast<size_t>(savedCategory) < identities_.size())
@@ -710,8 +711,6 @@ void CTotalDoc::DeleteCategory() {
   if (categoryCount < currentCategory) currentCategory = std::max(1, currentCategory - 1);
   LoadCategoryRows();
   SetModifiedFlag(true);
-  // Kept last: a category left without rows claims a slot above, which ends any undo.
-  undo_ = std::move(before);
 }
 
 void CTotalDoc::FormatCategoryField() {
@@ -728,7 +727,7 @@ void CTotalDoc::ReplaceLines(std::vector<std::string> lines) {
   lines_ = std::move(lines);
   allChanged_ = true;
   heldSlot_ = -1;
-  undo_.reset();
+  EndUndoableChange();
   lineCount = std::max<int>(1, static_cast<int>(lines_.size()));
   currentCategory = 1;
   IndexCategories();
@@ -794,7 +793,7 @@ void CTotalDoc::Serialize(CArchive& ar) {
   n = static_cast<int32_t>(read.size());
   lines_ = std::move(read);
   allChanged_ = true;
-  undo_.reset();
+  EndUndoableChange();
   lineCount = n;
   currentCategory = 1;
   currentRow = 1;
@@ -813,7 +812,7 @@ bool CTotalDoc::OnNewDocument() {
   totalDocGlobals.CurrentTotalDoc = this;
   ClearLines();
   identities_.clear();
-  undo_.reset();
+  EndUndoableChange();
   lineCount = 1;
   currentCategory = 1;
   currentRow = 1;
