@@ -119,6 +119,14 @@ void AfterCategoryChange(CMstView& v, MstDoc& doc, bool repaintNow) {
   }
   doc.UpdateAllViews(nullptr);
 }
+
+// A category made, inserted or deleted is a change like any other: the master is
+// to be saved (a save writes the category), and 元に戻す no longer reaches a
+// change made before it.
+void CategoriesChanged(MstDoc& doc) {
+  doc.SetModifiedFlag(true);
+  doc.EndUndoableChange();
+}
 }  // namespace
 
 void CMstView::OnKoumokuInsert() { ChangeCategories(mstmsg::kInsertCategory, true); }
@@ -136,10 +144,7 @@ void CMstView::ChangeCategories(const std::string& question, bool insert) {
     doc->InsertCategory();
   else
     doc->DeleteCategory();
-  // A change like any other: the master is to be saved, and 元に戻す no longer
-  // reaches a change made before it.
-  doc->SetModifiedFlag(true);
-  doc->EndUndoableChange();
+  CategoriesChanged(*doc);
   AfterCategoryChange(*this, *doc, insert);
   FinishCommand();
 }
@@ -178,6 +183,7 @@ void CMstView::OnKoumokuMove() {
     doc->LoadCategoryRows();
     doc->StoreCategoryRows(true);
     doc->TreeDirty = 1;
+    CategoriesChanged(*doc);
     return true;
   };
   auto goTo = [&] {
@@ -206,12 +212,12 @@ void CMstView::OnNewBun() {
   StoreRowBuffer();
   doc->StoreCategoryRows();
   doc->MaxCategory += 1;
-  doc->CountContentsChange();
   doc->CurCategory = doc->MaxCategory;
   doc->LoadCategoryRows();
   doc->CurRow = 1;
   LoadRowBuffer();
   doc->StoreCategoryRows(true);
+  CategoriesChanged(*doc);
   BuildTreeLabels();
   doc->TreeDirty = 1;
   AfterCategoryChange(*this, *doc, false);
