@@ -9,19 +9,24 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTreeWidget>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/dov_app.h"
 #include "bench_estimate.h"
 #include "estimate/grid/grid_view.h"
+#include "platform/archive.h"
 #include "platform/command_ids.h"
 #include "platform/window.h"
 #include "qt/view_widget.h"
 #include "running_program.h"
+#include "totals/total_amounts.h"
+#include "totals/total_doc.h"
 
 namespace {
 
@@ -146,20 +151,63 @@ void BM_OpenOneItemEstimatePainted(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenOneItemEstimatePainted)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 
-// The one-item estimate opened in the running program, its window maximised; its
-// grid's widget, none (the state told) when it did not open.
-dov::qt::ViewWidget* OpenMaximised(benchmark::State& state) {
+// A file opened in the running program (the one-item estimate by default), its
+// window maximised; its grid's widget, none (the state told) when it did not open.
+dov::qt::ViewWidget* OpenMaximised(benchmark::State& state, const std::string& path = OneItemEstimate()) {
   dovbench::RunningProgram& p = dovbench::TheProgram();
-  dov::Dispatch([&] { dov::theApp.OpenByExtension(OneItemEstimate()); });
+  dov::Dispatch([&] { dov::theApp.OpenByExtension(path); });
   QApplication::processEvents();
   dov::qt::ViewWidget* widget = ActiveGrid();
   if (p.Windows() != 1 || !widget) {
-    state.SkipWithError("the estimate did not open");
+    state.SkipWithError("the file did not open");
     return nullptr;
   }
   p.Window().MdiArea()->activeSubWindow()->showMaximized();
   QApplication::processEvents();
   return widget;
+}
+
+// A totals file with a category of 9,999 rows, settled: category 2 (its heading,
+// 9,997 rows of the user's figures, its 小計) summed up by its summary row in
+// category 1 beside 計, as a conversion makes it (big = 2); or category 1 alone,
+// 9,998 rows and 計, as a totals typed by hand (big = 1).
+const std::string& BigCategoryTotals(int big) {
+  static std::map<int, std::string> paths;
+  std::string& path = paths[big];
+  if (!path.empty()) return path;
+  auto row = [](int c, int r, const std::string& name, int qty, int price, char mark, int identity) {
+    std::string line = dov::RowRecord::Blank();
+    dov::RowRecord::SetItemNo(line, c);
+    dov::RowRecord::SetRowNo(line, r);
+    dov::RowRecord::SetText(line, 5, name);
+    if (qty) dov::RowRecord::SetRight(line, 9, std::to_string(qty));
+    if (price) dov::RowRecord::SetRight(line, 13, std::to_string(price));
+    dov::TotalMark::Put(line, {mark, identity});
+    return line;
+  };
+  const std::string shiki = dov::FromUtf8("式");
+  std::vector<std::string> lines;
+  const int first = big == 2 ? 2 : 1, last = 9998;
+  if (big == 2) {
+    lines.push_back(row(1, 1, dov::FromUtf8("分類集計"), 0, 0, dov::TotalMark::kNone, 0));
+    lines.push_back(row(1, 2, dov::FromUtf8("電線類"), 1, 0, dov::TotalMark::kSummary, 30));
+    dov::RowRecord::SetText(lines.back(), 11, shiki);
+    lines.push_back(row(1, 3, dov::FromUtf8("　計"), 0, 0, dov::TotalMark::kSubtotal, 0));
+    lines.push_back(row(2, 1, dov::FromUtf8("電線類"), 0, 0, dov::TotalMark::kNone, 0));
+  }
+  for (int r = first; r <= last; ++r)
+    lines.push_back(row(big, r, dov::FromUtf8("ＩＶ線 ") + std::to_string(r), 1 + r % 40, 100 + r % 900,
+                        dov::TotalMark::kNone, 0));
+  lines.push_back(big == 2 ? row(2, 9999, dov::FromUtf8("　小計"), 0, 0, dov::TotalMark::kSubtotal, 30)
+                           : row(1, 9999, dov::FromUtf8("　計"), 0, 0, dov::TotalMark::kSubtotal, 0));
+  dov::ArchiveWriter w;
+  w.WriteInt32(static_cast<int32_t>(lines.size()) + 1);
+  for (const std::string& l : lines) w.WriteString(l);
+  w.WriteString(dov::CTotalDoc::kMarksLine);
+  const std::string name = "big" + std::to_string(big) + ".TTL";
+  dovbench::TheProgram().folder.Write(name, w.Take());
+  path = dovbench::TheProgram().folder.Path(name);
+  return path;
 }
 
 // In the estimate's window maximised: a click on 数量 of screen row 5, a digit
@@ -231,5 +279,56 @@ void BM_EnterWithChangeHeld(benchmark::State& state) {
   p.CloseAll();
 }
 BENCHMARK(BM_EnterWithChangeHeld)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A click on a quantity of screen row 5, a digit typed and Enter, timed (and, under
+// callgrind, counted: bench/enter_instructions.sh) until the grid is repainted,
+// in the window maximised: of the one-item estimate (0, 拾出数量), of a totals
+// whose category 2 holds 9,999 rows (2, 積算数量), of a totals whose category 1
+// does (1). A step that changes one row of a totals category settles only what
+// follows from it, as the estimate's does.
+void BM_ClickAndEnter(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  dovbench::RunningProgram& p = dovbench::TheProgram();
+  dov::qt::ViewWidget* widget = OpenMaximised(state, kind == 0 ? OneItemEstimate() : BigCategoryTotals(kind));
+  if (!widget) return;
+  auto& grid = dynamic_cast<dov::GridView&>(*widget->View());
+  if (kind == 2) {
+    // Category 2 chosen in the tree.
+    auto* tree = p.Window().MdiArea()->activeSubWindow()->findChild<QTreeWidget*>();
+    if (!tree || tree->topLevelItemCount() != 1 || tree->topLevelItem(0)->childCount() < 2) {
+      state.SkipWithError("no category 2 in the tree");
+      return;
+    }
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0)->child(1));
+    Key(tree, Qt::Key_Return, QStringLiteral("\r"));
+    QApplication::processEvents();
+    if (grid.GridDoc()->CurrentItem() != 2) {
+      state.SkipWithError("category 2 is not shown");
+      return;
+    }
+  }
+  const int field = kind == 0 ? 7 : 9;
+  int k = 0;
+  auto step = [&] {
+    Click(widget, FieldPoint(grid, field, 5));
+    const int digit = 1 + k++ % 9;
+    Key(widget, Qt::Key_0 + digit, QString::number(digit));
+    Key(widget, Qt::Key_Return, QStringLiteral("\r"));
+    QApplication::processEvents();
+  };
+  step();  // the first input settles what the open read
+  StepTimes times;
+  for (auto _ : state) {
+    times.Start();
+    CALLGRIND_TOGGLE_COLLECT;
+    step();
+    CALLGRIND_TOGGLE_COLLECT;
+    times.Stop(state);
+  }
+  times.Report(state);
+  p.CloseAll();
+}
+BENCHMARK(BM_ClickAndEnter)->Arg(0)->Arg(2)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

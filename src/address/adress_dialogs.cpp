@@ -190,8 +190,7 @@ void CAdressDialog::OnShowWindow(bool show) {
   // A book that could not be read stays the one in force: the store's guard
   // keeps 保存 off it and asks where the list goes instead.
   const OpenResult read = ReadOrOfferToCreate(adressPath, data, adress_record::kMaxFileBytes, &msg::kAdressBookTooLarge);
-  adressRead = read == OpenResult::kRefused ? FileStamp() : read == OpenResult::kMissing ? FileStamp::Absent()
-                                                                                         : FileStamp::Of(data);
+  adressRead = StampOf(read, data);
   if (read == OpenResult::kRead)
     for (const std::string& line : ReadAdressLines(data)) ListAddString(IDC_ADRESS_LIST, line);
 }
@@ -278,8 +277,7 @@ void CAdressDialog::OnPrintSettings() {
   printSetPath = EnvelopeLayoutPath();
   std::string data;
   const OpenResult read = ReadOrOfferToCreate(printSetPath, data, kSettingsFileMaxBytes);
-  FileStamp stamp = read == OpenResult::kRefused ? FileStamp() : read == OpenResult::kMissing ? FileStamp::Absent()
-                                                                                              : FileStamp::Of(data);
+  FileStamp stamp = StampOf(read, data);
   if (read == OpenResult::kRead)
     editor.buffer.replace(0, std::min(data.size(), static_cast<size_t>(print_set::kLength)), data, 0,
                           print_set::kLength);

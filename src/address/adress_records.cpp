@@ -169,4 +169,12 @@ OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data, uint6
   return OpenResult::kCreated;
 }
 
+FileStamp StampOf(OpenResult opened, const std::string& data) {
+  switch (opened) {
+    case OpenResult::kRefused: return FileStamp::Unreadable();
+    case OpenResult::kMissing: return FileStamp::Absent();
+    default: return FileStamp::Of(data);
+  }
+}
+
 }  // namespace dov

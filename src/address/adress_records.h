@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "estimate/settings_records.h"
+#include "platform/file_stamp.h"
 #include "platform/message.h"
 
 namespace dov {
@@ -114,5 +115,8 @@ enum class OpenResult { kRead, kCreated, kMissing, kRefused };
 // words). kRead: data holds the file; otherwise data is empty.
 OpenResult ReadOrOfferToCreate(const std::string& path, std::string& data, uint64_t maxBytes,
                                const Message* tooLarge = nullptr);
+// What that open took of the file, for its editor's save: the bytes read (none
+// of a file created empty), no file, or a file there it could not read.
+FileStamp StampOf(OpenResult opened, const std::string& data);
 
 }  // namespace dov

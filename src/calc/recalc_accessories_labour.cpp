@@ -57,7 +57,7 @@ void Recalculator::CalcAccessory(int n, int i) {
   SetLastOne(row, 9);
   for (int c = 0; c < 2; ++c) {
     if (over[c]) {
-      Say(calcmsg::kAmountOver, n);
+      SayOver(calcmsg::kAmountOver, n);
       calcfield::Blank(row, 17 + c);
     } else if (sum[c] != 0) {
       WriteAmount(row, 17 + c, sum[c], n, true);
@@ -117,7 +117,7 @@ void Recalculator::CalcMiscMaterial(int n) {
   for (int c = 0; c < 2; ++c) {
     miscSum_[c] = sum[c];
     if (over[c]) {
-      Say(calcmsg::kAmountOver, n);
+      SayOver(calcmsg::kAmountOver, n);
       calcfield::Blank(row, 17 + c);
       miscSum_[c] = 0;
     } else if (sum[c] != 0) {
@@ -174,7 +174,7 @@ void Recalculator::CalcLabour(int n, EnzanClass cls, int factorField) {
     }
     bool fits = r3 ? FitsWidth(f, 8, 2) : FitsWidth(f, 9, 3);
     if (f > 99999.99 || !fits) {
-      Say(c == 0 ? calcmsg::kLabour1Over : calcmsg::kLabour2Over, n);
+      SayOver(c == 0 ? calcmsg::kLabour1Over : calcmsg::kLabour2Over, n);
       calcfield::Blank(row, takeOff);
     } else {
       std::string text = r3 ? Hundredths8(f) : Thousandths8(f);

@@ -126,6 +126,16 @@ void Recalculator::RecalcItem() {
   --itemDepth_;
 }
 
+int Recalculator::ItemFiguresOverQuietly() {
+  const bool wasQuiet = quiet;
+  const ItemCheckState checks = state;
+  quiet = true;
+  RecalcItem();
+  state = checks;
+  quiet = wasQuiet;
+  return lastPassOver_;
+}
+
 void Recalculator::RecalcItemPasses() {
   Prepare();
   shown_.clear();
@@ -142,7 +152,11 @@ void Recalculator::RecalcItemPasses() {
     shownThisPass_.clear();
     touched_.Clear();
     const int rows = doc_.RowsInItem();
+    const int overBefore = calculatedOver_;
     RecalcItemPass();
+    // Calculation rows are computed in every pass, and each figure of theirs that
+    // does not fit says so: the last pass counts those of the settled item.
+    lastPassOver_ = calculatedOver_ - overBefore;
     const bool plain = !changed_ && doc_.RowsInItem() == rows;  // no row without calculators changed, none moved
     if (!plain) changed_ = true;
     changedNow.clear();

@@ -32,6 +32,11 @@ void Recalculator::Say(const Message& message, int row) {
   SayText(message.Text(), &message, row);
 }
 
+void Recalculator::SayOver(const Message& message, int row) {
+  ++calculatedOver_;
+  Say(message, row);
+}
+
 void Recalculator::SayAmountsOver(int n, const std::string& row, int overs) {
   const auto key = std::make_pair(doc_.CurrentItem(), n);
   if (overs == 0) {

@@ -66,7 +66,7 @@ void Recalculator::WriteAmount(std::string& row, int field, double value, int n,
   // Whole12 or AmountText12, written in place when the text fits.
   const bool whole = wholeUnderRounding3 && settings_.compositeRounding == 3;
   if (value > kAmountLimit || !calcfield::PutFitting(row, field, value, whole ? 12 : 14, whole ? 0 : 1)) {
-    Say(calcmsg::kAmountOver, n);
+    SayOver(calcmsg::kAmountOver, n);
     calcfield::Blank(row, field);
   }
 }

@@ -71,14 +71,14 @@ void Recalculator::CalcHeading(int n, EnzanClass cls, const Message& duplicate) 
       continue;
     }
     if (sum[c] > kPriceLimit || !FitsWidth(sum[c], 12, 1)) {
-      Say(calcmsg::kUnitPriceOver, n);
+      SayOver(calcmsg::kUnitPriceOver, n);
       calcfield::Blank(row, 13 + c);
     } else {
       calcfield::Put(row, 13 + c, UnitPriceText10(sum[c]));
     }
     double amount = sum[c] * Num(row, 7 + c);
     if (amount > kAmountLimit || !FitsWidth(amount, 14, 1)) {
-      Say(calcmsg::kAmountOver, n);
+      SayOver(calcmsg::kAmountOver, n);
       calcfield::Blank(row, 17 + c);
     } else {
       calcfield::Put(row, 17 + c, AmountText12(amount));

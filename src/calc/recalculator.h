@@ -93,6 +93,11 @@ class Recalculator {
   // blank because they did not fit their fields, aloud or quietly: a command that
   // tries a row out quietly compares the count before and after.
   int FiguresOver() const { return figuresOver_; }
+  // RecalcItem quietly, the item checks kept as they were: how many figures of the
+  // item's calculation rows (totals, headings, expenses, tax, accessories, labour)
+  // its settled state leaves blank because they do not fit. A command that changes
+  // an item's rows compares the count before and after.
+  int ItemFiguresOverQuietly();
   // After the current item changed: the earlier items that hold headings (which
   // carry the totals of later items) recalculated from the nearest back, quietly;
   // the current item and row loaded again.
@@ -211,6 +216,8 @@ class Recalculator {
   // The 12-digit message of working row n's own amounts, one per amount over
   // (overs), unless row (as its amounts left it) is what it was when last said.
   void SayAmountsOver(int n, const std::string& row, int overs);
+  // Say of a figure a calculation row leaves blank because it does not fit.
+  void SayOver(const Message& message, int row);
   std::map<std::pair<int, int>, std::string> amountOverSaid_;  // by item and row
   // The rows whose missing labour price the open asked about, by item and row,
   // as the open left them; filled while loading_.
@@ -388,6 +395,8 @@ class Recalculator {
   bool changed_ = false;
   int messagesShown_ = 0;
   int figuresOver_ = 0;
+  int calculatedOver_ = 0;  // figures of calculation rows left blank (SayOver)
+  int lastPassOver_ = 0;
   bool forced_ = false;  // the row's own computation changed its inputs
   // The first text of each row written since Clear, in order of writing. The
   // strings are kept across Clear and reused, so keeping a row copies its text

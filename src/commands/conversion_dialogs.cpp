@@ -286,10 +286,16 @@ void CTekkyoBukakeDialog::DoDataExchange(CDataExchange& dx) {
 }
 
 void CTekkyoBukakeDialog::OnShowWindow(bool /*show*/) {
+  // The rate is kept in the estimate's settings file: the record it starts from
+  // is the one the estimate read, else the file in force; none, nothing is run.
   CDovDoc* doc = CDovDoc::Front();
-  settings_ = doc ? doc->settingsImage : std::string();
-  settings_.resize(settings_record::kLength, ' ');
-  removalRate = settings_.substr(123, 4);
+  settings_ = {};
+  if (doc && !TakeEditedFile(*doc, CDovDoc::SettingsFile::kSettings, settings_)) {
+    EndDialog(IDCANCEL);
+    return;
+  }
+  settings_.image.resize(settings_record::kLength, ' ');
+  removalRate = settings_.image.substr(123, 4);
   kind = TekkyoKindTable()[0];
   UpdateData(false);
   for (const std::string& k : TekkyoKindTable()) ComboAddString(IDC_KIND, k);
@@ -300,9 +306,12 @@ void CTekkyoBukakeDialog::OnOK() {
   if (!UpdateData(true)) return;
   std::string rate = removalRate.substr(0, 4);
   rate.resize(4, ' ');
-  settings_.replace(123, 4, rate);
+  std::string changed = settings_.image;
+  changed.replace(123, 4, rate);
   // The file first: a rate that cannot be saved changes nothing.
-  if (CDovDoc* doc = CDovDoc::Front(); doc && !StoreSettingsRecord(*doc, settings_)) return;
+  if (CDovDoc* doc = CDovDoc::Front();
+      doc && !StoreEditedFile(*doc, CDovDoc::SettingsFile::kSettings, settings_, std::move(changed)))
+    return;
   EndDialog(IDOK);
 }
 

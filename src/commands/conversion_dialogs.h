@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "settings/settings_common.h"
 
 namespace dov {
 
@@ -131,7 +132,7 @@ class CTekkyoBukakeDialog : public RowRangeDialog {
   std::string removalRate;  // その他(撤去)掛率, at most 4 bytes
 
  private:
-  std::string settings_;  // the estimate's settings record being edited
+  EditedFile settings_;  // the estimate's settings record being edited
 };
 
 class CRoumu_bikou2delDialog : public RowRangeDialog {

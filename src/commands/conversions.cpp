@@ -4,6 +4,7 @@
 
 #include "commands/messages.h"
 #include "commands/row_paste.h"
+#include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
 #include "platform/message.h"
 #include "platform/number.h"
@@ -18,7 +19,7 @@ constexpr int kLineTriples[6][3] = {{48, 43, 50}, {56, 51, 58}, {64, 59, 66},
 constexpr int kMaterialRemarks[] = {42, 50, 58, 66, 74, 82, 90};
 
 bool WriteFactor(std::string& row, int field, double v, int rounding) {
-  if (!LabourFactorFits(v)) return false;
+  if (!LabourFactorFits(v, rounding)) return false;
   RowRecord::SetRaw(row, field, LabourFactorText(v, rounding));
   return true;
 }
@@ -37,43 +38,79 @@ std::string LabourFactorText(double v, int compositeRounding) {
   return text.substr(0, 6);
 }
 
-bool LabourFactorFits(double v) { return v > -10000 && v < 999999.5; }
+bool LabourFactorFits(double v, int compositeRounding) {
+  return v > -10000 && v < 999999.5 && ReadNumber(LabourFactorText(v, compositeRounding)) != 0;
+}
 
-bool WriteConvertedPrice(std::string& row, int field, double v) {
-  if (!FitsWidth(v, 12, 1)) return false;
-  RowRecord::SetRaw(row, field, UnitPriceText10(v));
+bool WriteConvertedFigure(std::string& row, int field, double v) {
+  const std::string text = TypedFigure(v, RowRecord::Slice(field).width);
+  if (text.empty()) return false;
+  RowRecord::SetRight(row, field, text);
+  return true;
+}
+
+std::string NumberAsTyped(std::string_view text) {
+  std::string entered;
+  for (char c : text) {
+    const std::string_view e = NumberEntryOf(c, entered);
+    if (e.empty()) return {};
+    entered += e;
+  }
+  return entered;
+}
+
+bool WriteTypedNumber(std::string& row, int field, std::string_view text) {
+  const std::string entered = NumberAsTyped(text);
+  if ((entered.empty() && !text.empty()) || entered.size() > static_cast<size_t>(RowRecord::Slice(field).width))
+    return false;
+  RowRecord::SetRight(row, field, entered);
   return true;
 }
 
 std::string RefusedRows::Text() const {
-  if (rows_.empty()) return {};
-  std::vector<std::pair<int, int>> rows = rows_;
+  auto list = [](auto names) {
+    std::string places;
+    for (size_t k = 0; k < names.size(); ++k) {
+      if (k > 0) places += msg::kPlaceSeparator.Text();
+      places += names[k];
+    }
+    return places;
+  };
+  std::vector<int> items = items_;
+  std::sort(items.begin(), items.end());
+  items.erase(std::unique(items.begin(), items.end()), items.end());
+  // The rows of an item left whole are not named again.
+  std::vector<std::pair<int, int>> rows;
+  for (const auto& at : rows_)
+    if (!std::binary_search(items.begin(), items.end(), at.first)) rows.push_back(at);
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   auto name = [&](const std::pair<int, int>& at) {
     return at.first == 0 ? FormatMessage(place_, {std::to_string(at.second)})
                          : FormatMessage(place_, {std::to_string(at.first), std::to_string(at.second)});
   };
-  std::string places;
+  std::vector<std::string> sentences;
   if (rows.size() > kNamedRows) {
-    places = FormatMessage(msg::kPlaceAndMore, {name(rows.front()), std::to_string(rows.size() - 1)});
-  } else {
-    for (size_t k = 0; k < rows.size(); ++k) {
-      if (k > 0) places += msg::kPlaceSeparator.Text();
-      places += name(rows[k]);
-    }
+    sentences.push_back(FormatMessage(
+        msg::kConvertedTooWide,
+        {FormatMessage(msg::kPlaceAndMore, {name(rows.front()), std::to_string(rows.size() - 1)})}));
+  } else if (!rows.empty()) {
+    std::vector<std::string> names;
+    for (const auto& at : rows) names.push_back(name(at));
+    sentences.push_back(FormatMessage(msg::kConvertedTooWide, {list(names)}));
   }
-  return FormatMessage(msg::kConvertedTooWide, {places});
+  if (!items.empty()) {
+    std::vector<std::string> names;
+    for (int item : items) names.push_back(FormatMessage(msg::kItemPlace, {std::to_string(item)}));
+    sentences.push_back(FormatMessage(msg::kTotalsTooWide, {list(names)}));
+  }
+  std::string text;
+  for (const std::string& s : sentences) text += (text.empty() ? "" : "\n") + s;
+  return text;
 }
 
 void RefusedRows::Report() const {
-  if (!rows_.empty()) MessageBox(Text(), Buttons::kOk, Icon::kWarning);
-}
-
-bool RangePriceConversion::Convert(std::string& row, int group, int r) {
-  if (ScalePriceFields(row, factor_)) return true;
-  refused_.Add(group, r);
-  return false;
+  if (!Empty()) MessageBox(Text(), Buttons::kOk, Icon::kWarning);
 }
 
 bool RowFlagged(const std::string& row) { return RowRecord::Number(row, 99) == 1 || RowRecord::Number(row, 100) == 1; }
@@ -85,7 +122,7 @@ void ConvertRowPrice(std::string& row, double factor, const std::string& remark,
   const bool flagged = RowFlagged(row);
   auto convert = [&](int p, int k) {
     const double v = RowRecord::Number(row, k) * factor;
-    if (v != 0 && !WriteConvertedPrice(row, p, v)) tooWide(p);
+    if (v != 0 && !WriteConvertedFigure(row, p, v)) tooWide(p);
   };
   // The first unit price: the row's own, or material line 1's when flagged.
   {

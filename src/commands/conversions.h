@@ -1,12 +1,17 @@
 // What the bulk conversions do to one row, apart from the grid that walks the
 // rows: the price conversion that keeps the first-entered price, the renovation
-// and removal labour conversions, and the fixed-width number texts they write.
+// and removal labour conversions, the figures they write as typing writes them,
+// the trial that leaves a row whole when a figure would not fit, and the message
+// naming what was left.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "calc/recalculator.h"
 
 namespace dov {
 
@@ -27,25 +32,69 @@ class WaitCursor {
 
 // A scaled labour factor as its 6-character field takes it (by CompositeRounding).
 std::string LabourFactorText(double v, int compositeRounding);
-// Whether LabourFactorText keeps every integer digit of v.
-bool LabourFactorFits(double v);
-// v as a 10-character unit price (the fraction dropped); false, and the field
-// untouched, when it does not fit.
-bool WriteConvertedPrice(std::string& row, int field, double v);
+// Whether LabourFactorText keeps every integer digit of v and reads other than 0.
+bool LabourFactorFits(double v, int compositeRounding);
+// A figure a conversion computed, written into its number field as typing it there
+// would (TypedFigure: the decimals the field's width leaves room for, rounded at
+// the last one kept, right-aligned); false, and the field untouched, when its
+// whole part does not fit or it would read 0.
+bool WriteConvertedFigure(std::string& row, int field, double v);
+
+// A number text given in a dialog (a rate) as typing it into a number field
+// enters it ("0.1", ".05" as "0.05"); empty when typing refuses one of its
+// characters. WriteTypedNumber writes it into the field right-aligned, as typing
+// does (an empty text blanks the field); false, the field untouched, when typing
+// refuses a character or the text is wider than the field.
+std::string NumberAsTyped(std::string_view text);
+bool WriteTypedNumber(std::string& row, int field, std::string_view text);
+
+// A conversion's change of one row: false when a figure it writes does not fit.
+using RowChange = std::function<bool(std::string& row)>;
+
+// The row in a grid's row buffer (the estimate's or the master's) changed by
+// `change` and tried out: stored and computed quietly (no message of the
+// calculation shown, no dialog opened). When `change` is false or one of the row's
+// own figures computed from it (積算数量, 複合単価, 金額) would not fit its
+// field, the row is put back as it was and false returned. One rule for every
+// conversion of every grid.
+template <typename View>
+bool ConvertRowIfItFits(View& view, const RowChange& change) {
+  Recalculator* calc = view.Calc();
+  const std::string before = view.rowBuffer;
+  bool fits = false;
+  if (calc) {
+    const bool wasQuiet = calc->quiet;
+    calc->quiet = true;
+    const int over = calc->FiguresOver();
+    fits = change(view.rowBuffer);
+    if (fits) {
+      view.StoreRowBuffer();
+      view.RecalcRow();
+      fits = calc->FiguresOver() == over;
+    }
+    calc->quiet = wasQuiet;
+  }
+  if (!fits) view.rowBuffer = before;
+  view.StoreRowBufferIfChanged();
+  return fits;
+}
 
 // The rows a conversion left as they were, named once the rows are done in the
 // order they stand in the document: each of them when they are few, else the
-// first and how many more.
+// first and how many more; and the items of the estimate it left whole.
 class RefusedRows {
  public:
   // place: how a row is named (%1 the row; or %1 its item or category, %2 the row).
   explicit RefusedRows(const Message& place) : place_(place) {}
   // Row r of item or category `group` (0: the place names the row alone).
   void Add(int group, int r) { rows_.emplace_back(group, r); }
-  bool Empty() const { return rows_.empty(); }
-  // The message's text; empty when no row was left.
+  // Every row of estimate item `item`: a figure of its calculation rows would not
+  // fit (its rows named one by one are then not named).
+  void AddItem(int item) { items_.push_back(item); }
+  bool Empty() const { return rows_.empty() && items_.empty(); }
+  // The message's text; empty when nothing was left.
   std::string Text() const;
-  // Shows the message; nothing when no row was left.
+  // Shows the message; nothing when nothing was left.
   void Report() const;
 
   // At most this many rows are named one by one.
@@ -54,27 +103,7 @@ class RefusedRows {
  private:
   const Message& place_;
   std::vector<std::pair<int, int>> rows_;
-};
-
-// 単価変換削除 row by row, as the estimate and the master share it: each row's
-// prices scaled whole or not at all (ScalePriceFields); the rows left whole are
-// reported once the rows are done.
-class RangePriceConversion {
- public:
-  // place: how a row left whole is named (%1 its item or category, %2 the row).
-  RangePriceConversion(double factor, const Message& place) : factor_(factor), refused_(place) {}
-  // Row r of item or category `group` scaled; false, and row unchanged, when one
-  // of its prices would not fit.
-  bool Convert(std::string& row, int group, int r);
-  // Row r left whole for a reason of the caller's (a figure computed from it
-  // would not fit).
-  void Refuse(int group, int r) { refused_.Add(group, r); }
-  // The message naming the rows left whole; nothing when none was.
-  void Report() const { refused_.Report(); }
-
- private:
-  double factor_;
-  RefusedRows refused_;
+  std::vector<int> items_;
 };
 
 // 常時複合 (field 99) or 材料を合計 (field 100) reads 1.

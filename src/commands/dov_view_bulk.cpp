@@ -404,32 +404,26 @@ void CDovView::OnTankaHenkan() {
     if (go) {
       WaitCursor wait(Host());
       const double factor = dlg.factor;
-      RangePriceConversion conversion(factor, msg::kItemRowPlace);
+      RefusedRows refused(msg::kItemRowPlace);
       const int top = dlg.allItems ? d->itemCount : dlg.item;
       const int bottom = dlg.allItems ? 1 : dlg.item;
+      // The rows transferred from a master category of the range.
+      const auto inRange = [&](const std::string& row) {
+        const int c = RowRecord::Int(row, 33);
+        return c != 0 && c >= first && c <= last;
+      };
       for (int item = top; item >= bottom; --item) {
         d->currentItem = item;
         d->LoadItemRows();
-        for (int r = 1; r <= d->rowsInItem; ++r) {
-          d->currentRow = r;
-          LoadRowBuffer();
-          const int c = RowRecord::Int(rowBuffer, 33);
-          if (c == 0 || c < first || c > last) continue;
-          // Prices that fit, and figures computed from them that fit too, or the
-          // row as it was.
-          bool scaled = true;
-          if (!ConvertRowIfItFits([&](std::string& row) { return scaled = conversion.Convert(row, item, r); })) {
-            if (scaled) conversion.Refuse(item, r);
-            continue;
-          }
-          RecalcRow();
-        }
+        ConvertItemRows(
+            1, d->rowsInItem, inRange, [&](std::string& row) { return ScalePriceFields(row, factor); }, true,
+            refused);
         d->currentRow = 1;
         LoadRowBuffer();
         RecalcItem();
         d->StoreItemRows();
       }
-      conversion.Report();
+      refused.Report();
     }
   }
   RangeSelect.TankaHenkanActive = 0;

@@ -68,38 +68,46 @@ bool CDovView::RangeWithinItem(int start, int end) {
   return false;
 }
 
-bool CDovView::ConvertRowIfItFits(const std::function<bool(std::string& row)>& change) {
-  const std::string before = rowBuffer;
-  Recalculator* calc = Calc();
-  bool fits = false;
-  if (calc) {
-    const bool wasQuiet = calc->quiet;
-    calc->quiet = true;
-    const int over = calc->FiguresOver();
-    fits = change(rowBuffer);
-    if (fits) {
-      StoreRowBuffer();
-      RecalcRow();
-      fits = calc->FiguresOver() == over;
-    }
-    calc->quiet = wasQuiet;
+void CDovView::ConvertItemRows(int first, int last, const std::function<bool(const std::string& row)>& applies,
+                               const RowChange& change, bool recalcRow, RefusedRows& refused) {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  std::vector<int> rows;
+  for (int r = std::max(first, 1); r <= std::min(last, d->rowsInItem); ++r)
+    if (!applies || applies(d->WorkingRows[r - 1])) rows.push_back(r);
+  if (rows.empty()) return;
+  // The item settled as it stands: what its calculation rows leave blank now, and
+  // the rows it goes back to when the conversion would leave more.
+  const int overBefore = ItemFiguresOverQuietly();
+  const int count = d->rowsInItem;
+  std::vector<std::string> before;
+  for (int r = 1; r <= count; ++r) before.push_back(d->WorkingRows[r - 1]);
+  const std::string grandBefore = d->grandTotal;
+  for (int r : rows) {
+    d->currentRow = r;
+    LoadRowBuffer();
+    if (!ConvertRowIfItFits(*this, change)) refused.Add(d->currentItem, r);
   }
-  if (!fits) rowBuffer = before;
-  StoreRowBufferIfChanged();
-  return fits;
+  if (ItemFiguresOverQuietly() > overBefore) {
+    for (int r = 1; r <= count; ++r) d->WorkingRows.Set(r - 1, before[static_cast<size_t>(r - 1)]);
+    d->rowsInItem = count;
+    d->grandTotal = grandBefore;
+    refused.AddItem(d->currentItem);
+    return;
+  }
+  if (!recalcRow) return;
+  for (int r : rows) {
+    d->currentRow = r;
+    LoadRowBuffer();
+    RecalcRow();
+  }
 }
 
-void CDovView::ConvertRangeRows(const std::function<bool(std::string& row)>& change, bool recalcRow) {
+void CDovView::ConvertRangeRows(const RowChange& change, bool recalcRow) {
   CDovDoc* d = GetDocument();
   if (!d) return;
   RefusedRows refused(msg::kItemRowPlace);
-  const int last = std::min(RangeSelect.RangeEndRow, d->rowsInItem);
-  for (int r = std::max(RangeSelect.RangeStartRow, 1); r <= last; ++r) {
-    d->currentRow = r;
-    LoadRowBuffer();
-    if (!ConvertRowIfItFits(change)) refused.Add(d->currentItem, r);
-    if (recalcRow) RecalcRow();
-  }
+  ConvertItemRows(RangeSelect.RangeStartRow, RangeSelect.RangeEndRow, {}, change, recalcRow, refused);
   refused.Report();
 }
 
@@ -207,10 +215,7 @@ void CDovView::OnSuuHenkan() {
       [&](std::string& row) {
         for (int f : {7, 8}) {
           const double v = RowRecord::Number(row, f) * factor;
-          if (v == 0) continue;
-          // The quantity's 8 characters hold the product cut to its whole part.
-          if (!FitsWidth(v, 10, 1)) return false;
-          RowRecord::SetRaw(row, f, CutFixed(v, 10, 1, 8));
+          if (v != 0 && !WriteConvertedFigure(row, f, v)) return false;
         }
         return true;
       },
@@ -256,7 +261,7 @@ void CDovView::OnGyouTankaHenkan() {
         if (!fits || !RowFlagged(row)) return fits;
         RecalcComposite();  // row is the row buffer
         const double materials = Calc() ? Calc()->LastMaterialTotal(0) : 0;
-        return materials == 0 || WriteConvertedPrice(row, 13, materials);
+        return materials == 0 || WriteConvertedFigure(row, 13, materials);
       },
       false);
   EndRangeCommand(flag, true, false);
@@ -313,10 +318,17 @@ void CDovView::OnTekkyoBukake() {
   // front; every estimate that reads the file takes it.
   CDovDoc* written = CDovDoc::Front();
   const std::string pathBefore = written ? written->settingsPath : std::string();
+  const bool settingsRead = written && written->settingsRead.Read();
   CTekkyoBukakeDialog dlg;
   dlg.startRow = rs.RangeStartRow;
   dlg.endRow = rs.RangeEndRow;
   const bool ok = dlg.DoModal() == IDOK;
+  if (ok && written && !settingsRead) {
+    // An estimate that never read its settings file took the one in force with
+    // the rate: it computes with it from now on, as after the settings commands.
+    written->DecodeSettings();
+    RecalcDocumentForSettings(*written);
+  }
   if (ok && written) ShareSettingsFile(*written, CDovDoc::SettingsFile::kSettings, pathBefore, false);
   HideCaret();
   if (!ok) {
@@ -333,7 +345,8 @@ void CDovView::OnTekkyoBukake() {
   bool go = false;
   if (rateValue < 0.12 || rateValue > 0.30) {
     MessageBox(msg::kRemovalRateRange, Buttons::kOk);
-  } else if (rate.size() != 4) {
+  } else if (rate.size() != 4 || NumberAsTyped(rate) != rate) {
+    // A rate the ｿﾉﾀ fields take as typed there, four characters.
     MessageBox(msg::kRemovalRateLength, Buttons::kOk);
   } else if (!kindOk) {
     MessageBox(msg::kTekkyoBadKind, Buttons::kOk);

@@ -41,6 +41,11 @@ inline const Message kConvertedTooWide{"%1の変換結果が桁数を超える�
 inline const Message kRowPlace{"%1 行目"};
 inline const Message kItemRowPlace{"項目 %1 の %2 行目"};
 inline const Message kCategoryRowPlace{"分類 %1 の %2 行目"};
+// Items a conversion left as they were, every row, because a figure of their
+// calculation rows (小計, 経費, 消費税, ...) would not fit (%1: the items, each
+// named as kItemPlace names it).
+inline const Message kTotalsTooWide{"%1 の合計が桁数を超えるので変換しません。"};
+inline const Message kItemPlace{"項目 %1"};
 // Between the rows named.
 inline const Message kPlaceSeparator{"、"};
 // The first row named and how many more (%2).
@@ -58,6 +63,8 @@ inline const Message kTankaHenkanAsk{"分類毎に単価を変換、削除しま
 inline const Message kNumberTooSmall{"入力された数値が小さすぎます。再入力してください。"};
 inline const Message kFirstAfterLast{"最初の数値をあとの数値より小さく再入力してください。"};
 inline const Message kIrreversibleAsk{"実行すると元には戻りません。よろしいですか？"};
+// その他を変換: a rate that is no number as a number field takes it.
+inline const Message kRateNotNumber{"入力された数値が不適切です。再入力してください。"};
 // The master file could not be read (%1: its path).
 inline const Message kMasterUnreadable{"%1 を開けませんでした。マスターファイルを確認してください。"};
 

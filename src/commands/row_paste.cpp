@@ -20,7 +20,7 @@ bool ScalePriceFields(std::string& row, double factor) {
     const double v = RowRecord::Number(row, f) * factor;
     if (v == 0) {
       RowRecord::BlankField(scaled, f);
-    } else if (!WriteConvertedPrice(scaled, f, v)) {
+    } else if (!WriteConvertedFigure(scaled, f, v)) {
       return false;
     }
   }

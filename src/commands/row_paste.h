@@ -22,9 +22,9 @@ inline constexpr std::array<int, 8> kRemarkFieldSet{20, 42, 50, 58, 66, 74, 82, 
 void CopyPriceFields(std::string& row, const std::string& source, bool remarks);
 
 // Every price field times factor: a product of 0 blanks the field, any other is
-// written as its 10-character unit price (one decimal, then the fraction cut). The
-// row is converted whole or not at all: false, and row unchanged, when a product
-// does not fit its field.
+// written as typing it there would (WriteConvertedFigure). The row is converted
+// whole or not at all: false, and row unchanged, when a product does not fit its
+// field.
 bool ScalePriceFields(std::string& row, double factor);
 
 // Blanks the remark fields.

@@ -40,20 +40,28 @@ void CDovDoc::LoadSettingsFiles() {
   };
   labourLines.Clear();
   labourCount = 0;
-  for (const ChainFile& f : files) this->*f.read = FileStamp();
-  int step = 0;
+  // Each file's path is the one in force, read or not: its editors and its
+  // choice start from it. A file the chain never reached keeps the stamp of a
+  // file not read.
   for (const ChainFile& f : files) {
     std::string& path = this->*f.path;
     path = AppProfile().GetString(f.section, f.entry, path);
     if (path.empty()) path = ProgramFolder() + Cp(f.defaultName);
+    this->*f.read = FileStamp();
+  }
+  int step = 0;
+  for (const ChainFile& f : files) {
+    const std::string& path = this->*f.path;
     std::string data;
     if (!ReadWholeFile(path, data, f.most)) {
-      // The later files of the chain are not read for this document.
-      // A file there that could not be read stays the one in force: the settings
-      // store never writes over it, and its editor asks where its file goes instead.
+      // The later files of the chain are not read for this document; a file
+      // there that could not be read says which. It stays the one in force, which
+      // the settings store never writes over unasked.
       const int error = LastFileError();
-      if (!FileRefused(error)) this->*f.read = FileStamp::Absent();
-      MessageBox(afxmsg::ReadFailure(f.missing, path, error), Buttons::kOk, Icon::kWarning);
+      this->*f.read = FileStamp::Failed(FileRefused(error));
+      std::vector<std::string> unread;
+      for (const ChainFile* later = &f + 1; later != std::end(files); ++later) unread.push_back(this->*later->path);
+      MessageBox(afxmsg::ChainStopped(f.missing, path, error, unread), Buttons::kOk, Icon::kWarning);
       return;
     }
     this->*f.read = FileStamp::Of(data);

@@ -69,44 +69,36 @@ void CDovTree::RebuildLabels() {
   if (DovTreeGridLink* grid = Grid()) grid->BuildItemTotals();
 }
 
-std::string CDovTree::RootText() const {
+std::string CDovTree::RootText() {
   const std::string& path = GetDocument()->GetPathName();
   return path.empty() ? kNewEstimateRoot.Text() : path;
 }
 
 void CDovTree::OnPathNameChanged() {
-  if (GetDocument()) GetTreeCtrl().SetItemText(root, RootText());
+  if (GetDocument()) GetTreeCtrl().SetItemText(RootNode(), RootText());
 }
 
-void CDovTree::AfterDocumentInput(CView* sender, bool changed) {
-  if (changed && GetDocument())
-    if (DovTreeGridLink* grid = Grid()) grid->RefreshItemName();
-  CChooserTree::AfterDocumentInput(sender, changed);
+void CDovTree::RefreshShownLabel() {
+  if (DovTreeGridLink* grid = Grid()) grid->RefreshItemName();
 }
 
-TreeNode CDovTree::InsertNodes(CTreeCtrl& tree) {
-  CDovDoc* doc = GetDocument();
-  root = tree.InsertItem(RootText(), kTreeTop);
+std::vector<TreeLine> CDovTree::Lines() const {
+  const CDovDoc* doc = GetDocument();
+  std::vector<TreeLine> lines;
   const int items = std::min(doc->itemCount, doc->ItemNames.Capacity());
-  for (int k = 1; k <= items; ++k) tree.InsertItem(std::string(Label(k)), root);
-  return root;
+  // What the lines show: amounts past their width change no node.
+  for (int k = 1; k <= items; ++k) lines.push_back({std::string(Label(k)), -1, k});
+  return lines;
 }
 
 std::string_view CDovTree::Label(int item) const {
   return CutAtBoundary(GetDocument()->ItemNames[item - 1], kNodeTextLength);
 }
 
-std::string CDovTree::NodeSource() const {
-  const CDovDoc* doc = GetDocument();
-  std::string source = std::to_string(doc->itemCount);
-  const int items = std::min(doc->itemCount, doc->ItemNames.Capacity());
-  // What the lines show: amounts past their width change no node.
-  for (int k = 1; k <= items; ++k) (source += '\n') += Label(k);
-  return source;
-}
+int CDovTree::ShownNumber() const { return GetDocument()->currentItem; }
 
 void CDovTree::AfterInitialFill() {
-  GetTreeCtrl().Expand(root, TreeExpand::kExpand);
+  GetTreeCtrl().Expand(RootNode(), TreeExpand::kExpand);
   if (DovTreeGridLink* grid = Grid()) grid->RegisterItemNameAfterFill(filledOverNodes_);
 }
 

@@ -75,8 +75,6 @@ class CDovTree : public CChooserTree {
   void OnDestroy() override;
   // The root names the estimate's new path.
   void OnPathNameChanged() override;
-  // A change of the current item's first row shows in its line at once.
-  void AfterDocumentInput(CView* sender, bool changed) override;
   // The tree's window activated: its grid is the one rows from the master go to.
   void OnActivateView(bool activate) override;
 
@@ -88,15 +86,19 @@ class CDovTree : public CChooserTree {
   // Runs the initial update again (the screen-font command).
   void CallInitialUpdate() { OnInitialUpdate(); }
 
-  TreeNode root = 0;
   std::string chosenText;
   int chosenItem = 1;
 
  protected:
   int* RebuildFlag() const override;
   void RebuildLabels() override;
-  TreeNode InsertNodes(CTreeCtrl& tree) override;
-  std::string NodeSource() const override;
+  // The estimate's full path, or 新規内訳書 before its first save.
+  std::string RootText() override;
+  // One line per item: the start of its line of ItemNames.
+  std::vector<TreeLine> Lines() const override;
+  int ShownNumber() const override;
+  // A change of the current item's first row shows in its line at once.
+  void RefreshShownLabel() override;
   // The root opens once more and the grid refills the tree with fresh totals.
   void AfterInitialFill() override;
   void Choose(bool /*byReturn*/) override { ChooseItem(); }
@@ -107,8 +109,6 @@ class CDovTree : public CChooserTree {
   void ChooseItem();
   // The line of item's node: the start of its line of ItemNames.
   std::string_view Label(int item) const;
-  // The root's text: the document's full path, or 新規内訳書 before its first save.
-  std::string RootText() const;
   void Unregister();
 };
 

@@ -333,6 +333,16 @@ void CDovView::RecalcKeepingField(void (Recalculator::*step)()) {
 }
 
 void CDovView::RecalcItem() {
+  RecalcItemBy([](Recalculator& calc) { calc.RecalcItem(); });
+}
+
+int CDovView::ItemFiguresOverQuietly() {
+  int over = 0;
+  RecalcItemBy([&](Recalculator& calc) { over = calc.ItemFiguresOverQuietly(); });
+  return over;
+}
+
+void CDovView::RecalcItemBy(const std::function<void(Recalculator&)>& recalc) {
   Recalculator* calc = Calc();
   if (!calc) return;
   // An edit of the current row goes in first; a buffer of another row (a command
@@ -341,7 +351,7 @@ void CDovView::RecalcItem() {
   GridCursorSlot keep;
   keep.field = currentField;
   keep.row = access_.CurrentRow();
-  calc->RecalcItem();
+  recalc(*calc);
   currentField = keep.field;
   access_.CurrentRow() = std::clamp(keep.row, 1, std::max(access_.RowsInItem() + 1, 1));
   SetFieldGeometry();

@@ -12,6 +12,7 @@
 
 #include "calc/dov_calc_document.h"
 #include "calc/recalculator.h"
+#include "commands/conversions.h"
 #include "commands/csv_import.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_tree.h"
@@ -133,6 +134,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void RecalcComposite();
   void RecalcRow() override;
   void RecalcItem();
+  // The current item recalculated quietly (Recalculator::ItemFiguresOverQuietly):
+  // how many figures of its calculation rows do not fit.
+  int ItemFiguresOverQuietly();
   // RecalcItem after an edit, and the earlier items whose headings carry this
   // item's totals with it.
   void RecalcItemAndHeadings();
@@ -402,6 +406,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void RegisterItemName(bool recalc, bool treeJustFilled = false);
   void ChangeRows(bool insert);
   void RecalcKeepingField(void (Recalculator::*step)());
+  // An item recalculation (`recalc`) with the row buffer stored first, the field
+  // and row kept and the row reloaded.
+  void RecalcItemBy(const std::function<void(Recalculator&)>& recalc);
   // The settings commands' steps: every item recalculated from the last to the
   // first; the cursor put back after it; the mode switch; a labour factor.
   void RecalcItemsForSettings();
@@ -447,18 +454,19 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void PutTextWithCommas(const std::string& text);
 
   // The row-range conversions' shared steps: a dialog's rows checked against the
-  // item; each row of the range changed by `change` whole or not at all (a row
-  // whose change did not fit, `change` false, or whose own figures computed from
-  // it would not, keeps every field as it was, and such rows are named once the
-  // rows are done); the end of the command (item recalculated when asked,
-  // selection idle, cursor back on the end row).
+  // item; rows first..last of the current item (those `applies` takes, all when
+  // empty), each changed by `change` whole or not at all (ConvertRowIfItFits: a
+  // row whose change or own figures would not fit keeps every field and is named
+  // in `refused`); then the item as a whole: when its calculation rows would leave
+  // more figures blank than before (a 小計 past twelve digits), every row of the
+  // item goes back as it was and the item is named; the rows changed are then
+  // recalculated aloud when `recalcRow`. ConvertRangeRows does so over the range
+  // selected and names what it left; the end of the command (item recalculated
+  // when asked, selection idle, cursor back on the end row).
   bool RangeWithinItem(int start, int end);
-  void ConvertRangeRows(const std::function<bool(std::string& row)>& change, bool recalcRow);
-  // The row buffer changed by `change` and tried out: stored and computed quietly
-  // (no message of the calculation shown, no dialog opened); when `change` is
-  // false or one of the row's own figures (積算数量, 複合単価, 金額) would not fit
-  // its field, the row is put back as it was and false returned.
-  bool ConvertRowIfItFits(const std::function<bool(std::string& row)>& change);
+  void ConvertItemRows(int first, int last, const std::function<bool(const std::string& row)>& applies,
+                       const RowChange& change, bool recalcRow, RefusedRows& refused);
+  void ConvertRangeRows(const RowChange& change, bool recalcRow);
   void EndRangeCommand(int flag, bool recalcItem, bool resetScroll, int field = 0);
   DocAccess access_;
   CDovDoc* calcFor_ = nullptr;

@@ -35,6 +35,11 @@ inline const Message kCutRowGone{"切り取った行が削除されたか変更�
 inline const Message kCutRowMoved{"切り取った行は行の挿入や削除で位置が変わったため、元に戻せません。"};
 inline const Message kNothingToPaste{"貼り付けるデータがありません。コピーまたは切り取りをしてから貼り付けてください。"};
 inline const Message kPasteOnlyBlanks{"コピーした文字は先頭が空白のため、この欄には貼り付けできません。"};
+// Text another program put on the desktop's clipboard that no field takes whole.
+inline const Message kPasteSeveralCells{
+    "貼り付けるデータが複数のセルまたは複数の行にわたっています。貼り付けできません。１つのセルだけをコピーしてください。"};
+inline const Message kPasteForeignCharacters{
+    "貼り付ける文字にこのシステムで扱えない文字（絵文字や制御文字など）があります。貼り付けできません。"};
 inline const Message kCutRowInOtherItem{"切り取った行は別の項目にあります。その項目を表示してから元に戻してください。"};
 inline const Message kCalcTooWide{"計算結果の桁数が欄の幅を越えています。入力できません。"};
 // 部分転送 onto a row the calculation writes (%1 its class's name, 小計 say).

@@ -67,7 +67,11 @@ void MstDoc::ReadLabourAndSettings() {
   if (LabourPath.empty()) LabourPath = ProgramFolder() + Cp("労務単価.rab");
   std::string data;
   if (!ReadWholeFile(LabourPath, data, kSettingsFileMaxBytes)) {
-    MessageBox(afxmsg::ReadFailure(mstmsg::kNoLabourList, LabourPath, LastFileError()), Buttons::kOk, Icon::kWarning);
+    // The settings file is not read either: a list there that could not be read says so.
+    std::string settings = AppProfile().GetString("Settei_Section", "Settei_File", "");
+    if (settings.empty()) settings = ProgramFolder() + Cp("設定.stt");
+    MessageBox(afxmsg::ChainStopped(mstmsg::kNoLabourList, LabourPath, LastFileError(), {settings}), Buttons::kOk,
+               Icon::kWarning);
     return;
   }
   std::fill(LabourLines.begin(), LabourLines.end(), std::string());
@@ -113,6 +117,51 @@ MstGridLink* MstDoc::Grid() const {
 }
 
 void MstDoc::MakeCurrent() { masterGlobals.CurrentMstDoc = this; }
+
+// ---------------------------------------------------------------- tree labels
+
+std::string MstDoc::TreeLabelOf(std::string_view row1) {
+  const std::string row = RowRecord::Fitted(row1);
+  std::string label;
+  for (int f : {1, 3, 5, 6}) label += RowRecord::Get(row, f);
+  return label;
+}
+
+std::optional<std::string> MstDoc::TreeHeadingOf(std::string_view row1) {
+  const std::string row = RowRecord::Fitted(row1);
+  const std::string_view remark = RowRecord::Get(row, 19);
+  if (remark.find_last_not_of(" \t") == std::string_view::npos) return std::nullopt;
+  return std::string(remark);
+}
+
+void MstDoc::RefreshTreeLabel(int category, std::string_view row1) {
+  // The category's label: its place among the labels, headings passed over.
+  const size_t count = static_cast<size_t>(std::clamp(MaxCategory + HeadingCount, 0, kLabelEntries));
+  constexpr size_t headingLength = kTreeHeadingLength;
+  size_t at = count;
+  for (size_t i = 0, seen = 0; i < count; ++i)
+    if (TreeLabels[i].size() != headingLength && static_cast<int>(++seen) == category) {
+      at = i;
+      break;
+    }
+  if (at == count) return;
+  TreeLabels[at] = TreeLabelOf(row1);
+  const bool hadHeading = at > 0 && TreeLabels[at - 1].size() == headingLength;
+  const std::optional<std::string> heading = TreeHeadingOf(row1);
+  if (heading && hadHeading) {
+    TreeLabels[at - 1] = *heading;
+  } else if (heading) {
+    // The list keeps its 1,000 entries: the last one gives way.
+    if (TreeLabels.back().size() == headingLength) --HeadingCount;
+    TreeLabels.pop_back();
+    TreeLabels.insert(TreeLabels.begin() + static_cast<std::ptrdiff_t>(at), *heading);
+    ++HeadingCount;
+  } else if (hadHeading) {
+    TreeLabels.erase(TreeLabels.begin() + static_cast<std::ptrdiff_t>(at) - 1);
+    TreeLabels.emplace_back(" ");
+    --HeadingCount;
+  }
+}
 
 // ---------------------------------------------------------------- rows
 

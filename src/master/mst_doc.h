@@ -61,6 +61,9 @@ class MstDoc : public CDocument {
   static constexpr int kSettingsLength = 1024;
   static constexpr int kMaxLabourLines = 100;
   static constexpr int kLabelEntries = 1000;
+  // A TreeLabels entry of this length is a group heading (備考１); a category's
+  // label is longer.
+  static constexpr int kTreeHeadingLength = 30;
   static constexpr int kCursorSlots = 7;
 
   MstDoc();
@@ -121,6 +124,14 @@ class MstDoc : public CDocument {
   void StampRowKey();
   void BlankRowBuffer();
   void MakeCurrent();
+  // The tree's label of a category and its group heading (備考１ when it holds
+  // more than blanks), from the category's row 1.
+  static std::string TreeLabelOf(std::string_view row1);
+  static std::optional<std::string> TreeHeadingOf(std::string_view row1);
+  // The label and heading of category c in TreeLabels from its row 1 as it
+  // stands (a heading typed or blanked added or taken out of the list); nothing
+  // when the list does not hold the category.
+  void RefreshTreeLabel(int category, std::string_view row1);
   // The load-time conversions of older master files.
   void ShiftOldFields();
   void PadRowsToWidth();

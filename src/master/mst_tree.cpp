@@ -38,31 +38,35 @@ void CMstTree::RebuildLabels() {
   if (CMstView* grid = Grid()) grid->BuildTreeLabels();
 }
 
-TreeNode CMstTree::InsertNodes(CTreeCtrl& tree) {
+std::string CMstTree::RootText() {
   MstDoc* doc = GetDocument();
   doc->MasterName = AppProfile().GetString("Master_Section", "Master_Dat", "");
-  items.assign(1, tree.InsertItem(doc->MasterName, kTreeTop));
-  const TreeNode root = items[0];
-  size_t heading = 0;  // the item entry taking the following categories (0: the root)
-  const int count = std::min(doc->MaxCategory + doc->HeadingCount, static_cast<int>(doc->TreeLabels.size()));
-  for (int i = 0; i < count; ++i) {
-    label = doc->TreeLabels[static_cast<size_t>(i)];
-    if (label.size() == static_cast<size_t>(kHeadingLength)) {
-      heading = static_cast<size_t>(i + 1);
-      items.push_back(tree.InsertItem(label, root));
-    } else {
-      items.push_back(tree.InsertItem(label, items[heading]));
-    }
-  }
-  return root;
+  return doc->MasterName;
 }
 
-std::string CMstTree::NodeSource() const {
+std::vector<TreeLine> CMstTree::Lines() const {
   const MstDoc* doc = GetDocument();
-  std::string source = std::to_string(doc->MaxCategory) + ' ' + std::to_string(doc->HeadingCount);
+  std::vector<TreeLine> lines;
+  int heading = -1;  // the line taking the following categories (-1: the root)
+  int category = 0;
   const int count = std::min(doc->MaxCategory + doc->HeadingCount, static_cast<int>(doc->TreeLabels.size()));
-  for (int i = 0; i < count; ++i) (source += '\n') += doc->TreeLabels[static_cast<size_t>(i)];
-  return source;
+  for (int i = 0; i < count; ++i) {
+    const std::string& text = doc->TreeLabels[static_cast<size_t>(i)];
+    if (text.size() == static_cast<size_t>(kHeadingLength)) {
+      heading = i;
+      lines.push_back({text, -1, 0});
+    } else {
+      lines.push_back({text, heading, ++category});
+    }
+  }
+  return lines;
+}
+
+int CMstTree::ShownNumber() const { return GetDocument()->CurCategory; }
+
+void CMstTree::RefreshShownLabel() {
+  MstDoc* doc = GetDocument();
+  doc->RefreshTreeLabel(doc->CurCategory, doc->CategoryRows[0]);
 }
 
 void CMstTree::ChooseCategory() {

@@ -15,7 +15,7 @@ class CMstTree : public CChooserTree {
  public:
   static constexpr int kCmdNewBun = 32870;        // 新分類追加
   static constexpr int kCmdBunNameEntry = 32873;  // 分類名登録
-  static constexpr int kHeadingLength = 30;
+  static constexpr int kHeadingLength = MstDoc::kTreeHeadingLength;
   static constexpr Color kText = Rgb(0, 123, 67);
 
   CMstTree();
@@ -32,16 +32,20 @@ class CMstTree : public CChooserTree {
 
   void FillTree() { FillNodes(); }
 
-  // The item of each label: entry 0 the root, entry i + 1 that of TreeLabels[i].
-  std::vector<TreeNode> items;
   std::string label;
   int selectedCategory = 1;
 
  protected:
   int* RebuildFlag() const override;
   void RebuildLabels() override;
-  TreeNode InsertNodes(CTreeCtrl& tree) override;
-  std::string NodeSource() const override;
+  // The master last named in the profile (not necessarily this document's file).
+  std::string RootText() override;
+  // Each heading under the root with the categories after it up to the next; the
+  // categories before the first heading under the root.
+  std::vector<TreeLine> Lines() const override;
+  int ShownNumber() const override;
+  // The current category's label and heading from its row 1 as it stands.
+  void RefreshShownLabel() override;
   void Choose(bool /*byReturn*/) override { ChooseCategory(); }
   // The grid takes the chosen category's first row into its edit buffer.
   void ShowChosen() override;

@@ -225,17 +225,14 @@ void CMstView::BuildTreeLabels() {
     doc->LoadCategoryRows(false);
     doc->CurRow = 1;
     LoadRowBuffer();
-    const std::string_view remark = RowRecord::Get(rowBuffer, 19);
-    const bool heading = remark.find_last_not_of(" \t") != std::string_view::npos;
+    const std::optional<std::string> heading = MstDoc::TreeHeadingOf(rowBuffer);
     // Labels beyond the list's 1,000 entries are not kept.
     if (heading && c + doc->HeadingCount - 1 < entries) {
-      doc->TreeLabels[static_cast<size_t>(c + doc->HeadingCount - 1)] = std::string(remark);
+      doc->TreeLabels[static_cast<size_t>(c + doc->HeadingCount - 1)] = *heading;
       ++doc->HeadingCount;
     }
     if (c + doc->HeadingCount - 1 >= entries) break;
-    std::string label;
-    for (int f : {1, 3, 5, 6}) label += RowRecord::Get(rowBuffer, f);
-    doc->TreeLabels[static_cast<size_t>(c + doc->HeadingCount - 1)] = label;
+    doc->TreeLabels[static_cast<size_t>(c + doc->HeadingCount - 1)] = MstDoc::TreeLabelOf(rowBuffer);
   }
   doc->CurCategory = remembered;
   doc->LoadCategoryRows();

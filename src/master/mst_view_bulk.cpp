@@ -125,13 +125,15 @@ void CMstView::OnGyouTankaHenkan() {
       rs.RangeState = 0;
       WaitCursor wait(Host());
       StoreRowBuffer();
-      // The rows whose converted prices would not fit keep theirs.
+      // A row whose converted prices, or its 複合単価 computed from them, would
+      // not fit keeps every byte.
       RefusedRows tooWide(msg::kRowPlace);
       const int last = std::min(rs.RangeEndRow, doc->CategoryRowCount);
       for (int r = rs.RangeStartRow; r <= last; ++r) {
         doc->CurRow = r;
         LoadRowBuffer();
-        if (!ScalePriceFields(rowBuffer, ConversionFactor)) tooWide.Add(0, r);
+        if (!ConvertRowIfItFits(*this, [&](std::string& row) { return ScalePriceFields(row, ConversionFactor); }))
+          tooWide.Add(0, r);
         RecalcRow();
         StoreRowBuffer();
       }
@@ -267,13 +269,14 @@ bool RangeAccepted(const MstDoc& doc) {
   return true;
 }
 
-// Runs convert on every row of the range's categories whose class lies in the
-// range, then recalculates and stores each row it converted (true); a row it
-// refused (false) keeps every byte.
-template <typename Convert>
-void ConvertCategoryRange(CMstView& v, MstDoc& doc, Convert convert) {
+// Runs `change` on every row of the range's categories whose class lies in the
+// range, whole or not at all (ConvertRowIfItFits), then recalculates and stores
+// each row it changed; a row it left as it was keeps every byte and is named once
+// the rows are done.
+void ConvertCategoryRange(CMstView& v, MstDoc& doc, const RowChange& change) {
   v.StoreRowBuffer();
   doc.StoreCategoryRows();
+  RefusedRows refused(msg::kCategoryRowPlace);
   const int last = std::min(doc.RangeTo, doc.MaxCategory);
   for (int c = doc.RangeFrom; c <= last; ++c) {
     doc.CurCategory = c;
@@ -283,12 +286,16 @@ void ConvertCategoryRange(CMstView& v, MstDoc& doc, Convert convert) {
       v.LoadRowBuffer();
       v.GetRowClass();
       if (v.rowClass == 0 || v.rowClass < doc.RangeFrom || v.rowClass > doc.RangeTo) continue;
-      if (!convert(v.rowBuffer, c, r)) continue;
+      if (!ConvertRowIfItFits(v, change)) {
+        refused.Add(c, r);
+        continue;
+      }
       v.RecalcRow();
       v.StoreRowBuffer();
     }
     doc.StoreCategoryRows();
   }
+  refused.Report();
 }
 }  // namespace
 
@@ -319,10 +326,7 @@ void CMstView::OnTankaHenkan() {
     }
     if (rs.MstTankaHenkanActive == 1) {
       WaitCursor wait(Host());
-      RangePriceConversion conversion(ConversionFactor, msg::kCategoryRowPlace);
-      ConvertCategoryRange(*this, *doc,
-                           [&](std::string& row, int c, int r) { return conversion.Convert(row, c, r); });
-      conversion.Report();
+      ConvertCategoryRange(*this, *doc, [&](std::string& row) { return ScalePriceFields(row, ConversionFactor); });
     }
   }
   RestoreCursor(5);
@@ -366,22 +370,27 @@ void CMstView::OnSonotaHenkan() {
     } else {
       SonotaRate1 = dlg.rate1;
       SonotaRate2 = dlg.rate2;
-      if (!RangeAccepted(*doc)) active = 0;
+      if (!RangeAccepted(*doc)) {
+        active = 0;
+      } else {
+        // A rate goes into its number field as typing enters it, or not at all.
+        std::string scratch = RowRecord::Blank();
+        if (!WriteTypedNumber(scratch, 29, SonotaRate1) || !WriteTypedNumber(scratch, 30, SonotaRate2)) {
+          MessageBox(msg::kRateNotNumber, Buttons::kOk);
+          active = 0;
+        }
+      }
       if (MessageBox(msg::kIrreversibleAsk, Buttons::kOkCancel) != Answer::kOk) active = 0;
     }
   }
   if (active == 1) {
     WaitCursor wait(Host());
-    ConvertCategoryRange(*this, *doc, [&](std::string& row, int, int) {
+    ConvertCategoryRange(*this, *doc, [&](std::string& row) {
       const bool none = RowRecord::Number(row, 21) == 0 && RowRecord::Number(row, 22) == 0 && RowRecord::Number(row, 28) == 0;
       const std::pair<int, const std::string*> rates[] = {{29, &SonotaRate1}, {30, &SonotaRate2}};
       for (const auto& [field, rate] : rates) {
-        // A rate is written from the field's start; the rest of the field is blank.
-        if (rate->empty()) {
-          RowRecord::BlankField(row, field);
-        } else if (!none) {
-          RowRecord::SetText(row, field, *rate);
-        }
+        // A rate is written as typing it there enters it; an empty one blanks.
+        if (rate->empty() || !none) WriteTypedNumber(row, field, *rate);
       }
       return true;
     });

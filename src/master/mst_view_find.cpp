@@ -65,6 +65,9 @@ void CMstView::StartFind() {
 void CMstView::FindByName() {
   MstDoc* doc = GetDocument();
   if (!doc) return;
+  // A search from the find window is an input into this master as a command is:
+  // its windows hear of it after, its trees marking the category it shows.
+  doc->ViewInputStarts(this, InputKind::kCommand);
   const std::string text = MainFrameWnd ? MainFrameWnd->findText : std::string();
   if (text != FindText) {
     FindCategory = 1;

@@ -1,7 +1,9 @@
-// What a reader took of a file: whether it found one there and, when it read
-// it, its size and a digest of its bytes. An editor keeps the stamp of what it
-// read and compares it with the file before writing, to tell whether someone
-// changed the file since.
+// What a reader took of a file: the very bytes it read (their size and a
+// digest), or nothing: no file was there (kAbsent), one was there that it could
+// not read (kUnreadable: too large, a folder, damaged), or it never looked
+// (kNotRead: a chain of files that stopped before it). An editor keeps the stamp
+// of what it read; the settings store writes over a file without asking only
+// while the file holds the very bytes stamped.
 #pragma once
 
 #include <cstdint>
@@ -11,22 +13,22 @@
 namespace dov {
 
 struct FileStamp {
-  enum class State { kUnknown, kAbsent, kRead };
-  State state = State::kUnknown;  // kUnknown: nothing read, nothing to compare
+  enum class State { kNotRead, kUnreadable, kAbsent, kRead };
+  State state = State::kNotRead;
   uint64_t size = 0;
   size_t digest = 0;
 
   static FileStamp Absent() { return {State::kAbsent, 0, 0}; }
+  static FileStamp Unreadable() { return {State::kUnreadable, 0, 0}; }
+  // After a read that failed: a file there that could not be read (refused), or none.
+  static FileStamp Failed(bool refused) { return refused ? Unreadable() : Absent(); }
   static FileStamp Of(std::string_view bytes) {
     return {State::kRead, bytes.size(), std::hash<std::string_view>{}(bytes)};
   }
-  bool Known() const { return state != State::kUnknown; }
-  // Whether bytes now in the file (present) are not what the stamp took.
-  bool ChangedTo(bool present, std::string_view bytes) const {
-    if (state == State::kUnknown) return false;
-    if (!present) return false;  // a file gone loses nothing when it is written anew
-    return state == State::kAbsent || *this != Of(bytes);
-  }
+  // Whether the reader took bytes of the file (else it took nothing).
+  bool Read() const { return state == State::kRead; }
+  // Whether bytes are the very bytes the reader took.
+  bool Holds(std::string_view bytes) const { return Read() && *this == Of(bytes); }
   bool operator==(const FileStamp&) const = default;
 };
 

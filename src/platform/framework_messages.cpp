@@ -42,6 +42,7 @@ const Message kFailureLine{"%1\n%2 : %3"};
 // A file there that could not be read, whatever its kind: the words the settings
 // files' editors and choices use for it.
 const Message kCannotRead{"ファイルが読み込めません。"};
+const Message kLeftUnread{"このため%1ファイルは読み込んでいません。"};
 }  // namespace
 
 std::string SystemErrorText(int error) {
@@ -94,6 +95,18 @@ std::string ReadFailure(const Message& sentence, const std::string& path, int er
   if (!FileRefused(error)) return sentence.Text();
   if (error == EFBIG) return FormatMessage(kTooLargeToUse, {path});
   return FileFailure(kCannotRead, path, error);
+}
+
+std::string ChainStopped(const Message& sentence, const std::string& path, int error,
+                         const std::vector<std::string>& unreadPaths) {
+  std::string text = ReadFailure(sentence, path, error);
+  if (!FileRefused(error) || unreadPaths.empty()) return text;
+  std::string names;
+  for (const std::string& p : unreadPaths) {
+    if (!names.empty()) names += Cp("、");
+    names += p.substr(p.find_last_of('/') + 1);
+  }
+  return text + "\n" + FormatMessage(kLeftUnread, {names});
 }
 
 std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason) {

@@ -465,6 +465,52 @@ std::string CutFixed(double value, int width, int decimals, size_t keep) {
   return text;
 }
 
+std::string TypedFigure(double value, int width) {
+  if (!std::isfinite(value) || width < 1) return {};
+  if (value == 0) return "0";
+  // The 15 significant digits d.dddddddddddddde±x: value = 0.d... x 10^whole.
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+  const std::string_view sci(buf, static_cast<size_t>(r.ptr - buf));
+  const size_t e = sci.find('e');
+  std::string digits(1, sci[0]);
+  digits.append(sci.substr(2, e - 2));
+  const int whole = ReadInt(sci.substr(e + 1)) + 1;
+  auto digitAt = [&](int p) { return p >= 0 && p < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(p)] : '0'; };
+  const int sign = std::signbit(value) ? 1 : 0;
+  // The most decimals the field leaves room for; one fewer when rounding carries
+  // into a new whole digit.
+  for (int decimals = std::max(width - sign - std::max(whole, 1) - 1, 0);; --decimals) {
+    std::string all;  // the whole part's digits, then the decimals
+    for (int p = 0; p < whole; ++p) all.push_back(digitAt(p));
+    if (all.empty()) all.push_back('0');
+    for (int k = 0; k < decimals; ++k) all.push_back(digitAt(whole + k));
+    if (digitAt(whole + decimals) >= '5') {
+      size_t k = all.size();
+      while (k > 0 && all[k - 1] == '9') all[--k] = '0';
+      if (k > 0) {
+        ++all[k - 1];
+      } else {
+        all.insert(all.begin(), '1');
+      }
+    }
+    if (sign + static_cast<int>(all.size()) + (decimals > 0 ? 1 : 0) > width) {
+      if (decimals == 0) return {};
+      continue;
+    }
+    if (all.find_first_not_of('0') == std::string::npos) return {};
+    std::string text = sign ? "-" : "";
+    const size_t wholeDigits = all.size() - static_cast<size_t>(decimals);
+    text.append(all, 0, wholeDigits);
+    const size_t last = all.find_last_not_of('0');
+    if (decimals > 0 && last >= wholeDigits) {
+      text.push_back('.');
+      text.append(all, wholeDigits, last + 1 - wholeDigits);
+    }
+    return text;
+  }
+}
+
 std::string AmountText12(double value) { return CutFixed(value, 14, 1, 12); }
 
 std::string Whole12(double value) { return PaddedFixed(value, 12, 0); }

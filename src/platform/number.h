@@ -119,6 +119,16 @@ bool WriteFitting(char* out, size_t size, double value, int width, int decimals)
 // "%W.Df" is exactly W characters and a cut of it loses no integer digit.
 bool FitsWidth(double value, int width, int decimals);
 
+// value as typing it into a number field `width` characters wide would leave it,
+// without the blanks before it: as many decimals as the field holds after the
+// sign and the whole part, 四捨五入 at the last one kept, trailing zeros and a
+// bare point dropped ("18.75", "0.88", "1357.4"). The value is taken at the 15
+// significant digits a double holds, so a product of decimal figures rounds as
+// their own product does (12345.5 x 1.15 = 14197.325 gives "14197.33" in eight
+// characters). Empty when the whole part does not fit, or a value other than 0
+// would read 0.
+std::string TypedFigure(double value, int width);
+
 // The cuts the fixed-width fields use, written once.
 // Amounts: the first 12 characters of "%14.1f" (the fraction is dropped).
 std::string AmountText12(double value);

@@ -74,16 +74,62 @@ void CChooserTree::InsertAllNodes() {
   CTreeCtrl tree = GetTreeCtrl();
   fontSize = ProfileFontSize();
   if (fontSize == kDefaultFontSize) tree.SetTextColor(traits_.text);
-  const TreeNode root = InsertNodes(tree);
+  root_ = tree.InsertItem(RootText(), kTreeTop);
+  lines_ = Lines();
+  nodes_.clear();
+  nodes_.reserve(lines_.size());
+  for (const TreeLine& line : lines_) {
+    const bool underLine = line.parent >= 0 && static_cast<size_t>(line.parent) < nodes_.size();
+    nodes_.push_back(tree.InsertItem(line.text, underLine ? nodes_[static_cast<size_t>(line.parent)] : root_));
+  }
   holdsNodes_ = true;
-  filledFrom_ = NodeSource();
-  tree.Expand(root, TreeExpand::kExpand);
+  tree.Expand(root_, TreeExpand::kExpand);
+  marked_ = -1;
+  MarkShown();
   OnPaint();
 }
 
 void CChooserTree::ClearNodes() {
   GetTreeCtrl().DeleteAllItems();
   holdsNodes_ = false;
+  root_ = 0;
+  lines_.clear();
+  nodes_.clear();
+  marked_ = -1;
+}
+
+void CChooserTree::FollowLines() {
+  std::vector<TreeLine> lines = Lines();
+  if (lines == lines_) return;
+  const bool sameShape = lines.size() == lines_.size() &&
+                         std::equal(lines.begin(), lines.end(), lines_.begin(), [](const TreeLine& a, const TreeLine& b) {
+                           return a.parent == b.parent && a.number == b.number;
+                         });
+  if (!sameShape) {
+    ClearNodes();
+    InsertAllNodes();
+    return;
+  }
+  // Renamed lines change in place: headings stay open or closed as the user left them.
+  CTreeCtrl tree = GetTreeCtrl();
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].text != lines_[i].text) tree.SetItemText(nodes_[i], lines[i].text);
+  lines_ = std::move(lines);
+}
+
+void CChooserTree::MarkShown() {
+  const int shown = ShownNumber();
+  marked_ = shown;
+  TreeHost* host = GetTreeHost();
+  if (!host) return;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].number != shown) continue;
+    for (int p = lines_[i].parent; p >= 0 && static_cast<size_t>(p) < nodes_.size(); p = lines_[static_cast<size_t>(p)].parent)
+      host->Expand(nodes_[static_cast<size_t>(p)], TreeExpand::kExpand);
+    host->SelectItem(nodes_[i]);
+    return;
+  }
+  host->SelectItem(0);
 }
 
 bool CChooserTree::OnCommand(int id) {
@@ -108,11 +154,14 @@ CView* CChooserTree::GridBeside() const {
 }
 
 void CChooserTree::AfterDocumentInput(CView* /*sender*/, bool changed) {
-  if (!changed || !RebuildFlag() || NodeSource() == filledFrom_) return;
-  // The labels are what changed: shown as they stand, nothing rebuilt (which could
-  // recalculate, or reload the grid's row under a key typed).
-  ClearNodes();
-  InsertAllNodes();
+  if (!RebuildFlag() || !holdsNodes_) return;
+  if (changed) {
+    // Shown as they stand, nothing rebuilt (which could recalculate, or reload the
+    // grid's row under a key typed).
+    RefreshShownLabel();
+    FollowLines();
+  }
+  if (ShownNumber() != marked_) MarkShown();
 }
 
 void CChooserTree::OnPaint() {
@@ -164,6 +213,7 @@ void CChooserTree::RefillTree() {
 int CChooserTree::OnReturn() {
   if (CDocument* doc = CView::GetDocument()) doc->ViewInputStarts(this);
   Choose(true);
+  MarkShown();
   ShowChosen();
   ResetScroll();
   return traits_.returnResult;
@@ -172,6 +222,7 @@ int CChooserTree::OnReturn() {
 void CChooserTree::OnLButtonDblClk(Point /*p*/, int /*flags*/) {
   if (CDocument* doc = CView::GetDocument()) doc->ViewInputStarts(this);
   Choose(false);
+  MarkShown();
   if (traits_.resetScrollOnDoubleClick) ResetScroll();
   if (CDocument* doc = CView::GetDocument()) doc->UpdateAllViews(nullptr);
   // The control then expands or collapses the node under the mouse (TreeHost).

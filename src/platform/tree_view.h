@@ -46,6 +46,7 @@ class TreeHost {
   virtual void Expand(TreeNode node, TreeExpand action) = 0;
   virtual bool IsExpanded(TreeNode node) const = 0;
   virtual TreeNode GetSelectedItem() const = 0;
+  // The node becomes the selected one (0: none), with no notification.
   virtual void SelectItem(TreeNode node) = 0;
   // The node's CP932 text as inserted; "" for none.
   virtual std::string GetItemText(TreeNode node) const = 0;
@@ -153,9 +154,20 @@ struct ChooserTreeTraits {
   bool resetScrollOnDoubleClick;
 };
 
+// A line of a chooser tree under its root: its text, the line it hangs under
+// (-1: the root) and the number of what it stands for (an item or a category;
+// 0: a heading, which stands for none).
+struct TreeLine {
+  std::string text;
+  int parent = -1;
+  int number = 0;
+  bool operator==(const TreeLine&) const = default;
+};
+
 // A tree beside a grid from which the user chooses the rows to show (an item, a
 // category): grey, in its own colour and the screen font of the profile, refilled
-// when its document marks it for rebuilding.
+// when its document marks it for rebuilding. It always marks the line of what
+// its grid shows, and its lines follow the rows they are made from.
 class CChooserTree : public CTreeView {
  public:
   static constexpr int kDefaultFontSize = 14;
@@ -183,8 +195,10 @@ class CChooserTree : public CTreeView {
   // window's document's.
   bool OnCommand(int id) override;
   bool HandlesCommand(int id) const override;
-  // After an input in any window of the document: the nodes refilled when what
-  // they show changed since the last fill (an item made, removed or renamed there).
+  // After an input in any window of the document, whatever route it took: the
+  // label of what the grid shows taken from its rows as they stand, the lines
+  // brought up to date when what they show changed (an item or category made,
+  // removed or renamed there), and the line of what the grid shows marked.
   void AfterDocumentInput(CView* sender, bool changed) override;
 
   int fontSize = kDefaultFontSize;
@@ -198,11 +212,15 @@ class CChooserTree : public CTreeView {
   virtual int* RebuildFlag() const = 0;
   // Rebuilds the labels from the document (there is one).
   virtual void RebuildLabels() = 0;
-  // Inserts every node; returns the root.
-  virtual TreeNode InsertNodes(CTreeCtrl& tree) = 0;
-  // What the nodes are made from (the document's item or category list), to
-  // tell whether another window changed it.
-  virtual std::string NodeSource() const = 0;
+  // The root's text, at a fill.
+  virtual std::string RootText() = 0;
+  // The lines under the root, from the document's labels as they stand.
+  virtual std::vector<TreeLine> Lines() const = 0;
+  // The number of what the grid shows (the document's current item or category).
+  virtual int ShownNumber() const = 0;
+  // The label of what the grid shows, from its rows as they stand (nothing
+  // recalculated, no row reloaded).
+  virtual void RefreshShownLabel() {}
   // Runs after the first fill, before the rebuild flag is cleared.
   virtual void AfterInitialFill() {}
   // Makes the selected node's rows the document's current ones.
@@ -210,6 +228,8 @@ class CChooserTree : public CTreeView {
   // After a choice by Return: the grid redraws the chosen rows.
   virtual void ShowChosen() = 0;
 
+  // The root node of the last fill (0 before one).
+  TreeNode RootNode() const { return root_; }
   // The grid view of the tree's window; none when it has none.
   CView* GridBeside() const;
   // The text of the selected node ("" for none).
@@ -226,9 +246,18 @@ class CChooserTree : public CTreeView {
  private:
   int ProfileFontSize() const;
   void ClearNodes();
+  // The lines shown brought to what the labels read: texts changed in place,
+  // anything else refilled.
+  void FollowLines();
+  // Selects the line of what the grid shows (its heading opened); none when no
+  // line stands for it.
+  void MarkShown();
   bool holdsNodes_ = false;
   ChooserTreeTraits traits_;
-  std::string filledFrom_;  // NodeSource() at the last fill
+  TreeNode root_ = 0;
+  std::vector<TreeLine> lines_;  // the lines shown
+  std::vector<TreeNode> nodes_;  // the node of each line
+  int marked_ = -1;              // the number marked last (-1: none since the fill)
 };
 
 // The current-tree hand-over (trees, and the masters' documents and views): the

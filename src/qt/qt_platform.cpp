@@ -14,6 +14,7 @@
 #include "platform/print.h"
 #include "platform/prompt.h"
 #include "qt/painter_dc.h"
+#include "qt/qt_clipboard.h"
 #include "qt/qt_common_dialogs.h"
 #include "qt/qt_print.h"
 #include "qt/qt_prompter.h"
@@ -88,10 +89,12 @@ void InstallQtPlatform() {
   static QtPrompter prompter;
   static QtDialogRunner runner;
   static QtCommonDialogs common;
+  static QtDesktopClipboard clipboard;
   static QtPrintBackend* printer = new QtPrintBackend();  // lives as long as the process
   if (!CurrentPrompter()) SetPrompter(&prompter);
   SetDialogRunner(&runner);
   SetCommonDialogs(&common);
+  SetDesktopClipboard(&clipboard);
   SetPrintBackend(printer);
 }
 

@@ -1,7 +1,7 @@
 // Installs the Qt backends of the platform layer: C numeric locale, font
 // substitutions, the QMessageBox prompter (unless one is installed), the Qt dialog
-// runner, the font dialog and the print backend. main() calls it right after
-// creating the QApplication.
+// runner, the font dialog, the print backend and the desktop's clipboard. main()
+// calls it right after creating the QApplication.
 #pragma once
 
 class QKeyEvent;

@@ -90,7 +90,11 @@ bool TreeWidget::IsExpanded(TreeNode node) const {
 
 TreeNode TreeWidget::GetSelectedItem() const { return NodeOf(currentItem()); }
 
-void TreeWidget::SelectItem(TreeNode node) { setCurrentItem(ItemOf(node)); }
+void TreeWidget::SelectItem(TreeNode node) {
+  QTreeWidgetItem* item = ItemOf(node);
+  if (!item) clearSelection();
+  setCurrentItem(item);
+}
 
 std::string TreeWidget::GetItemText(TreeNode node) const {
   auto it = nodes_.find(node);

@@ -184,15 +184,16 @@ void CBanRoumuDialog::ReadBukakeFile() {
     std::string& path = TablePath[static_cast<size_t>(BukakeMode - 1)];
     FileStamp& read = TableRead[static_cast<size_t>(BukakeMode - 1)];
     path = ProfilePath(*file);
-    read = FileStamp();
     std::string bytes;
     if (ReadWritableFile(path, bytes, bukake_record::kMaxFileBytes)) {
       read = FileStamp::Of(bytes);
       for (const std::string& line : BukakeFileLines(bytes)) ListAddString(kList, line);
     } else if (FileRefused(LastFileError())) {
       // Something is there that is no table: named; the store's guard keeps 保存
-      // off it and asks where the table goes instead.
+      // off it and asks where the table goes instead (or, once it can be read,
+      // whether to write over it).
       const int error = LastFileError();
+      read = FileStamp::Unreadable();
       MessageBox(error == EFBIG ? afxmsg::FileFailure(settingsmsg::kTableTooLarge, path, error)
                                 : afxmsg::FileFailure(settingsmsg::kCannotRead, path, error),
                  Buttons::kOk, Icon::kWarning);

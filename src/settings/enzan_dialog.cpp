@@ -120,7 +120,7 @@ void CEnzanDialog::OnOK() {
   JoinEnzanCodes();
   // The estimate takes the codes once its settings file holds them: a write that
   // fails leaves both as they were, whatever the dialog is answered next.
-  if (!StoreSettingsRecord(*doc, JoinedImage(SettingsImage(*doc)))) return;
+  if (!StoreRecord(JoinedImage(edited_.image))) return;
   doc->DecodeSettings();
   EndDialog(IDOK);
 }

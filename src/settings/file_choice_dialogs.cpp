@@ -48,35 +48,13 @@ DialogTemplate BuildTemplate(const FileChoiceSpec& spec) {
   return t;
 }
 
-// The document's recorded path of a document member, and what it read of that file.
-struct RecordedFile {
-  std::string* path = nullptr;
-  FileStamp* read = nullptr;
-};
-RecordedFile RecordedOf(CDovDoc& doc, FileChoiceSpec::Kind kind) {
+// The estimate's file a document member's choice chooses.
+CDovDoc::SettingsFile DocumentFile(FileChoiceSpec::Kind kind) {
   switch (kind) {
-    case FileChoiceSpec::kLabourList: return {&doc.labourListPath, &doc.labourListRead};
-    case FileChoiceSpec::kSettings: return {&doc.settingsPath, &doc.settingsRead};
-    case FileChoiceSpec::kHeaderForm: return {&doc.headerFormPath, &doc.headerFormRead};
-    case FileChoiceSpec::kCoverForm:
-    case FileChoiceSpec::kTemporaryCover: return {&doc.coverFormPath, &doc.coverFormRead};
-    default: return {};
-  }
-}
-
-// What a document member's file holds while it is in force: the estimate's list
-// or image, as its editor writes it.
-std::string InForceBytes(CDovDoc& doc, FileChoiceSpec::Kind kind) {
-  switch (kind) {
-    case FileChoiceSpec::kLabourList: {
-      std::vector<std::string> lines;
-      const int count = std::clamp(doc.labourCount, 0, labour_line::kMaxLines);
-      for (int i = 0; i < count; ++i) lines.push_back(doc.labourLines[i]);
-      return LabourFileBytes(lines);
-    }
-    case FileChoiceSpec::kSettings: return ImageFromFile(doc.settingsImage, settings_record::kLength);
-    case FileChoiceSpec::kHeaderForm: return ImageFromFile(doc.headerFormImage, header_form::kLength);
-    default: return ImageFromFile(doc.coverFormImage, cover_form::kLength);
+    case FileChoiceSpec::kLabourList: return CDovDoc::SettingsFile::kLabourList;
+    case FileChoiceSpec::kSettings: return CDovDoc::SettingsFile::kSettings;
+    case FileChoiceSpec::kHeaderForm: return CDovDoc::SettingsFile::kHeaderForm;
+    default: return CDovDoc::SettingsFile::kCoverForm;
   }
 }
 
@@ -139,8 +117,7 @@ void CFileChoiceDialog::DoDataExchange(CDataExchange& dx) {
 std::string CFileChoiceDialog::InForcePath() const {
   if (spec_.kind == FileChoiceSpec::kProfileOnly) return ProfilePath(spec_.file);
   CDovDoc* doc = SettingsDocument();
-  std::string* recorded = doc ? RecordedOf(*doc, spec_.kind).path : nullptr;
-  return recorded ? *recorded : std::string();
+  return doc ? EstimatePath(*doc, DocumentFile(spec_.kind)) : std::string();
 }
 
 void CFileChoiceDialog::OnShowWindow(bool show) {
@@ -164,9 +141,13 @@ void CFileChoiceDialog::OnBrowse() {
 void CFileChoiceDialog::OnOK() {
   if (!UpdateData(true)) return;
   const std::string typed = TrimmedPath(Path);
-  // An emptied box, or the path in force, chooses nothing.
+  // An emptied box, or the path in force, chooses nothing; but an estimate that
+  // never read the file in force reads it when it is chosen.
   const std::string current = InForcePath();
-  if (!typed.empty() && typed != current && !SamePath(typed, current)) {
+  CDovDoc* doc = SettingsDocument();
+  const bool inForceRead = spec_.kind == FileChoiceSpec::kProfileOnly ||
+                           (doc && EstimateStamp(*doc, DocumentFile(spec_.kind)).Read());
+  if (!typed.empty() && (!inForceRead || (typed != current && !SamePath(typed, current)))) {
     if (spec_.kind != FileChoiceSpec::kProfileOnly && !SettingsDocument()) {
       MessageBox(settingsmsg::kNoEstimateForSettings, Buttons::kOk, Icon::kWarning);
       return;
@@ -210,9 +191,12 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
         Answer::kYes)
       return false;
     // The new file starts as a copy of the file in force, so that no figure
-    // changes until it is edited. An existing file that cannot be written is
-    // never replaced.
-    bytes = InForceBytes(*doc, spec_.kind);
+    // changes until it is edited: what the estimate read of it, else the file
+    // read now; one that cannot be read makes no new file. An existing file that
+    // cannot be written is never replaced.
+    EditedFile inForce;
+    if (!TakeEditedFile(*doc, DocumentFile(spec_.kind), inForce)) return false;
+    bytes = std::move(inForce.image);
     if (!CreateFileHolding(path, bytes)) {
       MessageBox(afxmsg::FileFailure(settingsmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
       return false;
@@ -241,9 +225,8 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
       doc->DecodeCoverForm();
       break;
   }
-  const RecordedFile recorded = RecordedOf(*doc, spec_.kind);
-  *recorded.path = path;
-  *recorded.read = FileStamp::Of(bytes);
+  EstimatePath(*doc, DocumentFile(spec_.kind)) = path;
+  EstimateStamp(*doc, DocumentFile(spec_.kind)) = FileStamp::Of(bytes);
   return true;
 }
 

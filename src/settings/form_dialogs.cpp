@@ -160,22 +160,25 @@ void CFormEditorDialog::DoDataExchange(CDataExchange& dx) {
 
 void CFormEditorDialog::OnShowWindow(bool show) {
   CDialog::OnShowWindow(show);
-  ReadFormFields();
-  GotoDlgCtrl(firstEdit_);
+  if (ReadFormFields()) GotoDlgCtrl(firstEdit_);
 }
 
-void CFormEditorDialog::ReadFormFields() {
+bool CFormEditorDialog::ReadFormFields() {
   CDovDoc* doc = SettingsDocument();
-  const std::string_view text = doc ? ImageText(Image(*doc)) : std::string_view();
+  edited_ = {};
+  if (doc && !TakeEditedFile(*doc, Which(), edited_)) {
+    EndDialog(IDCANCEL);
+    return false;
+  }
+  const std::string_view text = ImageText(edited_.image);
   for (size_t i = 0; i < controls_.size(); ++i) Fields[i].assign(FieldTrimmed(text, controls_[i].field));
   UpdateData(false);
+  return true;
 }
 
 std::string CFormEditorDialog::WriteFormRecord() {
   UpdateData(true);
-  CDovDoc* doc = SettingsDocument();
-  if (!doc) return {};
-  std::string image = Image(*doc);
+  std::string image = edited_.image;
   // Bytes past the fields (the header form's 244..255) stay as the image held them.
   image.resize(RecordLength(), ' ');
   std::fill(image.begin(), image.begin() + static_cast<long>(FieldsLength()), ' ');
@@ -192,7 +195,7 @@ void CFormEditorDialog::OnOK() {
     return;
   }
   // The estimate takes the form once its file holds it.
-  if (!StoreSettingsImage(Image(*doc), Path(*doc), WriteFormRecord(), RecordLength(), File(), &Read(*doc))) return;
+  if (!StoreEditedFile(*doc, Which(), edited_, WriteFormRecord())) return;
   Decode(*doc);
   CDialog::OnOK();
 }
@@ -200,15 +203,9 @@ void CFormEditorDialog::OnOK() {
 // ---- the two forms
 
 CFormDialog::CFormDialog() : CFormEditorDialog(FormDialogTemplate(), CoverFormControls(), 1153) {}
-std::string& CFormDialog::Image(CDovDoc& doc) const { return doc.coverFormImage; }
-std::string& CFormDialog::Path(CDovDoc& doc) const { return doc.coverFormPath; }
-FileStamp& CFormDialog::Read(CDovDoc& doc) const { return doc.coverFormRead; }
 void CFormDialog::Decode(CDovDoc& doc) const { doc.DecodeCoverForm(); }
 
 CHedderDialog::CHedderDialog() : CFormEditorDialog(HedderDialogTemplate(), HeaderFormControls(), 1142) {}
-std::string& CHedderDialog::Image(CDovDoc& doc) const { return doc.headerFormImage; }
-std::string& CHedderDialog::Path(CDovDoc& doc) const { return doc.headerFormPath; }
-FileStamp& CHedderDialog::Read(CDovDoc& doc) const { return doc.headerFormRead; }
 void CHedderDialog::Decode(CDovDoc& doc) const { doc.DecodeHeaderForm(); }
 
 }  // namespace dov

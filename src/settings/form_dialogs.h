@@ -28,20 +28,18 @@ class CFormEditorDialog : public CDialog {
   void OnShowWindow(bool show) override;
   void OnOK() override;
 
-  // The record of the current estimate into the fields and the controls.
-  void ReadFormFields();
+  // The record of the current estimate (TakeEditedFile) into the fields and the
+  // controls; false when there is none to start from (the dialog ends with Cancel).
+  bool ReadFormFields();
   // The controls into the fields, and the fields into a copy of the record: the
   // record as OK stores it.
   std::string WriteFormRecord();
 
  protected:
   CFormEditorDialog(const DialogTemplate& tmpl, const std::vector<FormFieldControl>& controls, int firstEdit);
-  // The record image of the document, its file, its decoder; and how many of
-  // its bytes the fields fill (the header form leaves 243..255 as they are).
-  virtual std::string& Image(CDovDoc& doc) const = 0;
-  virtual std::string& Path(CDovDoc& doc) const = 0;
-  virtual FileStamp& Read(CDovDoc& doc) const = 0;  // what the estimate read of the file
-  virtual const ProfileFile& File() const = 0;
+  // The estimate's file of the form, its decoder; and how many of its bytes the
+  // fields fill (the header form leaves 243..255 as they are).
+  virtual CDovDoc::SettingsFile Which() const = 0;
   virtual void Decode(CDovDoc& doc) const = 0;
   virtual size_t RecordLength() const = 0;
   virtual size_t FieldsLength() const = 0;
@@ -49,6 +47,7 @@ class CFormEditorDialog : public CDialog {
  private:
   const std::vector<FormFieldControl>& controls_;
   int firstEdit_;
+  EditedFile edited_;  // the form's file as the editor took it
 };
 
 const DialogTemplate& FormDialogTemplate();
@@ -63,10 +62,7 @@ class CFormDialog : public CFormEditorDialog {
   std::string WriteCoverFormRecord() { return WriteFormRecord(); }
 
  protected:
-  std::string& Image(CDovDoc& doc) const override;
-  std::string& Path(CDovDoc& doc) const override;
-  FileStamp& Read(CDovDoc& doc) const override;
-  const ProfileFile& File() const override { return profile_files::kHyousi; }
+  CDovDoc::SettingsFile Which() const override { return CDovDoc::SettingsFile::kCoverForm; }
   void Decode(CDovDoc& doc) const override;
   size_t RecordLength() const override { return cover_form::kLength; }
   size_t FieldsLength() const override { return cover_form::kLength; }
@@ -79,10 +75,7 @@ class CHedderDialog : public CFormEditorDialog {
   std::string WriteHeaderFormRecord() { return WriteFormRecord(); }
 
  protected:
-  std::string& Image(CDovDoc& doc) const override;
-  std::string& Path(CDovDoc& doc) const override;
-  FileStamp& Read(CDovDoc& doc) const override;
-  const ProfileFile& File() const override { return profile_files::kHeadder; }
+  CDovDoc::SettingsFile Which() const override { return CDovDoc::SettingsFile::kHeaderForm; }
   void Decode(CDovDoc& doc) const override;
   size_t RecordLength() const override { return header_form::kLength; }
   size_t FieldsLength() const override { return header_form::kTextLength; }

@@ -1,5 +1,6 @@
 #include "settings/settings_common.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "settings/roumu_dialog.h"
 #include "settings/settings_messages.h"
 
 namespace dov {
@@ -34,12 +36,6 @@ std::string StartFolderFor(const std::string& path) {
 
 CDovDoc* SettingsDocument() { return CDovDoc::Front(); }
 
-std::string& SettingsImage(CDovDoc& doc) {
-  if (doc.settingsImage.size() < static_cast<size_t>(settings_record::kLength))
-    doc.settingsImage.resize(settings_record::kLength, ' ');
-  return doc.settingsImage;
-}
-
 namespace {
 
 enum class Verdict { kWrite, kRefused, kKept };
@@ -49,14 +45,15 @@ enum class Verdict { kWrite, kRefused, kKept };
 // neither is one there that the editors could not read back as their kind (no
 // regular file, larger than its format, unreadable): its bytes are not the list
 // or record the editor showed (kRefused, said why). A missing file may be made.
-// With the stamp of what the editor read (the file in force), a file whose bytes
-// changed since is written over only when the user says so; answered no, nothing
-// is written and the editor stays open (kKept).
+// With the stamp of what the editor read (the file in force), a file that is not
+// the very bytes read (changed since, or unread then and readable now) is written
+// over only when the user says so; answered no, nothing is written and the editor
+// stays open (kKept).
 Verdict StoreMayWrite(const std::string& path, const ProfileFile& file, const FileStamp* read = nullptr) {
   if (!OutputFileFree(path)) return Verdict::kRefused;
   std::string held;
   if (ReadWholeFile(path, held, file.most)) {
-    if (!read || !read->ChangedTo(true, held)) return Verdict::kWrite;
+    if (!read || read->Holds(held)) return Verdict::kWrite;
     return MessageBox(FormatMessage(settingsmsg::kChangedSinceRead, {path}), Buttons::kYesNoDefaultNo,
                       Icon::kWarning) == Answer::kYes
                ? Verdict::kWrite
@@ -148,17 +145,89 @@ bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileF
   return true;
 }
 
-bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
-                        const ProfileFile& file, FileStamp* read) {
-  if (changed.size() < length) changed.resize(length, ' ');
-  if (!StoreSettingsFile(path, std::string_view(changed).substr(0, length), file, nullptr, read)) return false;
-  image = std::move(changed);
-  return true;
+namespace {
+
+// An estimate's member of one settings file: the file, the document's path,
+// stamp and image of it (none for the labour-rate list, held as lines), the
+// image's length and the most the estimate reads of the file.
+struct EstimateMember {
+  const ProfileFile& file;
+  std::string CDovDoc::*path;
+  FileStamp CDovDoc::*read;
+  std::string CDovDoc::*image;
+  size_t length;
+  uint64_t most;
+};
+
+EstimateMember MemberOf(CDovDoc::SettingsFile which) {
+  using F = CDovDoc::SettingsFile;
+  switch (which) {
+    case F::kLabourList:
+      return {profile_files::kRoumu, &CDovDoc::labourListPath, &CDovDoc::labourListRead, nullptr, 0,
+              kSettingsFileMaxBytes};
+    case F::kSettings:
+      return {profile_files::kSettei, &CDovDoc::settingsPath, &CDovDoc::settingsRead, &CDovDoc::settingsImage,
+              settings_record::kLength, settings_record::kLength};
+    case F::kHeaderForm:
+      return {profile_files::kHeadder, &CDovDoc::headerFormPath, &CDovDoc::headerFormRead, &CDovDoc::headerFormImage,
+              header_form::kLength, header_form::kLength};
+    default:
+      return {profile_files::kHyousi, &CDovDoc::coverFormPath, &CDovDoc::coverFormRead, &CDovDoc::coverFormImage,
+              cover_form::kLength, cover_form::kLength};
+  }
 }
 
-bool StoreSettingsRecord(CDovDoc& doc, std::string changed) {
-  return StoreSettingsImage(SettingsImage(doc), doc.settingsPath, std::move(changed), settings_record::kLength,
-                            profile_files::kSettei, &doc.settingsRead);
+// What the estimate holds of the file, as its editors write it: the image as
+// long as its record, the list's records.
+std::string HeldContents(const CDovDoc& doc, const EstimateMember& m) {
+  if (m.image) return ImageFromFile(doc.*m.image, m.length);
+  std::vector<std::string> lines;
+  const int count = std::clamp(doc.labourCount, 0, labour_line::kMaxLines);
+  for (int i = 0; i < count; ++i) lines.push_back(doc.labourLines[i]);
+  return LabourFileBytes(lines);
+}
+
+}  // namespace
+
+std::string& EstimatePath(CDovDoc& doc, CDovDoc::SettingsFile which) { return doc.*MemberOf(which).path; }
+FileStamp& EstimateStamp(CDovDoc& doc, CDovDoc::SettingsFile which) { return doc.*MemberOf(which).read; }
+
+bool TakeEditedFile(CDovDoc& doc, CDovDoc::SettingsFile which, EditedFile& edited) {
+  const EstimateMember m = MemberOf(which);
+  const FileStamp& read = doc.*m.read;
+  edited.path = (doc.*m.path).empty() ? ProfilePath(m.file) : doc.*m.path;
+  if (read.Read()) {
+    edited.image = HeldContents(doc, m);
+    edited.read = read;
+    return true;
+  }
+  std::string bytes;
+  if (ReadWholeFile(edited.path, bytes, m.most)) {
+    edited.image = m.image ? ImageFromFile(bytes, m.length) : LabourFileBytes(LabourFileLines(bytes));
+    edited.read = FileStamp::Of(bytes);
+    return true;
+  }
+  const int error = LastFileError();
+  if (read.state == FileStamp::State::kAbsent && !FileRefused(error)) {
+    edited.image = HeldContents(doc, m);
+    edited.read = read;
+    return true;
+  }
+  MessageBox(afxmsg::FileFailure(settingsmsg::kUnreadNotEdited, edited.path, error), Buttons::kOk, Icon::kWarning);
+  return false;
+}
+
+bool StoreEditedFile(CDovDoc& doc, CDovDoc::SettingsFile which, EditedFile& edited, std::string changed) {
+  const EstimateMember m = MemberOf(which);
+  if (!m.image) return false;  // the labour-rate list is stored by its editor
+  if (changed.size() < m.length) changed.resize(m.length, ' ');
+  if (!StoreSettingsFile(edited.path, std::string_view(changed).substr(0, m.length), m.file, nullptr, &edited.read))
+    return false;
+  doc.*m.image = changed;
+  doc.*m.path = edited.path;
+  doc.*m.read = edited.read;
+  edited.image = std::move(changed);
+  return true;
 }
 
 bool ListTakesOneMore(CDialog& dialog, int listId, int most, const Message& full, int focusId) {
@@ -170,23 +239,22 @@ bool ListTakesOneMore(CDialog& dialog, int listId, int most, const Message& full
 
 bool CSettingsDialog::TakeRecord() {
   CDovDoc* doc = SettingsDocument();
-  if (!doc) {
-    MessageBox(settingsmsg::kNoEstimateForSettings, Buttons::kOk, Icon::kWarning);
+  if (!doc) MessageBox(settingsmsg::kNoEstimateForSettings, Buttons::kOk, Icon::kWarning);
+  if (!doc || !TakeEditedFile(*doc, CDovDoc::SettingsFile::kSettings, edited_)) {
     EndDialog(IDCANCEL);
     return false;
   }
-  record_.assign(ImageText(doc->settingsImage));
+  record_.assign(ImageText(edited_.image));
   return true;
 }
 
 void CSettingsDialog::WriteOption(int column, char c) {
-  CDovDoc* doc = SettingsDocument();
-  if (!doc) {
+  if (!SettingsDocument()) {
     MessageBox(settingsmsg::kNoEstimateForSettings, Buttons::kOk, Icon::kWarning);
     EndDialog(IDCANCEL);
     return;
   }
-  keptImage_ = SettingsImage(*doc);
+  keptImage_ = edited_.image;
   if (c != '\0') keptImage_[static_cast<size_t>(column)] = c;
   kept_ = true;
   record_.assign(ImageText(keptImage_));
@@ -194,9 +262,13 @@ void CSettingsDialog::WriteOption(int column, char c) {
   EndDialog(IDOK);
 }
 
-bool CSettingsDialog::Commit() {
+bool CSettingsDialog::StoreRecord(std::string changed) {
   CDovDoc* doc = SettingsDocument();
-  if (!kept_ || !doc || !StoreSettingsRecord(*doc, keptImage_)) return false;
+  return doc && StoreEditedFile(*doc, CDovDoc::SettingsFile::kSettings, edited_, std::move(changed));
+}
+
+bool CSettingsDialog::Commit() {
+  if (!kept_ || !StoreRecord(keptImage_)) return false;
   kept_ = false;
   return true;
 }

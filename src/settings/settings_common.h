@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "address/adress_records.h"
+#include "estimate/dov_doc.h"
 #include "estimate/settings_records.h"
 #include "platform/dialog.h"
 #include "platform/file_stamp.h"
@@ -15,15 +16,9 @@
 
 namespace dov {
 
-class CDovDoc;
-
 // The estimate the settings dialogs act on: the one whose window is in front;
 // from another kind of window, the current estimate (CurrentDovDoc); or none.
 CDovDoc* SettingsDocument();
-
-// The document's settings image, completed with blanks to its 1024 characters
-// (a document whose settings file was missing holds none).
-std::string& SettingsImage(CDovDoc& doc);
 
 // A file the profile names: its section and entry, the default file name beside
 // the program (UTF-8 here; paths are CP932 inside), and the most its format
@@ -65,37 +60,55 @@ std::string StartFolderFor(const std::string& path);
 // format, file.most: "%1ファイルは大きすぎるため…"; no regular file, unreadable:
 // "ファイルが読み込めないため…" with the file and the reason). Such a file keeps
 // every byte, the user is told and names where the bytes go instead; the save
-// dialog stays for another name. When the estimate never found its file (path
-// empty), or the write fails ("ファイルが作成できません。", or failure when given,
-// with the file and the system's reason on a second line), the user chooses where
-// to create it. A chosen path takes the bytes and is recorded in path and in the
-// profile. The save dialog proposes a name that holds no file (ProposedNameIn):
-// the user's own files are replaced only by a name the user gives. With `read`,
-// the stamp of what the editor read of the file in force: a file changed since
-// is written over only when the user answers はい to "%1ファイルは読み込んだ後に
-// 変更されています…"; いいえ writes nothing and keeps the editor open. A
-// successful write stamps `read` with the bytes written. False when the user
-// cancels or declines: nothing was written, path is as it was, and the editor
-// stays open with what was typed.
+// dialog stays for another name. When no file is named (path empty), or the
+// write fails ("ファイルが作成できません。", or failure when given, with the file
+// and the system's reason on a second line), the user chooses where to create it.
+// A chosen path takes the bytes and is recorded in path and in the profile. The
+// save dialog proposes a name that holds no file (ProposedNameIn): the user's own
+// files are replaced only by a name the user gives. With `read`,
+// the stamp of what the editor read of the file in force: a file there that is
+// not the very bytes read (changed since; or one that could not be read, or was
+// missing, when the editor opened, and is readable now) is written over only when
+// the user answers はい to "%1ファイルは読み込んだ後に変更されています…"; いいえ
+// writes nothing and keeps the editor open. A successful write stamps `read` with
+// the bytes written. False when the user cancels or declines: nothing was
+// written, path is as it was, and the editor stays open with what was typed.
 bool StoreSettingsFile(std::string& path, std::string_view bytes, const ProfileFile& file,
                        const Message* failure = nullptr, FileStamp* read = nullptr);
 // The name the store's save dialog proposes in folder (CP932, with its slash):
 // `name` (the file's own, may be empty), else the default name, else the default
 // name numbered (設定2.stt, 設定3.stt, ...), the first under which nothing lies.
 std::string ProposedNameIn(const std::string& folder, const std::string& name, const std::string& defaultName);
-// A change a settings dialog makes to one of the estimate's settings files, in
-// the order that keeps the estimate and its file together: `changed` (the image
-// as the change leaves it, `length` bytes of it written) goes into the file at
-// path first (StoreSettingsFile), and only once the file holds it does `image`
-// take it. False when
-// the file could not be written and the user chose no other place: the image and
-// every file stay as they were.
-bool StoreSettingsImage(std::string& image, std::string& path, std::string changed, size_t length,
-                        const ProfileFile& file, FileStamp* read = nullptr);
-// The same for the settings record: `changed` (1024 characters) into the
-// document's settings file, then its settings image (the file compared with what
-// the document read of it).
-bool StoreSettingsRecord(CDovDoc& doc, std::string changed);
+
+// Where the estimate keeps its file `which`: the path, and the stamp of what it
+// read there.
+std::string& EstimatePath(CDovDoc& doc, CDovDoc::SettingsFile which);
+FileStamp& EstimateStamp(CDovDoc& doc, CDovDoc::SettingsFile which);
+
+// One of the estimate's settings files as an editor works on it: the contents it
+// starts from (a record's image, as long as the record; the labour-rate list's
+// records), the file in force it writes and the stamp of what was read there.
+struct EditedFile {
+  std::string image;
+  std::string path;
+  FileStamp read;
+};
+// What an editor of the estimate's file `which` starts from: what the estimate
+// read of it. When the estimate read nothing of it (the chain stopped before it,
+// it could not be read, it was missing), the file in force is read now and taken
+// as it stands; a file the estimate found missing and that is missing still
+// starts from the estimate's blank image (made at its own path when written).
+// Anything else cannot be started from: false after the user is told why, and
+// the editor writes nothing and moves no profile entry: no file is made from
+// nothing, nor the profile pointed at one.
+bool TakeEditedFile(CDovDoc& doc, CDovDoc::SettingsFile which, EditedFile& edited);
+// The editor's change to one of the three records, `changed` (its image, as long
+// as the record or longer), into the file first (StoreSettingsFile, against the
+// stamp the editor took), and only once the file holds it into the estimate: its
+// image, its path and its stamp. False when the file could not be written and
+// the user chose no other place, or declined: the estimate and every file stay
+// as they were.
+bool StoreEditedFile(CDovDoc& doc, CDovDoc::SettingsFile which, EditedFile& edited, std::string changed);
 
 // Whether the list control listId of dialog takes one more line: a list never
 // grows past `most`, what its file's reader takes back, so that whatever its
@@ -117,17 +130,20 @@ class CSettingsDialog : public CDialog {
 
  protected:
   explicit CSettingsDialog(const DialogTemplate& tmpl) : CDialog(tmpl) {}
-  // The record copy from the current estimate's image, as text up to its first
-  // zero byte. Without an estimate: the message, the dialog ends with Cancel and
-  // false.
+  // The record the dialog starts from (TakeEditedFile), and its copy as text up
+  // to its first zero byte. Without an estimate, or a record to start from: the
+  // message, the dialog ends with Cancel and false.
   bool TakeRecord();
-  // The option write: c (when not zero) at column of a copy of the current
-  // estimate's image, the record copy taken from it; the change made (unless the
-  // command commits it), the dialog ended with OK. A failed write leaves the
-  // dialog open after its message, the estimate as it was.
+  // The option write: c (when not zero) at column of a copy of the record taken,
+  // the record copy taken from it; the change made (unless the command commits
+  // it), the dialog ended with OK. A failed write leaves the dialog open after its
+  // message, the estimate as it was.
   void WriteOption(int column, char c);
+  // The record with the change into the settings file, then into the estimate.
+  bool StoreRecord(std::string changed);
 
   std::string record_;
+  EditedFile edited_;  // the settings file as the dialog took it
 
  private:
   bool writeOnCommit_ = false;

@@ -62,6 +62,11 @@ inline const Message& kTooLargeToChoose = afxmsg::kTooLargeToUse;
 // A file there that its editor could not read back (no regular file, unreadable):
 // never written over; the user names another (the path and the reason follow).
 inline const Message kUnreadNotWritten{"ファイルが読み込めないため上書きできません。他のファイル名を指定してください。"};
+// A file of the estimate's that the estimate could not read (or never reached)
+// and that cannot be read now either: its editor has nothing read to start from
+// and writes nothing (the path and the reason follow).
+inline const Message kUnreadNotEdited{
+    "ファイルが読み込めないため設定できません。ファイルを直すか他のファイルを選択してください。"};
 // A file in force whose bytes changed since its editor (or the estimate) read it.
 inline const Message kChangedSinceRead{
     "%1ファイルは読み込んだ後に変更されています。上書きするとその変更は失われます。上書きしますか？"};

@@ -184,15 +184,27 @@ std::string KeyPart(std::string_view field) {
   return std::string(field);
 }
 
-std::string KeyOf(std::string_view row, bool heading) {
-  const std::string_view cls = RowRecord::Get(row, kClass), no = RowRecord::Get(row, kMasterRow);
-  if (cls.find_first_not_of(' ') != std::string_view::npos || no.find_first_not_of(' ') != std::string_view::npos)
-    return "K" + KeyPart(cls) + '|' + KeyPart(no);
+bool HasMasterKey(std::string_view row) {
+  return RowRecord::Get(row, kClass).find_first_not_of(' ') != std::string_view::npos ||
+         RowRecord::Get(row, kMasterRow).find_first_not_of(' ') != std::string_view::npos;
+}
+
+std::string NameKeyOf(std::string_view row, bool heading) {
   std::string name(RowRecord::Trimmed(row, kName));
   if (heading && name == totalmsg::kNoClassHeading.Text()) name = totalmsg::kNoClassSummary.Text();
   return "N" + name + '\t' + std::string(RowRecord::Trimmed(row, kSpec));
 }
+
+std::string KeyOf(std::string_view row, bool heading) {
+  if (HasMasterKey(row))
+    return "K" + KeyPart(RowRecord::Get(row, kClass)) + '|' + KeyPart(RowRecord::Get(row, kMasterRow));
+  return NameKeyOf(row, heading);
+}
 }  // namespace
+
+bool HoldsUnitPrice(std::string_view row) {
+  return RowRecord::Number(row, kPriceUpper) != 0 || RowRecord::Number(row, kPriceLower) != 0;
+}
 
 TotalMark TotalMark::Of(std::string_view row) {
   if (row.size() < RowRecord::kSize) return {};
@@ -217,7 +229,19 @@ void TotalMark::Put(std::string& row, TotalMark mark) {
                     std::string(1, mark.kind) + (mark.identity > 0 ? Format("%04d", mark.identity) : std::string(4, ' ')));
 }
 
+bool TotalMark::GiveToUser(std::string& row) {
+  const TotalMark m = Of(row);
+  if (!m.IsSummary() && !m.IsSubtotal()) return false;
+  Put(row, m.IsSubtotal() && m.identity > 0 ? TotalMark{kRow, m.identity} : TotalMark{});
+  return true;
+}
+
 std::string CategorySummaryKey(std::string_view heading) { return KeyOf(heading, true); }
+
+std::string CategoryNameKey(std::string_view heading) {
+  if (!HasMasterKey(heading) || RowRecord::Trimmed(heading, kName).empty()) return {};
+  return NameKeyOf(heading, true);
+}
 
 std::string SummaryRowKey(std::string_view row) {
   std::string key = KeyOf(row, false);
@@ -320,15 +344,6 @@ std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::st
   return rec;
 }
 
-void RecalcCurrentCategory(CTotalDoc& doc) {
-  const size_t count = std::min(doc.CategoryRows.size(), static_cast<size_t>(std::max(doc.rowsInCategory, 0)));
-  std::vector<std::string> rows(doc.CategoryRows.begin(), doc.CategoryRows.begin() + static_cast<std::ptrdiff_t>(count));
-  // Only a recomputation that changed a figure changes the document.
-  if (!SettleCategoryRows(doc, rows, false, nullptr, nullptr)) return;
-  std::copy(rows.begin(), rows.end(), doc.CategoryRows.begin());
-  doc.SetModifiedFlag(true);
-}
-
 void RecalcAllCategories(CTotalDoc& doc) {
   doc.Settle();
   doc.needsRecalc = 0;
@@ -338,7 +353,10 @@ void RebuildCategoryNames(CTotalDoc& doc) {
   doc.namesCategory = doc.currentCategory;
   const int keptRow = doc.currentRow;
   doc.StoreCategoryRows();
-  if (doc.needsRecalc == 1) RecalcAllCategories(doc);
+  if (doc.needsRecalc == 1) {
+    doc.SettleHoldingTyped();
+    doc.needsRecalc = 0;
+  }
   std::fill(doc.CategoryNameList.begin(), doc.CategoryNameList.end(), std::string(" "));
   for (int c = 1; c <= doc.categoryCount && c <= CTotalDoc::kNameEntries; ++c) {
     doc.currentCategory = c;

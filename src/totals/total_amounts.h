@@ -75,8 +75,9 @@ class TotalArithmetic {
 // rows came from (999: the rows without one), "%04d". The conversion marks each
 // category's 小計 row (kind S) and its summary row in category 1 (kind Y), and 計
 // (kind S without identity); a category whose marked rows were deleted carries its
-// identity on its first row (kind R). The grid edits fields the mark is not in, so
-// no edit of a row changes it; a row the user adds has none.
+// identity on its first row (kind R), one whose 小計 the user priced on that row.
+// The grid edits fields the mark is not in, so no edit of a row changes it but a
+// unit price the user gives it (GiveToUser); a row the user adds has none.
 struct TotalMark {
   static constexpr int kField = 104;
   static constexpr char kNone = ' ', kRow = 'R', kSubtotal = 'S', kSummary = 'Y';
@@ -87,6 +88,10 @@ struct TotalMark {
   // subtotal, four blanks) followed by blanks.
   static TotalMark Of(std::string_view row);
   static void Put(std::string& row, TotalMark mark);
+  // A unit price the user gave a summary row, 小計 or 計 makes it theirs: it sums
+  // or follows nothing from then on (a 小計 keeps carrying its category's identity).
+  // False when the row had no such role.
+  static bool GiveToUser(std::string& row);
   bool IsSubtotal() const { return kind == kSubtotal; }
   bool IsSummary() const { return kind == kSummary; }
 };
@@ -97,6 +102,12 @@ struct TotalMark {
 // conversion copied it there; without one, the heading's 品名 and 規格 (分類Ｎoなし
 // over the rows without a number reads 分類ＮＯなし in the summary).
 std::string CategorySummaryKey(std::string_view heading);
+// The key of a heading's 品名 and 規格 when it also carries a master key (empty
+// otherwise): a row the user types names a converted category by its heading as
+// in a totals typed by hand, the master key being hidden from them.
+std::string CategoryNameKey(std::string_view heading);
+// Whether a row holds a unit price (of either line): the user's figures.
+bool HoldsUnitPrice(std::string_view row);
 // The key of a row of category 1 as a summary row; empty when it cannot be one (a
 // row without a master key, a 品名 and a 規格 is one only when its unit is 式).
 std::string SummaryRowKey(std::string_view row);
@@ -122,12 +133,10 @@ bool SettleCategoryRows(const CTotalDoc& doc, std::vector<std::string>& rows, bo
 // The 92-character summary of a category from its rows (1 .. count).
 std::string CategoryNameRecordOf(const CTotalDoc& doc, const std::vector<std::string>& rows, int count);
 
-// Recomputes every category first when the document is marked for it, then
-// rebuilds CategoryNameList; the working list is stored first and the current
-// category loaded again at the end.
+// Recomputes every category first when the document is marked for it (a row
+// being typed waits for its ties), then rebuilds CategoryNameList; the working
+// list is stored first and the current category loaded again at the end.
 void RebuildCategoryNames(CTotalDoc& doc);
-// Recomputes the document's current category (its working list).
-void RecalcCurrentCategory(CTotalDoc& doc);
 // Brings every category to its settled figures (CTotalDoc::Settle), as the
 // outputs do before they read the rows, and clears needsRecalc.
 void RecalcAllCategories(CTotalDoc& doc);

@@ -1,6 +1,7 @@
 #include "totals/total_doc.h"
 
 #include <algorithm>
+#include <cassert>
 #include <functional>
 
 #include "estimate/messages.h"
@@ -31,11 +32,6 @@ const std::string& FreeLine() {
 int LineCategory(std::string_view line) {
   int n = ReadInt(line.substr(0, std::min<size_t>(4, line.size())));
   return n > 0 ? n : 0;
-}
-
-// A row holding a unit price the user typed: its figures are never taken over.
-bool HoldsPrice(std::string_view row) {
-  return RowRecord::Number(row, totalfield::kPriceUpper) != 0 || RowRecord::Number(row, totalfield::kPriceLower) != 0;
 }
 
 std::string KeyedBlankRow(int category, int row) {
@@ -73,7 +69,11 @@ void CTotalDoc::LoadSettingsFiles() {
   if (labourListPath.empty()) labourListPath = ProgramFolder() + Cp("労務単価.rab");
   std::string data;
   if (!ReadWholeFile(labourListPath, data, kSettingsFileMaxBytes)) {
-    MessageBox(afxmsg::ReadFailure(msg::kNoLabourList, labourListPath, LastFileError()), Buttons::kOk, Icon::kWarning);
+    // The settings file is not read either: a list there that could not be read says so.
+    std::string settings = AppProfile().GetString("Settei_Section", "Settei_File", settingsPath);
+    if (settings.empty()) settings = ProgramFolder() + Cp("設定.stt");
+    MessageBox(afxmsg::ChainStopped(msg::kNoLabourList, labourListPath, LastFileError(), {settings}), Buttons::kOk,
+               Icon::kWarning);
     return;
   }
   // At most the 100 records the list holds.
@@ -95,6 +95,9 @@ void CTotalDoc::LoadSettingsFiles() {
 }
 
 void CTotalDoc::DecodeSettings() {
+  // The classes no sum takes in may be others now.
+  facts_.clear();
+  figuresAll_ = true;
   DecodedSettings d = DecodeSettingsRecord(SettingsImage);
   EnzanCodeSet = d.codes;
   MarumeDigits = d.marumeDigits;
@@ -129,24 +132,69 @@ const std::string& CTotalDoc::Line(int i) const {
   return lines_[static_cast<size_t>(i)];
 }
 
-void CTotalDoc::SetLine(int i, std::string text) {
+void CTotalDoc::SlotSet::Add(int i) {
+  if (i < 0) return;
+  if (static_cast<size_t>(i) >= has.size()) has.resize(static_cast<size_t>(i) + 1, 0);
+  if (has[static_cast<size_t>(i)]) return;
+  has[static_cast<size_t>(i)] = 1;
+  list.push_back(i);
+}
+
+void CTotalDoc::SlotSet::Clear() {
+  for (int i : list) has[static_cast<size_t>(i)] = 0;
+  list.clear();
+}
+
+void CTotalDoc::SetLine(int i, std::string text, bool settled) {
   if (i < 0 || i >= kLineSlots) return;
   if (static_cast<size_t>(i) >= lines_.size()) lines_.resize(static_cast<size_t>(i) + 1, FreeLine());
   std::string& line = lines_[static_cast<size_t>(i)];
-  MarkChanged(CategoryIndex[static_cast<size_t>(i)]);
-  MarkChanged(LineCategory(line));
-  MarkChanged(LineCategory(text));
+  if (!settled) {
+    const int c = CategoryIndex[static_cast<size_t>(i)];
+    MarkChanged(c);
+    MarkChanged(LineCategory(line));
+    MarkChanged(LineCategory(text));
+    written_.Add(i);
+    writtenCategories_.insert(c);
+  }
+  settledNow_.Add(i);
+  recordDue_.Add(i);
+  if (static_cast<size_t>(i) < facts_.size()) facts_[static_cast<size_t>(i)] = {};
   line = std::move(text);
+}
+
+void CTotalDoc::SetIndex(int i, int c) {
+  int& index = CategoryIndex[static_cast<size_t>(i)];
+  if (index == c) return;
+  // The line leaves one category's figures and joins another's.
+  written_.Add(i);
+  writtenCategories_.insert(index);
+  writtenCategories_.insert(c);
+  recordDue_.Add(i);
+  index = c;
+  slotsKnown_ = false;
 }
 
 void CTotalDoc::MarkChanged(int category) {
   if (category > 0) changed_.insert(category);
 }
 
+void CTotalDoc::LinesReplaced() {
+  allChanged_ = true;
+  figuresAll_ = true;
+  recordAll_ = true;
+  workingAll_ = true;
+  slotsKnown_ = false;
+  facts_.clear();
+  roles_.clear();
+  written_.Clear();
+  writtenCategories_.clear();
+  heldSlot_ = -1;
+}
+
 void CTotalDoc::ClearLines() {
   lines_.clear();
-  allChanged_ = true;
-  heldSlot_ = -1;
+  LinesReplaced();
 }
 
 bool CTotalDoc::TypingNumber() const {
@@ -163,15 +211,60 @@ void CTotalDoc::AfterContentsChanged() {
   SettleLines(false, true);
 }
 
-std::vector<std::vector<int>> CTotalDoc::CategorySlots() const {
+const std::vector<std::vector<int>>& CTotalDoc::CategorySlots() const {
   const int n = std::min(lineCount, kLineSlots);
-  std::vector<std::vector<int>> slots(static_cast<size_t>(std::max(categoryCount, 1)) + 1);
+  if (slotsKnown_ && slotsCount_ == categoryCount && slotsLines_ == n) return slots_;
+  slots_.assign(static_cast<size_t>(std::max(categoryCount, 1)) + 1, {});
   for (int i = 0; i < n; ++i) {
     const int c = CategoryIndex[static_cast<size_t>(i)];
-    if (c >= 1 && c <= categoryCount && slots[static_cast<size_t>(c)].size() < static_cast<size_t>(kCategoryRows))
-      slots[static_cast<size_t>(c)].push_back(i);
+    if (c >= 1 && c <= categoryCount && slots_[static_cast<size_t>(c)].size() < static_cast<size_t>(kCategoryRows))
+      slots_[static_cast<size_t>(c)].push_back(i);
   }
-  return slots;
+  slotsKnown_ = true;
+  slotsCount_ = categoryCount;
+  slotsLines_ = n;
+  return slots_;
+}
+
+namespace {
+// What the user types into a row of category 1 that a tie reads: its names, key,
+// unit, quantities and unit prices (not the amounts a settle writes).
+size_t TypedBody(std::string_view row) {
+  using namespace totalfield;
+  std::string body;
+  for (int f : {kName, kSpec, kQtyUpper, kQtyLower, kUnit, kUnit2, kPriceUpper, kPriceLower, kClass, kMasterRow})
+    body.append(RowRecord::Get(row, f)).push_back('\x1F');
+  return std::hash<std::string>{}(body);
+}
+}  // namespace
+
+const CTotalDoc::LineFacts& CTotalDoc::Facts(int slot) const {
+  if (static_cast<size_t>(slot) >= facts_.size())
+    facts_.resize(std::max(static_cast<size_t>(slot) + 1, lines_.size()));
+  LineFacts& f = facts_[static_cast<size_t>(slot)];
+  if (f.known) return f;
+  using namespace totalfield;
+  const std::string row = RowRecord::Fitted(Line(slot));
+  f.known = true;
+  f.mark = TotalMark::Of(row);
+  f.totalClass = IsTotalClass(RowRecord::Int(row, kClass));
+  f.readsSubtotal = ReadsAsSubtotal(row);
+  f.holdsPrice = HoldsUnitPrice(row);
+  f.upper = RowRecord::Number(row, kAmountUpper);
+  f.lower = RowRecord::Number(row, kAmountLower);
+  f.hash = std::hash<std::string>{}(row);
+  return f;
+}
+
+const CTotalDoc::LineFacts& CTotalDoc::TieFacts(int slot) const {
+  Facts(slot);
+  LineFacts& f = facts_[static_cast<size_t>(slot)];
+  if (f.tieKnown) return f;
+  const std::string row = RowRecord::Fitted(Line(slot));
+  f.tieKnown = true;
+  f.body = TypedBody(row);
+  f.key = SummaryRowKey(row);
+  return f;
 }
 
 int CTotalDoc::CategoryIdentity(int c) const {
@@ -192,22 +285,26 @@ void CTotalDoc::ReadIdentities() {
   }
 }
 
-void CTotalDoc::KeepIdentity(int c, std::vector<std::string>& rows) const {
+void CTotalDoc::KeepIdentity(int c, const std::vector<int>& slots) {
   const int identity = CategoryIdentity(c);
   bool carried = false;
-  for (std::string& row : rows) {
-    TotalMark m = TotalMark::Of(row);
+  for (int i : slots) {
+    TotalMark m = Facts(i).mark;
     if (m.kind == TotalMark::kNone || m.IsSummary()) continue;
     if (m.identity != identity) {
       m.identity = identity;
       if (identity == 0 && m.kind == TotalMark::kRow) m.kind = TotalMark::kNone;
-      TotalMark::Put(row, m);
+      std::string line = RowRecord::Fitted(Line(i));
+      TotalMark::Put(line, m);
+      SetLine(i, std::move(line));
     }
     carried = carried || (identity > 0 && m.identity == identity);
   }
-  if (identity == 0 || carried || rows.empty()) return;
+  if (identity == 0 || carried || slots.empty()) return;
   // Its marked rows were deleted: the first row carries it on.
-  TotalMark::Put(rows[0], {TotalMark::Of(rows[0]).IsSubtotal() ? TotalMark::kSubtotal : TotalMark::kRow, identity});
+  std::string line = RowRecord::Fitted(Line(slots[0]));
+  TotalMark::Put(line, {TotalMark::Of(line).IsSubtotal() ? TotalMark::kSubtotal : TotalMark::kRow, identity});
+  SetLine(slots[0], std::move(line));
 }
 
 // The one rule that ties a category carrying no mark to its figures, from what it
@@ -222,7 +319,8 @@ void CTotalDoc::KeepIdentity(int c, std::vector<std::string>& rows) const {
 // - Summary row: a category with a subtotal but without an identity or a summary
 //   row takes, category by category, the first row of category 1 that reads as its
 //   summary (SummaryRowKey equal to its heading's CategorySummaryKey, as the
-//   earlier pairing found them, whatever category 1's heading reads), never
+//   earlier pairing found them, whatever category 1's heading reads, or, in a row
+//   typed in this version, to its CategoryNameKey: the heading's name), never
 //   category 1's first row, its subtotal or a summary row, and never a row holding
 //   a unit price of its own: figures the user typed are never taken over. A
 //   category with an identity but no summary row was taken out of 計 (its summary
@@ -234,8 +332,9 @@ void CTotalDoc::KeepIdentity(int c, std::vector<std::string>& rows) const {
 //   identity takes the class of its rows (its heading's, else its first classed
 //   row's, 999 under 分類Ｎoなし; a free number when another category or summary
 //   row has it). Any other row of category 1 is the user's and is never written over.
-// - The row a window is typing text into is tied once its typing ends, so a name
-//   typed a character at a time is read whole.
+// - The row a window is typing into is tied once its typing ends (the row left),
+//   so that its role follows from the whole row, never from the first field of it:
+//   a price typed after the name makes it the user's, in whatever order.
 std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slots, const std::set<int>* only,
                                        bool asRead, int typedSlot) {
   using namespace totalfield;
@@ -246,23 +345,29 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
     SetLine(slot, std::move(line));
   };
   // The typed row waits; the settle after its typing looks at its category again.
-  auto typed = [&](int slot, int c) {
-    if (slot != typedSlot) return false;
-    heldSlot_ = slot;
-    heldCategory_ = c;
-    return true;
+  auto typed = [&](int slot) { return slot == typedSlot; };
+  // Each category's subtotal row, looked for when asked (-2: not yet).
+  std::vector<int> subtotalSlot(slots.size(), -2);
+  auto subtotalOf = [&](size_t c) {
+    if (subtotalSlot[c] == -2) {
+      subtotalSlot[c] = -1;
+      for (int i : slots[c])
+        if (Facts(i).mark.IsSubtotal()) {
+          subtotalSlot[c] = i;
+          break;
+        }
+    }
+    return subtotalSlot[c];
   };
-  std::vector<int> subtotalSlot(slots.size(), -1);
   for (size_t c = 1; c < slots.size(); ++c) {
     const std::vector<int>& s = slots[c];
-    for (int i : s)
-      if (subtotalSlot[c] < 0 && TotalMark::Of(Line(i)).IsSubtotal()) subtotalSlot[c] = i;
-    if (subtotalSlot[c] >= 0 || s.empty() || (only && !only->count(static_cast<int>(c)))) continue;
+    if (s.empty() || (only && !only->count(static_cast<int>(c))) || subtotalOf(c) >= 0) continue;
     int subtotal = asRead && s.size() >= 2 ? s.back() : -1;
     for (auto it = s.rbegin(); subtotal < 0 && it != s.rend(); ++it) {
-      if (!ReadsAsSubtotal(row(*it))) continue;
-      if (HoldsPrice(row(*it))) continue;  // the user's figures: an ordinary row
-      if (!typed(*it, static_cast<int>(c))) subtotal = *it;
+      const LineFacts& f = Facts(*it);
+      if (!f.readsSubtotal) continue;
+      if (f.holdsPrice) continue;  // the user's figures: an ordinary row
+      if (!typed(*it)) subtotal = *it;
       break;
     }
     if (subtotal < 0) continue;
@@ -273,42 +378,64 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
   if (slots.size() < 3) return touched;
 
   const std::vector<int>& first = slots[1];
-  const std::vector<bool> typedRows = TypedRows(first);
   std::set<int> summarized;
   std::set<int> used(identities_.begin(), identities_.end());
-  std::vector<std::string> keys(first.size());  // empty: not to be taken
-  for (size_t k = 0; k < first.size(); ++k) {
-    const std::string r = row(first[k]);
-    const TotalMark m = TotalMark::Of(r);
-    if (m.IsSummary()) {
+  for (int i : first)
+    if (const TotalMark m = Facts(i).mark; m.IsSummary()) {
       summarized.insert(m.identity);
       used.insert(m.identity);
-    } else if (k > 0 && !m.IsSubtotal() && !typed(first[k], 1) && (asRead || !HoldsPrice(r))) {
-      keys[k] = SummaryRowKey(r);
     }
-  }
+  // The categories to tie: without a summary row, of an identity (taken out of
+  // 計) or of none but with a subtotal; nothing more is read when there are none.
+  auto due = [&](size_t c) {
+    const int identity = CategoryIdentity(static_cast<int>(c));
+    if (slots[c].empty() || (identity > 0 ? summarized.count(identity) > 0 : subtotalOf(c) < 0)) return false;
+    return !typed(slots[c][0]);
+  };
+  bool any = false, out = false;
+  for (size_t c = 2; c < slots.size(); ++c)
+    if (due(c)) {
+      any = true;
+      out = out || CategoryIdentity(static_cast<int>(c)) > 0;
+    }
+  if (!any) return touched;
+  const std::vector<bool> typedRows = out && !asRead ? TypedRows(first) : std::vector<bool>(first.size(), false);
+  // The key of a row of category 1 a summary may take: not its heading, a
+  // subtotal, a summary row or the row being typed, nor (but as read) one holding
+  // a unit price of its own; none for any other.
+  std::vector<char> taken(first.size(), 0);
+  auto keyOf = [&](size_t k) -> const std::string* {
+    if (k == 0 || taken[k] || typed(first[k])) return nullptr;
+    const LineFacts& f = Facts(first[k]);
+    if (f.mark.IsSummary() || f.mark.IsSubtotal() || (!asRead && f.holdsPrice)) return nullptr;
+    const std::string& key = TieFacts(first[k]).key;
+    return key.empty() ? nullptr : &key;
+  };
   for (size_t c = 2; c < slots.size(); ++c) {
+    if (!due(c)) continue;
     const std::vector<int>& s = slots[c];
     int identity = CategoryIdentity(static_cast<int>(c));
-    if (s.empty() || (identity > 0 ? summarized.count(identity) > 0 : subtotalSlot[c] < 0)) continue;
-    if (typed(s[0], static_cast<int>(c))) continue;
     const std::string heading = row(s[0]);
     const std::string key = CategorySummaryKey(heading);
-    size_t k = keys.size();
-    for (size_t j = 0; j < keys.size(); ++j) {
-      if (keys[j] != key || (identity > 0 && !asRead && !typedRows[j])) continue;
-      if (k == keys.size()) k = j;
-      if (!asRead || subtotalSlot[c] < 0) break;
+    // A row typed in this version may name a converted category by its heading.
+    const std::string nameKey = asRead ? std::string() : CategoryNameKey(heading);
+    size_t k = first.size();
+    for (size_t j = 0; j < first.size(); ++j) {
+      const std::string* rowKey = keyOf(j);
+      if (!rowKey || (*rowKey != key && *rowKey != nameKey)) continue;
+      if (identity > 0 && !asRead && !typedRows[j]) continue;
+      if (k == first.size()) k = j;
+      if (!asRead || subtotalOf(c) < 0) break;
       // Of an earlier version's rows of the key, the one its figures pair with.
-      const std::string sub = row(subtotalSlot[c]), candidate = row(first[j]);
+      const std::string sub = row(subtotalOf(c)), candidate = row(first[j]);
       if (RowRecord::Number(candidate, kPriceUpper) == RowRecord::Number(sub, kAmountUpper) &&
           RowRecord::Number(candidate, kPriceLower) == RowRecord::Number(sub, kAmountLower)) {
         k = j;
         break;
       }
     }
-    if (k == keys.size()) continue;
-    keys[k].clear();
+    if (k == first.size()) continue;
+    taken[k] = 1;
     if (identity == 0) {
       identity = RowRecord::Int(heading, kClass);
       for (size_t r = 1; identity <= 0 && r < s.size(); ++r) identity = RowRecord::Int(row(s[r]), kClass);
@@ -334,43 +461,55 @@ std::set<int> CTotalDoc::TieCategories(const std::vector<std::vector<int>>& slot
   return touched;
 }
 
-namespace {
-// What the user types into a row of category 1 that a tie reads: its names, key,
-// unit, quantities and unit prices (not the amounts a settle writes).
-size_t TypedBody(std::string_view row) {
-  using namespace totalfield;
-  std::string body;
-  for (int f : {kName, kSpec, kQtyUpper, kQtyLower, kUnit, kUnit2, kPriceUpper, kPriceLower, kClass, kMasterRow})
-    body.append(RowRecord::Get(row, f)).push_back('\x1F');
-  return std::hash<std::string>{}(body);
-}
-}  // namespace
 
 void CTotalDoc::RecordTypedBodies(int heldSlot) {
-  std::map<int, size_t> bodies;
-  const int n = std::min(lineCount, kLineSlots);
-  for (int i = 0; i < n; ++i) {
-    if (CategoryIndex[static_cast<size_t>(i)] != 1) continue;
-    if (i == heldSlot) {
-      // What is being typed there is read once its typing ends.
-      if (const auto it = bodies_.find(i); it != bodies_.end()) bodies.emplace(i, it->second);
-      continue;
+  auto forget = [&](int slot) {
+    const auto it = bodies_.find(slot);
+    if (it == bodies_.end()) return;
+    if (--bodyCounts_[it->second] == 0) bodyCounts_.erase(it->second);
+    bodies_.erase(it);
+  };
+  auto note = [&](int slot) {
+    forget(slot);
+    if (slot >= std::min(lineCount, kLineSlots) || CategoryIndex[static_cast<size_t>(slot)] != 1) return;
+    const size_t body = TieFacts(slot).body;
+    bodies_.emplace(slot, body);
+    ++bodyCounts_[body];
+  };
+  // What is being typed is read once its typing ends: the row keeps what it read,
+  // and is read at the record after.
+  const bool held = heldSlot >= 0 && (recordAll_ || recordDue_.Has(heldSlot));
+  if (recordAll_) {
+    std::optional<size_t> kept;
+    if (const auto it = bodies_.find(heldSlot); it != bodies_.end()) kept = it->second;
+    bodies_.clear();
+    bodyCounts_.clear();
+    for (int i : CategorySlots()[1])
+      if (i != heldSlot) note(i);
+    if (kept) {
+      bodies_.emplace(heldSlot, *kept);
+      ++bodyCounts_[*kept];
     }
-    bodies.emplace(i, TypedBody(RowRecord::Fitted(Line(i))));
+  } else {
+    for (int i : recordDue_.list)
+      if (i != heldSlot) note(i);
   }
-  bodies_ = std::move(bodies);
+  recordDue_.Clear();
+  if (held) recordDue_.Add(heldSlot);
+  recordAll_ = false;
 }
 
 std::vector<bool> CTotalDoc::TypedRows(const std::vector<int>& first) const {
-  std::multiset<size_t> before;
-  for (const auto& [slot, body] : bodies_) before.insert(body);
+  // Of the rows reading one body, in slot order, as many as read it at the record
+  // are not typed; the rest are.
+  std::map<size_t, int> left = bodyCounts_;
   std::vector<bool> typed(first.size(), false);
   for (size_t k = 0; k < first.size(); ++k) {
-    const auto it = before.find(TypedBody(RowRecord::Fitted(Line(first[k]))));
-    if (it == before.end()) {
+    const auto it = left.find(TieFacts(first[k]).body);
+    if (it == left.end() || it->second == 0) {
       typed[k] = true;
     } else {
-      before.erase(it);
+      --it->second;
     }
   }
   return typed;
@@ -380,18 +519,13 @@ void CTotalDoc::TieAsRead(bool markedFile) {
   const int n = std::min(lineCount, kLineSlots);
   bool marked = markedFile;
   for (int i = 0; i < n && !marked; ++i) marked = TotalMark::Of(Line(i)).kind != TotalMark::kNone;
-  const std::vector<std::vector<int>> slots = CategorySlots();
   // As read nothing is typed.
+  recordAll_ = true;
   RecordTypedBodies(-1);
-  TieCategories(slots, nullptr, !marked, -1);
+  TieCategories(CategorySlots(), nullptr, !marked, -1);
   // The identities written as the settle keeps them, so the open changes no figure.
-  for (size_t c = 2; c < slots.size(); ++c) {
-    std::vector<std::string> rows;
-    for (int i : slots[c]) rows.push_back(RowRecord::Fitted(Line(i)));
-    KeepIdentity(static_cast<int>(c), rows);
-    for (size_t k = 0; k < rows.size(); ++k)
-      if (RowRecord::Fitted(Line(slots[c][k])) != rows[k]) SetLine(slots[c][k], std::move(rows[k]));
-  }
+  for (int c = 2; c <= categoryCount; ++c) KeepIdentity(c, CategorySlots()[static_cast<size_t>(c)]);
+  recordAll_ = true;
   RecordTypedBodies(-1);
 }
 
@@ -400,7 +534,7 @@ int CTotalDoc::TypedSlot(const std::vector<std::vector<int>>& slots) const {
   const std::vector<int>& s = slots[static_cast<size_t>(currentCategory)];
   for (CView* v : Views())
     if (auto* grid = dynamic_cast<TotalGridLink*>(v))
-      if (const int r = grid->TypingTextRow(); r >= 1 && static_cast<size_t>(r) <= s.size())
+      if (const int r = grid->TypingRow(); r >= 1 && static_cast<size_t>(r) <= s.size())
         return s[static_cast<size_t>(r) - 1];
   return -1;
 }
@@ -422,7 +556,7 @@ void CTotalDoc::RemoveSummaryRow(int identity) {
     return;
   }
   SetLine(first.back(), RowRecord::Blank());
-  CategoryIndex[static_cast<size_t>(first.back())] = 0;
+  SetIndex(first.back(), 0);
 }
 
 CTotalDoc::Removal CTotalDoc::Snapshot(bool withCursor) const {
@@ -438,8 +572,7 @@ bool CTotalDoc::UndoRemoval() {
   EndUndoableChange();
   lines_ = std::move(undo.lines);
   lineCount = undo.lineCount;
-  allChanged_ = true;
-  heldSlot_ = -1;
+  LinesReplaced();
   IndexCategories(false);
   identities_ = std::move(undo.identities);
   currentCategory = std::clamp(undo.category, 1, categoryCount);
@@ -483,43 +616,50 @@ void CTotalDoc::SettleOwed() {
 
 void CTotalDoc::Settle(bool quiet) { SettleLines(quiet, false); }
 
+void CTotalDoc::SettleFiguresNow() {
+  StoreCategoryRows();
+  settledNow_.Clear();
+  ShowSettled(SettleFigures(false, {}));
+}
+
 void CTotalDoc::SettleLines(bool quiet, bool holdTyped) {
   owed_ = false;
   StoreCategoryRows();
-  if (!allChanged_ && changed_.empty() && heldSlot_ < 0) return;
+  const std::vector<std::vector<int>>& slots = CategorySlots();
+  const int typedSlot = holdTyped ? TypedSlot(slots) : -1;
+  // Nothing written, nothing to read again, and the row that waits still typed.
+  if (!allChanged_ && changed_.empty() && written_.empty() && !figuresAll_ && recordDue_.list.size() <= 1 &&
+      (recordDue_.empty() || recordDue_.Has(typedSlot)) && heldSlot_ == typedSlot)
+    return;
   std::set<int> changed = std::move(changed_);
   changed_.clear();
   if (heldSlot_ >= 0) changed.insert(heldCategory_);
   heldSlot_ = -1;
   heldCategory_ = 0;
-  const bool all = allChanged_;
-  // The slots of each category as its working list takes them.
-  const std::vector<std::vector<int>> slots = CategorySlots();
-  const int typedSlot = holdTyped ? TypedSlot(slots) : -1;
-  const std::set<int> tied = TieCategories(slots, all ? nullptr : &changed, false, typedSlot);
-  changed.insert(tied.begin(), tied.end());
-  bool rowsChanged = !tied.empty();
-  auto settle = [&](int c, const std::map<int, CategorySum>* follow) {
-    const std::vector<int>& s = slots[static_cast<size_t>(c)];
-    std::vector<std::string> rows;
-    rows.reserve(s.size());
-    for (int i : s) rows.push_back(RowRecord::Fitted(Line(i)));
-    const std::vector<std::string> before = rows;
-    if (c >= 2) KeepIdentity(c, rows);
-    CategorySum sum;
-    SettleCategoryRows(*this, rows, quiet, follow, &sum);
-    if (rows != before) {
-      for (size_t k = 0; k < s.size(); ++k)
-        if (before[k] != rows[k]) SetLine(s[k], std::move(rows[k]));
-      rowsChanged = true;
-    }
-    return sum;
-  };
+  if (typedSlot >= 0) {
+    heldSlot_ = typedSlot;
+    heldCategory_ = CategoryIndex[static_cast<size_t>(typedSlot)];
+  }
+  settledNow_.Clear();
+  const std::set<int> tied = TieCategories(slots, allChanged_ ? nullptr : &changed, false, typedSlot);
+  const bool wrote = SettleFigures(quiet, tied) || !tied.empty();
+  // What the settle wrote is settled, and category 1 as it now stands is no row typed.
+  changed_.clear();
+  allChanged_ = false;
+  RecordTypedBodies(typedSlot);
+  ShowSettled(wrote);
+}
+
+bool CTotalDoc::SettleFigures(bool quiet, const std::set<int>& also) {
+  const std::vector<std::vector<int>>& slots = CategorySlots();
+  bool wrote = false;
+  auto due = [&](int c) { return figuresAll_ || writtenCategories_.count(c) || also.count(c); };
   for (int c = categoryCount; c >= 2; --c) {
-    if (slots[static_cast<size_t>(c)].empty()) {
+    const std::vector<int>& s = slots[static_cast<size_t>(c)];
+    if (s.empty()) {
       sums_.erase(c);
-    } else if (all || changed.count(c) || !sums_.count(c)) {
-      sums_[c] = settle(c, nullptr);
+    } else if (due(c) || !sums_.count(c)) {
+      wrote = SettleCategory(c, s, nullptr, quiet, sums_[c]) || wrote;
     }
   }
   std::erase_if(sums_, [&](const auto& entry) { return entry.first > categoryCount; });
@@ -527,25 +667,149 @@ void CTotalDoc::SettleLines(bool quiet, bool holdTyped) {
   std::map<int, CategorySum> follow;
   for (const auto& [c, sum] : sums_)
     if (const int identity = CategoryIdentity(c); identity > 0) follow.emplace(identity, sum);
-  if (!slots[1].empty()) settle(1, &follow);
-  // What the settle wrote is settled, and category 1 as it now stands is no row typed.
-  changed_.clear();
-  allChanged_ = false;
-  RecordTypedBodies(typedSlot);
-  if (!rowsChanged) return;
+  auto same = [](const std::map<int, CategorySum>& a, const std::map<int, CategorySum>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+      return x.first == y.first && x.second.upper == y.second.upper && x.second.lower == y.second.lower;
+    });
+  };
+  if (!slots[1].empty() && (due(1) || !same(follow, followed_))) {
+    CategorySum sum;
+    wrote = SettleCategory(1, slots[1], &follow, quiet, sum) || wrote;
+    followed_ = std::move(follow);
+  }
+  written_.Clear();
+  writtenCategories_.clear();
+  figuresAll_ = false;
+#ifndef NDEBUG
+  CheckSettled();
+#endif
+  return wrote;
+}
+
+bool CTotalDoc::SettleCategory(int c, const std::vector<int>& slots, const std::map<int, CategorySum>* follow,
+                               bool quiet, CategorySum& sum) {
+  if (c >= 2) KeepIdentity(c, slots);
+  if (roles_.size() < lines_.size()) roles_.resize(lines_.size());
+  // The subtotal row: the first marked S, wherever it stands.
+  int subtotal = -1;
+  for (int i : slots)
+    if (Facts(i).mark.IsSubtotal()) {
+      subtotal = i;
+      break;
+    }
+  TotalArithmetic calc(*this);
+  calc.quiet = true;
+  bool wrote = false;
+  // The line as its role has it; the messages for amounts that do not fit come
+  // for a line this step changed.
+  auto settle = [&](int i, const Role& role, int k) {
+    Role& last = roles_[static_cast<size_t>(i)];
+    if (!figuresAll_ && !written_.Has(i) && last == role) return;
+    last = role;
+    const std::string before = RowRecord::Fitted(Line(i));
+    std::string line = before;
+    calc.rowIndex = k;
+    calc.overflowed.clear();
+    if (role.kind == 'S') {
+      calc.upperSum = role.upper;
+      calc.lowerSum = role.lower;
+      calc.WriteSubtotalFigures(line);
+    } else {
+      if (role.kind == 'Y') calc.WriteSummaryFigures(line, role.upper, role.lower);
+      calc.RecalcRow(line);
+    }
+    if (line == before) return;
+    if (!quiet)
+      for (const auto& [r, isSum] : calc.overflowed)
+        MessageBox(isSum ? totalmsg::kAmountTooLongSum : totalmsg::kAmountTooLongRow, Buttons::kOk, Icon::kWarning);
+    SetLine(i, std::move(line), true);
+    wrote = true;
+  };
+  // Each row its own figures; in category 1 the first summary row of an identity
+  // the sums of its category (none: blank figures).
+  std::set<int> taken;
+  for (size_t k = 0; k < slots.size(); ++k) {
+    const int i = slots[k];
+    if (i == subtotal) continue;
+    Role role{'O'};
+    if (const TotalMark m = Facts(i).mark; follow && m.IsSummary()) {
+      const auto it = follow->find(m.identity);
+      const bool first = taken.insert(m.identity).second;
+      role = it != follow->end() && first ? Role{'Y', it->second.upper, it->second.lower} : Role{'Y'};
+    }
+    settle(i, role, static_cast<int>(k));
+  }
+  // The sums of all the others (total classes left out) into the subtotal row.
+  sum.upper = sum.lower = 0;
+  for (int i : slots) {
+    if (i == subtotal) continue;
+    const LineFacts& f = Facts(i);
+    if (f.totalClass) continue;
+    sum.upper += f.upper;
+    sum.lower += f.lower;
+  }
+  if (subtotal >= 0)
+    settle(subtotal, {'S', sum.upper, sum.lower},
+           static_cast<int>(std::find(slots.begin(), slots.end(), subtotal) - slots.begin()));
+  return wrote;
+}
+
+void CTotalDoc::ShowSettled(bool wrote) {
+  // The working list takes what the settle wrote into its slots.
+  if (currentCategory >= 1 && currentCategory <= categoryCount)
+    for (int i : settledNow_.list) {
+      if (CategoryIndex[static_cast<size_t>(i)] != currentCategory) continue;
+      const auto at = std::lower_bound(workingSlots_.begin(), workingSlots_.end(), i);
+      const size_t j = static_cast<size_t>(at - workingSlots_.begin());
+      if (at != workingSlots_.end() && *at == i && j < CategoryRows.size()) CategoryRows[j] = RowRecord::Fitted(Line(i));
+    }
+  settledNow_.Clear();
+  if (!wrote) return;
   SetModifiedFlag(true);
-  const int row = currentRow;
-  LoadCategoryRows();
-  currentRow = row;
   for (CView* v : Views())
     if (auto* grid = dynamic_cast<TotalGridLink*>(v)) grid->ShowSettledFigures();
 }
 
-void CTotalDoc::ClearCategoryRows() { CategoryRows.clear(); }
+#ifndef NDEBUG
+void CTotalDoc::CheckSettled() const {
+  // Every category as a recomputation of all its rows leaves it, and its sums
+  // those the summary rows followed.
+  const std::vector<std::vector<int>>& slots = CategorySlots();
+  auto rowsOf = [&](size_t c) {
+    std::vector<std::string> rows;
+    for (int i : slots[c]) rows.push_back(RowRecord::Fitted(Line(i)));
+    return rows;
+  };
+  std::map<int, CategorySum> follow;
+  for (size_t c = 2; c < slots.size(); ++c) {
+    if (slots[c].empty()) continue;
+    std::vector<std::string> rows = rowsOf(c);
+    CategorySum sum;
+    assert(!SettleCategoryRows(*this, rows, true, nullptr, &sum) && "a category left unsettled");
+    const auto it = sums_.find(static_cast<int>(c));
+    assert(it != sums_.end() && it->second.upper == sum.upper && it->second.lower == sum.lower);
+    if (const int identity = CategoryIdentity(static_cast<int>(c)); identity > 0) follow.emplace(identity, sum);
+  }
+  if (slots.size() < 2 || slots[1].empty()) return;
+  std::vector<std::string> rows = rowsOf(1);
+  assert(!SettleCategoryRows(*this, rows, true, &follow, nullptr) && "category 1 left unsettled");
+}
+#endif
+
+void CTotalDoc::ClearCategoryRows() {
+  CategoryRows.clear();
+  workingAll_ = true;
+}
 
 std::string CTotalDoc::GetLine() const { return Line(currentRow); }
 
 void CTotalDoc::IndexCategories(bool claimFreeFirst) {
+  // Every line may change category: every figure and what category 1 reads is
+  // looked at anew.
+  figuresAll_ = true;
+  recordAll_ = true;
+  workingAll_ = true;
+  slotsKnown_ = false;
   categoryCount = 1;
   std::fill(CategoryIndex.begin(), CategoryIndex.end(), 0);
   bool unnumbered = false;
@@ -578,10 +842,14 @@ void CTotalDoc::LoadCategoryRows() {
   rowsInCategory = 0;
   currentRow = 1;
   ClearCategoryRows();
+  workingSlots_.clear();
+  workingWritten_.Clear();
+  workingAll_ = false;
   const int n = std::min(lineCount, kLineSlots);
   for (int i = 0; i < n && rowsInCategory < kCategoryRows; ++i) {
     if (CategoryIndex[static_cast<size_t>(i)] != currentCategory) continue;
     CategoryRows.push_back(RowRecord::Fitted(Line(i)));
+    workingSlots_.push_back(i);
     ++rowsInCategory;
   }
   if (rowsInCategory == 0) {
@@ -592,6 +860,7 @@ void CTotalDoc::LoadCategoryRows() {
       for (int i = 0; i < kLineSlots; ++i) {
         if (CategoryIndex[static_cast<size_t>(i)] == currentCategory) {
           SetLine(i, CategoryRows[0]);
+          workingSlots_.push_back(i);
           break;
         }
       }
@@ -604,31 +873,58 @@ std::optional<uint64_t> CTotalDoc::StoredFingerprint() const {
   auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
   const int n = std::min(lineCount, kLineSlots);
   mix(static_cast<uint64_t>(n));
+  // An entry of the working list not written since it was loaded or stored reads
+  // as its line does.
   size_t j = 0;
   for (int i = 0; i < n; ++i) {
     const bool working = CategoryIndex[static_cast<size_t>(i)] == currentCategory && j < CategoryRows.size();
-    const std::string& line = working ? CategoryRows[j++] : Line(i);
-    mix(std::hash<std::string>{}(RowRecord::Fitted(line)));
+    if (!working) {
+      mix(Facts(i).hash);
+      continue;
+    }
+    const bool asLine = !workingAll_ && j < workingSlots_.size() && workingSlots_[j] == i && !workingWritten_.Has(static_cast<int>(j));
+    mix(asLine ? Facts(i).hash : std::hash<std::string>{}(RowRecord::Fitted(CategoryRows[j])));
+    ++j;
   }
   return h;
 }
 
 void CTotalDoc::StoreCategoryRows() {
-  size_t j = 0;
-  const int n = std::min(lineCount, kLineSlots);
-  for (int i = 0; i < n && j < CategoryRows.size(); ++i) {
-    if (CategoryIndex[static_cast<size_t>(i)] != currentCategory) continue;
-    const std::string& row = CategoryRows[j++];
+  auto store = [&](int i, const std::string& row) {
     // An unchanged line keeps its bytes (a short line stays short).
     if (RowRecord::Fitted(Line(i)) != row) SetLine(i, row);
-    if (LineCategory(row) == 0) CategoryIndex[static_cast<size_t>(i)] = 0;
+    if (LineCategory(row) == 0) SetIndex(i, 0);
+  };
+  std::vector<int> slots;
+  if (currentCategory >= 1 && currentCategory <= categoryCount) slots = CategorySlots()[static_cast<size_t>(currentCategory)];
+  const size_t common = std::min(slots.size(), workingSlots_.size());
+  if (!workingAll_ && !slots.empty() && std::equal(slots.begin(), slots.begin() + static_cast<long>(common), workingSlots_.begin())) {
+    // Entry j is slot j's as when the list was loaded: only the entries written
+    // since go in, and those of slots the category gained after its last.
+    for (int j : workingWritten_.list)
+      if (static_cast<size_t>(j) < slots.size() && static_cast<size_t>(j) < CategoryRows.size())
+        store(slots[static_cast<size_t>(j)], CategoryRows[static_cast<size_t>(j)]);
+    for (size_t j = workingSlots_.size(); j < slots.size() && j < CategoryRows.size(); ++j)
+      if (!workingWritten_.Has(static_cast<int>(j))) store(slots[j], CategoryRows[j]);
+  } else {
+    size_t j = 0;
+    const int n = std::min(lineCount, kLineSlots);
+    slots.clear();
+    for (int i = 0; i < n && j < CategoryRows.size(); ++i) {
+      if (CategoryIndex[static_cast<size_t>(i)] != currentCategory) continue;
+      slots.push_back(i);
+      store(i, CategoryRows[j++]);
+    }
   }
+  workingSlots_ = std::move(slots);
+  workingWritten_.Clear();
+  workingAll_ = false;
 }
 
 bool CTotalDoc::AllocRowSlot() {
   for (int i = 0; i < kLineSlots; ++i) {
     if (CategoryIndex[static_cast<size_t>(i)] != 0) continue;
-    CategoryIndex[static_cast<size_t>(i)] = currentCategory;
+    SetIndex(i, currentCategory);
     // A freed slot is reused in place; only a slot past the end adds a line.
     if (i >= lineCount) lineCount = i + 1;
     return true;
@@ -657,10 +953,12 @@ void CTotalDoc::PutRow(int n, const std::string& text) {
   // A row stored as it stands leaves the document unmodified.
   if (row == fitted) return;
   row = std::move(fitted);
+  workingWritten_.Add(n - 1);
   SetModifiedFlag(true);
 }
 
 void CTotalDoc::RekeyCategoryRows(int category) {
+  workingAll_ = true;
   for (size_t r = 0; r < CategoryRows.size() && r < static_cast<size_t>(rowsInCategory); ++r) {
     RowRecord::SetItemNo(CategoryRows[r], category);
     RowRecord::SetRowNo(CategoryRows[r], static_cast<int>(r) + 1);
@@ -696,6 +994,7 @@ void CTotalDoc::DeleteCategory() {
   if (identity > 0) RemoveSummaryRow(identity);
   LoadCategoryRows();
   for (std::string& r : CategoryRows) r = RowRecord::Blank();
+  workingAll_ = true;
   StoreCategoryRows();
   IndexCategories(false);
   if (categoryCount > 1) {
@@ -725,8 +1024,7 @@ void CTotalDoc::FormatCategoryField() {
 void CTotalDoc::ReplaceLines(std::vector<std::string> lines) {
   if (lines.size() > static_cast<size_t>(kLineSlots)) lines.resize(kLineSlots);
   lines_ = std::move(lines);
-  allChanged_ = true;
-  heldSlot_ = -1;
+  LinesReplaced();
   EndUndoableChange();
   lineCount = std::max<int>(1, static_cast<int>(lines_.size()));
   currentCategory = 1;
@@ -792,12 +1090,11 @@ void CTotalDoc::Serialize(CArchive& ar) {
   }
   n = static_cast<int32_t>(read.size());
   lines_ = std::move(read);
-  allChanged_ = true;
+  LinesReplaced();
   EndUndoableChange();
   lineCount = n;
   currentCategory = 1;
   currentRow = 1;
-  heldSlot_ = -1;
   IndexCategories();
   ReadIdentities();
   TieAsRead(marksLine);

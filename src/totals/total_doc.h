@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,9 +44,9 @@ class TotalGridLink {
   virtual void ShowSettledFigures() {}
   // A number is being typed in the grid (calculated when it is entered).
   virtual bool TypingNumber() const { return false; }
-  // The row of the current category whose text the user is typing in the grid,
-  // 0 for none: what it will read is not known until the typing ends.
-  virtual int TypingTextRow() const { return 0; }
+  // The row of the current category the user is typing into in the grid (any
+  // field), 0 for none: what it will read is not known until the row is left.
+  virtual int TypingRow() const { return 0; }
 };
 
 class CTotalDoc : public CDocument, public GridDocAccess {
@@ -88,14 +89,18 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // a category without a mark is tied first (TieCategories).
   // It runs after every input that
   // changed the document and before every write (save, print, text, workbook), so
-  // that what is written is what a recomputation keeps. Quiet: amounts that do not
+  // that what is written is what a recomputation keeps; a write decides the role
+  // of a row still being typed, as a reopen would. Quiet: amounts that do not
   // fit are blanked without a message (a save).
   void Settle(bool quiet = false);
+  // The same, but the ties of a row being typed wait for its typing to end (as
+  // after an input): for what is not written anywhere (the category names).
+  void SettleHoldingTyped() { SettleLines(false, true); }
   // After an input; a number being typed is settled once it is entered, and the
-  // ties of a row whose text is being typed once its typing ends.
+  // ties of a row being typed once its typing ends (the row left).
   void AfterContentsChanged() override;
-  // After any input, changed or not: a settle put off while a number or a row's
-  // text was being typed is made once that typing ended.
+  // After any input, changed or not: a settle put off while a number or a row
+  // was being typed is made once that typing ended.
   void SettleOwed();
 
   // --- settings
@@ -161,6 +166,9 @@ class CTotalDoc : public CDocument, public GridDocAccess {
 
   // Replaces every line by `lines` (slots 0 upward) and shows category 1.
   void ReplaceLines(std::vector<std::string> lines);
+  // The figures of what the grid changed settled at once (a number entered), the
+  // ties left to the settle after the input.
+  void SettleFiguresNow();
   // The whole document as the totals file's bytes (the working list stored first).
   std::string FileBytes();
 
@@ -214,9 +222,47 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   int treeRebuild = 0;
 
  private:
+  // A set of line slots (or working-list entries) in the order they were added.
+  struct SlotSet {
+    std::vector<char> has;
+    std::vector<int> list;
+    void Add(int i);
+    bool Has(int i) const { return i >= 0 && static_cast<size_t>(i) < has.size() && has[static_cast<size_t>(i)]; }
+    void Clear();
+    bool empty() const { return list.empty(); }
+  };
+  // What the settle and the ties read of a line, kept until the line is written.
+  struct LineFacts {
+    bool known = false;
+    TotalMark mark;
+    bool totalClass = false;     // of a total class: no sum takes it in
+    bool readsSubtotal = false;  // its 品名 reads 小計 or 計
+    bool holdsPrice = false;     // a unit price of its own
+    double upper = 0, lower = 0;  // its amounts
+    uint64_t hash = 0;           // of the line as a save writes it
+    // Read when a tie asks (rows of category 1): what the user types of it, and
+    // the key it reads as a summary row by.
+    bool tieKnown = false;
+    size_t body = 0;
+    std::string key;
+  };
+  // The role a settle last gave a line, and the sums it wrote into it: a line
+  // written since, or whose role changed, is settled again; any other is as a
+  // full recomputation leaves it.
+  struct Role {
+    char kind = 0;  // 0: none yet; 'O' its own figures, 'S' a subtotal, 'Y' a summary row
+    double upper = 0, lower = 0;
+    bool operator==(const Role&) const = default;
+  };
+
   void LoadSettingsFiles();
-  // The line slots of each category 1 .. categoryCount, in slot order.
-  std::vector<std::vector<int>> CategorySlots() const;
+  const LineFacts& Facts(int slot) const;
+  const LineFacts& TieFacts(int slot) const;
+  // The line slots of each category 1 .. categoryCount, in slot order (kept until
+  // a slot changes category).
+  const std::vector<std::vector<int>>& CategorySlots() const;
+  // The category of slot i becomes c.
+  void SetIndex(int i, int c);
   // Each category's identity from the marks of its lines (the first line of it
   // carrying one not taken by an earlier category).
   void ReadIdentities();
@@ -236,31 +282,72 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   // Which rows of category 1 (its slots) read what no row read at the last record:
   // the rows the user typed since.
   std::vector<bool> TypedRows(const std::vector<int>& first) const;
-  // The line slot of the row a window of this document is typing text into; -1: none.
+  // The line slot of the row a window of this document is typing into; -1: none.
   int TypedSlot(const std::vector<std::vector<int>>& slots) const;
   // Settles, holding back the ties of a row being typed when holdTyped.
   void SettleLines(bool quiet, bool holdTyped);
+  // Brings the figures of every category whose lines were written since the last
+  // settle (and of those in `also`) to what a recomputation of the whole document
+  // gives, working only on the lines written since or whose role changed: each
+  // category's rows and 小計, and category 1's summary rows following the sums.
+  // True when it wrote a line.
+  bool SettleFigures(bool quiet, const std::set<int>& also);
+  // One category's figures by its rows' roles (summary rows following `follow`);
+  // its sums into `sum`. True when it wrote a line.
+  bool SettleCategory(int c, const std::vector<int>& slots, const std::map<int, CategorySum>* follow, bool quiet,
+                      CategorySum& sum);
+  // After a settle: the lines it wrote into the working list, every grid told.
+  void ShowSettled(bool wrote);
+#ifndef NDEBUG
+  // What the settle left is what a recomputation of every line gives.
+  void CheckSettled() const;
+#endif
   // A grid of the document is typing a number (its calculation comes when it is entered).
   bool TypingNumber() const;
-  // Gives category c's rows its identity: rows carrying another one take it, and
-  // the first row takes it when none carries it.
-  void KeepIdentity(int c, std::vector<std::string>& rows) const;
+  // Gives category c's lines its identity: lines carrying another one take it, and
+  // the first line takes it when none carries it.
+  void KeepIdentity(int c, const std::vector<int>& slots);
   // Removes the summary row of `identity` from category 1.
   void RemoveSummaryRow(int identity);
-  void SetLine(int i, std::string text);
+  // settled: written by a settle (its figures as a recomputation leaves them).
+  void SetLine(int i, std::string text, bool settled = false);
   void MarkChanged(int category);
+  // Every line's figures and what category 1 reads are to be looked at anew.
+  void LinesReplaced();
   // Writes the current category's rows into its slots (rekeyed to `category`).
   void RekeyCategoryRows(int category);
 
   std::vector<std::string> lines_;  // TotalLineStore, slots 0 .. lineCount-1
+  mutable std::vector<LineFacts> facts_;  // by slot
+  mutable std::vector<std::vector<int>> slots_;
+  mutable bool slotsKnown_ = false;
+  mutable int slotsCount_ = 0, slotsLines_ = 0;
   // The categories whose lines changed since the last settle (all of them after
   // the lines were replaced), and what the settle found of each category 2, 3, ...
   std::set<int> changed_;
   bool allChanged_ = true;
   std::map<int, CategorySum> sums_;
+  // The lines written since the last settle of the figures (not by it) and their
+  // categories; every line when figuresAll_.
+  SlotSet written_;
+  std::set<int> writtenCategories_;
+  bool figuresAll_ = true;
+  std::vector<Role> roles_;  // by slot
+  std::map<int, CategorySum> followed_;  // what category 1's summary rows followed
+  SlotSet settledNow_;  // the lines the settle under way wrote
   std::vector<int> identities_;  // by category number
-  // What each row of category 1 read at the last settle (by slot): see RecordTypedBodies.
+  // What each row of category 1 read at the last settle (by slot), how many rows
+  // read each, and the lines to read again at the next record (every line when
+  // recordAll_): see RecordTypedBodies.
   std::map<int, size_t> bodies_;
+  std::map<size_t, int> bodyCounts_;
+  SlotSet recordDue_;
+  bool recordAll_ = true;
+  // The slots the working list was loaded from (entry j: slot j), the entries
+  // written since (PutRow) and whether all must be stored as the slots now stand.
+  std::vector<int> workingSlots_;
+  SlotSet workingWritten_;
+  bool workingAll_ = true;
   // The line whose ties wait for its typing to end (-1: none), and its category.
   int heldSlot_ = -1;
   int heldCategory_ = 0;

@@ -55,27 +55,30 @@ void CTotalTree::NameRoot(CTotalDoc& doc) {
 void CTotalTree::OnPathNameChanged() {
   if (!GetDocument()) return;
   NameRoot(*GetDocument());
-  GetTreeCtrl().SetItemText(root, GetDocument()->TotalStringTable[5]);
+  GetTreeCtrl().SetItemText(RootNode(), GetDocument()->TotalStringTable[5]);
 }
 
-TreeNode CTotalTree::InsertNodes(CTreeCtrl& tree) {
-  CTotalDoc* doc = GetDocument();
-  NameRoot(*doc);
-  root = tree.InsertItem(doc->TotalStringTable[5], kTreeTop);
-  const int count = std::min(doc->categoryCount, CTotalDoc::kNameEntries);
-  for (int c = 1; c <= count; ++c) {
-    const std::string& rec = doc->CategoryNameList[static_cast<size_t>(c) - 1];
-    tree.InsertItem(std::string(CutAtBoundary(rec, kNodeTextLength)), root);
-  }
-  return root;
+std::string CTotalTree::RootText() {
+  NameRoot(*GetDocument());
+  return GetDocument()->TotalStringTable[5];
 }
 
-std::string CTotalTree::NodeSource() const {
+std::vector<TreeLine> CTotalTree::Lines() const {
   const CTotalDoc* doc = GetDocument();
-  std::string source = std::to_string(doc->categoryCount);
+  std::vector<TreeLine> lines;
   const int count = std::min(doc->categoryCount, CTotalDoc::kNameEntries);
-  for (int c = 1; c <= count; ++c) (source += '\n') += doc->CategoryNameList[static_cast<size_t>(c) - 1];
-  return source;
+  for (int c = 1; c <= count; ++c)
+    lines.push_back({std::string(CutAtBoundary(doc->CategoryNameList[static_cast<size_t>(c) - 1], kNodeTextLength)), -1, c});
+  return lines;
+}
+
+int CTotalTree::ShownNumber() const { return GetDocument()->currentCategory; }
+
+void CTotalTree::RefreshShownLabel() {
+  CTotalDoc* doc = GetDocument();
+  const int c = doc->currentCategory;
+  if (c < 1 || c > std::min(doc->categoryCount, CTotalDoc::kNameEntries)) return;
+  doc->CategoryNameList[static_cast<size_t>(c) - 1] = CategoryNameRecordOf(*doc, doc->CategoryRows, doc->rowsInCategory);
 }
 
 void CTotalTree::ChooseCategory(bool resetFirstScrolledField) {

@@ -35,15 +35,19 @@ class CTotalTree : public CChooserTree {
   void OnBunNameRegister();
   void OnSekisanHenkan();
 
-  TreeNode root = 0;
   std::string chosenText;
   int chosenCategory = 1;
 
  protected:
   int* RebuildFlag() const override;
   void RebuildLabels() override;
-  TreeNode InsertNodes(CTreeCtrl& tree) override;
-  std::string NodeSource() const override;
+  // The document's path, or 分類集計.
+  std::string RootText() override;
+  // One line per category: its number, 品名 and the start of its 規格.
+  std::vector<TreeLine> Lines() const override;
+  int ShownNumber() const override;
+  // The current category's name record from its rows as they stand.
+  void RefreshShownLabel() override;
   // The root's text into the document's string table: its path, or 分類集計.
   static void NameRoot(CTotalDoc& doc);
   // Return also takes the grid back to its first scrolled field.

@@ -130,7 +130,8 @@ void CTotalView::RecalcCategory() {
   CTotalDoc* doc = GetDocument();
   if (!doc) return;
   StoreRowBuffer();
-  RecalcCurrentCategory(*doc);
+  // What changed is settled, and what follows from it: nothing when nothing did.
+  doc->SettleFiguresNow();
   LoadRowBuffer();
 }
 
@@ -163,34 +164,62 @@ void CTotalView::OnChar(unsigned char c) {
 
 void CTotalView::AfterBackspace() {
   StoreRowBufferIfChanged();
-  NoteTextTyped();
+  NoteTyping();
 }
 
-void CTotalView::FieldTyped() { NoteTextTyped(); }
+void CTotalView::FieldTyped() { NoteTyping(); }
 
-void CTotalView::NoteTextTyped() {
-  const CTotalDoc* doc = GetDocument();
-  if (doc && fieldGeometry.text) typedText_ = {doc->currentCategory, doc->currentRow, currentField};
+void CTotalView::NoteTyping() {
+  NoteTyping(currentField == totalfield::kPriceUpper || currentField == totalfield::kPriceLower);
 }
 
-int CTotalView::TypingTextRow() const {
+void CTotalView::NoteTyping(bool pricesTyped) {
   const CTotalDoc* doc = GetDocument();
-  if (!doc || typedText_.row == 0 || !fieldGeometry.text || !Host() || !Host()->HasFocus()) return 0;
-  if (typedText_.category != doc->currentCategory || typedText_.row != doc->currentRow ||
-      typedText_.field != currentField || !HoldsCurrentRow())
-    return 0;
-  return typedText_.row;
+  if (!doc || doc->currentRow > doc->rowsInCategory) return;
+  typedRow_ = {doc->currentCategory, doc->currentRow};
+  // A price the user gives a row makes it theirs, whatever it was.
+  if (pricesTyped && HoldsCurrentRow() && HoldsUnitPrice(rowBuffer) && TotalMark::GiveToUser(rowBuffer))
+    StoreRowBuffer();
+}
+
+void CTotalView::EditDetailTyped() {
+  const std::string before = DocumentRow();
+  if (!EditDetail()) return;
+  const std::string after = DocumentRow();
+  if (after == before) return;
+  const bool priced = RowRecord::Get(after, totalfield::kPriceUpper) != RowRecord::Get(before, totalfield::kPriceUpper) ||
+                      RowRecord::Get(after, totalfield::kPriceLower) != RowRecord::Get(before, totalfield::kPriceLower);
+  LoadRowBuffer();
+  NoteTyping(priced);
+}
+
+int CTotalView::TypingRow() const {
+  const CTotalDoc* doc = GetDocument();
+  if (!doc || typedRow_.row == 0 || typedRow_.row > doc->rowsInCategory) return 0;
+  if (typedRow_.category != doc->currentCategory || typedRow_.row != doc->currentRow) return 0;
+  return typedRow_.row;
+}
+
+void CTotalView::BeforeDocumentInput(CView* target, InputKind /*kind*/) {
+  if (target != this) typedRow_ = {};
+}
+
+bool CTotalView::OnCommand(int id) {
+  if (id != ID_EDIT_COPY && id != ID_EDIT_CUT && id != ID_EDIT_PASTE) typedRow_ = {};
+  return GridView::OnCommand(id);
 }
 
 void CTotalView::AfterDocumentInput(CView* sender, bool changed) {
   GridView::AfterDocumentInput(sender, changed);
-  if (TypingTextRow() == 0) typedText_ = {};
+  if (TypingRow() == 0) typedRow_ = {};
   if (CTotalDoc* doc = GetDocument()) doc->SettleOwed();
 }
 
 void CTotalView::AfterEscape() {
   CTotalDoc* doc = GetDocument();
-  if (doc->currentRow <= doc->rowsInCategory) StoreRowBuffer();
+  if (doc->currentRow > doc->rowsInCategory) return;
+  StoreRowBuffer();
+  NoteTyping();
 }
 
 void CTotalView::RowAppended() {
@@ -214,6 +243,7 @@ void CTotalView::Enter() {
 void CTotalView::CalculatorFromKey(unsigned char op) {
   if (!RunCalculator(op, true)) return;
   StoreRowBuffer();
+  NoteTyping();
   HideCaret();
   SaveCursor(1);
   RecalcAndReturn();
@@ -230,7 +260,7 @@ int CTotalView::CommandOfKey(int vk) const { return vk == VK_HOME ? 0 : GridView
 
 void CTotalView::AfterDeleteKey() {
   StoreRowBufferIfChanged();
-  NoteTextTyped();
+  NoteTyping();
 }
 
 // ---------------------------------------------------------------- mouse
@@ -272,13 +302,14 @@ void CTotalView::OnRButtonDown(Point /*p*/, int /*flags*/) {
     if (dlg.DoModal() == IDOK) {
       PutUnit(dlg.unit);
       StoreRowBuffer();
+      NoteTyping();
       DrawRow();
       NextField();
     }
   } else {
     SaveCursor(1);
     LoadRowBuffer();
-    EditDetail();
+    EditDetailTyped();
     RecalcAndReturn();
     NextField();
     SetVScroll(rowsPerPage);
@@ -309,7 +340,7 @@ bool CTotalView::EditDetail() {
 void CTotalView::OnShousai() {
   HideCaret();
   StoreRowBuffer();
-  EditDetail();
+  EditDetailTyped();
   DrawRow();
   SetFieldGeometry();
   LoadRowBuffer();
@@ -325,7 +356,7 @@ void CTotalView::OnEditCopy() { CopyField(); }
 void CTotalView::OnEditCut() {
   HideCaret();
   CutCurrentField();
-  NoteTextTyped();  // a name cut to be typed anew is read once it is typed
+  NoteTyping();  // a name cut to be typed anew is read once the row is left
   RedrawRows();
   SetFieldCaret();
   ShowCaret();
@@ -335,7 +366,7 @@ void CTotalView::OnEditPaste() {
   HideCaret();
   if (PasteField()) {
     StoreRowBuffer();
-    NoteTextTyped();
+    NoteTyping();
     if (!fieldGeometry.text) {
       SaveCursor(1);
       RecalcRow();

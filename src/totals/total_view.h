@@ -101,7 +101,11 @@ class CTotalView : public GridView, public TotalGridLink {
   void LoadRowBuffer() override { GridView::LoadRowBuffer(); }
   void ShowSettledFigures() override { RedrawSettledRows(); }
   bool TypingNumber() const override { return GridView::TypingNumber(); }
-  int TypingTextRow() const override;
+  int TypingRow() const override;
+  // An input to another view of the document ends the typing of a row here, and
+  // so does a command but the field's own (ｺﾋﾟｰ, 切り取り, 貼り付け).
+  void BeforeDocumentInput(CView* target, InputKind kind) override;
+  bool OnCommand(int id) override;
   // After any input to the document: a settle put off while typing is made once
   // the typing ended.
   void AfterDocumentInput(CView* sender, bool changed) override;
@@ -130,9 +134,16 @@ class CTotalView : public GridView, public TotalGridLink {
   void AfterEscape() override;
   void AfterDeleteKey() override;
   void FieldTyped() override;
-  // Text typed into the current field (a character, Backspace, Delete, a cut or a
-  // paste) notes it.
-  void NoteTextTyped();
+  // The user typed into the current row (a character or digit, Backspace, Delete,
+  // Escape, a cut, a paste, the calculator, the unit or detail dialog): its typing
+  // is under way until the caret leaves it. A unit price given to a summary row,
+  // 小計 or 計 makes it the user's row.
+  // pricesTyped: the user changed a unit price of the row (typing on 単価 by
+  // default).
+  void NoteTyping();
+  void NoteTyping(bool pricesTyped);
+  // The detail dialog on the current row, noted as typing when it changed the row.
+  void EditDetailTyped();
   void StoreBeforeClick() override;
   void NewRowClicked() override;
   void RecalcAfterEdit() override;
@@ -141,11 +152,11 @@ class CTotalView : public GridView, public TotalGridLink {
   void ChangeCategories(const std::string& question, bool insert);
   void Unregister();
 
-  // The field of the row whose text was typed here last (row 0: none).
-  struct TypedText {
-    int category = 0, row = 0, field = 0;
+  // The row typed into here last (row 0: none).
+  struct TypedRow {
+    int category = 0, row = 0;
   };
-  TypedText typedText_;
+  TypedRow typedRow_;
 };
 
 }  // namespace dov

@@ -2,6 +2,8 @@
 // hand-checked rows, its refusals, and Undo where the command takes a snapshot.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <functional>
 #include <memory>
 
@@ -93,13 +95,15 @@ class BulkTest : public OpenGridTest {
 // ---------------------------------------------------------------- rows left as they were
 
 // The message names every row left when they are few, in the document's order
-// whatever order they were met in, else the first and how many more.
+// whatever order they were met in, else the first and how many more; then the
+// items left whole, whose rows it does not name again.
 TEST(RefusedRows, NamesEachRowOrTheFirstAndHowManyMore) {
   const std::string tail = "の変換結果が桁数を超えるので変換しません。";
   const struct {
     const dov::Message* place;
     std::vector<std::pair<int, int>> rows;
     std::string text;
+    std::vector<int> items = {};
   } cases[] = {
       {&dov::msg::kItemRowPlace, {}, ""},
       {&dov::msg::kRowPlace, {{0, 7}}, "7 行目" + tail},
@@ -107,17 +111,84 @@ TEST(RefusedRows, NamesEachRowOrTheFirstAndHowManyMore) {
       {&dov::msg::kItemRowPlace, {{2, 1}, {1, 1}, {1, 2}, {1, 3}, {1, 4}}, 
        "項目 1 の 1 行目、項目 1 の 2 行目、項目 1 の 3 行目、項目 1 の 4 行目、項目 2 の 1 行目" + tail},
       {&dov::msg::kItemRowPlace, {{2, 1}, {1, 6}, {1, 2}, {1, 3}, {1, 4}, {1, 5}}, "項目 1 の 2 行目ほか 5 行" + tail},
+      {&dov::msg::kItemRowPlace, {{3, 2}, {1, 4}}, "項目 1 の 4 行目" + tail + "\n項目 2、項目 3 の合計が桁数を超えるので変換しません。",
+       {3, 2, 3}},
+      {&dov::msg::kItemRowPlace, {{2, 2}}, "項目 2 の合計が桁数を超えるので変換しません。", {2}},
   };
   for (const auto& c : cases) {
     dov::RefusedRows refused(*c.place);
     for (auto [group, row] : c.rows) refused.Add(group, row);
+    for (int item : c.items) refused.AddItem(item);
     EXPECT_EQ(U(refused.Text()), c.text);
   }
 }
 
 // ---------------------------------------------------------------- 数量変換
 
-TEST_F(BulkTest, QuantityConversionCutsToWholeUnitsAndUndoes) {
+// 数量変換 of 拾出数量 (8 wide, each row priced 100) and 行を選択して単価変換 of 単価
+// (10 wide, each row 2 m): each product goes in as typing it there would, with the
+// decimals the field holds (18518.505 rounded up at the second), and the 金額
+// follows (2 m at the whole 複合単価 of a price); a product whose whole part does
+// not fit, or that would read 0, leaves its row as it was, and the message names
+// it. The dialog's default factor is 1.
+TEST_F(BulkTest, AConversionWritesEachProductAsTypingItWould) {
+  const struct {
+    bool quantity;       // 数量変換, else 行を選択して単価変換
+    const char* factor;  // empty: the dialog's default
+    std::vector<std::tuple<const char*, const char*, double>> rows;  // before, after (null: left), 金額
+    const char* refused;
+  } runs[] = {
+      {true, "", {{"12.5", "    12.5", 1250}, {"0.5", "     0.5", 50}, {"3", "       3", 300}}, nullptr},
+      {true, "1.5",
+       {{"12.5", "   18.75", 1875}, {"0.5", "    0.75", 75}, {"3", "     4.5", 450},
+        {"99999999", nullptr, 0}, {"12345.67", "18518.51", 1851851}, {"-0.5", "   -0.75", -75}},
+       "項目 1 の 4 行目の変換結果が桁数を超えるので変換しません。"},
+      {true, "0.001", {{"0.5", "  0.0005", 0}, {"0.0001", nullptr, 0}},
+       "項目 1 の 2 行目の変換結果が桁数を超えるので変換しません。"},
+      {false, "1.1",
+       {{"0.8", "      0.88", 2}, {"1234", "    1357.4", 2714}, {"123.45", "   135.795", 272},
+        {"9999999999", nullptr, 0}},
+       "項目 1 の 4 行目の変換結果が桁数を超えるので変換しません。"},
+      {false, "1.5", {{"12.5", "     18.75", 38}, {"1000", "      1500", 3000}}, nullptr},
+  };
+  Fill(6);
+  for (const auto& run : runs) {
+    SCOPED_TRACE(std::string(run.quantity ? "数量変換 x " : "単価変換 x ") + run.factor);
+    const int field = run.quantity ? 7 : 13, n = static_cast<int>(run.rows.size());
+    for (int r = 1; r <= n; ++r) {
+      Set(r, field, std::get<0>(run.rows[static_cast<size_t>(r - 1)]));
+      Set(r, run.quantity ? 13 : 7, run.quantity ? "100" : "2");
+      for (int f : {35, 31, 20, 42}) Set(r, f, "");
+      At(r);
+      view_->RecalcRow();
+    }
+    const std::vector<std::string> before = Rows();
+    Range(run.quantity ? &CDovView::OnSuuHenkan : &CDovView::OnGyouTankaHenkan,
+          run.quantity ? "行単位で数量を変換します" : "行単位で単価を変換します", 1, n, [&] {
+            auto& dlg = dialogs_.Expect(run.quantity ? IDD_SUU_HENKAN : IDD_GYOU_TANKA);
+            if (*run.factor) dlg.SetText(IDC_FACTOR, run.factor);
+            dlg.Ok();
+            prompter_.Expect(Answer::kOk, run.quantity ? "選択した行の数量を変換します" : "１回のみ元に作業前に戻ります");
+            if (run.refused) prompter_.Expect(Answer::kOk, run.refused);
+          });
+    ExpectIdle();
+    const std::vector<std::string> after = Rows();
+    for (int r = 1; r <= n; ++r) {
+      SCOPED_TRACE(r);
+      const auto& [typed, written, amount] = run.rows[static_cast<size_t>(r - 1)];
+      const std::string& row = after[static_cast<size_t>(r - 1)];
+      if (!written) {
+        EXPECT_EQ(row, before[static_cast<size_t>(r - 1)]);
+        continue;
+      }
+      EXPECT_EQ(RowRecord::Get(row, field), written) << typed;
+      EXPECT_EQ(RowRecord::Number(row, 17), amount);
+    }
+  }
+}
+
+// Factor 0 leaves the quantities as they were; 元に戻す takes a conversion back.
+TEST_F(BulkTest, QuantityConversionByZeroChangesNothingAndAConversionUndoes) {
   Fill(3);
   Set(1, 7, "3");
   Set(2, 7, "10");
@@ -127,7 +198,7 @@ TEST_F(BulkTest, QuantityConversionCutsToWholeUnitsAndUndoes) {
     dialogs_.Expect(IDD_SUU_HENKAN).ExpectText(IDC_START, "1").ExpectText(IDC_END, "2").SetText(IDC_FACTOR, "1.5").Ok();
     prompter_.Expect(Answer::kOk, "選択した行の数量を変換します");
   });
-  EXPECT_EQ(F(1, 7), "       4");  // 4.5 cut to its whole part
+  EXPECT_EQ(F(1, 7), "     4.5");
   EXPECT_EQ(F(2, 7), "      15");
   EXPECT_EQ(F(3, 7), "       5");
   EXPECT_EQ(doc_->currentRow, 2);
@@ -135,21 +206,12 @@ TEST_F(BulkTest, QuantityConversionCutsToWholeUnitsAndUndoes) {
   EXPECT_EQ(Sel().UndoAvailable, 1);
   view_->OnEditUndo();
   EXPECT_EQ(Rows(), before);
-
-  // Factor 0 leaves the quantities; a product too wide for the field is refused.
-  Set(2, 7, "99999999");
   Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
     dialogs_.Expect(IDD_SUU_HENKAN).SetText(IDC_FACTOR, "0").Ok();
     prompter_.Expect(Answer::kOk, "選択した行の数量を変換します");
   });
   EXPECT_EQ(F(1, 7), "       3");
-  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
-    dialogs_.Expect(IDD_SUU_HENKAN).SetText(IDC_FACTOR, "2").Ok();
-    prompter_.Expect(Answer::kOk, "選択した行の数量を変換します");
-    prompter_.Expect(Answer::kOk, "2 行目の変換結果が桁数を超える");
-  });
-  EXPECT_EQ(F(1, 7), "       6");
-  EXPECT_EQ(F(2, 7), "99999999");
+  EXPECT_EQ(F(2, 7), "      10");
 }
 
 // 数量変換 x 999 (rows 1 to 4) and 行を選択して単価変換 x 100 (rows 5 to 8): the
@@ -198,6 +260,35 @@ TEST_F(BulkTest, AConversionLeavesARowWhoseAmountWouldPassTwelveDigits) {
     EXPECT_EQ(RowRecord::Number(at(after, 1), 17), c.field == 7 ? 999000 : 100000);
     EXPECT_NE(at(after, 3), at(before, 3));
   }
+}
+
+// Rows 1 and 2 (50 式 x 6,000,000,000, 300,000,000,000 each) over a 小計: x 2 each
+// row's 金額 still fits, but the 小計 would pass twelve digits, so the item stays
+// as it was, quietly, and one message names it; x 1.5 on row 1 alone the 小計
+// fits and the row is converted.
+TEST_F(BulkTest, AConversionWhoseItemTotalWouldNotFitLeavesTheItem) {
+  Fill(3);
+  for (int r : {1, 2}) {
+    Set(r, 7, "50");
+    Set(r, 13, "6000000000");
+  }
+  Set(3, 33, "10");  // 小計
+  view_->RecalcItem();
+  ASSERT_EQ(RowRecord::Number(doc_->WorkingRows[2], 17), 600000000000.0);
+  const std::vector<std::string> before = Rows();
+  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 2, [&] {
+    dialogs_.Expect(IDD_SUU_HENKAN).SetText(IDC_FACTOR, "2").Ok();
+    prompter_.Expect(Answer::kOk, "選択した行の数量を変換します");
+    prompter_.Expect(Answer::kOk, "項目 1 の合計が桁数を超えるので変換しません。");
+  });
+  ExpectIdle();
+  EXPECT_EQ(Rows(), before);
+  Range(&CDovView::OnSuuHenkan, "行単位で数量を変換します", 1, 1, [&] {
+    dialogs_.Expect(IDD_SUU_HENKAN).SetText(IDC_FACTOR, "1.5").Ok();
+    prompter_.Expect(Answer::kOk, "選択した行の数量を変換します");
+  });
+  EXPECT_EQ(F(1, 7), "      75");
+  EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[2], 17), 750000000000.0);
 }
 
 // A flagged row whose two materials of 60,000,000 would total past ten digits
@@ -342,7 +433,13 @@ TEST_F(BulkTest, RenovationScalesLabourFactorsAndNotesTheFactor) {
   EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[0], 21), 0.25);
 }
 
+// The labour-factor format, and whether a scaled factor goes in: every integer
+// digit kept, and not written as 0.
 TEST(LabourFactorText, DependsOnSizeAndRounding) {
+  EXPECT_FALSE(dov::LabourFactorFits(0.00004, 1));
+  EXPECT_FALSE(dov::LabourFactorFits(0.00009, 1));
+  EXPECT_TRUE(dov::LabourFactorFits(0.00005, 3));
+  EXPECT_FALSE(dov::LabourFactorFits(1000000, 1));
   EXPECT_EQ(dov::LabourFactorText(1.234567, 1), "1.2345");
   EXPECT_EQ(dov::LabourFactorText(1.234567, 3), "1.2346");
   EXPECT_EQ(dov::LabourFactorText(10, 1), "10.000");
@@ -363,7 +460,7 @@ TEST(ScalePriceFields, ConvertsARowWholeOrNotAtAll) {
     Prices after;  // empty: refused, the row unchanged
   } cases[] = {
       {"every price fits", {{13, "1000"}, {14, "999"}, {40, "7"}, {89, "250"}}, 1.2,
-       {{13, "      1200"}, {14, "      1198"}, {40, "         8"}, {89, "       300"}}},
+       {{13, "      1200"}, {14, "    1198.8"}, {40, "       8.4"}, {89, "       300"}}},
       {"the widest that fits", {{13, "999999999"}, {14, "1"}}, 10, {{13, "9999999990"}, {14, "        10"}}},
       {"the last price too wide", {{13, "1000"}, {48, "999"}, {89, "999999999"}}, 20, {}},
       {"the first price too wide", {{13, "9000000000"}, {14, "5"}, {40, "5"}}, 2, {}},
@@ -426,6 +523,33 @@ TEST_F(BulkTest, RemovalConversionClearsPricesAndScalesFactors) {
   view_->OnEditUndo();
 }
 
+// The rate chosen in an estimate that never read its settings file (the list
+// before it in the chain a folder): the rate goes into the settings file in
+// force, every other code of it kept, and the estimate computes with that file.
+TEST_F(BulkTest, ARemovalRateInAnEstimateThatNeverReadItsSettingsKeepsTheFileInForce) {
+  const std::string rab = TempPath("労務単価.rab"), stt = TempPath("設定.stt");
+  std::filesystem::remove(rab);
+  std::filesystem::create_directory(rab);
+  prompter_.Expect(Answer::kOk, "このため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。");
+  grid_.reset();
+  grid_ = std::make_unique<OpenGrid>();
+  doc_ = grid_->doc.get();
+  view_ = grid_->view.get();
+  ASSERT_EQ(doc_->EnzanCodeSet[dov::Subtotal], 0) << "the codes the estimate never read";
+  std::string inForce = ReadFileBytes(J(stt));
+  inForce.replace(123, 4, "0.15");
+  WriteFileBytes(stt, inForce);
+  Fill(1);
+  Range(&CDovView::OnTekkyoBukake, "行単位で労務費を撤去・再使用", 1, 1, [&] {
+    dialogs_.Expect(IDD_TEKKYO).ExpectText(IDC_REMOVAL_RATE, "0.15").SetText(IDC_REMOVAL_RATE, "0.20").Ok();
+    prompter_.Expect(Answer::kOk, "材料単価、付属品、雑材を消去して");
+  });
+  EXPECT_EQ(ReadFileBytes(J(stt)), inForce.replace(123, 4, "0.20"));
+  EXPECT_EQ(doc_->settingsImage, inForce);
+  EXPECT_EQ(doc_->EnzanCodeSet.codes, dov::DecodeSettingsRecord(inForce).codes.codes);
+  std::filesystem::remove(rab);
+}
+
 TEST_F(BulkTest, RemovalConversionRefusals) {
   Fill(1);
   Set(1, 21, "0.250");
@@ -437,6 +561,7 @@ TEST_F(BulkTest, RemovalConversionRefusals) {
     const char* message;
   } cases[] = {{"0.50", false, "0.12～0.30の範囲外です"},
                {"0.2", false, "0.10 等4文字で再入力してください"},
+               {"0.2x", false, "0.10 等4文字で再入力してください"},
                {"0.20", true, "工種が 再使用 になっていません"}};
   for (const Case& c : cases) {
     Range(&CDovView::OnTekkyoBukake, "行単位で労務費を撤去・再使用", 1, 1, [&] {
@@ -812,6 +937,42 @@ TEST_F(TankaHenkanTest, ARowWithAPriceTooWideKeepsAllItsPrices) {
   EXPECT_EQ(F(1, 13), "     10000");
   EXPECT_EQ(F(1, 40), "      5000");
   EXPECT_EQ(prices(2, 1), item2);
+}
+
+// Every item: item 1's row 2 has a price that would grow too wide and keeps its
+// prices; item 2's rows each fit x 10 (600,000,000,000 each) but its 小計 would
+// pass twelve digits, so every row of item 2 stays as it was. One message says both.
+TEST_F(TankaHenkanTest, AnItemWhoseTotalWouldNotFitStaysWhole) {
+  // Rows of categories 5 and 6 are plain rows here, 10 the 小計.
+  doc_->EnzanCodeSet[dov::EnzanClass::Expense2] = 0;
+  doc_->EnzanCodeSet[dov::EnzanClass::ManualExpense] = 0;
+  Set(2, 33, "6");
+  Set(2, 14, "1000000000");
+  doc_->currentItem = 2;
+  doc_->LoadItemRows();
+  Fill(3, "c");
+  for (int r : {2, 3}) {
+    Set(r, 33, "5");
+    Set(r, 7, "100");
+    Set(r, 13, "600000000");
+  }
+  Set(4, 33, "10");
+  view_->RecalcItem();
+  doc_->StoreItemRows();
+  const std::vector<std::string> item2 = Rows();
+  ASSERT_EQ(RowRecord::Number(item2[3], 17), 120000000000.0);
+  doc_->currentItem = 1;
+  doc_->LoadItemRows();
+  At(1);
+  view_->RecalcItem();
+  const std::string row2 = doc_->WorkingRows[1];
+  Run(6, 7, "10", true, nullptr,
+      "項目 1 の 2 行目の変換結果が桁数を超えるので変換しません。\n項目 2 の合計が桁数を超えるので変換しません。");
+  EXPECT_EQ(F(1, 13), "     10000");
+  EXPECT_EQ(doc_->WorkingRows[1], row2);
+  doc_->currentItem = 2;
+  doc_->LoadItemRows();
+  EXPECT_EQ(Rows(), item2);
 }
 
 // The tree lists every category up to the highest as an item line: number, 記号,

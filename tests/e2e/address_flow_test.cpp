@@ -501,6 +501,45 @@ TEST_F(AddressFlowTest, AListChangedOnDiskWhileOpenIsWrittenOnlyWhenTheUserSaysS
   }
 }
 
+// The list in force is a folder as its editor opens: it says it cannot read it
+// and shows no line. While the user adds an entry, another program puts a list of
+// four entries in its place. 保存 asks before writing over it: いいえ leaves the
+// four entries byte for byte and the editor with the entry typed; はい writes the
+// editor's list at the same name, which then opens again.
+TEST_F(AddressFlowTest, AListUnreadableAtItsOpenAndReadableAtItsSaveIsWrittenOnlyWhenTheUserSaysSo) {
+  const QString question = QString::fromUtf8("ファイルは読み込んだ後に変更されています。");
+  for (const KeptList& l : kKeptLists) {
+    SCOPED_TRACE(l.name);
+    const std::string path = dov::ToUtf8(dov::ProfilePath(l.file));
+    std::filesystem::remove_all(path);
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    std::string theirs;
+    for (int i = 1; i <= 4; ++i) theirs += l.line(dov::Format("%04d", i), "他社の登録" + std::to_string(i));
+    answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが読み込めません。\n") + QString::fromStdString(path) +
+                                         QString::fromUtf8(" : フォルダーです。")));
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          ASSERT_EQ(LineCount(d, l.list), 0);
+          TypeInto(d, l.number, "0001");
+          TypeInto(d, l.text, "南北電機");
+          TypeInto(d, l.extra, l.extraText);
+          Click(d, l.add);
+          std::filesystem::remove(path);
+          WriteBytes(path, theirs);  // the other program's list
+          ClickAnswering(d, dov::IDOK, {ClickMessage("いいえ", question)});
+          EXPECT_TRUE(d.isVisible()) << "declined, the editor closed";
+          EXPECT_EQ(LineCount(d, l.list), 1);
+          EXPECT_TRUE(dovqttest::ReadFile(path) == theirs) << "declined, yet written";
+          ClickAnswering(d, dov::IDOK, {ClickMessage("はい", question)});
+        },
+        false));
+    RunListCommand(l);
+    EXPECT_TRUE(dovqttest::ReadFile(path) == l.line("0001", "南北電機")) << "the list saved is not the user's";
+    EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(l.file)), path);
+    ExpectLinesShown(l, 1);
+  }
+}
+
 // Where the ink of a page image (a binary greymap) lies, as fractions of the
 // page's width and height: left, top, right, bottom.
 struct Ink {

@@ -5,9 +5,13 @@
 // back; one field clipboard serves every grid of the program, and a paste into
 // a field takes what typing there takes. Each test keeps the rows it expects and
 // compares the saved file with them.
+#include <QApplication>
+#include <QClipboard>
 #include <QMdiSubWindow>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <string>
@@ -685,6 +689,177 @@ TEST_F(ClipboardFlowTest, ANumberWithThousandsCommasPastesAsTypingEntersIt) {
   want[1].price = 2450;
   EXPECT_EQ(LinesOf(dovqttest::ReadFile(masterFile), 1), want);
   ExpectSettledMaster(masterFile);
+}
+
+// Text another program put on the desktop's clipboard (set there as that program
+// would) is what Ctrl+V pastes while it is newer than the grid's last copy or
+// cut, entered as typing enters it. Estimate A (two windows) and B: in a fresh
+// session 2,450 pastes into A's 単価; a 単価 cut in A, then 3,800 copied
+// elsewhere, pastes 3,800 into B, and 元に戻す in A still puts back what was cut;
+// pasted into A it is a change like typing, after which 元に戻す has nothing to
+// take back. A field copied in the grid is on the desktop's clipboard, and
+// pastes as it was copied. Several cells, a character the program cannot hold
+// and text in a number field are refused with the reason, changing nothing.
+TEST_F(ClipboardFlowTest, TextAnotherProgramCopiedLastIsWhatAPasteTakes) {
+  WriteBytes(Path("B.DOV"), SettledEstimateBytes(CableEstimateFileBytes()));
+  const TwoWindowEstimate a = OpenInTwoWindows("A.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  ASSERT_TRUE(Open(Path("B.DOV")));
+  QMdiSubWindow* b = ActiveSub();
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  Lines want = LinesOf(EstimateFileBytes(), 1), bWant = LinesOf(CableEstimateFileBytes(), 1);
+  ASSERT_GE(want.size(), 5u);
+  ASSERT_GE(bWant.size(), 3u);
+  QClipboard* desktop = QApplication::clipboard();
+  auto paste = [&](QMdiSubWindow* sub, int field, int row) {
+    ClickShown(sub, field, row);
+    answers_.ClearSeen();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  };
+
+  desktop->setText("2,450\n");
+  paste(a.w1, kPrice, 3);
+  want[2].price = 2450;
+  ExpectSavedLines(a.file, want, "a paste in a fresh session");
+
+  const double cutPrice = want[0].price;
+  ASSERT_NE(cutPrice, 0);
+  ClickShown(a.w2, kPrice, 1);
+  Key(Qt::Key_X, Qt::ControlModifier);
+  desktop->setText("3,800");
+  paste(b, kPrice, 2);
+  bWant[1].price = 3800;
+  ExpectSavedLines(Path("B.DOV"), bWant, "3,800 pasted into B");
+  ClickIn(a.w1, kName, 2);
+  ExpectSilentUndo(false);
+  ExpectSavedLines(a.file, want, "元に戻す of the cut in A");
+  EXPECT_EQ(want[0].price, cutPrice);
+  paste(a.w2, kPrice, 4);
+  want[3].price = 3800;
+  ExpectNothingToUndo(true);
+  ExpectSavedLines(a.file, want, "3,800 pasted into A");
+
+  // Copied in the grid: on the desktop's clipboard as other programs read it.
+  ClickShown(a.w1, kName, 2);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(desktop->text().toStdString(), want[1].text.substr(0, want[1].text.find(' ')));
+  ClickShown(a.w2, kPrice, 3);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(desktop->text().toStdString(), "2450");
+  paste(b, kPrice, 3);
+  bWant[2].price = 2450;
+  ExpectSavedLines(Path("B.DOV"), bWant, "the grid's own copy pasted into B");
+
+  const std::string bytes = dovqttest::ReadFile(a.file);
+  const struct {
+    const char* copied;
+    int field;
+    QString message;
+  } refused[] = {
+      {"2450\t100\r\n", kPrice, QString::fromUtf8("複数のセル")},
+      {"分電盤\n盤用", kName, QString::fromUtf8("複数のセル")},
+      {"Müller", kSpec, QString::fromUtf8("扱えない文字")},
+      {"分電盤", kPrice, kNotNumber},
+      {"12,34", kPrice, kNotNumber},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.copied);
+    desktop->setText(QString::fromUtf8(r.copied));
+    ClickShown(a.w1, r.field, 2);
+    answers_.Next(ClickMessage("OK", r.message));
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+    answers_.ClearQueue();
+  }
+  EXPECT_FALSE(Grid(a.w1)->GetDocument()->IsModified());
+  Save();
+  EXPECT_TRUE(dovqttest::ReadFile(a.file) == bytes) << "a refused paste changed the file";
+}
+
+// The master's and the totals' grids paste what another program copied last as
+// the estimate's do, and put what they copy on the desktop's clipboard: 1,980
+// (with a spreadsheet's line end) pasted into the 単価 of a master row in one of
+// its two windows and of a row of the totals' category 2, a field copied in
+// each; the saved files hold the test's rows and are settled.
+TEST_F(ClipboardFlowTest, TheMasterAndTheTotalsPasteWhatAnotherProgramCopied) {
+  constexpr int kQuantity = 9;  // the totals' 数量
+  QClipboard* desktop = QApplication::clipboard();
+  const std::string master = Path("ﾏｽﾀｰ.mst");
+  QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(master, w1, w2));
+  Lines want = LinesOf(dovqttest::ReadFile(master), 1);
+  ASSERT_GE(want.size(), 4u);
+  desktop->setText("1,980\r\n");
+  ClickIn(w2, kPrice, 3);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  want[2].price = 1980;
+  ExpectSavedLines(master, want, "the master's paste", true);
+  ClickIn(w1, kName, 2);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(desktop->text().toStdString(), want[1].text.substr(0, want[1].text.find(' ')));
+  CloseEveryWindow();
+
+  WriteBytes(Path("見積.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(BuildTotals(Path("見積.DOV")));
+  const std::string totals = Path("集計.TTL");
+  ASSERT_TRUE(SaveAs(totals));
+  ChooseInTree(ActiveSub(), "0002");
+  const std::string built = dovqttest::ReadFile(totals);
+  Lines category = LinesOf(built, 2);
+  // The first row with a quantity and a price of its own.
+  int row = 0;
+  for (int r = 1; r <= static_cast<int>(category.size()) && !row; ++r) {
+    const std::string text = SavedRow(built, dov::Format("0002%04d", r));
+    if (RowRecord::Number(text, kQuantity) > 0 && RowRecord::Number(text, kPrice) > 0) row = r;
+  }
+  ASSERT_GT(row, 0) << "no priced row in category 2";
+  desktop->setText("1,980\n");
+  ClickShown(ActiveSub(), kPrice, row);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  category[static_cast<size_t>(row) - 1].price = 1980;
+  Save();
+  const std::string saved = dovqttest::ReadFile(totals);
+  EXPECT_EQ(LinesOf(saved, 2), category);
+  const std::string pasted = SavedRow(saved, dov::Format("0002%04d", row));
+  EXPECT_EQ(RowRecord::Number(pasted, kAmount), RowRecord::Number(pasted, kQuantity) * 1980);
+  ExpectSettledTotals(totals);
+  ClickShown(ActiveSub(), kName, row);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(desktop->text().toStdString(), dov::ToUtf8(RowRecord::Trimmed(pasted, kName)));
+}
+
+// Under X11 the clipboard is the X server's, shared by every process: text
+// another process holds there (xclip, which serves it until another takes it)
+// pastes into an estimate's 単価, and a field the grid copies is what another
+// process then reads from the clipboard. Offscreen there is no other process's
+// clipboard to reach.
+TEST_F(ClipboardFlowTest, AnotherProcessesClipboardIsTheProgramsUnderX11) {
+  if (!UnderX11()) GTEST_SKIP() << "offscreen the clipboard is the process's own";
+  if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "no xclip";
+  const TwoWindowEstimate e = OpenInTwoWindows("x11.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  Lines want = LinesOf(EstimateFileBytes(), 1);
+  QProcess owner;  // in the foreground (-quiet) until it loses the clipboard
+  owner.start("xclip", {"-selection", "clipboard", "-i", "-quiet"});
+  ASSERT_TRUE(owner.waitForStarted(10000));
+  owner.write("4,560\n");
+  owner.closeWriteChannel();
+  ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::clipboard()->text() == "4,560\n"; }, 10000))
+      << "xclip did not take the clipboard";
+  ClickIn(e.w1, kPrice, 2);
+  Key(Qt::Key_V, Qt::ControlModifier);
+  want[1].price = 4560;
+  ExpectSavedLines(e.file, want, "xclip's text pasted");
+
+  ClickIn(e.w2, kName, 3);
+  Key(Qt::Key_C, Qt::ControlModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return owner.state() == QProcess::NotRunning; }, 10000))
+      << "xclip kept the clipboard after the grid's copy";
+  QProcess reader;  // answered by the program while the test waits with its events running
+  reader.start("xclip", {"-selection", "clipboard", "-o"});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return reader.state() == QProcess::NotRunning; }, 10000));
+  EXPECT_EQ(reader.readAllStandardOutput().toStdString(), want[2].text.substr(0, want[2].text.find(' ')));
 }
 
 }  // namespace

@@ -1,13 +1,21 @@
-// The estimate's row-range conversions through the program: a row whose
-// conversion does not fit keeps every field, and the message names its item and row.
+// The row-range conversions of the estimate and the master through the program:
+// each product goes in as typing it into its field would, a row whose conversion
+// does not fit keeps every field, an item whose 小計 would not fit keeps every
+// row, and the message names them.
 #include <QMdiSubWindow>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "commands/conversion_dialogs.h"
 #include "e2e_support.h"
 #include "estimate/row_record.h"
 #include "fixtures.h"
+#include "master/mst_dialogs.h"
+#include "platform/command_ids.h"
 #include "platform/cp932.h"
+#include "platform/number.h"
 #include "qt/template_dialog.h"
+#include "res/resource.h"
 
 namespace e2e {
 namespace {
@@ -18,6 +26,30 @@ namespace cids = dov::conversion_ids;
 class ConversionsFlowTest : public ProgramTest {
  protected:
   void CtrlS() { Key(Qt::Key_S, Qt::ControlModifier); }
+  // Range command `command` of window sub over rows first..last of its current
+  // item or category, as a user runs it: the menu item, its prompt answered OK,
+  // the first row clicked, Down to the last row and Enter; then the windows that
+  // come answered by `then` in order, and no other window.
+  void RangeCommand(QMdiSubWindow* sub, int command, const char* prompt, int first, int last,
+                    const std::vector<ModalHandler>& then) {
+    answers_.ClearSeen();
+    ClickIn(sub, 5, first);
+    answers_.Next(ClickMessage("OK", QString::fromUtf8(prompt)));
+    ASSERT_TRUE(Menu(command));
+    ClickIn(sub, 5, first);
+    for (int r = first; r < last; ++r) Key(Qt::Key_Down);
+    for (const ModalHandler& h : then) answers_.Next(h);
+    Key(Qt::Key_Return);
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_EQ(answers_.Seen().size(), static_cast<qsizetype>(then.size() + 1))
+        << answers_.Seen().join(" | ").toStdString();
+  }
+  static ModalHandler Factor(const char* factor) {
+    return InDialog([factor](dov::qt::TemplateDialog& d) {
+      if (*factor) TypeInto(d, cids::IDC_FACTOR, factor);
+    });
+  }
 };
 
 // 行を選択して単価変換 x 2 over rows 1 to 3 of item 1: row 2's second material
@@ -118,6 +150,184 @@ TEST_F(ConversionsFlowTest, AConversionLeavesARowWhoseAmountWouldPassTwelveDigit
   Type("999000\n");
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   answers_.ClearQueue();
+}
+
+// 数量変換 x 1.5 over rows 1 to 8 of item 1 in one window, 行を選択して単価変換 x 1.1
+// over rows 1 to 5 of item 2 in the other, then 数量変換 at the dialog's factor 1
+// over item 3 in the first: every product goes in with the decimals its field
+// holds (18.75, 0.75, 18518.51 from 18518.505, 0.88, 1357.4, 135.795), a factor
+// of 1 keeps 1.25 and 0.5 as typed, and each 金額 and 小計 follows. The two rows
+// whose product's whole part would not fit (99,999,999 m x 1.5, 9,999,999,999 x
+// 1.1) stay as they were, each named. The second window closed, the file saved
+// from the first holds the rows the test expects.
+TEST_F(ConversionsFlowTest, AConversionKeepsTheDecimalsItsFieldHolds) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("変換.DOV", SettledEstimateBytes(ConversionEstimateFileBytes()));
+  ASSERT_FALSE(HasFailure());
+  const std::string before = dovqttest::ReadFile(file);
+  RangeCommand(w1, 32821, "行単位で数量を変換", 1, 8,
+               {Factor("1.5"), ClickMessage("OK", QString::fromUtf8("選択した行の数量を変換します")),
+                ClickMessage("OK", QString::fromUtf8("項目 1 の 4 行目の変換結果が桁数を超えるので変換しません。"))});
+  ChooseInTree(w2, "0002");
+  RangeCommand(w2, 32889, "行単位で単価を変換", 1, 5,
+               {Factor("1.1"), ClickMessage("OK", QString::fromUtf8("１回のみ元に作業前に戻ります")),
+                ClickMessage("OK", QString::fromUtf8("項目 2 の 4 行目の変換結果が桁数を超えるので変換しません。"))});
+  ChooseInTree(w1, "0003");
+  RangeCommand(w1, 32821, "行単位で数量を変換", 1, 2,
+               {Factor(""), ClickMessage("OK", QString::fromUtf8("選択した行の数量を変換します"))});
+  answers_.ClearSeen();
+  ClickCloseButton(w2);
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  ClickIn(w1, 5, 1);
+  CtrlS();
+
+  const std::string saved = dovqttest::ReadFile(file);
+  const struct {
+    const char* key;
+    const char* quantity;  // 拾出数量 as the field holds it
+    const char* price;     // 単価 as the field holds it
+    double amount;
+  } want[] = {
+      {"00010001", "   18.75", "        58", 1087},         {"00010002", "    0.75", "       210", 157},
+      {"00010003", "     4.5", "       185", 832},          {"00010004", "99999999", "         1", 99999999},
+      {"00010005", "18518.51", "       240", 4444442},      {"00010006", "  10.875", "      6800", 73950},
+      {"00010007", "        ", "       520", 0},            {"00010008", "  0.4995", "       610", 304},
+      {"00010009", "        ", "          ", 104520771},    {"00020001", "      10", "      0.88", 10},
+      {"00020002", "       1", "    1357.4", 1357},         {"00020003", "      20", "   135.795", 2720},
+      {"00020004", "       1", "9999999999", 9999999999.0}, {"00020005", "      24", "     20350", 488400},
+      {"00020006", "        ", "          ", 10000492486.0}, {"00030001", "    1.25", "        96", 120},
+      {"00030002", "     0.5", "       150", 75},           {"00030003", "        ", "          ", 195},
+  };
+  for (const auto& w : want) {
+    const std::string row = SavedRow(saved, w.key);
+    ASSERT_FALSE(row.empty()) << w.key;
+    EXPECT_EQ(RowRecord::Get(row, 7), w.quantity) << w.key;
+    EXPECT_EQ(RowRecord::Get(row, 13), w.price) << w.key;
+    EXPECT_EQ(RowRecord::Number(row, 17), w.amount) << w.key;
+  }
+  // The prices converted keep the price first entered, the remark and the factor;
+  // the rows left as they were are the rows saved before.
+  const std::string remark = dov::Cp("見積価格ｘ1.1000");
+  const struct {
+    const char* key;
+    const char* kept;
+  } kept[] = {{"00020001", "0.8"}, {"00020002", "1234"}, {"00020003", "123.45"}, {"00020005", "18500"}};
+  for (const auto& k : kept) {
+    const std::string row = SavedRow(saved, k.key);
+    EXPECT_EQ(RowRecord::Get(row, 35), dov::Format("%10s", k.kept)) << k.key;
+    EXPECT_EQ(RowRecord::Trimmed(row, 20), remark) << k.key;
+    EXPECT_EQ(RowRecord::Get(row, 31), "1.1000") << k.key;
+  }
+  for (const char* key : {"00010004", "00020004"})
+    EXPECT_TRUE(SavedRow(saved, key) == SavedRow(before, key)) << key << " was changed";
+  ExpectSettledEstimate(file);
+}
+
+// 数量変換 x 6 over rows 1 to 4 of item 1 (1,000 and 2,000 式 at 60,000,000 among
+// them): each row's 金額 would still fit (360,000,000,000 and 720,000,000,000),
+// but the item's 小計 would pass twelve digits. The item stays as it was, and one
+// message names it: no message of the calculation comes, nor any blank 小計.
+TEST_F(ConversionsFlowTest, AConversionWhoseSubtotalWouldNotFitLeavesTheItemAsItWas) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("小計.DOV", SettledEstimateBytes(LargeAmountsEstimateFileBytes()));
+  ASSERT_FALSE(HasFailure());
+  const std::string before = dovqttest::ReadFile(file);
+  RangeCommand(w2, 32821, "行単位で数量を変換", 1, 4,
+               {Factor("6"), ClickMessage("OK", QString::fromUtf8("選択した行の数量を変換します")),
+                ClickMessage("OK", QString::fromUtf8("項目 1 の合計が桁数を超えるので変換しません。"))});
+  ClickIn(w1, 5, 1);
+  CtrlS();
+  const std::string saved = dovqttest::ReadFile(file);
+  for (int r = 1; r <= 5; ++r) {
+    const std::string key = dov::Format("0001%04d", r);
+    EXPECT_TRUE(SavedRow(saved, key) == SavedRow(before, key)) << key << " was changed";
+  }
+  EXPECT_EQ(RowRecord::Number(SavedRow(saved, "00010005"), 17), 180000562400.0);
+  ExpectSettledEstimate(file);
+}
+
+// The master's 行を選択して単価変換 x 1.1 over rows 2 to 6 of category 1 in one of
+// its two windows, 単価変換削除 x 1.08 over category 2 in the other: each price goes
+// in with the decimals its field holds. Row 5 (two summed materials of
+// 4,600,000,000) would take its 複合単価 past ten digits and row 6
+// (9,999,999,999) its 単価 past its field: both stay as they were, and the
+// message names them; no word of a 複合単価 comes then or at the save. One
+// window closed, the master saved from the other holds the rows expected.
+TEST_F(ConversionsFlowTest, TheMastersConversionsKeepDecimalsAndLeaveARowThatWouldNotFit) {
+  const auto row = PricedMasterRow;
+  std::string summed = row(1, 5, "キュービクル", "");
+  RowRecord::SetRaw(summed, 100, "1");
+  for (int line : {1, 2}) {
+    RowRecord::SetText(summed, RowRecord::MaterialField(line, dov::MaterialPart::Name), dov::Cp(line == 1 ? "変圧器" : "遮断器"));
+    RowRecord::SetRight(summed, RowRecord::MaterialField(line, dov::MaterialPart::Quantity), "1");
+    RowRecord::SetRight(summed, RowRecord::MaterialField(line, dov::MaterialPart::Price1), "4600000000");
+  }
+  // The categories' rows dealt out in turn, category 2's first.
+  const std::vector<std::string> rows = {
+      row(2, 1, "電線類", ""),         row(1, 1, "受変電", ""),           row(2, 2, "ＩＶ線", "12.5"),
+      row(1, 2, "支持金具", "0.8"),     row(2, 3, "ＶＶＦケーブル", "999"), row(1, 3, "分電盤", "1234"),
+      row(2, 4, "ＣＶケーブル", "2450"), row(1, 4, "ＰＦ管", "123.45"),      summed,
+      row(1, 6, "発電機", "9999999999"),
+  };
+  const std::string master = Path("ﾏｽﾀｰ.mst");
+  WriteBytes(Path("raw.mst"), MasterFile(rows));
+  ASSERT_TRUE(RecalculatedMaster(Path("raw.mst"), master));
+  const std::string settled = dovqttest::ReadFile(master);
+  ASSERT_EQ(RowRecord::Number(SavedRow(settled, "00010005"), 15), 9200000000.0);
+  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+  QMdiSubWindow* first = ActiveSub();
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  ASSERT_EQ(Windows(), 2);
+  QMdiSubWindow* second = Subs()[1];
+
+  RangeCommand(second, 32889, "行単位で単価を変換", 2, 6,
+               {Factor("1.1"), ClickMessage("OK", QString::fromUtf8("選択した行の単価を変換します")),
+                ClickMessage("OK", QString::fromUtf8("5 行目、6 行目の変換結果が桁数を超えるので変換しません。"))});
+  auto pick = [](dov::qt::TemplateDialog& d) {
+    auto* tree = qobject_cast<QTreeWidget*>(d.Control(cids::IDC_CATEGORY_TREE));
+    ASSERT_NE(tree, nullptr);
+    // Category 2 double-clicked as the first and as the last.
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).startsWith("0002"))
+        for (int twice = 0; twice < 2; ++twice)
+          DoubleClick(tree->viewport(), tree->visualItemRect(*it).intersected(tree->viewport()->rect()).center());
+    EXPECT_EQ(TextOf(d, cids::IDC_START), "2");
+    EXPECT_EQ(TextOf(d, cids::IDC_END), "2");
+  };
+  answers_.ClearSeen();
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("分類毎に単価を変換、削除します")));
+  answers_.Next(InDialog(pick));
+  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { TypeInto(d, dov::mst_dialog_ids::IDC_FACTOR, "1.08"); }));
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("実行すると元には戻りません")));
+  ClickIn(first, 5, 1);
+  ASSERT_TRUE(Menu(32812));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_EQ(answers_.Seen().size(), 4) << answers_.Seen().join(" | ").toStdString();
+
+  answers_.ClearSeen();
+  ClickCloseButton(second);
+  ASSERT_EQ(Windows(), 1);
+  FocusGrid();
+  CtrlS();
+  EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  const std::string saved = dovqttest::ReadFile(master);
+  const struct {
+    const char* key;
+    const char* price;
+  } want[] = {
+      {"00010001", "          "}, {"00010002", "      0.88"}, {"00010003", "    1357.4"}, {"00010004", "   135.795"},
+      {"00010006", "9999999999"}, {"00020001", "          "}, {"00020002", "      13.5"}, {"00020003", "   1078.92"},
+      {"00020004", "      2646"},
+  };
+  for (const auto& w : want) {
+    const std::string r = SavedRow(saved, w.key);
+    ASSERT_FALSE(r.empty()) << w.key;
+    EXPECT_EQ(RowRecord::Get(r, 13), w.price) << w.key;
+  }
+  for (const char* key : {"00010005", "00010006"})
+    EXPECT_TRUE(SavedRow(saved, key) == SavedRow(settled, key)) << key << " was changed";
+  ExpectSettledMaster(master);
 }
 
 }  // namespace

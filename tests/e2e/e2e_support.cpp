@@ -1,5 +1,6 @@
 #include "e2e_support.h"
 #include "../qt/open_estimate_support.h"
+#include "../qt/x_server_keys.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -65,7 +67,9 @@
 #include "master/mst_doc.h"
 #include "res/resource.h"
 #include "settings/ban_roumu_dialog.h"
+#include "totals/total_amounts.h"
 #include "totals/total_dialogs.h"
+#include "totals/total_doc.h"
 
 namespace e2e {
 
@@ -101,6 +105,22 @@ QAction* FindAction(const QList<QAction*>& actions, int id) {
     if (v.isValid() && v.toInt() == id) return a;
   }
   return nullptr;
+}
+
+// The whole text of box w replaced by `text` pasted into it (Ctrl+A, Ctrl+V), as
+// the test's way of entering a name: the desktop's clipboard holds what it held
+// before afterwards, so a grid's paste later finds what the user copied.
+void PasteThroughClipboard(QWidget* w, const QString& text) {
+  QClipboard* clipboard = QApplication::clipboard();
+  const QString held = clipboard->text();
+  clipboard->setText(text);
+  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  if (held.isEmpty()) {
+    clipboard->clear();
+  } else {
+    clipboard->setText(held);
+  }
 }
 
 }  // namespace
@@ -263,9 +283,7 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
     // character, the dialog's completer would extend each prefix).
     edit->setCompleter(nullptr);
     edit->setFocus();
-    QApplication::clipboard()->setText(QString::fromStdString(utf8Path));
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    PasteThroughClipboard(edit, QString::fromStdString(utf8Path));
     QAbstractButton* accept = BoxButton(dlg, QDialogButtonBox::Open);
     if (!accept) accept = BoxButton(dlg, QDialogButtonBox::Save);
     if (!accept) {
@@ -348,9 +366,7 @@ void TypeInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
 void PasteInto(dov::qt::TemplateDialog& dlg, int id, const QString& text) {
   QWidget* w = FocusedEdit(dlg, id);
   if (!w) return;
-  QApplication::clipboard()->setText(text);
-  QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+  PasteThroughClipboard(w, text);
 }
 
 void DoubleClick(QWidget* w, QPoint at) {
@@ -370,26 +386,57 @@ bool ClickOnScreen(QPoint global) {
   return rc == 0;
 }
 
-// A point of window's title bar that no other window of the program covers;
-// null where it has no title bar.
-QPoint TitleBarPoint(QWidget* window) {
-  const QRect frame = window->frameGeometry(), client = window->geometry();
-  if (client.top() - frame.top() < 4) return {};
-  const int y = (frame.top() + client.top()) / 2;
-  for (int part = 1; part <= 7; ++part) {
-    const QPoint p(client.left() + client.width() * part / 8, y);
-    bool covered = false;
-    for (QWidget* top : QApplication::topLevelWidgets())
-      covered = covered || (top != window && top->isVisible() && top->frameGeometry().contains(p));
-    if (!covered) return p;
+// Whether window is the active one with the keyboard on its focus widget.
+bool Forward(QWidget* window) {
+  return QApplication::activeWindow() == window &&
+         (!window->focusWidget() || QApplication::focusWidget() == window->focusWidget());
+}
+
+// Runs step with the screen as the X server shows it, between the program's
+// events, until it returns true, however long the machine takes: a window manager
+// maps, frames, raises and activates windows in its own time. A wait that never
+// ends is ended by the test's timeout; after a minute it says once on stderr what
+// it waits for (the `missing` step left), for the log of such a run.
+bool UntilOnScreen(QWidget* window, const std::function<bool(dovqttest::XServerScreen&, std::string* missing)>& step) {
+  dovqttest::XServerScreen screen;
+  if (!screen.Connected()) {
+    ADD_FAILURE() << "no connection to the X server";
+    return false;
   }
-  return {};
+  QElapsedTimer waited;
+  waited.start();
+  bool told = false;
+  std::string missing;
+  while (!step(screen, &missing)) {
+    if (!told && waited.elapsed() > 60000) {
+      told = true;
+      std::fprintf(stderr, "still waiting after a minute on %s (0x%llx): %s; the desktop's active window 0x%lx\n",
+                   window->windowTitle().toStdString().c_str(), static_cast<unsigned long long>(window->winId()),
+                   missing.c_str(), screen.ActiveWindow());
+    }
+    QTest::qWait(20);
+  }
+  return true;
 }
 }  // namespace
 
 void UserClick(QWidget* w, QPoint at) {
   if (UnderX11()) {
-    ClickOnScreen(w->mapToGlobal(at));
+    // Where the X server has w's window, once the screen shows that window there:
+    // a click before the window manager mapped and raised it reaches what lay there.
+    QWidget* window = w->window();
+    const QPoint in = w->mapTo(window, at);
+    UntilOnScreen(window, [&](dovqttest::XServerScreen& screen, std::string* missing) {
+      const auto origin = screen.Origin(window->winId());
+      if (!origin) {
+        *missing = "the window is not mapped";
+        return false;
+      }
+      const QPoint p(origin->first + in.x(), origin->second + in.y());
+      if (!screen.Shows(window->winId(), p.x(), p.y(), missing)) return false;
+      ClickOnScreen(p);
+      return true;
+    });
   } else {
     if (QApplication::activeWindow() != w->window()) BringForwardAsUser(w->window());
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
@@ -398,49 +445,30 @@ void UserClick(QWidget* w, QPoint at) {
 }
 
 bool BringForwardAsUser(QWidget* window) {
-  QPoint clicked;
-  if (QApplication::activeWindow() != window) {
-    if (!UnderX11()) {
-      window->activateWindow();
-    } else {
-      // The window manager frames a window it maps in its own time.
-      QPoint p;
-      if (!QTest::qWaitFor([&] { return !(p = TitleBarPoint(window)).isNull(); }, 60000)) {
-        ADD_FAILURE() << "no title bar to click on " << window->windowTitle().toStdString();
-        return false;
-      }
-      ClickOnScreen(p);
-      clicked = p;
+  if (!UnderX11()) {
+    if (QApplication::activeWindow() != window) window->activateWindow();
+    const bool forward = QTest::qWaitFor([&] { return Forward(window); }, 60000);
+    QApplication::processEvents();
+    return forward;
+  }
+  bool clicked = false;
+  const bool forward = UntilOnScreen(window, [&](dovqttest::XServerScreen& screen, std::string* missing) {
+    // A window the desktop already had active gets no focus event from a click
+    // (the keyboard did not move), so Qt's record of the active window, lost while
+    // a modal window closed, follows the desktop's. A window the window manager
+    // activated as it mapped it (a dialog opening) needs no click either.
+    const bool desktopHasIt = screen.ActiveWindow() == window->winId();
+    if (QApplication::activeWindow() != window && desktopHasIt) QApplication::setActiveWindow(window);
+    if (Forward(window)) return true;
+    if (clicked || desktopHasIt || QApplication::activeWindow() == window) {
+      *missing = clicked ? "its activation after the click on its title bar" : "the keyboard on its focus widget";
+      return false;
     }
-  }
-  // A window the desktop already had active gets no focus event from the click
-  // (the keyboard did not move), so Qt's record of the active window, lost while a
-  // modal window closed, follows the desktop's.
-  auto desktopHasIt = [&] {
-    if (!UnderX11()) return false;
-    QProcess x;
-    x.start("xdotool", {"getactivewindow"});
-    return x.waitForFinished(10000) && x.readAllStandardOutput().trimmed().toULongLong() == window->winId();
-  };
-  const bool forward = QTest::qWaitFor(
-      [&] {
-        if (QApplication::activeWindow() != window && desktopHasIt()) QApplication::setActiveWindow(window);
-        return QApplication::activeWindow() == window &&
-               (!window->focusWidget() || QApplication::focusWidget() == window->focusWidget());
-      },
-      60000);
+    // The user clicks its title bar once the screen shows it.
+    if (const auto p = screen.TitleBarPoint(window->winId(), missing)) clicked = ClickOnScreen({p->first, p->second});
+    return false;
+  });
   QApplication::processEvents();
-  if (!forward && UnderX11()) {
-    // What the desktop had then, for whoever reads the failure.
-    QProcess x;
-    x.start("xdotool", {"getmouselocation", "--shell", "getactivewindow", "getwindowname"});
-    x.waitForFinished(10000);
-    const QRect f = window->frameGeometry();
-    ADD_FAILURE() << "clicked at " << clicked.x() << "," << clicked.y() << " on a frame at " << f.x() << "," << f.y()
-                  << " " << f.width() << "x" << f.height() << "; Qt's active window: "
-                  << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none")
-                  << "; the desktop: " << x.readAllStandardOutput().simplified().toStdString();
-  }
   return forward;
 }
 
@@ -968,6 +996,14 @@ void ProgramTest::ExpectSettledMaster(const std::string& utf8Path) {
   EXPECT_TRUE(RecalculatedMaster(utf8Path, again)) << utf8Path << " does not open again";
   EXPECT_TRUE(dovqttest::ReadFile(again) == dovqttest::ReadFile(utf8Path))
       << utf8Path << " changes when it is opened and its rows are computed again";
+}
+
+void ProgramTest::ExpectSettledTotals(const std::string& utf8Path) {
+  dov::CTotalDoc fresh;
+  ASSERT_TRUE(fresh.OnOpenDocument(dov::FromUtf8(utf8Path))) << utf8Path << " does not open again";
+  dov::RecalcAllCategories(fresh);
+  EXPECT_TRUE(fresh.FileBytes() == dovqttest::ReadFile(utf8Path))
+      << utf8Path << " changes when it is opened and its categories are computed again";
 }
 
 void ProgramTest::ClickTitleBar(QMdiSubWindow* sub, QStyle::SubControl part) {

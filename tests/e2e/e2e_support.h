@@ -105,14 +105,18 @@ void DoubleClick(QWidget* w, QPoint at);
 // manager decides which window is active and may refuse a program's request.
 bool UnderX11();
 // The left button clicked at `at` in w as the user clicks it: under X11 through
-// the X server, so that the window manager activates w's window as it does for a
-// user's click; elsewhere QTest's click, w's window activated first.
+// the X server once the screen shows w's window there, so that the window manager
+// activates it as it does for a user's click; elsewhere QTest's click, w's window
+// activated first.
 void UserClick(QWidget* w, QPoint at);
-// The user brings window forward as a desktop lets them, nothing in it chosen: a
-// click on its title bar (under X11 through the X server, which the window manager
-// answers by activating it; elsewhere the platform's activation). Waits, at most
-// a minute (a window manager acts in its own time), until it is the active window
-// and has its focus widget; false when it did not become so.
+// The user brings window forward as a desktop lets them, nothing in it chosen.
+// Under X11 a window the window manager has made active already needs nothing;
+// else a click through the X server on its title bar, once the window manager has
+// mapped and framed it and nothing lies over that point, which the window manager
+// answers by activating it. Waits, however long the machine takes (the test's
+// timeout ends a wait that never ends), until it is the active window and has its
+// focus widget. Elsewhere the platform's activation, waited for at most a minute;
+// false when it did not come.
 bool BringForwardAsUser(QWidget* window);
 void Click(dov::qt::TemplateDialog& dlg, int id);
 
@@ -227,6 +231,9 @@ class ProgramTest : public dovqttest::QtProgramTest {
   static bool RecalculatedMaster(const std::string& utf8Path, const std::string& outUtf8);
   // The master saved at utf8Path is settled: recalculated so, it keeps every byte.
   static void ExpectSettledMaster(const std::string& utf8Path);
+  // The totals saved at utf8Path are settled: opened into a fresh document and
+  // every category recalculated, they keep every byte.
+  static void ExpectSettledTotals(const std::string& utf8Path);
   // The document windows in the order made; window sub's grid widget and view.
   QList<QMdiSubWindow*> Subs() const;
   static dov::qt::ViewWidget* GridWidget(QMdiSubWindow* sub);

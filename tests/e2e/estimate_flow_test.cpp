@@ -112,10 +112,12 @@ TEST_F(EstimateFlowTest, ThreeItemsTypedWithACompositeRowSavedAndOpenedAgain) {
   QTreeWidgetItem* first = TreeItem(1);
   ASSERT_NE(first, nullptr);
   auto* tree = qobject_cast<QTreeWidget*>(PaneWidget(0));
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(first).center());
+  const QRect line = tree->visualItemRect(first);
+  DoubleClick(tree->viewport(), QPoint(line.left() + 8, line.center().y()));
   Settle();
   EXPECT_EQ(Doc()->currentItem, 1);
   answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { TypeInto(d, dov::small_dialog_ids::IDC_TARGET_ITEM, "2"); }));
+  FocusGrid();
   ASSERT_TRUE(Menu(32793));
   EXPECT_EQ(Doc()->currentItem, 2);
   // And back to item 3 by a double click on its line of 項目移動's list.

@@ -153,6 +153,34 @@ std::string LargeAmountsEstimateFileBytes() {
   return EstimateFile(rows, "受変電設備更新工事", "東西建設株式会社");
 }
 
+std::string ConversionEstimateFileBytes() {
+  const std::vector<std::string> item1 = {
+      Row(1, 1, "ＩＶ線", "2.0", "12.5", "m", "58", 30),
+      Row(1, 2, "ＶＶＦケーブル", "2.0-3C", "0.5", "m", "210", 30),
+      Row(1, 3, "ＰＦ管", "16", "3", "m", "185", 30),
+      Row(1, 4, "ＣＶケーブル", "22sq-3C", "99999999", "m", "1", 30),
+      Row(1, 5, "アウトレットボックス", "中浅型", "12345.67", "個", "240", 30),
+      Row(1, 6, "ケーブルラック", "200", "7.25", "m", "6800", 30),
+      Row(1, 7, "スイッチ", "片切", "", "個", "520", 30),
+      Row(1, 8, "コンセント", "2P15A", "0.333", "個", "610", 30),
+  };
+  const std::vector<std::string> item2 = {
+      Row(2, 1, "支持金具", "", "10", "個", "0.8", 30),
+      Row(2, 2, "分電盤", "L-1", "1", "面", "1234", 40),
+      Row(2, 3, "ＰＦ管", "22", "20", "m", "123.45", 30),
+      Row(2, 4, "受変電設備", "", "1", "式", "9999999999", 40),
+      Row(2, 5, "照明器具", "LED", "24", "台", "18500", 40),
+  };
+  std::vector<std::string> rows = {Row(3, 2, "埋込ボックス", "", "0.5", "個", "150", 30),
+                                   Row(3, 1, "接地線", "5.5sq", "1.25", "m", "96", 30)};
+  for (size_t k = 0; k < item1.size(); ++k) {
+    rows.push_back(item1[k]);
+    if (k < item2.size()) rows.push_back(item2[k]);
+  }
+  for (int item : {3, 2, 1}) rows.push_back(Row(item, item == 1 ? 9 : item == 2 ? 6 : 3, "小計", "", "", "", "", 10));
+  return EstimateFile(rows, "倉庫照明改修工事", "東西建設株式会社");
+}
+
 std::string MasterRowsEstimateFileBytes(int items) {
   // A row sent from master row no of 分類 30: the master's 補給, 単価 and 歩掛1
   // with labour NO 1, no 名称 on material line 1.
@@ -365,6 +393,15 @@ std::string MasterFile(const std::vector<std::string>& rows) {
   w.WriteInt32(static_cast<int32_t>(rows.size()));
   for (const std::string& r : rows) w.WriteString(r);
   return w.Take();
+}
+
+std::string PricedMasterRow(int category, int no, const char* name, const char* price) {
+  std::string r = RowRecord::Blank();
+  r.replace(0, 8, dov::Format("%04d%04d", category, no));
+  RowRecord::SetText(r, 5, Cp(name));
+  RowRecord::SetRight(r, 13, price);
+  RowRecord::SetRight(r, 27, "1.0");
+  return r;
 }
 
 std::string MasterFileBytes(int firstCategory) {

@@ -74,6 +74,15 @@ std::string WidePriceEstimateFileBytes();
 // and a 小計 of 180,000,562,400, one digit short of the 金額 field; item 2:
 // ＶＶＦケーブル (130 m x 370) and a 小計.
 std::string LargeAmountsEstimateFileBytes();
+// Figures the conversions scale, in three items of rows and a 小計 each, item 3's
+// rows first, items 1 and 2 dealt out in turn, the 小計 rows last. Item 1's
+// quantities: ＩＶ線 12.5 m at 58, ＶＶＦケーブル 0.5 m at 210, ＰＦ管 3 m at 185,
+// ＣＶケーブル 99,999,999 m at 1, アウトレットボックス 12,345.67 個 at 240,
+// ケーブルラック 7.25 m at 6,800, スイッチ (no quantity) at 520 and コンセント
+// 0.333 個 at 610. Item 2's prices: 支持金具 10 個 at 0.8, 分電盤 1 面 at 1,234,
+// ＰＦ管 20 m at 123.45, 受変電設備 1 式 at 9,999,999,999 and 照明器具 24 台 at
+// 18,500. Item 3: 接地線 1.25 m at 96 and 埋込ボックス 0.5 個 at 150.
+std::string ConversionEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 // A first category other than 1 numbers them from there: from kMaterialCategory,
 // the master of the tests that send its rows into an estimate, whose rows arrive
@@ -83,6 +92,8 @@ inline constexpr int kMaterialCategory = 30;
 std::string MasterFileBytes(int firstCategory = 1);
 // A master file of the rows given, in that order.
 std::string MasterFile(const std::vector<std::string>& rows);
+// Master row `no` of category `category`: 品名 name (UTF-8), 単価 price, 補給 1.0.
+std::string PricedMasterRow(int category, int no, const char* name, const char* price);
 // Long categories that scroll in any window: category 1 (電線類) of 40 rows and
 // category 2 (照明器具) of 30, every row's 規格 and 単価 its own; rows 14 and 17 of
 // category 1 are the two ＣＶ cables of 22sq-3C, which no other row names. The

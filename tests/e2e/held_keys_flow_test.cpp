@@ -3,10 +3,13 @@
 // came from, whatever it showed meanwhile (a progress window): the user types on
 // and Ctrl+F4 closes the window, with no click first. A held Ctrl+X or Ctrl+C acts
 // once, at its first press. A held F6 that the program lost and got back while it
-// was held is still one press. tests/desktop/x11_run.sh runs these tests under X11,
+// was held is still one press. A window opened without the keyboard comes forward
+// at a click on its title bar. tests/desktop/x11_run.sh runs these tests under X11,
 // the keys and clicks going through the X server as a user's do.
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -15,6 +18,7 @@
 #include <QSplitter>
 #include <QTest>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,12 +46,9 @@ class DialogKeyboardFlowTest : public ProgramTest {
   // The main window has the keyboard by itself, nothing clicked or asked for:
   // the desktop's active window under X11, Qt's, and the grid its focus.
   bool KeyboardBackInGrid() {
-    auto desktopHasIt = [&] {
-      if (!UnderX11()) return true;
-      QProcess x;
-      x.start("xdotool", {"getactivewindow"});
-      return x.waitForFinished(10000) && x.readAllStandardOutput().trimmed().toULongLong() == window_->winId();
-    };
+    std::optional<dovqttest::XServerScreen> screen;
+    if (UnderX11()) screen.emplace();
+    auto desktopHasIt = [&] { return !screen || screen->ActiveWindow() == window_->winId(); };
     return QTest::qWaitFor(
         [&] {
           return !QApplication::activeModalWidget() && QApplication::activeWindow() == window_ &&
@@ -122,6 +123,26 @@ TEST_F(DialogKeyboardFlowTest, AnExportsDialogGivesTheKeyboardBackToTheGrid) {
   ExpectSettledEstimate(file);
 }
 
+// A window that opens over the main window without the keyboard (as a dialog does
+// while the window manager is slower than the program) comes forward at the
+// user's click on its title bar: the main window lies under that title bar, not
+// over it. Closed, the main window comes back the same way.
+TEST_F(DialogKeyboardFlowTest, AWindowOpenedOverTheMainWindowWithoutTheKeyboardComesForwardAtAClickOnItsTitleBar) {
+  if (!UnderX11()) GTEST_SKIP() << "the stacking of a window manager's frames";
+  QDialog over(window_);
+  over.setWindowTitle(QString::fromUtf8("上の窓"));
+  over.setAttribute(Qt::WA_ShowWithoutActivating);
+  over.resize(400, 200);
+  over.show();
+  ASSERT_TRUE(BringForwardAsUser(&over)) << "the window did not come forward";
+  // Clicked: the pointer rests on its title bar, inside the main window's frame.
+  const QPoint pointer = QCursor::pos();
+  EXPECT_TRUE(over.frameGeometry().contains(pointer) && pointer.y() < over.geometry().top())
+      << "no click on its title bar: the pointer is at " << pointer.x() << "," << pointer.y();
+  EXPECT_TRUE(window_->frameGeometry().contains(pointer)) << "its title bar lies clear of the main window";
+  over.close();
+  EXPECT_TRUE(BringForwardAsUser(window_)) << "the main window did not come back";
+}
 
 class HeldKeysFlowTest : public ProgramTest {
  protected:

@@ -4,6 +4,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QSplitter>
 #include <QTest>
@@ -29,6 +31,7 @@
 #include "master/mst_dialogs.h"
 #include "master/mst_doc.h"
 #include "master/mst_edit.h"
+#include "master/mst_tree.h"
 #include "master/mst_view.h"
 #include "platform/archive.h"
 #include "platform/command_ids.h"
@@ -1105,14 +1108,7 @@ TEST_F(ProgramTest, APriceConversionOfTheMasterLeavesARowThatWouldGrowTooWideWho
 // shows its material total. Saved, closed, opened again and saved under another
 // name, the file is the same to the byte.
 TEST_F(ProgramTest, AMasterRowForcedToSumItsMaterialsSavesTheSameAfterAReopen) {
-  auto row = [](int category, int no, const char* name, const char* price) {
-    std::string r = RowRecord::Blank();
-    r.replace(0, 8, dov::Format("%04d%04d", category, no));
-    RowRecord::SetText(r, 5, dov::Cp(name));
-    RowRecord::SetRight(r, 13, price);
-    RowRecord::SetRight(r, 27, "1.0");
-    return r;
-  };
+  const auto row = PricedMasterRow;
   std::string forced = row(1, 1, "ＩＶ線 1.6", "32");
   RowRecord::SetRight(forced, 27, "[x]");
   RowRecord::SetRight(forced, 23, "2000");
@@ -1327,5 +1323,178 @@ TEST_F(ProgramTest, AMasterWithGapsBetweenItsCategoriesSavesOnlyItsRows) {
   EXPECT_EQ(dovqttest::ReadFile(Path("again.MST")), saved);
 }
 
+
+// The category tree of a master window as a user reads it, line by line: a group
+// heading as "# heading", a category as "0003 品名", indented under its heading.
+QTreeWidget* TreeOf(QMdiSubWindow* sub) {
+  return qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(sub->widget())->widget(0));
+}
+std::string TrimmedEnd(std::string s) {
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s;
+}
+std::string MasterTreeLine(const QTreeWidgetItem* item) {
+  const std::string text = dov::FromUtf8(item->text(0).toStdString());
+  if (text.size() == static_cast<size_t>(dov::CMstTree::kHeadingLength)) return "# " + dov::ToUtf8(TrimmedEnd(text));
+  const std::string line = text.substr(0, 4) + " " + dov::ToUtf8(TrimmedEnd(text.substr(8, 30)));
+  return item->parent() && item->parent()->parent() ? "  " + line : line;
+}
+std::vector<std::string> MasterTreeLines(QMdiSubWindow* sub) {
+  std::vector<std::string> lines;
+  QTreeWidget* tree = TreeOf(sub);
+  if (!tree || tree->topLevelItemCount() != 1) return {"(no root)"};
+  for (QTreeWidgetItemIterator it(tree->topLevelItem(0)->child(0)); *it; ++it) lines.push_back(MasterTreeLine(*it));
+  return lines;
+}
+// The line the tree marks: its current item, selected and in sight (its heading
+// open); "(none)" when it marks none.
+std::string MarkedLine(QMdiSubWindow* sub) {
+  QTreeWidget* tree = TreeOf(sub);
+  const QTreeWidgetItem* item = tree ? tree->currentItem() : nullptr;
+  if (!item || !item->isSelected()) return "(none)";
+  std::string line = MasterTreeLine(item);
+  line.erase(0, line.find_first_not_of(' '));
+  for (const QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+    if (!p->isExpanded()) return "(hidden) " + line;
+  return line;
+}
+
+// A master of five categories of 20 to 35 rows, dealt out of order, grouped under
+// two headings. In two windows of it, each tree marks the category its grid
+// shows whichever route changed it: a choice in the other window's tree, the
+// print preview and the print (which end on category 1), a print cancelled
+// (which leaves the grid where it was), a find. A
+// category made by 項目挿入 is listed at once in both trees, and its name as soon
+// as it is typed; saved and opened again, the tree lists the same.
+TEST_F(MasterSearchTest, EveryTreeMarksTheCategoryItsGridShowsAndListsANewCategoryByItsTypedName) {
+  struct Category {
+    const char* name;
+    int rows;
+    const char* heading;
+  };
+  const Category categories[] = {{"電線類", 30, "幹線・動力"}, {"配管類", 24, nullptr}, {"照明器具", 28, nullptr},
+                                 {"弱電設備", 35, "弱電・接地"}, {"接地工事", 20, nullptr}};
+  // Each category's rows as "品名 規格", the test's own list; and the file.
+  std::vector<std::vector<std::string>> texts;
+  std::vector<std::string> rows;
+  for (int c = 1; c <= 5; ++c) {
+    const Category& cat = categories[c - 1];
+    texts.emplace_back();
+    for (int r = 1; r <= cat.rows; ++r) {
+      const std::string name = r == 1 ? cat.name : c == 4 && r == 30 ? "接地端子箱" : LongRowName(1 + c % 2, r);
+      const std::string spec = r == 1 ? "" : dov::Format("%d-%d", c, r);
+      std::string row = RowRecord::Blank();
+      row.replace(0, 8, dov::Format("%04d%04d", c, r));
+      RowRecord::SetText(row, 5, dov::Cp(name));
+      RowRecord::SetText(row, 6, dov::Cp(spec));
+      if (r > 1) RowRecord::SetRight(row, 13, std::to_string(100 * c + r));
+      RowRecord::SetRight(row, 27, "1.0");
+      if (r == 1 && cat.heading) RowRecord::SetText(row, 19, dov::Cp(cat.heading));
+      rows.push_back(row);
+      texts.back().push_back(name + " " + spec);
+    }
+  }
+  // Dealt out: each round a row of every category, the last category first.
+  std::vector<std::string> dealt;
+  for (int r = 0; r < 35; ++r)
+    for (int c = 4; c >= 0; --c)
+      if (r < categories[c].rows) {
+        int at = 0;
+        for (int k = 0; k < c; ++k) at += categories[k].rows;
+        dealt.push_back(rows[static_cast<size_t>(at + r)]);
+      }
+  const std::string file = Path("分類.MST");
+  WriteBytes(file, MasterFile(dealt));
+  ASSERT_TRUE(Open(file));
+  auto* doc = dynamic_cast<dov::MstDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  ASSERT_EQ(Windows(), 2);
+  QMdiSubWindow* w1 = Subs()[0];
+  QMdiSubWindow* w2 = Subs()[1];
+
+  const std::vector<std::string> opened = {"# 幹線・動力", "  0001 電線類",   "  0002 配管類",
+                                           "  0003 照明器具", "# 弱電・接地",  "  0004 弱電設備",
+                                           "  0005 接地工事"};
+  // Both trees list `lines` and mark category c, which the document shows.
+  auto expectTrees = [&](const std::vector<std::string>& lines, int c, const std::string& marked, const char* after) {
+    EXPECT_EQ(doc->CurCategory, c) << after;
+    for (QMdiSubWindow* w : {w1, w2}) {
+      EXPECT_EQ(MasterTreeLines(w), lines) << after << ", window " << (w == w1 ? 1 : 2);
+      EXPECT_EQ(MarkedLine(w), marked) << after << ", window " << (w == w1 ? 1 : 2);
+    }
+  };
+  expectTrees(opened, 1, "0001 電線類", "the open");
+
+  ChooseInTree(w1, "0003");
+  expectTrees(opened, 3, "0003 照明器具", "category 3 chosen in window 1's tree");
+
+  int previewed = 0;
+  answers_.Next([&previewed](QWidget* modal) {
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(modal);
+    if (!preview) return false;
+    if (auto* w = preview->findChild<QPrintPreviewWidget*>()) previewed = w->pageCount();
+    preview->close();
+    return true;
+  });
+  ClickIn(w2, 5, 2);
+  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT_PREVIEW));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(previewed, 1 + 2 + 1 + 1 + 2 + 1) << "the index, then each category's pages";
+  expectTrees(opened, 1, "0001 電線類", "the print preview");
+
+  ChooseInTree(w2, "0005");
+  expectTrees(opened, 5, "0005 接地工事", "category 5 chosen in window 2's tree");
+  ClickIn(w1, 5, 1);
+  answers_.ClearSeen();
+  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT));  // its print dialog declined: the grid stays
+  EXPECT_TRUE(answers_.Seen().join(" ").contains("print")) << answers_.Seen().join(" | ").toStdString();
+  expectTrees(opened, 5, "0005 接地工事", "a print cancelled");
+  answers_.Next(PrintToPdf(Path("分類.pdf")));
+  ASSERT_TRUE(Menu(dov::ID_FILE_PRINT));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_NE(PdfText(Path("分類.pdf")).find("接地端子箱"), std::string::npos);
+  expectTrees(opened, 1, "0001 電線類", "the print");
+
+  dov::qt::TemplateDialog* find = OpenFind("接地端子箱");
+  ASSERT_NE(find, nullptr) << "no find window";
+  Click(*find, dov::IDOK);
+  Settle();
+  EXPECT_EQ(doc->CurRow, 30);
+  expectTrees(opened, 4, "0004 弱電設備", "the find");
+  Click(*find, dov::IDCANCEL);
+  Settle();
+
+  // 項目挿入 at category 2 in window 2: an empty category 2, the others one on.
+  ChooseInTree(w2, "0002");
+  ClickIn(w2, 5, 1);
+  answers_.Next(ClickMessage("OK", "分類の挿入を行います"));
+  Key(Qt::Key_F5);
+  ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  std::vector<std::string> inserted = {"# 幹線・動力", "  0001 電線類",   "  0002 ",
+                                       "  0003 配管類", "  0004 照明器具", "# 弱電・接地",
+                                       "  0005 弱電設備", "  0006 接地工事"};
+  expectTrees(inserted, 2, "0002 ", "項目挿入");
+  ClickIn(w2, 5, 1);
+  Type("分電盤\n");
+  inserted[2] = "  0002 分電盤";
+  expectTrees(inserted, 2, "0002 分電盤", "its name typed");
+  texts.insert(texts.begin() + 1, {"分電盤 "});
+
+  FocusGrid();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  const std::string saved = dovqttest::ReadFile(file);
+  for (size_t c = 0; c < texts.size(); ++c)
+    EXPECT_EQ(SavedRowTexts(saved, static_cast<int>(c) + 1), texts[c]) << "saved, category " << c + 1;
+  EXPECT_EQ(SavedRow(saved, "00070001"), "");
+  ExpectSettledMaster(file);
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_EQ(Windows(), 0);
+  ASSERT_TRUE(Open(file));
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_EQ(MasterTreeLines(Subs()[0]), inserted) << "the reopen";
+  EXPECT_EQ(MarkedLine(Subs()[0]), "0001 電線類") << "the reopen";
+}
 }  // namespace
 }  // namespace e2e

@@ -290,7 +290,8 @@ TEST_F(ReadAsFoundTest, AnEstimateWithALongerRowLaterSavesOnlyUnderANewName) {
 // the 1,024 and 256 bytes of their records), chosen in the file choice by 参照
 // and typed into the box: refused each time with the message, the choice left
 // open, ｷｬﾝｾﾙ. The editor's OK then writes the file in force, and the estimate
-// chosen keeps every byte. Named in force already, it is not written over either.
+// chosen keeps every byte. Named in force already, it is not written over either,
+// nor is a record made from nothing in its place.
 TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen) {
   const struct Case {
     const char* name;
@@ -361,26 +362,33 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
 
   // A record with the estimate after it, named in force by the profile (put
   // there by hand, or before such files were refused), for a new estimate: the
-  // estimate refuses it as the editor does, and the editor's OK says so and asks
-  // where the record goes. The file named keeps every byte; the new file holds the
-  // record and is the one in force.
+  // estimate refuses it as the editor does, saying which files it leaves unread.
+  // Its editor has read nothing to start from: it says so as it opens and writes
+  // nothing, no record made from blanks. The file named keeps every byte and
+  // stays the one in force.
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " in force");
-    const std::string large = Path(std::string("使用中") + c.name), fresh = Path(std::string("新しい") + c.name);
-    const std::string held = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(c.choice.file))) + bytes;
+    const std::string before = dov::ToUtf8(dov::ProfilePath(c.choice.file));
+    const std::string large = Path(std::string("使用中") + c.name);
+    const std::string held = dovqttest::ReadFile(before) + bytes;
     WriteBytes(large, held);
     dov::AppProfile().WriteString(c.choice.file.section, c.choice.file.entry, dov::PathFromNative(large));
-    const QString refused = QString::fromStdString(large) +
-                            QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
-    // The settings file given before holds only the two codes typed: said first.
-    if (&c.choice == &dov::file_choices::kHeadder)
-      answers_.Next(ClickMessage("OK", QString::fromUtf8("計算が出来ない可能性があります。")));
-    answers_.Next(ClickMessage("OK", refused));
+    answers_.Next(ClickMessage("OK", QString::fromStdString(large) +
+                                         QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。\nこのため")));
     ASSERT_TRUE(Menu(dov::ID_FILE_NEW));
     EXPECT_EQ(answers_.Pending(), 0u) << "the estimate took the record in part";
-    EditAndExpectWritten(c, {ClickMessage("OK", refused), SaveDialog(fresh)}, fresh);
-    EXPECT_TRUE(dovqttest::ReadFile(large) == held) << "the file in force was written over cut";
-    EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(c.choice.file)), fresh);
+    answers_.ClearQueue();
+    answers_.ClearSeen();
+    answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが読み込めないため設定できません。ファイルを直すか他のファイルを選択してください。\n") +
+                                         QString::fromStdString(large) + QString::fromUtf8(" : ファイルが大きすぎます。")));
+    FocusGrid();
+    ASSERT_TRUE(Menu(c.editorCommand));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    EXPECT_EQ(answers_.Seen().size(), 1) << "the editor opened: " << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_TRUE(dovqttest::ReadFile(large) == held) << "the file in force was written over";
+    EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(c.choice.file)), large);
+    dov::AppProfile().WriteString(c.choice.file.section, c.choice.file.entry, dov::PathFromNative(before));
   }
 
   // The same settings file in force again: a master and a totals opened refuse it

@@ -420,6 +420,83 @@ TEST_F(SettingsFilesFlowTest, ASettingsFileThatCannotBeReadIsNamedForWhatItIs) {
   WriteBytes(path, bytes);
 }
 
+// 労務単価.rab is a folder as an estimate opens: the chain stops there, and its
+// message names the files it left unread. 桁の丸め in that estimate reads the
+// settings file in force itself: it shows that file's digit, and OK writes the
+// file back with the digit chosen, every code kept, at its own name; the profile
+// still names it, no other settings file is made, and the estimate computes with
+// the codes at once. With the list restored, a second estimate opened afterwards
+// takes the file too: both save the item totals in their 小計 rows, and the
+// first window closed, the second saves settled figures.
+TEST_F(SettingsFilesFlowTest, AnEstimateThatNeverReadItsSettingsFileEditsTheOneInForce) {
+  const std::string labour = dov::ToUtf8(dov::ProfilePath(dov::profile_files::kRoumu));
+  const std::string settings = dov::ToUtf8(dov::ProfilePath(dov::profile_files::kSettei));
+  const std::string labourBytes = dovqttest::ReadFile(labour), settingsBytes = dovqttest::ReadFile(settings);
+  ASSERT_EQ(settingsBytes.size(), static_cast<size_t>(dov::settings_record::kLength));
+  const char digit = settingsBytes[dov::settings_record::kMarumeDigitsPos];
+  const char chosen = digit == '2' ? '1' : '2';
+  std::filesystem::remove(labour);
+  ASSERT_TRUE(std::filesystem::create_directory(labour));
+  // The item totals of the estimate (its 小計 rows: item, row, 金額).
+  const struct {
+    const char* key;
+    double amount;
+  } totals[] = {{"00010005", 449650}, {"00020010", 126254}, {"00030006", 759360}};
+
+  WriteBytes(Path("a.DOV"), EstimateFileBytes());
+  answers_.Next(TypeFileName(Path("a.DOV")));
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが読み込めません。\n") + QString::fromStdString(labour) +
+                                       QString::fromUtf8(" : フォルダーです。\nこのため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。")));
+  ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
+  Settle();
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  auto* a = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->EnzanCodeSet[dov::Subtotal], 0) << "codes read past the list refused";
+
+  answers_.ClearSeen();
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    EXPECT_EQ(TextOf(d, dov::option_ids::kDigits), std::string(1, digit)) << "not the digit of the file in force";
+    TypeInto(d, dov::option_ids::kDigits, QString(QChar(chosen)));
+  }));
+  FocusGrid();
+  ASSERT_TRUE(Menu(32803));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(answers_.Seen().size(), 1) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  std::string expected = settingsBytes;
+  expected[dov::settings_record::kMarumeDigitsPos] = chosen;
+  EXPECT_TRUE(dovqttest::ReadFile(settings) == expected) << "not the file in force with the digit";
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kSettei)), settings);
+  const std::string folder = settings.substr(0, settings.find_last_of('/') + 1);
+  EXPECT_FALSE(std::filesystem::exists(folder + "設定2.stt")) << "a settings file was made";
+  EXPECT_EQ(a->MarumeDigits, chosen - '0');
+  EXPECT_NE(a->EnzanCodeSet[dov::Subtotal], 0);
+
+  std::filesystem::remove(labour);
+  WriteBytes(labour, labourBytes);
+  WriteBytes(Path("b.DOV"), EstimateFileBytes());
+  ASSERT_TRUE(Open(Path("b.DOV")));
+  auto* b = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->MarumeDigits, chosen - '0');
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+  const QList<QMdiSubWindow*> subs = window_->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_EQ(subs.size(), 2);
+  for (const auto& [sub, file] : {std::pair{subs[0], Path("a.DOV")}, std::pair{subs[1], Path("b.DOV")}}) {
+    ClickIn(sub, kName, 1);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    const std::string saved = dovqttest::ReadFile(file);
+    for (const auto& t : totals)
+      EXPECT_EQ(dov::RowRecord::Number(SavedRow(saved, t.key), 17), t.amount) << file << " " << t.key;
+  }
+  ClickCloseButton(subs[0]);
+  ASSERT_EQ(Windows(), 1);
+  ExpectSettledEstimate(Path("b.DOV"));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+}
+
 // An estimate of two items, modified and not saved, in two windows: the rounding
 // changed from one window redraws the new figures in the other too (a document
 // already modified is not marked again, yet its figures changed).

@@ -339,13 +339,7 @@ TEST_F(TotalsFlowTest, EveryEditAddsUpEverywhereTheTotalsGo) {
     for (size_t r = 0; r < texts.size(); ++r)
       EXPECT_EQ(rowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
           << "saved, category " << c << " row " << r + 1;
-  // Settled: opened into a fresh document and recomputed as a whole, it keeps every byte.
-  {
-    dov::CTotalDoc fresh;
-    ASSERT_TRUE(fresh.OnOpenDocument(dov::FromUtf8(file)));
-    dov::RecalcAllCategories(fresh);
-    EXPECT_EQ(fresh.FileBytes(), saved);
-  }
+  ExpectSettledTotals(file);
 
   std::map<int, std::vector<std::string>> amounts;
   for (const auto& [c, texts] : want)
@@ -452,16 +446,23 @@ Bodies BodiesOf(const Model& m) {
   return b;
 }
 
+// The row being typed: the program ties it only once the caret leaves it (its
+// category and row, 0-based).
+using HeldRow = std::optional<std::pair<size_t, size_t>>;
+
 // What ties the model's categories, as the user is told: a category without a
 // 小計 takes its last row named 小計 or 計 (after blanks) that holds no price of
 // its own; a category with a 小計 but neither an identity nor a summary row in
 // category 1 takes the first row of category 1 below its heading that names it as
 // the conversion named it (the master key of its first row, else that row's 品名
-// and 規格; a row with neither only of unit 式) and holds no price of its own, a
-// blank quantity becoming one, and gets a new identity; a category with an
-// identity but no summary row (its summary row deleted) takes such a row only when
-// the user typed it since the last tie (what it reads is in no row of `before`).
-void Tie(Model& m, int& lastIdentity, const Bodies& before) {
+// and 規格; a row with neither only of unit 式) or by its heading's 品名 and 規格,
+// and holds no price of its own, a blank quantity becoming one, and gets a new
+// identity; a category with an identity but no summary row (its summary row
+// deleted) takes such a row only when the user typed it since the last tie (what
+// it reads is in no row of `before`). The row being typed (`held`) is none of
+// these until it is left, and a category whose heading is being typed waits.
+void Tie(Model& m, int& lastIdentity, const Bodies& before, const HeldRow& held) {
+  auto isHeld = [&](size_t c, size_t r) { return held && held->first == c && held->second == r; };
   std::vector<bool> typed(m[0].rows.size(), false);
   {
     Bodies left = before;
@@ -482,7 +483,7 @@ void Tie(Model& m, int& lastIdentity, const Bodies& before) {
       std::string name = rows[r].name;
       while (name.starts_with(" ") || name.starts_with("　")) name.erase(0, name.starts_with(" ") ? 1 : 3);
       if ((name == "小計" || name == "計") && PriceOf(m, c, r) == 0) {
-        rows[r].kind = ModelRow::kSubtotal;
+        if (!isHeld(c, r)) rows[r].kind = ModelRow::kSubtotal;
         break;
       }
     }
@@ -500,14 +501,17 @@ void Tie(Model& m, int& lastIdentity, const Bodies& before) {
                             });
     const bool subtotal = std::any_of(cat.rows.begin(), cat.rows.end(),
                                       [](const ModelRow& r) { return r.kind == ModelRow::kSubtotal; });
-    if (summarized || (!cat.identity && !subtotal) || cat.rows.empty()) continue;
+    if (summarized || (!cat.identity && !subtotal) || cat.rows.empty() || isHeld(c, 0)) continue;
     const ModelRow& heading = cat.rows[0];
-    const std::string key =
-        heading.master.empty() ? (heading.name == "分類Ｎoなし" ? std::string("分類ＮＯなし") : heading.name) + "\t" + heading.spec
-                               : "K" + heading.master;
+    const std::string name = (heading.name == "分類Ｎoなし" ? std::string("分類ＮＯなし") : heading.name) + "\t" + heading.spec;
+    const std::string key = heading.master.empty() ? name : "K" + heading.master;
+    const std::string nameKey = heading.master.empty() || heading.name.empty() ? key : name;
     for (size_t k = 1; k < m[0].rows.size(); ++k) {
       ModelRow& r = m[0].rows[k];
-      if (r.kind != ModelRow::kOwn || summaryKey(r) != key || r.price != 0 || (cat.identity && !typed[k])) continue;
+      const std::string rowKey = summaryKey(r);
+      if (r.kind != ModelRow::kOwn || rowKey.empty() || (rowKey != key && rowKey != nameKey) || r.price != 0 ||
+          isHeld(0, k) || (cat.identity && !typed[k]))
+        continue;
       if (!cat.identity) cat.identity = ++lastIdentity;
       r.kind = ModelRow::kSummary;
       r.identity = cat.identity;
@@ -658,12 +662,25 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     d.currentRow = keptRow;
     ExpectFreshGrid((after + ", window 1").c_str(), GridWidget(wins_[0]));
     ExpectFreshGrid((after + ", window 2").c_str(), GridWidget(wins_[1]));
-    // Each window's tree lists every category.
+    // Each window's tree lists every category by its number and the 品名 of its
+    // first row as it reads now, and marks the category the grids show.
     for (QMdiSubWindow* win : wins_) {
+      const std::string where = after + ", the tree of window " + (win == wins_[0] ? "1" : "2");
       auto* tree = qobject_cast<QTreeWidget*>(qobject_cast<QSplitter*>(win->widget())->widget(0));
       ASSERT_NE(tree, nullptr);
       ASSERT_EQ(tree->topLevelItemCount(), 1);
-      EXPECT_EQ(tree->topLevelItem(0)->childCount(), static_cast<int>(model_.size())) << after << ", the tree";
+      const QTreeWidgetItem* root = tree->topLevelItem(0);
+      ASSERT_EQ(root->childCount(), static_cast<int>(model_.size())) << where;
+      for (size_t c = 0; c < model_.size(); ++c) {
+        const std::string line = dov::FromUtf8(root->child(static_cast<int>(c))->text(0).toStdString());
+        EXPECT_EQ(dov::Format("%04d ", static_cast<int>(c) + 1) + TrimmedUtf8(line.substr(4, 30)),
+                  dov::Format("%04d ", static_cast<int>(c) + 1) + model_[c].rows.front().name)
+            << where << ", the line of category " << c + 1 << ": " << dov::ToUtf8(line);
+      }
+      const QTreeWidgetItem* marked = tree->currentItem();
+      EXPECT_TRUE(marked && marked->isSelected() && marked == root->child(kept - 1))
+          << where << ": category " << kept << " is shown, "
+          << (marked ? marked->text(0).toStdString() : std::string("none")) << " marked";
     }
   }
 
@@ -673,6 +690,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
   void SaveReopenAndWrite() {
     ClickCloseButton(wins_[1]);
     ASSERT_EQ(Subs().size(), 1);
+    Released();  // the window closed: its row's typing is over
     const std::string file = Path("集計.TTL");
     ASSERT_TRUE(SaveAs(file));
     const std::string saved = dovqttest::ReadFile(file);
@@ -686,12 +704,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
         amounts[static_cast<int>(c) + 1].push_back(want[r].substr(want[r].find('|') + 1));
       }
     }
-    {
-      dov::CTotalDoc fresh;
-      ASSERT_TRUE(fresh.OnOpenDocument(dov::FromUtf8(file)));
-      dov::RecalcAllCategories(fresh);
-      EXPECT_EQ(fresh.FileBytes(), saved);
-    }
+    ExpectSettledTotals(file);
     ExpectOutputs(amounts);
     EXPECT_EQ(doc_->FileBytes(), saved);
     ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
@@ -705,15 +718,42 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     Check("the reopen");
   }
 
-  // 項目移動 (F1) to category c in window w.
+  // 項目移動 (F1) to category c in window w: a command, which ends the typing of
+  // any row.
   void Show(int w, size_t c) {
-    ClickIn(wins_[w], 5, 1);
+    ClickRow(w, held_ ? held_->c : c, 5, 1);
     answers_.Next(InDialog([c](dov::qt::TemplateDialog& d) {
       TypeInto(d, dov::CSyuMoveDialog::IDC_NUMBER, QString::number(c + 1));
     }));
     Key(Qt::Key_F1);
     ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
     ASSERT_EQ(doc_->currentCategory, static_cast<int>(c) + 1);
+    Released();
+  }
+
+  // A click on field f of row r of category c (shown) in window w: the typing of
+  // any other row is over, and the program ties that row.
+  void ClickRow(int w, size_t c, int field, size_t r) {
+    ClickIn(wins_[w], field, static_cast<int>(r));
+    if (held_ && (held_->w != w || held_->c != c || held_->r != r)) Released();
+  }
+  // The user types into row r: the row is being typed until the caret leaves it
+  // (or a command is given); what it read at the last tie before is kept for the
+  // next (as the program keeps it).
+  void Typing(int w, size_t c, size_t r) {
+    if (held_ && held_->w == w && held_->c == c && held_->r == r) return;
+    held_ = Held{w, c, r, c == 0 ? std::optional<std::string>(BodyOf(model_, r - 1)) : std::nullopt};
+  }
+  // The typing of the held row is over: the program ties it now.
+  void Released() {
+    if (!held_) return;
+    held_.reset();
+    Follow();
+  }
+  // The row typed left, as a user moves on: a click on 品名 of another row.
+  void Leave(int w) {
+    if (!held_) return;
+    ClickRow(w, held_->c, 5, held_->r == 1 ? 2 : 1);
   }
 
   // Row r (1-based) of category 1 is the summary row that carries a category's
@@ -730,8 +770,9 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
   // its row r (1-based), each followed in the model.
   void InsertRow(int w, size_t c, size_t r) {  // 行挿入 (F3)
     Show(w, c);
-    ClickIn(wins_[w], 5, static_cast<int>(r));
+    ClickRow(w, c, 5, r);
     Key(Qt::Key_F3);
+    held_.reset();
     model_[c].rows.insert(model_[c].rows.begin() + static_cast<long>(r) - 1, ModelRow{});
     Follow();
   }
@@ -744,7 +785,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
   // 行削除 (F4); of a summary row, a 小計 or 計, the question answered OK.
   void DeleteRow(int w, size_t c, size_t r) {
     Show(w, c);
-    ClickIn(wins_[w], 5, static_cast<int>(r));
+    ClickRow(w, c, 5, r);
     const char* question = c == 0 && CarriesSummary(r) ? "の集計行を削除します。"
                            : IsSubtotal(c, r)          ? (c == 0 ? "計の行を削除します。" : "の小計行を削除します。")
                                                        : nullptr;
@@ -754,60 +795,89 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     }
     Key(Qt::Key_F4);
     ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    held_.reset();
     model_[c].rows.erase(model_[c].rows.begin() + static_cast<long>(r) - 1);
     Follow();
   }
-  // 品名 cut (切り取り) and typed anew.
+  // 品名 cut (切り取り) and typed anew; the row stays the one being typed.
   void Rename(int w, size_t c, size_t r, const std::string& name) {
     Show(w, c);
-    ClickIn(wins_[w], 5, static_cast<int>(r));
+    ClickRow(w, c, 5, r);
     Key(Qt::Key_X, Qt::ControlModifier);
+    Typing(w, c, r);
+    model_[c].rows[r - 1].name.clear();
+    Follow();
     Type(QString::fromStdString(name + "\n"));
     model_[c].rows[r - 1].name = name;
     Follow();
   }
   void TypeFigures(int w, size_t c, size_t r, long long qty, long long price, bool shiki = false) {
     Show(w, c);
-    // Each entered as the program settles it: the quantity, the unit, the price.
-    ClickIn(wins_[w], 9, static_cast<int>(r));
+    FiguresOnRow(w, c, r, qty, price, shiki);
+  }
+  // The quantity, the unit and the price, each entered as the program settles it,
+  // into a row of the category shown; the row stays the one being typed. A price
+  // makes the row the user's, whatever it was.
+  void FiguresOnRow(int w, size_t c, size_t r, long long qty, long long price, bool shiki) {
+    ModelRow& row = model_[c].rows[r - 1];
+    ClickRow(w, c, 9, r);
+    Typing(w, c, r);
     Type(QString::number(qty) + "\n");
-    model_[c].rows[r - 1].qty = qty;
+    row.qty = qty;
     Follow();
     if (shiki) {
-      ClickIn(wins_[w], 11, static_cast<int>(r));
+      ClickRow(w, c, 11, r);
+      Typing(w, c, r);
       Type("式\n");
-      model_[c].rows[r - 1].shiki = true;
+      row.shiki = true;
       Follow();
     }
-    ClickIn(wins_[w], 13, static_cast<int>(r));
+    ClickRow(w, c, 13, r);
+    Typing(w, c, r);
     Type(QString::number(price) + "\n");
-    model_[c].rows[r - 1].price = price;
+    row.price = price;
+    if (price != 0 && row.kind != ModelRow::kOwn) {
+      row.kind = ModelRow::kOwn;
+      row.identity = 0;
+    }
     Follow();
   }
   // A row typed on the row after the last: its 品名, then 分類ＮＯ and ＮＯ when
-  // master ("30|1") is given (Enter from 備考 on the lower line reaches them).
-  void AppendName(int w, size_t c, const std::string& name, const std::string& master = {}) {
-    Show(w, c);
+  // master ("30|1") is given (Enter from 備考 on the lower line reaches them); the
+  // row stays the one being typed.
+  void TypeName(int w, size_t c, const std::string& name, const std::string& master = {}) {
     const size_t r = model_[c].rows.size() + 1;
-    ClickIn(wins_[w], 5, static_cast<int>(r));
+    ClickRow(w, c, 5, r);
+    model_[c].rows.push_back({});
+    Follow();
+    Typing(w, c, r);
     Type(QString::fromStdString(name + "\n"));
-    model_[c].rows.push_back({name});
-    // The row is tied as its name is entered, by what it reads then.
+    model_[c].rows.back().name = name;
     Follow();
     if (!master.empty()) {
       const size_t bar = master.find('|');
-      ClickIn(wins_[w], 20, static_cast<int>(r));
-      Type(QString::fromStdString("\n" + master.substr(0, bar) + "\n" + master.substr(bar + 1)));
-      // Another row clicked: the number is entered as the caret leaves its row (Enter
-      // on ＮＯ, the last field, would add a row after it).
-      ClickIn(wins_[w], 5, 1);
+      ClickRow(w, c, 20, r);
+      Type(QString::fromStdString("\n" + master.substr(0, bar) + "\n"));
+      model_[c].rows.back().master = master.substr(0, bar + 1);
+      Follow();
+      // The number is entered as the caret leaves its row (Enter on ＮＯ, the last
+      // field, would add a row after it).
+      Type(QString::fromStdString(master.substr(bar + 1)));
       model_[c].rows.back().master = master;
     }
-    Follow();
   }
+  // A name typed on the row after the last (and its master key), then the row left.
+  void AppendName(int w, size_t c, const std::string& name, const std::string& master = {}) {
+    Show(w, c);
+    TypeName(w, c, name, master);
+    Leave(w);
+  }
+  // A row typed in the grid's order: 品名, Enter, 数量, 単価; then left.
   void Append(int w, size_t c, const std::string& name, long long qty, long long price) {
-    AppendName(w, c, name);
-    TypeFigures(w, c, model_[c].rows.size(), qty, price);
+    Show(w, c);
+    TypeName(w, c, name);
+    FiguresOnRow(w, c, model_[c].rows.size(), qty, price, false);
+    Leave(w);
   }
   void MoveToNew(int w) {  // 項目移動 (F1) to the number after the last
     Show(w, model_.size());
@@ -857,6 +927,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
   }
   void Undo(int w) {  // 元に戻す right after 項目削除 or 行削除 of a summary row, 小計 or 計
     ClickIn(wins_[w], 5, 1);
+    held_.reset();
     Key(Qt::Key_Z, Qt::ControlModifier);
     model_ = undo_;
     Read();
@@ -864,17 +935,33 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
 
   // The settle after a step of the user's ties the model as the program does, by
   // what category 1 read after the settle before.
+  // The row being typed keeps what it read at the last tie before its typing began.
   void Follow() {
-    Tie(model_, lastIdentity_, bodies_);
+    Tie(model_, lastIdentity_, bodies_, held_ ? HeldRow(std::pair(held_->c, held_->r - 1)) : std::nullopt);
     bodies_ = BodiesOf(model_);
+    if (held_ && held_->c == 0) {
+      bodies_.erase(bodies_.find(BodyOf(model_, held_->r - 1)));
+      if (held_->body) bodies_.insert(*held_->body);
+    }
   }
   // The model as read (a file opened, a deletion taken back): nothing typed.
-  void Read() { bodies_ = BodiesOf(model_); }
+  void Read() {
+    held_.reset();
+    bodies_ = BodiesOf(model_);
+  }
 
   dov::CTotalDoc* doc_ = nullptr;
   QMdiSubWindow* wins_[2] = {};
   Model model_, undo_;
   Bodies bodies_;
+  // The row being typed: its window, category and row (1-based), and what it read
+  // at the last tie before its typing began.
+  struct Held {
+    int w = 0;
+    size_t c = 0, r = 0;
+    std::optional<std::string> body;
+  };
+  std::optional<Held> held_;
   int lastIdentity_ = 100000;  // identities the model gives, apart from every class
 };
 
@@ -1039,7 +1126,8 @@ TEST_F(TotalsTiesFlowTest, AnEarlierFileSumsIntoItsLastRowsAndPairsTheSummaryIts
 
 // 行削除 of a 小計 and of 計 asks, in either window, and 元に戻す right after puts
 // it back; a category made by 項目移動 to the number after the last is listed in
-// both trees at once, and its rows, 小計 and summary row typed add up.
+// both trees at once, by its name as soon as it is typed, and its rows, 小計 and
+// summary row typed add up.
 TEST_F(TotalsTiesFlowTest, ASubtotalDeletedComesBackAndACategoryMadeByMoveIsListed) {
   Build();
   ASSERT_FALSE(HasFatalFailure());
@@ -1054,6 +1142,7 @@ TEST_F(TotalsTiesFlowTest, ASubtotalDeletedComesBackAndACategoryMadeByMoveIsList
   MoveToNew(1);
   Check("項目移動 to a new number");
   Rename(0, model_.size() - 1, 1, "照明器具");
+  Check("its name typed");
   Append(1, model_.size() - 1, "ダウンライト", 6, 4500);
   AppendName(0, model_.size() - 1, "小計");
   AppendName(1, 0, "照明器具");
@@ -1099,6 +1188,67 @@ TEST_F(TotalsTiesFlowTest, AStepThatStoresNothingNewKeepsADeletedSubtotalToPutBa
     answers_.ClearQueue();
     Check("元に戻す after the 数量 typed anew");
   }
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
+
+// A price typed in any order is the user's, in two windows: 分類ＮＯなし's summary
+// row deleted and a row typed for it in the grid's order (品名, Enter, 式, 1,
+// 6,000) keeps 6,000, before and after the row is left; in a category the user
+// made (照明, its rows and 小計 typed), a row 照明 1 × 2,500 typed into category 1
+// keeps 2,500; 小計 typed after 電線類's 小計 was deleted, then priced, is a row of
+// the user's, and so is one typed price first, name last; a price typed into
+// 配管類's summary row makes it the user's; 配管類's summary row deleted, a row
+// typed with its heading's name (no price, no master key) ties it again. Then the
+// saved file, the reopen and every output against the test's own rows.
+TEST_F(TotalsTiesFlowTest, APriceTypedInAnyOrderIsTheUsersAndAHeadingNameTies) {
+  Build();
+  ASSERT_FALSE(HasFatalFailure());
+  DeleteRow(0, 0, 6);  // 分類ＮＯなし's summary row
+  Check("分類ＮＯなし's summary row deleted");
+  Show(1, 0);
+  TypeName(1, 0, "分類ＮＯなし");
+  Check("its name typed: the row waits");
+  FiguresOnRow(1, 0, model_[0].rows.size(), 1, 6000, true);
+  Check("式 1 × 6,000 typed after the name");
+  Leave(1);
+  Check("the row left: 6,000 is the user's");
+
+  InsertCategory(0, 5);
+  Rename(0, 5, 1, "照明");
+  Append(1, 5, "器具", 2, 8000);
+  AppendName(0, 5, "小計");
+  Check("a category the user made, its rows and 小計 typed");
+  Append(1, 0, "照明", 1, 2500);
+  Check("照明 1 × 2,500 typed into category 1: the user's");
+
+  DeleteRow(0, 1, model_[1].rows.size());  // 電線類's 小計
+  Append(1, 1, "小計", 2, 300);
+  Check("小計 typed, then priced: a row of the user's");
+  Show(0, 1);
+  const size_t r = model_[1].rows.size() + 1;
+  ClickRow(0, 1, 5, r);
+  model_[1].rows.push_back({});
+  Follow();
+  for (const auto& [field, text] : {std::pair{13, "300"}, std::pair{9, "2"}, std::pair{5, "小計"}}) {
+    ClickRow(0, 1, field, r);
+    Typing(0, 1, r);
+    Type(QString::fromUtf8(text) + "\n");
+    ModelRow& row = model_[1].rows.back();
+    if (field == 5) row.name = text;
+    if (field == 9) row.qty = std::atoll(text);
+    if (field == 13) row.price = std::atoll(text);
+    Follow();
+  }
+  Leave(0);
+  Check("小計 typed after its price: a row of the user's");
+
+  TypeFigures(1, 0, 3, 1, 9000);  // 配管類's summary row
+  Leave(1);
+  Check("a price typed into 配管類's summary row: the user's");
+  DeleteRow(0, 0, 3);
+  AppendName(1, 0, "配管類");
+  Check("配管類 typed by its heading's name: its summary row again");
   ASSERT_FALSE(HasFailure());
   SaveReopenAndWrite();
 }
@@ -1151,12 +1301,16 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
           step = "rename " + std::to_string(c + 1);
           Rename(w, c, 1 + pick(rows), kNames[pick(kNameCount)]);
           break;
-        case 3:
-          if (own.empty()) continue;
-          step = "figures " + std::to_string(c + 1);
-          TypeFigures(w, c, own[pick(own.size())], 1 + static_cast<long long>(pick(20)),
-                      1 + static_cast<long long>(pick(5000)), c == 0 && pick(2));
+        case 3: {
+          // Mostly a row of the user's; now and then any row, a 小計, 計 or summary
+          // row included, which the price makes the user's.
+          if (own.empty() && rows == 0) continue;
+          const size_t r = own.empty() || pick(4) == 0 ? 1 + pick(rows) : own[pick(own.size())];
+          step = "figures " + std::to_string(c + 1) + "/" + std::to_string(r);
+          TypeFigures(w, c, r, 1 + static_cast<long long>(pick(20)), 1 + static_cast<long long>(pick(5000)),
+                      c == 0 && pick(2));
           break;
+        }
         case 4:
           if (rows >= 12) continue;
           step = "append " + std::to_string(c + 1);

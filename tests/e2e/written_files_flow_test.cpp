@@ -86,30 +86,23 @@ TEST_F(WrittenFilesTest, TheRemovalConversionAndTheLabourRatesKeepAFileInForceTh
   answers_.Standing({});
   EXPECT_TRUE(said) << answers_.Seen().join(" | ").toStdString();
 
-  // 撤去歩掛等に変換 over rows 1 and 2 of item 1: its OK says the settings file is
-  // too large and asks where the settings go.
-  const std::string freshSettings = Path("新しい設定.STT");
+  // 撤去歩掛等に変換 over rows 1 and 2 of item 1: the rate is kept in the settings
+  // file, which the estimate could not read and its dialog cannot either: said as
+  // the dialog would open (which never opens), nothing written, no record made
+  // from blanks, the profile still naming the file.
   answers_.Next(ClickMessage("OK", "行単位で労務費を撤去"));
   FocusGrid();
   ASSERT_TRUE(Menu(32865));
-  answers_.Next(InDialog(
-      [&](TemplateDialog& d) {
-        TypeInto(d, dov::conversion_ids::IDC_REMOVAL_RATE, "0.25");
-        ClickAnswering(d, dov::IDOK, {ClickMessage("OK", TooLarge(settings)), SaveDialog(freshSettings)});
-        EXPECT_FALSE(d.isVisible()) << "OK closes the dialog once the rate is stored";
-      },
-      false));
-  answers_.Next(ClickMessage("OK", "材料単価、付属品、雑材を消去して"));
+  answers_.ClearSeen();
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが読み込めないため設定できません。ファイルを直すか他のファイルを選択してください。\n") +
+                                       QString::fromStdString(settings) + QString::fromUtf8(" : ファイルが大きすぎます。")));
   ClickField(5, 1);
   ClickField(5, 2);
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(answers_.Seen().size(), 1) << answers_.Seen().join(" | ").toStdString();
   answers_.ClearQueue();
   EXPECT_TRUE(dovqttest::ReadFile(settings) == settingsHeld) << "the settings file in force was written over";
-  const std::string stored = dovqttest::ReadFile(freshSettings);
-  ASSERT_EQ(stored.size(), static_cast<size_t>(dov::settings_record::kLength));
-  EXPECT_EQ(stored.substr(123, 4), "0.25");
-  EXPECT_EQ(stored.substr(0, 123), std::string(123, ' ')) << "the estimate took nothing of the file it refused";
-  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kSettei)), freshSettings);
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kSettei)), settings);
 
   // 複合労務単価設定 with a line corrected: its OK says the labour-rate file is too
   // large; the place declined, the editor stays with the correction; given, the

@@ -11,6 +11,7 @@
 #include "estimate/row_record.h"
 #include "platform/frame.h"
 #include "platform/number.h"
+#include "platform/window.h"
 #include "support/fake_tree_host.h"
 
 namespace dovtest {
@@ -301,6 +302,41 @@ TEST_F(DovTreeTest, RefillsOnlyWhenTheDocumentAsks) {
   doc_->treeRebuild = 1;
   doc_->UpdateAllViews(nullptr);
   EXPECT_EQ(w.tree->chosenItem, 2);
+}
+
+// In two windows of an estimate each tree marks the item the grids show, whichever
+// window's input showed it, and a line renamed by an input changes in place.
+TEST_F(DovTreeTest, EveryTreeMarksTheItemShownAndFollowsItsLine) {
+  MakeItems(*doc_, 3);
+  Window& w1 = Open(*doc_);
+  Window& w2 = Open(*doc_);
+  auto expectMarked = [&](int k, const char* after) {
+    for (Window* w : {&w1, &w2}) EXPECT_EQ(w->host->GetSelectedItem(), w->ItemNode(k)) << after;
+  };
+  expectMarked(1, "the open");
+  w1.host->Select(w1.ItemNode(3));
+  w1.host->PressReturn();
+  expectMarked(3, "Return in window 1");
+  // Another route shows item 2 (the grid of window 2, say 項目移動).
+  dov::Dispatch([&] {
+    doc_->ViewInputStarts(w2.grid);
+    doc_->StoreItemRows();
+    doc_->currentItem = 2;
+    doc_->LoadItemRows();
+  });
+  expectMarked(2, "an item shown by the grid");
+
+  const int clears = w2.host->clears();
+  w1.grid->tail = w2.grid->tail = " renamed";
+  dov::Dispatch([&] {
+    doc_->ViewInputStarts(w2.grid);
+    w2.grid->BuildItemTotals();
+    doc_->SetModifiedFlag();
+  });
+  EXPECT_EQ(w1.Items()[1], Line(2) + " renamed");
+  EXPECT_EQ(w2.Items()[1], Line(2) + " renamed");
+  EXPECT_EQ(w2.host->clears(), clears);
+  expectMarked(2, "the lines renamed");
 }
 
 TEST_F(DovTreeTest, ItemCommandsGoToTheGrid) {

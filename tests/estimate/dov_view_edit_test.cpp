@@ -3,6 +3,7 @@
 // summary item.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "app/globals.h"
@@ -14,6 +15,7 @@
 #include "estimate/small_dialogs.h"
 #include "platform/message.h"
 #include "platform/number.h"
+#include "platform/window.h"
 #include "support/estimate_view_fixture.h"
 #include "support/fake_window_host.h"
 
@@ -137,6 +139,125 @@ TEST_F(EditTest, FieldCopyPasteCutAndUndo) {
   prompter_.Expect(Answer::kOk, "貼り付けるデータがありません");
   view_->OnEditPaste();
   EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[1], 5), "r2");
+}
+
+// The desktop's clipboard beside the grid's own: a copy puts the field's text
+// there; a paste takes text another program put there after the grid's last
+// copy, as typing takes it, and else the grid's own copy.
+TEST_F(EditTest, APasteTakesTextAnotherProgramCopiedAfterTheGridsLastCopy) {
+  constexpr int kName = 5, kTakeOff = 7, kUnit = 11, kPrice = 13;
+  struct Case {
+    const char* what;
+    bool gridCopyFirst;  // 1500 copied from row 1's 単価 before the other program copies
+    const char* outside;  // what the other program copied (UTF-8), after the grid's copy
+    bool gridCopyLast;    // 1500 copied again after the other program
+    int field;
+    const char* field2;   // what row 2's field then reads (trimmed, UTF-8); null: unchanged
+    const char* message;  // what the paste says, if anything
+  } cases[] = {
+      {"outside newer", true, "2,450\r\n", false, kPrice, "2450", nullptr},
+      {"own copy newer", false, "2,450", true, kPrice, "1500", nullptr},
+      {"a fresh session", false, "2450\n", false, kPrice, "2450", nullptr},
+      {"no text there (a picture)", true, "", false, kPrice, "1500", nullptr},
+      {"nothing anywhere", false, "", false, kPrice, nullptr, "貼り付けるデータがありません"},
+      {"only a line end", true, "\n", false, kPrice, nullptr, "貼り付けるデータがありません"},
+      {"decimals and commas", false, "1,234.5", false, kTakeOff, "1234.5", nullptr},
+      {"a comma out of place", true, "12,34", false, kPrice, nullptr, "数値として入力できない文字"},
+      {"text in a number field", true, "分電盤", false, kPrice, nullptr, "数値として入力できない文字"},
+      {"a price with its currency", false, "￥2,450", false, kPrice, nullptr, "数値として入力できない文字"},
+      {"wider than the field", false, "12345678901", false, kPrice, nullptr, "欄の幅を越えています"},
+      {"text into a text field", true, "ＶＶＦ 2.0-3C\r\n", false, kName, "ＶＶＦ 2.0-3C", nullptr},
+      {"cut at the field's width", false, "ｍ２", false, kUnit, "ｍ", nullptr},
+      {"a row of cells", true, "2450\t100\n", false, kPrice, nullptr, "複数のセル"},
+      {"lines", false, "分電盤\n盤用", false, kName, nullptr, "複数のセル"},
+      {"a character CP932 lacks", true, "Müller", false, kName, nullptr, "扱えない文字"},
+      {"a control character", false, "24\x07" "50", false, kPrice, nullptr, "扱えない文字"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grid_ = std::make_unique<OpenGrid>();
+    doc_ = grid_->doc.get();
+    view_ = grid_->view.get();
+    view_->ClearCopyBuffer();
+    desktopClipboard_.CopyElsewhere("");
+    Fill(2);
+    RowRecord::SetRight(view_->rowBuffer, kPrice, "1500");
+    view_->StoreRowBuffer();
+    auto gridCopy = [&] {
+      At(1, kPrice);
+      view_->OnEditCopy();
+    };
+    if (c.gridCopyFirst) gridCopy();
+    desktopClipboard_.CopyElsewhere(c.outside);
+    if (c.gridCopyLast) gridCopy();
+    At(2, c.field);
+    const std::string before(RowRecord::Get(doc_->WorkingRows[1], c.field));
+    if (c.message) prompter_.Expect(Answer::kOk, c.message);
+    view_->OnEditPaste();
+    EXPECT_EQ(prompter_.Pending(), 0u);
+    if (c.field2) {
+      std::string_view now = RowRecord::Trimmed(doc_->WorkingRows[1], c.field);
+      now.remove_prefix(std::min(now.find_first_not_of(' '), now.size()));
+      EXPECT_EQ(dov::ToUtf8(now), c.field2);
+    } else {
+      EXPECT_EQ(RowRecord::Get(doc_->WorkingRows[1], c.field), before);
+    }
+  }
+}
+
+TEST_F(EditTest, ACopyOrCutPutsTheFieldsTextOnTheDesktopsClipboard) {
+  Fill(2);
+  RowRecord::SetText(view_->rowBuffer, 6, dov::Cp("  ＰＦ管 16"));
+  RowRecord::SetRight(view_->rowBuffer, 13, "1500");
+  view_->StoreRowBuffer();
+  // Another program putting the program's own text there again pastes the
+  // program's copy, bytes and all: 纊 of the NEC-selected rows would come back
+  // from Unicode in the IBM rows.
+  const std::string nec = "\xED\x40";
+  At(2, 6);
+  RowRecord::SetText(view_->rowBuffer, 6, nec);
+  view_->StoreRowBuffer();
+  view_->OnEditCopy();
+  desktopClipboard_.CopyElsewhere(dov::ToUtf8(nec));
+  At(2, 5);
+  view_->OnEditPaste();
+  EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[1], 5), nec);
+  const struct {
+    int row, field;
+    bool cut;
+    const char* desktop;  // UTF-8
+  } copies[] = {
+      {1, 13, false, "1500"},       // a number without its alignment blanks
+      {1, 6, false, "  ＰＦ管 16"},  // a text from its start, without the blanks after it
+      {2, 13, false, ""},           // a blank field: nothing
+      {1, 5, true, "r1"},
+  };
+  for (const auto& c : copies) {
+    desktopClipboard_.CopyElsewhere("another program's");
+    At(c.row, c.field);
+    if (c.cut) {
+      view_->OnEditCut();
+    } else {
+      view_->OnEditCopy();
+    }
+    EXPECT_EQ(desktopClipboard_.Text(), c.desktop);
+  }
+  // The cut comes back as it was cut, whatever another program copied since.
+  desktopClipboard_.CopyElsewhere("999");
+  At(2, 5);
+  view_->OnEditUndo();
+  EXPECT_EQ(RowRecord::Trimmed(doc_->WorkingRows[0], 5), "r1");
+  // An outside paste changes the document as typing does: a cut before it stays
+  // cut. Each command is an input of its own, as the window system delivers it.
+  At(1, 5);
+  dov::Dispatch([&] { view_->OnEditCut(); });
+  desktopClipboard_.CopyElsewhere("999");
+  At(2, 13);
+  dov::Dispatch([&] { view_->OnEditPaste(); });
+  EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[1], 13), 999);
+  prompter_.Expect(Answer::kOk, "元に戻せる操作がありません");
+  dov::Dispatch([&] { view_->OnEditUndo(); });
+  EXPECT_TRUE(RowRecord::IsBlank(doc_->WorkingRows[0], 5));
 }
 
 TEST_F(EditTest, AConvertedPriceIsCautionedAndKeepsItsField) {

@@ -199,18 +199,20 @@ TEST_F(SettingsChainTest, AMissingFileEndsTheChainWithItsMessage) {
 
 // Something under a settings file's name that is no file of its kind (a folder, a
 // named pipe, one byte more than its record) is named for what it is, never called
-// missing; the chain ends there as for a missing file. A record one byte over is
-// refused as its editor refuses it, not read in part.
+// missing; the chain ends there as for a missing file, and the message names the
+// files it left unread. A record one byte over is refused as its editor refuses
+// it, not read in part.
 TEST_F(SettingsChainTest, AFileThereThatCannotBeReadIsNamedNotCalledMissing) {
   struct File {
     const char* name;
     size_t most;  // what its reader takes
     int labourCount;
+    const char* unread;  // the files the chain leaves unread
   } files[] = {
-      {"労務単価.rab", kSettingsFileMaxBytes, 0},
-      {"設定.stt", settings_record::kLength, 3},
-      {"ヘッダー.hdr", header_form::kLength, 3},
-      {"表紙.frm", cover_form::kLength, 3},
+      {"労務単価.rab", kSettingsFileMaxBytes, 0, "\nこのため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。"},
+      {"設定.stt", settings_record::kLength, 3, "\nこのためヘッダー.hdr、表紙.frmファイルは読み込んでいません。"},
+      {"ヘッダー.hdr", header_form::kLength, 3, "\nこのため表紙.frmファイルは読み込んでいません。"},
+      {"表紙.frm", cover_form::kLength, 3, ""},
   };
   enum Kind { kFolder, kPipe, kOneByteOver };
   for (const File& f : files) {
@@ -234,9 +236,11 @@ TEST_F(SettingsChainTest, AFileThereThatCannotBeReadIsNamedNotCalledMissing) {
           expected = path + "ファイルは大きすぎるため使用できません。他のファイルを選択してください。";
           break;
       }
+      expected += f.unread;
       prompter_.Expect(Answer::kOk, expected);
       CDovDoc doc;
       EXPECT_EQ(prompter_.Pending(), 0u);
+      EXPECT_EQ(prompter_.LastShown(), expected);
       EXPECT_EQ(doc.labourCount, f.labourCount);
       std::filesystem::remove_all(path);
     }

@@ -3,6 +3,7 @@
 // factors, the master file switch, printing and find.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/frames.h"
@@ -455,7 +456,9 @@ TEST_F(MstCommandsTest, PriceCopyOverwritesPricesDownToTheCategoryEnd) {
   EXPECT_EQ(U(RowRecord::Trimmed(Row(2, 1), 20)), "remark1");
 }
 
-TEST_F(MstCommandsTest, RowPriceConversionScalesCutsAndBlanks) {
+// Each product goes in as typing it into the 10-character price would, with the
+// decimals the field holds.
+TEST_F(MstCommandsTest, RowPriceConversionKeepsDecimalsAndBlanks) {
   std::vector<std::string> rows;
   for (const char* p : {"1234", "123.45", "1359.96", "", "999999999"}) rows.push_back(MRow(1, static_cast<int>(rows.size()) + 1, "r", "", p));
   Open(rows);
@@ -464,18 +467,18 @@ TEST_F(MstCommandsTest, RowPriceConversionScalesCutsAndBlanks) {
   dialogs_.Expect(205).SetText(1201, "1.1").Ok();
   prompter_.Expect(Answer::kOk, "選択した行の単価を変換します");
   Command(32889);
-  EXPECT_EQ(Field(1, 1, 13), "      1357");
-  EXPECT_EQ(Field(1, 2, 13), "       135");
+  EXPECT_EQ(Field(1, 1, 13), "    1357.4");
+  EXPECT_EQ(Field(1, 2, 13), "   135.795");
   EXPECT_EQ(Field(1, 3, 13), "   1359.96");  // outside the range
   EXPECT_EQ(doc_->CurRow, 1);
   EXPECT_EQ(view_->currentField, 5);
-  // Factor 1.0: rounded to one decimal before the decimal is dropped; a blank
-  // price stays blank; a product too wide for the field is not written.
+  // Factor 1.0 keeps a price as it was typed; a blank price stays blank; a product
+  // too wide for the field is not written.
   Selected(dov::MstRangeSelection::kGyouTankaHenkan, 3, 5);
   dialogs_.Expect(205).SetText(1201, "1.0").Ok();
   prompter_.Expect(Answer::kOk, "選択した行の単価を変換します");
   Command(32889);
-  EXPECT_EQ(Field(1, 3, 13), "      1360");
+  EXPECT_EQ(Field(1, 3, 13), "   1359.96");
   EXPECT_EQ(Field(1, 4, 13), std::string(10, ' '));
   Selected(dov::MstRangeSelection::kGyouTankaHenkan, 5, 5);
   dialogs_.Expect(205).SetText(1201, "20").Ok();
@@ -527,7 +530,7 @@ TEST_F(MstCommandsTest, CategoryRangePriceConversion) {
   Command(32812);
   EXPECT_EQ(Field(1, 1, 13), "      1000");
   EXPECT_EQ(Field(2, 1, 13), "      1200");
-  EXPECT_EQ(Field(3, 2, 13), "      1198");
+  EXPECT_EQ(Field(3, 2, 13), "    1198.8");
   EXPECT_EQ(Field(4, 1, 13), std::string(10, ' '));
   EXPECT_EQ(doc_->CurCategory, 1);
   EXPECT_EQ(view_->currentField, 6);
@@ -576,6 +579,56 @@ TEST_F(MstCommandsTest, ACategoryRowWithAPriceTooWideKeepsAllItsPrices) {
   EXPECT_EQ(Field(3, 3, 13), "       400");
 }
 
+// A row of two summed materials of 600,000,000 whose prices fit x 10 but whose
+// 複合単価 would pass ten digits keeps every byte, through either conversion,
+// quietly: no word of the composite price then, nor at a later recalculation; the
+// message names it, and the other rows are converted.
+TEST_F(MstCommandsTest, AConversionLeavesARowWhoseCompositePriceWouldNotFit) {
+  std::string summed = MRow(1, 2, "summed");
+  RowRecord::SetRaw(summed, 100, "1");
+  for (int line : {1, 2}) {
+    RowRecord::SetText(summed, RowRecord::MaterialField(line, dov::MaterialPart::Name), "m");
+    RowRecord::SetRight(summed, RowRecord::MaterialField(line, dov::MaterialPart::Quantity), "1");
+    RowRecord::SetRight(summed, RowRecord::MaterialField(line, dov::MaterialPart::Price1), "600000000");
+  }
+  const struct {
+    const char* what;
+    std::function<void()> run;
+  } runs[] = {
+      {"行を選択して単価変換",
+       [&] {
+         Selected(dov::MstRangeSelection::kGyouTankaHenkan, 1, 3);
+         dialogs_.Expect(205).SetText(1201, "10").Ok();
+         prompter_.Expect(Answer::kOk, "選択した行の単価を変換します");
+         prompter_.Expect(Answer::kOk, "2 行目の変換結果が桁数を超えるので変換しません。");
+         Command(32889);
+       }},
+      {"単価変換削除",
+       [&] {
+         prompter_.Expect(Answer::kOk, "分類毎に単価を変換、削除します");
+         dialogs_.Expect(207).DoubleClick(1013, 2).Ok();
+         dialogs_.Expect(IDD_MTANKA_HENKAN).SetText(IDC_FACTOR, "10").Ok();
+         prompter_.Expect(Answer::kOk, "実行すると元には戻りません");
+         prompter_.Expect(Answer::kOk, "分類 1 の 2 行目の変換結果が桁数を超えるので変換しません。");
+         Command(32812);
+       }},
+  };
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.what);
+    Open({MRow(1, 1, "a", "", "0.8"), summed, MRow(1, 3, "c", "", "12.5")});
+    view_->RecalcAllRows();
+    At(1, 1);
+    const std::string before = Row(1, 2);
+    ASSERT_EQ(RowRecord::Number(before, 15), 1200000000);
+    run.run();
+    EXPECT_EQ(Row(1, 2), before);
+    EXPECT_EQ(Field(1, 1, 13), "         8");
+    EXPECT_EQ(Field(1, 3, 13), "       125");
+    view_->RecalcAllRows();
+    EXPECT_EQ(Row(1, 2), before);
+  }
+}
+
 TEST_F(MstCommandsTest, SonotaConversionWritesRatesWhereLabourOrMiscExists) {
   std::vector<std::string> rows;
   std::string withLabour = MRow(1, 1, "a");
@@ -586,12 +639,22 @@ TEST_F(MstCommandsTest, SonotaConversionWritesRatesWhereLabourOrMiscExists) {
   Open(rows);
   prompter_.Expect(Answer::kOk, "分類毎にその他を変換します");
   dialogs_.Expect(207).Ok();
-  dialogs_.Expect(IDD_MSONOTA_HENKAN).SetText(IDC_RATE1, "0.05").SetText(IDC_RATE2, "0.1").Ok();
+  dialogs_.Expect(IDD_MSONOTA_HENKAN).SetText(IDC_RATE1, "0.05").SetText(IDC_RATE2, ".1").Ok();
+  prompter_.Expect(Answer::kOk, "実行すると元には戻りません");
+  Command(32876);
+  // Each rate as typing it into the field enters it.
+  EXPECT_EQ(Field(1, 1, 29), "0.05");
+  EXPECT_EQ(Field(1, 1, 30), " 0.1");
+  EXPECT_EQ(Field(1, 2, 29), "0.30");
+  // A rate typing would not enter converts nothing.
+  prompter_.Expect(Answer::kOk, "分類毎にその他を変換します");
+  dialogs_.Expect(207).Ok();
+  dialogs_.Expect(IDD_MSONOTA_HENKAN).SetText(IDC_RATE1, "0.5").SetText(IDC_RATE2, "0.1x").Ok();
+  prompter_.Expect(Answer::kOk, "入力された数値が不適切です");
   prompter_.Expect(Answer::kOk, "実行すると元には戻りません");
   Command(32876);
   EXPECT_EQ(Field(1, 1, 29), "0.05");
-  EXPECT_DOUBLE_EQ(RowRecord::Number(Row(1, 1), 30), 0.1);
-  EXPECT_EQ(Field(1, 2, 29), "0.30");
+  EXPECT_EQ(Field(1, 1, 30), " 0.1");
   // Both rates empty: every row of the range is blanked.
   prompter_.Expect(Answer::kOk, "分類毎にその他を変換します");
   dialogs_.Expect(207).Ok();

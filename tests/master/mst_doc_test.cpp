@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "estimate/doc_fixture.h"
@@ -48,6 +49,19 @@ class MstDocTest : public DocTest {
     return names;
   }
 };
+
+// A labour list there that cannot be read (a folder) stops the master's chain as a
+// missing one does, and its message says the settings file is left unread.
+TEST_F(MstDocTest, ALabourListThatCannotBeReadSaysTheSettingsFileIsLeftUnread) {
+  const std::string folder = TempPath("folder.rab");
+  std::filesystem::create_directory(folder);
+  profile_.WriteString("Roumu_Section", "Roumu_File", folder);
+  const std::string said = "ファイルが読み込めません。\n" + folder + " : フォルダーです。\nこのため設定.sttファイルは読み込んでいません。";
+  prompter_.Expect(Answer::kOk, said);
+  MstDoc doc;
+  EXPECT_EQ(prompter_.LastShown(), said);
+  EXPECT_EQ(doc.CalcMode, 0) << "the settings file was read";
+}
 
 TEST_F(MstDocTest, NewMasterHoldsOneBlankRowOfCategoryOne) {
   MstDoc doc;

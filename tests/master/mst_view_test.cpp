@@ -14,6 +14,7 @@
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
 #include "estimate/small_dialogs.h"
+#include "master/mst_dialogs.h"
 #include "master/mst_doc.h"
 #include "master/mst_file.h"
 #include "master/mst_tree.h"
@@ -21,6 +22,8 @@
 #include "settings/roumu_dialog.h"
 #include "platform/archive.h"
 #include "platform/number.h"
+#include "platform/print.h"
+#include "support/fake_print.h"
 #include "support/fake_tree_host.h"
 #include "support/fake_window_host.h"
 
@@ -248,6 +251,102 @@ TEST_F(MstViewTest, TreeGroupsCategoriesUnderHeadingsAndShowsTheChosenOne) {
   treeHost_->Select(root);
   treeHost_->PressReturn();
   EXPECT_EQ(doc_->CurCategory, 2);
+}
+
+// The tree as a user reads it: "# heading", and "0002 name" for a category,
+// indented under its heading.
+std::vector<std::string> TreeShape(const FakeTreeHost& tree) {
+  auto trimmed = [](const std::string& t) { return t.substr(0, t.find_last_not_of(' ') + 1); };
+  std::vector<std::string> lines;
+  auto walk = [&](auto& self, dov::TreeNode parent, const std::string& indent) -> void {
+    for (dov::TreeNode n : tree.Children(parent)) {
+      const std::string text = tree.GetItemText(n);
+      if (text.size() == static_cast<size_t>(CMstTree::kHeadingLength)) {
+        lines.push_back("# " + trimmed(text));
+      } else {
+        lines.push_back(indent + text.substr(0, 4) + " " + trimmed(text.substr(8, 30)));
+      }
+      self(self, n, "  ");
+    }
+  };
+  walk(walk, tree.Root(), "");
+  return lines;
+}
+
+// The tree marks the category the grid shows whatever showed it (its own choice,
+// Return on the root, the print preview, which ends on category 1, 分類移動), its
+// heading opened; a line the user moves to in the tree stays while the grid shows
+// the same.
+TEST_F(MstViewTest, TheTreeMarksTheCategoryTheGridShows) {
+  const dov::TreeNode root = treeHost_->Root();
+  const dov::TreeNode first = treeHost_->Children(root)[0];
+  const dov::TreeNode heading = treeHost_->Children(root)[1];
+  EXPECT_EQ(treeHost_->GetSelectedItem(), first);
+  treeHost_->Select(treeHost_->Children(heading)[1]);
+  treeHost_->PressReturn();
+  ASSERT_EQ(doc_->CurCategory, 3);
+  EXPECT_EQ(treeHost_->GetSelectedItem(), treeHost_->Children(heading)[1]);
+  treeHost_->Select(root);
+  treeHost_->PressReturn();
+  EXPECT_EQ(treeHost_->GetSelectedItem(), treeHost_->Children(heading)[1]);
+  treeHost_->Select(first);
+  host_->Type("x");
+  EXPECT_EQ(treeHost_->GetSelectedItem(), first);
+
+  FakePrintBackend backend;
+  backend.previewRequests = {1, 2};
+  dov::SetPrintBackend(&backend);
+  dov::Dispatch([&] { view_->OnCommand(dov::ID_FILE_PRINT_PREVIEW); });
+  dov::SetPrintBackend(nullptr);
+  ASSERT_EQ(doc_->CurCategory, 1);
+  EXPECT_EQ(treeHost_->GetSelectedItem(), first);
+
+  treeHost_->Expand(heading, dov::TreeExpand::kCollapse);
+  dialogs_.Expect(dov::mst_dialog_ids::IDD_BUN_MOVE).SetText(dov::mst_dialog_ids::IDC_NUMBER, "3").Ok();
+  dov::Dispatch([&] { view_->OnCommand(32793); });
+  ASSERT_EQ(doc_->CurCategory, 3);
+  EXPECT_EQ(treeHost_->GetSelectedItem(), treeHost_->Children(heading)[1]);
+  EXPECT_TRUE(treeHost_->IsExpanded(heading));
+}
+
+// Row 1 of a category as it is typed is its line at once: a name changes the line
+// in place (the tree is not refilled, a heading stays open), a 備考１ typed makes
+// a heading of it, one cut takes the heading away.
+TEST_F(MstViewTest, TheTreeListsACategoryAsItsFirstRowIsTyped) {
+  const int clears = treeHost_->clears();
+  EXPECT_EQ(TreeShape(*treeHost_), (std::vector<std::string>{"0001 conduit", "# LIGHTING", "  0002 lamps",
+                                                             "  0003 fixtures"}));
+  const dov::TreeNode heading = treeHost_->Children(treeHost_->Root())[1];
+  treeHost_->Select(treeHost_->Children(heading)[1]);
+  treeHost_->PressReturn();
+  host_->Type("LED ");
+  EXPECT_EQ(TreeShape(*treeHost_), (std::vector<std::string>{"0001 conduit", "# LIGHTING", "  0002 lamps",
+                                                             "  0003 LED fixtures"}));
+  EXPECT_EQ(treeHost_->clears(), clears);
+  EXPECT_TRUE(treeHost_->IsExpanded(heading));
+
+  view_->SelectField(19);
+  host_->Type("EMERGENCY");
+  const std::vector<std::string> headed = {"0001 conduit", "# LIGHTING", "  0002 lamps", "# EMERGENCY",
+                                           "  0003 LED fixtures"};
+  EXPECT_EQ(TreeShape(*treeHost_), headed);
+  EXPECT_EQ(doc_->HeadingCount, 2);
+  EXPECT_EQ(treeHost_->GetItemText(treeHost_->GetSelectedItem()).substr(0, 4), "0003");
+
+  // Refilled with the new heading: LIGHTING is the second line again.
+  treeHost_->Select(treeHost_->Children(treeHost_->Children(treeHost_->Root())[1])[0]);
+  treeHost_->PressReturn();
+  ASSERT_EQ(doc_->CurCategory, 2);
+  view_->SelectField(19);
+  dov::Dispatch([&] { view_->OnCommand(57635); });  // 切り取り
+  EXPECT_EQ(TreeShape(*treeHost_), (std::vector<std::string>{"0001 conduit", "0002 lamps", "# EMERGENCY",
+                                                             "  0003 LED fixtures"}));
+  EXPECT_EQ(doc_->HeadingCount, 1);
+  // The labels built afresh from every category read the same.
+  const std::vector<std::string> labels = doc_->TreeLabels;
+  view_->BuildTreeLabels();
+  EXPECT_EQ(doc_->TreeLabels, labels);
+  EXPECT_EQ(doc_->HeadingCount, 1);
 }
 
 TEST_F(MstViewTest, CategoryListTakesTheAmountsOfTheSubtotalCategorysLastRow) {

@@ -57,6 +57,29 @@ TEST(NamedCuts, WidthsAndCuts) {
   EXPECT_TRUE(FitsWidth(9999999999.94, 12, 1));
 }
 
+// A figure as typing it into a field of the width leaves it: every decimal the
+// width leaves room for, 四捨五入 at the last one kept on the figure's decimal
+// digits, no trailing zeros; nothing when the whole part does not fit or a figure
+// other than 0 would read 0.
+TEST(TypedFigure, KeepsTheDecimalsTheFieldHolds) {
+  const struct {
+    double value;
+    int width;
+    const char* text;
+  } cases[] = {
+      {12.5 * 1, 8, "12.5"},          {12.5 * 1.5, 8, "18.75"},       {0.5 * 1.5, 8, "0.75"},
+      {3 * 1.5, 8, "4.5"},            {0.8 * 1.1, 10, "0.88"},        {1234 * 1.1, 10, "1357.4"},
+      {1000 * 1.08, 10, "1080"},      {0.1 * 3, 8, "0.3"},            {1.0 / 3, 8, "0.333333"},
+      {2.0 / 3, 8, "0.666667"},       {12345.5 * 1.15, 8, "14197.33"},  // 14197.325 in decimal
+      {1.15 * 3, 3, "3.5"},           {1234567.86, 8, "1234568"},     {12345678, 8, "12345678"},
+      {9.99999999, 8, "10"},          {99.999999, 8, "100"},          {-0.5 * 1.5, 8, "-0.75"},
+      {-1234567.4, 8, "-1234567"},    {9999999999.4, 10, "9999999999"}, {0.00000001, 10, "0.00000001"},
+      {99999999.6, 8, ""},            {123456789, 8, ""},             {-12345678, 8, ""},
+      {0.000000004, 10, ""},          {1e300, 10, ""},                {0, 8, "0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TypedFigure(c.value, c.width), c.text) << c.value << " in " << c.width;
+}
+
 // The in-place writers are CutFixed laid into a field of its size, blanks after,
 // the second only where FitsWidth allows: short texts, cut texts, widths below
 // the text, values beyond the fast path.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QPoint>
 #include <QSettings>
@@ -128,7 +129,8 @@ dov::qt::ViewWidget* OpenThroughTemplate(dov::qt::MainWindow* window, int resour
 
 // The running program in a temporary folder of its own: its settings kept there,
 // the current folder moved into it (never-saved estimates leave their backup in
-// the current folder), the program state fresh before and after.
+// the current folder), the program state fresh before and after, the desktop's
+// clipboard empty at the start.
 class QtProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -137,6 +139,7 @@ class QtProgramTest : public ::testing::Test {
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
     dov::ResetProgramState();
     dov::qt::InstallQtPlatform();
+    QApplication::clipboard()->clear();
     oldDir_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_.path().toStdString());
   }

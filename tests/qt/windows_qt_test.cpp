@@ -262,7 +262,8 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   EXPECT_EQ(dovqttest::ReadFile(form.toStdString()).substr(0, 8), dov::Cp("御見積書"));
 
   // An estimate that never found its settings file: 演算分類設定's OK creates it where
-  // it was looked for; the header form, never looked for, is put where the user says.
+  // it was looked for. The header form, never looked for, is the one in force: its
+  // editor reads it and writes it back there, the profile left as it was.
   const QString settings = QString::fromStdString(dov::ToUtf8(doc_->settingsPath));
   ASSERT_TRUE(QFile::remove(settings));
   {
@@ -273,7 +274,8 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   dov::CDovDoc* fresh = dov::estimateGlobals.CurrentDovDoc;
   ASSERT_NE(fresh, doc_);
   EXPECT_EQ(fresh->settingsPath, doc_->settingsPath);
-  EXPECT_TRUE(fresh->headerFormPath.empty());
+  EXPECT_EQ(fresh->headerFormPath, doc_->headerFormPath);
+  EXPECT_FALSE(fresh->headerFormRead.Read());
   {
     ModalSteps steps;
     steps.Dialog(dov::settings_dialog_ids::kEnzan, [](dov::qt::TemplateDialog& d) {
@@ -286,19 +288,26 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   ASSERT_EQ(bytes.size(), 1024u);
   EXPECT_EQ(bytes.substr(0, 8), "20012002");
   EXPECT_EQ(bytes.substr(100, 4), "2026");
-  const QString header = UserFile("私のヘッダー.HDR");
+  const std::string header = dov::ToUtf8(fresh->headerFormPath);
+  std::string inForce = dovqttest::ReadFile(header);
+  inForce.replace(0, 7, "OUTSIDE");  // the left header text, which the estimate never read
+  ASSERT_TRUE(dov::WriteFileAtomic(fresh->headerFormPath, inForce));
+  const std::string profiled = dov::AppProfile().GetString("Headder_Section", "Headder_Form", "");
   {
     ModalSteps steps;
     steps.Dialog(dov::settings_dialog_ids::kHedder, [](dov::qt::TemplateDialog& d) {
-           ModalSteps::Type(d, 1143, QString::fromUtf8("見積内訳書"));
-           ModalSteps::Click(d, dov::IDOK);
-         })
-        .File(QString::fromUtf8("私のヘッダー"));
+      EXPECT_EQ(qobject_cast<QLineEdit*>(d.Control(1142))->text(), "OUTSIDE");
+      ModalSteps::Type(d, 1143, QString::fromUtf8("見積内訳書"));
+      ModalSteps::Click(d, dov::IDOK);
+    });
     window_->Execute(32810);
   }
-  EXPECT_EQ(dovqttest::ReadFile(header.toStdString()).substr(43, 10), dov::Cp("見積内訳書"));
-  EXPECT_EQ(fresh->headerFormPath, dov::FromUtf8(header.toStdString()));
-  EXPECT_EQ(dov::AppProfile().GetString("Headder_Section", "Headder_Form", ""), fresh->headerFormPath);
+  const std::string written = dovqttest::ReadFile(header);
+  ASSERT_EQ(written.size(), 256u);
+  EXPECT_EQ(written.substr(0, 7), "OUTSIDE");
+  EXPECT_EQ(written.substr(43, 10), dov::Cp("見積内訳書"));
+  EXPECT_EQ(dov::ToUtf8(fresh->headerFormPath), header);
+  EXPECT_EQ(dov::AppProfile().GetString("Headder_Section", "Headder_Form", ""), profiled);
 }
 
 TEST_F(WindowsQtTest, PastedRowsLeaveTheItemsTotalUpToDateOnScreenAndSaved) {

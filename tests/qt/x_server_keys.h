@@ -2,6 +2,10 @@
 // keyboard holds it: the server repeats it until it is let go.
 #pragma once
 
+#include <optional>
+#include <string>
+#include <utility>
+
 namespace dovqttest {
 
 class XServerKeyHold {
@@ -36,6 +40,44 @@ class XServerOtherWindow {
  private:
   void* display_ = nullptr;
   unsigned long window_ = 0;
+};
+
+// The screen as the X server shows it to a user, read from the server itself on a
+// connection of its own: which window the window manager holds active, and which
+// window's frame lies on top at a point (what a click there reaches).
+class XServerScreen {
+ public:
+  XServerScreen();
+  ~XServerScreen();
+  XServerScreen(const XServerScreen&) = delete;
+  XServerScreen& operator=(const XServerScreen&) = delete;
+  bool Connected() const { return connection_ != nullptr; }
+  // The window the window manager holds active (_NET_ACTIVE_WINDOW), 0 for none.
+  unsigned long ActiveWindow();
+  // Where the server has window's top left corner, in root coordinates.
+  std::optional<std::pair<int, int>> Origin(unsigned long window);
+  // Whether the screen shows client window `window` at (x, y) of the root: mapped,
+  // and its frame the topmost window there; else what lies there in *instead.
+  bool Shows(unsigned long window, int x, int y, std::string* instead = nullptr);
+  // A point of window's title bar (root coordinates) that a click reaches: the
+  // window mapped and framed by the window manager as it announces
+  // (_NET_FRAME_EXTENTS), nothing stacked over that point. Nothing while there
+  // is none, what is missing then in *missing.
+  std::optional<std::pair<int, int>> TitleBarPoint(unsigned long window, std::string* missing);
+
+ private:
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool Contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+  };
+  // The child of the root holding window (its frame, once the window manager has
+  // reparented it), 0 when window is gone.
+  unsigned long TopLevel(unsigned long window);
+  bool Viewable(unsigned long window);
+  std::optional<Rect> RootRect(unsigned long window);  // border included
+  void* connection_ = nullptr;
+  unsigned long root_ = 0;
+  unsigned long activeAtom_ = 0, extentsAtom_ = 0;
 };
 
 }  // namespace dovqttest

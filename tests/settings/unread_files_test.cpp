@@ -1,9 +1,12 @@
-// Files in force that their editors could not read (larger than their format, no
-// regular file, a folder): every list, settings and form editor says so at OK and
-// writes only under a new name the user gives, which then is the file in force;
-// its save dialog proposes a name that holds no file and refuses the file under
-// every spelling. A list editor takes no line past what its reader takes back. An
-// editor whose file changed since it was read asks before writing over it.
+// Files in force that their editors could not read, or did not read as they
+// are now. An editor asks before writing over anything but the very bytes it
+// read (changed since; unreadable or missing then and there now). A list in force
+// that cannot be read (larger than its format, no regular file, a folder) is
+// saved only under a new name the user gives, which then is the file in force;
+// the save dialog proposes a name that holds no file and refuses the file under
+// every spelling. A list editor takes no line past what its reader takes back.
+// An editor of a record its estimate never read starts from the file in force, or
+// writes nothing.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +16,7 @@
 #include <functional>
 
 #include "address/adress_dialogs.h"
+#include "commands/conversion_dialogs.h"
 #include "estimate/settings_records.h"
 #include "platform/archive.h"
 #include "platform/profile.h"
@@ -20,6 +24,7 @@
 #include "settings/ban_roumu_dialog.h"
 #include "settings/enzan_dialog.h"
 #include "settings/form_dialogs.h"
+#include "settings/option_dialogs.h"
 #include "settings/roumu_dialog.h"
 #include "settings/settings_fixture.h"
 #include "support/fake_frame_host.h"
@@ -32,6 +37,14 @@ using dov::Answer;
 using dov::CDialog;
 
 enum class Kind { kTooLarge, kPipe, kFolder };
+// What lies under a file's name: the file, a folder, nothing.
+enum class Found { kFile, kFolder, kNothing };
+
+void Lay(Found found, const std::string& path, const std::string& bytes) {
+  fs::remove_all(path);
+  if (found == Found::kFile) WriteFileBytes(path, bytes);
+  if (found == Found::kFolder) fs::create_directory(path);
+}
 
 class UnreadFilesTest : public SettingsViewTest {
  protected:
@@ -110,125 +123,194 @@ TEST_F(UnreadFilesTest, TheNameProposedHoldsNoFile) {
   }
 }
 
-// Every editor whose file in force changed on disk after it read it (another
-// program added a line or changed the record) asks at OK before writing: いいえ
-// writes nothing and keeps the editor with what was typed, はい writes the
-// editor's list; the next OK, the file unchanged since, asks nothing.
-TEST_F(UnreadFilesTest, AnEditorWhoseFileChangedSinceItReadItAsksBeforeWriting) {
+// Another program writes its own file under the name of an editor's file while
+// the editor is open on it: a file the editor read and that changed since, one
+// that could not be read when the editor (or the estimate) opened it (a folder)
+// and is readable now, one that was missing then and is there now. Every editor
+// asks at OK before writing over it: いいえ writes nothing and keeps the editor
+// with what was typed, はい writes the editor's file; the next OK, the file being
+// what it wrote, asks nothing. An editor of one of the estimate's records whose
+// estimate could not read it reads it itself when it opens, once it can: it
+// starts from the other program's record and writes it back with the change,
+// asking nothing.
+TEST_F(UnreadFilesTest, AnEditorAsksBeforeWritingOverAnythingButTheBytesItRead) {
   namespace a = dov::adress_ids;
   namespace r = dov::roumu_ids;
   namespace b = dov::ban_ids;
+  const auto four = [](const std::function<std::string(int)>& line) {
+    std::string s;
+    for (int i = 1; i <= 4; ++i) s += line(i);
+    return s;
+  };
+  const auto placed = [](std::string bytes, size_t at, const std::string& text) {
+    return bytes.replace(at, text.size(), text);
+  };
   dov::AdressFields entry{};
   entry[0] = "0001";
   entry[1] = J("東西建設");
-  dov::AdressFields other = entry;
-  other[0] = "0002";
-  other[1] = J("他社の登録");
-  WriteFileBytes(TempPath("相手先.adr"), dov::FormatAdressRecord(entry));
-  WriteFileBytes(TempPath("分電盤.dat"), dov::FormatBukakeRecord("0001", J("分電盤"), "", "   0.5"));
-  WriteFileBytes(TempPath("宛先印刷設定.aps"), std::string(dov::print_set::kLength, ' '));
-  const auto append = [](std::string line) { return [line](const std::string& bytes) { return bytes + line; }; };
-  const auto overwrite = [](std::string text) {
-    return [text](std::string bytes) { return bytes.replace(0, text.size(), text); };
-  };
+  const std::string labour = ReadFileBytes(J(TempPath("労務単価.rab")));
+  const std::string settings = ValidSettingsImage();
   struct Editor {
     const char* name;
     const dov::ProfileFile& file;
-    std::function<DialogScript&()> open;  // the dialog run, a change typed
-    std::function<std::string(const std::string&)> outside;  // what the other program makes of the file
+    bool estimates;  // one of the estimate's files, read as the estimate opens
+    bool record;     // a record its editor reads itself when the estimate read nothing of it
+    std::string read, theirs;  // the file as read; the other program's
+    size_t theirsAt;           // where the other program's own change lies in a record
+    // The run, a change typed; `opening` queues what the editor says as it opens.
+    std::function<DialogScript&(const std::function<void()>& opening)> open;
     std::function<void()> after;  // what OK says once the file is written
     std::function<void()> run;
-    const char* holds;
+    std::function<bool(const std::string&)> holds;  // the change typed, in the bytes written
     bool staysOpen;  // declined, the editor is still there (the layout editor has closed: nothing written)
   };
   const std::function<void()> nothing = [] {};
+  const auto has = [](const char* text) {
+    return [text](const std::string& bytes) { return bytes.find(J(text)) != std::string::npos; };
+  };
   const Editor editors[] = {
-      {"address book", dov::profile_files::kAdress,
-       [&]() -> DialogScript& { return dialogs_.Expect(a::IDD_ADRESS).SetText(a::IDC_NAME, "南北電機").Click(a::IDC_ADD); },
-       append(dov::FormatAdressRecord(other)), nothing, [] { dov::CAdressDialog().DoModal(); }, "南北電機", true},
-      {"labour-factor table", dov::profile_files::kBanRoumu,
-       [&]() -> DialogScript& {
-         return dialogs_.Expect(dov::settings_dialog_ids::kBanRoumu)
-             .SetText(b::kNo, "2")
-             .SetText(b::kName, "制御盤")
-             .SetText(b::kFactor, "0.7")
-             .Click(b::kAppend);
+      {"address book", dov::profile_files::kAdress, false, false, dov::FormatAdressRecord(entry),
+       four([](int i) {
+         dov::AdressFields f{};
+         f[0] = dov::Format("%04d", i);
+         f[1] = J("他社の登録") + std::to_string(i);
+         return dov::FormatAdressRecord(f);
+       }),
+       0,
+       [&](const std::function<void()>& opening) -> DialogScript& {
+         auto& s = dialogs_.Expect(a::IDD_ADRESS);
+         opening();
+         return s.SetText(a::IDC_NAME, "南北電機").Click(a::IDC_ADD);
        },
-       append(dov::FormatBukakeRecord("0002", J("他社の盤"), "", "   0.9")), nothing,
+       nothing, [] { dov::CAdressDialog().DoModal(); }, has("南北電機"), true},
+      {"envelope layout", dov::profile_files::kAdressPrint, false, false, std::string(dov::print_set::kLength, ' '),
+       placed(std::string(dov::print_set::kLength, ' '), 0, "OUTSIDE"), 0,
+       [&](const std::function<void()>& opening) -> DialogScript& {
+         WriteFileBytes(TempPath("相手先.adr"), "");  // the book of the layout editor's road
+         dialogs_.Expect(a::IDD_ADRESS).Click(a::IDC_PRINT_SETTINGS).Cancel();
+         opening();
+         return dialogs_.Expect(a::IDD_FPRINT).SetText(a::IDC_FP_COMPANY1, "光電設");
+       },
+       nothing, [] { dov::CAdressDialog().DoModal(); }, has("光電設"), false},
+      {"labour-factor table", dov::profile_files::kBanRoumu, false, false,
+       dov::FormatBukakeRecord("0001", J("分電盤"), "", "   0.5"),
+       four([](int i) { return dov::FormatBukakeRecord(dov::Format("%04d", i), J("他社の盤"), "", "   0.9"); }), 0,
+       [&](const std::function<void()>& opening) -> DialogScript& {
+         auto& s = dialogs_.Expect(dov::settings_dialog_ids::kBanRoumu);
+         opening();
+         return s.SetText(b::kNo, "2").SetText(b::kName, "制御盤").SetText(b::kFactor, "0.7").Click(b::kAppend);
+       },
+       nothing,
        [] {
          dov::CBanRoumuDialog dlg;
          dlg.BukakeMode = 1;
          dlg.DoModal();
        },
-       "制御盤", true},
-      {"labour-rate list", dov::profile_files::kRoumu,
-       [&]() -> DialogScript& {
+       has("制御盤"), true},
+      {"labour-rate list", dov::profile_files::kRoumu, true, false, labour,
+       four([](int i) { return dov::LabourRecordFromLine(dov::Format("%2d outside      12000", i)); }), 0,
+       [&](const std::function<void()>&) -> DialogScript& {
          return dialogs_.Expect(143)
              .SetText(r::kNo, "9")
-             .SetText(r::kTrade, "電工")
+             .SetText(r::kTrade, "配管工")
              .SetText(r::kPrice1, "18000")
              .Click(r::kAppend);
        },
-       append(dov::LabourRecordFromLine(" 8 outside      12000")),
        [&] {
          prompter_.Expect(Answer::kOk, "マスターファイルが表示されていないため");
          prompter_.Expect(Answer::kOk);
        },
-       [] { dov::CRoumuDialog().DoModal(); }, "電工", true},
-      {"settings", dov::profile_files::kSettei,
-       [&]() -> DialogScript& { return dialogs_.Expect(141).SetText(dov::enzan_ids::kCodeEdit[0], "0101"); },
-       overwrite("0777"), nothing, [] { dov::CEnzanDialog().DoModal(); }, "0101", true},
-      {"header form", dov::profile_files::kHeadder,
-       [&]() -> DialogScript& { return dialogs_.Expect(145).SetText(1142, "本社ビル"); }, overwrite("OUTSIDE"),
-       nothing, [] { dov::CHedderDialog().DoModal(); }, "本社ビル", true},
-      {"cover form", dov::profile_files::kHyousi,
-       [&]() -> DialogScript& { return dialogs_.Expect(163).SetText(1153, "御見積書"); }, overwrite("OUTSIDE"),
-       nothing, [] { dov::CFormDialog().DoModal(); }, "御見積書", true},
-      {"envelope layout", dov::profile_files::kAdressPrint,
-       [&]() -> DialogScript& {
-         dialogs_.Expect(a::IDD_ADRESS).Click(a::IDC_PRINT_SETTINGS).Cancel();
-         return dialogs_.Expect(a::IDD_FPRINT).SetText(a::IDC_FP_COMPANY1, "光電設");
+       [] { dov::CRoumuDialog().DoModal(); }, has("配管工"), true},
+      {"settings", dov::profile_files::kSettei, true, true, settings, placed(settings, 4, "0777"), 4,
+       [&](const std::function<void()>&) -> DialogScript& {
+         return dialogs_.Expect(dov::settings_dialog_ids::kMarume).SetText(dov::option_ids::kDigits, "2");
        },
-       overwrite("OUTSIDE"), nothing, [] { dov::CAdressDialog().DoModal(); }, "光電設", false},
+       nothing, [] { dov::CmarumeDialog().DoModal(); },
+       [](const std::string& bytes) {
+         return bytes.size() == dov::settings_record::kLength && bytes[dov::settings_record::kMarumeDigitsPos] == '2';
+       },
+       true},
+      {"header form", dov::profile_files::kHeadder, true, true, std::string(dov::header_form::kLength, ' '),
+       placed(std::string(dov::header_form::kLength, ' '), 72, "OUTSIDE"), 72,
+       [&](const std::function<void()>&) -> DialogScript& { return dialogs_.Expect(145).SetText(1142, "本社ビル"); },
+       nothing, [] { dov::CHedderDialog().DoModal(); }, has("本社ビル"), true},
+      {"cover form", dov::profile_files::kHyousi, true, true, std::string(dov::cover_form::kLength, ' '),
+       placed(std::string(dov::cover_form::kLength, ' '), 25, "OUTSIDE"), 25,
+       [&](const std::function<void()>&) -> DialogScript& { return dialogs_.Expect(163).SetText(1153, "御見積書"); },
+       nothing, [] { dov::CFormDialog().DoModal(); }, has("御見積書"), true},
   };
+  const struct {
+    const char* name;
+    Found found;  // what lies under the name as the editor (or the estimate) reads it
+  } states[] = {{"changed since", Found::kFile}, {"unreadable then readable", Found::kFolder},
+                {"missing then present", Found::kNothing}};
   const char* question = "ファイルは読み込んだ後に変更されています。上書きするとその変更は失われます。上書きしますか？";
   for (const Editor& e : editors) {
-    SCOPED_TRACE(e.name);
-    const std::string path = TempPath(e.file.defaultName);
-    doc_->LoadSettingsFiles();  // the estimate reads its four files now
-    std::string changed;
-    auto& s = e.open().Inspect([&](CDialog&) {
-      changed = e.outside(ReadFileBytes(J(path)));
-      WriteFileBytes(path, changed);
-    });
-    s.Ok();
-    prompter_.Expect(Answer::kNo, question);
-    if (e.staysOpen) {
-      s.Inspect([&](CDialog&) { EXPECT_EQ(ReadFileBytes(J(path)), changed) << "declined, yet written"; }).Ok();
-      prompter_.Expect(Answer::kYes, question);
-      e.after();
-    }
-    e.run();
-    EXPECT_EQ(prompter_.Pending(), 0u);
-    if (!e.staysOpen) {
-      // Opened again, it reads the file as the other program left it.
-      EXPECT_EQ(ReadFileBytes(J(path)), changed) << "declined, yet written";
-      e.open().Ok();
-      e.run();
-    }
-    const std::string written = ReadFileBytes(J(path));
-    EXPECT_NE(written, changed);
-    EXPECT_NE(written.find(J(e.holds)), std::string::npos);
+    for (const auto& state : states) {
+      SCOPED_TRACE(std::string(e.name) + ", " + state.name);
+      WriteDefaultSettingsFiles(TempDir());
+      const std::string path = TempPath(e.file.defaultName);
+      Lay(state.found, path, e.read);
+      const auto theirsIn = [&] {
+        fs::remove_all(path);
+        WriteFileBytes(path, e.theirs);
+      };
+      if (e.estimates && state.found == Found::kFolder) prompter_.Expect(Answer::kOk, "ファイルが読み込めません。");
+      if (e.estimates && state.found == Found::kNothing)
+        prompter_.Expect(Answer::kOk, "ファイルが存在しません設定しなおしてください。");
+      doc_->LoadSettingsFiles();  // the estimate reads its four files now
+      const std::function<void()> opening = [&] {
+        if (state.found == Found::kFolder) prompter_.Expect(Answer::kOk, "ファイルが読み込めません。");
+        if (state.found == Found::kNothing)
+          prompter_.Expect(Answer::kCancel, "ファイルが存在しません。新しくファイルを作成しますか？");
+      };
 
-    // Written by the editor itself since: the next OK asks nothing.
-    e.open().Ok();
-    e.after();
-    e.run();
-    EXPECT_EQ(prompter_.Pending(), 0u);
-    EXPECT_EQ(dialogs_.Pending(), 0u);
+      if (e.record && state.found == Found::kFolder) {
+        // Readable by the time its editor opens: the editor starts from it.
+        theirsIn();
+        e.open(nothing).Ok();
+        e.run();
+        EXPECT_EQ(prompter_.Pending(), 0u);
+        const std::string written = ReadFileBytes(J(path));
+        EXPECT_TRUE(e.holds(written));
+        EXPECT_EQ(written.substr(e.theirsAt, 7), e.theirs.substr(e.theirsAt, 7)) << "the other program's record lost";
+      } else {
+        auto& s = e.open(opening).Inspect([&](CDialog&) { theirsIn(); });
+        s.Ok();
+        prompter_.Expect(Answer::kNo, question);
+        if (e.staysOpen) {
+          s.Inspect([&](CDialog&) { EXPECT_TRUE(ReadFileBytes(J(path)) == e.theirs) << "declined, yet written"; }).Ok();
+          prompter_.Expect(Answer::kYes, question);
+          e.after();
+        }
+        e.run();
+        EXPECT_EQ(prompter_.Pending(), 0u);
+        if (!e.staysOpen) {
+          // Opened again, it reads the file as the other program left it.
+          EXPECT_TRUE(ReadFileBytes(J(path)) == e.theirs) << "declined, yet written";
+          e.open(nothing).Ok();
+          e.run();
+        }
+        const std::string written = ReadFileBytes(J(path));
+        EXPECT_NE(written, e.theirs);
+        EXPECT_TRUE(e.holds(written));
+      }
+
+      // Written by the editor itself since: the next OK asks nothing.
+      e.open(nothing).Ok();
+      e.after();
+      e.run();
+      EXPECT_EQ(prompter_.Pending(), 0u);
+      EXPECT_EQ(dialogs_.Pending(), 0u);
+    }
   }
 }
 
+// A list, layout or table in force that its editor could not read (larger than
+// its format, a named pipe, a folder), and still cannot at OK: the list typed in
+// its place is saved only under a new name the user gives, which then is the file
+// in force; the save dialog proposes a name that holds no file and refuses the
+// file in force under every spelling.
 TEST_F(UnreadFilesTest, NoEditorWritesOverAFileInForceItCouldNotRead) {
   namespace a = dov::adress_ids;
   namespace r = dov::roumu_ids;
@@ -291,15 +373,6 @@ TEST_F(UnreadFilesTest, NoEditorWritesOverAFileInForceItCouldNotRead) {
          prompter_.Expect(Answer::kOk);
        },
        [] { dov::CRoumuDialog().DoModal(); }, dov::labour_line::kRecordLength, "電工"},
-      {"settings", dov::profile_files::kSettei, true,
-       [&] { dialogs_.Expect(141).SetText(dov::enzan_ids::kCodeEdit[0], "0101").Ok(); }, nothing,
-       [] { dov::CEnzanDialog().DoModal(); }, dov::settings_record::kLength, "01010002"},
-      {"header form", dov::profile_files::kHeadder, true,
-       [&] { dialogs_.Expect(145).SetText(1142, "本社ビル").Ok(); }, nothing,
-       [] { dov::CHedderDialog().DoModal(); }, dov::header_form::kLength, "本社ビル"},
-      {"cover form", dov::profile_files::kHyousi, true,
-       [&] { dialogs_.Expect(163).SetText(1153, "御見積書").Ok(); }, nothing,
-       [] { dov::CFormDialog().DoModal(); }, dov::cover_form::kLength, "御見積書"},
   };
   fs::create_directory(TempPath("sub"));
   for (const Editor& e : editors) {
@@ -354,6 +427,140 @@ TEST_F(UnreadFilesTest, NoEditorWritesOverAFileInForceItCouldNotRead) {
       profile_.WriteString(e.file.section, e.file.entry, J(TempPath(e.file.defaultName)));
     }
   }
+}
+
+// 労務単価.rab is a folder as the estimate opens: the chain stops there and says
+// which files it left unread. Every editor of those files then reads the file in
+// force itself and starts from it: OK writes it back with the change alone, at
+// its own path, asking nothing, and the estimate computes with it; the profile
+// keeps naming it. A file in force it cannot read either (a folder, or missing)
+// is said so as the editor opens: nothing is written, no file made, no profile
+// entry moved. A new settings file chosen from that estimate is a copy of the
+// file in force, or is not made.
+TEST_F(UnreadFilesTest, AnEditorOnAnEstimateThatNeverReadItsFileStartsFromTheFileInForce) {
+  namespace o = dov::option_ids;
+  namespace c = dov::conversion_ids;
+  const std::string rab = TempPath("労務単価.rab");
+  std::string settings = ValidSettingsImage();
+  settings[dov::settings_record::kMarumeDigitsPos] = '1';
+  settings.replace(123, 4, "0.15");
+  const std::string header = std::string(72, ' ') + "OUTSIDE" + std::string(dov::header_form::kLength - 79, ' ');
+  const std::string cover = std::string(25, ' ') + "OUTSIDE" + std::string(dov::cover_form::kLength - 32, ' ');
+  const auto with = [](std::string bytes, size_t at, const std::string& text) { return bytes.replace(at, text.size(), text); };
+  const std::string fresh = TempPath("fresh.stt");
+  struct Editor {
+    const char* name;
+    const dov::ProfileFile& file;
+    std::string inForce;
+    int dialog;
+    std::function<void(DialogScript&)> change;  // from what it shows, a change; OK
+    std::function<void()> run;
+    std::string written;  // what the file in force holds then (the new file of a choice)
+    std::string moved;    // the file the profile names then, when the editor makes a new one
+    bool computes = true;  // its command has the estimate compute with a settings file written
+  };
+  const Editor editors[] = {
+      {"桁の丸め", dov::profile_files::kSettei, settings, dov::settings_dialog_ids::kMarume,
+       [](DialogScript& s) { s.ExpectText(o::kDigits, "1").SetText(o::kDigits, "2").Ok(); },
+       [&] { EXPECT_TRUE(Command(32803)); }, with(settings, dov::settings_record::kMarumeDigitsPos, "2"), ""},
+      {"演算分類設定", dov::profile_files::kSettei, settings, dov::settings_dialog_ids::kEnzan,
+       [](DialogScript& s) { s.ExpectText(dov::enzan_ids::kCodeEdit[1], "0002").SetText(dov::enzan_ids::kCodeEdit[0], "0101").Ok(); },
+       [&] { EXPECT_TRUE(Command(32802)); },
+       with(with(settings, 0, "0101"), dov::settings_record::kLength - 1, std::string(1, '\0')), ""},
+      {"撤去掛率", dov::profile_files::kSettei, settings, c::IDD_TEKKYO,
+       [](DialogScript& s) { s.ExpectText(c::IDC_REMOVAL_RATE, "0.15").SetText(c::IDC_REMOVAL_RATE, "0.20").Ok(); },
+       [] { dov::CTekkyoBukakeDialog().DoModal(); }, with(settings, 123, "0.20"), "", false},
+      {"ﾍｯﾀｰ設定", dov::profile_files::kHeadder, header, dov::settings_dialog_ids::kHedder,
+       [](DialogScript& s) { s.ExpectText(1144, "OUTSIDE").SetText(1142, "本社ビル").Ok(); },
+       [&] { EXPECT_TRUE(Command(32810)); },
+       with(with(header, 0, J("本社ビル")), dov::header_form::kTextLength, std::string(1, '\0')), ""},
+      {"表紙ﾌｫｰﾑ設定", dov::profile_files::kHyousi, cover, dov::settings_dialog_ids::kForm,
+       [](DialogScript& s) { s.ExpectText(1132, "OUTSIDE").SetText(1153, "御見積書").Ok(); },
+       [&] { EXPECT_TRUE(Command(32809)); }, with(cover, 0, J("御見積書")), ""},
+      {"設定ﾌｧｲﾙ選択, a new file", dov::profile_files::kSettei, settings, 170,
+       [&](DialogScript& s) {
+         s.SetText(1226, fresh).Ok();
+         prompter_.Expect(Answer::kYes, "fresh.sttファイルが存在しません。新しくファイルを作成しますか？");
+       },
+       [&] { EXPECT_TRUE(Command(32819)); }, settings, fresh},
+  };
+  for (const Editor& e : editors) {
+    for (const Found found : {Found::kFile, Found::kFolder, Found::kNothing}) {
+      SCOPED_TRACE(std::string(e.name) + " " + std::to_string(static_cast<int>(found)));
+      fs::remove_all(rab);
+      WriteDefaultSettingsFiles(TempDir());
+      fs::remove_all(rab);
+      fs::create_directory(rab);
+      prompter_.Expect(Answer::kOk, "ファイルが読み込めません。\n" + rab +
+                                        " : フォルダーです。\nこのため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。");
+      doc_->LoadSettingsFiles();
+      EXPECT_EQ(prompter_.Pending(), 0u);
+      const std::string path = TempPath(e.file.defaultName);
+      Lay(found, path, e.inForce);
+      const int writes = profile_.Writes();
+
+      auto& s = dialogs_.Expect(e.dialog);
+      if (found == Found::kFile) {
+        e.change(s);
+      } else {
+        if (e.dialog == 170) {
+          e.change(s);
+          s.Cancel();  // the choice stays open after its message
+        }
+        prompter_.Expect(Answer::kOk, "ファイルが読み込めないため設定できません。ファイルを直すか他のファイルを選択してください。\n" +
+                                          path + (found == Found::kFolder ? " : フォルダーです。" : " : ファイルまたはフォルダーが見つかりません。"));
+      }
+      e.run();
+      EXPECT_EQ(prompter_.Pending(), 0u);
+      EXPECT_EQ(dialogs_.Pending(), 0u);
+      EXPECT_EQ(files_.Shown().size(), 0u) << "asked where to make a file";
+      if (found == Found::kFile) {
+        EXPECT_TRUE(ReadFileBytes(J(e.moved.empty() ? path : e.moved)) == e.written) << "not the file in force with the change";
+        if (e.moved.empty()) {
+          EXPECT_EQ(profile_.Writes(), writes) << "the profile moved";
+        } else {
+          EXPECT_TRUE(ReadFileBytes(J(path)) == e.inForce);
+          EXPECT_EQ(profile_.Stored(e.file.section, e.file.entry), J(e.moved));
+        }
+        if (e.computes && e.file.section == dov::profile_files::kSettei.section) {
+          // The estimate computes with the codes written.
+          EXPECT_EQ(doc_->EnzanCodeSet.codes, dov::DecodeSettingsRecord(e.written).codes.codes);
+          EXPECT_EQ(doc_->MarumeDigits, e.written[dov::settings_record::kMarumeDigitsPos] - '0');
+        }
+      } else {
+        EXPECT_EQ(profile_.Writes(), writes) << "the profile moved";
+        EXPECT_EQ(found == Found::kFolder, fs::is_directory(path));
+        EXPECT_EQ(found == Found::kFolder, fs::exists(path)) << "a file was made";
+        EXPECT_FALSE(fs::exists(fresh)) << "a file was made";
+      }
+      fs::remove_all(path);
+      fs::remove_all(fresh);
+      profile_.WriteString(e.file.section, e.file.entry, J(path));
+    }
+  }
+  fs::remove_all(rab);
+}
+
+// The settings-file choice shows an estimate that never read its settings file
+// the file in force; OK on it has the estimate read it, as a choice of another
+// file would. Once read, the path in force chooses nothing.
+TEST_F(UnreadFilesTest, TheFileInForceChosenHasAnEstimateThatNeverReadItReadIt) {
+  const std::string rab = TempPath("労務単価.rab");
+  fs::remove(rab);
+  fs::create_directory(rab);
+  prompter_.Expect(Answer::kOk, "このため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。");
+  doc_->LoadSettingsFiles();
+  ASSERT_FALSE(doc_->settingsRead.Read());
+  doc_->settingsImage.clear();
+  const int writes = profile_.Writes();
+  for (int run = 0; run < 2; ++run) {
+    dialogs_.Expect(170).ExpectText(1226, U(J(TempPath("設定.stt")))).Ok();
+    EXPECT_TRUE(Command(32819));
+    EXPECT_TRUE(doc_->settingsRead.Read());
+    EXPECT_EQ(doc_->settingsImage, ValidSettingsImage());
+    EXPECT_EQ(profile_.Writes(), writes + 1) << "chosen twice, or never";
+  }
+  fs::remove(rab);
 }
 
 // A book and a labour-factor table at their limit of 9,999 lines: a line more,

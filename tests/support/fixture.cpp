@@ -7,6 +7,7 @@
 
 #include "platform/archive.h"
 #include "platform/common_dialogs.h"
+#include "platform/desktop_clipboard.h"
 #include "platform/dialog.h"
 #include "platform/prompt.h"
 #include "platform/reset.h"
@@ -20,6 +21,7 @@ void DovTest::SetUp() {
   dov::SetPrompter(&prompter_);
   dov::SetDialogRunner(&dialogs_);
   dov::SetCommonDialogs(&commonDialogs_);
+  dov::SetDesktopClipboard(&desktopClipboard_);
   prompter_.SetOrderPeer(&dialogs_);
   dialogs_.SetOrderPeer(&prompter_);
   std::string pattern = (std::filesystem::temp_directory_path() / "dovtest-XXXXXX").string();
@@ -36,6 +38,7 @@ void DovTest::TearDown() {
   dov::ResetProgramState();
   dov::SetDialogRunner(nullptr);
   dov::SetCommonDialogs(nullptr);
+  dov::SetDesktopClipboard(nullptr);
   dov::SetPrompter(nullptr);
   dov::SetAppProfile(nullptr);
   dov::SetWriteFailureAfter(-1);

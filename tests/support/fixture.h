@@ -1,5 +1,6 @@
-// Base fixture: a fresh program state, an in-memory profile, a scripted prompter
-// and a temporary folder that serves as the program folder.
+// Base fixture: a fresh program state, an in-memory profile, a scripted prompter,
+// an empty desktop clipboard and a temporary folder that serves as the program
+// folder.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "support/fake_desktop_clipboard.h"
 #include "support/scripted_common_dialogs.h"
 #include "support/scripted_dialogs.h"
 #include "support/scripted_prompter.h"
@@ -29,6 +31,8 @@ class DovTest : public ::testing::Test {
   ScriptedDialogs dialogs_;
   // Font dialogs' answers.
   ScriptedCommonDialogs commonDialogs_;
+  // The desktop's clipboard, empty at the start.
+  FakeDesktopClipboard desktopClipboard_;
 
  private:
   std::string tempDir_;

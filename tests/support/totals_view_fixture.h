@@ -22,8 +22,10 @@ namespace dovtest {
 class TotalsViewTest : public TotalsTest {
  protected:
   // Opens a totals file of these lines in a tree and a grid, as the frame does;
-  // written as an earlier version writes it unless marksLine.
-  void Open(const std::vector<std::string>& lines, bool marksLine = false) {
+  // written as an earlier version writes it unless marksLine; the grid shows
+  // `screenRows` rows. Any document opened before is closed first.
+  void Open(const std::vector<std::string>& lines, bool marksLine = false, int screenRows = 5) {
+    Close();
     WriteFileBytes(TempPath("v.TTL"), marksLine ? TotalFileBytesAsWritten(lines) : TotalFileBytes(lines));
     doc_ = std::make_unique<dov::CTotalDoc>();
     tree_ = std::make_unique<dov::CTotalTree>();
@@ -31,7 +33,7 @@ class TotalsViewTest : public TotalsTest {
     doc_->AddView(tree_.get());
     doc_->AddView(view_.get());
     treeHost_ = std::make_unique<FakeTreeHost>(*tree_);
-    host_ = std::make_unique<FakeWindowHost>(*view_, 1200, 11 * GridCanvas::kLinePitch);
+    host_ = std::make_unique<FakeWindowHost>(*view_, 1200, (2 * screenRows + 1) * GridCanvas::kLinePitch);
     host_->SetDc(&canvas_);
     host_->Create();
     ASSERT_TRUE(doc_->OnOpenDocument(TempPath("v.TTL")));
@@ -43,12 +45,15 @@ class TotalsViewTest : public TotalsTest {
     host_->Invalidate();
     host_->Flush();
   }
-  void TearDown() override {
+  void Close() {
     host_.reset();
     treeHost_.reset();
     view_.reset();
     tree_.reset();
     doc_.reset();
+  }
+  void TearDown() override {
+    Close();
     TotalsTest::TearDown();
   }
 

@@ -1,5 +1,6 @@
 #include "totals/total_doc.h"
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -199,6 +200,19 @@ TEST_F(TotalsTest, MissingSettingsFilesAreReportedAndLeaveCodesUnset) {
   EXPECT_EQ(doc.LabourCount, 0);
   EXPECT_FALSE(doc.IsTotalClass(0));
   EXPECT_FALSE(doc.IsAmountMergedClass(0));
+}
+
+// A labour list there that cannot be read (a folder) stops the chain as a missing
+// one does, and its message says the settings file is left unread.
+TEST_F(TotalsTest, ALabourListThatCannotBeReadSaysTheSettingsFileIsLeftUnread) {
+  const std::string folder = TempPath("folder.rab");
+  std::filesystem::create_directory(folder);
+  profile_.WriteString("Roumu_Section", "Roumu_File", folder);
+  const std::string said = "ファイルが読み込めません。\n" + folder + " : フォルダーです。\nこのため設定.sttファイルは読み込んでいません。";
+  prompter_.Expect(dov::Answer::kOk, said);
+  CTotalDoc doc;
+  EXPECT_EQ(prompter_.LastShown(), said);
+  EXPECT_FALSE(doc.IsTotalClass(10));
 }
 
 TEST_F(TotalsTest, LabourListIsReadUpToItsHundredRecords) {

@@ -1,8 +1,10 @@
 // The totals grid and tree over a totals document on the fake hosts.
 #include "totals/total_view.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <random>
 
 #include "estimate/grid/grid_fakes.h"
 #include "estimate/row_record.h"
@@ -43,6 +45,16 @@ class TotalViewTest : public TotalsViewTest {
       out.push_back(a.substr(std::min(a.size(), a.find_first_not_of(' '))));
     }
     return out;
+  }
+  // The document as saved now is settled: opened afresh and recomputed, it
+  // writes the same bytes.
+  void ExpectSavedSettled(const char* name) {
+    const std::string saved = doc_->FileBytes();
+    WriteFileBytes(TempPath(name), saved);
+    CTotalDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(TempPath(name)));
+    dov::RecalcAllCategories(again);
+    EXPECT_EQ(again.FileBytes(), saved);
   }
   // Totals converted from rows of classes 30 (its master heading 電線類) and 31
   // and rows without a class: categories 2, 3 and 4.
@@ -258,6 +270,31 @@ TEST_F(TotalViewTest, CategoryMoveShowsTheChosenOrANewCategoryAndRefusesBeyond) 
   EXPECT_EQ(treeHost_->ChildTexts(treeHost_->Root()).size(), 3u);
 }
 
+// The tree marks the category the grid shows, whatever showed it, and lists a
+// category 項目移動 made by its name as soon as the name is typed.
+TEST_F(TotalViewTest, TheTreeMarksTheShownCategoryAndListsANewOneByItsTypedName) {
+  Open({MakeRow({.item = 1, .row = 1, .name = "一"}), MakeRow({.item = 2, .row = 1, .name = "二"})});
+  auto line = [&](int c) { return U(treeHost_->ChildTexts(treeHost_->Root())[static_cast<size_t>(c - 1)]); };
+  auto marked = [&] { return U(treeHost_->GetItemText(treeHost_->GetSelectedItem())); };
+  EXPECT_EQ(marked(), line(1));
+  dialogs_.Expect(174).SetText(dov::CSyuMoveDialog::IDC_NUMBER, "2").Ok();
+  dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kKoumokuMove); });
+  ASSERT_EQ(doc_->currentCategory, 2);
+  EXPECT_EQ(marked(), line(2));
+
+  dialogs_.Expect(174).SetText(dov::CSyuMoveDialog::IDC_NUMBER, "3").Ok();
+  dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kKoumokuMove); });
+  ASSERT_EQ(doc_->currentCategory, 3);
+  EXPECT_EQ(line(3), "0003" + std::string(56, ' '));
+  EXPECT_EQ(marked(), line(3));
+  const int clears = treeHost_->clears();
+  host_->Type("三");
+  host_->Press(dov::VK_RETURN);
+  EXPECT_EQ(line(3), "0003三" + std::string(54, ' '));
+  EXPECT_EQ(marked(), line(3));
+  EXPECT_EQ(treeHost_->clears(), clears) << "renamed in place";
+}
+
 TEST_F(TotalViewTest, ScreenFontDefaultIsStoredAndTheTreeRefilled) {
   Open({MakeRow({.item = 1, .row = 1, .name = "一"})});
   profile_.WriteInt("TFont_Size_Section", "TFont_Size", 20);
@@ -348,31 +385,197 @@ TEST_F(TotalViewTest, CategoryOneFollowsEverySubtotalThroughRowAndCategoryEdits)
   EXPECT_EQ(amounts(3), (V{"", "1500", "1500"}));
   EXPECT_EQ(amounts(1), (V{"", "-300", "2000", "1500", "3200"}));
   // Saved, the file is settled: opened again and recomputed, it keeps every byte.
-  const std::string saved = doc_->FileBytes();
-  WriteFileBytes(TempPath("s.TTL"), saved);
-  CTotalDoc again;
-  ASSERT_TRUE(again.OnOpenDocument(TempPath("s.TTL")));
-  dov::RecalcAllCategories(again);
-  EXPECT_EQ(again.FileBytes(), saved);
+  ExpectSavedSettled("s.TTL");
 }
-// A name typed a character at a time is read whole: 計器 typed into a category
-// without a subtotal stays an ordinary row, though it read 計 halfway; 小計 typed
-// and entered becomes the subtotal at once.
-TEST_F(TotalViewTest, ARowIsTiedByWhatItReadsOnceItsTypingEnds) {
-  Open({MakeRow({.item = 1, .row = 1, .name = "電線"}),
-        MakeRow({.item = 1, .row = 2, .name = "品Ａ", .qty = "3", .price = "1000", .amount = "3000"})},
-       true);
+// A row's role follows from the whole row once the caret leaves it, whatever
+// order its fields were typed in: 計器 (read 計 halfway) stays the user's; 小計
+// without a price becomes the subtotal, with a price typed before or after the
+// name it stays the user's. Until the row is left nothing ties it; saved and
+// reopened, the figures stay.
+TEST_F(TotalViewTest, ARowsRoleIsDecidedFromTheWholeRowOnceItIsLeft) {
   using V = std::vector<std::string>;
-  host_->Click(At(10, 6));  // 品名 of the row after the last
-  host_->Type("計");
-  EXPECT_EQ(dov::TotalMark::Of(Row(3)).kind, dov::TotalMark::kNone) << "tied halfway through the typing";
-  host_->Type("器\n");
-  EXPECT_EQ(Amounts(), (V{"", "3000", ""}));
-  host_->Click(At(10, 8));
-  host_->Type("小計");
-  host_->Press(dov::VK_RETURN);
-  EXPECT_EQ(Amounts(), (V{"", "3000", "", "3000"}));
-  EXPECT_TRUE(dov::TotalMark::Of(Row(4)).IsSubtotal());
+  const struct {
+    const char* what;
+    std::vector<std::pair<int, const char*>> typed;  // (column clicked on row 3, text)
+    bool subtotal;
+    V amounts;
+  } cases[] = {
+      {"計器", {{10, "計"}, {10, "器\n"}}, false, {"", "3000", ""}},
+      {"小計 alone", {{10, "小計\n"}}, true, {"", "3000", "3000"}},
+      {"小計, then 2 x 1,000", {{10, "小計\n"}, {40, "2\n"}, {56, "1000\n"}}, false, {"", "3000", "2000"}},
+      {"1,000, 2, then 小計", {{56, "1000\n"}, {40, "2\n"}, {10, "小計\n"}}, false, {"", "3000", "2000"}},
+      {"a quantity, then 小計", {{40, "2\n"}, {10, "小計\n"}}, true, {"", "3000", "3000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open({MakeRow({.item = 1, .row = 1, .name = "電線"}),
+          MakeRow({.item = 1, .row = 2, .name = "品Ａ", .qty = "3", .price = "1000", .amount = "3000"})},
+         true);
+    host_->Click(At(10, 6));  // the row after the last: a new row, caret on 品名
+    for (const auto& [column, text] : c.typed) {
+      host_->Click(At(column, 6));
+      host_->Type(text);
+      EXPECT_EQ(dov::TotalMark::Of(Row(3)).kind, dov::TotalMark::kNone) << "tied while typed: " << text;
+    }
+    host_->Click(At(10, 2));  // row 1: the row is left
+    EXPECT_EQ(dov::TotalMark::Of(Row(3)).IsSubtotal(), c.subtotal);
+    EXPECT_EQ(Amounts(), c.amounts);
+    ExpectSavedSettled("r.TTL");
+  }
+}
+
+// A unit price the user gives a row makes it theirs: typed into a converted
+// summary row it stays, and that category no longer reaches 計; typed into a
+// category's 小計, that row sums nothing from then on. A row typed in category 1
+// with a converted category's heading (電線類, no price) is its summary row once
+// its own was deleted, as in a totals typed by hand.
+TEST_F(TotalViewTest, APriceTheUserGivesARowMakesItTheirsAndAHeadingNameTies) {
+  Open(Converted());
+  using V = std::vector<std::string>;
+  auto show = [&](size_t child) {
+    treeHost_->Select(treeHost_->Children(treeHost_->Root())[child]);
+    treeHost_->PressReturn();
+  };
+  ASSERT_EQ(Amounts(), (V{"", "1000", "100", "500", "1600"}));
+  host_->Click(At(56, 6));  // 単価 of category 3's summary row
+  host_->Type("777\n");
+  host_->Click(At(10, 2));
+  EXPECT_EQ(Amounts(), (V{"", "1000", "777", "500", "2277"}));
+  EXPECT_EQ(doc_->SummarizedCategory(3), 0);
+  show(2);  // category 3: its edits stay out of 計
+  host_->Click(At(40, 4));
+  host_->Type("4\n");
+  EXPECT_EQ(Amounts(), (V{"", "200", "200"}));
+  host_->Click(At(56, 6));  // its 小計 priced: an ordinary row of the user's
+  host_->Type("5\n");
+  host_->Click(At(10, 2));
+  EXPECT_EQ(Amounts(), (V{"", "200", ""}));
+  show(0);
+  EXPECT_EQ(Amounts(), (V{"", "1000", "777", "500", "2277"}));
+
+  // 電線類's summary row deleted, then typed by its heading's name.
+  prompter_.Expect(dov::Answer::kOk, "分類2は計に含まれなくなります");
+  host_->Click(At(10, 4));
+  dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouDelete); });
+  EXPECT_EQ(Amounts(), (V{"", "777", "500", "1277"}));
+  host_->Click(At(10, 10));
+  host_->Type("電線類\n");
+  host_->Click(At(10, 2));
+  EXPECT_EQ(Amounts(), (V{"", "777", "500", "2277", "1000"}));  // a row after 計 counts in it
+
+  ExpectSavedSettled("p.TTL");
+}
+
+// Random edits through the grid, each followed by two checks: every category's
+// amounts are the test's own sums of what it typed, and the document is as a
+// recomputation of all its lines from scratch leaves it, though a settle works
+// only on the lines an edit changed. The edits: quantities and unit prices typed,
+// 行挿入 and 行削除 of the user's rows, a summary row deleted (its category out
+// of 計) or priced (the user's from then on), in categories of up to 12 rows.
+TEST_F(TotalViewTest, RandomEditsSettleAsARecomputationOfEveryLine) {
+  struct Figures {
+    char kind = 'O';  // 'O' the user's, 'S' a 小計 or 計, 'Y' a summary row
+    long long qty = 0, price = 0;
+    int of = 0;  // a summary row's category (index), -1 when it is gone
+  };
+  using Model = std::vector<std::vector<Figures>>;
+  std::vector<std::string> estimate;
+  for (int k = 0; k < 14; ++k)
+    estimate.push_back(MakeRow({.item = 1, .row = k + 1, .name = "R" + std::to_string(k),
+                                .qty = std::to_string(1 + k % 5), .price = std::to_string(100 + 37 * k),
+                                .cls = 30 + 10 * (k % 3)}));
+  for (int seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Open(ConvertedLines(estimate, {}), true, 13);
+    doc_->Settle();
+    // The model from what the conversion made.
+    Model m;
+    for (int c = 1; c <= doc_->categoryCount; ++c) {
+      treeHost_->Select(treeHost_->Children(treeHost_->Root())[static_cast<size_t>(c) - 1]);
+      treeHost_->PressReturn();
+      m.emplace_back();
+      for (int r = 1; r <= doc_->rowsInCategory; ++r) {
+        const std::string row = Row(r);
+        const dov::TotalMark mark = dov::TotalMark::Of(row);
+        Figures x{mark.IsSubtotal() ? 'S' : mark.IsSummary() ? 'Y' : 'O'};
+        x.qty = static_cast<long long>(RowRecord::Number(row, 9));
+        x.price = static_cast<long long>(RowRecord::Number(row, 13));
+        for (int k = 2; x.kind == 'Y' && k <= doc_->categoryCount; ++k)
+          if (doc_->CategoryIdentity(k) == mark.identity) x.of = k - 1;
+        m.back().push_back(x);
+      }
+    }
+    std::function<long long(size_t)> sum = [&](size_t c) {
+      long long total = 0;
+      for (const Figures& x : m[c])
+        if (x.kind == 'O') total += x.qty * x.price;
+        else if (x.kind == 'Y' && x.of > 0) total += x.qty * sum(static_cast<size_t>(x.of));
+      return total;
+    };
+    auto show = [&](size_t c) {
+      treeHost_->Select(treeHost_->Children(treeHost_->Root())[c]);
+      treeHost_->PressReturn();
+    };
+    std::mt19937 rng(static_cast<uint32_t>(seed));
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    std::string trail;
+    for (int step = 0; step < 40 && !HasFailure(); ++step) {
+      const size_t c = pick(m.size());
+      auto& rows = m[c];
+      show(c);
+      std::vector<size_t> own;  // the user's rows below the heading
+      for (size_t r = 1; r < rows.size(); ++r)
+        if (rows[r].kind == 'O') own.push_back(r);
+      const size_t kind = pick(6);
+      const size_t r = kind == 4 || own.empty() ? pick(rows.size()) : own[pick(own.size())];
+      const int line = 2 * static_cast<int>(r + 1);
+      if (kind == 0) {  // a quantity
+        const long long qty = 1 + static_cast<long long>(pick(20));
+        host_->Click(At(40, line));
+        host_->Type(std::to_string(qty) + "\n");
+        rows[r].qty = qty;
+      } else if (kind == 1 || kind == 4) {  // a unit price, to any row
+        const long long price = 1 + static_cast<long long>(pick(9000));
+        host_->Click(At(56, line));
+        host_->Type(std::to_string(price) + "\n");
+        rows[r] = {'O', rows[r].qty, price};
+      } else if (kind == 2 && rows.size() < 12 && r > 0) {  // 行挿入
+        host_->Click(At(10, line));
+        dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouInsert); });
+        rows.insert(rows.begin() + static_cast<long>(r), Figures{});
+      } else if (kind == 3 && !own.empty()) {  // 行削除 of the user's row
+        host_->Click(At(10, line));
+        dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouDelete); });
+        rows.erase(rows.begin() + static_cast<long>(r));
+      } else if (kind == 5 && c == 0 && rows[r].kind == 'Y' && rows[r].of > 0) {  // a summary row deleted
+        prompter_.Expect(dov::Answer::kOk, "計に含まれなくなります");
+        host_->Click(At(10, line));
+        dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouDelete); });
+        rows.erase(rows.begin() + static_cast<long>(r));
+      } else {
+        continue;
+      }
+      trail += " " + std::to_string(kind) + "@" + std::to_string(c + 1) + "/" + std::to_string(r + 1);
+      host_->Click(At(10, 2));  // the row left
+      for (size_t k = 0; k < m.size(); ++k) {
+        show(k);
+        std::vector<std::string> want;
+        for (const Figures& x : m[k]) {
+          const long long a = x.kind == 'O'   ? x.qty * x.price
+                              : x.kind == 'S' ? sum(k)
+                                              : (x.of > 0 ? x.qty * sum(static_cast<size_t>(x.of)) : 0);
+          want.push_back(a ? std::to_string(a) : std::string());
+        }
+        EXPECT_EQ(Amounts(), want) << "category " << k + 1 << " after" << trail;
+      }
+      std::vector<std::string> lines;
+      for (int i = 0; i < doc_->LineCount(); ++i) lines.push_back(doc_->Line(i));
+      CTotalDoc fresh;
+      fresh.ReplaceLines(lines);
+      fresh.Settle(true);
+      EXPECT_EQ(fresh.FileBytes(), doc_->FileBytes()) << "after" << trail;
+    }
+  }
 }
 
 // 行削除 of a summary row of category 1 takes its category out of 計: it asks
@@ -431,17 +634,15 @@ TEST_F(TotalViewTest, ACategoryTakenOutOfTheTotalStaysOutUntilASummaryRowIsTyped
   treeHost_->PressReturn();
   EXPECT_EQ(Amounts(), (V{"", "1000", "100", "6100", "5000", ""}));
 
-  const std::string saved = doc_->FileBytes();
-  WriteFileBytes(TempPath("out.TTL"), saved);
-  CTotalDoc again;
-  ASSERT_TRUE(again.OnOpenDocument(TempPath("out.TTL")));
-  dov::RecalcAllCategories(again);
-  EXPECT_EQ(again.FileBytes(), saved);
+  ExpectSavedSettled("out.TTL");
 
-  // Its summary row typed (行挿入 at row 2, its name): taken, its quantity one.
+  // Its summary row typed (行挿入 at row 2, its name): taken once the row is left,
+  // its quantity one.
   host_->Click(At(10, 4));
   dov::Dispatch([&] { view_->OnCommand(dov::totalcmd::kGyouInsert); });
   host_->Type("分類ＮＯなし\n");
+  EXPECT_EQ(Amounts(), (V{"", "", "1000", "100", "6100", "5000", ""}));
+  host_->Click(At(10, 2));
   EXPECT_EQ(Amounts(), (V{"", "1500", "1000", "100", "7600", "5000", ""}));
 }
 

@@ -9,6 +9,7 @@
 #include "estimate/messages.h"
 #include "platform/common_dialogs.h"
 #include "platform/cp932.h"
+#include "platform/desktop_clipboard.h"
 #include "platform/profile.h"
 #include "platform/message.h"
 #include "platform/number.h"
@@ -447,9 +448,14 @@ void GridView::BlankRow() {
 void GridView::CopyField() {
   DovAppGlobals::CopiedField& clip = AppGlobals.FieldClipboard;
   clip.text.assign(kFieldBufferSize, ' ');
-  const std::string_view f = FieldText();
-  clip.text.replace(0, std::min<size_t>(f.size(), kFieldBufferSize), f.substr(0, kFieldBufferSize));
+  const std::string_view f = FieldText().substr(0, kFieldBufferSize);
+  clip.text.replace(0, f.size(), f);
   clip.number = !fieldGeometry.text;
+  // Other programs take it as a cell's text: a number without its alignment
+  // blanks, a text without the blanks after it (a blank field as nothing).
+  const size_t end = f.find_last_not_of(' ');
+  const size_t start = clip.number ? f.find_first_not_of(' ') : 0;
+  PutOnDesktopClipboard(end == std::string_view::npos ? std::string_view() : f.substr(start, end - start + 1));
 }
 
 void GridView::ClearCopyBuffer() { AppGlobals.FieldClipboard = {}; }
@@ -485,7 +491,23 @@ void GridView::CutCurrentField() {
 }
 
 bool GridView::PasteField() {
-  const DovAppGlobals::CopiedField& clip = AppGlobals.FieldClipboard;
+  // Text another program put on the desktop's clipboard after the grid's last
+  // copy is what the user copied last; else the grid's own copy.
+  DovAppGlobals::CopiedField clip = AppGlobals.FieldClipboard;
+  OutsideText outside = OutsideClipboardText();
+  switch (outside.kind) {
+    case OutsideText::Kind::kNone:
+      break;
+    case OutsideText::Kind::kText:
+      clip = {std::move(outside.text), false};
+      break;
+    case OutsideText::Kind::kSeveralCells:
+      MessageBox(msg::kPasteSeveralCells, Buttons::kOk, Icon::kWarning);
+      return false;
+    case OutsideText::Kind::kForeignCharacters:
+      MessageBox(msg::kPasteForeignCharacters, Buttons::kOk, Icon::kWarning);
+      return false;
+  }
   const int w = std::max(fieldGeometry.width, 0);
   std::string_view chars = clip.text;
   const size_t b = chars.find_first_not_of(' ');

@@ -205,7 +205,7 @@ class GridView : public CView {
   // Blanks the buffer, which then holds no row.
   void BlankRow();
   // ｺﾋﾟｰ: the current field into the program's field clipboard, one for every
-  // grid (AppGlobals.FieldClipboard).
+  // grid (AppGlobals.FieldClipboard), and its text onto the desktop's clipboard.
   void CopyField();
   // 切り取り: the current field copied and blanked, its row stored by
   // StoreFieldCommand (the empty line after the item is no row and stores
@@ -213,12 +213,15 @@ class GridView : public CView {
   // (FieldCut): 元に戻す finds the row again by its place and what it then reads,
   // as the row buffer finds its row.
   void CutCurrentField();
-  // The field clipboard into the current field: a number field takes the copied
-  // characters without their alignment blanks as typing them there would, a text
-  // field the copied text from its start (a number from its first digit), cut at
-  // the field's width. On the empty line after the item the paste makes it a
-  // row, as typing does. False (after a message saying why) when nothing was
-  // copied, a character is one typing refuses there, or the number does not fit.
+  // The field clipboard into the current field, or the text another program put
+  // on the desktop's clipboard after the program's last copy (one cell of it, its
+  // line end dropped): a number field takes the copied characters without their
+  // alignment blanks as typing them there would, a text field the copied text
+  // from its start (a number from its first digit), cut at the field's width. On
+  // the empty line after the item the paste makes it a row, as typing does. False
+  // (after a message saying why) when nothing was copied, the desktop's text is
+  // several cells or holds a character the program cannot hold, a character is
+  // one typing refuses there, or the number does not fit.
   bool PasteField();
   // 元に戻す of a cut: the cut text back into the field and row it was cut from,
   // wherever the caret stands now, and that row stored by StoreFieldCommand; the
