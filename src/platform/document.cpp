@@ -285,6 +285,8 @@ void CDocument::NoteUndoableChange(std::unique_ptr<UndoableChange> change) {
     prior_ = std::move(before);
     noteStamp_ = inputStart_->stamp;
     noteFingerprint_ = inputStart_->fingerprint;
+    // Not looked at as the input began, and nothing counted since: as it stands now.
+    if (!noteFingerprint_ && editStamp_ == noteStamp_) noteFingerprint_ = StoredFingerprint();
     inputStart_->held = nullptr;  // kept aside now, or gone
     if (!InHandler()) inputStart_.reset();
   }
@@ -310,14 +312,16 @@ void CDocument::TakeInputStart() {
   InputStart start;
   start.stamp = editStamp_;
   // The last change, looked at now (while an edit is under way it is looked at
-  // once the edit is complete: it counts as not holding).
+  // once the edit is complete: it counts as not holding). What the document
+  // stores: as that change's look found it, as the last input found it when
+  // nothing was counted since, else looked at now; while an edit is under way it
+  // is not looked at (an input that completes the edit stores something).
   if (undoable_ && !undoablePending_ && (undoableStamp_ == editStamp_ || !EditUnderWay()) && UndoableChangeHolds()) {
     start.held = undoable_.get();
     start.fingerprint = undoableFingerprint_;
   } else if (lastStart_ && lastStart_->stamp == editStamp_) {
-    // Nothing counted since the last input began: what the document stores is as it was.
     start.fingerprint = lastStart_->fingerprint;
-  } else {
+  } else if (!EditUnderWay()) {
     start.fingerprint = StoredFingerprint();
   }
   inputStart_ = start;
