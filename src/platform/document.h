@@ -178,6 +178,10 @@ class CDocument : public CCmdTarget {
   // fingerprint of what it stores, that fingerprint too (an input that counted a
   // change but stores the same ends nothing). Each input is looked at as it ends,
   // so two that cancel out (a letter typed and stored, then taken out) end it.
+  // "Stores nothing new" and "the earlier one" are measured as the input began
+  // (its first look, ViewInputStarts), whatever order the command takes its
+  // snapshot and changes rows in: rows a move takes out before its note are
+  // part of its change.
   void NoteUndoableChange(std::unique_ptr<UndoableChange> change);
   // The input under way goes on with the last change (a paste of the rows whose
   // snapshot that change took): when the change is still there to take back, it
