@@ -49,6 +49,7 @@ void CDovView::OnCsvRead() {
   ClipboardTakenBy(-1);
   // Every line that held text is pasted, the last one too.
   CsvPastePending = 1;
+  CsvPasteRows = rows;
   RangeSelect.RangeRowCount = rows;
 }
 

@@ -343,6 +343,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // The next transferred row goes below the last one, not at the caret.
   bool TransferChainsOn() const;
   int CsvPastePending = 0;
+  int CsvPasteRows = 0;  // the rows the armed CSV paste inserts, whatever range is chosen since
   int ConvertedPriceCaution = 0;
   int tankaCopyRemarks = 0;  // 備考2もコピー of the last 単価ｺﾋﾟｰ (1 = paste remarks too)
   std::string rowMatchKey, masterMatchKey;

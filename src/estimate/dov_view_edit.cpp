@@ -267,7 +267,7 @@ void CDovView::OnEditPaste() {
       SaveCursor(4);
       SaveUndo();
       SaveCursor(1);
-      InsertRowsAtCursor(*this, AppGlobals.DovRowClipboard, rs.RangeRowCount, nullptr);
+      InsertRowsAtCursor(*this, AppGlobals.DovRowClipboard, CsvPasteRows, nullptr);
       d->StoreItemRows();
       d->recalcNeeded = 1;
       RestoreCursor(1);

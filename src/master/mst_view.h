@@ -157,6 +157,7 @@ class CMstView : public GridView, public MstGridLink {
   int FontSize = kDefaultFontSize;
   int FindHitCount = 0, FindCategory = 1, FindRow = 1;
   int CsvPastePending = 0;
+  int CsvPasteRows = 0;  // the rows the armed CSV paste inserts, whatever range is chosen since
   std::array<int, 3> RowLabourNos{};
   MaterialValues DetailLineClipboard;
 

@@ -234,6 +234,7 @@ void CMstView::OnCsvRead() {
   Clipboard() = std::move(read);
   ClipboardTakenBy(-1);
   CsvPastePending = 1;
+  CsvPasteRows = rows;
   MstRangeSelect.RangeRowCount = rows;
 }
 

@@ -433,7 +433,7 @@ void CMstView::OnEditPaste() {
   } else if (CsvPastePending == 1) {
     SaveCursor(1);
     doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
-    InsertRowsAtCursor(*this, Clipboard(), rs.RangeRowCount, nullptr);
+    InsertRowsAtCursor(*this, Clipboard(), CsvPasteRows, nullptr);
     doc->StoreCategoryRows();
     RestoreCursor(1);
     LoadRowBuffer();

@@ -1125,8 +1125,10 @@ TEST_F(UndoRuleFlowTest, UndoAfterARowMoveGivesBackTheRowsItTookOut) {
 // takes the paste back, once. The other way round: 単価ｺﾋﾟｰ of rows 2-3, then
 // 行複写 over rows 1-4 cancelled at its dialog or at its paste question, then
 // 貼り付け on row 3: the prices of rows 2-3 go into rows 3-4 only, and 元に戻す
-// in an estimate takes them back (the master's 単価ｺﾋﾟｰ takes no snapshot). In
-// an estimate and in the master, two windows each.
+// in an estimate takes them back (the master's 単価ｺﾋﾟｰ takes no snapshot). And
+// rows read by CSVﾌｧｲﾙ読込, then 行複写 over rows 1-4 cancelled at its dialog,
+// then 貼り付け: the file's rows go in, no more (in the estimate). In an
+// estimate and in the master, two windows each.
 TEST_F(UndoRuleFlowTest, ACancelledPriceCopyLeavesTheRowCopyToPaste) {
   const std::string master = Path("ﾏｽﾀｰ.mst");
   QMdiSubWindow *m1 = nullptr, *m2 = nullptr;
@@ -1184,6 +1186,26 @@ TEST_F(UndoRuleFlowTest, ACancelledPriceCopyLeavesTheRowCopyToPaste) {
       }
       ExpectSavedItem(g.w2, g.file, 1, current, "元に戻す after the prices", g.master);
     }
+
+    if (g.master) continue;  // its import takes the same steps with other columns
+    SCOPED_TRACE("rows read from a CSV file, then 行複写 cancelled at its dialog");
+    const std::string csv = Path("rows.csv");
+    WriteBytes(csv, "ＶＶＦケーブル,2.0-3C,120,ｍ,85,天井内\r\nアウトレットボックス,中形四角,16,個,240,\r\n");
+    ClickIn(g.w1, kName, 2);
+    ImportCsv(csv, ClickMessage("OK", "コピーしたい場所にカーソルを移動して"));
+    ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.Next(ClickMessage("OK", "行単位で"));
+    ClickIn(g.w2, kName, 1);
+    ASSERT_TRUE(Menu(32794));
+    ClickIn(g.w2, kName, 1);
+    answers_.Next(CancelAny());
+    ClickIn(g.w2, kName, 4);
+    ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    ClickIn(g.w1, kName, 2);
+    ExpectSilentPaste();
+    Lines imported = current;
+    imported.insert(imported.begin() + 1, {Line{"ＶＶＦケーブル 2.0-3C", 85}, Line{"アウトレットボックス 中形四角", 240}});
+    ExpectSavedItem(g.w2, g.file, 1, imported, "the file's rows pasted");
   }
 }
 
