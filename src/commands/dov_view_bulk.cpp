@@ -41,12 +41,16 @@ void CDovView::MapConversionCommands() {
 
 void CDovView::OnCsvRead() {
   if (!GetDocument()) return;
-  const int rows = ImportCsv(false, csvImport, AppGlobals.DovRowClipboard);
-  if (rows < 0) return;
+  // Read aside: a declined paste leaves the row clipboard as an earlier command armed it.
+  std::vector<std::string> read(AppGlobals.DovRowClipboard.size());
+  const int rows = ImportCsv(false, csvImport, read);
+  if (rows < 0 || !AskCsvPaste()) return;
+  AppGlobals.DovRowClipboard = std::move(read);
+  ClipboardTakenBy(-1);
   // Every line that held text is pasted, the last one too.
   CsvPastePending = 1;
+  CsvPasteRows = rows;
   RangeSelect.RangeRowCount = rows;
-  if (!AskCsvPaste()) CsvPastePending = 0;
 }
 
 bool CDovView::ReadCsvFile() { return ReadCsvIntoClipboard(csvImport, AppGlobals.DovRowClipboard) >= 0; }

@@ -153,22 +153,28 @@ void CDovView::OnTankaCopy() {
   } else {
     rs.RangeStartRow = dlg.startRow;
     rs.RangeEndRow = dlg.endRow;
-    tankaCopyRemarks = dlg.copyRemarks;
     rs.RangeState = 0;
     rs.owner = nullptr;
     StoreEdits();
-    std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
-    std::fill(clip.begin(), clip.end(), std::string());
-    for (int r = rs.RangeStartRow; r <= rs.RangeEndRow && r <= d->rowsInItem; ++r)
-      clip[static_cast<size_t>(r - rs.RangeStartRow)] = RowRecord::Fitted(d->WorkingRows[r - 1]);
+    // Declined, the command leaves nothing armed, takes no snapshot, and the row
+    // clipboard keeps what an earlier command armed there.
     if (MessageBox(msg::kTankaCopyPaste, Buttons::kOkCancel) != Answer::kOk) {
       EndSelection(RS::kTankaCopy);
       RestoreCursor(4);
+    } else {
+      tankaCopyRemarks = dlg.copyRemarks;
+      std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
+      std::fill(clip.begin(), clip.end(), std::string());
+      for (int r = rs.RangeStartRow; r <= rs.RangeEndRow && r <= d->rowsInItem; ++r)
+        clip[static_cast<size_t>(r - rs.RangeStartRow)] = RowRecord::Fitted(d->WorkingRows[r - 1]);
+      // The count goes with the rows: a later selection does not change what is pasted.
+      estimateGlobals.priceRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
+      ClipboardTakenBy(RS::kTankaCopy);
+      HideCaret();
+      RestoreCursor(4);
+      SaveUndo(true);
+      rs.UndoAvailable = 1;
     }
-    HideCaret();
-    RestoreCursor(4);
-    SaveUndo(rs.PendingCommand[RS::kTankaCopy] == 1);
-    rs.UndoAvailable = 1;
   }
   RestoreCursor(4);
   KeepCursorInItem();

@@ -1,5 +1,7 @@
 #include "commands/range_select.h"
 
+#include <utility>
+
 #include "estimate/messages.h"
 #include "estimate/grid/grid_view.h"
 #include "platform/prompt.h"
@@ -22,6 +24,7 @@ void RangeSelectionState::Drop() {
   RangeState = 0;
   PendingCommand.fill(0);
   owner = nullptr;
+  selecting = -1;
 }
 
 bool RangeCommandCall(RangeSelectionState& sel, int command, const Message& prompt, const GridView& view) {
@@ -33,9 +36,11 @@ bool RangeCommandCall(RangeSelectionState& sel, int command, const Message& prom
   }
   sel.RangeState = 0;
   sel.owner = nullptr;
+  sel.selecting = -1;
   if (MessageBox(prompt, Buttons::kOkCancel) == Answer::kOk) {
     sel.RangeState = 1;
     sel.owner = &view;
+    sel.selecting = command;
   } else {
     sel.PendingCommand[static_cast<size_t>(command)] = 0;
   }
@@ -88,6 +93,10 @@ void RangeStep(GridView& view, RangeSelectionState& sel, int endSlot, std::span<
   view.LoadRowBuffer();
   view.SetFieldCaret();
   if (sel.RangeState != 2) return;
+  if (const int armed = std::exchange(sel.selecting, -1); armed >= 0 && static_cast<size_t>(armed) < commandIds.size()) {
+    if (!view.OnCommand(commandIds[static_cast<size_t>(armed)])) sel.Drop();
+    return;
+  }
   for (size_t i = 0; i < commandIds.size() && i < sel.PendingCommand.size(); ++i) {
     if (sel.PendingCommand[i] != 1) continue;
     // A command that no longer answers leaves nothing half selected.
@@ -119,6 +128,14 @@ void ForgetRangeOwner(RangeSelectionState& sel, const GridView* view) {
   } else {
     sel.owner = nullptr;
   }
+}
+
+void ClipboardTaken(RangeSelectionState& sel, int command, int rowCopy, int priceCopy, bool& rowsReady,
+                    int& csvPending) {
+  for (const int filler : {rowCopy, priceCopy})
+    if (filler != command) sel.PendingCommand[static_cast<size_t>(filler)] = 0;
+  if (command != rowCopy) rowsReady = false;
+  csvPending = 0;
 }
 
 }  // namespace dov

@@ -31,6 +31,10 @@ struct RangeSelectionState {
   // The grid in which the selection was armed: only its clicks and Enter take the
   // rows, so a click in another window of the same kind leaves it alone.
   const GridView* owner = nullptr;
+  // The command whose selection is under way (-1: none): its end row goes back to
+  // that command, whatever other flag an earlier command left up (rows copied
+  // and not pasted yet).
+  int selecting = -1;
 
   // True while a selection is under way in view.
   bool SelectingIn(const GridView& view) const {
@@ -102,8 +106,9 @@ bool RangeCommandCall(RangeSelectionState& sel, int command, const Message& prom
 // What a grid's click or Enter does with a selection under way in it, after its
 // ordinary work; the cursor (cursor slot 1 saved on it) is on the row taken.
 // The start row is highlighted; the end row ends the selection: refused when it lies
-// above the start, else the rows are highlighted and the first waiting command of
-// commandIds (in flag order) is called again through the view's command table.
+// above the start, else the rows are highlighted and the command that armed the
+// selection (else the first waiting command of commandIds, in flag order) is
+// called again through the view's command table.
 // endSlot is the cursor slot that keeps the end position (estimate 4, master 5).
 void RangeStep(GridView& view, RangeSelectionState& sel, int endSlot, std::span<const int> commandIds);
 
@@ -119,5 +124,12 @@ void ClearPendingOnNewGrid(RangeSelectionState& sel, std::span<const int> comman
 
 // A grid going away ends a selection it started.
 void ForgetRangeOwner(RangeSelectionState& sel, const GridView* view);
+
+// A grid kind's row clipboard holds what `command` put there (its flag; -1: the
+// CSV import), its paste confirmed: the other fillers' pastes of it (行複写's rows
+// at flag rowCopy with rowsReady, 単価ｺﾋﾟｰ's prices at flag priceCopy, the grid's
+// CSV rows) are no longer armed.
+void ClipboardTaken(RangeSelectionState& sel, int command, int rowCopy, int priceCopy, bool& rowsReady,
+                    int& csvPending);
 
 }  // namespace dov

@@ -374,6 +374,8 @@ struct EstimateGlobals {
   // later range selection may change RangeStartRow and RangeEndRow meanwhile).
   bool copiedRowsReady = false;
   int copiedRowCount = 0;
+  // 単価ｺﾋﾟｰ's rows in DovRowClipboard, counted as they were put there.
+  int priceRowCount = 0;
 
   static void Reset();
 };

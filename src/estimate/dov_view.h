@@ -157,6 +157,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // The undo snapshot, the document's last change from now on; pasteToCome: 行複写
   // or 単価ｺﾋﾟｰ, whose paste goes on with it (RowSnapshot).
   void SaveUndo(bool pasteToCome = false);
+  // DovRowClipboard holds what `command` (行複写 or 単価ｺﾋﾟｰ; -1: the CSV
+  // import) put there, its paste confirmed: no other paste of it stays armed.
+  void ClipboardTakenBy(int command);
   // Row and item commands (F1-F6) and the summary item (F11).
   void OnKoumokuMove();
   void OnGyouCopy();
@@ -340,6 +343,7 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // The next transferred row goes below the last one, not at the caret.
   bool TransferChainsOn() const;
   int CsvPastePending = 0;
+  int CsvPasteRows = 0;  // the rows the armed CSV paste inserts, whatever range is chosen since
   int ConvertedPriceCaution = 0;
   int tankaCopyRemarks = 0;  // 備考2もコピー of the last 単価ｺﾋﾟｰ (1 = paste remarks too)
   std::string rowMatchKey, masterMatchKey;

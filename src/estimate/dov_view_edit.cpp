@@ -110,6 +110,10 @@ void CDovView::SaveUndo(bool pasteToCome) {
   d->undoRowsInItem = d->rowsInItem;
   NoteUndoSnapshot(d->undoCount);
   SaveUndoRows();
+  d->undoOwnerPath = d->GetPathName();
+  auto snapshot = std::make_unique<RowSnapshot>(pasteToCome);
+  snapshot->givenUp = [d] { d->SwapPriorUndo(); };
+  d->NoteUndoableChange(std::move(snapshot));
   RangeSelection& rs = RangeSelect;
   if (rs.MoveOnPaste == 1) {
     // A move: the source rows go now; the snapshot above still has them.
@@ -118,11 +122,12 @@ void CDovView::SaveUndo(bool pasteToCome) {
     d->StoreItemRows();
     rs.MoveOnPaste = 0;
   }
-  d->undoOwnerPath = d->GetPathName();
-  auto snapshot = std::make_unique<RowSnapshot>(pasteToCome);
-  snapshot->givenUp = [d] { d->SwapPriorUndo(); };
-  d->NoteUndoableChange(std::move(snapshot));
   LoadRowBuffer();
+}
+
+void CDovView::ClipboardTakenBy(int command) {
+  ClipboardTaken(RangeSelect, command, RangeSelection::kGyouCopy, RangeSelection::kTankaCopy,
+                 estimateGlobals.copiedRowsReady, CsvPastePending);
 }
 
 // ---------------------------------------------------------------- commands
@@ -244,7 +249,7 @@ void CDovView::OnEditPaste() {
       }
     } else if (priceCopy == 1) {
       SaveCursor(1);
-      rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
+      rs.RangeRowCount = eg.priceRowCount;
       for (int j = 0; j < rs.RangeRowCount && d->currentRow <= d->rowsInItem; ++j) {
         LoadRowBuffer();
         CopyPriceFields(rowBuffer, ClipboardRow(j), tankaCopyRemarks == 1);
@@ -262,7 +267,7 @@ void CDovView::OnEditPaste() {
       SaveCursor(4);
       SaveUndo();
       SaveCursor(1);
-      InsertRowsAtCursor(*this, AppGlobals.DovRowClipboard, rs.RangeRowCount, nullptr);
+      InsertRowsAtCursor(*this, AppGlobals.DovRowClipboard, CsvPasteRows, nullptr);
       d->StoreItemRows();
       d->recalcNeeded = 1;
       RestoreCursor(1);

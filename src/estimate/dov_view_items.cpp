@@ -189,22 +189,28 @@ void CDovView::OnGyouCopy() {
   rs.TakeCopyRange(dlg.startRow, dlg.endRow, dlg.moveRows);
   HideCaret();
   StoreEdits();
-  std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
-  std::fill(clip.begin(), clip.end(), std::string());
-  for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r)
-    clip[static_cast<size_t>(r - rs.RangeStartRow)] = RowRecord::Fitted(d->WorkingRows[r - 1]);
-  rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
-  eg.copiedRowsReady = true;
-  eg.copiedRowCount = rs.RangeRowCount;
-  if (MessageBox(msg::kPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
+  // Declined, the command takes no snapshot and the row clipboard keeps what an
+  // earlier command armed there.
+  const bool paste = MessageBox(msg::kPastePrompt, Buttons::kOkCancel, Icon::kInformation) == Answer::kOk;
+  if (paste) {
+    std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
+    std::fill(clip.begin(), clip.end(), std::string());
+    for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r)
+      clip[static_cast<size_t>(r - rs.RangeStartRow)] = RowRecord::Fitted(d->WorkingRows[r - 1]);
+    rs.RangeRowCount = rs.RangeEndRow - rs.RangeStartRow + 1;
+    eg.copiedRowsReady = true;
+    eg.copiedRowCount = rs.RangeRowCount;
+    ClipboardTakenBy(RangeSelection::kGyouCopy);
+  } else {
     rs.DeclinePaste(RangeSelection::kGyouCopy);
-    eg.copiedRowsReady = false;
     RestoreCursor(4);
   }
   HideCaret();
   RestoreCursor(4);
-  SaveUndo(eg.copiedRowsReady);
-  rs.UndoAvailable = 1;
+  if (paste) {
+    SaveUndo(true);
+    rs.UndoAvailable = 1;
+  }
   RedrawRows();
   RestoreCursor(4);
   KeepCursorInItem();

@@ -111,6 +111,9 @@ class CMstView : public GridView, public MstGridLink {
   void OnEditUndo();
   void OnEditPaste();
   void PrepareRowCopy();
+  // MstRowClipboard holds what `command` (行複写 or 単価ｺﾋﾟｰ; -1: the CSV import)
+  // put there, its paste confirmed: no other paste of it stays armed.
+  void ClipboardTakenBy(int command);
   // Row-range and remark commands, CSV import.
   void OnTankaCopy();
   void OnGyouTankaHenkan();
@@ -154,6 +157,7 @@ class CMstView : public GridView, public MstGridLink {
   int FontSize = kDefaultFontSize;
   int FindHitCount = 0, FindCategory = 1, FindRow = 1;
   int CsvPastePending = 0;
+  int CsvPasteRows = 0;  // the rows the armed CSV paste inserts, whatever range is chosen since
   std::array<int, 3> RowLabourNos{};
   MaterialValues DetailLineClipboard;
 

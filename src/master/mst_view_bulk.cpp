@@ -59,20 +59,24 @@ void CMstView::OnTankaCopy() {
   } else {
     rs.RangeStartRow = dlg.startRow;
     rs.RangeEndRow = std::min(dlg.endRow, doc->CategoryRowCount);
-    rs.CopyRemark2 = dlg.copyRemarks;
     rs.RangeState = 0;
     rs.owner = nullptr;
     StoreRowBuffer();
-    std::vector<std::string>& clip = Clipboard();
-    std::fill(clip.begin(), clip.end(), std::string());
-    int k = 0;
-    for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r)
-      clip[static_cast<size_t>(k++)] = RowRecord::Fitted(doc->CategoryRows[static_cast<size_t>(r - 1)]);
-    masterEdit.priceRowCount = k;
+    // Declined, the command leaves nothing armed and the row clipboard keeps what
+    // an earlier command armed there.
     if (MessageBox(mstmsg::kPriceCopyPastePrompt, Buttons::kOkCancel) != Answer::kOk) {
       rs.RangeState = 0;
       rs.PendingCommand[RS::kTankaCopy] = 0;
       RestoreCursor(5);
+    } else {
+      rs.CopyRemark2 = dlg.copyRemarks;
+      std::vector<std::string>& clip = Clipboard();
+      std::fill(clip.begin(), clip.end(), std::string());
+      int k = 0;
+      for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r)
+        clip[static_cast<size_t>(k++)] = RowRecord::Fitted(doc->CategoryRows[static_cast<size_t>(r - 1)]);
+      masterEdit.priceRowCount = k;
+      ClipboardTakenBy(RS::kTankaCopy);
     }
     HideCaret();
   }
@@ -224,11 +228,14 @@ void CMstView::OnBikou2DeleteAll() {
 // The same steps as the estimate's import, with the master's five columns.
 void CMstView::OnCsvRead() {
   if (!GetDocument()) return;
-  const int rows = ImportCsv(true, csvImport, Clipboard());
-  if (rows < 0) return;
+  std::vector<std::string> read(Clipboard().size());
+  const int rows = ImportCsv(true, csvImport, read);
+  if (rows < 0 || !AskCsvPaste()) return;
+  Clipboard() = std::move(read);
+  ClipboardTakenBy(-1);
   CsvPastePending = 1;
+  CsvPasteRows = rows;
   MstRangeSelect.RangeRowCount = rows;
-  if (!AskCsvPaste()) CsvPastePending = 0;
 }
 
 bool CMstView::ReadCsvFile() { return ReadCsvIntoClipboard(csvImport, Clipboard()) >= 0; }

@@ -119,6 +119,14 @@ void AfterCategoryChange(CMstView& v, MstDoc& doc, bool repaintNow) {
   }
   doc.UpdateAllViews(nullptr);
 }
+
+// A category made, inserted or deleted is a change like any other: the master is
+// to be saved (a save writes the category), and 元に戻す no longer reaches a
+// change made before it.
+void CategoriesChanged(MstDoc& doc) {
+  doc.SetModifiedFlag(true);
+  doc.EndUndoableChange();
+}
 }  // namespace
 
 void CMstView::OnKoumokuInsert() { ChangeCategories(mstmsg::kInsertCategory, true); }
@@ -136,10 +144,7 @@ void CMstView::ChangeCategories(const std::string& question, bool insert) {
     doc->InsertCategory();
   else
     doc->DeleteCategory();
-  // A change like any other: the master is to be saved, and 元に戻す no longer
-  // reaches a change made before it.
-  doc->SetModifiedFlag(true);
-  doc->EndUndoableChange();
+  CategoriesChanged(*doc);
   AfterCategoryChange(*this, *doc, insert);
   FinishCommand();
 }
@@ -178,6 +183,7 @@ void CMstView::OnKoumokuMove() {
     doc->LoadCategoryRows();
     doc->StoreCategoryRows(true);
     doc->TreeDirty = 1;
+    CategoriesChanged(*doc);
     return true;
   };
   auto goTo = [&] {
@@ -206,12 +212,12 @@ void CMstView::OnNewBun() {
   StoreRowBuffer();
   doc->StoreCategoryRows();
   doc->MaxCategory += 1;
-  doc->CountContentsChange();
   doc->CurCategory = doc->MaxCategory;
   doc->LoadCategoryRows();
   doc->CurRow = 1;
   LoadRowBuffer();
   doc->StoreCategoryRows(true);
+  CategoriesChanged(*doc);
   BuildTreeLabels();
   doc->TreeDirty = 1;
   AfterCategoryChange(*this, *doc, false);
@@ -246,8 +252,11 @@ void CMstView::OnGyouCopy() {
   dlg.startRow = rs.RangeStartRow;
   dlg.endRow = rs.RangeEndRow;
   if (dlg.DoModal() != IDOK) {
+    // Cancelled: the selection ends, and what an earlier command armed stays.
     HideCaret();
-    rs.Drop();
+    rs.RangeState = 0;
+    rs.owner = nullptr;
+    rs.PendingCommand[MstRangeSelection::kGyouCopy] = 0;
     RestoreCursor(5);
     RedrawRows();
     RestoreCursor(5);
@@ -257,6 +266,15 @@ void CMstView::OnGyouCopy() {
   }
   rs.TakeCopyRange(dlg.startRow, dlg.endRow, dlg.moveRows);
   StoreRowBuffer();
+  // Declined, the command takes no snapshot and the row clipboard keeps what an
+  // earlier command armed there.
+  if (MessageBox(mstmsg::kRowCopyPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
+    rs.DeclinePaste(MstRangeSelection::kGyouCopy);
+    RestoreCursor(5);
+    LoadRowBuffer();
+    FinishCommand();
+    return;
+  }
   EmptyClipboard();
   std::vector<std::string>& clip = Clipboard();
   int k = 0;
@@ -265,13 +283,7 @@ void CMstView::OnGyouCopy() {
                                                               : RowRecord::Blank();
   // The count goes with the rows: a later selection does not change what is pasted.
   masterEdit.copiedRowCount = k;
-  if (MessageBox(mstmsg::kRowCopyPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
-    rs.DeclinePaste(MstRangeSelection::kGyouCopy);
-    RestoreCursor(5);
-    LoadRowBuffer();
-    FinishCommand();
-    return;
-  }
+  ClipboardTakenBy(MstRangeSelection::kGyouCopy);
   HideCaret();
   RestoreCursor(5);
   PrepareRowCopy();
@@ -316,6 +328,11 @@ void CMstView::PrepareRowCopy() {
   doc->MasterName = doc->GetPathName();
   doc->CopySourcePath = doc->MasterName;
   LoadRowBuffer();
+}
+
+void CMstView::ClipboardTakenBy(int command) {
+  ClipboardTaken(MstRangeSelect, command, MstRangeSelection::kGyouCopy, MstRangeSelection::kTankaCopy,
+                 masterEdit.copiedRowsReady, CsvPastePending);
 }
 
 // ---------------------------------------------------------------- Edit menu
@@ -416,7 +433,7 @@ void CMstView::OnEditPaste() {
   } else if (CsvPastePending == 1) {
     SaveCursor(1);
     doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
-    InsertRowsAtCursor(*this, Clipboard(), rs.RangeRowCount, nullptr);
+    InsertRowsAtCursor(*this, Clipboard(), CsvPasteRows, nullptr);
     doc->StoreCategoryRows();
     RestoreCursor(1);
     LoadRowBuffer();

@@ -89,6 +89,7 @@ CDocument::~CDocument() {
 }
 
 bool CDocument::OnNewDocument() {
+  lastStart_.reset();  // contents made anew, the count of changes kept
   DeleteContents();
   SetModifiedFlag(false);
   return true;
@@ -101,6 +102,7 @@ bool CDocument::OnOpenDocument(const std::string& path) {
     MessageBox(afxmsg::FileFailure(afxmsg::kFailedToOpenDoc, path, LastFileError()), Buttons::kOk, Icon::kError);
     return false;
   }
+  lastStart_.reset();
   DeleteContents();
   ArchiveReader reader(file, path);
   CArchive ar(reader);
@@ -200,6 +202,7 @@ void CDocument::ViewInputStarts(CView* view, InputKind kind) {
     const unsigned long before = d->editStamp_;
     d->CommitPendingEdits(view);
     if (d->editStamp_ != before) d->othersStored_ = true;
+    if (!d->inputStart_) d->TakeInputStart();
   }
   const std::vector<CView*> views = views_;
   for (CView* v : views)
@@ -244,6 +247,8 @@ void CDocument::TellViewsAfterInput() {
       if (holds && IsLive(d) && d->undoable_) d->RestampUndoableChange();
     }
     if (!IsLive(d)) continue;
+    // The input is over: the look below ends a change it changed the document after.
+    d->inputStart_.reset();
     d->CompleteUndoableChange();
     // What this input changed, looked at now: a later one that puts it back as
     // it was does not bring the last change back. An edit still under way (digits
@@ -269,13 +274,21 @@ void CDocument::NoteUndoableChange(std::unique_ptr<UndoableChange> change) {
     return;
   }
   if (!undoablePending_) {
-    // The first change the input notes: the one that holds now stays aside, and
-    // what the document stores now is what this input is measured against.
+    // The first change the input notes: the one that held as the input began
+    // stays aside, and what the document stored then is what the input is
+    // measured against, whatever the input did before this note (rows a move
+    // took out). A step outside any input is measured from now.
+    if (!inputStart_) TakeInputStart();
     std::unique_ptr<UndoableChange> before;
-    if (UndoableChangeHolds()) before = storedNothing_ ? std::move(prior_) : std::move(undoable_);
+    if (inputStart_->held && undoable_.get() == inputStart_->held)
+      before = storedNothing_ ? std::move(prior_) : std::move(undoable_);
     prior_ = std::move(before);
-    noteStamp_ = editStamp_;
-    noteFingerprint_ = StoredFingerprint();
+    noteStamp_ = inputStart_->stamp;
+    noteFingerprint_ = inputStart_->fingerprint;
+    // Not looked at as the input began, and nothing counted since: as it stands now.
+    if (!noteFingerprint_ && editStamp_ == noteStamp_) noteFingerprint_ = StoredFingerprint();
+    inputStart_->held = nullptr;  // kept aside now, or gone
+    if (!InHandler()) inputStart_.reset();
   }
   undoable_ = std::move(change);
   storedNothing_ = false;
@@ -289,8 +302,31 @@ bool CDocument::StoresAsWhenNoted() const {
 
 void CDocument::GiveUpForPrior() {
   if (undoable_) undoable_->GivenUp();
+  // Having stored nothing new, the change held whenever the one before it did.
+  if (inputStart_ && inputStart_->held == undoable_.get()) inputStart_->held = prior_.get();
   undoable_ = std::move(prior_);
   storedNothing_ = false;
+}
+
+void CDocument::TakeInputStart() {
+  InputStart start;
+  start.stamp = editStamp_;
+  // The last change, looked at now (while an edit is under way it is looked at
+  // once the edit is complete: it counts as not holding). What the document
+  // stores: as that change's look found it, as the last input found it when
+  // nothing was counted since, else looked at now; while an edit is under way it
+  // is not looked at (an input that completes the edit stores something).
+  if (undoable_ && !undoablePending_ && (undoableStamp_ == editStamp_ || !EditUnderWay()) && UndoableChangeHolds()) {
+    start.held = undoable_.get();
+    start.fingerprint = undoableFingerprint_;
+  } else if (lastStart_ && lastStart_->stamp == editStamp_) {
+    start.fingerprint = lastStart_->fingerprint;
+  } else if (!EditUnderWay()) {
+    start.fingerprint = StoredFingerprint();
+  }
+  inputStart_ = start;
+  lastStart_ = start;
+  lastStart_->held = nullptr;
 }
 
 UndoableChange* CDocument::ChangeToTakeBack() {
@@ -324,6 +360,7 @@ UndoableChange* CDocument::LastUndoableChange() {
 }
 
 void CDocument::EndUndoableChange() {
+  if (inputStart_) inputStart_->held = nullptr;
   undoable_.reset();
   prior_.reset();
   storedNothing_ = false;
@@ -357,6 +394,9 @@ bool CDocument::UndoableChangeHolds() {
     undoableStamp_ = editStamp_;
     return true;
   }
+  // The change that held as the input under way began stays until the input is
+  // over: should the input store nothing new after all, it is the last change still.
+  if (inputStart_ && inputStart_->held == undoable_.get()) return false;
   EndUndoableChange();
   return false;
 }

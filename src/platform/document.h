@@ -178,6 +178,10 @@ class CDocument : public CCmdTarget {
   // fingerprint of what it stores, that fingerprint too (an input that counted a
   // change but stores the same ends nothing). Each input is looked at as it ends,
   // so two that cancel out (a letter typed and stored, then taken out) end it.
+  // "Stores nothing new" and "the earlier one" are measured as the input began
+  // (its first look, ViewInputStarts), whatever order the command takes its
+  // snapshot and changes rows in: rows a move takes out before its note are
+  // part of its change.
   void NoteUndoableChange(std::unique_ptr<UndoableChange> change);
   // The input under way goes on with the last change (a paste of the rows whose
   // snapshot that change took): when the change is still there to take back, it
@@ -276,6 +280,20 @@ class CDocument : public CCmdTarget {
   bool StoresAsWhenNoted() const;
   // The last change, having stored nothing new, gives way to the one before it.
   void GiveUpForPrior();
+  // What the document stored as the input under way began (at its first look, once
+  // the other windows' held edits went in): every change the input notes is
+  // measured against it, whatever the input did before the note. `held`: the
+  // change that held then; `fingerprint`: when known, what the document stored.
+  struct InputStart {
+    unsigned long stamp = 0;
+    const UndoableChange* held = nullptr;
+    std::optional<uint64_t> fingerprint;
+  };
+  void TakeInputStart();
+  std::optional<InputStart> inputStart_;
+  // The last input's start, whose fingerprint holds while the count of changes
+  // stays: an input after one that changed nothing looks at nothing again.
+  std::optional<InputStart> lastStart_;
   std::unique_ptr<UndoableChange> undoable_;
   // The change that held when the last one was noted, kept while the last one
   // may yet store nothing new; what the document stored then; and whether the

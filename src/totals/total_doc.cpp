@@ -563,10 +563,13 @@ CTotalDoc::Removal CTotalDoc::Snapshot(bool withCursor) const {
   return {lines_, identities_, lineCount, currentCategory, withCursor, currentRow, firstVisibleRow, currentScreenRow};
 }
 
+bool CTotalDoc::CanUndoRemoval() { return dynamic_cast<RemovalChange*>(ChangeToTakeBack()) != nullptr; }
+
 bool CTotalDoc::UndoRemoval() {
-  if (!undo_) return false;
-  Removal undo = std::move(*undo_);
-  undo_.reset();
+  auto* change = dynamic_cast<RemovalChange*>(ChangeToTakeBack());
+  if (!change) return false;
+  Removal undo = std::move(change->before);
+  EndUndoableChange();
   lines_ = std::move(undo.lines);
   lineCount = undo.lineCount;
   LinesReplaced();
@@ -922,7 +925,6 @@ bool CTotalDoc::AllocRowSlot() {
   for (int i = 0; i < kLineSlots; ++i) {
     if (CategoryIndex[static_cast<size_t>(i)] != 0) continue;
     SetIndex(i, currentCategory);
-    undo_.reset();
     // A freed slot is reused in place; only a slot past the end adds a line.
     if (i >= lineCount) lineCount = i + 1;
     return true;
@@ -952,7 +954,6 @@ void CTotalDoc::PutRow(int n, const std::string& text) {
   if (row == fitted) return;
   row = std::move(fitted);
   workingWritten_.Add(n - 1);
-  undo_.reset();  // 元に戻す no longer puts a deletion back over an edit
   SetModifiedFlag(true);
 }
 
@@ -966,7 +967,7 @@ void CTotalDoc::RekeyCategoryRows(int category) {
 }
 
 void CTotalDoc::InsertCategory() {
-  undo_.reset();
+  EndUndoableChange();
   savedCategory = currentCategory;
   for (int c = categoryCount; c >= savedCategory; --c) {
     currentCategory = c;
@@ -985,7 +986,7 @@ void CTotalDoc::InsertCategory() {
 
 void CTotalDoc::DeleteCategory() {
   savedCategory = currentCategory;
-  Removal before = Snapshot(false);
+  NoteRemoval(Snapshot(false));
   // The category's summary row goes with it.
   const int identity = CategoryIdentity(savedCategory);
   if (static_cast<size_t>(savedCategory) < identities_.size())
@@ -1009,8 +1010,6 @@ void CTotalDoc::DeleteCategory() {
   if (categoryCount < currentCategory) currentCategory = std::max(1, currentCategory - 1);
   LoadCategoryRows();
   SetModifiedFlag(true);
-  // Kept last: a category left without rows claims a slot above, which ends any undo.
-  undo_ = std::move(before);
 }
 
 void CTotalDoc::FormatCategoryField() {
@@ -1026,7 +1025,7 @@ void CTotalDoc::ReplaceLines(std::vector<std::string> lines) {
   if (lines.size() > static_cast<size_t>(kLineSlots)) lines.resize(kLineSlots);
   lines_ = std::move(lines);
   LinesReplaced();
-  undo_.reset();
+  EndUndoableChange();
   lineCount = std::max<int>(1, static_cast<int>(lines_.size()));
   currentCategory = 1;
   IndexCategories();
@@ -1092,7 +1091,7 @@ void CTotalDoc::Serialize(CArchive& ar) {
   n = static_cast<int32_t>(read.size());
   lines_ = std::move(read);
   LinesReplaced();
-  undo_.reset();
+  EndUndoableChange();
   lineCount = n;
   currentCategory = 1;
   currentRow = 1;
@@ -1110,7 +1109,7 @@ bool CTotalDoc::OnNewDocument() {
   totalDocGlobals.CurrentTotalDoc = this;
   ClearLines();
   identities_.clear();
-  undo_.reset();
+  EndUndoableChange();
   lineCount = 1;
   currentCategory = 1;
   currentRow = 1;

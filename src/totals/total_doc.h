@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -138,11 +139,17 @@ class CTotalDoc : public CDocument, public GridDocAccess {
     int row = 1, firstVisibleRow = 0, screenRow = 1;
   };
   Removal Snapshot(bool withCursor) const;
-  // A deletion that took a category out of 計 (項目削除, 行削除 of its summary row)
-  // keeps what was there; any edit since ends it.
-  void KeepForUndo(Removal removal) { undo_ = std::move(removal); }
-  // Whether 元に戻す puts back such a deletion: nothing was edited since.
-  bool CanUndoRemoval() const { return undo_.has_value(); }
+  // A deletion that takes a category out of 計 (項目削除, 行削除 of its summary
+  // row, its 小計 or 計), about to be made: what is there now is the change
+  // 元に戻す takes back, under the one rule of every document (a later step that
+  // stores something new ends it, one that stores nothing new does not).
+  struct RemovalChange : UndoableChange {
+    explicit RemovalChange(Removal r) : before(std::move(r)) {}
+    Removal before;
+  };
+  void NoteRemoval(Removal before) { NoteUndoableChange(std::make_unique<RemovalChange>(std::move(before))); }
+  // Whether 元に戻す puts back such a deletion: it is the change to take back.
+  bool CanUndoRemoval();
   // Puts the lines back as they were before it and shows them (the cursor as it
   // was, when kept); true when the cursor was kept.
   bool UndoRemoval();
@@ -341,7 +348,6 @@ class CTotalDoc : public CDocument, public GridDocAccess {
   std::vector<int> workingSlots_;
   SlotSet workingWritten_;
   bool workingAll_ = true;
-  std::optional<Removal> undo_;
   // The line whose ties wait for its typing to end (-1: none), and its category.
   int heldSlot_ = -1;
   int heldCategory_ = 0;

@@ -384,8 +384,10 @@ void CTotalView::OnEditPaste() {
 void CTotalView::OnEditUndo() {
   CTotalDoc* doc = GetDocument();
   if (!doc) return;
-  // Right after 項目削除 the category comes back with its summary row, right after
-  // 行削除 of a summary row that row.
+  // An edit not yet stored is a change made after the last one.
+  CommitPendingEdit();
+  // After 項目削除 the category comes back with its summary row, after 行削除 of a
+  // summary row, a 小計 or 計 that row, while nothing new was stored since.
   if (doc->CanUndoRemoval()) {
     HideCaret();
     if (doc->UndoRemoval()) {
@@ -426,7 +428,6 @@ void CTotalView::OnGyouDelete() {
   if (!doc) return;
   // A summary row takes its category out of 計, a 小計 or 計 takes the sum away:
   // asked first, and 元に戻す right after puts it back.
-  std::optional<CTotalDoc::Removal> undo;
   std::string question;
   if (const int c = doc->SummarizedCategory(doc->currentRow); c > 0) {
     question = FormatMessage(totalmsg::kConfirmDeleteSummaryRow, {Format("%d", c)});
@@ -439,10 +440,9 @@ void CTotalView::OnGyouDelete() {
     if (!ConfirmStructureChange(question)) return;
     StoreRowBufferIfChanged();
     doc->StoreCategoryRows();
-    undo = doc->Snapshot(true);
+    doc->NoteRemoval(doc->Snapshot(true));
   }
   DeleteRow();
-  if (undo) doc->KeepForUndo(std::move(*undo));
   RedrawRows();
   SetVScroll(rowsPerPage);
 }

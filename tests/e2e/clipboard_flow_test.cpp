@@ -886,6 +886,26 @@ class UndoRuleFlowTest : public ClipboardFlowTest {
     ClickIn(sub, kName, end);
     ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   }
+  // Item (category) `item` of the estimate or master in window sub saved (a
+  // click on its first row's 品名, then Ctrl+S) holds `want`, settled.
+  void ExpectSavedItem(QMdiSubWindow* sub, const std::string& file, int item, const Lines& want,
+                       const std::string& after, bool master = false) {
+    SCOPED_TRACE(after);
+    ClickIn(sub, kName, 1);
+    Save();
+    EXPECT_EQ(LinesOf(dovqttest::ReadFile(file), item), want);
+    if (master) {
+      ExpectSettledMaster(file);
+    } else {
+      ExpectSettledEstimate(file);
+    }
+  }
+  // 貼り付け (Ctrl+V) with no message.
+  void ExpectSilentPaste() {
+    answers_.ClearSeen();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  }
   // 元に戻す refused with the message `about`, which keeps the change.
   void ExpectUndoRefused(const QString& about, bool byMenu) {
     answers_.Next(ClickMessage("OK", about));
@@ -1048,6 +1068,145 @@ TEST_F(UndoRuleFlowTest, TwoRowCopiesThatStoreNothingKeepTheRowsOfTheChangeBefor
   ClickIn(w2, kName, 2);
   ExpectSilentUndo(true);
   ExpectSavedLines(master, category1, "元に戻す of the paste after two 行複写", true);
+}
+
+
+// 行複写 with 行を移動する of rows 1-2 of a long item takes them out at once;
+// 元に戻す then (at once, after a click, after 上書き保存, or after they were
+// pasted into another estimate B, which keeps them) gives back every row of the
+// item as it was before the move, the 行挿入 made before it included, and only
+// once. A in two windows, the move in one, 元に戻す in either.
+TEST_F(UndoRuleFlowTest, UndoAfterARowMoveGivesBackTheRowsItTookOut) {
+  const TwoWindowEstimate a = OpenInTwoWindows("A.DOV", LargeEstimateFileBytes());
+  const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  Lines aLines = LinesOf(LargeEstimateFileBytes(), 1);
+  Lines bLines = LinesOf(CableEstimateFileBytes(), 1);
+  ASSERT_EQ(aLines.size(), 13u);
+  enum class Then { kAtOnce, kClick, kSave, kPastedIntoB };
+  static const char* kThen[] = {"at once", "after a click", "after 上書き保存", "pasted into B"};
+  for (const Then then : {Then::kAtOnce, Then::kClick, Then::kSave, Then::kPastedIntoB}) {
+    SCOPED_TRACE(kThen[static_cast<int>(then)]);
+    ClickIn(a.w2, kName, 3);
+    Key(Qt::Key_F3);
+    aLines.insert(aLines.begin() + 2, Line{" ", 0});
+    ASSERT_NO_FATAL_FAILURE(MoveRows(a.w1, 1, 2));
+    const Lines moved(aLines.begin() + 2, aLines.end());
+    switch (then) {
+      case Then::kAtOnce:
+        break;
+      case Then::kClick:
+        ClickIn(a.w2, kSpec, 4);
+        break;
+      case Then::kSave:
+        Save();
+        EXPECT_EQ(LinesOf(dovqttest::ReadFile(a.file), 1), moved) << "the rows leave at once";
+        break;
+      case Then::kPastedIntoB:
+        ClickIn(b.w1, kName, 2);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        bLines.insert(bLines.begin() + 1, aLines.begin(), aLines.begin() + 2);
+        ExpectSavedItem(b.w2, b.file, 1, bLines, "the paste into B");
+        ClickIn(a.w1, kSpec, 4);
+        break;
+    }
+    ExpectSilentUndo(then == Then::kClick);
+    ExpectSavedItem(a.w2, a.file, 1, aLines, "元に戻す");
+    for (int item = 2; item <= 4; ++item)
+      EXPECT_EQ(LinesOf(dovqttest::ReadFile(a.file), item), LinesOf(LargeEstimateFileBytes(), item)) << "item " << item;
+    ExpectNothingToUndo(then != Then::kClick);
+  }
+  ExpectSavedItem(b.w1, b.file, 1, bLines, "B at the end");
+}
+
+// 行複写 (a copy) of row 1, then 単価ｺﾋﾟｰ over rows 2-3 answered キャンセル at its
+// paste question, then 貼り付け on row 3: the cancelled command left nothing
+// armed, so the copied row goes in before row 3 and no price changes; 元に戻す
+// takes the paste back, once. The other way round: 単価ｺﾋﾟｰ of rows 2-3, then
+// 行複写 over rows 1-4 cancelled at its dialog or at its paste question, then
+// 貼り付け on row 3: the prices of rows 2-3 go into rows 3-4 only, and 元に戻す
+// in an estimate takes them back (the master's 単価ｺﾋﾟｰ takes no snapshot). And
+// rows read by CSVﾌｧｲﾙ読込, then 行複写 over rows 1-4 cancelled at its dialog,
+// then 貼り付け: the file's rows go in, no more (in the estimate). In an
+// estimate and in the master, two windows each.
+TEST_F(UndoRuleFlowTest, ACancelledPriceCopyLeavesTheRowCopyToPaste) {
+  const std::string master = Path("ﾏｽﾀｰ.mst");
+  QMdiSubWindow *m1 = nullptr, *m2 = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(master, m1, m2));
+  const TwoWindowEstimate e = OpenInTwoWindows("A.DOV", LargeEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  const struct {
+    const char* grid;
+    QMdiSubWindow *w1, *w2;
+    std::string file;
+    bool master;
+  } grids[] = {{"estimate", e.w1, e.w2, e.file, false}, {"master", m1, m2, master, true}};
+  for (const auto& g : grids) {
+    SCOPED_TRACE(g.grid);
+    const Lines lines = LinesOf(dovqttest::ReadFile(g.file), 1);
+    ASSERT_GE(lines.size(), 4u);
+    ASSERT_NO_FATAL_FAILURE(RangeCommand(g.w1, 32794, 1, 1, "OK"));
+    ASSERT_NO_FATAL_FAILURE(RangeCommand(g.w2, 32811, 2, 3, "キャンセル"));
+    ClickIn(g.w1, kName, 3);
+    ExpectSilentPaste();
+    Lines pasted = lines;
+    pasted.insert(pasted.begin() + 2, lines[0]);
+    ExpectSavedItem(g.w2, g.file, 1, pasted, "the paste", g.master);
+    ExpectSilentUndo(false);
+    ExpectSavedItem(g.w1, g.file, 1, lines, "元に戻す", g.master);
+    ExpectNothingToUndo(true);
+
+    Lines current = lines;
+    for (const bool atDialog : {true, false}) {
+      SCOPED_TRACE(atDialog ? "行複写 cancelled at its dialog" : "行複写 cancelled at its paste question");
+      ASSERT_NO_FATAL_FAILURE(RangeCommand(g.w2, 32811, 2, 3, "OK"));
+      answers_.Next(ClickMessage("OK", "行単位で"));
+      ClickIn(g.w1, kName, 1);
+      ASSERT_TRUE(Menu(32794));
+      ClickIn(g.w1, kName, 1);
+      if (atDialog) {
+        answers_.Next(CancelAny());
+      } else {
+        answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+        answers_.Next(ClickMessage("キャンセル", "張り付け"));
+      }
+      ClickIn(g.w1, kName, 4);
+      ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+      ClickIn(g.w2, kName, 3);
+      ExpectSilentPaste();
+      Lines priced = current;
+      priced[2].price = current[1].price;
+      priced[3].price = current[2].price;
+      ExpectSavedItem(g.w1, g.file, 1, priced, "the prices pasted", g.master);
+      if (g.master) {
+        ExpectNothingToUndo(true);
+        current = priced;
+      } else {
+        ExpectSilentUndo(true);
+      }
+      ExpectSavedItem(g.w2, g.file, 1, current, "元に戻す after the prices", g.master);
+    }
+
+    if (g.master) continue;  // its import takes the same steps with other columns
+    SCOPED_TRACE("rows read from a CSV file, then 行複写 cancelled at its dialog");
+    const std::string csv = Path("rows.csv");
+    WriteBytes(csv, "ＶＶＦケーブル,2.0-3C,120,ｍ,85,天井内\r\nアウトレットボックス,中形四角,16,個,240,\r\n");
+    ClickIn(g.w1, kName, 2);
+    ImportCsv(csv, ClickMessage("OK", "コピーしたい場所にカーソルを移動して"));
+    ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.Next(ClickMessage("OK", "行単位で"));
+    ClickIn(g.w2, kName, 1);
+    ASSERT_TRUE(Menu(32794));
+    ClickIn(g.w2, kName, 1);
+    answers_.Next(CancelAny());
+    ClickIn(g.w2, kName, 4);
+    ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    ClickIn(g.w1, kName, 2);
+    ExpectSilentPaste();
+    Lines imported = current;
+    imported.insert(imported.begin() + 1, {Line{"ＶＶＦケーブル 2.0-3C", 85}, Line{"アウトレットボックス 中形四角", 240}});
+    ExpectSavedItem(g.w2, g.file, 1, imported, "the file's rows pasted");
+  }
 }
 
 }  // namespace

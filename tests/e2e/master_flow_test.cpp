@@ -888,69 +888,99 @@ TEST_F(ProgramTest, MasterRowsMovedToAnotherCategoryAreSavedThere) {
 }
 
 // 行複写 of 電線類's rows 2 and 3 and their paste above row 4 in one window of
-// the master, then 項目挿入 at category 1 in the other: 元に戻す takes back
-// neither the new category nor the pasted rows (nothing remains to take back), and
-// 閉じる asks to save. The saved master holds the new empty category 1 and every
-// other category one number on, 照明器具's rows, stored out of order, each under
-// its own number.
-TEST_F(ProgramTest, ACategoryInsertedAfterAPasteIsSavedAndUndoLeavesBoth) {
+// the master, then a category made in the other (項目挿入 at category 1,
+// 新分類追加, or 分類移動's 新分類): the master is marked modified, 元に戻す takes
+// back neither the new category nor the pasted rows (nothing remains to take
+// back), and 閉じる asks to save. The saved master holds the new empty category
+// (as category 1, every other one number on, or after the last) and the pasted
+// rows, 照明器具's rows, stored out of order, each under its own number.
+TEST_F(ProgramTest, ACategoryMadeAfterAPasteIsSavedAndUndoLeavesBoth) {
   const std::string master = Path("ﾏｽﾀｰ.mst");
-  WriteBytes(master, MasterFileBytes());
-  ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
-  ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-  ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
-  ASSERT_EQ(Windows(), 2);
-  QMdiSubWindow* w1 = Subs()[0];
-  QMdiSubWindow* w2 = Subs()[1];
-  auto* doc = dynamic_cast<dov::MstDoc*>(ActiveDocument());
-  ASSERT_NE(doc, nullptr);
-
-  ClickIn(w1, 5, 1);
-  ASSERT_EQ(doc->CurCategory, 1);
-  answers_.Next(ClickMessage("OK", "行単位で"));
-  ASSERT_TRUE(Menu(32794));
-  ClickIn(w1, 5, 2);
-  answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
-    EXPECT_EQ(TextOf(d, dov::small_dialog_ids::IDC_DISPLAY), "2");
-    EXPECT_EQ(TextOf(d, dov::small_dialog_ids::IDC_END_ROW), "3");
-  }));
-  answers_.Next(ClickMessage("OK", "張り付け"));
-  ClickIn(w1, 5, 3);
-  ClickIn(w1, 5, 4);
-  ASSERT_TRUE(Menu(dov::ID_EDIT_PASTE));
-  ASSERT_EQ(doc->CategoryRowCount, 6);
-  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
-
-  ClickIn(w2, 5, 1);
-  answers_.Next(ClickMessage("OK", "分類の挿入を行います"));
-  ASSERT_TRUE(Menu(32788));
-  ASSERT_EQ(doc->MaxCategory, 4);
-  EXPECT_TRUE(doc->IsModified());
-  ClickIn(w1, 5, 1);
-  answers_.Next(ClickMessage("OK", "元に戻せる操作がありません"));
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(answers_.Pending(), 0u) << "元に戻す said nothing: " << answers_.Seen().join(" | ").toStdString();
-  answers_.ClearQueue();
-  EXPECT_EQ(doc->MaxCategory, 4);
-
-  answers_.ClearSeen();
-  answers_.Next(ClickMessage("はい", "への変更を保存しますか"));
-  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
-  EXPECT_EQ(answers_.Pending(), 0u) << "閉じる asked nothing: " << answers_.Seen().join(" | ").toStdString();
-  ASSERT_EQ(Windows(), 0);
-
-  const std::string saved = dovqttest::ReadFile(master);
-  const std::vector<std::vector<std::string>> want = {
-      {" "},
-      {"電線類 ", "ＩＶ線 2.0", "ＶＶＦケーブル 2.0-3C", "ＩＶ線 2.0", "ＶＶＦケーブル 2.0-3C", "ＣＶケーブル 22sq-3C"},
-      {"照明器具 ", "ベースライト LED 40形", "ダウンライト φ100"},
-      {"配管類 ", "ＰＦ管 18", "ＰＦ管 22", "ＰＦ管 26", "ＰＦ管 30", "ＰＦ管 34"},
+  const std::vector<std::string> wires = {"電線類 ", "ＩＶ線 2.0", "ＶＶＦケーブル 2.0-3C", "ＩＶ線 2.0",
+                                          "ＶＶＦケーブル 2.0-3C", "ＣＶケーブル 22sq-3C"};
+  const std::vector<std::string> lights = {"照明器具 ", "ベースライト LED 40形", "ダウンライト φ100"};
+  const std::vector<std::string> pipes = {"配管類 ", "ＰＦ管 18", "ＰＦ管 22", "ＰＦ管 26", "ＰＦ管 30", "ＰＦ管 34"};
+  enum class Made { kInserted, kAdded, kAddedByMove };
+  const struct {
+    const char* route;
+    Made made;
+    std::vector<std::vector<std::string>> want;  // categories 1.. saved
+  } routes[] = {
+      {"項目挿入", Made::kInserted, {{" "}, wires, lights, pipes}},
+      {"新分類追加", Made::kAdded, {wires, lights, pipes, {" "}}},
+      {"分類移動's 新分類", Made::kAddedByMove, {wires, lights, pipes, {" "}}},
   };
-  for (size_t c = 0; c < want.size(); ++c)
-    EXPECT_EQ(SavedRowTexts(saved, static_cast<int>(c) + 1), want[c]) << "category " << c + 1;
-  EXPECT_EQ(SavedRow(saved, "00050001"), "");
-  ExpectSettledMaster(master);
+  for (const auto& r : routes) {
+    SCOPED_TRACE(r.route);
+    WriteBytes(master, MasterFileBytes());
+    ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
+    ASSERT_NE(dynamic_cast<dov::CMstView*>(GridView()), nullptr);
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+    ASSERT_EQ(Windows(), 2);
+    QMdiSubWindow* w1 = Subs()[0];
+    QMdiSubWindow* w2 = Subs()[1];
+    auto* doc = dynamic_cast<dov::MstDoc*>(ActiveDocument());
+    ASSERT_NE(doc, nullptr);
+
+    ClickIn(w1, 5, 1);
+    ASSERT_EQ(doc->CurCategory, 1);
+    answers_.Next(ClickMessage("OK", "行単位で"));
+    ASSERT_TRUE(Menu(32794));
+    ClickIn(w1, 5, 2);
+    answers_.Next(InDialog([](dov::qt::TemplateDialog& d) {
+      EXPECT_EQ(TextOf(d, dov::small_dialog_ids::IDC_DISPLAY), "2");
+      EXPECT_EQ(TextOf(d, dov::small_dialog_ids::IDC_END_ROW), "3");
+    }));
+    answers_.Next(ClickMessage("OK", "張り付け"));
+    ClickIn(w1, 5, 3);
+    ClickIn(w1, 5, 4);
+    ASSERT_TRUE(Menu(dov::ID_EDIT_PASTE));
+    ASSERT_EQ(doc->CategoryRowCount, 6);
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    // Saved: the category made is what marks the master modified.
+    Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(doc->IsModified());
+
+    ClickIn(w2, 5, 1);
+    switch (r.made) {
+      case Made::kInserted:
+        answers_.Next(ClickMessage("OK", "分類の挿入を行います"));
+        ASSERT_TRUE(Menu(32788));
+        break;
+      case Made::kAdded:
+        answers_.Next(ClickMessage("OK", "新しい分類を追加します"));
+        ASSERT_TRUE(Menu(32870));
+        break;
+      case Made::kAddedByMove:
+        answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, dov::mst_dialog_ids::IDC_NEW_BUN); }, false));
+        answers_.Next(ClickMessage("OK", "新しい分類を追加します"));
+        Key(Qt::Key_F1);
+        break;
+    }
+    ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    ASSERT_EQ(doc->MaxCategory, 4);
+    EXPECT_TRUE(doc->IsModified());
+    ClickIn(w1, 5, 1);
+    answers_.Next(ClickMessage("OK", "元に戻せる操作がありません"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(answers_.Pending(), 0u) << "元に戻す said nothing: " << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_EQ(doc->MaxCategory, 4);
+
+    answers_.ClearSeen();
+    answers_.Next(ClickMessage("はい", "への変更を保存しますか"));
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    EXPECT_EQ(answers_.Pending(), 0u) << "閉じる asked nothing: " << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    ASSERT_EQ(Windows(), 0);
+
+    const std::string saved = dovqttest::ReadFile(master);
+    for (size_t c = 0; c < r.want.size(); ++c)
+      EXPECT_EQ(SavedRowTexts(saved, static_cast<int>(c) + 1), r.want[c]) << "category " << c + 1;
+    EXPECT_EQ(SavedRow(saved, "00050001"), "");
+    ExpectSettledMaster(master);
+  }
 }
 
 // 分類移動 (F1 in the master grid): a double click on a category not yet

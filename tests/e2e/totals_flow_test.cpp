@@ -1151,6 +1151,47 @@ TEST_F(TotalsTiesFlowTest, ASubtotalDeletedComesBackAndACategoryMadeByMoveIsList
   SaveReopenAndWrite();
 }
 
+// 行削除 of a category's 小計 (asked), then a 数量 typed as it already reads in
+// the other window: 元に戻す puts the 小計 back all the same, as in any document.
+// Deleted again and a 数量 typed anew: that ends the way back, and 元に戻す says
+// so. The same for 計 in category 1, its summary row's 数量 typed as it reads.
+TEST_F(TotalsTiesFlowTest, AStepThatStoresNothingNewKeepsADeletedSubtotalToPutBack) {
+  Build();
+  ASSERT_FALSE(HasFatalFailure());
+  auto typeQuantity = [&](int w, size_t c, size_t r, long long qty) {
+    Show(w, c);
+    ClickIn(wins_[w], 9, static_cast<int>(r));
+    Type(QString::number(qty) + "\n");
+    model_[c].rows[r - 1].qty = qty;
+    Follow();
+  };
+  for (const size_t c : {size_t{1}, size_t{3}, size_t{0}}) {
+    SCOPED_TRACE("category " + std::to_string(c + 1));
+    const size_t subtotal = model_[c].rows.size();
+    ASSERT_EQ(model_[c].rows[subtotal - 1].kind, ModelRow::kSubtotal);
+    const long long qty = model_[c].rows[1].qty;
+    ASSERT_GT(qty, 0);
+    DeleteRow(0, c, subtotal);
+    Check("行削除 of the 小計");
+    typeQuantity(1, c, 2, qty);
+    Check("the 数量 typed as it reads");
+    Undo(1);
+    Check("元に戻す after it");
+    if (c == 0) break;
+    DeleteRow(1, c, subtotal);
+    typeQuantity(0, c, 2, qty + 1);
+    Check("a 数量 typed anew");
+    answers_.Next(ClickMessage("OK", "元に戻せる操作がありません"));
+    ClickIn(wins_[0], 5, 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(answers_.Pending(), 0u) << "元に戻す said nothing: " << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    Check("元に戻す after the 数量 typed anew");
+  }
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
+
 // A price typed in any order is the user's, in two windows: 分類ＮＯなし's summary
 // row deleted and a row typed for it in the grid's order (品名, Enter, 式, 1,
 // 6,000) keeps 6,000, before and after the row is left; in a category the user

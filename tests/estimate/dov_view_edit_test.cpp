@@ -415,8 +415,7 @@ TEST_F(EditTest, CopiedUnitPricesFillRowsUpToTheItemsEnd) {
   }
   for (int remarks : {0, 1}) {
     Sel().PendingCommand[RangeSelection::kTankaCopy] = 1;
-    Sel().RangeStartRow = 1;
-    Sel().RangeEndRow = 5;
+    dov::estimateGlobals.priceRowCount = 5;
     view_->tankaCopyRemarks = remarks;
     At(3);
     view_->OnEditPaste();
@@ -439,7 +438,7 @@ TEST_F(EditTest, CsvRowsArePastedOnceAndUndoneOnce) {
     RowRecord::SetText(row, 5, "csv" + std::to_string(j + 1));
     dov::AppGlobals.DovRowClipboard[static_cast<size_t>(j)] = row;
   }
-  Sel().RangeRowCount = 3;
+  view_->CsvPasteRows = 3;
   view_->CsvPastePending = 1;
   At(2);
   const DocState before = State();

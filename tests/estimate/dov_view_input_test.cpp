@@ -277,6 +277,19 @@ TEST_F(DovViewInputTest, AReversedRangeIsRefusedAndNothingStaysPending) {
   EXPECT_EQ(doc_->currentRow, 3);
 }
 
+// Rows copied and not pasted yet leave 行複写's flag up: a range armed after that
+// by another command goes back to that command, and the copy stays armed.
+TEST_F(DovViewInputTest, ACompletedRangeGoesBackToTheCommandThatArmedIt) {
+  Fill(4);
+  Sel().PendingCommand[RangeSelection::kGyouCopy] = 1;
+  StartRange();
+  host_->Click(At(5, 2));
+  host_->Click(At(5, 3));
+  ASSERT_EQ(view_->ranges.size(), 1u);
+  EXPECT_EQ(view_->ranges[0], (std::array<int, 3>{2, 3, 2}));
+  EXPECT_EQ(Sel().PendingCommand[RangeSelection::kGyouCopy], 1);
+}
+
 TEST_F(DovViewInputTest, CancelAtThePromptArmsNothing) {
   Fill(3);
   StartRange(dov::Answer::kCancel);

@@ -219,6 +219,45 @@ TEST_F(UndoableChangeTest, ACopyAfterACopyThatStoredNothingKeepsTheChangeBeforeB
   EXPECT_EQ(givenUp, 2);
 }
 
+// An input is measured against what the document stored as it began, whatever
+// it did before its note: rows a move takes out before its snapshot is noted
+// are that input's change, with or without a change before it. And the change
+// that held as the input began is the one kept aside, though the input looked
+// at it after changing the document: an input that puts back what it changed
+// before its note stores nothing new.
+TEST_F(UndoableChangeTest, AnInputIsMeasuredFromItsStartWhateverItDidBeforeItsNote) {
+  StoringDoc doc;
+  for (const bool inserted : {false, true}) {
+    SCOPED_TRACE(inserted ? "a 行挿入 before" : "nothing before");
+    if (inserted) Make(doc, [&] { doc.stored += 1; });
+    int givenUp = 0;
+    auto moved = std::make_unique<Copied>();
+    moved->givenUp = &givenUp;
+    Copied* move = moved.get();
+    Input(doc, [&] {
+      doc.stored += 10;  // the rows leave
+      doc.SetModifiedFlag(true);
+      doc.NoteUndoableChange(std::move(moved));
+    });
+    Input(doc, [] {});  // a click
+    EXPECT_EQ(doc.ChangeToTakeBack(), move);
+    EXPECT_EQ(givenUp, 0);
+    doc.EndUndoableChange();
+  }
+
+  UndoableChange* cut = Make(doc, [&] { doc.stored = 30; });
+  Input(doc, [&] {
+    doc.stored = 31;
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(doc.LastUndoableChange(), nullptr) << "the document changed since";
+    doc.stored = 30;
+    doc.SetModifiedFlag(true);
+    doc.NoteUndoableChange(std::make_unique<UndoableChange>());
+  });
+  EXPECT_EQ(doc.LastUndoableChange(), cut);
+  EXPECT_EQ(doc.ChangeToTakeBack(), cut);
+}
+
 // A view whose edit is in the document before it is complete (digits typed,
 // calculated on Enter): what the document stores is looked at once it is, so
 // digits that come back to the number the field held end nothing.

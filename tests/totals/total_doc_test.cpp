@@ -1,12 +1,14 @@
 #include "totals/total_doc.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "estimate/row_record.h"
 #include "platform/archive.h"
 #include "platform/profile.h"
+#include "platform/window.h"
 #include "platform/number.h"
 #include "totals/total_amounts.h"
 #include "totals/total_build.h"
@@ -345,7 +347,8 @@ TEST_F(TotalsTiesTest, AnEarlierFileOpensWithTheTiesItsConversionMade) {
 }
 
 // 項目削除 takes the category's summary row with it and 元に戻す brings both back;
-// an edit after the deletion leaves 元に戻す to the field it puts back.
+// a later input that stores nothing new (a row written as typed, then as it read)
+// keeps that, one that stores an edit ends it.
 TEST_F(TotalsTiesTest, DeletingACategoryTakesItsSummaryRowAndUndoBringsBoth) {
   WriteFileBytes(TempPath("t.TTL"), TotalFileBytes(Converted()));
   CTotalDoc doc;
@@ -363,9 +366,22 @@ TEST_F(TotalsTiesTest, DeletingACategoryTakesItsSummaryRowAndUndoBringsBoth) {
   EXPECT_EQ(doc.FileBytes(), before);
 
   Category(doc, 2);
-  doc.DeleteCategory();
+  auto input = [&doc](const std::function<void()>& body) {
+    dov::Dispatch([&] {
+      doc.ViewInputStarts(nullptr, dov::InputKind::kCommand);
+      body();
+    });
+  };
+  input([&] { doc.DeleteCategory(); });
   doc.currentRow = 1;
-  doc.PutCategoryRow(MakeRow({.item = 2, .row = 1, .name = "変更"}));
+  const std::string row = doc.Row(1);
+  const std::string edited = MakeRow({.item = 2, .row = 1, .name = "変更"});
+  input([&] {
+    doc.PutCategoryRow(edited);
+    doc.PutCategoryRow(row);
+  });
+  EXPECT_TRUE(doc.CanUndoRemoval());
+  input([&] { doc.PutCategoryRow(edited); });
   EXPECT_FALSE(doc.CanUndoRemoval());
 }
 
