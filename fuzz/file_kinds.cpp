@@ -316,7 +316,7 @@ Outcome Run(int route, dovfuzz::World& w, const std::string& path, bool save, in
       o.read = w.prompter.shown == 0;
       if (!o.read || !save) break;
       if (route == kSettingsRecord) {
-        inject(), o.saved = StoreSettingsRecord(doc, SettingsImage(doc));
+        o.saved = dovfuzz::StoreSettingsAsEditor(doc, inject);
       } else {
         std::vector<std::string> lines;
         for (int i = 0; i < doc.labourCount; ++i) lines.push_back(doc.labourLines[i]);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "estimate/dov_doc.h"
 #include "estimate/settings_records.h"
 #include "platform/archive.h"
 #include "platform/common_dialogs.h"
@@ -15,6 +16,7 @@
 #include "platform/in_parallel.h"
 #include "platform/number.h"
 #include "platform/reset.h"
+#include "settings/settings_common.h"
 
 namespace dovfuzz {
 
@@ -159,6 +161,15 @@ void CheckSame(const std::string& expected, const std::string& actual, const cha
   show("expected", expected);
   show("actual", actual);
   Check(false, what);
+}
+
+bool StoreSettingsAsEditor(dov::CDovDoc& doc, const std::function<void()>& beforeWrite) {
+  using namespace dov;
+  EditedFile edited;
+  if (!TakeEditedFile(doc, CDovDoc::SettingsFile::kSettings, edited)) return false;
+  beforeWrite();
+  std::string image = edited.image;
+  return StoreEditedFile(doc, CDovDoc::SettingsFile::kSettings, edited, std::move(image));
 }
 
 }  // namespace dovfuzz

@@ -7,12 +7,17 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/dialog.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+
+namespace dov {
+class CDovDoc;
+}
 
 namespace dovfuzz {
 
@@ -59,6 +64,11 @@ class World {
 inline std::string_view Bytes(const uint8_t* data, size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
+
+// The estimate's settings record written back the way its editors write it: from
+// what the estimate read (or the file in force, when it read nothing), with
+// beforeWrite run just before the write. False when the editor would refuse.
+bool StoreSettingsAsEditor(dov::CDovDoc& doc, const std::function<void()>& beforeWrite = [] {});
 
 // Aborts with what failed when ok is false.
 void Check(bool ok, const char* what);

@@ -29,7 +29,7 @@ std::string SaveFromDocument(dovfuzz::World& w, CDovDoc& doc, const std::string&
     const int shown = w.prompter.shown;
     bool written = false;
     if (kFile == 1) {
-      written = StoreSettingsRecord(doc, SettingsImage(doc));
+      written = dovfuzz::StoreSettingsAsEditor(doc);
     } else {
       w.dialogs.okNext = true;
       if (kFile == 2) {
@@ -54,7 +54,7 @@ std::string SaveFromDocument(dovfuzz::World& w, CDovDoc& doc, const std::string&
       break;
     }
     case 1:
-      Check(StoreSettingsRecord(doc, SettingsImage(doc)), "the settings record is written");
+      Check(dovfuzz::StoreSettingsAsEditor(doc), "the settings record is written");
       break;
     case 2: {
       CHedderDialog dlg;
