@@ -1119,6 +1119,31 @@ TEST_F(UndoRuleFlowTest, UndoAfterARowMoveGivesBackTheRowsItTookOut) {
   ExpectSavedItem(b.w1, b.file, 1, bLines, "B at the end");
 }
 
+// Rows moved by 行複写 (行を移動する) leave the item's 小計 at once, in both
+// windows, as 行削除 does: showing another item then changes nothing, so the move
+// pasted there is still the last change and 元に戻す gives item 1 back whole,
+// its 小計 with it, and takes the pasted row out of item 2.
+TEST_F(UndoRuleFlowTest, RowsMovedLeaveTheSubtotalAtOnce) {
+  const TwoWindowEstimate e = OpenInTwoWindows("move.DOV", CableEstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  const Lines item1 = LinesOf(CableEstimateFileBytes(), 1), item2 = LinesOf(CableEstimateFileBytes(), 2);
+  ASSERT_EQ(item1.size(), 4u);
+  ASSERT_NO_FATAL_FAILURE(MoveRows(e.w1, 2, 2));
+  for (QMdiSubWindow* sub : {e.w1, e.w2}) {
+    dov::GridDocAccess& doc = *Grid(sub)->GridDoc();
+    ASSERT_EQ(doc.RowsInItem(), 3);
+    EXPECT_EQ(RowRecord::Number(doc.Row(3), kAmount), 185000 + 7400) << "the 小計 the move left";
+  }
+  ChooseInTree(e.w2, "0002");
+  ClickIn(e.w2, kName, 1);
+  ExpectSilentPaste();
+  ExpectSilentUndo(false);
+  ExpectSavedItem(e.w1, e.file, 2, item2, "元に戻す in item 2");
+  ChooseInTree(e.w1, "0001");
+  ExpectSavedItem(e.w1, e.file, 1, item1, "item 1 after 元に戻す");
+  EXPECT_EQ(SavedNumbers(e.file, 1, kAmount), (std::vector<double>{185000, 48100, 7400, 240500}));
+}
+
 // 行複写 (a copy) of row 1, then 単価ｺﾋﾟｰ over rows 2-3 answered キャンセル at its
 // paste question, then 貼り付け on row 3: the cancelled command left nothing
 // armed, so the copied row goes in before row 3 and no price changes; 元に戻す
