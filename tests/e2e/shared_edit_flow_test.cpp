@@ -1696,31 +1696,38 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   const std::vector<std::string> masterPrices_{"", "30", "120", "2450"};
   // 元に戻す takes back the document's last change (the estimate's 行挿入/行削除,
   // a cut name, a 行複写 that moved rows or pasted them here, a conversion that
-  // converted a row) and only while nothing has changed the document since: the
-  // rows before that change, and whether a step since changed the document
-  // (kMaybe: a step whose change the model cannot tell, 部分転送 say; kTyped: an
-  // edit typed into a row, which changed the document only if the rows differ
-  // from those the change left, or if the edit was stored before it was taken
-  // out again, which the rows do not show).
-  enum class Last { kNothing, kRows, kCut } last_ = Last::kNothing;
-  enum class Since { kNo, kMaybe, kTyped, kYes } since_ = Since::kNo;
-  Items undoModel_;
-  Items changedTo_;  // the rows as the last change left them
-  // Every row the document holds, in full, by item: those before the last
-  // change (what 元に戻す must give back, field by field).
-  Records undoRecords_;
-  // Taken while an edit was held in the row: the calculation that stores it may
-  // write other figures than the held row shows, and only the fields a user
-  // types (never calculated) are known for sure.
-  bool undoExact_ = true;
-  // The item (category) a cut name came from: 元に戻す takes it back only while
-  // that item is shown, and until then says so and keeps it.
-  int cutItem_ = 0;
+  // converted a row) and only while nothing has changed the document since.
+  enum class Last { kNothing, kRows, kCut };
+  enum class Since { kNo, kMaybe, kTyped, kYes };
+  struct UndoState {
+    Last last = Last::kNothing;
+    // Whether a step since changed the document (kMaybe: a step whose change the
+    // model cannot tell, 部分転送 say; kTyped: an edit typed into a row, which
+    // changed the document only if the rows differ from those the change left,
+    // or if the edit was stored before it was taken out again, which the rows do
+    // not show).
+    Since since = Since::kNo;
+    Items model;      // the rows before the change
+    Items changedTo;  // the rows as the change left them
+    // Every row the document holds, in full, by item: those before the change
+    // (what 元に戻す must give back, field by field).
+    Records records;
+    // Taken while an edit was held in the row: the calculation that stores it may
+    // write other figures than the held row shows, and only the fields a user
+    // types (never calculated) are known for sure.
+    bool exact = true;
+    // The item (category) a cut name came from: 元に戻す takes it back only while
+    // that item is shown, and until then says so and keeps it.
+    int cutItem = 0;
+    // Rows 行複写 moved wait to be pasted with the move.
+    bool pasteToCome = false;
+  } undo_;
   // Rows 行複写 moved and the walk left to paste: a Ctrl+V in a grid of the kind
   // puts them in above its caret's row, until a new window of the kind drops
-  // them. While the move is the last change, that paste goes with it.
+  // them. While the move is the last change, that paste goes with it; what the
+  // document stored as the move began.
   std::optional<std::vector<Row>> armed_;
-  bool pasteToCome_ = false;
+  uint64_t moveBegun_ = 0;
   // The walk's second document of its kind (an estimate, a master), in a
   // window of its own: rows of the walk's document are copied into it by 行複写,
   // and its own 行挿入 and 元に戻す are taken there. Its rows by item, and its
@@ -1737,23 +1744,84 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // program keeps it while it runs, from one seed's documents to the next's.
   std::string clipboard_;
   bool master_ = false;  // the master's walk
-  // A change to take back: the rows before it.
-  void Undoable(Last last, const Items& before, Records records) {
-    last_ = last;
-    since_ = Since::kNo;
-    undoModel_ = before;
-    undoRecords_ = std::move(records);
-    cutItem_ = Doc().CurrentItem();
-    pasteToCome_ = false;
+  // A change to take back: the rows before it (`exact`: sure in every field).
+  void Undoable(Last last, const Items& before, Records records, bool exact) {
+    undo_.last = last;
+    undo_.since = Since::kNo;
+    undo_.model = before;
+    undo_.records = std::move(records);
+    undo_.exact = exact;
+    undo_.cutItem = Doc().CurrentItem();
+    undo_.pasteToCome = false;
   }
+  // The same, the rows before it as the document holds them now.
   void Undoable(Last last, const Items& before) {
-    undoExact_ = !HeldEditPending();
-    Undoable(last, before, DocRecords());
+    const bool exact = !HeldEditPending();
+    Undoable(last, before, DocRecords(), exact);
   }
+  // Ctrl+X on the name under the caret (`name`, in `model`): a name cut is the
+  // change to take back; a blank one changes nothing and leaves the last change.
+  // Whether it cut one.
+  bool CutName(std::string& name, const Items& model) {
+    const Items before = model;
+    const bool exact = !HeldEditPending();
+    Records records = DocRecords();
+    Key(Qt::Key_X, Qt::ControlModifier);
+    clipboard_ = name;
+    if (name.empty()) return false;
+    Undoable(Last::kCut, before, std::move(records), exact);
+    name.clear();
+    return true;
+  }
+  // Now and then (one time in `odds`) 元に戻す at once, the caret back on a name
+  // after it; what it did, for a failure.
+  std::string UndoNowAndThen(std::mt19937& rng, Items& model, int odds) {
+    if (std::uniform_int_distribution<int>(1, odds)(rng) != 1) return std::string();
+    const std::string what = ", " + Undo(model, rng);
+    ClickBack(active_, rng, model);
+    return what;
+  }
+  // A click on a number (拾出数量 or 単価; the master's 単価) of a row on screen
+  // in either window, the caret then off 品名: the window, and `field` the
+  // number; none while the window shows no row of the item.
+  QMdiSubWindow* ClickNumber(std::mt19937& rng, int rows, int& field) {
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    QMdiSubWindow* sub = Wins()[pick(0, 1)];
+    const int shown = std::min(Grid(sub)->rowsPerPage, rows - Doc().FirstVisibleRow());
+    if (shown < 1) return nullptr;
+    field = master_ || pick(0, 1) ? kPrice : kTakeOff;
+    const int row = Doc().CurrentRow();
+    ClickIn(sub, field, pick(1, shown));
+    active_ = sub;
+    if (Doc().CurrentRow() != row) Reloaded();
+    caret_[sub] = -1;
+    return sub;
+  }
+  // One of the walk's two windows closed (`gone`, by its button or Ctrl+F4), a
+  // click back into the one `kept`, and a new window opened beside it; false
+  // when it could not (the failure recorded).
+  bool WindowClosedAndNew(QMdiSubWindow* gone, QMdiSubWindow* kept, std::mt19937& rng, const Items& model) {
+    caret_.erase(gone);
+    ClickBack(kept, rng, model);
+    if (!Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Wins().size() != 2) {
+      ADD_FAILURE() << "no new window";
+      return false;
+    }
+    NewGrid();
+    active_ = Wins()[1];
+    caret_[active_] = -1;
+    return true;
+  }
+  // What the walk's document stores (a save would write), as a fingerprint.
+  uint64_t Stored() { return Grid(Wins()[0])->GetDocument()->StoredFingerprint().value_or(0); }
+  // Rows moved and pasted back where they were, the document storing what it
+  // did as the move began: the move ended the change before it as its rows left,
+  // and with its paste it stored nothing new, so there is nothing to take back.
+  void PutBack() { undo_.last = Last::kNothing; }
   // A new grid of the kind: rows left to paste are no longer.
   void NewGrid() {
     armed_.reset();
-    pasteToCome_ = false;
+    undo_.pasteToCome = false;
   }
   // The active grid holds its row other than the document stores it, or an
   // edit whose calculation is still to come.
@@ -1836,11 +1904,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return false;
   }
   // A step changed the document (kYes), or may have (kMaybe).
-  void Changed(Since how) { since_ = std::max(since_, how); }
+  void Changed(Since how) { undo_.since = std::max(undo_.since, how); }
   // An edit typed since the last change is judged now, everything typed being
   // stored: the document changed when the rows differ from those the change left.
   void Judged(const Items& model) {
-    if (since_ == Since::kTyped) since_ = Differs(model, changedTo_) ? Since::kYes : Since::kMaybe;
+    if (undo_.since == Since::kTyped) undo_.since = Differs(model, undo_.changedTo) ? Since::kYes : Since::kMaybe;
   }
 
   // The windows of the walk's document (the master window of the estimate walk aside).
@@ -1851,17 +1919,19 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return wins;
   }
   dov::GridDocAccess& Doc() { return *Grid(Wins()[0])->GridDoc(); }
-  // A click on 品名 of a row window `sub` shows; false when it shows none.
-  bool ClickName(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
+  // A click on 品名 of a row window `sub` shows: the screen row clicked, 0 when
+  // it shows none.
+  int ClickName(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
     const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
     const int shown = std::min(Grid(sub)->rowsPerPage, rows - Doc().FirstVisibleRow());
-    if (shown < 1) return false;
+    if (shown < 1) return 0;
     const int row = Doc().CurrentRow();
-    ClickIn(sub, kName, std::uniform_int_distribution<int>(1, shown)(rng));
+    const int s = std::uniform_int_distribution<int>(1, shown)(rng);
+    ClickIn(sub, kName, s);
     active_ = sub;
     if (Doc().CurrentRow() != row) Reloaded();
     caret_[sub] = 0;
-    return true;
+    return s;
   }
   // After a command that reloads every grid: each window's caret off 品名, then a
   // click back onto 品名 in the window `sub`, scrolled up by its arrow first while
@@ -1939,13 +2009,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       case 1:
       case 2: {  // 品名 of a row on screen, in either window
         QMdiSubWindow* sub = Wins()[pick(0, 1)];
-        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
-        if (shown < 1) return "no row to click";
-        const int s = pick(1, shown);
-        ClickIn(sub, kName, s);
-        active_ = sub;
-        if (Doc().CurrentRow() != row) Reloaded();
-        caret_[sub] = 0;
+        const int s = ClickName(sub, rng, model);
+        if (s == 0) return "no row to click";
         return "click row " + std::to_string(s) + " of window " + std::to_string(sub == Wins()[0] ? 1 : 2);
       }
       case 3:
@@ -2003,35 +2068,19 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         const bool onlyRow = !insert && rows.size() == 1;
         dov::GridView* grid = Grid(active_);
         const std::string onlyBefore = !onlyRow ? std::string() : grid->HoldsCurrentRow() ? grid->rowBuffer : doc.Row(1);
-        const auto lastBefore = last_;
-        const auto sinceBefore = since_;
-        const Items undoBefore = undoModel_;
-        const Records recordsBefore = undoRecords_;
-        const bool exactBefore = undoExact_;
-        const int cutBefore = cutItem_;
-        const bool pasteBefore = pasteToCome_;
+        const UndoState kept = undo_;
         if (RowCommandsUndoable(master)) {
           Undoable(Last::kRows, model);
         } else {
           Changed(Since::kYes);
         }
-        auto storedNothing = [&] {
-          if (!onlyRow || Doc().Row(1) != onlyBefore) return;
-          last_ = lastBefore;
-          since_ = sinceBefore;
-          undoModel_ = undoBefore;
-          undoRecords_ = recordsBefore;
-          undoExact_ = exactBefore;
-          cutItem_ = cutBefore;
-          pasteToCome_ = pasteBefore;
-        };
         if (insert) {
           Key(Qt::Key_F3);
           rows.insert(rows.begin() + (row - 1), Row{});
           Reloaded();
         } else {
           Key(Qt::Key_F4);
-          storedNothing();
+          if (onlyRow && Doc().Row(1) == onlyBefore) undo_ = kept;
           if (rows.size() > 1) {
             rows.erase(rows.begin() + (row - 1));
           } else {
@@ -2040,11 +2089,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           Reloaded();
           caret = -1;  // the grid goes to the row's first field
         }
-        // Now and then taken back at once.
-        if (pick(0, 2) > 0) return insert ? "F3" : "F4";
-        const std::string what = std::string(insert ? "F3, " : "F4, ") + Undo(model, rng);
-        ClickBack(active_, rng, model);
-        return what;
+        return (insert ? "F3" : "F4") + UndoNowAndThen(rng, model, 3);
       }
       case 11: {  // one to three scrolls in either window: the wheel, an arrow, a page, the thumb
         QMdiSubWindow* sub = Wins()[pick(0, 1)];
@@ -2111,7 +2156,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           roundedSinceSave_ = roundedSinceSave_ && !asked;
         }
         model = saved;
-        last_ = Last::kNothing;  // the document's changes went with it
+        undo_.last = Last::kNothing;  // the document's changes went with it
         OpenBoth(path, master);
         // A new item (category) left with its one blank row is saved only while
         // it is the current one: reopened, the document may end before it.
@@ -2133,15 +2178,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           ADD_FAILURE() << "window " << n + 1 << " did not close";
           return "close button";
         }
-        caret_.erase(gone);
-        ClickBack(kept, rng, model);
-        if (!Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Wins().size() != 2) {
-          ADD_FAILURE() << "no new window";
-          return "new window";
-        }
-        NewGrid();
-        active_ = Wins()[1];
-        caret_[active_] = -1;
+        if (!WindowClosedAndNew(gone, kept, rng, model)) return "new window";
         return "close window " + std::to_string(n + 1) + " by its button, a new window";
       }
       case 17:
@@ -2218,14 +2255,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         return what;
       }
       case 20: {  // digits typed into a number of a row on screen, left by a click, a caret key, Tab or Enter
-        QMdiSubWindow* sub = Wins()[pick(0, 1)];
-        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
-        if (shown < 1) return "number (no row on screen)";
-        const int field = master || pick(0, 1) ? kPrice : kTakeOff;
-        ClickIn(sub, field, pick(1, shown));
-        active_ = sub;
-        if (Doc().CurrentRow() != row) Reloaded();
-        caret_[sub] = -1;
+        int field = 0;
+        if (!ClickNumber(rng, static_cast<int>(rows.size()), field)) return "number (no row on screen)";
         const int at = Doc().CurrentRow();
         std::string digits;
         for (int i = pick(1, 4); i > 0; --i) digits += static_cast<char>('0' + pick(0, 9));
@@ -2245,18 +2276,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         }
         // Left, the number is stored: the step changed the document when the
         // rows now differ from those the last change left.
-        if (Differs(model, changedTo_)) Changed(Since::kYes);
+        if (Differs(model, undo_.changedTo)) Changed(Since::kYes);
         return what;
       }
       case 21: {  // Delete or Escape on a number of a row on screen, held until a later step
-        QMdiSubWindow* sub = Wins()[pick(0, 1)];
-        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
-        if (shown < 1) return "clear a number (no row on screen)";
-        const int field = master || pick(0, 1) ? kPrice : kTakeOff;
-        ClickIn(sub, field, pick(1, shown));
-        active_ = sub;
-        if (Doc().CurrentRow() != row) Reloaded();
-        caret_[sub] = -1;
+        int field = 0;
+        if (!ClickNumber(rng, static_cast<int>(rows.size()), field)) return "clear a number (no row on screen)";
         const bool del = pick(0, 1);
         Key(del ? Qt::Key_Delete : Qt::Key_Escape);
         Typed(rows[static_cast<size_t>(Doc().CurrentRow() - 1)], field, "");
@@ -2275,14 +2300,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       }
       case 23: {  // the backup timer between two digits typed into a number
         if (master) return "backup (the master walk)";
-        QMdiSubWindow* sub = Wins()[pick(0, 1)];
-        const int shown = std::min(Grid(sub)->rowsPerPage, static_cast<int>(rows.size()) - doc.FirstVisibleRow());
-        if (shown < 1) return "backup (no row on screen)";
-        const int field = pick(0, 1) ? kPrice : kTakeOff;
-        ClickIn(sub, field, pick(1, shown));
-        active_ = sub;
-        if (Doc().CurrentRow() != row) Reloaded();
-        caret_[sub] = -1;
+        int field = 0;
+        QMdiSubWindow* sub = ClickNumber(rng, static_cast<int>(rows.size()), field);
+        if (!sub) return "backup (no row on screen)";
         const int at = Doc().CurrentRow();
         const std::string digits{static_cast<char>('1' + pick(0, 8)), static_cast<char>('0' + pick(0, 9))};
         Type(QString(QChar(digits[0])));
@@ -2337,16 +2357,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           ADD_FAILURE() << "Ctrl+F4 did not close the window";
           return "Ctrl+F4";
         }
-        QMdiSubWindow* kept = Wins()[0];
-        caret_.erase(gone);
-        ClickBack(kept, rng, model);
-        if (!Menu(dov::ID_WINDOW_NEW) || !Menu(dov::ID_WINDOW_TILE_HORZ) || Wins().size() != 2) {
-          ADD_FAILURE() << "no new window";
-          return "Ctrl+F4, new window";
-        }
-        NewGrid();
-        active_ = Wins()[1];
-        caret_[active_] = -1;
+        if (!WindowClosedAndNew(gone, Wins()[0], rng, model)) return "Ctrl+F4, new window";
         return "Ctrl+F4 on window " + std::string(gone == active_ ? "in front" : "behind") + ", a new window";
       }
       case 27: {  // Ctrl+F6 or Ctrl+Shift+F6: the next or previous window in the window menu's order
@@ -2386,18 +2397,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         const int how = pick(0, 2);
         const auto seen = answers_.Seen().size();
         if (how == 0) {
-          const Items before = model;
-          const bool exact = !HeldEditPending();
-          Records records = DocRecords();
-          Key(Qt::Key_X, Qt::ControlModifier);
-          clipboard_ = *name;
-          // A blank name cut changes nothing, and leaves the last change as it was.
-          const bool cut = !name->empty();
-          if (cut) {
-            Undoable(Last::kCut, before, std::move(records));
-            undoExact_ = exact;
-            name->clear();
-          }
+          const bool cut = CutName(*name, model);
           caret = -1;  // not typed into again before a click
           if (pick(0, 2) > 0) return "Ctrl+X";
           std::string what = "Ctrl+X";
@@ -2525,7 +2525,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     if (otherSub_ && !dovqttest::FirstDifference(RecordsOf(otherSub_, otherSub_), other).empty()) otherUndoable_ = false;
     // Elsewhere a last change holds, but rows it gives back (a row deleted, say)
     // are calculated under the new rounding.
-    otherUndoExact_ = undoExact_ = false;
+    otherUndoExact_ = undo_.exact = false;
     if (!ran) {
       ADD_FAILURE() << "複合単価丸め disabled";
       return "複合単価丸め";
@@ -2666,17 +2666,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     std::string what;
     // Now and then the first row's name cut first: a last change the copy keeps.
     if (pick(0, 1) == 0) {
-      std::string& name = model.at(Doc().CurrentItem())[static_cast<size_t>(start - 1)].name;
-      const Items prior = model;
-      const bool exactCut = !HeldEditPending();
-      Records records = DocRecords();
-      Key(Qt::Key_X, Qt::ControlModifier);
-      clipboard_ = name;
-      if (!name.empty()) {
-        Undoable(Last::kCut, prior, std::move(records));
-        undoExact_ = exactCut;
-        name.clear();
-      }
+      CutName(model.at(Doc().CurrentItem())[static_cast<size_t>(start - 1)].name, model);
       what = "Ctrl+X, ";
     }
     const Items modelBefore = model;
@@ -2706,6 +2696,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       if (move) Click(d, dov::small_dialog_ids::IDC_MOVE_ROWS);
     }));
     answers_.Next(ClickMessage("OK", "張り付け"));
+    // What the document stores as the click that moves the rows begins (the
+    // command stored an edit held before it).
+    const uint64_t begun = Stored();
     const int end = ClickShownRow(sub, rows, rng, std::min(screen, Grid(sub)->rowsPerPage));
     if (answers_.Pending() != 0 || end < start) {
       ADD_FAILURE() << what << ": rows " << start << ".." << end << " not chosen ("
@@ -2723,8 +2716,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     if (move) {
       from.erase(from.begin() + (start - 1), from.begin() + end);
       TakeOut(left, item, start, end);
-      Undoable(Last::kRows, modelBefore, before);
-      undoExact_ = exact;
+      Undoable(Last::kRows, modelBefore, before, exact);
       EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), left, false), "") << what << ": the rows moved";
     }
     if (target != kLater && pick(0, 3) == 0) what += PriceCopyCancelled(sub, rng, model);
@@ -2741,7 +2733,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     }
     if (target == kLater) {
       armed_ = copied;
-      pasteToCome_ = true;
+      moveBegun_ = begun;
+      undo_.pasteToCome = true;
       what += ", not pasted";
     } else {
       std::vector<Row>& intoRows = target == kOther ? otherRows : model.at(Doc().CurrentItem());
@@ -2775,23 +2768,16 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       } else {
         // The paste goes with the copy, or the move, it pastes: one change.
         if (!move) {
-          Undoable(Last::kRows, modelBefore, before);
-          undoExact_ = exact;
+          Undoable(Last::kRows, modelBefore, before, exact);
         }
         for (auto& [w, c] : caret_) c = -1;
         active_ = into;
         EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), want, false), "") << what << ": the rows pasted";
-        // Moved rows pasted back where they were leave the document as before the
-        // move: whether that is a change to take back the model leaves open.
-        if (move && dovqttest::FirstDifference(DocRecords(), before).empty()) Changed(Since::kMaybe);
+        if (Stored() == begun) PutBack();
       }
     }
     ClickBack(sub, rng, model);
-    if (pick(0, 1) == 0) {
-      what += ", " + Undo(model, rng);
-      ClickBack(active_, rng, model);
-    }
-    return what;
+    return what + UndoNowAndThen(rng, model, 2);
   }
 
   // 単価ｺﾋﾟｰ over rows on screen in window `sub`, cancelled at its first
@@ -2840,14 +2826,15 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   std::string PasteArmedRows(Items& model, int row) {
     std::vector<Row>& rows = model[Doc().CurrentItem()];
     Judged(model);
-    const bool joins = pasteToCome_ && last_ == Last::kRows;
+    const bool joins = undo_.pasteToCome && undo_.last == Last::kRows;
     const auto seen = answers_.Seen().size();
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(AskedSince(seen), QStringList()) << "Ctrl+V of the rows moved";
     rows.insert(rows.begin() + (row - 1), armed_->begin(), armed_->end());
+    if (joins && undo_.since == Since::kNo && Stored() == moveBegun_) PutBack();
     const std::string what = "the " + std::to_string(armed_->size()) + " rows moved" + (joins ? ", with the move" : "");
     armed_.reset();
-    pasteToCome_ = false;
+    undo_.pasteToCome = false;
     if (!joins) Changed(Since::kYes);
     Reloaded();
     caret_.at(active_) = -1;
@@ -2967,16 +2954,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       q = whole;
     }
     if (converted) {
-      Undoable(Last::kRows, modelBefore, before);
-      undoExact_ = exact;
+      Undoable(Last::kRows, modelBefore, before, exact);
     }
     what += converted ? " (converted)" : " (nothing to convert)";
     ClickBack(sub, rng, model);
-    if (pick(0, 2) == 0) {
-      what += ", " + Undo(model, rng);
-      ClickBack(active_, rng, model);
-    }
-    return what;
+    return what + UndoNowAndThen(rng, model, 3);
   }
 
   // In the other document: 行挿入 or 行削除 on a row on screen, or 元に戻す, which
@@ -3064,25 +3046,25 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       Key(Qt::Key_Z, Qt::ControlModifier);
     }
     Judged(model);
-    const bool holds = last_ != Last::kNothing && since_ != Since::kYes;
-    const bool elsewhere = last_ == Last::kCut && cutItem_ != Doc().CurrentItem();
+    const bool holds = undo_.last != Last::kNothing && undo_.since != Since::kYes;
+    const bool elsewhere = undo_.last == Last::kCut && undo_.cutItem != Doc().CurrentItem();
     // Refused, it points to the other document while that holds a row command to take back.
     const UndoAnswer refusal = otherUndoable_ ? UndoAnswer::kOtherFile : UndoAnswer::kNothingToUndo;
     std::optional<UndoAnswer> expected;
     if (!holds) {
       expected = refusal;
-    } else if (since_ == Since::kNo) {
+    } else if (undo_.since == Since::kNo) {
       expected = elsewhere ? UndoAnswer::kCutElsewhere : UndoAnswer::kTookBack;
     }
     static constexpr const char* kBy[] = {"", " by the menu", " in the tree"};
     std::string what = std::string("元に戻す") + kBy[static_cast<int>(route)] +
-                       (last_ == Last::kNothing ? " (nothing)"
+                       (undo_.last == Last::kNothing ? " (nothing)"
                         : !holds                ? " (changed since)"
-                        : last_ == Last::kRows  ? " (rows)"
+                        : undo_.last == Last::kRows  ? " (rows)"
                                                 : " (the cut)");
     const UndoAnswer answer =
         dovqttest::ExpectUndo(Shown(AskedSince(seen)), expected, DocRecords(), {&prior, priorExact},
-                              {last_ != Last::kNothing ? &undoRecords_ : nullptr, undoExact_}, what);
+                              {undo_.last != Last::kNothing ? &undo_.records : nullptr, undo_.exact}, what);
     if (answer == UndoAnswer::kTookBack) {
       EXPECT_FALSE(elsewhere) << what << ": the cut's item is not shown";
     } else if (answer == UndoAnswer::kCutElsewhere) {
@@ -3090,9 +3072,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     } else {
       EXPECT_EQ(dovqttest::Named(answer), std::string(dovqttest::Named(refusal))) << what;
     }
-    if (answer == UndoAnswer::kTookBack) model = undoModel_;
-    if (answer != UndoAnswer::kCutElsewhere) last_ = Last::kNothing;
-    pasteToCome_ = pasteToCome_ && last_ != Last::kNothing;
+    if (answer == UndoAnswer::kTookBack) model = undo_.model;
+    if (answer != UndoAnswer::kCutElsewhere) undo_.last = Last::kNothing;
+    undo_.pasteToCome = undo_.pasteToCome && undo_.last != Last::kNothing;
     ExpectDocumentModel(model, what);
     return what + " (" + dovqttest::Named(answer) + ")";
   }
@@ -3146,7 +3128,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       }
       Items saved = model;
       master_ = master;
-      last_ = Last::kNothing;
+      undo_.last = Last::kNothing;
       roundedSinceSave_ = false;
       answers_.Standing(CalculationAsks);
       if (!master) {  // the master the estimate's rows are transferred from
@@ -3175,7 +3157,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       if (HasFatalFailure()) return;
       std::deque<std::string> last;  // the steps a failure shows
       for (int i = 0; i < steps; ++i) {
-        if (since_ == Since::kNo) changedTo_ = model;
+        if (undo_.since == Since::kNo) undo_.changedTo = model;
         last.push_back(Step(rng, model, saved, path, master));
         if (last.size() > 16) last.pop_front();
         std::string trail = "step " + std::to_string(i + 1) + ", after ...";
