@@ -1979,6 +1979,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // The walk's document in two windows: the master by マスターファイル呼び出し,
   // or by 開く where another master is in front (its menu has no such item).
   void OpenBoth(const std::string& path, bool master) {
+    const auto seen = answers_.Seen().size();
     if (master && !(ActiveSub() && dynamic_cast<dov::MstDoc*>(ActiveDocument()))) {
       ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
     } else {
@@ -1986,7 +1987,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     }
     ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
     ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
-    ASSERT_EQ(Wins().size(), 2);
+    ASSERT_EQ(Wins().size(), 2) << "opening " << path << ": " << answers_.Seen().mid(seen).join(" | ").toStdString();
     active_ = Wins()[1];
     caret_ = {{Wins()[0], -1}, {Wins()[1], -1}};
     NewGrid();
