@@ -1370,5 +1370,41 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
   }
 }
 
+// 元に戻す puts back a price cut from a row in either window, also when leaving the
+// row changed it as the cut's consequence: 配管類's summary row priced 9,000 by the
+// user, its price cut and the row left, is 配管類's summary row again (the
+// category's sum); 元に戻す in the other window gives the row its 9,000 back, the
+// user's again. The same for an ordinary row of 電線類. Then the saved file, the
+// reopen and every output.
+TEST_F(TotalsTiesFlowTest, UndoPutsBackAPriceCutFromARowTiedSince) {
+  Build();
+  ASSERT_FALSE(HasFatalFailure());
+  TypeFigures(1, 0, 3, 1, 9000);  // 配管類's summary row
+  Leave(1);
+  Check("a price typed into 配管類's summary row");
+  for (const auto& [c, r] : {std::pair<size_t, size_t>{0, 3}, std::pair<size_t, size_t>{1, 2}}) {
+    SCOPED_TRACE("category " + std::to_string(c + 1));
+    Show(0, c);
+    Show(1, c);
+    const Model before = model_;
+    ClickRow(0, c, 13, r);
+    Typing(0, c, r);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    model_[c].rows[r - 1].price = 0;
+    Follow();
+    Leave(0);
+    Check("the price cut, the row left");
+    answers_.ClearSeen();
+    ClickRow(1, c, 5, 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+    model_ = before;
+    Read();
+    Check("元に戻す of the cut");
+  }
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
+
 }  // namespace
 }  // namespace e2e
