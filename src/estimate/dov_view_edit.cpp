@@ -121,6 +121,11 @@ void CDovView::SaveUndo(bool pasteToCome) {
     for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r) DeleteRow();
     d->StoreItemRows();
     rs.MoveOnPaste = 0;
+    // The item's totals lose the rows now, as 行削除's do: part of the move, not
+    // a later change that would end it (showing another item settles this one).
+    d->recalcNeeded = 1;
+    LoadRowBuffer();
+    RecalcStoredItem();
   }
   LoadRowBuffer();
 }
