@@ -117,12 +117,14 @@ void CDovView::SaveUndo(bool pasteToCome) {
   RangeSelection& rs = RangeSelect;
   if (rs.MoveOnPaste == 1) {
     // A move: the source rows go now; the snapshot above still has them. The
-    // item's totals and the headings carrying it lose them at once, as 行削除's do.
+    // item's totals and the headings carrying it lose them at once, as 行削除's
+    // do: part of the move, not a later change that would end it.
     d->currentRow = rs.RangeStartRow;
     for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r) DeleteRow();
     d->StoreItemRows();
     rs.MoveOnPaste = 0;
     d->recalcNeeded = 1;
+    LoadRowBuffer();
     RecalcStoredItem();
   }
   LoadRowBuffer();

@@ -368,6 +368,11 @@ void CDocument::EndUndoableChange() {
   undoablePending_ = undoableOutside_ = false;
 }
 
+void CDocument::RowSettled(int group, int row, const std::function<std::string()>& text) {
+  if (undoable_) undoable_->RowSettled(group, row, text);
+  if (prior_) prior_->RowSettled(group, row, text);
+}
+
 void CDocument::CompleteUndoableChange() {
   if (!undoablePending_) return;
   undoablePending_ = undoableOutside_ = false;

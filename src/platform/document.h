@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -60,6 +61,11 @@ class UndoableChange {
   // Given up for the change before it, having stored nothing new: what it took
   // of the document's (a row snapshot's rows) goes back to being that change's.
   virtual void GivenUp() {}
+  // The settle after an input wrote row `row` of item or category `group` as it
+  // follows from the rows (a totals row tied once its typing ended); `text` gives
+  // the row as it now reads. A change that holds a row as its input left it
+  // takes it so: what follows from the input is part of its change.
+  virtual void RowSettled(int /*group*/, int /*row*/, const std::function<std::string()>& /*text*/) {}
 };
 
 class CView : public CWnd {
@@ -196,6 +202,9 @@ class CDocument : public CCmdTarget {
   UndoableChange* ChangeToTakeBack();
   // The last change taken back or given up.
   void EndUndoableChange();
+  // The document's settle wrote a row (UndoableChange::RowSettled): the changes
+  // it keeps to take back hear it.
+  void RowSettled(int group, int row, const std::function<std::string()>& text);
   // A view is about to keep a new snapshot's rows, those of the change that
   // holds now kept aside beside them (for the new one to give way to, should it
   // store nothing): a last change that awaits more and has stored nothing gives

@@ -4,8 +4,10 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <clocale>
 #include <map>
 
@@ -57,6 +59,58 @@ class KeyHoldFilter : public QObject {
     return false;
   }
 };
+
+// The window owed the keyboard since a window of the program that had it closed,
+// until one of the program's windows has it.
+class KeyboardReturn : public QObject {
+ public:
+  KeyboardReturn() {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+      if (now && now->isVisible()) owed_ = nullptr;  // the owed window, or one a command opened
+    });
+  }
+  void Owe(QWidget* window) {
+    owed_ = window;
+    Ask();
+    // Qt counts a window of the program that closed as having the keyboard until
+    // the window is gone, even one it hears was activated after it closed (a busy
+    // machine's window manager running behind). Meanwhile Qt asks no window
+    // manager for the window it comes from: it moves the keyboard itself, as of
+    // the last event it had, which the X server refuses once the window manager
+    // moved it later; and a window manager that finds a window and the dialog
+    // under it closed at once gives it to no window. Asked again once the window
+    // is gone (the program deletes every window it closes), Qt asks the window
+    // manager, which answers after the closings it has yet to see.
+    QWindow* closed = QGuiApplication::focusWindow();
+    if (closed && !closed->isVisible())
+      connect(closed, &QObject::destroyed, this, [this] { AskAgain(); }, Qt::QueuedConnection);
+  }
+
+ private:
+  void Ask() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!owed_ || !owed_->isVisible() || (modal && modal != owed_)) {
+      owed_ = nullptr;
+      return;
+    }
+    if (QApplication::activeWindow() != owed_) owed_->activateWindow();
+  }
+  // Only where the desktop shows that no other program took the keyboard meanwhile.
+  void AskAgain() {
+    if (!owed_) return;
+    if (X11KeyboardUnclaimed()) {
+      Ask();
+    } else {
+      owed_ = nullptr;
+    }
+  }
+  QPointer<QWidget> owed_;
+};
+
+KeyboardReturn& TheKeyboardReturn() {
+  static KeyboardReturn* keyboard = new KeyboardReturn();  // lives as long as the process
+  return *keyboard;
+}
 }  // namespace
 
 void NoteKeyEvent(const QKeyEvent* k) {
@@ -108,6 +162,8 @@ QWidget* DialogParent() {
     if (qobject_cast<QMainWindow*>(top) && top->isVisible()) return top;
   return nullptr;
 }
+
+void GiveKeyboardBack(QWidget* window) { TheKeyboardReturn().Owe(window); }
 
 QWidget* ModelessWithKeyboard() {
   auto* dialog = qobject_cast<QDialog*>(QApplication::activeWindow());

@@ -28,4 +28,13 @@ QWidget* DialogParent();
 // gets the keyboard when the user comes back to the main window.
 QWidget* ModelessWithKeyboard();
 
+// The one way the keyboard goes back to `window`, the program's window the user
+// last worked in, as a window of the program that had it closes (a dialog, a
+// message box, a modeless window, whatever they showed meanwhile): asked of the
+// window system at once, and asked of the window manager again once the closed
+// window is gone, unless the desktop gave the keyboard to another program
+// meanwhile or one of the program's windows has it. Nothing while a modal window
+// other than `window` is open.
+void GiveKeyboardBack(QWidget* window);
+
 }  // namespace dov::qt

@@ -55,7 +55,7 @@ Answer QtPrompter::Ask(const std::string& text, Buttons buttons, Icon icon) {
   }
   box.setDefaultButton(ok ? ok : buttons == Buttons::kYesNoDefaultNo ? no : yes);
   box.exec();
-  if (modeless && modeless->isVisible() && !QApplication::activeModalWidget()) modeless->activateWindow();
+  if (modeless) GiveKeyboardBack(modeless);
   QAbstractButton* clicked = box.clickedButton();
   if (clicked && clicked == yes) return Answer::kYes;
   if (clicked && clicked == no) return Answer::kNo;

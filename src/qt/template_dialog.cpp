@@ -538,7 +538,7 @@ void TemplateDialog::Closed() {
     const bool hadKeyboard = ModelessWithKeyboard() == this;
     hide();
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    if (hadKeyboard && owner && owner->isVisible() && !QApplication::activeModalWidget()) owner->activateWindow();
+    if (hadKeyboard && owner) GiveKeyboardBack(owner);
     deleteLater();
     return;
   }
@@ -641,9 +641,7 @@ int QtDialogRunner::RunModal(CDialog& dlg) {
   w.hide();
   // Only where no window has it: a window the dialog's command opened keeps it.
   QWidget* active = QApplication::activeWindow();
-  QWidget* modal = QApplication::activeModalWidget();
-  if (from && from->isVisible() && (!active || !active->isVisible()) && (!modal || modal == from))
-    from->activateWindow();
+  if (from && (!active || !active->isVisible())) GiveKeyboardBack(from);
   return dlg.Ended() ? dlg.Result() : IDCANCEL;
 }
 

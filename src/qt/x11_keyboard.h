@@ -13,4 +13,10 @@ void AskX11ForHeldKeysPressesAlone();
 // now: 1 down, 0 up, -1 where the window system is not X11.
 int X11KeyDown(unsigned code);
 
+// Whether, under X11, no other program has the keyboard: the window manager names
+// as its active window (_NET_ACTIVE_WINDOW) none, a window gone, or one of the
+// program's. False where it names another program's window, and where the window
+// system is not X11.
+bool X11KeyboardUnclaimed();
+
 }  // namespace dov::qt

@@ -755,6 +755,9 @@ bool CTotalDoc::SettleCategory(int c, const std::vector<int>& slots, const std::
 }
 
 void CTotalDoc::ShowSettled(bool wrote) {
+  // What the settle wrote follows from the input: the change to take back hears it.
+  for (int i : settledNow_.list)
+    RowSettled(CategoryIndex[static_cast<size_t>(i)], RowRecord::RowNo(Line(i)), [&] { return RowRecord::Fitted(Line(i)); });
   // The working list takes what the settle wrote into its slots.
   if (currentCategory >= 1 && currentCategory <= categoryCount)
     for (int i : settledNow_.list) {

@@ -169,9 +169,11 @@ void CTotalView::AfterBackspace() {
 
 void CTotalView::FieldTyped() { NoteTyping(); }
 
-void CTotalView::NoteTyping() {
-  NoteTyping(currentField == totalfield::kPriceUpper || currentField == totalfield::kPriceLower);
+bool CTotalView::OnUnitPrice() const {
+  return currentField == totalfield::kPriceUpper || currentField == totalfield::kPriceLower;
 }
+
+void CTotalView::NoteTyping() { NoteTyping(OnUnitPrice()); }
 
 void CTotalView::NoteTyping(bool pricesTyped) {
   const CTotalDoc* doc = GetDocument();
@@ -180,6 +182,11 @@ void CTotalView::NoteTyping(bool pricesTyped) {
   // A price the user gives a row makes it theirs, whatever it was.
   if (pricesTyped && HoldsCurrentRow() && HoldsUnitPrice(rowBuffer) && TotalMark::GiveToUser(rowBuffer))
     StoreRowBuffer();
+}
+
+void CTotalView::CutFieldPutBack() {
+  // The price as the user had it: theirs again, before the row is stored.
+  if (OnUnitPrice() && HoldsUnitPrice(rowBuffer)) TotalMark::GiveToUser(rowBuffer);
 }
 
 void CTotalView::EditDetailTyped() {

@@ -142,6 +142,11 @@ class CTotalView : public GridView, public TotalGridLink {
   // default).
   void NoteTyping();
   void NoteTyping(bool pricesTyped);
+  // Whether the caret stands on a unit price.
+  bool OnUnitPrice() const;
+  // A unit price 元に戻す puts back is the user's, as when it was typed: a row
+  // tied as a summary row after the cut is theirs again.
+  void CutFieldPutBack() override;
   // The detail dialog on the current row, noted as typing when it changed the row.
   void EditDetailTyped();
   void StoreBeforeClick() override;

@@ -16,6 +16,7 @@ tmp=$(mktemp -d)
 xvfb= wm=
 cleanup() {
   for p in $wm $xvfb; do
+    kill -CONT "$p" 2>/dev/null || true  # a window manager a test left stopped
     kill "$p" 2>/dev/null || true
     wait "$p" 2>/dev/null || true
   done

@@ -22,9 +22,10 @@ claim_display() {
 }
 
 # Starts Xvfb at the size given (WxH) on the claimed number and openbox on it,
-# each waited for until it answers: xvfb and wm are their process ids. The server
-# runs with -noreset: without it, it resets whenever its last client leaves (the
-# probe's own disconnect), and a client connecting during the reset is refused.
+# each waited for until it answers: xvfb and wm are their process ids, wm also in
+# DOV_TEST_WINDOW_MANAGER_PID for the tests. The server runs with -noreset:
+# without it, it resets whenever its last client leaves (the probe's own
+# disconnect), and a client connecting during the reset is refused.
 start_x_screen() {
   [ -n "$x_screen_display" ] || claim_display
   export DISPLAY=:$x_screen_display
@@ -39,6 +40,8 @@ start_x_screen() {
   [ -n "$up" ] || fail "Xvfb did not start on $DISPLAY: $(cat "$tmp/xvfb.log")"
   openbox >"$tmp/openbox.log" 2>&1 &
   wm=$!
+  # A test may hold the window manager up as a loaded machine does (stopped).
+  export DOV_TEST_WINDOW_MANAGER_PID=$wm
   for _ in $(seq 1 600); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     kill -0 "$wm" 2>/dev/null || break

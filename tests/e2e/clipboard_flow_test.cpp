@@ -1072,10 +1072,11 @@ TEST_F(UndoRuleFlowTest, TwoRowCopiesThatStoreNothingKeepTheRowsOfTheChangeBefor
 
 
 // 行複写 with 行を移動する of rows 1-2 of a long item takes them out at once;
-// 元に戻す then (at once, after a click, after 上書き保存, or after they were
-// pasted into another estimate B, which keeps them) gives back every row of the
-// item as it was before the move, the 行挿入 made before it included, and only
-// once. A in two windows, the move in one, 元に戻す in either.
+// 元に戻す then (at once, after a click, after 上書き保存, after item 2 was shown
+// and item 1 again, after they were pasted into item 2, or into another estimate
+// B, which keeps them) gives back every row of the estimate as it was before the
+// move, the 行挿入 made before it included, and only once. A in two windows, the
+// move in one, 元に戻す in either.
 TEST_F(UndoRuleFlowTest, UndoAfterARowMoveGivesBackTheRowsItTookOut) {
   const TwoWindowEstimate a = OpenInTwoWindows("A.DOV", LargeEstimateFileBytes());
   const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
@@ -1083,9 +1084,11 @@ TEST_F(UndoRuleFlowTest, UndoAfterARowMoveGivesBackTheRowsItTookOut) {
   Lines aLines = LinesOf(LargeEstimateFileBytes(), 1);
   Lines bLines = LinesOf(CableEstimateFileBytes(), 1);
   ASSERT_EQ(aLines.size(), 13u);
-  enum class Then { kAtOnce, kClick, kSave, kPastedIntoB };
-  static const char* kThen[] = {"at once", "after a click", "after 上書き保存", "pasted into B"};
-  for (const Then then : {Then::kAtOnce, Then::kClick, Then::kSave, Then::kPastedIntoB}) {
+  enum class Then { kAtOnce, kClick, kSave, kOtherItemShown, kPastedIntoItem2, kPastedIntoB };
+  static const char* kThen[] = {"at once",           "after a click",      "after 上書き保存",
+                                "item 2 shown, then 1", "pasted into item 2", "pasted into B"};
+  for (const Then then :
+       {Then::kAtOnce, Then::kClick, Then::kSave, Then::kOtherItemShown, Then::kPastedIntoItem2, Then::kPastedIntoB}) {
     SCOPED_TRACE(kThen[static_cast<int>(then)]);
     ClickIn(a.w2, kName, 3);
     Key(Qt::Key_F3);
@@ -1102,6 +1105,20 @@ TEST_F(UndoRuleFlowTest, UndoAfterARowMoveGivesBackTheRowsItTookOut) {
         Save();
         EXPECT_EQ(LinesOf(dovqttest::ReadFile(a.file), 1), moved) << "the rows leave at once";
         break;
+      case Then::kOtherItemShown:
+        ChooseInTree(a.w2, "0002");
+        ChooseInTree(a.w1, "0001");
+        break;
+      case Then::kPastedIntoItem2: {
+        ChooseInTree(a.w2, "0002");
+        ClickIn(a.w1, kName, 2);
+        Key(Qt::Key_V, Qt::ControlModifier);
+        Lines item2 = LinesOf(LargeEstimateFileBytes(), 2);
+        item2.insert(item2.begin() + 1, aLines.begin(), aLines.begin() + 2);
+        ExpectSavedItem(a.w2, a.file, 2, item2, "the paste into item 2");
+        EXPECT_EQ(LinesOf(dovqttest::ReadFile(a.file), 1), moved) << "the rows left item 1";
+        break;
+      }
       case Then::kPastedIntoB:
         ClickIn(b.w1, kName, 2);
         Key(Qt::Key_V, Qt::ControlModifier);
@@ -1115,6 +1132,7 @@ TEST_F(UndoRuleFlowTest, UndoAfterARowMoveGivesBackTheRowsItTookOut) {
     for (int item = 2; item <= 4; ++item)
       EXPECT_EQ(LinesOf(dovqttest::ReadFile(a.file), item), LinesOf(LargeEstimateFileBytes(), item)) << "item " << item;
     ExpectNothingToUndo(then != Then::kClick);
+    if (a.doc->currentItem != 1) ChooseInTree(a.w1, "0001");
   }
   ExpectSavedItem(b.w1, b.file, 1, bLines, "B at the end");
 }

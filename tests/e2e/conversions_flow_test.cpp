@@ -330,5 +330,60 @@ TEST_F(ConversionsFlowTest, TheMastersConversionsKeepDecimalsAndLeaveARowThatWou
   ExpectSettledMaster(master);
 }
 
+// Quantities typed in two windows (-12.5 and 0.000001 entered in the first,
+// -9999999 still being typed in the second), then 数量変換 x 0.1 over rows 1 to 4
+// in the first: the number under way goes in first and is converted with the
+// rest (-1.25, -1000000, and 10000000 from 99,999,999); 0.000001 would read 0,
+// so its row stays and is named. 数量変換 at the factor 1 over rows 4 and 5
+// changes nothing, Enter in the second window changes nothing, and 元に戻す there
+// gives back every quantity as typed. After each step the saved item holds the
+// quantities the test expects, its 小計 the sum of its rows, and is settled.
+TEST_F(ConversionsFlowTest, NegativeAndTinyQuantitiesConvertAndComeBackWithUndo) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("負数.DOV", SettledEstimateBytes(ConversionEstimateFileBytes()));
+  ASSERT_FALSE(HasFailure());
+  auto typeQuantity = [&](QMdiSubWindow* sub, int row, const char* text, bool enter) {
+    ClickIn(sub, 7, row);
+    Key(Qt::Key_Delete);
+    Type(QString::fromUtf8(text) + (enter ? "\n" : ""));
+  };
+  auto expectQuantities = [&](const std::vector<const char*>& want, const char* after) {
+    SCOPED_TRACE(after);
+    ClickIn(w1, 5, 1);
+    CtrlS();
+    const std::string saved = dovqttest::ReadFile(file);
+    double sum = 0;
+    for (int r = 1; r <= 8; ++r) {
+      const std::string row = SavedRow(saved, dov::Format("0001%04d", r));
+      if (static_cast<size_t>(r) <= want.size()) {
+        EXPECT_EQ(RowRecord::Get(row, 7), want[static_cast<size_t>(r) - 1]) << r;
+      }
+      sum += RowRecord::Number(row, 17);
+    }
+    EXPECT_EQ(RowRecord::Number(SavedRow(saved, "00010009"), 17), sum) << "the 小計";
+    ExpectSettledEstimate(file);
+  };
+  typeQuantity(w1, 1, "-12.5", true);
+  typeQuantity(w1, 2, "0.000001", true);
+  typeQuantity(w2, 3, "-9999999", false);
+  RangeCommand(w1, 32821, "行単位で数量を変換", 1, 4,
+               {Factor("0.1"), ClickMessage("OK", QString::fromUtf8("選択した行の数量を変換します")),
+                ClickMessage("OK", QString::fromUtf8("項目 1 の 2 行目の変換結果が桁数を超えるので変換しません。"))});
+  const std::vector<const char*> converted = {"   -1.25", "0.000001", "-1000000", "10000000", "12345.67"};
+  expectQuantities(converted, "x 0.1");
+  RangeCommand(w1, 32821, "行単位で数量を変換", 4, 5,
+               {Factor(""), ClickMessage("OK", QString::fromUtf8("選択した行の数量を変換します"))});
+  ClickTitleBar(w2, QStyle::SC_TitleBarLabel);
+  ASSERT_EQ(ActiveSub(), w2);
+  Key(Qt::Key_Return);
+  expectQuantities(converted, "x 1, and Enter in the other window");
+  answers_.ClearSeen();
+  ClickIn(w2, 5, 2);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  ExpectFreshGrid("元に戻す, window 1", GridWidget(w1));
+  ExpectFreshGrid("元に戻す, window 2", GridWidget(w2));
+  expectQuantities({"   -12.5", "0.000001", "-9999999", "99999999", "12345.67"}, "元に戻す");
+}
+
 }  // namespace
 }  // namespace e2e

@@ -1,11 +1,12 @@
 // Where the keyboard is after a dialog, and keys held down as a keyboard holds
 // them. A dialog closed with the mouse gives the keyboard back to the window it
-// came from, whatever it showed meanwhile (a progress window): the user types on
-// and Ctrl+F4 closes the window, with no click first. A held Ctrl+X or Ctrl+C acts
-// once, at its first press. A held F6 that the program lost and got back while it
-// was held is still one press. A window opened without the keyboard comes forward
-// at a click on its title bar. tests/desktop/x11_run.sh runs these tests under X11,
-// the keys and clicks going through the X server as a user's do.
+// came from, whatever it showed meanwhile (a progress window), however far the
+// window manager lags behind: the user types on and Ctrl+F4 closes the window,
+// with no click first. A held Ctrl+X or Ctrl+C acts once, at its first press. A
+// held F6 that the program lost and got back while it was held is still one
+// press. A window opened without the keyboard comes forward at a click on its
+// title bar. tests/desktop/x11_run.sh runs these tests under X11, the keys and
+// clicks going through the X server as a user's do.
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -33,6 +34,7 @@
 #include "output/excel/excel_dialogs.h"
 #include "platform/cp932.h"
 #include "platform/dialog.h"
+#include "qt/qt_platform.h"
 #include "qt/template_dialog.h"
 #include "res/resource.h"
 
@@ -142,6 +144,47 @@ TEST_F(DialogKeyboardFlowTest, AWindowOpenedOverTheMainWindowWithoutTheKeyboardC
   EXPECT_TRUE(window_->frameGeometry().contains(pointer)) << "its title bar lies clear of the main window";
   over.close();
   EXPECT_TRUE(BringForwardAsUser(window_)) << "the main window did not come back";
+}
+
+// A window shown over a dialog (the progress window an export shows) and the
+// dialog closed at once, the keyboard given back to the main window the way every
+// closing window gives it, while the window manager, running behind on a busy
+// machine, is yet to hear of it: it finds the window it gave the keyboard gone, and
+// the dialog too, and gives the keyboard to no window; the program's own move of
+// the keyboard, dated before the window manager's last, is refused. Asked again
+// once the closed window is gone, the window manager gives the keyboard back to
+// the grid the user worked in.
+TEST_F(DialogKeyboardFlowTest, AWindowAndItsDialogClosedAtOnceBehindTheWindowManagersBackGiveTheKeyboardBack) {
+  if (!UnderX11()) GTEST_SKIP() << "a window manager's activation";
+  const std::string file = Path("keys.DOV");
+  WriteBytes(file, EstimateFileBytes());
+  ASSERT_TRUE(Open(file));
+  UserClick(PaneWidget(1), FieldPoint(kName, 1));
+  ASSERT_TRUE(KeyboardBackInGrid()) << "the grid never had the keyboard";
+  auto* dialog = new QDialog(window_);
+  answers_.Standing([dialog](QWidget* modal) { return modal == dialog; });  // the test closes it
+  dialog->setWindowTitle(QString::fromUtf8("下の窓"));
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->resize(500, 300);
+  dialog->show();
+  ASSERT_TRUE(BringForwardAsUser(dialog)) << "the dialog did not come forward";
+  auto* over = new QDialog(dialog);
+  over->setWindowTitle(QString::fromUtf8("上の窓"));
+  over->resize(300, 100);
+  over->show();
+  ASSERT_TRUE(BringForwardAsUser(over)) << "the window over the dialog did not come forward";
+  // The window manager gives it the keyboard again after the last the program
+  // heard from the X server (as while it is busy), and falls behind from there.
+  ASSERT_EQ(QProcess::execute("xdotool", {"windowactivate", "--sync", QString::number(over->winId())}), 0);
+  dovqttest::XServerWindowManagerHeld manager;
+  ASSERT_TRUE(manager.StopOnceActive(over->winId())) << "the window manager was not held up";
+  over->hide();
+  dialog->hide();
+  dov::qt::GiveKeyboardBack(window_);
+  delete dialog;  // with the window over it
+  answers_.Standing({});
+  manager.GoOn();
+  EXPECT_TRUE(KeyboardBackInGrid()) << "no window took the keyboard back";
 }
 
 class HeldKeysFlowTest : public ProgramTest {

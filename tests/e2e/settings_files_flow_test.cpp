@@ -16,6 +16,7 @@
 #include "estimate/dov_doc.h"
 #include "estimate/grid/grid_view.h"
 #include "estimate/row_record.h"
+#include "estimate/settings_records.h"
 #include "fixtures.h"
 #include "platform/command_ids.h"
 #include "platform/cp932.h"
@@ -620,6 +621,96 @@ TEST_F(SettingsFilesFlowTest, AFormWrittenFromEitherEstimateKeepsTheOthersEdit) 
     const std::string bytes = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(form.file)));
     EXPECT_NE(bytes.find(dov::Cp(form.first)), std::string::npos) << dov::ToUtf8(bytes);
     EXPECT_NE(bytes.find(dov::Cp(form.second)), std::string::npos) << dov::ToUtf8(bytes);
+  }
+}
+
+// A form (ヘッダー.hdr, 表紙.frm) the estimate could not read as it opened (a
+// folder), which another program then puts back with its own text: the form's
+// editor starts from that file and writes the user's change into it, asking
+// nothing, and an estimate opened afterwards shows the form written. A form
+// missing as the estimate opened, which another program writes while its editor
+// is open: OK asks first; いいえ leaves the other program's bytes and the editor
+// open with what was typed, はい writes the editor's form.
+TEST_F(SettingsFilesFlowTest, AFormReadableOnlyAfterTheEstimateOpenedIsReadBeforeItIsWritten) {
+  const struct {
+    const char* what;
+    int command;
+    const dov::ProfileFile& file;
+    int box;     // its text first in the file
+    int length;  // the file's
+    int end;     // where the editor writes a zero byte after the fields (none: -1)
+  } forms[] = {
+      {"ﾍｯﾀｰ設定", 32810, dov::profile_files::kHeadder, 1142, dov::header_form::kLength, dov::header_form::kTextLength},
+      {"表紙ﾌｫｰﾑ設定", 32809, dov::profile_files::kHyousi, 1153, dov::cover_form::kLength, -1},
+  };
+  const QString question = QString::fromUtf8("ファイルは読み込んだ後に変更されています。");
+  auto closeUnsaved = [this] { answers_.Next(ClickMessage("いいえ")); };
+  int opened = 0;
+  auto openEstimate = [&] {
+    const std::string name = Path("e" + std::to_string(++opened) + ".DOV");
+    WriteBytes(name, EstimateFileBytes());
+    ASSERT_TRUE(Open(name));
+    answers_.ClearSeen();
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.what);
+    const std::string path = dov::ToUtf8(dov::ProfilePath(form.file));
+    const std::string original = dovqttest::ReadFile(path);
+    ASSERT_EQ(original.size(), static_cast<size_t>(form.length));
+    std::string theirs = original;
+    theirs.replace(0, 6, "THEIRS");
+    std::string written = theirs;
+    written.replace(0, 6, "MINE  ");
+    if (form.end >= 0) written[static_cast<size_t>(form.end)] = '\0';
+
+    std::filesystem::remove(path);
+    ASSERT_TRUE(std::filesystem::create_directory(path));
+    ASSERT_NO_FATAL_FAILURE(openEstimate());
+    std::filesystem::remove(path);
+    WriteBytes(path, theirs);
+    answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+      EXPECT_EQ(TextOf(d, form.box), "THEIRS") << "not the file in force";
+      TypeInto(d, form.box, QStringLiteral("MINE"));
+    }));
+    FocusGrid();
+    ASSERT_TRUE(Menu(form.command));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    EXPECT_EQ(answers_.Seen().size(), 1) << answers_.Seen().join(" | ").toStdString();
+    EXPECT_TRUE(dovqttest::ReadFile(path) == written) << "the other program's form not kept beside the change";
+    EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(form.file)), path);
+    ASSERT_NO_FATAL_FAILURE(openEstimate());
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          EXPECT_EQ(TextOf(d, form.box), "MINE") << "the next estimate's form";
+          Click(d, dov::IDCANCEL);
+        },
+        false));
+    FocusGrid();
+    ASSERT_TRUE(Menu(form.command));
+    CloseEveryWindow(closeUnsaved);
+
+    std::filesystem::remove(path);
+    ASSERT_NO_FATAL_FAILURE(openEstimate());
+    answers_.Next(InDialog(
+        [&](dov::qt::TemplateDialog& d) {
+          TypeInto(d, form.box, QStringLiteral("MINE"));
+          WriteBytes(path, theirs);  // the other program's form
+          ClickAnswering(d, dov::IDOK, {ClickMessage("いいえ", question)});
+          EXPECT_TRUE(d.isVisible()) << "declined, the editor closed";
+          EXPECT_EQ(TextOf(d, form.box), "MINE");
+          EXPECT_TRUE(dovqttest::ReadFile(path) == theirs) << "declined, yet written";
+          ClickAnswering(d, dov::IDOK, {ClickMessage("はい", question)});
+        },
+        false));
+    FocusGrid();
+    ASSERT_TRUE(Menu(form.command));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    const std::string mine = dovqttest::ReadFile(path);
+    EXPECT_EQ(mine.size(), static_cast<size_t>(form.length));
+    EXPECT_EQ(mine.substr(0, 6), "MINE  ");
+    EXPECT_EQ(mine.find("THEIRS"), std::string::npos) << "written over what the editor never read";
+    CloseEveryWindow(closeUnsaved);
+    WriteBytes(path, original);
   }
 }
 

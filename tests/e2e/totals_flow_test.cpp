@@ -1,5 +1,7 @@
 // The totals window as a user meets it: totals built from estimate files by
 // 積算ﾌｧｲﾙを変換, also from files that are not what they claim to be.
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -1368,6 +1370,124 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
     answers_.ClearQueue();
     ASSERT_EQ(Windows(), 0);
   }
+}
+
+// A row's role follows from the whole row whatever route its fields came by, in
+// two windows: summary rows deleted, a row typed 単価 first and 品名 last keeps
+// 6,000, one typed 数量, 単価, 品名 keeps 2 × 700; 電線類 pasted from another
+// program as a new row's 品名 and the totals saved (上書き保存) while the row is
+// still being typed: the file holds it as 電線類's summary row, and the price
+// typed after makes it the user's; 2,500 pasted with a spreadsheet's line end
+// into 電線類's 小計 makes that row the user's. After each step the rows, 小計,
+// summary rows and 計 add up as the test's own sums say; then the saved file,
+// the reopen and every output.
+TEST_F(TotalsTiesFlowTest, ARowsRoleFollowsTheWholeRowTypedPastedOrSavedWhileTyped) {
+  Build();
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string file = Path("途中.TTL");
+  ASSERT_TRUE(SaveAs(file));
+  QClipboard* desktop = QApplication::clipboard();
+  // Field `field` of row r of category c given `text`: typed, or pasted after
+  // another program copied `text` (with `copied` after it).
+  auto give = [&](int w, size_t c, size_t r, int field, const std::string& text, const char* copied = nullptr) {
+    if (r > model_[c].rows.size()) {  // the line after the last, clicked as a row
+      ClickRow(w, c, 5, r);
+      model_[c].rows.push_back({});
+      Follow();
+    }
+    ClickRow(w, c, field, r);
+    Typing(w, c, r);
+    if (copied) {
+      desktop->setText(QString::fromStdString(text + copied));
+      answers_.ClearSeen();
+      Key(Qt::Key_V, Qt::ControlModifier);
+      EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+    } else {
+      Type(QString::fromStdString(text) + "\n");
+    }
+    ModelRow& row = model_[c].rows[r - 1];
+    if (field == 5) row.name = text;
+    if (field == 9) row.qty = std::atoll(text.c_str());
+    if (field == 13) {
+      row.price = std::atoll(QString::fromStdString(text).remove(',').toStdString().c_str());
+      row.kind = ModelRow::kOwn;
+      row.identity = 0;
+    }
+    Follow();
+  };
+  auto typeRow = [&](int w, const std::vector<std::pair<int, std::string>>& fields) {
+    Show(w, 0);
+    const size_t r = model_[0].rows.size() + 1;
+    for (const auto& [field, text] : fields) give(w, 0, r, field, text);
+    Leave(w);
+  };
+  DeleteRow(0, 0, 6);  // 分類ＮＯなし's summary row
+  Show(1, 0);
+  typeRow(0, {{13, "6000"}, {5, "分類ＮＯなし"}});
+  Check("単価, then 品名");
+  DeleteRow(1, 0, 3);  // 配管類's summary row
+  typeRow(1, {{9, "2"}, {13, "700"}, {5, "配管類"}});
+  Check("数量, 単価, then 品名");
+
+  DeleteRow(0, 0, 2);  // 電線類's summary row
+  Show(1, 0);
+  const size_t r = model_[0].rows.size() + 1;
+  give(0, 0, r, 5, "電線類", "\n");
+  Check("電線類 pasted, the row still being typed");
+  Key(Qt::Key_S, Qt::ControlModifier);
+  Released();  // the save decides the row's role, as a reopen would
+  const std::string saved = dovqttest::ReadFile(file);
+  const std::vector<std::string> want = Expected(model_, 0);
+  for (size_t k = 0; k < want.size(); ++k)
+    EXPECT_EQ(NameAmount(SavedRow(saved, dov::Format("%04d%04d", 1, static_cast<int>(k) + 1))), want[k])
+        << "上書き保存 while typed, row " << k + 1;
+  Check("上書き保存 while 電線類 is typed");
+  give(0, 0, r, 13, "5000");
+  Leave(0);
+  Check("its price typed after the save");
+
+  Show(0, 1);
+  give(0, 1, model_[1].rows.size(), 13, "2,500", "\r\n");  // 電線類's 小計
+  Leave(0);
+  Check("2,500 pasted into 電線類's 小計");
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
+
+// 元に戻す puts back a price cut from a row in either window, also when leaving the
+// row changed it as the cut's consequence: 配管類's summary row priced 9,000 by the
+// user, its price cut and the row left, is 配管類's summary row again (the
+// category's sum); 元に戻す in the other window gives the row its 9,000 back, the
+// user's again. The same for an ordinary row of 電線類. Then the saved file, the
+// reopen and every output.
+TEST_F(TotalsTiesFlowTest, UndoPutsBackAPriceCutFromARowTiedSince) {
+  Build();
+  ASSERT_FALSE(HasFatalFailure());
+  TypeFigures(1, 0, 3, 1, 9000);  // 配管類's summary row
+  Leave(1);
+  Check("a price typed into 配管類's summary row");
+  for (const auto& [c, r] : {std::pair<size_t, size_t>{0, 3}, std::pair<size_t, size_t>{1, 2}}) {
+    SCOPED_TRACE("category " + std::to_string(c + 1));
+    Show(0, c);
+    Show(1, c);
+    const Model before = model_;
+    ClickRow(0, c, 13, r);
+    Typing(0, c, r);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    model_[c].rows[r - 1].price = 0;
+    Follow();
+    Leave(0);
+    Check("the price cut, the row left");
+    answers_.ClearSeen();
+    ClickRow(1, c, 5, 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+    model_ = before;
+    Read();
+    Check("元に戻す of the cut");
+  }
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
 }
 
 }  // namespace

@@ -8,11 +8,15 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace dovqttest {
@@ -141,6 +145,24 @@ unsigned long XServerScreen::ActiveWindow() {
   return v.empty() ? 0 : v[0];
 }
 
+bool XServerScreen::AnswersBy(std::chrono::steady_clock::time_point until) {
+  xcb_connection_t* c = Conn(connection_);
+  const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(c);
+  xcb_flush(c);
+  void* reply = nullptr;
+  xcb_generic_error_t* error = nullptr;
+  while (!xcb_poll_for_reply(c, cookie.sequence, &reply, &error)) {
+    if (std::chrono::steady_clock::now() > until) {
+      xcb_discard_reply(c, cookie.sequence);
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  std::free(reply);
+  std::free(error);
+  return true;
+}
+
 unsigned long XServerScreen::TopLevel(unsigned long window) {
   xcb_connection_t* c = Conn(connection_);
   for (xcb_window_t w = window;;) {
@@ -226,6 +248,34 @@ std::optional<std::pair<int, int>> XServerScreen::TitleBarPoint(unsigned long wi
     if (Shows(window, x, y, missing)) return std::make_pair(x, y);
   }
   return std::nullopt;
+}
+
+bool XServerWindowManagerHeld::StopOnceActive(unsigned long window) {
+  const char* named = std::getenv("DOV_TEST_WINDOW_MANAGER_PID");
+  const int process = named ? std::atoi(named) : 0;
+  XServerScreen screen;
+  if (process <= 0 || !screen.Connected()) return false;
+  // Asked of the server on a connection of its own: the program waits meanwhile.
+  // The minute bounds a failure; each step waits for what it checks.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (;;) {
+    while (screen.ActiveWindow() != window) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (::kill(process, SIGSTOP) != 0) return false;
+    process_ = process;
+    // Stopped in the middle of a grab, it would hold up every client, the test's
+    // own: it goes on, finishes, and is stopped again.
+    if (screen.AnswersBy(std::chrono::steady_clock::now() + std::chrono::seconds(2))) return true;
+    GoOn();
+    if (std::chrono::steady_clock::now() > until) return false;
+  }
+}
+
+void XServerWindowManagerHeld::GoOn() {
+  if (process_ > 0) ::kill(process_, SIGCONT);
+  process_ = 0;
 }
 
 }  // namespace dovqttest

@@ -2,6 +2,7 @@
 // keyboard holds it: the server repeats it until it is let go.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <utility>
@@ -42,6 +43,26 @@ class XServerOtherWindow {
   unsigned long window_ = 0;
 };
 
+// The window manager of the test's screen (tests/desktop/x11_run.sh names its
+// process) held up as a loaded machine holds it up: stopped, the events for it
+// wait until it goes on, at GoOn() or at the end of this object.
+class XServerWindowManagerHeld {
+ public:
+  XServerWindowManagerHeld() = default;
+  ~XServerWindowManagerHeld() { GoOn(); }
+  XServerWindowManagerHeld(const XServerWindowManagerHeld&) = delete;
+  XServerWindowManagerHeld& operator=(const XServerWindowManagerHeld&) = delete;
+  // Stops the window manager once it holds client window `window` active (having
+  // mapped and framed it, it has nothing left to do) and the server still answers
+  // other clients (not stopped holding the server to itself). False where no
+  // window manager is named, and where it never made the window active.
+  bool StopOnceActive(unsigned long window);
+  void GoOn();
+
+ private:
+  int process_ = 0;  // while stopped
+};
+
 // The screen as the X server shows it to a user, read from the server itself on a
 // connection of its own: which window the window manager holds active, and which
 // window's frame lies on top at a point (what a click there reaches).
@@ -64,6 +85,9 @@ class XServerScreen {
   // (_NET_FRAME_EXTENTS), nothing stacked over that point. Nothing while there
   // is none, what is missing then in *missing.
   std::optional<std::pair<int, int>> TitleBarPoint(unsigned long window, std::string* missing);
+  // Whether the server answers this connection by `until`: not while another
+  // client holds the server to itself (a grab).
+  bool AnswersBy(std::chrono::steady_clock::time_point until);
 
  private:
   struct Rect {

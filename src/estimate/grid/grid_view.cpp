@@ -490,6 +490,12 @@ void GridView::CutCurrentField() {
   if (noted) noted->rowText = DocumentRow();
 }
 
+void FieldCut::RowSettled(int group, int r, const std::function<std::string()>& settled) {
+  if (group != item || r != row) return;
+  rowText = settled();
+  rowText.resize(GridView::kRowLength, ' ');
+}
+
 bool GridView::PasteField() {
   // Text another program put on the desktop's clipboard after the grid's last
   // copy is what the user copied last; else the grid's own copy.
@@ -586,6 +592,7 @@ bool GridView::RestoreCutField(const FieldCut& cut) {
   LoadRowBuffer();
   SelectField(cut.field);
   rowBuffer.replace(at, width, cut.text, 0, width);
+  CutFieldPutBack();
   StoreFieldCommand();
   doc_->CurrentRow() = std::clamp(row, 1, doc_->RowsInItem() + 1);
   currentField = field;

@@ -64,6 +64,9 @@ struct FieldCut : UndoableChange {
   int field = 0;
   int item = 0, row = 0;
   std::string rowText;
+  // The cut's row as the settle after it wrote it (a totals row tied once the
+  // caret left it) is still the row as the cut left it.
+  void RowSettled(int group, int r, const std::function<std::string()>& settled) override;
 };
 
 // A row command's snapshot of the document's rows as 元に戻す takes it back (行挿入,
@@ -453,6 +456,9 @@ class GridView : public CView {
   virtual void AfterBackspace() {}
   virtual void AfterEscape() {}
   virtual void FieldTyped() {}
+  // 元に戻す put a cut field's text back into the row buffer (its row loaded, the
+  // field current), to be stored next.
+  virtual void CutFieldPutBack() {}
   // A digit (point, minus) has gone into the number being entered.
   virtual void DigitTyped() {}
   virtual void TabKey() {}
