@@ -770,8 +770,11 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       awaitsPaste_ = true;
       unsure_ = changed;
     } else if (!changed) {
-      // A paste that pasted nothing gives way to the change before the 行複写.
-      if (step == kPaste && awaitsPaste_) {
+      // A paste that pasted nothing gives way to the change before the 行複写; so
+      // does 行挿入 or 行削除 that stored nothing (F4 on the line after the item):
+      // its snapshot took the place of the 行複写's, and the rows it copied, pasted
+      // later, are a change of their own.
+      if ((step == kPaste || step == kInsertRow || step == kDeleteRow) && awaitsPaste_) {
         last_ = aside_;
         aside_.reset();
         awaitsPaste_ = false;
