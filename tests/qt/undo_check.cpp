@@ -22,6 +22,8 @@ Records RecordsOf(dov::GridView& view, dov::GridView& held) {
   if (auto* est = dynamic_cast<dov::CDovDoc*>(document)) {
     for (int item = 1; item <= est->itemCount; ++item) {
       if (item == access.CurrentItem()) continue;
+      // In their slots' order, as the grid shows them, whatever their row numbers
+      // say (a file may hold an item's rows with their numbers out of order).
       for (int slot : est->ItemSlots(item))
         if (slot < est->rowCount) out[item].push_back(est->RowSlots[slot]);
     }
@@ -31,9 +33,9 @@ Records RecordsOf(dov::GridView& view, dov::GridView& held) {
       const std::string& row = mst->Rows[static_cast<size_t>(i)];
       if (c > 0 && c != access.CurrentItem() && row.size() > 1) out[c].push_back(row);
     }
+    for (auto& [category, rows] : out)
+      std::ranges::sort(rows, [](const std::string& a, const std::string& b) { return RowRecord::RowNo(a) < RowRecord::RowNo(b); });
   }
-  for (auto& [item, rows] : out)
-    std::ranges::sort(rows, [](const std::string& a, const std::string& b) { return RowRecord::RowNo(a) < RowRecord::RowNo(b); });
   std::vector<std::string>& current = out[access.CurrentItem()];
   current.clear();
   for (int r = 1; r <= access.RowsInItem(); ++r)
