@@ -2375,11 +2375,16 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         qsizetype at = all.indexOf(from);
         QMdiSubWindow* to = nullptr;
         // Past the master's window (the estimate walk's) to one of the walk's own.
+        // Each window comes forward with the keys in the pane that had them when it
+        // was left: its tree after a step there, else its grid.
+        QWidget* tree = nullptr;
         do {
           KeyAsDelivered(Qt::Key_F6, mods, order);
           at = (at + (back ? all.size() - 1 : 1)) % all.size();
           to = all[at];
-          if (ActiveSub() != to || window_->focusWidget() != GridWidget(to)) {
+          tree = qobject_cast<QSplitter*>(to->widget())->widget(0);
+          QWidget* keys = window_->focusWidget();
+          if (ActiveSub() != to || (keys != GridWidget(to) && keys != tree)) {
             ADD_FAILURE() << what << " did not bring window " << at + 1 << " forward with the keys";
             return what;
           }
@@ -2387,6 +2392,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
                   : to == otherSub_ ? " (" + OtherKind() + ")"
                                     : " (window " + std::to_string(Wins().indexOf(to) + 1) + ")";
         } while (to == masterSub_ || to == otherSub_);
+        if (window_->focusWidget() == tree) {
+          // The walk goes on from the grid: F6 in the tree moves to it.
+          what += ", F6 from its tree";
+          KeyAsDelivered(Qt::Key_F6);
+          EXPECT_EQ(window_->focusWidget(), GridWidget(to)) << what << ": the grid has no keys";
+        }
         EXPECT_EQ(AskedSince(seen), QStringList()) << what;
         EXPECT_EQ(Grid(active_)->GetDocument()->IsModified(), modified) << what;
         active_ = to;
