@@ -2602,6 +2602,15 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     ClickIn(sub, kName, screen);
     return row;
   }
+  // As ClickShownRow, in a window scrolled up by its arrow first while it shows
+  // none of the rows (a move took out those it showed, say).
+  int ClickShownRowScrolledBack(QMdiSubWindow* sub, int rows, std::mt19937& rng) {
+    for (int up = 0; rows > 0 && up < kMaxRowsShown; ++up) {
+      if (const int row = ClickShownRow(sub, rows, rng)) return row;
+      ScrollStep(GridWidget(sub), ScrollRoute::kArrow, false);
+    }
+    return 0;
+  }
   // The second document's kind, for a failure.
   std::string OtherKind() const {
     return dynamic_cast<dov::MstDoc*>(Grid(otherSub_)->GetDocument()) ? "the other master" : "the other estimate";
@@ -2750,7 +2759,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       what += ", not pasted";
     } else {
       std::vector<Row>& intoRows = target == kOther ? otherRows : model.at(Doc().CurrentItem());
-      const int at = ClickShownRow(into, static_cast<int>(intoRows.size()), rng);
+      const int at = ClickShownRowScrolledBack(into, static_cast<int>(intoRows.size()), rng);
       if (at == 0) {
         ADD_FAILURE() << what << ": no row on screen to paste at";
         return what;
