@@ -1980,11 +1980,16 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // or by 開く where another master is in front (its menu has no such item).
   void OpenBoth(const std::string& path, bool master) {
     const auto seen = answers_.Seen().size();
+    const auto before = Subs().size();
     if (master && !(ActiveSub() && dynamic_cast<dov::MstDoc*>(ActiveDocument()))) {
       ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
     } else {
       ASSERT_TRUE(Open(path));
     }
+    // A window of its own in front: 新しいウィンドウ then opens the walk's second.
+    ASSERT_TRUE(Subs().size() == before + 1 && ActiveSub() == Subs().back())
+        << "opening " << path << " brought no window of it forward: "
+        << answers_.Seen().mid(seen).join(" | ").toStdString();
     ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
     ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
     ASSERT_EQ(Wins().size(), 2) << "opening " << path << ": " << answers_.Seen().mid(seen).join(" | ").toStdString();
