@@ -1980,11 +1980,16 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // or by 開く where another master is in front (its menu has no such item).
   void OpenBoth(const std::string& path, bool master) {
     const auto seen = answers_.Seen().size();
+    const auto before = Subs().size();
     if (master && !(ActiveSub() && dynamic_cast<dov::MstDoc*>(ActiveDocument()))) {
       ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
     } else {
       ASSERT_TRUE(Open(path));
     }
+    // A window of its own in front: 新しいウィンドウ then opens the walk's second.
+    ASSERT_TRUE(Subs().size() == before + 1 && ActiveSub() == Subs().back())
+        << "opening " << path << " brought no window of it forward: "
+        << answers_.Seen().mid(seen).join(" | ").toStdString();
     ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
     ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
     ASSERT_EQ(Wins().size(), 2) << "opening " << path << ": " << answers_.Seen().mid(seen).join(" | ").toStdString();
@@ -2375,11 +2380,16 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         qsizetype at = all.indexOf(from);
         QMdiSubWindow* to = nullptr;
         // Past the master's window (the estimate walk's) to one of the walk's own.
+        // Each window comes forward with the keys in the pane that had them when it
+        // was left: its tree after a step there, else its grid.
+        QWidget* tree = nullptr;
         do {
           KeyAsDelivered(Qt::Key_F6, mods, order);
           at = (at + (back ? all.size() - 1 : 1)) % all.size();
           to = all[at];
-          if (ActiveSub() != to || window_->focusWidget() != GridWidget(to)) {
+          tree = qobject_cast<QSplitter*>(to->widget())->widget(0);
+          QWidget* keys = window_->focusWidget();
+          if (ActiveSub() != to || (keys != GridWidget(to) && keys != tree)) {
             ADD_FAILURE() << what << " did not bring window " << at + 1 << " forward with the keys";
             return what;
           }
@@ -2387,6 +2397,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
                   : to == otherSub_ ? " (" + OtherKind() + ")"
                                     : " (window " + std::to_string(Wins().indexOf(to) + 1) + ")";
         } while (to == masterSub_ || to == otherSub_);
+        if (window_->focusWidget() == tree) {
+          // The walk goes on from the grid: F6 in the tree moves to it.
+          what += ", F6 from its tree";
+          KeyAsDelivered(Qt::Key_F6);
+          EXPECT_EQ(window_->focusWidget(), GridWidget(to)) << what << ": the grid has no keys";
+        }
         EXPECT_EQ(AskedSince(seen), QStringList()) << what;
         EXPECT_EQ(Grid(active_)->GetDocument()->IsModified(), modified) << what;
         active_ = to;
@@ -2591,6 +2607,15 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     ClickIn(sub, kName, screen);
     return row;
   }
+  // As ClickShownRow, in a window scrolled up by its arrow first while it shows
+  // none of the rows (a move took out those it showed, say).
+  int ClickShownRowScrolledBack(QMdiSubWindow* sub, int rows, std::mt19937& rng) {
+    for (int up = 0; rows > 0 && up < kMaxRowsShown; ++up) {
+      if (const int row = ClickShownRow(sub, rows, rng)) return row;
+      ScrollStep(GridWidget(sub), ScrollRoute::kArrow, false);
+    }
+    return 0;
+  }
   // The second document's kind, for a failure.
   std::string OtherKind() const {
     return dynamic_cast<dov::MstDoc*>(Grid(otherSub_)->GetDocument()) ? "the other master" : "the other estimate";
@@ -2739,7 +2764,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       what += ", not pasted";
     } else {
       std::vector<Row>& intoRows = target == kOther ? otherRows : model.at(Doc().CurrentItem());
-      const int at = ClickShownRow(into, static_cast<int>(intoRows.size()), rng);
+      const int at = ClickShownRowScrolledBack(into, static_cast<int>(intoRows.size()), rng);
       if (at == 0) {
         ADD_FAILURE() << what << ": no row on screen to paste at";
         return what;
