@@ -338,6 +338,20 @@ UndoableChange* CDocument::ChangeToTakeBack() {
 
 void CDocument::BeforeRowSnapshot() {
   if (LastUndoableChange() && storedNothing_) GiveUpForPrior();
+  // Edits the input stored before its first snapshot (a held field, the new
+  // row a click made) are a change of their own, not the snapshot's: they end
+  // the last change, and the snapshot is measured from what is stored now.
+  // Otherwise 元に戻す would take back a snapshot that holds those edits and
+  // give back the very rows it found.
+  if (inputStart_ && !undoablePending_ && StoredSinceInputStart()) {
+    EndUndoableChange();
+    TakeInputStart();
+  }
+}
+
+bool CDocument::StoredSinceInputStart() const {
+  if (editStamp_ == inputStart_->stamp) return false;
+  return !inputStart_->fingerprint || StoredFingerprint() != inputStart_->fingerprint;
 }
 
 bool CDocument::ContinueUndoableChange() {

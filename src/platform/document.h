@@ -187,7 +187,9 @@ class CDocument : public CCmdTarget {
   // "Stores nothing new" and "the earlier one" are measured as the input began
   // (its first look, ViewInputStarts), whatever order the command takes its
   // snapshot and changes rows in: rows a move takes out before its note are
-  // part of its change.
+  // part of its change. Edits an input stores before it takes a row snapshot
+  // (BeforeRowSnapshot) are a change of their own, which the snapshot's is
+  // measured after.
   void NoteUndoableChange(std::unique_ptr<UndoableChange> change);
   // The input under way goes on with the last change (a paste of the rows whose
   // snapshot that change took): when the change is still there to take back, it
@@ -208,7 +210,9 @@ class CDocument : public CCmdTarget {
   // A view is about to keep a new snapshot's rows, those of the change that
   // holds now kept aside beside them (for the new one to give way to, should it
   // store nothing): a last change that awaits more and has stored nothing gives
-  // way first to the one before it, whose rows it had kept aside.
+  // way first to the one before it, whose rows it had kept aside. Edits the
+  // input stored before it (a held field, a new row) end the last change, and
+  // the snapshot is measured from them.
   void BeforeRowSnapshot();
   // A view's edit is in the document before it is complete.
   bool EditUnderWay() const;
@@ -299,6 +303,8 @@ class CDocument : public CCmdTarget {
     std::optional<uint64_t> fingerprint;
   };
   void TakeInputStart();
+  // The input under way has stored something since it began.
+  bool StoredSinceInputStart() const;
   std::optional<InputStart> inputStart_;
   // The last input's start, whose fingerprint holds while the count of changes
   // stays: an input after one that changed nothing looks at nothing again.

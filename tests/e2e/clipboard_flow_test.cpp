@@ -1070,6 +1070,34 @@ TEST_F(UndoRuleFlowTest, TwoRowCopiesThatStoreNothingKeepTheRowsOfTheChangeBefor
   ExpectSavedLines(master, category1, "元に戻す of the paste after two 行複写", true);
 }
 
+// 行複写 of rows 1 to the new row the click that ends the range makes on the
+// line after the item, after a 行挿入: storing that row ends the 行挿入, and the
+// copy, its paste still to come, stores nothing. 元に戻す by the menu has nothing to take back, and the
+// rows stay as the user left them, the new row included, in both windows.
+TEST_F(UndoRuleFlowTest, ARowCopyOfTheRowAClickMadeHasNothingToTakeBack) {
+  const TwoWindowEstimate a = OpenInTwoWindows("A.DOV", EstimateFileBytes());
+  ASSERT_FALSE(HasFailure());
+  Lines aLines = LinesOf(EstimateFileBytes(), 1);
+  ClickIn(a.w1, kName, 2);
+  Key(Qt::Key_F3);
+  aLines.insert(aLines.begin() + 1, Line{" ", 0});
+  const int past = static_cast<int>(aLines.size()) + 1;
+  ClickIn(a.w2, kName, 1);
+  answers_.Next(ClickMessage("OK", "行単位で"));
+  ASSERT_TRUE(Menu(32794));
+  ClickIn(a.w2, kName, 1);
+  answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+  answers_.Next(ClickMessage("OK", "張り付け"));
+  ClickIn(a.w2, kName, past);
+  ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  aLines.push_back(Line{" ", 0});
+  ExpectNothingToUndo(true);
+  ExpectSavedLines(a.file, aLines, "元に戻す after the copy");
+  ClickIn(a.w1, kName, 1);
+  ExpectNothingToUndo(false);
+  ExpectSavedLines(a.file, aLines, "元に戻す in the other window");
+}
+
 
 // 行複写 with 行を移動する of rows 1-2 of a long item takes them out at once;
 // 元に戻す then (at once, after a click, after 上書き保存, after item 2 was shown
