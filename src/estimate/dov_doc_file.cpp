@@ -7,6 +7,7 @@
 #include "calc/recalculator.h"
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
+#include "estimate/key_only_rows.h"
 #include "estimate/row_record.h"
 #include "platform/file_guard.h"
 #include "platform/framework_messages.h"
@@ -151,8 +152,24 @@ std::optional<uint64_t> CDovDoc::StoredFingerprint() const {
     if (slot >= rowCount || k >= rowsInItem) break;
     working[static_cast<size_t>(slot)] = k++;
   }
+  // The rows at an item's end that hold nothing but their key store nothing.
+  std::vector<bool> keyOnly(working.size(), false);
+  for (size_t item = 1; item < itemSlots_.size(); ++item) {
+    const std::vector<int>& slots = itemSlots_[item];
+    const bool current = static_cast<int>(item) == currentItem;
+    int shown = 0;
+    while (shown < static_cast<int>(slots.size()) && slots[static_cast<size_t>(shown)] < rowCount &&
+           (!current || shown < rowsInItem))
+      ++shown;
+    const auto rowAt = [&](int at) -> const std::string& {
+      return current ? WorkingRows[at] : RowSlots[slots[static_cast<size_t>(at)]];
+    };
+    const int trailing = TrailingKeyOnlyRows(shown, rowAt);
+    for (int at = shown - trailing; at < shown; ++at) keyOnly[static_cast<size_t>(slots[static_cast<size_t>(at)])] = true;
+  }
   if (slotHashes_.size() < static_cast<size_t>(std::max(rowCount, 0))) slotHashes_.resize(static_cast<size_t>(rowCount));
   for (int i = 0; i < rowCount; ++i) {
+    if (keyOnly[static_cast<size_t>(i)]) continue;
     const int n = working[static_cast<size_t>(i)];
     const RowArray& from = n >= 0 ? WorkingRows : RowSlots;
     const int at = n >= 0 ? n : i;

@@ -6,6 +6,7 @@
 #include "calc/recalculator.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
+#include "estimate/key_only_rows.h"
 #include "estimate/row_record.h"
 #include "estimate/settings_records.h"
 #include "master/mst_calc_document.h"
@@ -305,16 +306,38 @@ std::optional<uint64_t> MstDoc::StoredFingerprint() const {
   auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
   // Each slot as StoreCategoryRows would leave it, then as the file keeps it.
   const bool shownEmpty = CategoryRowCount == 1 && IsShownBlank(CategoryRows[0]);
+  const size_t count = static_cast<size_t>(std::clamp(RowCount, 0, kMaxRows));
+  std::vector<const std::string*> rows(count);
   size_t k = 0;
-  for (int i = 0; i < RowCount; ++i) {
-    const std::string* row = &Rows[static_cast<size_t>(i)];
-    if (RowCategory[static_cast<size_t>(i)] == CurCategory && k < static_cast<size_t>(kMaxCategoryRows)) {
+  int lastCategory = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string* row = &Rows[i];
+    if (RowCategory[i] == CurCategory && k < static_cast<size_t>(kMaxCategoryRows)) {
       const std::string& working = CategoryRows[k++];
       if (!shownEmpty || row->size() > 1) row = &working;
     }
-    if (RowRecord::ItemNo(*row) == 0) continue;
+    rows[i] = row;
+    lastCategory = std::max(lastCategory, RowCategory[i]);
+  }
+  // The rows at a category's end, past its first, that hold nothing but their
+  // key store nothing: looked at from the end, the first row kept.
+  std::vector<bool> keyOnly(count, false), trailing(static_cast<size_t>(lastCategory) + 1, true);
+  std::vector<size_t> first(static_cast<size_t>(lastCategory) + 1, count);
+  for (size_t i = count; i-- > 0;) {
+    const size_t c = static_cast<size_t>(std::max(RowCategory[i], 0));
+    if (c == 0 || RowRecord::ItemNo(*rows[i]) == 0) continue;
+    first[c] = i;
+    if (!trailing[c]) continue;
+    trailing[c] = HoldsOnlyKey(*rows[i]);
+    keyOnly[i] = trailing[c];
+  }
+  for (size_t c = 1; c < first.size(); ++c)
+    if (first[c] < count) keyOnly[first[c]] = false;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string& row = *rows[i];
+    if (RowRecord::ItemNo(row) == 0 || keyOnly[i]) continue;
     mix(static_cast<uint64_t>(i));
-    mix(std::hash<std::string_view>{}(*row));
+    mix(std::hash<std::string_view>{}(row));
   }
   return h;
 }

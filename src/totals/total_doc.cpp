@@ -4,6 +4,7 @@
 #include <cassert>
 #include <functional>
 
+#include "estimate/key_only_rows.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
 #include "platform/archive.h"
@@ -875,20 +876,43 @@ std::optional<uint64_t> CTotalDoc::StoredFingerprint() const {
   uint64_t h = 14695981039346656037ull;
   auto mix = [&h](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
   const int n = std::min(lineCount, kLineSlots);
-  mix(static_cast<uint64_t>(n));
+  // The lines at a category's end, past its first, that hold nothing but their
+  // key store nothing (the working list's entries standing for the current
+  // category's lines).
+  std::vector<bool> keyOnly(static_cast<size_t>(std::max(n, 0)), false);
+  const std::vector<std::vector<int>>& slots = CategorySlots();
+  for (size_t c = 1; c < slots.size(); ++c) {
+    const std::vector<int>& lines = slots[c];
+    const bool current = static_cast<int>(c) == currentCategory;
+    const int shown = static_cast<int>(current ? std::min(lines.size(), CategoryRows.size()) : lines.size());
+    const auto rowAt = [&](int k) -> std::string_view {
+      return current ? std::string_view(CategoryRows[static_cast<size_t>(k)]) : std::string_view(Line(lines[static_cast<size_t>(k)]));
+    };
+    const int trailing = TrailingKeyOnlyRows(shown, rowAt);
+    for (int k = shown - trailing; k < shown; ++k) keyOnly[static_cast<size_t>(lines[static_cast<size_t>(k)])] = true;
+  }
+  // A free line (no category's, blank) is no row either: the slot such a row
+  // takes up stores nothing new.
+  static const uint64_t kFreeHash = std::hash<std::string>{}(RowRecord::Blank());
   // An entry of the working list not written since it was loaded or stored reads
   // as its line does.
   size_t j = 0;
+  uint64_t mixed = 0;
   for (int i = 0; i < n; ++i) {
     const bool working = CategoryIndex[static_cast<size_t>(i)] == currentCategory && j < CategoryRows.size();
+    const size_t entry = working ? j++ : 0;
+    if (keyOnly[static_cast<size_t>(i)]) continue;
+    if (CategoryIndex[static_cast<size_t>(i)] == 0 && Facts(i).hash == kFreeHash) continue;
+    ++mixed;
     if (!working) {
       mix(Facts(i).hash);
       continue;
     }
-    const bool asLine = !workingAll_ && j < workingSlots_.size() && workingSlots_[j] == i && !workingWritten_.Has(static_cast<int>(j));
-    mix(asLine ? Facts(i).hash : std::hash<std::string>{}(RowRecord::Fitted(CategoryRows[j])));
-    ++j;
+    const bool asLine = !workingAll_ && entry < workingSlots_.size() && workingSlots_[entry] == i &&
+                        !workingWritten_.Has(static_cast<int>(entry));
+    mix(asLine ? Facts(i).hash : std::hash<std::string>{}(RowRecord::Fitted(CategoryRows[entry])));
   }
+  mix(mixed);
   return h;
 }
 

@@ -1071,10 +1071,12 @@ TEST_F(UndoRuleFlowTest, TwoRowCopiesThatStoreNothingKeepTheRowsOfTheChangeBefor
 }
 
 // 行複写 of rows 1 to the new row the click that ends the range makes on the
-// line after the item, after a 行挿入: storing that row ends the 行挿入, and the
-// copy, its paste still to come, stores nothing. 元に戻す by the menu has nothing to take back, and the
-// rows stay as the user left them, the new row included, in both windows.
-TEST_F(UndoRuleFlowTest, ARowCopyOfTheRowAClickMadeHasNothingToTakeBack) {
+// line after the item, after a 行挿入: that row holds nothing but its key, which
+// ends nothing, and the copy, its paste still to come, stores nothing. 元に戻す by
+// the menu takes back the 行挿入, the rows as the file holds them (the new row,
+// nothing the user made, not among them); then nothing is left to take back, in
+// either window.
+TEST_F(UndoRuleFlowTest, ARowCopyOfTheRowAClickMadeTakesBackTheChangeBefore) {
   const TwoWindowEstimate a = OpenInTwoWindows("A.DOV", EstimateFileBytes());
   ASSERT_FALSE(HasFailure());
   Lines aLines = LinesOf(EstimateFileBytes(), 1);
@@ -1090,12 +1092,64 @@ TEST_F(UndoRuleFlowTest, ARowCopyOfTheRowAClickMadeHasNothingToTakeBack) {
   answers_.Next(ClickMessage("OK", "張り付け"));
   ClickIn(a.w2, kName, past);
   ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
-  aLines.push_back(Line{" ", 0});
-  ExpectNothingToUndo(true);
+  ExpectSilentUndo(true);
+  aLines = LinesOf(EstimateFileBytes(), 1);
   ExpectSavedLines(a.file, aLines, "元に戻す after the copy");
   ClickIn(a.w1, kName, 1);
   ExpectNothingToUndo(false);
   ExpectSavedLines(a.file, aLines, "元に戻す in the other window");
+}
+
+// A click on the empty line after the rows makes a row that holds nothing but
+// its key: nothing the user made. 単価 of row 2 cut in one window, then that
+// click in the other: 元に戻す there gives the price back, the new row staying.
+// 単価 of row 3 cut, the empty line clicked again and 行削除 (F4) of the row it
+// made: 元に戻す by the menu gives the price back and puts no blank row in its
+// place. The other window closed, the file holds the same. In the estimate and
+// in the master.
+TEST_F(UndoRuleFlowTest, TheRowAClickOnTheEmptyLineMakesIsNoChangeOfTheUsers) {
+  for (const bool master : {false, true}) {
+    SCOPED_TRACE(master ? "master" : "estimate");
+    std::string file;
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+    if (master) {
+      file = Path("ﾏｽﾀｰ.mst");
+      ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(file, w1, w2));
+    } else {
+      const TwoWindowEstimate e = OpenInTwoWindows("empty.DOV", EstimateFileBytes());
+      ASSERT_FALSE(HasFailure());
+      file = e.file;
+      w1 = e.w1;
+      w2 = e.w2;
+    }
+    // The fixtures' rows of item (category) 1, as the test expects them.
+    Lines lines = master ? Lines{{"電線類 ", 0}, {"ＩＶ線 2.0", 58}, {"ＶＶＦケーブル 2.0-3C", 210}, {"ＣＶケーブル 22sq-3C", 2450}}
+                         : Lines{{"分電盤 L-1", 185000}, {"幹線ケーブル CV 22sq-3C", 2450}, {"ケーブルラック W300", 6800},
+                                 {"接地工事 ", 32000}, {"小計 ", 0}};
+    ASSERT_EQ(LinesOf(dovqttest::ReadFile(file), 1), lines);
+    const int past = static_cast<int>(lines.size()) + 1;
+    ClickIn(w1, kPrice, 2);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    ClickIn(w2, kName, past);
+    ExpectSilentUndo(false);
+    lines.push_back(Line{" ", 0});
+    ExpectSavedLines(file, lines, "元に戻す after a click on the empty line", master);
+
+    ClickIn(w1, kPrice, 3);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    ClickIn(w2, kName, past + 1);
+    Key(Qt::Key_F4);
+    ExpectSilentUndo(true);
+    ExpectSavedLines(file, lines, "元に戻す after 行削除 of the row the click made", master);
+    ExpectNothingToUndo(false);
+
+    ClickCloseButton(w2);
+    ASSERT_EQ(Subs().size(), 1);
+    ClickIn(Subs()[0], kName, 1);
+    ExpectSavedLines(file, lines, "the other window closed", master);
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    ASSERT_EQ(Windows(), 0);
+  }
 }
 
 

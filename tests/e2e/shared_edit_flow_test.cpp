@@ -427,22 +427,24 @@ TEST_F(SharedEditFlowTest, UndoInTheOtherWindowLeavesTheCursorOnTheRowsItBringsB
   ClickIn(w2, kName, 4);
   Key(Qt::Key_F3);
   Key(Qt::Key_Z, Qt::ControlModifier);
-  // 項目挿入 in window 1: a new item 1 of one blank row; 行挿入 there (the
-  // snapshot).
+  // 項目挿入 in window 1: a new item 1 of one blank row, named; 行挿入 there
+  // (the snapshot).
   answers_.Next(ClickMessage("OK", "項目の挿入"));
   ClickIn(w1, kName, 1);
   ASSERT_TRUE(Menu(32788));
   ClickIn(w1, kName, 1);
+  Type("x");
+  ClickIn(w1, kName, 1);
   Key(Qt::Key_F3);
   ASSERT_EQ(doc->rowsInItem, 2);
-  // 元に戻す in window 2 brings back the one blank row, the caret on it.
+  // 元に戻す in window 2 brings back the one row, the caret on it.
   ClickIn(w2, kName, 1);
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(doc->rowsInItem, 1);
   EXPECT_EQ(doc->currentRow, 1);
   // Typed into the first field of that row.
   Type("ab\n");
-  want[1] = {""};
+  want[1] = {"x"};
   ExpectGridsShowTheDocument("after 元に戻す in the other window");
   CtrlS();
   auto saved = SavedItems(Saved(file));
