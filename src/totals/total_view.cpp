@@ -479,9 +479,14 @@ void CTotalView::OnKoumokuMove() {
     return true;
   };
   auto addNew = [&] {
+    // A change of its own, as 項目挿入's is (its first row written): the document
+    // modified, the last change ended.
+    doc->EndUndoableChange();
     doc->categoryCount += 1;
     doc->treeRebuild = 1;  // listed in the tree at once, as one 項目挿入 makes
-    return goTo();
+    const bool shown = goTo();
+    doc->SetModifiedFlag(true);
+    return shown;
   };
   const bool moved = chosen && MoveToNumber(n, doc->categoryCount, totalmsg::kCategoryTooLarge, addNew, goTo);
   FinishMove(

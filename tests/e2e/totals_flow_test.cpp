@@ -1194,6 +1194,46 @@ TEST_F(TotalsTiesFlowTest, AStepThatStoresNothingNewKeepsADeletedSubtotalToPutBa
   SaveReopenAndWrite();
 }
 
+// In two windows: 行削除 of 電線類's 小計, then a click on the line after its
+// last row in the other window makes a row that is nothing the user made:
+// 元に戻す puts the 小計 back (the rows as they were). 項目削除 of a category, then
+// 項目移動 to the number after the last: the new category is a change of its
+// own, and 元に戻す has nothing to take back; the same after 行削除 of 配管類's
+// 小計. Then the saved file, the reopen and every output against the test's rows.
+TEST_F(TotalsTiesFlowTest, ANewCategoryEndsARemovalsWayBackAndARowClickedOnTheLineAfterDoesNot) {
+  Build();
+  ASSERT_FALSE(HasFatalFailure());
+  DeleteRow(0, 1, model_[1].rows.size());
+  Check("行削除 of 電線類's 小計");
+  Show(1, 1);
+  ClickRow(1, 1, 5, model_[1].rows.size() + 1);
+  model_[1].rows.push_back({});
+  Follow();
+  Check("a click on the line after its last row");
+  Undo(1);
+  Check("元に戻す after the click");
+
+  auto expectNothingToUndo = [&](int w, const std::string& after) {
+    answers_.Next(ClickMessage("OK", "元に戻せる操作がありません"));
+    ClickIn(wins_[w], 5, 1);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(answers_.Pending(), 0u) << after << ": 元に戻す said nothing: " << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    Check(after);
+  };
+  DeleteCategory(1, 4);
+  Check("項目削除 of category 5");
+  MoveToNew(0);
+  Check("項目移動 to a new number");
+  expectNothingToUndo(0, "元に戻す after the new category");
+  DeleteRow(1, 2, model_[2].rows.size());
+  Check("行削除 of 配管類's 小計");
+  MoveToNew(1);
+  expectNothingToUndo(1, "元に戻す after 行削除 of a 小計 and a new category");
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
+
 // A price typed in any order is the user's, in two windows: 分類ＮＯなし's summary
 // row deleted and a row typed for it in the grid's order (品名, Enter, 式, 1,
 // 6,000) keeps 6,000, before and after the row is left; in a category the user
