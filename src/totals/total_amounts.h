@@ -31,8 +31,10 @@ class TotalArithmetic {
   void StartMergeRow(std::string& row);
   // The first row of a group of an amount-merged class: amounts become unit prices.
   void StartSpecialMergeRow(std::string& row);
-  // Adds the candidate's quantities; amounts from the kept unit prices.
-  void MergeRow(std::string& row, std::string_view candidate);
+  // Adds the candidate's quantities, written as typing writes them; amounts from
+  // the kept unit prices. False, the row as it was, when a sum cannot be written
+  // in its field as it reads (too wide, or decimals the field has no room for).
+  bool MergeRow(std::string& row, std::string_view candidate);
   // Adds the candidate's amounts; quantity one on both lines.
   void MergeSpecialRow(std::string& row, std::string_view candidate);
   // Amounts of one row from its quantities and unit prices.
@@ -64,7 +66,7 @@ class TotalArithmetic {
   std::vector<std::pair<int, bool>> overflowed;
 
  private:
-  void WriteMergedQuantity(std::string& row, int field, double value);
+  bool WriteMergedQuantity(std::string& row, int field, double value);
   void WriteCheckedAmount(std::string& row, int field, double value, bool sum);
 
   const CTotalDoc& doc_;

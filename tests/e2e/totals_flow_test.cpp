@@ -361,6 +361,127 @@ TEST_F(TotalsFlowTest, EveryEditAddsUpEverywhereTheTotalsGo) {
   expectDocument(*reopened, "reopened");
   ExpectFreshGrid("the reopen");
 }
+
+// 積算ﾌｧｲﾙを変換 of an estimate whose equal rows in three items carry quantities
+// with decimals (0.333 three times, 0.0001 twice, 12 + 0.75, 1.5 + 0.25), in two
+// windows of the totals: each merged quantity is written as typing writes it
+// (0.999, 0.0002, 12.75, 1.75) and its amount is the sum of the estimate rows'
+// amounts, so 計 is the estimate's own total; the saved file holds those rows and
+// is settled, and the reopen shows the same. Then an estimate whose equal rows in
+// two items sum to nine digits (99,999,999 twice): the conversion names both rows
+// and converts nothing, the totals as they were.
+TEST_F(TotalsFlowTest, MergedQuantitiesKeepTheirDecimalsAndASumTooWideIsSaid) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFile({MasterHeading(30, "電線類"), MasterHeading(50, "配管類")}));
+  struct Row {
+    int item, row, cls;
+    const char* name;
+    const char* spec;
+    const char* qty;
+    long long price;
+    long long amount;  // the estimate's own
+  };
+  const Row estimate[] = {
+      {1, 1, 30, "ＩＶ線", "2.0", "0.333", 1000, 333},     {1, 2, 50, "ＰＦ管", "16", "0.0001", 1000000, 100},
+      {1, 3, 0, "接地工事", "", "1.5", 2000, 3000},        {1, 4, 30, "ＶＶＦ", "2.0-3C", "12", 80, 960},
+      {2, 1, 30, "ＩＶ線", "2.0", "0.333", 1000, 333},     {2, 2, 50, "ＰＦ管", "16", "0.0001", 1000000, 100},
+      {2, 3, 50, "ボックス", "中", "3", 240, 720},         {2, 4, 30, "ＶＶＦ", "2.0-3C", "0.75", 80, 60},
+      {3, 1, 30, "ＩＶ線", "2.0", "0.333", 1000, 333},     {3, 2, 0, "接地工事", "", "0.25", 2000, 500},
+  };
+  auto estimateFile = [](const std::vector<std::string>& rows) {
+    dov::ArchiveWriter w;
+    w.WriteInt32(static_cast<int32_t>(rows.size()));
+    for (int i = 0; i < 18; ++i) w.WriteString("");
+    for (const std::string& r : rows) w.WriteString(r);
+    return w.Take();
+  };
+  std::vector<std::string> rows;
+  long long total = 0;
+  for (const Row& e : estimate) {
+    rows.push_back(EstimateRow(e.item, e.row, {e.name, e.spec, 1, e.price}, e.cls));
+    dov::RowRecord::SetRight(rows.back(), 9, e.qty);
+    dov::RowRecord::SetRight(rows.back(), 17, std::to_string(e.amount));
+    total += e.amount;
+  }
+  ASSERT_EQ(total, 6439);
+  WriteBytes(Path("見積.DOV"), estimateFile(rows));
+
+  // "品名|規格|数量|単価|金額" of each category, as the test expects them.
+  const std::map<int, std::vector<std::string>> want = {
+      {1,
+       {"分類集計||||", "電線類||1|2019|2019", "配管類||1|920|920", "分類ＮＯなし||1|3500|3500",
+        "　計||||" + std::to_string(total)}},
+      {2, {"電線類||||", "ＩＶ線|2.0|0.999|1000|999", "ＶＶＦ|2.0-3C|12.75|80|1020", "　小計||||2019"}},
+      {3, {"配管類||||", "ＰＦ管|16|0.0002|1000000|200", "ボックス|中|3|240|720", "　小計||||920"}},
+      {4, {"分類Ｎoなし||||", "接地工事||1.75|2000|3500", "　小計||||3500"}},
+  };
+  auto rowText = [](const std::string& row) {
+    std::string t;
+    for (int f : {5, 6, 9, 13, 17}) t += (t.empty() ? "" : "|") + TrimmedUtf8(dov::RowRecord::Get(row, f));
+    return t;
+  };
+  auto expectDocument = [&](dov::CTotalDoc& d, const std::string& when) {
+    d.StoreCategoryRows();
+    const int kept = d.currentCategory, keptRow = d.currentRow;
+    ASSERT_EQ(d.categoryCount, static_cast<int>(want.size())) << when;
+    for (const auto& [c, texts] : want) {
+      d.currentCategory = c;
+      d.LoadCategoryRows();
+      std::vector<std::string> got;
+      for (int r = 1; r <= d.rowsInCategory; ++r) got.push_back(rowText(d.Row(r)));
+      EXPECT_EQ(got, texts) << when << ", category " << c;
+    }
+    d.currentCategory = kept;
+    d.LoadCategoryRows();
+    d.currentRow = keptRow;
+  };
+
+  ASSERT_TRUE(BuildTotals(Path("見積.DOV")));
+  auto* doc = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_EQ(Subs().size(), 2);
+  expectDocument(*doc, "the conversion");
+  ExpectFreshGrid("the conversion, window 1", GridWidget(Subs()[0]));
+  ExpectFreshGrid("the conversion, window 2", GridWidget(Subs()[1]));
+
+  const std::string file = Path("集計.TTL");
+  ASSERT_TRUE(SaveAs(file));
+  const std::string saved = dovqttest::ReadFile(file);
+  for (const auto& [c, texts] : want)
+    for (size_t r = 0; r < texts.size(); ++r)
+      EXPECT_EQ(rowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
+          << "saved, category " << c << " row " << r + 1;
+  ExpectSettledTotals(file);
+
+  // Equal rows in two items whose quantities sum to nine digits.
+  std::vector<std::string> wide = {
+      EstimateRow(1, 1, {"ＩＶ線", "2.0", 99999999, 1}, 30), EstimateRow(1, 2, {"ボックス", "中", 2, 240}, 50),
+      EstimateRow(2, 1, {"ボックス", "中", 1, 240}, 50),     EstimateRow(2, 2, {"接地工事", "", 1, 2000}, 0),
+      EstimateRow(2, 3, {"ＩＶ線", "2.0", 99999999, 1}, 30),
+  };
+  WriteBytes(Path("大数量.DOV"), estimateFile(wide));
+  answers_.ClearSeen();
+  answers_.Next(ClickMessage("OK", "複合計算モード"));
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    TypeInto(d, dov::CSyuukeiDialog::IDC_PATH, QString::fromStdString(Path("大数量.DOV")));
+  }));
+  answers_.Next(ClickMessage("OK", "項目 1 の 1 行目、項目 2 の 3 行目の変換結果が桁数を超えるので変換しません。"));
+  ASSERT_TRUE(Menu(32815));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_EQ(doc->FileBytes(), saved);
+  EXPECT_FALSE(doc->IsModified());
+  expectDocument(*doc, "the refused conversion");
+
+  // Closed and opened again: the same rows.
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_TRUE(Open(file));
+  auto* reopened = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+  ASSERT_NE(reopened, nullptr);
+  expectDocument(*reopened, "the reopen");
+  EXPECT_FALSE(reopened->IsModified());
+}
+
 }  // namespace
 }  // namespace e2e
 
