@@ -230,10 +230,19 @@ void TotalMark::Put(std::string& row, TotalMark mark) {
                     std::string(1, mark.kind) + (mark.identity > 0 ? Format("%04d", mark.identity) : std::string(4, ' ')));
 }
 
-bool TotalMark::GiveToUser(std::string& row) {
+bool TotalMark::GiveToUser(std::string& row, bool upperPriced, bool lowerPriced) {
   const TotalMark m = Of(row);
   if (!m.IsSummary() && !m.IsSubtotal()) return false;
   Put(row, m.IsSubtotal() && m.identity > 0 ? TotalMark{kRow, m.identity} : TotalMark{});
+  // The other line's figures were its role's, not the user's.
+  if (!upperPriced) {
+    RowRecord::BlankField(row, kPriceUpper);
+    RowRecord::BlankField(row, kAmountUpper);
+  }
+  if (!lowerPriced) {
+    RowRecord::BlankField(row, kPriceLower);
+    RowRecord::BlankField(row, kAmountLower);
+  }
   return true;
 }
 

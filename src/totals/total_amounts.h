@@ -90,10 +90,12 @@ struct TotalMark {
   // subtotal, four blanks) followed by blanks.
   static TotalMark Of(std::string_view row);
   static void Put(std::string& row, TotalMark mark);
-  // A unit price the user gave a summary row, 小計 or 計 makes it theirs: it sums
-  // or follows nothing from then on (a 小計 keeps carrying its category's identity).
-  // False when the row had no such role.
-  static bool GiveToUser(std::string& row);
+  // A unit price the user gave a summary row, 小計 or 計 (on the upper line, the
+  // lower, or both) makes it theirs: it sums or follows nothing from then on (a 小計
+  // keeps carrying its category's identity), and the line the user did not price
+  // loses the price and amount its role wrote there, so that the row carries only
+  // what the user typed. False when the row had no such role.
+  static bool GiveToUser(std::string& row, bool upperPriced, bool lowerPriced);
   bool IsSubtotal() const { return kind == kSubtotal; }
   bool IsSummary() const { return kind == kSummary; }
 };
