@@ -961,7 +961,13 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     Key(cut ? Qt::Key_X : Qt::Key_Delete, cut ? Qt::ControlModifier : Qt::NoModifier);
     PricedByUser(model_[c].rows[r - 1], 0);
     Follow();
-    Leave(w);
+    // Left by a click on another row, or in the other window when there is none
+    // (a click on the line after the last would add a row).
+    if (model_[c].rows.size() > 1) {
+      Leave(w);
+    } else {
+      ClickRow(1 - w, c, 5, 1);
+    }
   }
   // 元に戻す in window w (showing the category of the change) gives the model
   // `before` back, with no message.
