@@ -63,23 +63,18 @@ void TotalArithmetic::WriteCheckedAmount(std::string& target, int field, double 
   if (!quiet) MessageBox(sum ? totalmsg::kAmountTooLongSum : totalmsg::kAmountTooLongRow, Buttons::kOk, Icon::kWarning);
 }
 
-void TotalArithmetic::WriteMergedQuantity(std::string& row, int field, double value) {
-  const int w = Width(field);
+bool TotalArithmetic::WriteMergedQuantity(std::string& row, int field, double value) {
   if (value == 0) {
     RowRecord::BlankField(row, field);
-    return;
+    return true;
   }
-  if (!FitsWidth(value, w + 2, 1)) {
-    PutOverflow(row, field);
-    return;
-  }
-  // The whole number first; two decimals when it does not read back as the sum.
-  std::string whole = Format("%12.1f", value);
-  Put(row, field, whole.substr(static_cast<size_t>(10 - w), static_cast<size_t>(w)));
-  if (RowRecord::Number(row, field) == value) return;
-  if (!FitsWidth(value, w + 1, 3)) return;
-  std::string cents = Format("%12.3f", value);
-  Put(row, field, cents.substr(static_cast<size_t>(11 - w), static_cast<size_t>(w)));
+  // As typing it would write it, and only when it reads back as the sum itself
+  // (at the 15 digits a double holds): the row's amount then is the sum of the
+  // merged rows' amounts.
+  const std::string text = TypedFigure(value, Width(field));
+  if (text.empty() || text != TypedFigure(value, 32)) return false;
+  RowRecord::SetRight(row, field, text);
+  return true;
 }
 
 void TotalArithmetic::StartMergeRow(std::string& row) {
@@ -103,12 +98,18 @@ void TotalArithmetic::StartSpecialMergeRow(std::string& row) {
   upperKeptPrice = lowerKeptPrice = 0;
 }
 
-void TotalArithmetic::MergeRow(std::string& row, std::string_view candidate) {
+bool TotalArithmetic::MergeRow(std::string& row, std::string_view candidate) {
   RowRecord::Fit(row);
-  WriteMergedQuantity(row, kQtyUpper, RowRecord::Number(row, kQtyUpper) + RowRecord::Number(candidate, kQtyUpper));
-  WriteMergedQuantity(row, kQtyLower, RowRecord::Number(row, kQtyLower) + RowRecord::Number(candidate, kQtyLower));
+  std::string merged = row;
+  if (!WriteMergedQuantity(merged, kQtyUpper,
+                           RowRecord::Number(row, kQtyUpper) + RowRecord::Number(candidate, kQtyUpper)) ||
+      !WriteMergedQuantity(merged, kQtyLower,
+                           RowRecord::Number(row, kQtyLower) + RowRecord::Number(candidate, kQtyLower)))
+    return false;
+  row = std::move(merged);
   WriteCheckedAmount(row, kAmountUpper, RowRecord::Number(row, kQtyUpper) * upperKeptPrice, true);
   WriteCheckedAmount(row, kAmountLower, RowRecord::Number(row, kQtyLower) * lowerKeptPrice, true);
+  return true;
 }
 
 void TotalArithmetic::MergeSpecialRow(std::string& row, std::string_view candidate) {
@@ -229,10 +230,19 @@ void TotalMark::Put(std::string& row, TotalMark mark) {
                     std::string(1, mark.kind) + (mark.identity > 0 ? Format("%04d", mark.identity) : std::string(4, ' ')));
 }
 
-bool TotalMark::GiveToUser(std::string& row) {
+bool TotalMark::GiveToUser(std::string& row, bool upperPriced, bool lowerPriced) {
   const TotalMark m = Of(row);
   if (!m.IsSummary() && !m.IsSubtotal()) return false;
   Put(row, m.IsSubtotal() && m.identity > 0 ? TotalMark{kRow, m.identity} : TotalMark{});
+  // The other line's figures were its role's, not the user's.
+  if (!upperPriced) {
+    RowRecord::BlankField(row, kPriceUpper);
+    RowRecord::BlankField(row, kAmountUpper);
+  }
+  if (!lowerPriced) {
+    RowRecord::BlankField(row, kPriceLower);
+    RowRecord::BlankField(row, kAmountLower);
+  }
   return true;
 }
 

@@ -31,8 +31,10 @@ class TotalArithmetic {
   void StartMergeRow(std::string& row);
   // The first row of a group of an amount-merged class: amounts become unit prices.
   void StartSpecialMergeRow(std::string& row);
-  // Adds the candidate's quantities; amounts from the kept unit prices.
-  void MergeRow(std::string& row, std::string_view candidate);
+  // Adds the candidate's quantities, written as typing writes them; amounts from
+  // the kept unit prices. False, the row as it was, when a sum cannot be written
+  // in its field as it reads (too wide, or decimals the field has no room for).
+  bool MergeRow(std::string& row, std::string_view candidate);
   // Adds the candidate's amounts; quantity one on both lines.
   void MergeSpecialRow(std::string& row, std::string_view candidate);
   // Amounts of one row from its quantities and unit prices.
@@ -64,7 +66,7 @@ class TotalArithmetic {
   std::vector<std::pair<int, bool>> overflowed;
 
  private:
-  void WriteMergedQuantity(std::string& row, int field, double value);
+  bool WriteMergedQuantity(std::string& row, int field, double value);
   void WriteCheckedAmount(std::string& row, int field, double value, bool sum);
 
   const CTotalDoc& doc_;
@@ -88,10 +90,12 @@ struct TotalMark {
   // subtotal, four blanks) followed by blanks.
   static TotalMark Of(std::string_view row);
   static void Put(std::string& row, TotalMark mark);
-  // A unit price the user gave a summary row, 小計 or 計 makes it theirs: it sums
-  // or follows nothing from then on (a 小計 keeps carrying its category's identity).
-  // False when the row had no such role.
-  static bool GiveToUser(std::string& row);
+  // A unit price the user gave a summary row, 小計 or 計 (on the upper line, the
+  // lower, or both) makes it theirs: it sums or follows nothing from then on (a 小計
+  // keeps carrying its category's identity), and the line the user did not price
+  // loses the price and amount its role wrote there, so that the row carries only
+  // what the user typed. False when the row had no such role.
+  static bool GiveToUser(std::string& row, bool upperPriced, bool lowerPriced);
   bool IsSubtotal() const { return kind == kSubtotal; }
   bool IsSummary() const { return kind == kSummary; }
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "commands/conversions.h"
+#include "commands/messages.h"
 #include "estimate/dov_doc.h"
 #include "estimate/row_record.h"
 #include "master/mst_file.h"
@@ -106,6 +108,9 @@ bool BuildTotalLines(const CTotalDoc& doc, const std::vector<std::string>& estim
   std::vector<std::vector<std::string>> categories;  // categories 2, 3, ...
   std::vector<int> identities;                       // the class of each
   size_t merged = 0;
+  // The estimate rows whose merged quantity cannot be written as it sums up:
+  // nothing is converted, and the user is told which rows they are.
+  RefusedRows tooWide(msg::kItemRowPlace);
   for (int g : order) {
     const std::vector<size_t>& idx = groups[g];
     std::vector<bool> taken(idx.size(), false);
@@ -113,6 +118,7 @@ bool BuildTotalLines(const CTotalDoc& doc, const std::vector<std::string>& estim
     for (size_t a = 0; a < idx.size(); ++a) {
       if (taken[a]) continue;
       taken[a] = true;
+      std::vector<size_t> sources{idx[a]};
       std::string acc = estimateRows[idx[a]];
       const bool special = doc.IsAmountMergedClass(RowRecord::Int(acc, kClass));
       if (special) {
@@ -128,9 +134,13 @@ bool BuildTotalLines(const CTotalDoc& doc, const std::vector<std::string>& estim
         if (!candSpecial && (!SameField(acc, cand, kPriceUpper) || !SameField(acc, cand, kPriceLower))) continue;
         if (candSpecial) {
           calc.MergeSpecialRow(acc, cand);
-        } else {
-          calc.MergeRow(acc, cand);
+        } else if (!calc.MergeRow(acc, cand)) {
+          for (size_t i : sources) tooWide.Add(RowRecord::ItemNo(estimateRows[i]), RowRecord::RowNo(estimateRows[i]));
+          tooWide.Add(RowRecord::ItemNo(cand), RowRecord::RowNo(cand));
+          sources.clear();
+          continue;
         }
+        sources.push_back(idx[b]);
         taken[b] = true;
       }
       rows.push_back(std::move(acc));
@@ -142,6 +152,10 @@ bool BuildTotalLines(const CTotalDoc& doc, const std::vector<std::string>& estim
     }
     categories.push_back(std::move(rows));
     identities.push_back(g);
+  }
+  if (!tooWide.Empty()) {
+    tooWide.Report();
+    return false;
   }
 
   // Each group: heading, merged rows, subtotal; and its summary row in category 1,

@@ -169,24 +169,28 @@ void CTotalView::AfterBackspace() {
 
 void CTotalView::FieldTyped() { NoteTyping(); }
 
-bool CTotalView::OnUnitPrice() const {
-  return currentField == totalfield::kPriceUpper || currentField == totalfield::kPriceLower;
+void CTotalView::NoteTyping() {
+  NoteTyping(currentField == totalfield::kPriceUpper, currentField == totalfield::kPriceLower);
 }
 
-void CTotalView::NoteTyping() { NoteTyping(OnUnitPrice()); }
+bool CTotalView::GivePricesToUser(bool upperTyped, bool lowerTyped) {
+  // A price the user gives a row makes it theirs, whatever it was; a price blanked
+  // gives nothing (the row's only price gone, its role comes back).
+  const bool upper = upperTyped && RowRecord::Number(rowBuffer, totalfield::kPriceUpper) != 0;
+  const bool lower = lowerTyped && RowRecord::Number(rowBuffer, totalfield::kPriceLower) != 0;
+  return (upper || lower) && TotalMark::GiveToUser(rowBuffer, upper, lower);
+}
 
-void CTotalView::NoteTyping(bool pricesTyped) {
+void CTotalView::NoteTyping(bool upperTyped, bool lowerTyped) {
   const CTotalDoc* doc = GetDocument();
   if (!doc || doc->currentRow > doc->rowsInCategory) return;
   typedRow_ = {doc->currentCategory, doc->currentRow};
-  // A price the user gives a row makes it theirs, whatever it was.
-  if (pricesTyped && HoldsCurrentRow() && HoldsUnitPrice(rowBuffer) && TotalMark::GiveToUser(rowBuffer))
-    StoreRowBuffer();
+  if (HoldsCurrentRow() && GivePricesToUser(upperTyped, lowerTyped)) StoreRowBuffer();
 }
 
 void CTotalView::CutFieldPutBack() {
   // The price as the user had it: theirs again, before the row is stored.
-  if (OnUnitPrice() && HoldsUnitPrice(rowBuffer)) TotalMark::GiveToUser(rowBuffer);
+  GivePricesToUser(currentField == totalfield::kPriceUpper, currentField == totalfield::kPriceLower);
 }
 
 void CTotalView::EditDetailTyped() {
@@ -194,10 +198,9 @@ void CTotalView::EditDetailTyped() {
   if (!EditDetail()) return;
   const std::string after = DocumentRow();
   if (after == before) return;
-  const bool priced = RowRecord::Get(after, totalfield::kPriceUpper) != RowRecord::Get(before, totalfield::kPriceUpper) ||
-                      RowRecord::Get(after, totalfield::kPriceLower) != RowRecord::Get(before, totalfield::kPriceLower);
+  auto changed = [&](int field) { return RowRecord::Get(after, field) != RowRecord::Get(before, field); };
   LoadRowBuffer();
-  NoteTyping(priced);
+  NoteTyping(changed(totalfield::kPriceUpper), changed(totalfield::kPriceLower));
 }
 
 int CTotalView::TypingRow() const {

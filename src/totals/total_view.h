@@ -133,17 +133,21 @@ class CTotalView : public GridView, public TotalGridLink {
   void AfterBackspace() override;
   void AfterEscape() override;
   void AfterDeleteKey() override;
+  // A price blanked by Delete can give a row its role back (and the figures of
+  // its category follow): 元に戻す takes it back as a cut.
+  bool DeleteIsTakenBack() const override { return true; }
   void FieldTyped() override;
   // The user typed into the current row (a character or digit, Backspace, Delete,
   // Escape, a cut, a paste, the calculator, the unit or detail dialog): its typing
   // is under way until the caret leaves it. A unit price given to a summary row,
   // 小計 or 計 makes it the user's row.
-  // pricesTyped: the user changed a unit price of the row (typing on 単価 by
-  // default).
+  // upperTyped, lowerTyped: the user changed that line's unit price (typing on
+  // its 単価 by default).
   void NoteTyping();
-  void NoteTyping(bool pricesTyped);
-  // Whether the caret stands on a unit price.
-  bool OnUnitPrice() const;
+  void NoteTyping(bool upperTyped, bool lowerTyped);
+  // The row buffer made the user's when a line the user changed holds a price
+  // (TotalMark::GiveToUser); true when it had a role.
+  bool GivePricesToUser(bool upperTyped, bool lowerTyped);
   // A unit price 元に戻す puts back is the user's, as when it was typed: a row
   // tied as a summary row after the cut is theirs again.
   void CutFieldPutBack() override;

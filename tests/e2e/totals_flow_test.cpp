@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTreeWidget>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -361,6 +362,127 @@ TEST_F(TotalsFlowTest, EveryEditAddsUpEverywhereTheTotalsGo) {
   expectDocument(*reopened, "reopened");
   ExpectFreshGrid("the reopen");
 }
+
+// 積算ﾌｧｲﾙを変換 of an estimate whose equal rows in three items carry quantities
+// with decimals (0.333 three times, 0.0001 twice, 12 + 0.75, 1.5 + 0.25), in two
+// windows of the totals: each merged quantity is written as typing writes it
+// (0.999, 0.0002, 12.75, 1.75) and its amount is the sum of the estimate rows'
+// amounts, so 計 is the estimate's own total; the saved file holds those rows and
+// is settled, and the reopen shows the same. Then an estimate whose equal rows in
+// two items sum to nine digits (99,999,999 twice): the conversion names both rows
+// and converts nothing, the totals as they were.
+TEST_F(TotalsFlowTest, MergedQuantitiesKeepTheirDecimalsAndASumTooWideIsSaid) {
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFile({MasterHeading(30, "電線類"), MasterHeading(50, "配管類")}));
+  struct Row {
+    int item, row, cls;
+    const char* name;
+    const char* spec;
+    const char* qty;
+    long long price;
+    long long amount;  // the estimate's own
+  };
+  const Row estimate[] = {
+      {1, 1, 30, "ＩＶ線", "2.0", "0.333", 1000, 333},     {1, 2, 50, "ＰＦ管", "16", "0.0001", 1000000, 100},
+      {1, 3, 0, "接地工事", "", "1.5", 2000, 3000},        {1, 4, 30, "ＶＶＦ", "2.0-3C", "12", 80, 960},
+      {2, 1, 30, "ＩＶ線", "2.0", "0.333", 1000, 333},     {2, 2, 50, "ＰＦ管", "16", "0.0001", 1000000, 100},
+      {2, 3, 50, "ボックス", "中", "3", 240, 720},         {2, 4, 30, "ＶＶＦ", "2.0-3C", "0.75", 80, 60},
+      {3, 1, 30, "ＩＶ線", "2.0", "0.333", 1000, 333},     {3, 2, 0, "接地工事", "", "0.25", 2000, 500},
+  };
+  auto estimateFile = [](const std::vector<std::string>& rows) {
+    dov::ArchiveWriter w;
+    w.WriteInt32(static_cast<int32_t>(rows.size()));
+    for (int i = 0; i < 18; ++i) w.WriteString("");
+    for (const std::string& r : rows) w.WriteString(r);
+    return w.Take();
+  };
+  std::vector<std::string> rows;
+  long long total = 0;
+  for (const Row& e : estimate) {
+    rows.push_back(EstimateRow(e.item, e.row, {e.name, e.spec, 1, e.price}, e.cls));
+    dov::RowRecord::SetRight(rows.back(), 9, e.qty);
+    dov::RowRecord::SetRight(rows.back(), 17, std::to_string(e.amount));
+    total += e.amount;
+  }
+  ASSERT_EQ(total, 6439);
+  WriteBytes(Path("見積.DOV"), estimateFile(rows));
+
+  // "品名|規格|数量|単価|金額" of each category, as the test expects them.
+  const std::map<int, std::vector<std::string>> want = {
+      {1,
+       {"分類集計||||", "電線類||1|2019|2019", "配管類||1|920|920", "分類ＮＯなし||1|3500|3500",
+        "　計||||" + std::to_string(total)}},
+      {2, {"電線類||||", "ＩＶ線|2.0|0.999|1000|999", "ＶＶＦ|2.0-3C|12.75|80|1020", "　小計||||2019"}},
+      {3, {"配管類||||", "ＰＦ管|16|0.0002|1000000|200", "ボックス|中|3|240|720", "　小計||||920"}},
+      {4, {"分類Ｎoなし||||", "接地工事||1.75|2000|3500", "　小計||||3500"}},
+  };
+  auto rowText = [](const std::string& row) {
+    std::string t;
+    for (int f : {5, 6, 9, 13, 17}) t += (t.empty() ? "" : "|") + TrimmedUtf8(dov::RowRecord::Get(row, f));
+    return t;
+  };
+  auto expectDocument = [&](dov::CTotalDoc& d, const std::string& when) {
+    d.StoreCategoryRows();
+    const int kept = d.currentCategory, keptRow = d.currentRow;
+    ASSERT_EQ(d.categoryCount, static_cast<int>(want.size())) << when;
+    for (const auto& [c, texts] : want) {
+      d.currentCategory = c;
+      d.LoadCategoryRows();
+      std::vector<std::string> got;
+      for (int r = 1; r <= d.rowsInCategory; ++r) got.push_back(rowText(d.Row(r)));
+      EXPECT_EQ(got, texts) << when << ", category " << c;
+    }
+    d.currentCategory = kept;
+    d.LoadCategoryRows();
+    d.currentRow = keptRow;
+  };
+
+  ASSERT_TRUE(BuildTotals(Path("見積.DOV")));
+  auto* doc = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+  ASSERT_EQ(Subs().size(), 2);
+  expectDocument(*doc, "the conversion");
+  ExpectFreshGrid("the conversion, window 1", GridWidget(Subs()[0]));
+  ExpectFreshGrid("the conversion, window 2", GridWidget(Subs()[1]));
+
+  const std::string file = Path("集計.TTL");
+  ASSERT_TRUE(SaveAs(file));
+  const std::string saved = dovqttest::ReadFile(file);
+  for (const auto& [c, texts] : want)
+    for (size_t r = 0; r < texts.size(); ++r)
+      EXPECT_EQ(rowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
+          << "saved, category " << c << " row " << r + 1;
+  ExpectSettledTotals(file);
+
+  // Equal rows in two items whose quantities sum to nine digits.
+  std::vector<std::string> wide = {
+      EstimateRow(1, 1, {"ＩＶ線", "2.0", 99999999, 1}, 30), EstimateRow(1, 2, {"ボックス", "中", 2, 240}, 50),
+      EstimateRow(2, 1, {"ボックス", "中", 1, 240}, 50),     EstimateRow(2, 2, {"接地工事", "", 1, 2000}, 0),
+      EstimateRow(2, 3, {"ＩＶ線", "2.0", 99999999, 1}, 30),
+  };
+  WriteBytes(Path("大数量.DOV"), estimateFile(wide));
+  answers_.ClearSeen();
+  answers_.Next(ClickMessage("OK", "複合計算モード"));
+  answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
+    TypeInto(d, dov::CSyuukeiDialog::IDC_PATH, QString::fromStdString(Path("大数量.DOV")));
+  }));
+  answers_.Next(ClickMessage("OK", "項目 1 の 1 行目、項目 2 の 3 行目の変換結果が桁数を超えるので変換しません。"));
+  ASSERT_TRUE(Menu(32815));
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  EXPECT_EQ(doc->FileBytes(), saved);
+  EXPECT_FALSE(doc->IsModified());
+  expectDocument(*doc, "the refused conversion");
+
+  // Closed and opened again: the same rows.
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  ASSERT_TRUE(Open(file));
+  auto* reopened = dynamic_cast<dov::CTotalDoc*>(ActiveDocument());
+  ASSERT_NE(reopened, nullptr);
+  expectDocument(*reopened, "the reopen");
+  EXPECT_FALSE(reopened->IsModified());
+}
+
 }  // namespace
 }  // namespace e2e
 
@@ -370,7 +492,8 @@ namespace {
 // A totals document as the test expects it: each category's rows in order.
 // A row is the user's own (quantity x price), its category's 小計 (the sum of
 // the others) or, in category 1, the summary row of the category of an identity
-// (its quantity x that category's sum; nothing once it is gone).
+// (its quantity x that category's sum; nothing once it is gone), on each of its
+// two lines.
 struct ModelRow {
   enum Kind { kOwn, kSubtotal, kSummary };
   std::string name;  // UTF-8
@@ -380,66 +503,71 @@ struct ModelRow {
   std::string spec = {};
   std::string master = {};  // 分類ＮＯ and ＮＯ as numbers, "30|1"; empty: none
   bool shiki = false;       // unit 式
+  long long lowerQty = 0, lowerPrice = 0;  // the lower line
 };
+// The user prices the upper line of a row: a row of a role becomes the user's,
+// and carries nothing of its role on the lower line.
+void PricedByUser(ModelRow& row, long long price) {
+  row.price = price;
+  if (price == 0 || row.kind == ModelRow::kOwn) return;
+  row.kind = ModelRow::kOwn;
+  row.identity = 0;
+  row.lowerPrice = 0;
+}
 struct ModelCategory {
   int identity = 0;  // 0: none yet
   std::vector<ModelRow> rows;
 };
 using Model = std::vector<ModelCategory>;  // [0]: category 1
 
-long long SumOf(const Model& m, size_t c);
-long long AmountOf(const Model& m, size_t c, const ModelRow& r) {
-  switch (r.kind) {
-    case ModelRow::kOwn: return r.qty * r.price;
-    case ModelRow::kSubtotal: return SumOf(m, c);
-    case ModelRow::kSummary:
-      for (size_t k = 1; k < m.size(); ++k)
-        if (m[k].identity == r.identity) return r.qty * SumOf(m, k);
-      return 0;
-  }
-  return 0;
-}
-long long SumOf(const Model& m, size_t c) {
-  long long sum = 0;
-  for (const ModelRow& r : m[c].rows)
-    if (r.kind != ModelRow::kSubtotal) sum += AmountOf(m, c, r);
-  return sum;
-}
-// Category c + 1's rows as "品名|金額".
-std::vector<std::string> Expected(const Model& m, size_t c) {
-  std::vector<std::string> out;
-  for (const ModelRow& r : m[c].rows) {
-    const long long a = AmountOf(m, c, r);
-    out.push_back(r.name + "|" + (a ? std::to_string(a) : std::string()));
-  }
-  return out;
-}
-std::string NameAmount(const std::string& row) {
-  return TrimmedUtf8(dov::RowRecord::Get(row, 5)) + "|" + TrimmedUtf8(dov::RowRecord::Get(row, 17));
-}
-
-// The unit price a row of category c holds: the user's own, a summary row's the
-// sums of the category it carries (none when it carries none), a subtotal none.
-long long PriceOf(const Model& m, size_t c, size_t r) {
+long long SumOf(const Model& m, size_t c, bool lower = false);
+// The unit price a row of category c holds on its upper (lower) line: the user's
+// own, a summary row's the sums of the category it carries (none when it carries
+// none: a category is counted once), a subtotal none.
+long long PriceOf(const Model& m, size_t c, size_t r, bool lower = false) {
   const ModelRow& row = m[c].rows[r];
   switch (row.kind) {
-    case ModelRow::kOwn: return row.price;
+    case ModelRow::kOwn: return lower ? row.lowerPrice : row.price;
     case ModelRow::kSubtotal: return 0;
     case ModelRow::kSummary:
       for (size_t k = 0; k < r; ++k)
         if (m[c].rows[k].kind == ModelRow::kSummary && m[c].rows[k].identity == row.identity) return 0;
       for (size_t k = 1; k < m.size(); ++k)
-        if (m[k].identity == row.identity) return SumOf(m, k);
+        if (m[k].identity == row.identity) return SumOf(m, k, lower);
       return 0;
   }
   return 0;
+}
+long long AmountOf(const Model& m, size_t c, size_t r, bool lower = false) {
+  const ModelRow& row = m[c].rows[r];
+  if (row.kind == ModelRow::kSubtotal) return SumOf(m, c, lower);
+  return (lower ? row.lowerQty : row.qty) * PriceOf(m, c, r, lower);
+}
+long long SumOf(const Model& m, size_t c, bool lower) {
+  long long sum = 0;
+  for (size_t r = 0; r < m[c].rows.size(); ++r)
+    if (m[c].rows[r].kind != ModelRow::kSubtotal) sum += AmountOf(m, c, r, lower);
+  return sum;
+}
+// Category c + 1's rows as "品名|金額" (of the lower line when `lower`).
+std::vector<std::string> Expected(const Model& m, size_t c, bool lower = false) {
+  std::vector<std::string> out;
+  for (size_t r = 0; r < m[c].rows.size(); ++r) {
+    const long long a = AmountOf(m, c, r, lower);
+    out.push_back(m[c].rows[r].name + "|" + (a ? std::to_string(a) : std::string()));
+  }
+  return out;
+}
+std::string NameAmount(const std::string& row, bool lower = false) {
+  return TrimmedUtf8(dov::RowRecord::Get(row, 5)) + "|" + TrimmedUtf8(dov::RowRecord::Get(row, lower ? 18 : 17));
 }
 
 // What a row of category 1 reads that the user types (its amounts left out).
 std::string BodyOf(const Model& m, size_t r) {
   const ModelRow& row = m[0].rows[r];
   return row.name + "|" + row.spec + "|" + std::to_string(row.qty) + "|" + std::to_string(PriceOf(m, 0, r)) + "|" +
-         row.master + "|" + (row.shiki ? "式" : "");
+         std::to_string(row.lowerQty) + "|" + std::to_string(PriceOf(m, 0, r, true)) + "|" + row.master + "|" +
+         (row.shiki ? "式" : "");
 }
 using Bodies = std::multiset<std::string>;
 Bodies BodiesOf(const Model& m) {
@@ -484,7 +612,7 @@ void Tie(Model& m, int& lastIdentity, const Bodies& before, const HeldRow& held)
     for (size_t r = rows.size(); r-- > 0;) {
       std::string name = rows[r].name;
       while (name.starts_with(" ") || name.starts_with("　")) name.erase(0, name.starts_with(" ") ? 1 : 3);
-      if ((name == "小計" || name == "計") && PriceOf(m, c, r) == 0) {
+      if ((name == "小計" || name == "計") && PriceOf(m, c, r) == 0 && PriceOf(m, c, r, true) == 0) {
         if (!isHeld(c, r)) rows[r].kind = ModelRow::kSubtotal;
         break;
       }
@@ -512,12 +640,13 @@ void Tie(Model& m, int& lastIdentity, const Bodies& before, const HeldRow& held)
       ModelRow& r = m[0].rows[k];
       const std::string rowKey = summaryKey(r);
       if (r.kind != ModelRow::kOwn || rowKey.empty() || (rowKey != key && rowKey != nameKey) || r.price != 0 ||
-          isHeld(0, k) || (cat.identity && !typed[k]))
+          r.lowerPrice != 0 || isHeld(0, k) || (cat.identity && !typed[k]))
         continue;
       if (!cat.identity) cat.identity = ++lastIdentity;
       r.kind = ModelRow::kSummary;
       r.identity = cat.identity;
       if (r.qty == 0) r.qty = 1;
+      if (r.lowerQty == 0) r.lowerQty = 1;
       break;
     }
   }
@@ -540,8 +669,13 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     std::map<int, std::vector<ModelRow>> byClass;
     int r = 0;
     for (const auto& [cls, l] : lines) {
+      // The lower line: the same quantity at three fifths of the price.
+      const long long lower = l.price * 3 / 5;
       rows.push_back(EstimateRow(1, ++r, l, cls));
-      byClass[cls].push_back({l.name, l.qty, l.price, ModelRow::kOwn, 0, l.spec, cls ? std::to_string(cls) + "|" : ""});
+      dov::RowRecord::SetRight(rows.back(), 10, std::to_string(l.qty));
+      dov::RowRecord::SetRight(rows.back(), 14, std::to_string(lower));
+      byClass[cls].push_back(
+          {l.name, l.qty, l.price, ModelRow::kOwn, 0, l.spec, cls ? std::to_string(cls) + "|" : "", false, l.qty, lower});
     }
     dov::ArchiveWriter w;
     w.WriteInt32(static_cast<int32_t>(rows.size()));
@@ -559,7 +693,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
       c.rows.push_back({"　小計", 0, 0, ModelRow::kSubtotal});
       model_.push_back(c);
       model_[0].rows.push_back(
-          {cls == 0 ? "分類ＮＯなし" : heading, 1, 0, ModelRow::kSummary, identity, "", master, true});
+          {cls == 0 ? "分類ＮＯなし" : heading, 1, 0, ModelRow::kSummary, identity, "", master, true, 1});
     }
     model_[0].rows.push_back({"　計", 0, 0, ModelRow::kSubtotal});
 
@@ -655,9 +789,13 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     for (size_t c = 0; c < model_.size(); ++c) {
       d.currentCategory = static_cast<int>(c) + 1;
       d.LoadCategoryRows();
-      std::vector<std::string> got;
-      for (int r = 1; r <= d.rowsInCategory; ++r) got.push_back(NameAmount(d.Row(r)));
+      std::vector<std::string> got, gotLower;
+      for (int r = 1; r <= d.rowsInCategory; ++r) {
+        got.push_back(NameAmount(d.Row(r)));
+        gotLower.push_back(NameAmount(d.Row(r), true));
+      }
       EXPECT_EQ(got, Expected(model_, c)) << after << ", category " << c + 1;
+      EXPECT_EQ(gotLower, Expected(model_, c, true)) << after << ", category " << c + 1 << ", the lower line";
     }
     d.currentCategory = kept;
     d.LoadCategoryRows();
@@ -698,11 +836,11 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     const std::string saved = dovqttest::ReadFile(file);
     std::map<int, std::vector<std::string>> amounts;
     for (size_t c = 0; c < model_.size(); ++c) {
-      const std::vector<std::string> want = Expected(model_, c);
+      const std::vector<std::string> want = Expected(model_, c), wantLower = Expected(model_, c, true);
       for (size_t r = 0; r < want.size(); ++r) {
-        EXPECT_EQ(NameAmount(SavedRow(saved, dov::Format("%04d%04d", static_cast<int>(c) + 1, static_cast<int>(r) + 1))),
-                  want[r])
-            << "saved, category " << c + 1 << " row " << r + 1;
+        const std::string row = SavedRow(saved, dov::Format("%04d%04d", static_cast<int>(c) + 1, static_cast<int>(r) + 1));
+        EXPECT_EQ(NameAmount(row), want[r]) << "saved, category " << c + 1 << " row " << r + 1;
+        EXPECT_EQ(NameAmount(row, true), wantLower[r]) << "saved, category " << c + 1 << " row " << r + 1 << ", lower";
         amounts[static_cast<int>(c) + 1].push_back(want[r].substr(want[r].find('|') + 1));
       }
     }
@@ -813,6 +951,35 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     model_[c].rows[r - 1].name = name;
     Follow();
   }
+  // The upper price of row r of category c blanked in window w, by 切り取り (Ctrl+X)
+  // or Delete, and the row left; with both windows showing the category.
+  void BlankPrice(int w, size_t c, size_t r, bool cut) {
+    Show(w, c);
+    Show(1 - w, c);
+    ClickRow(w, c, 13, r);
+    Typing(w, c, r);
+    Key(cut ? Qt::Key_X : Qt::Key_Delete, cut ? Qt::ControlModifier : Qt::NoModifier);
+    PricedByUser(model_[c].rows[r - 1], 0);
+    Follow();
+    // Left by a click on another row, or in the other window when there is none
+    // (a click on the line after the last would add a row).
+    if (model_[c].rows.size() > 1) {
+      Leave(w);
+    } else {
+      ClickRow(1 - w, c, 5, 1);
+    }
+  }
+  // 元に戻す in window w (showing the category of the change) gives the model
+  // `before` back, with no message.
+  void UndoTo(int w, const Model& before) {
+    answers_.ClearSeen();
+    ClickRow(w, held_ ? held_->c : 0, 5, 1);
+    held_.reset();
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << "元に戻す: " << answers_.Seen().join(" | ").toStdString();
+    model_ = before;
+    Read();
+  }
   void TypeFigures(int w, size_t c, size_t r, long long qty, long long price, bool shiki = false) {
     Show(w, c);
     FiguresOnRow(w, c, r, qty, price, shiki);
@@ -837,11 +1004,7 @@ class TotalsTiesFlowTest : public TotalsFlowTest {
     ClickRow(w, c, 13, r);
     Typing(w, c, r);
     Type(QString::number(price) + "\n");
-    row.price = price;
-    if (price != 0 && row.kind != ModelRow::kOwn) {
-      row.kind = ModelRow::kOwn;
-      row.identity = 0;
-    }
+    PricedByUser(row, price);
     Follow();
   }
   // A row typed on the row after the last: its 品名, then 分類ＮＯ and ＮＯ when
@@ -1295,6 +1458,70 @@ TEST_F(TotalsTiesFlowTest, APriceTypedInAnyOrderIsTheUsersAndAHeadingNameTies) {
   SaveReopenAndWrite();
 }
 
+// A row the user priced carries only what the user typed, in two windows:
+// 分類ＮＯなし's summary row deleted, a row typed for it by name ties it (both
+// lines its sums) once its typing ends, by a click on another row, a caret key,
+// the other window or 上書き保存; priced 式 1 × 1,017 on its upper line it keeps
+// nothing on its lower line, and 計 counts 分類ＮＯなし no more, on either line;
+// four times over, each such row the user's. 配管類's converted summary row priced
+// 5,000 keeps no lower figure either; its price cut (Ctrl+X) or deleted (Delete)
+// and the row left, it is 配管類's summary row again (both lines its sums, 配管類
+// in 計 on both), and 元に戻す in the other window gives the 5,000 back. After
+// each step both lines of every row against the test's own sums; then the saved
+// file, the reopen and every output.
+TEST_F(TotalsTiesFlowTest, APricedRowCarriesOnlyWhatTheUserTypedAndBlankingItGivesItsRoleBack) {
+  Build();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(SaveAs(Path("手入力.TTL")));
+  const std::pair<const char*, std::function<void(int)>> routes[] = {
+      {"a click on another row", [&](int w) { Leave(w); }},
+      {"a caret key",
+       [&](int /*w*/) {
+         Key(Qt::Key_Up);
+         Released();
+       }},
+      {"the other window", [&](int w) { ClickRow(1 - w, 0, 5, 1); }},
+      {"上書き保存",
+       [&](int /*w*/) {
+         Key(Qt::Key_S, Qt::ControlModifier);
+         Released();
+       }},
+  };
+  int w = 0;
+  for (const auto& [route, endTyping] : routes) {
+    SCOPED_TRACE(route);
+    const size_t summary = 6;  // 分類ＮＯなし's, until deleted
+    if (model_[0].rows[summary - 1].kind == ModelRow::kSummary) DeleteRow(w, 0, summary);
+    Show(1 - w, 0);
+    Show(w, 0);
+    TypeName(w, 0, "分類ＮＯなし");
+    endTyping(w);
+    const size_t r = model_[0].rows.size();
+    ASSERT_EQ(model_[0].rows[r - 1].kind, ModelRow::kSummary);
+    Check(std::string("分類ＮＯなし typed, its typing ended by ") + route);
+    FiguresOnRow(w, 0, r, 1, 1017, true);
+    Leave(w);
+    Check(std::string("then priced 1 × 1,017 on its upper line"));
+    w = 1 - w;
+  }
+  ASSERT_FALSE(HasFailure());
+
+  TypeFigures(1, 0, 3, 1, 5000);  // 配管類's summary row
+  Leave(1);
+  Check("5,000 typed into 配管類's summary row");
+  for (const bool cut : {true, false}) {
+    SCOPED_TRACE(cut ? "切り取り" : "Delete");
+    const Model before = model_;
+    BlankPrice(0, 0, 3, cut);
+    ASSERT_EQ(model_[0].rows[2].kind, ModelRow::kSummary);
+    Check("the price blanked, the row left: 配管類's summary row again");
+    UndoTo(1, before);
+    Check("元に戻す in the other window");
+  }
+  ASSERT_FALSE(HasFailure());
+  SaveReopenAndWrite();
+}
+
 // Random walks of those edits over the totals window, in either window, each
 // followed by the same check against the test's own sums; every other seed starts
 // from a file without marks. DOV_WALK_SEED (first seed), DOV_WALK_SEEDS (how many)
@@ -1325,7 +1552,7 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
       const bool wasUndoable = undoable;
       undoable = false;
       std::string step;
-      switch (pick(10)) {
+      switch (pick(11)) {
         case 0:
           if (rows >= 12) continue;
           step = "行挿入 " + std::to_string(c + 1);
@@ -1389,6 +1616,26 @@ TEST_F(TotalsTiesFlowTest, RandomEditsKeepEveryCategoryTiedToItsFigures) {
           step = "項目移動 to " + std::to_string(model_.size() + 1);
           MoveToNew(w);
           break;
+        case 9: {
+          // A price the user typed blanked, cut or deleted, and the row left (a
+          // summary row priced by the user gets its role back); now and then
+          // 元に戻す in the other window right after.
+          std::vector<size_t> priced;
+          for (size_t r = 0; r < rows; ++r)
+            if (model_[c].rows[r].kind == ModelRow::kOwn && model_[c].rows[r].price != 0) priced.push_back(r + 1);
+          if (priced.empty()) continue;
+          const size_t r = priced[pick(priced.size())];
+          const bool cut = pick(2) == 0;
+          step = std::string(cut ? "cut " : "delete ") + "the price of " + std::to_string(c + 1) + "/" + std::to_string(r);
+          const Model before = model_;
+          BlankPrice(w, c, r, cut);
+          if (pick(2) == 0) {
+            Check("step " + std::to_string(i + 1) + ":" + trail + " " + step + ";");
+            step += ", 元に戻す";
+            UndoTo(1 - w, before);
+          }
+          break;
+        }
         default:
           if (!wasUndoable) continue;
           step = "元に戻す";
@@ -1448,11 +1695,7 @@ TEST_F(TotalsTiesFlowTest, ARowsRoleFollowsTheWholeRowTypedPastedOrSavedWhileTyp
     ModelRow& row = model_[c].rows[r - 1];
     if (field == 5) row.name = text;
     if (field == 9) row.qty = std::atoll(text.c_str());
-    if (field == 13) {
-      row.price = std::atoll(QString::fromStdString(text).remove(',').toStdString().c_str());
-      row.kind = ModelRow::kOwn;
-      row.identity = 0;
-    }
+    if (field == 13) PricedByUser(row, std::atoll(QString::fromStdString(text).remove(',').toStdString().c_str()));
     Follow();
   };
   auto typeRow = [&](int w, const std::vector<std::pair<int, std::string>>& fields) {

@@ -148,6 +148,26 @@ TEST_F(TotalsBuildTest, SumsBeyondTwelveDigitsAreReportedAndLeftBlank) {
   EXPECT_EQ(Show(*doc_, 1)[1], "電線類|1|1|式|**********||0030");
 }
 
+// Equal rows whose quantities sum to what the field cannot hold as it reads (nine
+// digits, a decimal too many): the conversion names the estimate rows and
+// converts nothing; the document stays as it was.
+TEST_F(TotalsBuildTest, AMergedQuantityTheFieldCannotHoldIsSaidAndNothingIsConverted) {
+  Convert({MakeRow({.item = 1, .row = 1, .name = "先", .qty = "2", .price = "10", .cls = 30})});
+  const std::string before = doc_->FileBytes();
+  const std::vector<std::string> rows = {
+      MakeRow({.item = 1, .row = 1, .name = "ＩＶ線", .spec = "2.0", .qty = "99999999", .price = "1", .cls = 30}),
+      MakeRow({.item = 1, .row = 2, .name = "手入力品", .qty = "0.333", .price = "1000"}),
+      MakeRow({.item = 2, .row = 4, .name = "ＩＶ線", .spec = "2.0", .qty = "99999999", .price = "1", .cls = 30}),
+      MakeRow({.item = 3, .row = 1, .name = "接地", .qty = "9.999999", .price = "1"}),
+      MakeRow({.item = 3, .row = 2, .name = "接地", .qty = "0.000002", .price = "1"}),
+  };
+  WriteFileBytes(TempPath("wide.DOV"), EstimateFileBytes(rows));
+  prompter_.Expect(dov::Answer::kOk,
+                   "項目 1 の 1 行目、項目 2 の 4 行目、項目 3 の 1 行目、項目 3 の 2 行目の変換結果が桁数を超えるので変換しません。");
+  EXPECT_FALSE(dov::BuildTotalsFromEstimate(*doc_, TempPath("wide.DOV")));
+  EXPECT_EQ(doc_->FileBytes(), before);
+}
+
 class TotalArithmeticTest : public TotalsTest {
  protected:
   void SetUp() override {
@@ -157,25 +177,38 @@ class TotalArithmeticTest : public TotalsTest {
   std::unique_ptr<CTotalDoc> doc;
 };
 
-TEST_F(TotalArithmeticTest, MergedQuantitiesShowTwoDecimalsWhenTheWholeNumberIsNotTheSum) {
+TEST_F(TotalArithmeticTest, MergedQuantitiesAreWrittenAsTypedOrRefusedWhenTheFieldCannotHoldThem) {
   struct Case {
-    const char* a;
-    const char* b;
-    const char* qty;     // field 9 after the merge
-    const char* amount;  // field 17
+    std::vector<const char*> quantities;
+    const char* qty;     // field 9 after the merges; nullptr: the last merge refused
+    const char* amount;  // field 17 at the unit price
+    const char* price = "1000";
   };
   const Case cases[] = {
-      {"3", "4", "       7", "         700"},
-      {"1.2", "1.3", "    2.50", "         250"},
-      {"0.1", "0.2", "    0.30", "          30"},
-      {"1", "-1", "        ", "            "},
+      {{"3", "4"}, "       7", "        7000"},
+      {{"1.2", "1.3"}, "     2.5", "        2500"},
+      {{"0.1", "0.2"}, "     0.3", "         300"},
+      {{"0.333", "0.333", "0.333"}, "   0.999", "         999"},
+      {{"0.0001", "0.0001"}, "  0.0002", "         200", "1000000"},
+      {{"1", "-1"}, "        ", "            "},
+      {{"99999999", "99999999"}, nullptr, nullptr},  // nine digits
+      {{"9.999999", "0.000002"}, nullptr, nullptr},  // 10.000001: a decimal the field has no room for
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.qty);
-    std::string row = MakeRow({.qty = c.a, .price = "100"});
+    SCOPED_TRACE(c.quantities.back() + std::string(" ") + (c.qty ? c.qty : "refused"));
+    std::string row = MakeRow({.qty = c.quantities[0], .price = c.price});
     dov::TotalArithmetic calc(*doc);
     calc.StartMergeRow(row);
-    calc.MergeRow(row, MakeRow({.qty = c.b, .price = "100"}));
+    bool merged = true;
+    for (size_t k = 1; k < c.quantities.size(); ++k) {
+      const std::string before = row;
+      merged = calc.MergeRow(row, MakeRow({.qty = c.quantities[k], .price = c.price}));
+      if (!merged) {
+        EXPECT_EQ(row, before) << "a refused merge leaves the row as it was";
+      }
+    }
+    ASSERT_EQ(merged, c.qty != nullptr);
+    if (!merged) continue;
     EXPECT_EQ(RowRecord::Get(row, 9), c.qty);
     EXPECT_EQ(RowRecord::Get(row, 17), c.amount);
     // A recomputation keeps a fractional quantity and its amount.

@@ -76,18 +76,27 @@ void GridView::GridKeyDown(int vk, int /*flags*/) {
     case VK_DOWN:
       MoveByCaretKey(vk);
       break;
-    case VK_DELETE:
+    case VK_DELETE: {
+      FieldCut* noted = nullptr;
       if (fieldGeometry.text) {
         DeleteChar();
       } else {
+        if (DeleteIsTakenBack()) {
+          std::string text(kFieldBufferSize, ' ');
+          const std::string_view f = FieldText().substr(0, kFieldBufferSize);
+          text.replace(0, f.size(), f);
+          noted = NoteFieldCut(text);
+        }
         BlankField();
         digitCount = 0;
       }
       suppressFieldDraw = 0;
       DrawField();
       AfterDeleteKey();
+      NoteCutRow(noted);
       caretKey = false;
       break;
+    }
     default:
       if (hideCaretOnKeys_) ShowCaret();
       return;

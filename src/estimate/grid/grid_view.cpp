@@ -465,29 +465,35 @@ void GridView::StoreFieldCommand() {
   if (!fieldGeometry.text) SettleStoredNumber();
 }
 
+FieldCut* GridView::NoteFieldCut(const std::string& text) {
+  CDocument* d = GetDocument();
+  if (!doc_ || !d || doc_->CurrentRow() > doc_->RowsInItem() || AllBlank(text)) return nullptr;
+  // What was typed into the field goes in first: the cut takes it out of the
+  // row, a change 元に戻す puts back. Noted before the cut is stored, so that a
+  // cut the calculation writes back as it was replaces no earlier change.
+  if (HasPendingEdit()) CommitPendingEdit();
+  auto cut = std::make_unique<FieldCut>();
+  FieldCut* noted = cut.get();
+  cut->text = text;
+  cut->field = currentField;
+  cut->item = std::max(doc_->CurrentItem(), 1);
+  cut->row = doc_->CurrentRow();
+  d->NoteUndoableChange(std::move(cut));
+  return noted;
+}
+
+void GridView::NoteCutRow(FieldCut* noted) {
+  if (noted) noted->rowText = DocumentRow();
+}
+
 void GridView::CutCurrentField() {
   CopyField();
-  const std::string text = AppGlobals.FieldClipboard.text;
-  CDocument* d = GetDocument();
-  FieldCut* noted = nullptr;
-  if (doc_ && d && doc_->CurrentRow() <= doc_->RowsInItem() && !AllBlank(text)) {
-    // What was typed into the field goes in first: the cut takes it out of the
-    // row, a change 元に戻す puts back. Noted before the cut is stored, so that a
-    // cut the calculation writes back as it was replaces no earlier change.
-    if (HasPendingEdit()) CommitPendingEdit();
-    auto cut = std::make_unique<FieldCut>();
-    noted = cut.get();
-    cut->text = text;
-    cut->field = currentField;
-    cut->item = std::max(doc_->CurrentItem(), 1);
-    cut->row = doc_->CurrentRow();
-    d->NoteUndoableChange(std::move(cut));
-  }
+  FieldCut* noted = NoteFieldCut(AppGlobals.FieldClipboard.text);
   BlankField();
   // Nothing cut from a blank field: no change to take back.
   if (!doc_ || doc_->CurrentRow() > doc_->RowsInItem()) return;
   StoreFieldCommand();
-  if (noted) noted->rowText = DocumentRow();
+  NoteCutRow(noted);
 }
 
 void FieldCut::RowSettled(int group, int r, const std::function<std::string()>& settled) {

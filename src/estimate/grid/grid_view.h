@@ -216,6 +216,12 @@ class GridView : public CView {
   // (FieldCut): 元に戻す finds the row again by its place and what it then reads,
   // as the row buffer finds its row.
   void CutCurrentField();
+  // The current field's text (`text`, as the field clipboard holds it) about to be
+  // blanked, noted as the document's last change (FieldCut); none for a blank
+  // field or the empty line after the item.
+  FieldCut* NoteFieldCut(const std::string& text);
+  // The noted cut's row as the field's blanking left it, once it is stored.
+  void NoteCutRow(FieldCut* noted);
   // The field clipboard into the current field, or the text another program put
   // on the desktop's clipboard after the program's last copy (one cell of it, its
   // line end dropped): a number field takes the copied characters without their
@@ -453,6 +459,9 @@ class GridView : public CView {
   // After Delete cleared at the caret, Backspace deleted a character, Escape
   // blanked a number field, or a keystroke was typed into a field and stored.
   virtual void AfterDeleteKey() {}
+  // Whether Delete on a number field is a change 元に戻す takes back, as a cut
+  // (a field the grid's figures follow from).
+  virtual bool DeleteIsTakenBack() const { return false; }
   virtual void AfterBackspace() {}
   virtual void AfterEscape() {}
   virtual void FieldTyped() {}
