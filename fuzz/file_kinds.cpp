@@ -129,8 +129,8 @@ const RouteFile& RouteOf(int r) {
       {"in.TTL", CTotalDoc::kMaxFileBytes},
       {"相手先.adr", adress_record::kMaxFileBytes},
       {"分電盤.dat", bukake_record::kMaxFileBytes},
-      {"労務単価.rab", kSettingsFileMaxBytes},
-      {"設定.stt", kSettingsFileMaxBytes},
+      {"労務単価.rab", labour_line::kMaxFileBytes},
+      {"設定.stt", settings_record::kLength},
       {"in.csv", kCsvMaxBytes},
   };
   return routes[r];

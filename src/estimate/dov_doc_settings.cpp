@@ -3,10 +3,12 @@
 
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
+#include "estimate/settings_files.h"
 #include "platform/archive.h"
 #include "platform/framework_messages.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "platform/record_file.h"
 
 namespace dov {
 
@@ -20,9 +22,11 @@ struct ChainFile {
   std::string CDovDoc::*path;
   FileStamp CDovDoc::*read;
   // The most the file may hold: what its editor writes back whole (a record's
-  // length), so that the estimate and the editor take and refuse the same files.
-  // The labour-rate list is taken up to its first 100 records.
+  // length, the list's 100 records), so that the estimate and the editor take and
+  // refuse the same files; and how much of a record is text (no zero byte there).
   uint64_t most;
+  size_t text = 0;
+  const Message* tooLarge = nullptr;  // a list's own words for one too long
 };
 
 }  // namespace
@@ -30,13 +34,13 @@ struct ChainFile {
 void CDovDoc::LoadSettingsFiles() {
   const ChainFile files[] = {
       {"Roumu_Section", "Roumu_File", "労務単価.rab", msg::kNoLabourList, &CDovDoc::labourListPath,
-       &CDovDoc::labourListRead, kSettingsFileMaxBytes},
+       &CDovDoc::labourListRead, labour_line::kMaxFileBytes, 0, &msg::kLabourListTooLarge},
       {"Settei_Section", "Settei_File", "設定.stt", msg::kNoSettings, &CDovDoc::settingsPath, &CDovDoc::settingsRead,
-       settings_record::kLength},
+       settings_record::kLength, settings_record::kTextLength},
       {"Headder_Section", "Headder_Form", "ヘッダー.hdr", msg::kNoHeaderForm, &CDovDoc::headerFormPath,
-       &CDovDoc::headerFormRead, header_form::kLength},
+       &CDovDoc::headerFormRead, header_form::kLength, header_form::kTextLength},
       {"Hyousi_Section", "Hyousi_Form", "表紙.frm", msg::kNoCoverForm, &CDovDoc::coverFormPath,
-       &CDovDoc::coverFormRead, cover_form::kLength},
+       &CDovDoc::coverFormRead, cover_form::kLength, cover_form::kTextLength},
   };
   labourLines.Clear();
   labourCount = 0;
@@ -53,7 +57,7 @@ void CDovDoc::LoadSettingsFiles() {
   for (const ChainFile& f : files) {
     const std::string& path = this->*f.path;
     std::string data;
-    if (!ReadWholeFile(path, data, f.most)) {
+    if (!ReadRecordFile(path, data, f.most, f.text)) {
       // The later files of the chain are not read for this document; a file
       // there that could not be read says which. It stays the one in force, which
       // the settings store never writes over unasked.
@@ -61,7 +65,9 @@ void CDovDoc::LoadSettingsFiles() {
       this->*f.read = FileStamp::Failed(FileRefused(error));
       std::vector<std::string> unread;
       for (const ChainFile* later = &f + 1; later != std::end(files); ++later) unread.push_back(this->*later->path);
-      MessageBox(afxmsg::ChainStopped(f.missing, path, error, unread), Buttons::kOk, Icon::kWarning);
+      MessageBox(f.tooLarge ? afxmsg::ChainStopped(f.missing, path, error, unread, *f.tooLarge)
+                            : afxmsg::ChainStopped(f.missing, path, error, unread),
+                 Buttons::kOk, Icon::kWarning);
       return;
     }
     this->*f.read = FileStamp::Of(data);

@@ -8,6 +8,7 @@
 #include "estimate/dov_view.h"
 #include "estimate/key_only_rows.h"
 #include "estimate/row_record.h"
+#include "estimate/settings_files.h"
 #include "estimate/settings_records.h"
 #include "master/mst_calc_document.h"
 #include "master/mst_file.h"
@@ -17,6 +18,7 @@
 #include "platform/number.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "platform/record_file.h"
 #include "platform/reset.h"
 #include "platform/tree_view.h"
 
@@ -67,12 +69,13 @@ void MstDoc::ReadLabourAndSettings() {
   LabourPath = AppProfile().GetString("Roumu_Section", "Roumu_File", "");
   if (LabourPath.empty()) LabourPath = ProgramFolder() + Cp("労務単価.rab");
   std::string data;
-  if (!ReadWholeFile(LabourPath, data, kSettingsFileMaxBytes)) {
+  if (!ReadWholeFile(LabourPath, data, labour_line::kMaxFileBytes)) {
     // The settings file is not read either: a list there that could not be read says so.
     std::string settings = AppProfile().GetString("Settei_Section", "Settei_File", "");
     if (settings.empty()) settings = ProgramFolder() + Cp("設定.stt");
-    MessageBox(afxmsg::ChainStopped(mstmsg::kNoLabourList, LabourPath, LastFileError(), {settings}), Buttons::kOk,
-               Icon::kWarning);
+    MessageBox(afxmsg::ChainStopped(mstmsg::kNoLabourList, LabourPath, LastFileError(), {settings},
+                                    msg::kLabourListTooLarge),
+               Buttons::kOk, Icon::kWarning);
     return;
   }
   std::fill(LabourLines.begin(), LabourLines.end(), std::string());
@@ -84,7 +87,7 @@ void MstDoc::ReadLabourAndSettings() {
   SettingsPath = AppProfile().GetString("Settei_Section", "Settei_File", "");
   if (SettingsPath.empty()) SettingsPath = ProgramFolder() + Cp("設定.stt");
   // A file longer than the record is refused, as the estimate and the editor refuse it.
-  if (!ReadWholeFile(SettingsPath, data, kSettingsLength)) {
+  if (!ReadRecordFile(SettingsPath, data, kSettingsLength, settings_record::kTextLength)) {
     MessageBox(afxmsg::ReadFailure(mstmsg::kNoSettings, SettingsPath, LastFileError()), Buttons::kOk, Icon::kWarning);
     SettingsPath.clear();
     return;

@@ -1,4 +1,5 @@
 #include "platform/archive.h"
+#include "platform/record_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -310,6 +311,16 @@ long FileSource::Read(char* to, size_t n) {
 
 bool ReadWholeFile(const std::string& path, std::string& out, uint64_t maxBytes) {
   return ReadFileOpenedAs(path, O_RDONLY, out, maxBytes);
+}
+
+bool TakeWholeRecord(std::string& bytes, size_t textBytes) {
+  if (std::string_view(bytes).substr(0, textBytes).find('\0') == std::string_view::npos) return true;
+  bytes = std::string();
+  return Failed(kZeroInRecord, true);
+}
+
+bool ReadRecordFile(const std::string& path, std::string& out, uint64_t maxBytes, size_t textBytes) {
+  return ReadWholeFile(path, out, maxBytes) && TakeWholeRecord(out, textBytes);
 }
 
 bool ReadWritableFile(const std::string& path, std::string& out, uint64_t maxBytes) {

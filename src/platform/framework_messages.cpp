@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/archive.h"
+#include "platform/record_file.h"
 
 namespace dov::afxmsg {
 
@@ -36,6 +37,7 @@ const Message kNoDevice{"装置が見つかりません。"};
 const Message kUnsupported{"このファイル システムではできない操作です。"};
 const Message kNoMemory{"メモリが足りません。"};
 const Message kStale{"ネットワーク上のファイルに届きません。"};
+const Message kZeroByte{"レコードの途中に 0 のバイトがあり、ファイルが壊れています。"};
 const Message kNotUtf8{"ファイル名の文字コードがこのシステムのものと違います。"};
 const Message kOther{"システムのエラーです (番号 %1)。"};
 const Message kFailureLine{"%1\n%2 : %3"};
@@ -61,6 +63,7 @@ std::string SystemErrorText(int error) {
     case EIO: return kIoError;
     case kNotRegularFile: return kNotRegular;
     case kTemporaryTaken: return kTemporaryLost;
+    case kZeroInRecord: return kZeroByte;
     case EFBIG:
     case EOVERFLOW: return kTooLarge;
     case EXDEV: return kOtherDevice;
@@ -97,9 +100,10 @@ std::string ReadFailure(const Message& sentence, const std::string& path, int er
   return FileFailure(kCannotRead, path, error);
 }
 
-std::string ChainStopped(const Message& sentence, const std::string& path, int error,
-                         const std::vector<std::string>& unreadPaths) {
-  std::string text = ReadFailure(sentence, path, error);
+namespace {
+
+// The chain's message with its first lines as given.
+std::string ChainStoppedAfter(std::string text, int error, const std::vector<std::string>& unreadPaths) {
   if (!FileRefused(error) || unreadPaths.empty()) return text;
   std::string names;
   for (const std::string& p : unreadPaths) {
@@ -107,6 +111,19 @@ std::string ChainStopped(const Message& sentence, const std::string& path, int e
     names += p.substr(p.find_last_of('/') + 1);
   }
   return text + "\n" + FormatMessage(kLeftUnread, {names});
+}
+
+}  // namespace
+
+std::string ChainStopped(const Message& sentence, const std::string& path, int error,
+                         const std::vector<std::string>& unreadPaths) {
+  return ChainStoppedAfter(ReadFailure(sentence, path, error), error, unreadPaths);
+}
+
+std::string ChainStopped(const Message& sentence, const std::string& path, int error,
+                         const std::vector<std::string>& unreadPaths, const Message& tooLarge) {
+  return ChainStoppedAfter(error == EFBIG ? FileFailure(tooLarge, path, error) : ReadFailure(sentence, path, error),
+                           error, unreadPaths);
 }
 
 std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason) {

@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "platform/record_file.h"
 #include "settings/roumu_dialog.h"
 #include "settings/settings_messages.h"
 
@@ -62,7 +63,15 @@ CDovDoc::SettingsFile DocumentFile(FileChoiceSpec::Kind kind) {
 // format: the editors would write it back cut.
 bool RefusedAsTooLarge(const FileChoiceSpec& spec, const std::string& path, uint64_t size) {
   if (size <= spec.file.most) return false;
-  MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {path}), Buttons::kOk, Icon::kWarning);
+  MessageBox(TooLargeText(spec.file, path), Buttons::kOk, Icon::kWarning);
+  return true;
+}
+
+// True, after the message, when the record chosen holds a zero byte where it
+// holds text: its editors would take it only up to there.
+bool RefusedAsBroken(const FileChoiceSpec& spec, const std::string& path, std::string& bytes) {
+  if (TakeWholeRecord(bytes, spec.file.text)) return false;
+  MessageBox(afxmsg::FileFailure(settingsmsg::kCannotRead, path, LastFileError()), Buttons::kOk, Icon::kWarning);
   return true;
 }
 
@@ -201,7 +210,7 @@ bool CFileChoiceDialog::LoadIntoDocument(const std::string& path) {
       MessageBox(afxmsg::FileFailure(settingsmsg::kCannotCreate, path, LastFileError()), Buttons::kOk, Icon::kWarning);
       return false;
     }
-  } else if (RefusedAsTooLarge(spec_, path, bytes.size())) {
+  } else if (RefusedAsTooLarge(spec_, path, bytes.size()) || RefusedAsBroken(spec_, path, bytes)) {
     return false;
   }
   switch (spec_.kind) {
@@ -240,7 +249,7 @@ bool CFileChoiceDialog::SwitchCoverForm(const std::string& path) {
                Buttons::kOk, Icon::kWarning);
     return false;
   }
-  if (RefusedAsTooLarge(spec_, path, bytes.size())) return false;
+  if (RefusedAsTooLarge(spec_, path, bytes.size()) || RefusedAsBroken(spec_, path, bytes)) return false;
   if (MessageBox(FormatMessage(settingsmsg::kSwitchCoverForm, {path}), Buttons::kOkCancel, Icon::kQuestion) !=
       Answer::kOk)
     return false;

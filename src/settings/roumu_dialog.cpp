@@ -70,15 +70,15 @@ std::string RightTen(const std::string& price) {
   return std::string(10 - price.size(), ' ') + price;
 }
 
-// The estimate and its labour-rate file hold exactly lines: registering them
-// would change neither.
-bool HoldsLabourList(const CDovDoc& doc, const std::vector<std::string>& lines) {
+// The estimate and the labour-rate file at path hold exactly lines: registering
+// them would change neither.
+bool HoldsLabourList(const CDovDoc& doc, const std::string& path, const std::vector<std::string>& lines) {
   if (doc.labourCount != static_cast<int>(lines.size())) return false;
   for (int i = 0; i < doc.labourCount; ++i)
     if (doc.labourLines[i] != lines[static_cast<size_t>(i)]) return false;
   const std::string bytes = LabourFileBytes(lines);
   std::string file;
-  return !doc.labourListPath.empty() && ReadWholeFile(doc.labourListPath, file, bytes.size()) && file == bytes;
+  return !path.empty() && ReadWholeFile(path, file, bytes.size()) && file == bytes;
 }
 
 }  // namespace
@@ -155,9 +155,21 @@ void CRoumuDialog::DoDataExchange(CDataExchange& dx) {
 bool CRoumuDialog::OnInitDialog() {
   CDialog::OnInitDialog();
   ListResetContent(kList);
-  // The current estimate's list; with no estimate open, the master's for picking.
-  const LabourListRef list = CurrentDetailLabourSource().Current();
-  for (int n = 1; n <= std::min(list.count, kMaxLabourLines); ++n) ListAddString(kList, list.LineInUse(n));
+  edited_ = {};
+  if (CDovDoc* doc = SettingsDocument()) {
+    // The list in force, as every editor starts: what the estimate read of it,
+    // else the file read now. One that cannot be read (or holds more lines than
+    // the list takes) is said and nothing is shown, so nothing can be stored.
+    if (!TakeEditedFile(*doc, CDovDoc::SettingsFile::kLabourList, edited_)) {
+      EndDialog(IDCANCEL);
+      return false;
+    }
+    for (const std::string& line : LabourFileLines(edited_.image)) ListAddString(kList, line);
+  } else {
+    // With no estimate open, the master's list for picking.
+    const LabourListRef list = CurrentDetailLabourSource().Current();
+    for (int n = 1; n <= std::min(list.count, kMaxLabourLines); ++n) ListAddString(kList, list.LineInUse(n));
+  }
   GotoDlgCtrl(kNo);
   return false;
 }
@@ -274,14 +286,17 @@ void CRoumuDialog::OnOK() {
   const std::vector<std::string> lines = WorkingLines();
   // Nothing to register: the dialog closes, nothing written, recalculated or
   // said (the master's notice and the restart notice are for a change).
-  if (HoldsLabourList(*doc, lines)) {
+  if (HoldsLabourList(*doc, edited_.path, lines)) {
     if (UpdateData(true)) EndDialog(IDOK);
     return;
   }
+  // Stored against what the editor read: a file changed since is asked about.
   const std::string pathBefore = doc->labourListPath;
-  if (!StoreSettingsFile(doc->labourListPath, LabourFileBytes(lines), profile_files::kRoumu,
-                         &settingsmsg::kCannotCreateLabourFile, &doc->labourListRead))
+  if (!StoreSettingsFile(edited_.path, LabourFileBytes(lines), profile_files::kRoumu,
+                         &settingsmsg::kCannotCreateLabourFile, &edited_.read))
     return;
+  doc->labourListPath = edited_.path;
+  doc->labourListRead = edited_.read;
   // The document takes the stored lines; the entries it no longer holds are
   // blanked, so no row goes on computing with a trade that left the list.
   const int count = static_cast<int>(lines.size());

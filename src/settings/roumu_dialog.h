@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "settings/settings_common.h"
 
 namespace dov {
 
@@ -71,6 +72,8 @@ class CRoumuDialog : public CDialog {
   bool LineFromBoxes(std::string& line);
   void ClearBoxes();
   bool RoomForOneMore();
+
+  EditedFile edited_;  // the list in force as the editor took it (with an estimate)
 };
 
 }  // namespace dov

@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "platform/record_file.h"
 #include "settings/roumu_dialog.h"
 #include "settings/settings_messages.h"
 
@@ -22,6 +23,11 @@ namespace dov {
 
 std::string ProfilePath(const ProfileFile& file) {
   return AppProfile().GetString(file.section, file.entry, ProgramFolder() + Cp(file.defaultName));
+}
+
+std::string TooLargeText(const ProfileFile& file, const std::string& path) {
+  if (file.tooLarge) return afxmsg::FileFailure(*file.tooLarge, path, EFBIG);
+  return FormatMessage(settingsmsg::kTooLargeToChoose, {path});
 }
 
 std::string StartFolderFor(const std::string& path) {
@@ -52,7 +58,7 @@ enum class Verdict { kWrite, kRefused, kKept };
 Verdict StoreMayWrite(const std::string& path, const ProfileFile& file, const FileStamp* read = nullptr) {
   if (!OutputFileFree(path)) return Verdict::kRefused;
   std::string held;
-  if (ReadWholeFile(path, held, file.most)) {
+  if (ReadRecordFile(path, held, file.most, file.text)) {
     if (!read || read->Holds(held)) return Verdict::kWrite;
     return MessageBox(FormatMessage(settingsmsg::kChangedSinceRead, {path}), Buttons::kYesNoDefaultNo,
                       Icon::kWarning) == Answer::kYes
@@ -62,7 +68,7 @@ Verdict StoreMayWrite(const std::string& path, const ProfileFile& file, const Fi
   const int error = LastFileError();
   if (error == ENOENT || error == ENOTDIR) return Verdict::kWrite;
   if (error == EFBIG)
-    MessageBox(FormatMessage(settingsmsg::kTooLargeToChoose, {path}), Buttons::kOk, Icon::kWarning);
+    MessageBox(TooLargeText(file, path), Buttons::kOk, Icon::kWarning);
   else
     MessageBox(afxmsg::FileFailure(settingsmsg::kUnreadNotWritten, path, error), Buttons::kOk, Icon::kWarning);
   return Verdict::kRefused;
@@ -164,7 +170,7 @@ EstimateMember MemberOf(CDovDoc::SettingsFile which) {
   switch (which) {
     case F::kLabourList:
       return {profile_files::kRoumu, &CDovDoc::labourListPath, &CDovDoc::labourListRead, nullptr, 0,
-              kSettingsFileMaxBytes};
+              labour_line::kMaxFileBytes};
     case F::kSettings:
       return {profile_files::kSettei, &CDovDoc::settingsPath, &CDovDoc::settingsRead, &CDovDoc::settingsImage,
               settings_record::kLength, settings_record::kLength};
@@ -202,7 +208,7 @@ bool TakeEditedFile(CDovDoc& doc, CDovDoc::SettingsFile which, EditedFile& edite
     return true;
   }
   std::string bytes;
-  if (ReadWholeFile(edited.path, bytes, m.most)) {
+  if (ReadRecordFile(edited.path, bytes, m.most, m.file.text)) {
     edited.image = m.image ? ImageFromFile(bytes, m.length) : LabourFileBytes(LabourFileLines(bytes));
     edited.read = FileStamp::Of(bytes);
     return true;
@@ -213,7 +219,9 @@ bool TakeEditedFile(CDovDoc& doc, CDovDoc::SettingsFile which, EditedFile& edite
     edited.read = read;
     return true;
   }
-  MessageBox(afxmsg::FileFailure(settingsmsg::kUnreadNotEdited, edited.path, error), Buttons::kOk, Icon::kWarning);
+  MessageBox(error == EFBIG && m.file.tooLarge ? TooLargeText(m.file, edited.path)
+                                               : afxmsg::FileFailure(settingsmsg::kUnreadNotEdited, edited.path, error),
+             Buttons::kOk, Icon::kWarning);
   return false;
 }
 

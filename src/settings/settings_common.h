@@ -9,6 +9,7 @@
 
 #include "address/adress_records.h"
 #include "estimate/dov_doc.h"
+#include "estimate/settings_files.h"
 #include "estimate/settings_records.h"
 #include "platform/dialog.h"
 #include "platform/file_stamp.h"
@@ -24,11 +25,15 @@ CDovDoc* SettingsDocument();
 // the program (UTF-8 here; paths are CP932 inside), and the most its format
 // holds (a record: its length; a list: its longest). A larger file is another
 // kind of file: refused where it is chosen, never written over by its editor.
+// A record's first `text` bytes are text: a zero byte there refuses the file
+// (ReadRecordFile). A list too long says so in its own words (tooLarge).
 struct ProfileFile {
   const char* section;
   const char* entry;
   const char* defaultName;
   size_t most = SIZE_MAX;
+  size_t text = 0;
+  const Message* tooLarge = nullptr;
 };
 namespace profile_files {
 inline constexpr size_t kTableBytes = bukake_record::kMaxFileBytes;
@@ -38,14 +43,22 @@ inline constexpr ProfileFile kHaisenRoumu{"HaisenRoumu_Section", "HaisenRoumu_Da
 inline constexpr ProfileFile kSyoumeiRoumu{"SyoumeiRoumu_Section", "SyoumeiRoumu_Data", "照明器具.dat", kTableBytes};
 inline constexpr ProfileFile kAdress{"Adress_Section", "Adress_Data", "相手先.adr", adress_record::kMaxFileBytes};
 inline constexpr ProfileFile kAdressPrint{"AdressPrint_Section", "AdressPrint_Set", "宛先印刷設定.aps", print_set::kLength};
-inline constexpr ProfileFile kRoumu{"Roumu_Section", "Roumu_File", "労務単価.rab", labour_line::kMaxFileBytes};
-inline constexpr ProfileFile kSettei{"Settei_Section", "Settei_File", "設定.stt", settings_record::kLength};
-inline constexpr ProfileFile kHeadder{"Headder_Section", "Headder_Form", "ヘッダー.hdr", header_form::kLength};
-inline constexpr ProfileFile kHyousi{"Hyousi_Section", "Hyousi_Form", "表紙.frm", cover_form::kLength};
+inline constexpr ProfileFile kRoumu{"Roumu_Section", "Roumu_File", "労務単価.rab", labour_line::kMaxFileBytes, 0,
+                                    &msg::kLabourListTooLarge};
+inline constexpr ProfileFile kSettei{"Settei_Section", "Settei_File", "設定.stt", settings_record::kLength,
+                                     settings_record::kTextLength};
+inline constexpr ProfileFile kHeadder{"Headder_Section", "Headder_Form", "ヘッダー.hdr", header_form::kLength,
+                                      header_form::kTextLength};
+inline constexpr ProfileFile kHyousi{"Hyousi_Section", "Hyousi_Form", "表紙.frm", cover_form::kLength,
+                                     cover_form::kTextLength};
 }  // namespace profile_files
 
 // The path the profile names, else the program folder and the default name.
 std::string ProfilePath(const ProfileFile& file);
+// What is said of a file at path larger than file's format holds, where it is
+// chosen or written: the list's own words naming its limit, else
+// "%1ファイルは大きすぎるため使用できません。…".
+std::string TooLargeText(const ProfileFile& file, const std::string& path);
 
 // Where a file dialog for one of the program's own files starts: the folder the
 // file lies in (path, CP932), else (and instead of the program folder's read-only

@@ -7,11 +7,13 @@
 #include "estimate/key_only_rows.h"
 #include "estimate/messages.h"
 #include "estimate/row_record.h"
+#include "estimate/settings_files.h"
 #include "platform/archive.h"
 #include "platform/framework_messages.h"
 #include "platform/number.h"
 #include "platform/profile.h"
 #include "platform/prompt.h"
+#include "platform/record_file.h"
 #include "platform/reset.h"
 #include "totals/messages.h"
 
@@ -69,12 +71,13 @@ void CTotalDoc::LoadSettingsFiles() {
   labourListPath = AppProfile().GetString("Roumu_Section", "Roumu_File", labourListPath);
   if (labourListPath.empty()) labourListPath = ProgramFolder() + Cp("労務単価.rab");
   std::string data;
-  if (!ReadWholeFile(labourListPath, data, kSettingsFileMaxBytes)) {
+  if (!ReadWholeFile(labourListPath, data, labour_line::kMaxFileBytes)) {
     // The settings file is not read either: a list there that could not be read says so.
     std::string settings = AppProfile().GetString("Settei_Section", "Settei_File", settingsPath);
     if (settings.empty()) settings = ProgramFolder() + Cp("設定.stt");
-    MessageBox(afxmsg::ChainStopped(msg::kNoLabourList, labourListPath, LastFileError(), {settings}), Buttons::kOk,
-               Icon::kWarning);
+    MessageBox(afxmsg::ChainStopped(msg::kNoLabourList, labourListPath, LastFileError(), {settings},
+                                    msg::kLabourListTooLarge),
+               Buttons::kOk, Icon::kWarning);
     return;
   }
   // At most the 100 records the list holds.
@@ -85,7 +88,7 @@ void CTotalDoc::LoadSettingsFiles() {
   settingsPath = AppProfile().GetString("Settei_Section", "Settei_File", settingsPath);
   if (settingsPath.empty()) settingsPath = ProgramFolder() + Cp("設定.stt");
   // A file longer than the record is refused, as the estimate and the editor refuse it.
-  if (!ReadWholeFile(settingsPath, data, settings_record::kLength)) {
+  if (!ReadRecordFile(settingsPath, data, settings_record::kLength, settings_record::kTextLength)) {
     MessageBox(afxmsg::ReadFailure(msg::kNoSettings, settingsPath, LastFileError()), Buttons::kOk, Icon::kWarning);
     return;
   }

@@ -237,7 +237,8 @@ TEST_F(HostileFilesFlowTest, SparseGiantsAreRefusedUnreadWithTheirMessages) {
   const std::string labour = UserCopy(dov::profile_files::kRoumu);
   const std::string labourBytes = dovqttest::ReadFile(labour);
   giant(labour);
-  answers_.Next(ClickMessage("OK", Q(labour) + U("ファイルは大きすぎるため使用できません。他のファイルを選択してください。")));
+  answers_.Next(ClickMessage("OK", U("職種は100行まで登録できます。このファイルはそれより大きいため読み込めません。\n") + Q(labour) +
+                                       U(" : ファイルが大きすぎます。")));
   ASSERT_TRUE(Menu(dov::ID_FILE_NEW_MENU));
   Expect("labour list");
   ASSERT_EQ(Windows(), 1);

@@ -1,7 +1,7 @@
 // Files the program writes besides a save onto a document's own file, on the
 // routes that wrote them over: the removal conversion and the labour-rate editor
 // on a settings or labour-rate file in force that holds more than its record (the
-// file keeps every byte, the user is told and says where the record goes); a
+// file keeps every byte, the user is told and nothing is written); a
 // print into a file, and 名前を付けて保存, onto a file a window of the program has
 // open (refused as the exports refuse it, the dialog left for another name); the
 // backup, which leaves a file a window has open, or the estimate itself under
@@ -9,10 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QListWidget>
 #include <QMdiSubWindow>
-#include <QTest>
 
+#include <filesystem>
 #include <map>
 #include <vector>
 
@@ -25,7 +24,6 @@
 #include "platform/cp932.h"
 #include "platform/profile.h"
 #include "qt/template_dialog.h"
-#include "settings/roumu_dialog.h"
 #include "settings/settings_common.h"
 
 namespace e2e {
@@ -58,8 +56,8 @@ class WrittenFilesTest : public ProgramTest {
 
   // The profile's file of `file` made utf8Path, holding what the file in force
   // holds followed by an estimate (28 KB): its own record first. A record so
-  // long is refused by the estimate as by its editors; a labour-rate list is read
-  // up to its first 100 records. Returns the bytes written.
+  // long, and a labour-rate list of more than its 100 lines, are refused by the
+  // estimate as by their editors. Returns the bytes written.
   std::string NameInForce(const dov::ProfileFile& file, const std::string& utf8Path) {
     const std::string held = dovqttest::ReadFile(dov::ToUtf8(dov::ProfilePath(file))) + EstimateFileBytes();
     WriteBytes(utf8Path, held);
@@ -74,12 +72,16 @@ TEST_F(WrittenFilesTest, TheRemovalConversionAndTheLabourRatesKeepAFileInForceTh
   const std::string labourHeld = NameInForce(dov::profile_files::kRoumu, labour);
   ASSERT_GT(settingsHeld.size(), 28000u);
   ASSERT_GT(labourHeld.size(), static_cast<size_t>(dov::labour_line::kMaxFileBytes));
+  const QString labourTooLong = QString::fromUtf8("職種は100行まで登録できます。このファイルはそれより大きいため読み込めません。\n") +
+                                QString::fromStdString(labour) + QString::fromUtf8(" : ファイルが大きすぎます。");
   WriteBytes(Path("撤去.DOV"), EstimateFileBytes());
-  // The estimate refuses the settings file as its editors do, saying so.
+  // The estimate refuses the labour-rate list with its limit, as its editor does,
+  // saying so; whatever it says of the settings file names it as too large.
   bool said = false;
   answers_.Standing([&](QWidget* modal) {
-    if (said || !Describe(modal).contains(TooLarge(settings))) return false;
-    said = true;
+    const QString text = Describe(modal);
+    if (!text.contains(QString::fromStdString(labour)) && !text.contains(TooLarge(settings))) return false;
+    said = said || text.contains(labourTooLong);
     return ClickMessage("OK")(modal);
   });
   ASSERT_TRUE(Open(Path("撤去.DOV")));
@@ -104,37 +106,19 @@ TEST_F(WrittenFilesTest, TheRemovalConversionAndTheLabourRatesKeepAFileInForceTh
   EXPECT_TRUE(dovqttest::ReadFile(settings) == settingsHeld) << "the settings file in force was written over";
   EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kSettei)), settings);
 
-  // 複合労務単価設定 with a line corrected: its OK says the labour-rate file is too
-  // large; the place declined, the editor stays with the correction; given, the
-  // list goes there, and no master being shown is said as before.
-  namespace r = dov::roumu_ids;
-  const std::string freshLabour = Path("新しい労務.RAB");
-  answers_.Next(InDialog(
-      [&](TemplateDialog& d) {
-        auto* list = qobject_cast<QListWidget*>(d.Control(r::kList));
-        ASSERT_NE(list, nullptr);
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          list->visualItemRect(list->item(0)).center());
-        TypeInto(d, r::kPrice1, "35000");
-        Click(d, r::kCorrect);
-        ClickAnswering(d, dov::IDOK, {ClickMessage("OK", TooLarge(labour)), SaveDialog()});
-        ASSERT_TRUE(d.isVisible()) << "a declined place closed the editor";
-        ClickAnswering(d, dov::IDOK,
-                       {ClickMessage("OK", TooLarge(labour)), SaveDialog(freshLabour),
-                        ClickMessage("OK", "マスターファイルが表示されていない"), ClickMessage("OK", "開いている内訳書は新しい労務単価で計算し直しました")});
-        EXPECT_FALSE(d.isVisible());
-      },
-      false));
+  // 複合労務単価設定 says the list is longer than it holds, with its limit, as it
+  // would open (it never opens): no list of its first 100 lines is written
+  // anywhere, and the profile still names the list.
+  answers_.ClearSeen();
+  answers_.Next(ClickMessage("OK", labourTooLong));
   FocusGrid();
   ASSERT_TRUE(Menu(32801));
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  EXPECT_EQ(answers_.Seen().size(), 1) << "the editor opened: " << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
   EXPECT_TRUE(dovqttest::ReadFile(labour) == labourHeld) << "the labour-rate file in force was written over";
-  const std::string list = dovqttest::ReadFile(freshLabour);
-  EXPECT_LE(list.size(), static_cast<size_t>(dov::labour_line::kMaxFileBytes));
-  const std::vector<std::string> lines = dov::LabourFileLines(list);
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(dov::FieldNumber(lines[0], dov::labour_line::kPrice1), 35000);
-  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kRoumu)), freshLabour);
+  EXPECT_EQ(dov::ToUtf8(dov::ProfilePath(dov::profile_files::kRoumu)), labour);
+  EXPECT_FALSE(std::filesystem::exists(Path("労務単価2.rab"))) << "a list was made";
   EXPECT_TRUE(dovqttest::ReadFile(settings) == settingsHeld);
 }
 

@@ -149,14 +149,27 @@ TEST_F(SettingsChainTest, LoadsTheFourFilesFromTheProgramFolder) {
   EXPECT_FALSE(profile_.Has("Roumu_Section", "Roumu_File")) << "the default is not written back";
 }
 
-TEST_F(SettingsChainTest, ProfilePathsWinAndLongListsAreCut) {
+// A list of the 100 lines the program holds is taken whole; one line more and
+// the list is refused whole, its limit named, never read up to line 100.
+TEST_F(SettingsChainTest, ProfilePathsWinAndLongListsAreRefusedWhole) {
   WriteAll();
-  WriteFileBytes(TempPath("other.rab"), Labour(120) + "short");
+  WriteFileBytes(TempPath("other.rab"), Labour(100));
   profile_.WriteString("Roumu_Section", "Roumu_File", TempPath("other.rab"));
-  CDovDoc doc;
-  EXPECT_EQ(doc.labourListPath, TempPath("other.rab"));
-  EXPECT_EQ(doc.labourCount, 100);
-  EXPECT_EQ(FieldTrimmed(doc.labourLines[99], labour_line::kTrade), "T100");
+  {
+    CDovDoc doc;
+    EXPECT_EQ(doc.labourListPath, TempPath("other.rab"));
+    EXPECT_EQ(doc.labourCount, 100);
+    EXPECT_EQ(FieldTrimmed(doc.labourLines[99], labour_line::kTrade), "T100");
+  }
+  for (const std::string& more : {Labour(120), Labour(100) + "short"}) {
+    WriteFileBytes(TempPath("other.rab"), more);
+    prompter_.Expect(Answer::kOk, "職種は100行まで登録できます。このファイルはそれより大きいため読み込めません。\n" +
+                                      TempPath("other.rab") + " : ファイルが大きすぎます。");
+    CDovDoc doc;
+    EXPECT_EQ(prompter_.Pending(), 0u);
+    EXPECT_EQ(doc.labourListPath, TempPath("other.rab"));
+    EXPECT_EQ(doc.labourCount, 0);
+  }
 }
 
 TEST_F(SettingsChainTest, AShortLastRecordIsKept) {
@@ -209,7 +222,7 @@ TEST_F(SettingsChainTest, AFileThereThatCannotBeReadIsNamedNotCalledMissing) {
     int labourCount;
     const char* unread;  // the files the chain leaves unread
   } files[] = {
-      {"労務単価.rab", kSettingsFileMaxBytes, 0, "\nこのため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。"},
+      {"労務単価.rab", labour_line::kMaxFileBytes, 0, "\nこのため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。"},
       {"設定.stt", settings_record::kLength, 3, "\nこのためヘッダー.hdr、表紙.frmファイルは読み込んでいません。"},
       {"ヘッダー.hdr", header_form::kLength, 3, "\nこのため表紙.frmファイルは読み込んでいません。"},
       {"表紙.frm", cover_form::kLength, 3, ""},
@@ -233,7 +246,10 @@ TEST_F(SettingsChainTest, AFileThereThatCannotBeReadIsNamedNotCalledMissing) {
           break;
         case kOneByteOver:
           WriteFileBytes(path, std::string(f.most + 1, ' '));
-          expected = path + "ファイルは大きすぎるため使用できません。他のファイルを選択してください。";
+          // A list says so with its limit.
+          expected = f.labourCount == 0 ? "職種は100行まで登録できます。このファイルはそれより大きいため読み込めません。\n" + path +
+                                              " : ファイルが大きすぎます。"
+                                        : path + "ファイルは大きすぎるため使用できません。他のファイルを選択してください。";
           break;
       }
       expected += f.unread;

@@ -19,6 +19,7 @@
 #include "platform/archive.h"
 #include "platform/cp932.h"
 #include "platform/framework_messages.h"
+#include "platform/record_file.h"
 #include "support/fixture.h"
 
 using namespace dov;
@@ -689,4 +690,61 @@ TEST_F(AtomicWrite, InPlaceOverAFileWithHolesTakesTheirRoomBeforeTheOldBytes) {
   SetCopyOnWriteFileSystem(false);
   SetRoomReservationUnsupported(false);
   EXPECT_EQ(Names(folder), std::vector<std::string>{"estimate.DOV"});
+}
+
+// A record file is taken whole or refused, never up to a zero byte: one inside
+// the part of its record that holds text refuses it (the reason said), one at the
+// text's end (the terminator the editors write) or past it does not; a list of
+// records (no text part named) keeps its zero bytes; a file too large says that.
+TEST_F(AtomicWrite, ARecordWithAZeroByteInItsTextIsRefusedWhole) {
+  const std::string blanks(1024, ' ');
+  const auto with = [](std::string bytes, std::initializer_list<size_t> zeros) {
+    for (size_t at : zeros) bytes[at] = '\0';
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    uint64_t most;
+    size_t text;
+    int error;  // 0: read
+  } cases[] = {
+      {"settings, text throughout", blanks, 1024, 1023, 0},
+      {"settings, its terminator", with(blanks, {1023}), 1024, 1023, 0},
+      {"settings, a zero at its first byte", with(blanks, {0}), 1024, 1023, kZeroInRecord},
+      {"settings, a zero in code 6", with(blanks, {20}), 1024, 1023, kZeroInRecord},
+      {"settings, a zero just before its terminator", with(blanks, {1022, 1023}), 1024, 1023, kZeroInRecord},
+      {"settings cut short, a zero inside", with(blanks.substr(0, 300), {299}), 1024, 1023, kZeroInRecord},
+      {"settings cut short, text", blanks.substr(0, 300), 1024, 1023, 0},
+      {"header, a zero at 243 and past it", with(blanks.substr(0, 256), {243, 244, 255}), 256, 243, 0},
+      {"header, a zero in its first item", with(blanks.substr(0, 256), {12}), 256, 243, kZeroInRecord},
+      {"cover, a zero at its last byte", with(blanks.substr(0, 752), {751}), 752, 752, kZeroInRecord},
+      {"a list of records", with(blanks.substr(0, 90), {37, 44, 82}), 4500, 0, 0},
+      {"settings a byte over, a zero inside", with(blanks + " ", {20}), 1024, 1023, EFBIG},
+  };
+  const std::string path = TempPath("record.stt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileAtomic(path, c.bytes);
+    std::string read = "left over";
+    const bool ok = ReadRecordFile(path, read, c.most, c.text);
+    EXPECT_EQ(ok, c.error == 0);
+    if (ok) {
+      EXPECT_TRUE(read == c.bytes);
+    } else {
+      EXPECT_EQ(LastFileError(), c.error);
+      EXPECT_TRUE(read.empty()) << "a record refused is held in part";
+      EXPECT_TRUE(FileRefused(LastFileError())) << "refused as a missing file";
+    }
+    // The bytes a file choice read are taken and refused alike.
+    std::string bytes = c.bytes;
+    if (c.error != EFBIG) {
+      EXPECT_EQ(TakeWholeRecord(bytes, c.text), ok);
+    }
+  }
+  WriteFileAtomic(path, std::string(20, ' ') + '\0');
+  std::string read;
+  ASSERT_FALSE(ReadRecordFile(path, read, 1024, 1023));
+  EXPECT_EQ(afxmsg::ReadFailure(Message("x"), "/p/record.stt", LastFileError()),
+            Cp("ファイルが読み込めません。\n/p/record.stt : レコードの途中に 0 のバイトがあり、ファイルが壊れています。"));
 }

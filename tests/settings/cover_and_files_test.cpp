@@ -256,7 +256,10 @@ TEST_F(FileChoiceTest, AFileLargerThanItsRecordIsRefusedAtTheChoice) {
     WriteFileBytes(big, bigBytes);
     WriteFileBytes(full, m.full);
     const std::string profileBefore = profile_.GetString(m.spec.file.section, m.spec.file.entry, "");
-    const std::string refused = std::string(m.name) + "ファイルは大きすぎるため使用できません。他のファイルを選択してください。";
+    // A list says so with its limit.
+    const std::string refused =
+        m.spec.file.tooLarge ? "職種は100行まで登録できます。このファイルはそれより大きいため読み込めません。\n" + big + " : ファイルが大きすぎます。"
+                             : std::string(m.name) + "ファイルは大きすぎるため使用できません。他のファイルを選択してください。";
     // 参照 to the larger file, then the same typed into the box: refused each
     // time, the dialog open; 参照 to the full one takes it.
     files_.Answer(big);

@@ -154,7 +154,7 @@ TEST_F(UnreadFilesTest, AnEditorAsksBeforeWritingOverAnythingButTheBytesItRead) 
     const char* name;
     const dov::ProfileFile& file;
     bool estimates;  // one of the estimate's files, read as the estimate opens
-    bool record;     // a record its editor reads itself when the estimate read nothing of it
+    bool record;     // a record or list its editor reads itself when the estimate read nothing of it
     std::string read, theirs;  // the file as read; the other program's
     size_t theirsAt;           // where the other program's own change lies in a record
     // The run, a change typed; `opening` queues what the editor says as it opens.
@@ -207,7 +207,7 @@ TEST_F(UnreadFilesTest, AnEditorAsksBeforeWritingOverAnythingButTheBytesItRead) 
          dlg.DoModal();
        },
        has("制御盤"), true},
-      {"labour-rate list", dov::profile_files::kRoumu, true, false, labour,
+      {"labour-rate list", dov::profile_files::kRoumu, true, true, labour,
        four([](int i) { return dov::LabourRecordFromLine(dov::Format("%2d outside      12000", i)); }), 0,
        [&](const std::function<void()>&) -> DialogScript& {
          return dialogs_.Expect(143)
@@ -269,6 +269,7 @@ TEST_F(UnreadFilesTest, AnEditorAsksBeforeWritingOverAnythingButTheBytesItRead) 
         // Readable by the time its editor opens: the editor starts from it.
         theirsIn();
         e.open(nothing).Ok();
+        e.after();
         e.run();
         EXPECT_EQ(prompter_.Pending(), 0u);
         const std::string written = ReadFileBytes(J(path));
@@ -313,13 +314,11 @@ TEST_F(UnreadFilesTest, AnEditorAsksBeforeWritingOverAnythingButTheBytesItRead) 
 // file in force under every spelling.
 TEST_F(UnreadFilesTest, NoEditorWritesOverAFileInForceItCouldNotRead) {
   namespace a = dov::adress_ids;
-  namespace r = dov::roumu_ids;
   namespace b = dov::ban_ids;
   WriteFileBytes(TempPath("相手先.adr"), "");  // the book of the layout editor's road
   struct Editor {
     const char* name;
     const dov::ProfileFile& file;
-    bool readByTheEstimate;  // at its creation; else when the editor opens
     std::function<void()> queue;  // the run: what it says as it opens, a change made, OK
     std::function<void()> after;  // what OK says once the file is written
     std::function<void()> run;
@@ -328,21 +327,21 @@ TEST_F(UnreadFilesTest, NoEditorWritesOverAFileInForceItCouldNotRead) {
   };
   const std::function<void()> nothing = [] {};
   const Editor editors[] = {
-      {"address book", dov::profile_files::kAdress, false,
+      {"address book", dov::profile_files::kAdress,
        [&] {
          dialogs_.Expect(a::IDD_ADRESS).SetText(a::IDC_NAME, "東西建設").Click(a::IDC_ADD).Ok();
          prompter_.Expect(Answer::kOk, "読み込めません。");
        },
        nothing,
        [] { dov::CAdressDialog().DoModal(); }, dov::adress_record::kLength, "東西建設"},
-      {"envelope layout", dov::profile_files::kAdressPrint, false,
+      {"envelope layout", dov::profile_files::kAdressPrint,
        [&] {
          dialogs_.Expect(a::IDD_ADRESS).Click(a::IDC_PRINT_SETTINGS).Cancel();
          prompter_.Expect(Answer::kOk, "読み込めません。");
          dialogs_.Expect(a::IDD_FPRINT).SetText(a::IDC_FP_COMPANY1, "光電設").Ok();
        },
        nothing, [] { dov::CAdressDialog().DoModal(); }, dov::print_set::kLength, "光電設"},
-      {"labour-factor table", dov::profile_files::kBanRoumu, false,
+      {"labour-factor table", dov::profile_files::kBanRoumu,
        [&] {
          dialogs_.Expect(dov::settings_dialog_ids::kBanRoumu)
              .SetText(b::kNo, "1")
@@ -359,20 +358,6 @@ TEST_F(UnreadFilesTest, NoEditorWritesOverAFileInForceItCouldNotRead) {
          dlg.DoModal();
        },
        dov::bukake_record::kLength, "分電盤"},
-      {"labour-rate list", dov::profile_files::kRoumu, true,
-       [&] {
-         dialogs_.Expect(143)
-             .SetText(r::kNo, "1")
-             .SetText(r::kTrade, "電工")
-             .SetText(r::kPrice1, "18000")
-             .Click(r::kAppend)
-             .Ok();
-       },
-       [&] {
-         prompter_.Expect(Answer::kOk, "マスターファイルが表示されていないため");
-         prompter_.Expect(Answer::kOk);
-       },
-       [] { dov::CRoumuDialog().DoModal(); }, dov::labour_line::kRecordLength, "電工"},
   };
   fs::create_directory(TempPath("sub"));
   for (const Editor& e : editors) {
@@ -389,13 +374,6 @@ TEST_F(UnreadFilesTest, NoEditorWritesOverAFileInForceItCouldNotRead) {
         ASSERT_EQ(link(bad.c_str(), TempPath("hard").c_str()), 0);
       }
       profile_.WriteString(e.file.section, e.file.entry, J(bad));
-      if (e.readByTheEstimate) {
-        // Named for what it is, never said to be missing.
-        prompter_.Expect(Answer::kOk, kind == Kind::kTooLarge ? bad + "ファイルは大きすぎるため使用できません。"
-                                                              : "ファイルが読み込めません。\n" + bad + " : ");
-        doc_->LoadSettingsFiles();
-      }
-
       e.queue();
       const std::string refusal = kind == Kind::kTooLarge ? "ファイルは大きすぎるため使用できません。他のファイルを選択してください。"
                                                           : "ファイルが読み込めないため上書きできません。他のファイル名を指定してください。";
@@ -427,6 +405,51 @@ TEST_F(UnreadFilesTest, NoEditorWritesOverAFileInForceItCouldNotRead) {
       profile_.WriteString(e.file.section, e.file.entry, J(TempPath(e.file.defaultName)));
     }
   }
+}
+
+// The labour-rate list in force cannot be read as the estimate opens (too
+// large, a pipe, a folder), nor when its editor opens: the estimate names it for
+// what it is (a list too long by the list's limit), and the editor says why it
+// cannot set anything and ends: no save dialog, nothing written, no profile
+// entry moved. Put right while the estimate is open, the editor starts from it.
+TEST_F(UnreadFilesTest, TheLabourListEditorOnAListItCannotReadWritesNothing) {
+  const std::string bad = TempPath("in-force");
+  const std::string tooLong = "職種は100行まで登録できます。このファイルはそれより大きいため読み込めません。\n" + bad;
+  for (Kind kind : {Kind::kTooLarge, Kind::kPipe, Kind::kFolder}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    Make(kind, bad);
+    profile_.WriteString("Roumu_Section", "Roumu_File", J(bad));
+    prompter_.Expect(Answer::kOk, kind == Kind::kTooLarge ? tooLong : "ファイルが読み込めません。\n" + bad + " : ");
+    doc_->LoadSettingsFiles();
+    const int writes = profile_.Writes();
+    dialogs_.Expect(143);
+    prompter_.Expect(Answer::kOk, kind == Kind::kTooLarge
+                                      ? tooLong + " : ファイルが大きすぎます。"
+                                      : "ファイルが読み込めないため設定できません。ファイルを直すか他のファイルを選択してください。\n" + bad);
+    EXPECT_EQ(dov::CRoumuDialog().DoModal(), dov::IDCANCEL);
+    EXPECT_EQ(prompter_.Pending(), 0u);
+    EXPECT_EQ(dialogs_.Pending(), 0u);
+    EXPECT_EQ(files_.Shown().size(), 0u) << "asked where to write";
+    EXPECT_EQ(profile_.Writes(), writes) << "the profile moved";
+    EXPECT_TRUE(AsMade(kind, bad)) << "the file in force was written over";
+    EXPECT_FALSE(fs::exists(TempPath("user/労務単価2.rab")) || fs::exists(TempPath("労務単価2.rab")));
+    fs::remove_all(bad);
+  }
+  // The list put back: the editor shows its lines, and 登録 unchanged writes
+  // them back at their own name, asking nothing.
+  const std::string line = dov::FormatLabourLine(" 3", J("配管工"), "     17500", "     19000");
+  WriteFileBytes(bad, dov::LabourRecordFromLine(line));
+  dialogs_.Expect(143).Inspect([&](CDialog& d) {
+    EXPECT_EQ(static_cast<dov::CRoumuDialog&>(d).WorkingLines(), std::vector<std::string>{line});
+  }).Ok();
+  prompter_.Expect(Answer::kOk, "マスターファイルが表示されていないため");
+  prompter_.Expect(Answer::kOk);
+  EXPECT_EQ(dov::CRoumuDialog().DoModal(), dov::IDOK);
+  EXPECT_EQ(prompter_.Pending(), 0u);
+  EXPECT_EQ(ReadFileBytes(J(bad)), dov::LabourRecordFromLine(line));
+  ASSERT_EQ(doc_->labourCount, 1);
+  EXPECT_EQ(doc_->labourLines[0], line);
+  fs::remove_all(bad);
 }
 
 // 労務単価.rab is a folder as the estimate opens: the chain stops there and says

@@ -215,14 +215,23 @@ TEST_F(TotalsTest, ALabourListThatCannotBeReadSaysTheSettingsFileIsLeftUnread) {
   EXPECT_FALSE(doc.IsTotalClass(10));
 }
 
-TEST_F(TotalsTest, LabourListIsReadUpToItsHundredRecords) {
+// A list of its 100 records is read whole; one record more and it is refused
+// whole, its limit named.
+TEST_F(TotalsTest, LabourListIsReadWholeOrRefusedWithItsLimit) {
   std::string many;
-  for (int i = 0; i < 120; ++i) many += dov::LabourRecordFromLine(dov::Format("%2d", i % 100));
+  for (int i = 0; i < 100; ++i) many += dov::LabourRecordFromLine(dov::Format("%2d", i));
   WriteFileBytes(TempPath("労務単価.rab"), many);
+  {
+    CTotalDoc doc;
+    EXPECT_EQ(doc.LabourCount, 100);
+    EXPECT_EQ(doc.CalcMode, 1);
+    EXPECT_TRUE(doc.IsTotalClass(10));
+  }
+  WriteFileBytes(TempPath("労務単価.rab"), many + dov::LabourRecordFromLine("99"));
+  prompter_.Expect(dov::Answer::kOk, "職種は100行まで登録できます。このファイルはそれより大きいため読み込めません。");
   CTotalDoc doc;
-  EXPECT_EQ(doc.LabourCount, 100);
-  EXPECT_EQ(doc.CalcMode, 1);
-  EXPECT_TRUE(doc.IsTotalClass(10));
+  EXPECT_EQ(prompter_.Pending(), 0u);
+  EXPECT_EQ(doc.LabourCount, 0);
 }
 
 }  // namespace
