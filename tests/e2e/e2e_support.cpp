@@ -329,7 +329,7 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
     QTest::mouseClick(accept, Qt::LeftButton);
     if (dlg->isVisible()) {
       if (shown.Count() == 0) ADD_FAILURE() << "the file dialog stayed after its button: " << state().toStdString();
-    } else if (dlg->result() == QDialog::Accepted && dlg->selectedFiles().value(0) != named) {
+    } else if (dlg->result() == QDialog::Accepted && QDir::cleanPath(dlg->selectedFiles().value(0)) != named) {
       ADD_FAILURE() << "the file dialog took " << dlg->selectedFiles().value(0).toStdString() << " for " << utf8Path;
     }
     return true;
