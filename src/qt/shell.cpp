@@ -2,12 +2,18 @@
 #include "qt/qt_platform.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QTranslator>
@@ -56,11 +62,51 @@ QString QtFilter(const std::string& filter) {
 
 // A file dialog whose OK first offers the file named to the caller's check: a
 // name refused keeps the dialog up, before it asks about replacing a file.
+//
+// The name box is what the user chose, whatever the folder's listing is doing:
+// Qt's dialog reads its folder in a thread and knows a typed name only through
+// that listing, so a file of a type the chosen filter hides (or one the listing
+// has yet to show again after a change of filter) left 開く or 保存 greyed, and a
+// row the list still had selected went before the name typed since. Here the
+// button takes any name the box holds (an open dialog's file must exist), and OK
+// goes to that name.
 class CheckedFileDialog : public QFileDialog {
  public:
   CheckedFileDialog(QWidget* parent, std::function<bool(const std::string&)> check)
       : QFileDialog(parent), check_(std::move(check)) {}
+
+  // Once the modes are set (they remake the buttons): the button follows the
+  // name box after each of Qt's own updates of it.
+  void FollowTheNameBox() {
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    auto* model = findChild<QFileSystemModel*>(QStringLiteral("qt_filesystem_model"));
+    if (!edit || !list || !model) return;
+    auto update = [this] { EnableForName(); };
+    connect(edit, &QLineEdit::textChanged, this, update);
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, update);
+    connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, update);
+    connect(model, &QAbstractItemModel::layoutChanged, this, update);
+    connect(model, &QAbstractItemModel::rowsInserted, this, update);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, update);
+    connect(model, &QFileSystemModel::directoryLoaded, this, update);
+    EnableForName();
+  }
+
   void accept() override {
+    // A file row the list still has selected other than the name in the box
+    // gives way to the name (a folder's row still opens the folder).
+    const QString named = NamedFile();
+    auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    if (!named.isEmpty() && list) {
+      for (const QModelIndex& row : list->selectionModel()->selectedRows()) {
+        const QString path = row.data(QFileSystemModel::FilePathRole).toString();
+        if (!QFileInfo(path).isDir() && path != named) {
+          list->selectionModel()->clearSelection();
+          break;
+        }
+      }
+    }
     const QStringList files = selectedFiles();
     if (check_ && !files.isEmpty() && !QFileInfo(files.front()).isDir() &&
         !check_(PathFromNative(files.front().toStdString())))
@@ -69,6 +115,30 @@ class CheckedFileDialog : public QFileDialog {
   }
 
  private:
+  // The file the name box names, as Qt's dialog reads it (relative to the folder
+  // shown, the default suffix added to a name without one); empty when the box
+  // is, or names several files.
+  QString NamedFile() const {
+    auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QString text = edit ? edit->text() : QString();
+    if (text.isEmpty() || text.contains('"')) return {};
+    QString path = QFileInfo(text).isAbsolute() ? text : directory().absolutePath() + '/' + text;
+    const QFileInfo info(path);
+    if (!defaultSuffix().isEmpty() && !info.isDir() && !info.fileName().contains('.'))
+      path += '.' + defaultSuffix();
+    return QDir::cleanPath(path);
+  }
+
+  void EnableForName() {
+    auto* box = findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    QPushButton* button =
+        box ? box->button(acceptMode() == AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save) : nullptr;
+    const QString named = NamedFile();
+    if (!button || button->isEnabled() || named.isEmpty()) return;
+    if (fileMode() == ExistingFile && !QFileInfo::exists(named)) return;
+    button->setEnabled(true);
+  }
+
   std::function<bool(const std::string&)> check_;
 };
 
@@ -89,6 +159,7 @@ class QtFileDialogs : public FileDialogRunner {
     if (!initial.contains('/'))
       dlg.setDirectory(spec.initialFolder.empty() ? QDir::currentPath() : Q(spec.initialFolder));
     if (!initial.isEmpty() && !initial.contains('*')) dlg.selectFile(initial);
+    dlg.FollowTheNameBox();
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return false;
     path = PathFromNative(dlg.selectedFiles().front().toStdString());
     return true;

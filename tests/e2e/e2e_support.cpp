@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -122,6 +123,24 @@ void PasteThroughClipboard(QWidget* w, const QString& text) {
     clipboard->setText(held);
   }
 }
+
+// Counts the windows shown over `under` while it lives: a message a dialog's
+// button brought up.
+class WindowsShown : public QObject {
+ public:
+  explicit WindowsShown(QWidget* under) : under_(under) { qApp->installEventFilter(this); }
+  ~WindowsShown() override { qApp->removeEventFilter(this); }
+  int Count() const { return count_; }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && w != under_) ++count_;
+    return false;
+  }
+
+ private:
+  QWidget* under_;
+  int count_ = 0;
+};
 
 }  // namespace
 
@@ -264,17 +283,15 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
       ADD_FAILURE() << "the file dialog has no name box";
       return false;
     }
+    const QString path = QString::fromStdString(utf8Path);
     // The file type of the name's extension chosen first, as a user does.
-    const QString suffix = QFileInfo(QString::fromStdString(utf8Path)).suffix();
+    const QString suffix = QFileInfo(path).suffix();
     for (const QString& filter : dlg->nameFilters())
       if (!suffix.isEmpty() && filter.contains("*." + suffix, Qt::CaseInsensitive)) dlg->selectNameFilter(filter);
     // The user goes to the file's folder first (the dialog starts in the folder of
     // the last file of its kind), then names the file.
-    const QString folder = QFileInfo(QString::fromStdString(utf8Path)).absolutePath();
-    if (QFileInfo(folder).isDir() && dlg->directory().absolutePath() != folder) {
-      dlg->setDirectory(folder);
-      QTest::qWait(50);
-    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (QFileInfo(folder).isDir() && dlg->directory().absolutePath() != folder) dlg->setDirectory(folder);
     // The user types into the dialog as the window in front (after a message over
     // it, as well): the name box holds the keyboard, so that what is typed there,
     // not a file chosen in the list before, is the name.
@@ -283,21 +300,38 @@ ModalHandler TypeFileName(const std::string& utf8Path) {
     // character, the dialog's completer would extend each prefix).
     edit->setCompleter(nullptr);
     edit->setFocus();
-    PasteThroughClipboard(edit, QString::fromStdString(utf8Path));
+    PasteThroughClipboard(edit, path);
     QAbstractButton* accept = BoxButton(dlg, QDialogButtonBox::Open);
     if (!accept) accept = BoxButton(dlg, QDialogButtonBox::Save);
     if (!accept) {
       ADD_FAILURE() << "the file dialog has no Open or Save button";
       return false;
     }
-    // The dialog reads the named folder in the background (it starts in another
-    // one); its button waits for it.
-    for (int tries = 0; tries < 600 && !accept->isEnabled(); ++tries) {
-      QTest::qWait(50);
-      QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-      QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    // What the dialog is to take: the name as typed, with its default suffix
+    // when the name has none.
+    QString named = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!dlg->defaultSuffix().isEmpty() && !QFileInfo(named).isDir() && !QFileInfo(named).fileName().contains('.'))
+      named += '.' + dlg->defaultSuffix();
+    auto state = [&] {
+      return QString("name box \"%1\", folder %2, the dialog's choice \"%3\", button %4")
+          .arg(edit->text(), dlg->directory().absolutePath(), dlg->selectedFiles().join("\", \""),
+               accept->isEnabled() ? "enabled" : "greyed");
+    };
+    // The whole state the user sees before the click: the name in the box and
+    // the button taking it.
+    if (!QTest::qWaitFor([&] { return edit->text() == path && accept->isEnabled(); }, 60000)) {
+      ADD_FAILURE() << "the file dialog does not take " << utf8Path << ": " << state().toStdString();
+      return ModalAnswerer::Decline(dlg);
     }
+    // Clicked, the dialog closes with the name typed, or says why not (a message
+    // over it, answered meanwhile): it never stays silently, nor takes another file.
+    WindowsShown shown(dlg);
     QTest::mouseClick(accept, Qt::LeftButton);
+    if (dlg->isVisible()) {
+      if (shown.Count() == 0) ADD_FAILURE() << "the file dialog stayed after its button: " << state().toStdString();
+    } else if (dlg->result() == QDialog::Accepted && QDir::cleanPath(dlg->selectedFiles().value(0)) != named) {
+      ADD_FAILURE() << "the file dialog took " << dlg->selectedFiles().value(0).toStdString() << " for " << utf8Path;
+    }
     return true;
   };
 }
@@ -316,8 +350,10 @@ ModalHandler KeepProposedName(std::string* proposed) {
       ADD_FAILURE() << "the save dialog has no Save button";
       return ModalAnswerer::Decline(modal);
     }
-    // The dialog reads its folder in the background; its button waits for it.
-    for (int tries = 0; tries < 600 && !accept->isEnabled(); ++tries) QTest::qWait(50);
+    if (!QTest::qWaitFor([&] { return accept->isEnabled(); }, 60000)) {
+      ADD_FAILURE() << "the save dialog's button stays greyed for " << proposed->c_str();
+      return ModalAnswerer::Decline(modal);
+    }
     QTest::mouseClick(accept, Qt::LeftButton);
     return true;
   };

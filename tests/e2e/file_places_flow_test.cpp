@@ -1,6 +1,14 @@
 // Files where users keep them: behind symbolic links to shared files, spelled
 // with "./" or through a link, in a folder that takes no new file, or damaged.
+#include <QAbstractItemView>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -232,6 +240,55 @@ TEST_F(FilePlacesFlowTest, RefusedFilesAreNamedWithTheReason) {
   ASSERT_TRUE(Menu(32810));
   Expect("header form");
   EXPECT_EQ(dovqttest::ReadFile(header), before);
+}
+
+// A name typed into 開く's box opens that file whatever the dialog's list shows:
+// once the folder's listing is in, the list shows only the type chosen (内訳書),
+// yet the master and the totals typed by their whole paths open.
+TEST_F(FilePlacesFlowTest, TheFileDialogOpensTheNameTypedWhateverItsListShows) {
+  for (const char* name : {"一.DOV", "二.DOV", "三.DOV"}) WriteBytes(Path(name), EstimateFileBytes());
+  WriteBytes(Path("ﾏｽﾀｰ.mst"), MasterFileBytes());
+  const std::string totals = Path("集計.TTL");
+  ASSERT_TRUE(Open(Path("一.DOV")));
+  ASSERT_TRUE(BuildTotals(Path("一.DOV")));
+  ASSERT_TRUE(SaveAs(totals));
+  ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+  const QDir folder = QFileInfo(Q(totals)).absoluteDir();
+  // What the list shows of the folder under 内訳書: its folders and estimates.
+  const int shown = static_cast<int>(folder.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size() +
+                                     folder.entryList({"*.DOV"}, QDir::Files).size());
+  for (const std::string& path : {Path("ﾏｽﾀｰ.mst"), totals}) {
+    SCOPED_TRACE(path);
+    answers_.Next([&](QWidget* modal) {
+      auto* dlg = qobject_cast<QFileDialog*>(modal);
+      auto* list = dlg ? dlg->findChild<QAbstractItemView*>("listView") : nullptr;
+      auto* edit = dlg ? dlg->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+      auto* box = dlg ? dlg->findChild<QDialogButtonBox*>("buttonBox") : nullptr;
+      if (!list || !edit || !box || !box->button(QDialogButtonBox::Open)) {
+        ADD_FAILURE() << "expected the open dialog, got " << Describe(modal).toStdString();
+        return ModalAnswerer::Decline(modal);
+      }
+      dlg->setDirectory(folder.absolutePath());
+      EXPECT_TRUE(QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) == shown; }, 60000))
+          << "the listing never came in: " << list->model()->rowCount(list->rootIndex()) << " rows for " << shown;
+      UserClick(edit, edit->rect().center());
+      edit->setCompleter(nullptr);
+      edit->selectAll();
+      TypeText(edit, Q(path));
+      QPushButton* open = box->button(QDialogButtonBox::Open);
+      EXPECT_TRUE(open->isEnabled()) << "開く greyed for a file that is there";
+      UserClick(open, open->rect().center());
+      EXPECT_FALSE(dlg->isVisible()) << "the dialog stayed";
+      if (dlg->isVisible()) ModalAnswerer::Decline(dlg);
+      return true;
+    });
+    ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    ASSERT_NE(ActiveDocument(), nullptr) << "nothing opened";
+    EXPECT_EQ(dov::ToUtf8(ActiveDocument()->GetPathName()), path);
+    answers_.ClearQueue();
+  }
+  EXPECT_EQ(Windows(), 3);
 }
 
 }  // namespace
