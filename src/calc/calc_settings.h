@@ -26,6 +26,10 @@ inline constexpr ClassMask kTotalClasses = Bit(EnzanClass::HyousiTotal) | Bit(En
                                            Bit(EnzanClass::SaimokuTotal);
 inline constexpr ClassMask kHeadingClasses = Bit(EnzanClass::MajorHeading) | Bit(EnzanClass::MiddleHeading) |
                                              Bit(EnzanClass::MinorHeading) | Bit(EnzanClass::SaimokuHeading);
+// The classes whose rows read 掛率 (field 31) as their rate: 経費1 and 経費2 and
+// 消費税 multiply by it, 雑材 writes its sum only while it is blank.
+inline constexpr ClassMask kRateFieldClasses = Bit(EnzanClass::Expense1) | Bit(EnzanClass::Expense2) |
+                                               Bit(EnzanClass::ConsumptionTax) | Bit(EnzanClass::MiscMaterial);
 // The eight classes whose rows are generated from the master's templates, in
 // template order (付属品計算1-4, 雑材, 労務費1-3).
 inline constexpr std::array<EnzanClass, 8> kGeneratedClasses = {

@@ -87,7 +87,15 @@ void Recalculator::CalcHeading(int n, EnzanClass cls, const Message& duplicate) 
   Hand(n, row);
 }
 
-void Recalculator::RecalcEarlierHeadings() {
+void Recalculator::RecalcEarlierHeadings() { RecalcEarlierHeadings({}); }
+
+std::map<int, int> Recalculator::FiguresOverReachedQuietly() {
+  std::map<int, int> over{{doc_.CurrentItem(), ItemFiguresOverQuietly()}};
+  RecalcEarlierHeadings([&](int item) { over[item] = lastPassOver_; });
+  return over;
+}
+
+void Recalculator::RecalcEarlierHeadings(const std::function<void(int item)>& each) {
   Prepare();
   const int item = doc_.CurrentItem();
   std::vector<int> holders;
@@ -109,6 +117,7 @@ void Recalculator::RecalcEarlierHeadings() {
     LoadItemRows(j);
     RecalcItem();
     doc_.StoreItemRows();
+    if (each) each(j);
   }
   LoadItemRows(item);
   // The caret stays where it was, on the new row past the last too.

@@ -102,6 +102,11 @@ class Recalculator {
   // carry the totals of later items) recalculated from the nearest back, quietly;
   // the current item and row loaded again.
   void RecalcEarlierHeadings();
+  // What a change of the current item reaches: the item itself and the earlier
+  // items whose headings carry it (RecalcEarlierHeadings), each recalculated
+  // quietly, with how many figures of its calculation rows its settled state
+  // leaves blank (ItemFiguresOverQuietly), by item number.
+  std::map<int, int> FiguresOverReachedQuietly();
   // The document brought to the figures a reopen gives it: every item from the
   // last to the first, quietly, without the offer or the warning; the current item
   // and row and the item checks kept.
@@ -148,6 +153,8 @@ class Recalculator {
  private:
   void RecalcItemPasses();
   void Prepare();
+  // RecalcEarlierHeadings, `each` told of every item once it is recalculated.
+  void RecalcEarlierHeadings(const std::function<void(int item)>& each);
   // `every` run with the current item and row stored first and put back after.
   void KeepingPlace(const std::function<void()>& every);
   void LoadItemRows(int item) {

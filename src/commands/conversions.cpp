@@ -1,6 +1,7 @@
 #include "commands/conversions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "commands/messages.h"
 #include "commands/row_paste.h"
@@ -18,10 +19,23 @@ constexpr int kLineTriples[6][3] = {{48, 43, 50}, {56, 51, 58}, {64, 59, 66},
                                     {72, 67, 74}, {80, 75, 82}, {88, 83, 90}};
 constexpr int kMaterialRemarks[] = {42, 50, 58, 66, 74, 82, 90};
 
-bool WriteFactor(std::string& row, int field, double v, int rounding) {
-  if (!LabourFactorFits(v, rounding)) return false;
-  RowRecord::SetRaw(row, field, LabourFactorText(v, rounding));
-  return true;
+// A converted figure's text into its field, right-aligned, unless the field
+// already reads that figure: a product equal to the figure as it stands (the
+// factor 1) leaves the field's bytes as they were, so the row stores nothing new.
+void PutConverted(std::string& row, int field, const std::string& text) {
+  if (ReadNumber(text) != RowRecord::Number(row, field)) RowRecord::SetRight(row, field, text);
+}
+
+FigureFit WriteFactor(std::string& row, int field, double v, int rounding) {
+  if (!(v > -10000 && v < 999999.5)) return FigureFit::kTooWide;
+  if (!LabourFactorFits(v, rounding)) return FigureFit::kTooSmall;
+  PutConverted(row, field, LabourFactorText(v, rounding));
+  return FigureFit::kFits;
+}
+
+// The first of two outcomes that did not fit.
+void Keep(FigureFit& first, FigureFit fit) {
+  if (first == FigureFit::kFits) first = fit;
 }
 }  // namespace
 
@@ -42,11 +56,13 @@ bool LabourFactorFits(double v, int compositeRounding) {
   return v > -10000 && v < 999999.5 && ReadNumber(LabourFactorText(v, compositeRounding)) != 0;
 }
 
-bool WriteConvertedFigure(std::string& row, int field, double v) {
+FigureFit WriteConvertedFigure(std::string& row, int field, double v) {
   const std::string text = TypedFigure(v, RowRecord::Slice(field).width);
-  if (text.empty()) return false;
-  RowRecord::SetRight(row, field, text);
-  return true;
+  // Below 1 the whole part always fits: what typing refuses then is a figure
+  // that would read 0.
+  if (text.empty()) return std::fabs(v) < 1 ? FigureFit::kTooSmall : FigureFit::kTooWide;
+  PutConverted(row, field, text);
+  return FigureFit::kFits;
 }
 
 std::string NumberAsTyped(std::string_view text) {
@@ -76,28 +92,35 @@ std::string RefusedRows::Text() const {
     }
     return places;
   };
-  std::vector<int> items = items_;
-  std::sort(items.begin(), items.end());
-  items.erase(std::unique(items.begin(), items.end()), items.end());
-  // The rows of an item left whole are not named again.
-  std::vector<std::pair<int, int>> rows;
-  for (const auto& at : rows_)
-    if (!std::binary_search(items.begin(), items.end(), at.first)) rows.push_back(at);
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  auto sorted = [](std::vector<int> v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return v;
+  };
+  const std::vector<int> items = sorted(items_), leftWhole = sorted(leftWhole_);
   auto name = [&](const std::pair<int, int>& at) {
     return at.first == 0 ? FormatMessage(place_, {std::to_string(at.second)})
                          : FormatMessage(place_, {std::to_string(at.first), std::to_string(at.second)});
   };
   std::vector<std::string> sentences;
-  if (rows.size() > kNamedRows) {
-    sentences.push_back(FormatMessage(
-        msg::kConvertedTooWide,
-        {FormatMessage(msg::kPlaceAndMore, {name(rows.front()), std::to_string(rows.size() - 1)})}));
-  } else if (!rows.empty()) {
-    std::vector<std::string> names;
-    for (const auto& at : rows) names.push_back(name(at));
-    sentences.push_back(FormatMessage(msg::kConvertedTooWide, {list(names)}));
+  // The rows too wide, then the rows too small; the rows of an item left whole
+  // are not named again.
+  for (const auto& [why, message] : {std::pair{FigureFit::kTooWide, &msg::kConvertedTooWide},
+                                     std::pair{FigureFit::kTooSmall, &msg::kConvertedTooSmall}}) {
+    std::vector<std::pair<int, int>> rows;
+    for (const Row& at : rows_)
+      if (at.why == why && !std::binary_search(leftWhole.begin(), leftWhole.end(), at.group))
+        rows.emplace_back(at.group, at.row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.size() > kNamedRows) {
+      sentences.push_back(FormatMessage(
+          *message, {FormatMessage(msg::kPlaceAndMore, {name(rows.front()), std::to_string(rows.size() - 1)})}));
+    } else if (!rows.empty()) {
+      std::vector<std::string> names;
+      for (const auto& at : rows) names.push_back(name(at));
+      sentences.push_back(FormatMessage(*message, {list(names)}));
+    }
   }
   if (!items.empty()) {
     std::vector<std::string> names;
@@ -115,14 +138,23 @@ void RefusedRows::Report() const {
 
 bool RowFlagged(const std::string& row) { return RowRecord::Number(row, 99) == 1 || RowRecord::Number(row, 100) == 1; }
 
-void ConvertRowPrice(std::string& row, double factor, const std::string& remark,
-                     const std::function<void(int field)>& tooWide) {
+FigureFit ConvertRowPrice(std::string& row, double factor, const std::string& remark, bool readsRate) {
+  FigureFit fit = FigureFit::kFits;
   RowRecord::SetText(row, 20, remark);
-  if (factor != 1) RowRecord::SetRaw(row, 31, Format("%1.4f", factor).substr(0, 6));
+  // 掛率 notes the factor, but a row that reads it as its rate keeps its rate.
+  auto noteFactor = [&](bool restore) {
+    if (readsRate) return;
+    if (restore) {
+      RowRecord::BlankField(row, 31);
+    } else {
+      RowRecord::SetRaw(row, 31, Format("%1.4f", factor).substr(0, 6));
+    }
+  };
+  if (factor != 1) noteFactor(false);
   const bool flagged = RowFlagged(row);
   auto convert = [&](int p, int k) {
     const double v = RowRecord::Number(row, k) * factor;
-    if (v != 0 && !WriteConvertedFigure(row, p, v)) tooWide(p);
+    if (v != 0) Keep(fit, WriteConvertedFigure(row, p, v));
   };
   // The first unit price: the row's own, or material line 1's when flagged.
   {
@@ -132,7 +164,7 @@ void ConvertRowPrice(std::string& row, double factor, const std::string& remark,
     } else if (factor == 1 && RowRecord::Number(row, k) != 0) {
       RowRecord::SetRaw(row, p, RowRecord::Get(row, k));
       RowRecord::BlankField(row, k);
-      RowRecord::BlankField(row, 31);
+      noteFactor(true);
     }
     if (factor != 1 && RowRecord::Number(row, k) != 0) convert(p, k);
     if (RowRecord::Number(row, p) != 0) RowRecord::SetText(row, 42, remark);
@@ -145,15 +177,16 @@ void ConvertRowPrice(std::string& row, double factor, const std::string& remark,
       if (flagged) {
         RowRecord::SetRaw(row, p, RowRecord::Get(row, k));
         RowRecord::BlankField(row, k);
-        RowRecord::BlankField(row, 31);
+        noteFactor(true);
       }
     }
     if (factor != 1 && RowRecord::Number(row, k) != 0 && flagged) convert(p, k);
     if (RowRecord::Number(row, p) != 0) RowRecord::SetText(row, r, remark);
   }
+  return fit;
 }
 
-bool ConvertRowRenovation(std::string& row, double factor, const std::string& remark, int rounding) {
+FigureFit ConvertRowRenovation(std::string& row, double factor, const std::string& remark, int rounding) {
   const double f100 = RowRecord::Number(row, 100), f99 = RowRecord::Number(row, 99);
   const int factors[] = {21, 22, 98};
   bool any = false;
@@ -163,13 +196,13 @@ bool ConvertRowRenovation(std::string& row, double factor, const std::string& re
     RowRecord::SetText(row, 20, remark);
     row[static_cast<size_t>(RowRecord::Slice(100).offset)] = '2';
   }
-  bool fits = true;
+  FigureFit fit = FigureFit::kFits;
   for (int f : factors) {
     const double v = RowRecord::Number(row, f);
     if (v == 0 || v * factor == 0) continue;
-    if (!WriteFactor(row, f, v * factor, rounding)) fits = false;
+    Keep(fit, WriteFactor(row, f, v * factor, rounding));
   }
-  return fits;
+  return fit;
 }
 
 bool RemovalWork::SetKind(const std::string& text) {
@@ -181,7 +214,7 @@ bool RemovalWork::SetKind(const std::string& text) {
   return kindFactor > 0;
 }
 
-bool RemovalWork::Apply(std::string& row) const {
+FigureFit RemovalWork::Apply(std::string& row) const {
   RowRecord::BlankField(row, 23);
   RowRecord::BlankField(row, 28);
   for (int f : kPriceFieldSet) RowRecord::BlankField(row, f);
@@ -204,7 +237,7 @@ bool RemovalWork::Apply(std::string& row) const {
   if (RowRecord::Number(row, 100) == 0 && RowRecord::Number(row, 99) == 0) RowRecord::SetRaw(row, 27, "  1.0");
   static const std::string kBukake = Cp("歩掛"), kNin = Cp("人"), kFit = Cp("人x(1+撤去掛率"),
                            kPlain = Cp("人x 撤去掛率");
-  bool fits = true;
+  FigureFit fit = FigureFit::kFits;
   const int pairs[3][2] = {{21, 101}, {22, 102}, {98, 103}};
   for (const auto& p : pairs) {
     const double v = RowRecord::Number(row, p[0]);
@@ -222,9 +255,9 @@ bool RemovalWork::Apply(std::string& row) const {
       scaled = v * kindFactor;
     }
     RowRecord::SetText(row, p[1], remark);
-    if (scaled != 0 && !WriteFactor(row, p[0], scaled, rounding)) fits = false;
+    if (scaled != 0) Keep(fit, WriteFactor(row, p[0], scaled, rounding));
   }
-  return fits;
+  return fit;
 }
 
 }  // namespace dov

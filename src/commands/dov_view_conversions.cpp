@@ -5,8 +5,11 @@
 // is taken, and that call opens the dialog and rewrites the rows.
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/globals.h"
+#include "calc/composite.h"
 #include "calc/recalculator.h"
 #include "commands/conversion_dialogs.h"
 #include "commands/conversions.h"
@@ -30,6 +33,17 @@ void EndSelection(int flag) {
   RangeSelect.RangeState = 0;
   RangeSelect.owner = nullptr;
   RangeSelect.PendingCommand[static_cast<size_t>(flag)] = 0;
+}
+
+// The material subtotal of a flagged row's first price column, its lines'
+// amounts to the cent whatever the composite rounding: what a conversion writes
+// into 単価 as typing would, never cut to its whole part.
+double MaterialSubtotal(const std::string& row) {
+  BreakdownNumbers n;
+  int labourNos[3] = {0, 0, 0}, alwaysComposite = 0;
+  LoadBreakdownNumbers(row, std::vector<std::string>{}, 3, n, labourNos, alwaysComposite);
+  ComputeAmounts(n);
+  return n.materialTotal[0];
 }
 
 // How the dialog and the confirmation of a range command ended.
@@ -76,9 +90,10 @@ void CDovView::ConvertItemRows(int first, int last, const std::function<bool(con
   for (int r = std::max(first, 1); r <= std::min(last, d->rowsInItem); ++r)
     if (!applies || applies(d->WorkingRows[r - 1])) rows.push_back(r);
   if (rows.empty()) return;
-  // The item settled as it stands: what its calculation rows leave blank now, and
-  // the rows it goes back to when the conversion would leave more.
-  const int overBefore = ItemFiguresOverQuietly();
+  // The item and the earlier items whose headings carry it settled as they stand:
+  // what their calculation rows leave blank now, and the rows the item goes back
+  // to when the conversion would leave more in any of them.
+  const std::map<int, int> overBefore = FiguresOverReachedQuietly();
   const int count = d->rowsInItem;
   std::vector<std::string> before;
   for (int r = 1; r <= count; ++r) before.push_back(d->WorkingRows[r - 1]);
@@ -86,13 +101,22 @@ void CDovView::ConvertItemRows(int first, int last, const std::function<bool(con
   for (int r : rows) {
     d->currentRow = r;
     LoadRowBuffer();
-    if (!ConvertRowIfItFits(*this, change)) refused.Add(d->currentItem, r);
+    if (const FigureFit fit = ConvertRowIfItFits(*this, change); fit != FigureFit::kFits)
+      refused.Add(d->currentItem, r, fit);
   }
-  if (ItemFiguresOverQuietly() > overBefore) {
+  std::vector<int> over;
+  for (const auto& [item, figures] : FiguresOverReachedQuietly()) {
+    const auto was = overBefore.find(item);
+    if (figures > (was == overBefore.end() ? 0 : was->second)) over.push_back(item);
+  }
+  if (!over.empty()) {
     for (int r = 1; r <= count; ++r) d->WorkingRows.Set(r - 1, before[static_cast<size_t>(r - 1)]);
     d->rowsInItem = count;
+    // The earlier items carry the item as it was again.
+    LoadRowBuffer();
+    FiguresOverReachedQuietly();
     d->grandTotal = grandBefore;
-    refused.AddItem(d->currentItem);
+    for (int item : over) refused.AddItem(item, d->currentItem);
     return;
   }
   if (!recalcRow) return;
@@ -215,9 +239,10 @@ void CDovView::OnSuuHenkan() {
       [&](std::string& row) {
         for (int f : {7, 8}) {
           const double v = RowRecord::Number(row, f) * factor;
-          if (v != 0 && !WriteConvertedFigure(row, f, v)) return false;
+          if (v == 0) continue;
+          if (const FigureFit fit = WriteConvertedFigure(row, f, v); fit != FigureFit::kFits) return fit;
         }
-        return true;
+        return FigureFit::kFits;
       },
       true);
   EndRangeCommand(flag, true, true);
@@ -255,13 +280,12 @@ void CDovView::OnGyouTankaHenkan() {
   scratch += Format("%1.4f", factor);
   ConvertRangeRows(
       [&](std::string& row) {
-        bool fits = true;
-        ConvertRowPrice(row, factor, scratch, [&](int) { fits = false; });
+        const bool readsRate = Calc() && (Calc()->RowClass(row) & kRateFieldClasses) != 0;
+        const FigureFit fit = ConvertRowPrice(row, factor, scratch, readsRate);
         // The material subtotal of a flagged row becomes its unit price.
-        if (!fits || !RowFlagged(row)) return fits;
-        RecalcComposite();  // row is the row buffer
-        const double materials = Calc() ? Calc()->LastMaterialTotal(0) : 0;
-        return materials == 0 || WriteConvertedFigure(row, 13, materials);
+        if (fit != FigureFit::kFits || !RowFlagged(row)) return fit;
+        const double materials = MaterialSubtotal(row);
+        return materials == 0 ? FigureFit::kFits : WriteConvertedFigure(row, 13, materials);
       },
       false);
   EndRangeCommand(flag, true, false);
@@ -411,7 +435,7 @@ void CDovView::OnBukakeBikou2Delete() {
         for (int f : {21, 22, 29, 30, 23, 28, 20, 42, 50, 58, 66, 74, 82, 90, 101, 102, 103})
           RowRecord::BlankField(row, f);
         RowRecord::SetRaw(row, 27, "  1.0");
-        return true;
+        return FigureFit::kFits;
       },
       true);
   EndRangeCommand(flag, true, false);

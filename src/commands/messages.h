@@ -33,9 +33,11 @@ inline const Message kTekkyoNotReuse{"工種が 再使用 になっていませ�
 // A typed kind whose last three characters give no factor.
 inline const Message kTekkyoBadKind{"工種の撤去掛率が読み取れません。工種を選択し直してください。"};
 inline const Message kCannotCreateFile{"ファイルが作成できません。"};
-// Rows a conversion left as they were because a figure would not fit its field
-// (%1: the rows, as the places below name them).
+// Rows a conversion left as they were because a figure would not fit its field,
+// too wide or so small it would read 0 (%1: the rows, as the places below name
+// them).
 inline const Message kConvertedTooWide{"%1の変換結果が桁数を超えるので変換しません。"};
+inline const Message kConvertedTooSmall{"%1の変換結果が小さすぎるので変換しません。"};
 // A row of the current category (%1 the row); a row of an item of the estimate
 // or of a category of the master (%1 the item or category, %2 the row).
 inline const Message kRowPlace{"%1 行目"};

@@ -14,18 +14,18 @@ void CopyPriceFields(std::string& row, const std::string& source, bool remarks) 
     for (int f : kRemarkFieldSet) RowRecord::SetRaw(row, f, RowRecord::Get(source, f));
 }
 
-bool ScalePriceFields(std::string& row, double factor) {
+FigureFit ScalePriceFields(std::string& row, double factor) {
   std::string scaled = row;
   for (int f : kPriceFieldSet) {
     const double v = RowRecord::Number(row, f) * factor;
     if (v == 0) {
       RowRecord::BlankField(scaled, f);
-    } else if (!WriteConvertedFigure(scaled, f, v)) {
-      return false;
+    } else if (const FigureFit fit = WriteConvertedFigure(scaled, f, v); fit != FigureFit::kFits) {
+      return fit;
     }
   }
   row = std::move(scaled);
-  return true;
+  return FigureFit::kFits;
 }
 
 void BlankRemarkFields(std::string& row) {

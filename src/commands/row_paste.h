@@ -11,6 +11,7 @@
 namespace dov {
 
 class GridView;
+enum class FigureFit;  // commands/conversions.h
 
 // PriceFieldSet: 単価 and the two unit prices of the seven material lines.
 inline constexpr std::array<int, 16> kPriceFieldSet{13, 14, 40, 41, 48, 49, 56, 57, 64, 65, 72, 73, 80, 81, 88, 89};
@@ -23,9 +24,9 @@ void CopyPriceFields(std::string& row, const std::string& source, bool remarks);
 
 // Every price field times factor: a product of 0 blanks the field, any other is
 // written as typing it there would (WriteConvertedFigure). The row is converted
-// whole or not at all: false, and row unchanged, when a product does not fit its
-// field.
-bool ScalePriceFields(std::string& row, double factor);
+// whole or not at all: other than kFits, and row unchanged, when a product does
+// not fit its field.
+FigureFit ScalePriceFields(std::string& row, double factor);
 
 // Blanks the remark fields.
 void BlankRemarkFields(std::string& row);

@@ -342,6 +342,12 @@ int CDovView::ItemFiguresOverQuietly() {
   return over;
 }
 
+std::map<int, int> CDovView::FiguresOverReachedQuietly() {
+  std::map<int, int> over;
+  RecalcItemBy([&](Recalculator& calc) { over = calc.FiguresOverReachedQuietly(); });
+  return over;
+}
+
 void CDovView::RecalcItemBy(const std::function<void(Recalculator&)>& recalc) {
   Recalculator* calc = Calc();
   if (!calc) return;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +138,9 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // The current item recalculated quietly (Recalculator::ItemFiguresOverQuietly):
   // how many figures of its calculation rows do not fit.
   int ItemFiguresOverQuietly();
+  // The same for the current item and every earlier item whose headings carry it
+  // (Recalculator::FiguresOverReachedQuietly), by item number.
+  std::map<int, int> FiguresOverReachedQuietly();
   // RecalcItem after an edit, and the earlier items whose headings carry this
   // item's totals with it.
   void RecalcItemAndHeadings();
@@ -458,9 +462,10 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   // item; rows first..last of the current item (those `applies` takes, all when
   // empty), each changed by `change` whole or not at all (ConvertRowIfItFits: a
   // row whose change or own figures would not fit keeps every field and is named
-  // in `refused`); then the item as a whole: when its calculation rows would leave
-  // more figures blank than before (a 小計 past twelve digits), every row of the
-  // item goes back as it was and the item is named; the rows changed are then
+  // in `refused`); then the item as a whole: when its calculation rows, or those of
+  // an earlier item whose headings carry it, would leave more figures blank than
+  // before (a 小計 past twelve digits), every row of the item goes back as it was
+  // and the item whose figures would not fit is named; the rows changed are then
   // recalculated aloud when `recalcRow`. ConvertRangeRows does so over the range
   // selected and names what it left; the end of the command (item recalculated
   // when asked, selection idle, cursor back on the end row).

@@ -127,19 +127,20 @@ void CMstView::OnGyouTankaHenkan() {
       StoreRowBuffer();
       // A row whose converted prices, or its 複合単価 computed from them, would
       // not fit keeps every byte.
-      RefusedRows tooWide(msg::kRowPlace);
+      RefusedRows refused(msg::kRowPlace);
       const int last = std::min(rs.RangeEndRow, doc->CategoryRowCount);
       for (int r = rs.RangeStartRow; r <= last; ++r) {
         doc->CurRow = r;
         LoadRowBuffer();
-        if (!ConvertRowIfItFits(*this, [&](std::string& row) { return ScalePriceFields(row, ConversionFactor); }))
-          tooWide.Add(0, r);
+        const FigureFit fit =
+            ConvertRowIfItFits(*this, [&](std::string& row) { return ScalePriceFields(row, ConversionFactor); });
+        if (fit != FigureFit::kFits) refused.Add(0, r, fit);
         RecalcRow();
         StoreRowBuffer();
       }
       doc->StoreCategoryRows();
       endSelection();
-      tooWide.Report();
+      refused.Report();
     }
   }
   HideCaret();
@@ -287,8 +288,8 @@ void ConvertCategoryRange(CMstView& v, MstDoc& doc, const RowChange& change) {
       v.LoadRowBuffer();
       v.GetRowClass();
       if (v.rowClass == 0 || v.rowClass < doc.RangeFrom || v.rowClass > doc.RangeTo) continue;
-      if (!ConvertRowIfItFits(v, change)) {
-        refused.Add(c, r);
+      if (const FigureFit fit = ConvertRowIfItFits(v, change); fit != FigureFit::kFits) {
+        refused.Add(c, r, fit);
         continue;
       }
       v.RecalcRow();
@@ -393,7 +394,7 @@ void CMstView::OnSonotaHenkan() {
         // A rate is written as typing it there enters it; an empty one blanks.
         if (rate->empty() || !none) WriteTypedNumber(row, field, *rate);
       }
-      return true;
+      return FigureFit::kFits;
     });
   }
   active = 0;

@@ -19,6 +19,7 @@
 #include "estimate/row_record.h"
 #include "master/mst_doc.h"
 #include "platform/archive.h"
+#include "platform/number.h"
 #include "platform/profile.h"
 #include "support/estimate_view_fixture.h"
 #include "support/fake_window_host.h"
@@ -95,8 +96,9 @@ class BulkTest : public OpenGridTest {
 // ---------------------------------------------------------------- rows left as they were
 
 // The message names every row left when they are few, in the document's order
-// whatever order they were met in, else the first and how many more; then the
-// items left whole, whose rows it does not name again.
+// whatever order they were met in, else the first and how many more, the rows
+// too wide first, then those too small; then the items whose totals would not
+// fit, once each, and the rows of the items left whole are not named again.
 TEST(RefusedRows, NamesEachRowOrTheFirstAndHowManyMore) {
   const std::string tail = "の変換結果が桁数を超えるので変換しません。";
   const struct {
@@ -104,6 +106,8 @@ TEST(RefusedRows, NamesEachRowOrTheFirstAndHowManyMore) {
     std::vector<std::pair<int, int>> rows;
     std::string text;
     std::vector<int> items = {};
+    std::vector<std::pair<int, int>> small = {};     // rows too small
+    std::vector<std::pair<int, int>> carried = {};   // item named, item left whole
   } cases[] = {
       {&dov::msg::kItemRowPlace, {}, ""},
       {&dov::msg::kRowPlace, {{0, 7}}, "7 行目" + tail},
@@ -114,11 +118,21 @@ TEST(RefusedRows, NamesEachRowOrTheFirstAndHowManyMore) {
       {&dov::msg::kItemRowPlace, {{3, 2}, {1, 4}}, "項目 1 の 4 行目" + tail + "\n項目 2、項目 3 の合計が桁数を超えるので変換しません。",
        {3, 2, 3}},
       {&dov::msg::kItemRowPlace, {{2, 2}}, "項目 2 の合計が桁数を超えるので変換しません。", {2}},
+      {&dov::msg::kItemRowPlace, {{1, 2}},
+       "項目 1 の 2 行目" + tail + "\n項目 1 の 3 行目、項目 2 の 1 行目の変換結果が小さすぎるので変換しません。", {},
+       {{2, 1}, {1, 3}}},
+      {&dov::msg::kRowPlace, {}, "1 行目ほか 6 行の変換結果が小さすぎるので変換しません。", {},
+       {{0, 7}, {0, 6}, {0, 5}, {0, 4}, {0, 3}, {0, 2}, {0, 1}}},
+      // Item 2 left whole for item 1's total, which carries it, named once.
+      {&dov::msg::kItemRowPlace, {{2, 4}, {3, 1}},
+       "項目 3 の 1 行目" + tail + "\n項目 1 の合計が桁数を超えるので変換しません。", {}, {{2, 3}}, {{1, 2}, {1, 2}}},
   };
   for (const auto& c : cases) {
     dov::RefusedRows refused(*c.place);
     for (auto [group, row] : c.rows) refused.Add(group, row);
+    for (auto [group, row] : c.small) refused.Add(group, row, dov::FigureFit::kTooSmall);
     for (int item : c.items) refused.AddItem(item);
+    for (auto [named, left] : c.carried) refused.AddItem(named, left);
     EXPECT_EQ(U(refused.Text()), c.text);
   }
 }
@@ -144,12 +158,17 @@ TEST_F(BulkTest, AConversionWritesEachProductAsTypingItWould) {
         {"99999999", nullptr, 0}, {"12345.67", "18518.51", 1851851}, {"-0.5", "   -0.75", -75}},
        "項目 1 の 4 行目の変換結果が桁数を超えるので変換しません。"},
       {true, "0.001", {{"0.5", "  0.0005", 0}, {"0.0001", nullptr, 0}},
-       "項目 1 の 2 行目の変換結果が桁数を超えるので変換しません。"},
+       "項目 1 の 2 行目の変換結果が小さすぎるので変換しません。"},
+      // A product equal to the figure as it stands leaves its bytes as typed.
+      {true, "", {{"12.50", "   12.50", 1250}, {"007", "     007", 700}, {"1.0", "     1.0", 100}, {"12.", "     12.", 1200}},
+       nullptr},
       {false, "1.1",
        {{"0.8", "      0.88", 2}, {"1234", "    1357.4", 2714}, {"123.45", "   135.795", 272},
         {"9999999999", nullptr, 0}},
        "項目 1 の 4 行目の変換結果が桁数を超えるので変換しません。"},
       {false, "1.5", {{"12.5", "     18.75", 38}, {"1000", "      1500", 3000}}, nullptr},
+      {false, "0.001", {{"0.0000001", nullptr, 0}, {"5", "     0.005", 0}},
+       "項目 1 の 1 行目の変換結果が小さすぎるので変換しません。"},
   };
   Fill(6);
   for (const auto& run : runs) {
@@ -410,6 +429,68 @@ TEST_F(BulkTest, PriceConversionOfAFlaggedRowConvertsItsMaterialLines) {
   EXPECT_EQ(RowRecord::Number(doc_->WorkingRows[0], 13), 1000);  // the material subtotal: 200 + 2 x 400
 }
 
+// Rows that read 掛率 as their rate (経費1 at 10 %, 経費2 at 5 %, 消費税 at 8 %)
+// keep it through 行を選択して単価変換 x 1.5 and its undoing x 1, and their amounts
+// follow the rows above them; the priced row notes the factor, then gives it back.
+TEST_F(BulkTest, APriceConversionLeavesTheRateOfRowsThatReadItAsTheirRate) {
+  Fill(4);
+  Set(1, 7, "10");
+  Set(1, 13, "1000");
+  const std::pair<int, const char*> rated[] = {{2, "4"}, {3, "5"}, {4, "13"}};
+  const char* rates[] = {"0.1", "0.05", "0.08"};
+  for (int k = 0; k < 3; ++k) {
+    Set(rated[k].first, 33, rated[k].second);
+    Set(rated[k].first, 31, rates[k]);
+  }
+  view_->RecalcItem();
+  auto run = [&](const char* factor) {
+    Range(&CDovView::OnGyouTankaHenkan, "行単位で単価を変換します", 1, 4, [&] {
+      dialogs_.Expect(IDD_GYOU_TANKA).SetText(IDC_FACTOR, factor).Ok();
+      prompter_.Expect(Answer::kOk, "実行した場合、１回のみ元に作業前に戻ります");
+    });
+    ExpectIdle();
+  };
+  // The amounts: the priced row's, then each rate times the rows above it.
+  auto expectRates = [&](const char* noted, const std::vector<double>& amounts) {
+    EXPECT_EQ(F(1, 31), noted);
+    const std::vector<std::string> rows = Rows();
+    for (int r = 1; r <= 4; ++r) {
+      SCOPED_TRACE(r);
+      const std::string& row = rows[static_cast<size_t>(r - 1)];
+      if (r > 1) {
+        EXPECT_EQ(RowRecord::Get(row, 31), dov::Format("%6s", rates[r - 2]));
+      }
+      EXPECT_EQ(RowRecord::Number(row, 17), amounts[static_cast<size_t>(r - 1)]);
+    }
+  };
+  run("1.5");
+  expectRates("1.5000", {15000, 1500, 825, 1386});
+  EXPECT_EQ(T(2, 20), "見積価格ｘ1.5000");
+  run("1");
+  expectRates("      ", {10000, 1000, 550, 924});
+}
+
+// A 材料を合計 row converted x 1.5 (its one material 4,280.1, so 6,420.15) takes
+// the material subtotal as its 単価 as typing it would write it, whatever the
+// composite rounding and 桁の丸め: never cut to its whole part.
+TEST_F(BulkTest, APriceConversionWritesASummedRowsSubtotalAsTyped) {
+  for (const auto& [rounding, digits] : {std::pair{1, 3}, std::pair{2, 3}, std::pair{3, 3}, std::pair{1, 0}}) {
+    SCOPED_TRACE(rounding);
+    doc_->CompositeRounding = rounding;
+    doc_->MarumeDigits = digits;
+    Fill(1);
+    for (auto [field, text] : {std::pair{100, "1"}, {36, "m1"}, {38, "1"}, {40, "4280.1"}, {7, "1"}}) Set(1, field, text);
+    for (int f : {13, 20, 31, 35, 42}) Set(1, f, "");
+    view_->RecalcItem();
+    Range(&CDovView::OnGyouTankaHenkan, "行単位で単価を変換します", 1, 1, [&] {
+      dialogs_.Expect(IDD_GYOU_TANKA).SetText(IDC_FACTOR, "1.5").Ok();
+      prompter_.Expect(Answer::kOk, "実行した場合、１回のみ元に作業前に戻ります");
+    });
+    EXPECT_EQ(F(1, 40), "   6420.15");
+    EXPECT_EQ(F(1, 13), "   6420.15");
+  }
+}
+
 // ---------------------------------------------------------------- labour conversions
 
 TEST_F(BulkTest, RenovationScalesLabourFactorsAndNotesTheFactor) {
@@ -450,22 +531,28 @@ TEST(LabourFactorText, DependsOnSizeAndRounding) {
 }
 
 // The prices of a row are converted whole or not at all: one product too wide for
-// its field leaves every price of the row as it was.
+// its field, or so small it would read 0, leaves every price of the row as it
+// was; a product that reads as the price stands leaves its bytes.
 TEST(ScalePriceFields, ConvertsARowWholeOrNotAtAll) {
   using Prices = std::vector<std::pair<int, const char*>>;
+  using Fit = dov::FigureFit;
   const struct {
     const char* what;
     Prices before;
     double factor;
     Prices after;  // empty: refused, the row unchanged
+    Fit fit = Fit::kFits;
   } cases[] = {
       {"every price fits", {{13, "1000"}, {14, "999"}, {40, "7"}, {89, "250"}}, 1.2,
        {{13, "      1200"}, {14, "    1198.8"}, {40, "       8.4"}, {89, "       300"}}},
       {"the widest that fits", {{13, "999999999"}, {14, "1"}}, 10, {{13, "9999999990"}, {14, "        10"}}},
-      {"the last price too wide", {{13, "1000"}, {48, "999"}, {89, "999999999"}}, 20, {}},
-      {"the first price too wide", {{13, "9000000000"}, {14, "5"}, {40, "5"}}, 2, {}},
+      {"the last price too wide", {{13, "1000"}, {48, "999"}, {89, "999999999"}}, 20, {}, Fit::kTooWide},
+      {"the first price too wide", {{13, "9000000000"}, {14, "5"}, {40, "5"}}, 2, {}, Fit::kTooWide},
+      {"a price too small", {{13, "1000"}, {14, "0.0000001"}}, 0.001, {}, Fit::kTooSmall},
       {"factor 0 blanks every price", {{13, "9999999999"}, {56, "12"}}, 0,
        {{13, "          "}, {56, "          "}}},
+      {"factor 1 keeps every byte", {{13, "12.50"}, {14, "007"}, {40, "1.0"}, {89, "12."}}, 1,
+       {{13, "     12.50"}, {14, "       007"}, {40, "       1.0"}, {89, "       12."}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -474,9 +561,60 @@ TEST(ScalePriceFields, ConvertsARowWholeOrNotAtAll) {
     for (const auto& [field, price] : c.before) RowRecord::SetRight(row, field, price);
     std::string expected = row;
     for (const auto& [field, price] : c.after) RowRecord::SetRaw(expected, field, price);
-    EXPECT_EQ(dov::ScalePriceFields(row, c.factor), !c.after.empty());
+    EXPECT_EQ(dov::ScalePriceFields(row, c.factor), c.fit);
     EXPECT_EQ(row, expected);
   }
+}
+
+// The figure rules of every conversion: a product goes in as typing it into its
+// field would; one that reads as the field reads now (the factor 1) leaves the
+// field's bytes as typed; one whose whole part does not fit is too wide, one
+// that would read 0 too small, and either leaves the field. A labour factor keeps
+// its bytes alike, and one that would read 0 is too small.
+TEST(WriteConvertedFigure, WritesAsTypingAndLeavesAFigureThatReadsTheSame) {
+  using Fit = dov::FigureFit;
+  const struct {
+    int field;  // 7: 8 wide; 13: 10 wide
+    const char* before;
+    double product;
+    const char* after;
+    Fit fit = Fit::kFits;
+  } cases[] = {
+      {7, "12.50", 12.5, "   12.50"},
+      {7, "007", 7, "     007"},
+      {7, "1.0", 1, "     1.0"},
+      {7, "12.", 12, "     12."},
+      {13, "-3.20", -3.2, "     -3.20"},
+      {7, "12.5", 18.75, "   18.75"},
+      {7, "12345.67", 12345.67 * 1.5, "18518.51"},
+      {13, "", 6420.15, "   6420.15"},
+      {13, "1234", 1234 * 1.1, "    1357.4"},
+      {7, "0.0001", 0.0001 * 0.001, "  0.0001", Fit::kTooSmall},
+      {7, "-0.0001", -0.0001 * 0.001, " -0.0001", Fit::kTooSmall},
+      {7, "99999999", 99999999 * 1.5, "99999999", Fit::kTooWide},
+      {13, "9999999999", 9999999999 * 1.1, "9999999999", Fit::kTooWide},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.before) + " -> " + std::to_string(c.product));
+    std::string row = RowRecord::Blank();
+    RowRecord::SetRight(row, c.field, c.before);
+    EXPECT_EQ(dov::WriteConvertedFigure(row, c.field, c.product), c.fit);
+    EXPECT_EQ(RowRecord::Get(row, c.field), c.after);
+  }
+  auto factors = [] {
+    std::string row = RowRecord::Blank();
+    RowRecord::SetRight(row, 21, "0.25");
+    RowRecord::SetRight(row, 22, "1.5");
+    return row;
+  };
+  std::string row = factors();
+  EXPECT_EQ(dov::ConvertRowRenovation(row, 1, "r", 1), Fit::kFits);
+  EXPECT_EQ(RowRecord::Get(row, 21), "  0.25");
+  EXPECT_EQ(RowRecord::Get(row, 22), "   1.5");
+  row = factors();
+  EXPECT_EQ(dov::ConvertRowRenovation(row, 0.0001, "r", 1), Fit::kTooSmall);
+  row = factors();
+  EXPECT_EQ(dov::ConvertRowRenovation(row, 1000000, "r", 1), Fit::kTooWide);
 }
 
 TEST_F(BulkTest, RemovalConversionClearsPricesAndScalesFactors) {

@@ -245,6 +245,91 @@ TEST_F(ConversionsFlowTest, AConversionWhoseSubtotalWouldNotFitLeavesTheItemAsIt
   ExpectSettledEstimate(file);
 }
 
+// An estimate of two items in two windows: item 1's 大項目 "A" carries item 2,
+// whose rows hold quantities typed 12.50, 007, 1.0 and 12., a 諸経費 at 掛率 0.1
+// and a 消費税 at 0.08. 数量変換 at the factor 1 over item 2 changes no byte, and
+// 元に戻す has nothing to take back. 行を選択して単価変換 x 1.5 over item 2's rows,
+// 諸経費 and 消費税 among them, converts the prices and leaves both rates as they
+// were: the 諸経費 is 10 % and the 消費税 8 % of the rows above them, and item
+// 1's 大項目 and 小計 carry them. x 2 in the other window would fit every row of
+// item 2 but take item 1's 小計 past twelve digits: item 2 stays as it was and
+// one message names item 1. The second window closed, the file saved from the
+// first holds the rows the test expects, and it is settled.
+TEST_F(ConversionsFlowTest, AConversionKeepsTheRatesAndEveryTotalItReaches) {
+  const auto [file, w1, w2, doc] = OpenInTwoWindows("経費.DOV", SettledEstimateBytes(ExpenseEstimateFileBytes()));
+  ASSERT_FALSE(HasFailure());
+  const std::string settled = dovqttest::ReadFile(file);
+  ASSERT_EQ(RowRecord::Number(SavedRow(settled, "00010003"), 17), 996252274214.0);
+  ASSERT_EQ(RowRecord::Number(SavedRow(settled, "00020009"), 17), 4752274214.0);
+  ChooseInTree(w2, "0002");
+  RangeCommand(w2, 32821, "行単位で数量を変換", 2, 6,
+               {Factor(""), ClickMessage("OK", QString::fromUtf8("選択した行の数量を変換します"))});
+  answers_.ClearSeen();
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("元に戻せる操作がありません。")));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  answers_.ClearQueue();
+  CtrlS();
+  EXPECT_TRUE(dovqttest::ReadFile(file) == settled) << "the factor 1 changed the file";
+
+  ChooseInTree(w1, "0002");
+  RangeCommand(w1, 32889, "行単位で単価を変換", 2, 8,
+               {Factor("1.5"), ClickMessage("OK", QString::fromUtf8("１回のみ元に作業前に戻ります"))});
+  CtrlS();
+  const std::string converted = dovqttest::ReadFile(file);
+  const struct {
+    const char* key;
+    const char* quantity;  // 拾出数量 as the field holds it
+    const char* price;     // 単価 as the field holds it
+    const char* kept;      // the price first entered
+    const char* rate;      // 掛率
+    double amount;
+  } want[] = {
+      {"00010001", "       1", "7128411324", "          ", "      ", 7128411324.0},
+      {"00010002", "     100", "9915000000", "          ", "      ", 991500000000.0},
+      {"00010003", "        ", "          ", "          ", "      ", 998628411324.0},
+      {"00020002", "   12.50", "        87", "        58", "1.5000", 1087},
+      {"00020003", "     007", "     277.5", "       185", "1.5000", 1946},
+      {"00020004", "     1.0", "     10200", "      6800", "1.5000", 10200},
+      {"00020005", "     12.", "     27750", "     18500", "1.5000", 333000},
+      {"00020006", "       1", "6000000000", "4000000000", "1.5000", 6000000000.0},
+      {"00020007", "       1", "          ", "          ", "   0.1", 600034623},
+      {"00020008", "        ", "          ", "          ", "  0.08", 528030468},
+      {"00020009", "        ", "          ", "          ", "      ", 7128411324.0},
+  };
+  auto expectRows = [&](const std::string& saved) {
+    for (const auto& w : want) {
+      const std::string row = SavedRow(saved, w.key);
+      ASSERT_FALSE(row.empty()) << w.key;
+      EXPECT_EQ(RowRecord::Get(row, 7), w.quantity) << w.key;
+      EXPECT_EQ(RowRecord::Get(row, 13), w.price) << w.key;
+      EXPECT_EQ(RowRecord::Get(row, 35), w.kept) << w.key;
+      EXPECT_EQ(RowRecord::Get(row, 31), w.rate) << w.key;
+      EXPECT_EQ(RowRecord::Number(row, 17), w.amount) << w.key;
+    }
+  };
+  expectRows(converted);
+  for (const char* key : {"00020007", "00020008"}) {
+    const std::string row = SavedRow(converted, key);
+    EXPECT_EQ(RowRecord::Trimmed(row, 20), dov::Cp("見積価格ｘ1.5000")) << key;
+  }
+  ExpectSettledEstimate(file);
+
+  RangeCommand(w2, 32889, "行単位で単価を変換", 2, 8,
+               {Factor("2"), ClickMessage("OK", QString::fromUtf8("１回のみ元に作業前に戻ります")),
+                ClickMessage("OK", QString::fromUtf8("項目 1 の合計が桁数を超えるので変換しません。"))});
+  answers_.ClearSeen();
+  ClickCloseButton(w2);
+  ASSERT_EQ(Windows(), 1);
+  EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+  ClickIn(w1, 5, 1);
+  CtrlS();
+  const std::string saved = dovqttest::ReadFile(file);
+  expectRows(saved);
+  EXPECT_TRUE(saved == converted) << "the conversion that would not fit changed the file";
+  ExpectSettledEstimate(file);
+}
+
 // The master's 行を選択して単価変換 x 1.1 over rows 2 to 6 of category 1 in one of
 // its two windows, 単価変換削除 x 1.08 over category 2 in the other: each price goes
 // in with the decimals its field holds. Row 5 (two summed materials of
@@ -334,9 +419,9 @@ TEST_F(ConversionsFlowTest, TheMastersConversionsKeepDecimalsAndLeaveARowThatWou
 // -9999999 still being typed in the second), then 数量変換 x 0.1 over rows 1 to 4
 // in the first: the number under way goes in first and is converted with the
 // rest (-1.25, -1000000, and 10000000 from 99,999,999); 0.000001 would read 0,
-// so its row stays and is named. 数量変換 at the factor 1 over rows 4 and 5
-// changes nothing, Enter in the second window changes nothing, and 元に戻す there
-// gives back every quantity as typed. After each step the saved item holds the
+// so its row stays and is named as too small. 数量変換 at the factor 1 over rows
+// 4 and 5 changes nothing, Enter in the second window changes nothing, and
+// 元に戻す there gives back every quantity as typed. After each step the saved item holds the
 // quantities the test expects, its 小計 the sum of its rows, and is settled.
 TEST_F(ConversionsFlowTest, NegativeAndTinyQuantitiesConvertAndComeBackWithUndo) {
   const auto [file, w1, w2, doc] = OpenInTwoWindows("負数.DOV", SettledEstimateBytes(ConversionEstimateFileBytes()));
@@ -367,7 +452,7 @@ TEST_F(ConversionsFlowTest, NegativeAndTinyQuantitiesConvertAndComeBackWithUndo)
   typeQuantity(w2, 3, "-9999999", false);
   RangeCommand(w1, 32821, "行単位で数量を変換", 1, 4,
                {Factor("0.1"), ClickMessage("OK", QString::fromUtf8("選択した行の数量を変換します")),
-                ClickMessage("OK", QString::fromUtf8("項目 1 の 2 行目の変換結果が桁数を超えるので変換しません。"))});
+                ClickMessage("OK", QString::fromUtf8("項目 1 の 2 行目の変換結果が小さすぎるので変換しません。"))});
   const std::vector<const char*> converted = {"   -1.25", "0.000001", "-1000000", "10000000", "12345.67"};
   expectQuantities(converted, "x 0.1");
   RangeCommand(w1, 32821, "行単位で数量を変換", 4, 5,

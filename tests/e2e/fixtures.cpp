@@ -181,6 +181,35 @@ std::string ConversionEstimateFileBytes() {
   return EstimateFile(rows, "倉庫照明改修工事", "東西建設株式会社");
 }
 
+std::string ExpenseEstimateFileBytes() {
+  auto with = [](std::string r, int field, const char* text) {
+    RowRecord::SetText(r, field, text);
+    return r;
+  };
+  const std::vector<std::string> item1 = {
+      with(Row(1, 1, "幹線設備", "", "1", "式", "", 1), 3, "A"),
+      Row(1, 2, "受変電設備", "", "100", "式", "9915000000", 40),
+      Row(1, 3, "小計", "", "", "", "", 10),
+  };
+  const std::vector<std::string> item2 = {
+      with(Row(2, 1, "幹線設備", "", "", "", "", 1), 3, "A"),
+      Row(2, 2, "ＩＶ線", "2.0", "12.50", "m", "58", 30),
+      Row(2, 3, "ＰＦ管", "16", "007", "m", "185", 30),
+      Row(2, 4, "ケーブルラック", "W300", "1.0", "m", "6800", 40),
+      Row(2, 5, "照明器具", "LED", "12.", "台", "18500", 40),
+      Row(2, 6, "発電機設備", "", "1", "式", "4000000000", 40),
+      with(Row(2, 7, "諸経費", "", "", "", "", 4), 31, "   0.1"),
+      with(Row(2, 8, "消費税", "", "", "", "", 13), 31, "  0.08"),
+      Row(2, 9, "小計", "", "", "", "", 10),
+  };
+  std::vector<std::string> rows;
+  for (size_t k = 0; k < item2.size(); ++k) {
+    rows.push_back(item2[k]);
+    if (k < item1.size()) rows.push_back(item1[k]);
+  }
+  return EstimateFile(rows, "工場電気設備工事", "東西建設株式会社");
+}
+
 std::string MasterRowsEstimateFileBytes(int items) {
   // A row sent from master row no of 分類 30: the master's 補給, 単価 and 歩掛1
   // with labour NO 1, no 名称 on material line 1.

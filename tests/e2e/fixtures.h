@@ -83,6 +83,13 @@ std::string LargeAmountsEstimateFileBytes();
 // ＰＦ管 20 m at 123.45, 受変電設備 1 式 at 9,999,999,999 and 照明器具 24 台 at
 // 18,500. Item 3: 接地線 1.25 m at 96 and 埋込ボックス 0.5 個 at 150.
 std::string ConversionEstimateFileBytes();
+// Two items, their slots interleaved, item 2's first. Item 1: the 大項目 "A"
+// 幹線設備 (1 式, carrying item 2), 受変電設備 (100 式 x 9,915,000,000) and a 小計;
+// item 2: the 大項目 "A" 幹線設備, quantities typed 12.50, 007, 1.0 and 12.
+// (ＩＶ線 at 58, ＰＦ管 at 185, ケーブルラック at 6,800, 照明器具 at 18,500),
+// 発電機設備 (1 式 x 4,000,000,000), 諸経費 (経費1, 掛率 0.1), 消費税 (掛率 0.08)
+// and a 小計.
+std::string ExpenseEstimateFileBytes();
 // Categories 1..3, each with a heading row and priced rows, stored out of order.
 // A first category other than 1 numbers them from there: from kMaterialCategory,
 // the master of the tests that send its rows into an estimate, whose rows arrive

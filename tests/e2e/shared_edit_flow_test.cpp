@@ -2930,11 +2930,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return what;
   }
 
-  // 数量変換 over rows on screen, factor 1 or 0: each 拾出数量 becomes its whole
-  // part written afresh, 0 and a blank stay as they are, which for most rows is
-  // what they hold. A conversion that converts nothing stores nothing new and
-  // the last change stays; one that converts a row is the change 元に戻す takes
-  // back. Now and then 元に戻す at once.
+  // 数量変換 over rows on screen, factor 1 or 0: a product that reads as the
+  // 拾出数量 stands leaves it as typed ("007" stays), 0 and a blank stay as they
+  // are. A conversion that converts nothing stores nothing new and the last
+  // change stays; one that converts a row is the change 元に戻す takes back. Now
+  // and then 元に戻す at once.
   std::string QuantityConversion(std::mt19937& rng, Items& model) {
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     QMdiSubWindow* sub = Wins()[pick(0, 1)];
@@ -2976,7 +2976,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     for (int r = start; r <= end; ++r) {
       std::optional<std::string>& q = rows[static_cast<size_t>(r - 1)].takeOff;
       const double v = q ? std::atof(q->c_str()) * std::atof(factor.c_str()) : 0;
-      if (v == 0) continue;
+      if (v == 0 || v == std::atof(q->c_str())) continue;
       const std::string whole = std::to_string(static_cast<long long>(v));
       converted = converted || whole != *q;
       q = whole;
