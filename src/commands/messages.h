@@ -5,6 +5,12 @@
 
 namespace dov::msg {
 
+// Rows a move took out and never pasted, put back where they were (%1 how many,
+// %2 the document's name) before another command takes the row clipboard or
+// their document closes.
+inline const Message kMovedRowsPutBack{
+    "移動した行（%1行）が貼り付けられていないため、%2の元の位置に戻しました。"};
+
 // Row-range selection.
 inline const Message kRangePromptTankaCopy{
     "行単位でデーターをコピーします。で開始行は品名、規格を左クリックして終了行も左クリックしてください"};

@@ -136,6 +136,7 @@ void ClipboardTaken(RangeSelectionState& sel, int command, int rowCopy, int pric
     if (filler != command) sel.PendingCommand[static_cast<size_t>(filler)] = 0;
   if (command != rowCopy) rowsReady = false;
   csvPending = 0;
+  MovedRowsDisplaced(sel.moved);
 }
 
 }  // namespace dov

@@ -8,6 +8,7 @@
 #include <array>
 #include <span>
 
+#include "commands/moved_rows.h"
 #include "platform/message.h"
 
 namespace dov {
@@ -35,6 +36,8 @@ struct RangeSelectionState {
   // that command, whatever other flag an earlier command left up (rows copied
   // and not pasted yet).
   int selecting = -1;
+  // Rows a 行複写 move took out, their paste still to come.
+  MovedRows moved;
 
   // True while a selection is under way in view.
   bool SelectingIn(const GridView& view) const {
@@ -128,7 +131,8 @@ void ForgetRangeOwner(RangeSelectionState& sel, const GridView* view);
 // A grid kind's row clipboard holds what `command` put there (its flag; -1: the
 // CSV import), its paste confirmed: the other fillers' pastes of it (行複写's rows
 // at flag rowCopy with rowsReady, 単価ｺﾋﾟｰ's prices at flag priceCopy, the grid's
-// CSV rows) are no longer armed.
+// CSV rows) are no longer armed, and rows a move took out and never pasted go
+// back where they were.
 void ClipboardTaken(RangeSelectionState& sel, int command, int rowCopy, int priceCopy, bool& rowsReady,
                     int& csvPending);
 

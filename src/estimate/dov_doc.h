@@ -116,6 +116,9 @@ class CDovDoc : public CDocument {
   bool OnOpenDocument(const std::string& path) override;
   // Writes the backup copy, hands CurrentDovDoc on, leaves DovDocTable.
   void OnCloseDocument() override;
+  // Rows a move took out of this document and never pasted go back into it
+  // before the save question.
+  bool SaveModified() override;
   // Stores or loads the estimate file: a 32-bit row count N, the 18 cover
   // strings, then row slots 0..N-1 as archive strings.
   void Serialize(CArchive& ar) override;

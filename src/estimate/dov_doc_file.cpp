@@ -5,6 +5,8 @@
 
 #include "calc/dov_calc_document.h"
 #include "calc/recalculator.h"
+#include "commands/moved_rows.h"
+#include "commands/range_select.h"
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "estimate/key_only_rows.h"
@@ -332,7 +334,17 @@ bool CDovDoc::OnOpenDocument(const std::string& path) {
   return ok;
 }
 
+bool CDovDoc::SaveModified() {
+  CommitPendingEdits();
+  if (PutBackMovedRowsOf(RangeSelect.moved, this)) {
+    RangeSelect.PendingCommand[RangeSelection::kGyouCopy] = 0;
+    estimateGlobals.copiedRowsReady = false;
+  }
+  return CDocument::SaveModified();
+}
+
 void CDovDoc::OnCloseDocument() {
+  ForgetMovedRowsOf(RangeSelect.moved, this);
   if (!openFailed_ && !ClosingAfterFailedOpen()) WriteBackup();
   Unregister();
   CDocument::OnCloseDocument();

@@ -160,7 +160,10 @@ class CDovView : public GridView, public DovGridLink, public DovTreeGridLink {
   void StoreHeldEditAsTyped() override { StorePendingEditAsTyped(); }
   // The undo snapshot, the document's last change from now on; pasteToCome: 行複写
   // or 単価ｺﾋﾟｰ, whose paste goes on with it (RowSnapshot).
-  void SaveUndo(bool pasteToCome = false);
+  RowSnapshot* SaveUndo(bool pasteToCome = false);
+  // Rows put back by a command (GridView::PutRowsBack).
+  int WorkOnItem(int item) override;
+  void StoreWorkingItem() override;
   // DovRowClipboard holds what `command` (行複写 or 単価ｺﾋﾟｰ; -1: the CSV
   // import) put there, its paste confirmed: no other paste of it stays armed.
   void ClipboardTakenBy(int command);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/globals.h"
+#include "commands/moved_rows.h"
 #include "commands/range_select.h"
 #include "commands/row_paste.h"
 #include "estimate/dov_tree.h"
@@ -97,9 +98,9 @@ void CDovView::CautionConvertedPrice() {
 
 // ---------------------------------------------------------------- undo snapshot
 
-void CDovView::SaveUndo(bool pasteToCome) {
+RowSnapshot* CDovView::SaveUndo(bool pasteToCome) {
   CDovDoc* d = GetDocument();
-  if (!d) return;
+  if (!d) return nullptr;
   // The snapshot holds the item as edited so far, so Undo gives back exactly the
   // rows before the operation.
   StoreEdits();
@@ -111,14 +112,18 @@ void CDovView::SaveUndo(bool pasteToCome) {
   NoteUndoSnapshot(d->undoCount);
   SaveUndoRows();
   d->undoOwnerPath = d->GetPathName();
-  auto snapshot = std::make_unique<RowSnapshot>(pasteToCome);
+  auto made = std::make_unique<RowSnapshot>(pasteToCome);
+  RowSnapshot* snapshot = made.get();
   snapshot->givenUp = [d] { d->SwapPriorUndo(); };
-  d->NoteUndoableChange(std::move(snapshot));
+  d->NoteUndoableChange(std::move(made));
   RangeSelection& rs = RangeSelect;
   if (rs.MoveOnPaste == 1) {
     // A move: the source rows go now; the snapshot above still has them. The
     // item's totals and the headings carrying it lose them at once, as 行削除's
     // do: part of the move, not a later change that would end it.
+    const std::vector<std::string>& clip = AppGlobals.DovRowClipboard;
+    const auto count = static_cast<size_t>(std::clamp(estimateGlobals.copiedRowCount, 0, static_cast<int>(clip.size())));
+    RowsMovedOut(rs.moved, *this, d->currentItem, rs.RangeStartRow, {clip.begin(), clip.begin() + count}, *snapshot);
     d->currentRow = rs.RangeStartRow;
     for (int r = rs.RangeStartRow; r <= rs.RangeEndRow; ++r) DeleteRow();
     d->StoreItemRows();
@@ -128,6 +133,25 @@ void CDovView::SaveUndo(bool pasteToCome) {
     RecalcStoredItem();
   }
   LoadRowBuffer();
+  return snapshot;
+}
+
+int CDovView::WorkOnItem(int item) {
+  CDovDoc* d = GetDocument();
+  if (!d) return item;
+  StoreEdits();
+  d->currentItem = std::clamp(item, 1, std::max(d->itemCount, 1));
+  d->LoadItemRows();
+  return d->currentItem;
+}
+
+void CDovView::StoreWorkingItem() {
+  CDovDoc* d = GetDocument();
+  if (!d) return;
+  d->StoreItemRows();
+  d->recalcNeeded = 1;
+  LoadRowBuffer();
+  RecalcStoredItem();
 }
 
 void CDovView::ClipboardTakenBy(int command) {
@@ -229,14 +253,29 @@ void CDovView::OnEditPaste() {
   int& rowCopy = rs.PendingCommand[RangeSelection::kGyouCopy];
   int& priceCopy = rs.PendingCommand[RangeSelection::kTankaCopy];
   bool keepRowCopy = false;
+  // Rows a move took out are ready to paste whatever left the clipboard unarmed since.
+  if (rs.RangeState == 0 && priceCopy != 1 && CsvPastePending != 1 && !(rowCopy == 1 && eg.copiedRowsReady) &&
+      RearmMovedRows(rs.moved, AppGlobals.DovRowClipboard, eg.copiedRowCount)) {
+    rowCopy = 1;
+    eg.copiedRowsReady = true;
+  }
   const bool rowMode =
       rowCopy == 1 || priceCopy == 1 || rs.TankaHenkanActive == 1 || CsvPastePending == 1 || ConvertedPriceCaution == 1;
   if (rowMode) {
     StoreEdits();
     KeepCursorInItem();
-    if ((rowCopy == 1 && eg.copiedRowsReady) || priceCopy == 1) PasteContinuesSnapshot();
+    RowSnapshot* own = nullptr;
+    if (((rowCopy == 1 && eg.copiedRowsReady) || priceCopy == 1) && !PasteContinuesSnapshot()) {
+      // Not part of its copy's change (taken back, ended, or another document's):
+      // a change of its own that 元に戻す takes back.
+      SaveCursor(4);
+      own = SaveUndo();
+      if (own) own->byPaste = true;
+      rs.UndoAvailable = 1;
+    }
     if (rowCopy == 1) {
       if (eg.copiedRowsReady) {
+        MovedRowsPasted(rs.moved, own);
         SaveCursor(1);
         rs.RangeRowCount = eg.copiedRowCount;
         // The item's recalculation below computes the pasted rows: one question each.

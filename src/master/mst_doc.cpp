@@ -4,6 +4,8 @@
 
 #include "calc/detail_transfer.h"
 #include "calc/recalculator.h"
+#include "commands/moved_rows.h"
+#include "commands/range_select.h"
 #include "estimate/dov_doc.h"
 #include "estimate/dov_view.h"
 #include "estimate/key_only_rows.h"
@@ -11,6 +13,7 @@
 #include "estimate/settings_files.h"
 #include "estimate/settings_records.h"
 #include "master/mst_calc_document.h"
+#include "master/mst_edit.h"
 #include "master/mst_file.h"
 #include "master/mst_messages.h"
 #include "platform/archive.h"
@@ -109,7 +112,17 @@ void MstDoc::DecodeSettings() {
 
 bool MstDoc::OnNewDocument() { return CDocument::OnNewDocument(); }
 
+bool MstDoc::SaveModified() {
+  CommitPendingEdits();
+  if (PutBackMovedRowsOf(MstRangeSelect.moved, this)) {
+    MstRangeSelect.PendingCommand[MstRangeSelection::kGyouCopy] = 0;
+    masterEdit.copiedRowsReady = false;
+  }
+  return CDocument::SaveModified();
+}
+
 void MstDoc::OnCloseDocument() {
+  ForgetMovedRowsOf(MstRangeSelect.moved, this);
   CloseTree(this, masterGlobals.CurrentMstDoc, masterGlobals.openDocs);
   CDocument::OnCloseDocument();
 }

@@ -78,6 +78,9 @@ class MstDoc : public CDocument {
   std::optional<uint64_t> StoredFingerprint() const override;
   bool OnNewDocument() override;
   void OnCloseDocument() override;
+  // Rows a move took out of this document and never pasted go back into it
+  // before the save question.
+  bool SaveModified() override;
 
   // The grid of this document, or none.
   MstGridLink* Grid() const;

@@ -111,6 +111,12 @@ class CMstView : public GridView, public MstGridLink {
   void OnEditUndo();
   void OnEditPaste();
   void PrepareRowCopy();
+  // The undo snapshot of the master's rows, the document's last change from now
+  // on; pasteToCome: 行複写's, whose paste goes on with it.
+  RowSnapshot* TakeRowSnapshot(bool pasteToCome);
+  // Rows put back by a command (GridView::PutRowsBack).
+  int WorkOnItem(int item) override;
+  void StoreWorkingItem() override;
   // MstRowClipboard holds what `command` (行複写 or 単価ｺﾋﾟｰ; -1: the CSV import)
   // put there, its paste confirmed: no other paste of it stays armed.
   void ClipboardTakenBy(int command);

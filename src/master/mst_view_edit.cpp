@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "commands/messages.h"
+#include "commands/moved_rows.h"
 #include "commands/range_select.h"
 #include "commands/row_paste.h"
 #include "estimate/messages.h"
@@ -297,9 +298,9 @@ void CMstView::OnGyouCopy() {
   FinishCommand();
 }
 
-void CMstView::PrepareRowCopy() {
+RowSnapshot* CMstView::TakeRowSnapshot(bool pasteToCome) {
   MstDoc* doc = GetDocument();
-  if (!doc) return;
+  if (!doc) return nullptr;
   // The working list goes into the snapshot as edited so far.
   StoreRowBuffer();
   doc->StoreCategoryRows();
@@ -311,11 +312,36 @@ void CMstView::PrepareRowCopy() {
   doc->CategoryRowCountUndo = doc->CategoryRowCount;
   SaveUndo();
   NoteUndoSnapshot(doc->undoCount);
-  auto snapshot = std::make_unique<RowSnapshot>(true);
+  auto made = std::make_unique<RowSnapshot>(pasteToCome);
+  RowSnapshot* snapshot = made.get();
   snapshot->givenUp = [doc] { doc->SwapPriorUndo(); };
-  doc->NoteUndoableChange(std::move(snapshot));
+  doc->NoteUndoableChange(std::move(made));
+  return snapshot;
+}
+
+int CMstView::WorkOnItem(int item) {
+  MstDoc* doc = GetDocument();
+  if (!doc) return item;
+  if (doc->CurRow <= doc->CategoryRowCount) StoreRowBuffer();
+  doc->StoreCategoryRows();
+  doc->CurCategory = std::clamp(item, 1, std::max(doc->MaxCategory, 1));
+  doc->LoadCategoryRows();
+  return doc->CurCategory;
+}
+
+void CMstView::StoreWorkingItem() {
+  if (MstDoc* doc = GetDocument()) doc->StoreCategoryRows();
+}
+
+void CMstView::PrepareRowCopy() {
+  MstDoc* doc = GetDocument();
+  if (!doc) return;
+  RowSnapshot* snapshot = TakeRowSnapshot(true);
   MstRangeSelection& rs = MstRangeSelect;
-  if (rs.MoveOnPaste == 1) {
+  if (rs.MoveOnPaste == 1 && snapshot) {
+    const std::vector<std::string>& clip = Clipboard();
+    const auto count = static_cast<size_t>(std::clamp(masterEdit.copiedRowCount, 0, static_cast<int>(clip.size())));
+    RowsMovedOut(rs.moved, *this, doc->CurCategory, rs.RangeStartRow, {clip.begin(), clip.begin() + count}, *snapshot);
     const int last = std::min(rs.RangeEndRow, doc->CategoryRowCount);
     const int deletions = rs.RangeStartRow <= doc->CategoryRowCount ? last - rs.RangeStartRow + 1 : 0;
     for (int i = 0; i < deletions; ++i) {
@@ -396,11 +422,25 @@ void CMstView::OnEditPaste() {
   int& rowCopy = rs.PendingCommand[MstRangeSelection::kGyouCopy];
   int& priceCopy = rs.PendingCommand[MstRangeSelection::kTankaCopy];
   bool keepRowCopy = false;
+  // Rows a move took out are ready to paste whatever left the clipboard unarmed since.
+  if (rs.RangeState == 0 && priceCopy != 1 && CsvPastePending != 1 && !(rowCopy == 1 && masterEdit.copiedRowsReady) &&
+      RearmMovedRows(rs.moved, Clipboard(), masterEdit.copiedRowCount)) {
+    rowCopy = 1;
+    masterEdit.copiedRowsReady = true;
+  }
   const bool rowMode = rowCopy == 1 || priceCopy == 1 || rs.MstTankaHenkanActive == 1 || CsvPastePending == 1;
   if (rowMode) StoreRowBuffer();
-  if (rowCopy == 1 && masterEdit.copiedRowsReady) PasteContinuesSnapshot();
+  RowSnapshot* own = nullptr;
+  if (rowCopy == 1 && masterEdit.copiedRowsReady && !PasteContinuesSnapshot()) {
+    // Not part of its copy's change (taken back, ended, or another document's):
+    // a change of its own that 元に戻す takes back.
+    SaveCursor(5);
+    own = TakeRowSnapshot(false);
+    if (own) own->byPaste = true;
+  }
   if (rowCopy == 1) {
     if (masterEdit.copiedRowsReady) {
+      MovedRowsPasted(rs.moved, own);
       SaveCursor(1);
       doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
       rs.RangeRowCount = masterEdit.copiedRowCount;
@@ -431,6 +471,9 @@ void CMstView::OnEditPaste() {
     LoadRowBuffer();
     SetFieldGeometry();
   } else if (CsvPastePending == 1) {
+    // A change 元に戻す takes back, as the estimate's CSV paste is.
+    SaveCursor(5);
+    TakeRowSnapshot(false);
     SaveCursor(1);
     doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
     InsertRowsAtCursor(*this, Clipboard(), CsvPasteRows, nullptr);

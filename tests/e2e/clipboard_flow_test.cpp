@@ -91,9 +91,10 @@ class ClipboardFlowTest : public ProgramTest {
     Undo(byMenu);
     EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
   }
-  // The master written settled as `file` and opened in two tiled windows.
-  void OpenMasterInTwoWindows(const std::string& file, QMdiSubWindow*& w1, QMdiSubWindow*& w2) {
-    WriteBytes(file, MasterFileBytes());
+  // The master (of `bytes`) written settled as `file` and opened in two tiled windows.
+  void OpenMasterInTwoWindows(const std::string& file, QMdiSubWindow*& w1, QMdiSubWindow*& w2,
+                              const std::string& bytes = MasterFileBytes()) {
+    WriteBytes(file, bytes);
     ASSERT_TRUE(RecalculatedMaster(file, file));
     ASSERT_TRUE(Menu(dov::ID_MASTER_FILE_OPEN));
     ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
@@ -1242,6 +1243,174 @@ TEST_F(UndoRuleFlowTest, RowsMovedLeaveTheSubtotalAtOnce) {
   ChooseInTree(e.w1, "0001");
   ExpectSavedItem(e.w1, e.file, 1, item1, "item 1 after 元に戻す");
   EXPECT_EQ(SavedNumbers(e.file, 1, kAmount), (std::vector<double>{185000, 48100, 7400, 240500}));
+}
+
+// Rows 1-2 moved by 行複写 (行を移動する), then a 単価 typed into another row,
+// which ends the move's way back by 元に戻す, then a step that would once have
+// dropped the rows. A 行複写 cancelled at any of its three questions or chosen
+// upwards, another document opened or a new window leave them ready to paste:
+// Ctrl+V pastes them where the caret is (into the other estimate too), 元に戻す
+// takes that paste back and they wait again. Another 行複写 or a CSV import
+// that takes the row clipboard, or the close of their document, first puts
+// them back where they were and says so. In an estimate and in the master, two
+// windows each; the saved rows against the test's own list after each step.
+TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
+  enum class Step { kPromptCancelled, kDialogCancelled, kPasteCancelled, kUpwards, kOtherDocument, kNewWindow,
+                    kCopyPasted, kCsvPasted, kClose };
+  static const char* kSteps[] = {"行複写 cancelled at its prompt", "行複写 cancelled at its dialog",
+                                 "行複写 cancelled at its paste question", "行複写 ending above its start",
+                                 "another estimate opened", "ウィンドウ→新しいウィンドウ",
+                                 "another 行複写 confirmed and pasted", "CSVﾌｧｲﾙ読込 confirmed and pasted",
+                                 "閉じる, はい"};
+  const QString kPutBack = QString::fromUtf8("元の位置に戻しました");
+  const std::string csv = Path("moved.csv");
+  WriteBytes(csv, "ケーブルラック,幅３００,18,ｍ,6800,ＥＰＳ\r\n");
+  const Line csvLine{"ケーブルラック 幅３００", 6800};
+  for (const bool master : {false, true}) {
+    SCOPED_TRACE(master ? "master" : "estimate");
+    std::string file;
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+    if (master) {
+      file = Path("ﾏｽﾀｰ.mst");
+      ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(file, w1, w2, LongMasterFileBytes()));
+    } else {
+      const TwoWindowEstimate a = OpenInTwoWindows("A.DOV", LargeEstimateFileBytes());
+      ASSERT_FALSE(HasFailure());
+      file = a.file;
+      w1 = a.w1;
+      w2 = a.w2;
+    }
+    Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
+    ASSERT_GE(lines.size(), 12u);
+    int typed = 4000;
+    for (const Step step : {Step::kPromptCancelled, Step::kDialogCancelled, Step::kPasteCancelled, Step::kUpwards}) {
+      SCOPED_TRACE(kSteps[static_cast<int>(step)]);
+      ASSERT_NO_FATAL_FAILURE(MoveRows(w1, 1, 2));
+      const Lines moved(lines.begin(), lines.begin() + 2);
+      lines.erase(lines.begin(), lines.begin() + 2);
+      ClickIn(w2, kPrice, 3);
+      typed += 11;
+      Type(QString::number(typed) + "\n");
+      lines[2].price = typed;
+      // A 行複写 over rows start..end whose questions are answered as given.
+      auto rowCopy = [&](int start, int end, ModalHandler dialog, ModalHandler question) {
+        answers_.Next(ClickMessage("OK", "行単位で"));
+        ClickIn(w1, kName, start);
+        ASSERT_TRUE(Menu(32794));
+        ClickIn(w1, kName, start);
+        answers_.Next(std::move(dialog));
+        if (question) answers_.Next(std::move(question));
+        ClickIn(w1, kName, end);
+        ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+      };
+      // A question answered OK, then the message that the moved rows went back.
+      auto thenPutBack = [&](const QString& question) -> ModalHandler {
+        return [this, question, kPutBack](QWidget* modal) {
+          if (!ClickMessage("OK", question)(modal)) return false;
+          answers_.Next(ClickMessage("OK", kPutBack));
+          return true;
+        };
+      };
+      bool waiting = true;  // the rows wait for Ctrl+V after the step
+      switch (step) {
+        case Step::kPromptCancelled:
+          answers_.Next(ClickMessage("キャンセル", "行単位で"));
+          ASSERT_TRUE(Menu(32794));
+          break;
+        case Step::kDialogCancelled:
+          rowCopy(4, 5, CancelAny(), nullptr);
+          break;
+        case Step::kPasteCancelled:
+          rowCopy(4, 5, InDialog([](dov::qt::TemplateDialog&) {}), ClickMessage("キャンセル", "張り付け"));
+          break;
+        case Step::kUpwards:
+          rowCopy(5, 3, ClickMessage("OK", "開始行が終了行より"), nullptr);
+          break;
+        case Step::kOtherDocument: {
+          const std::string name = master ? "M.DOV" : "B.DOV";
+          const TwoWindowEstimate b = OpenInTwoWindows(name.c_str(), CableEstimateFileBytes());
+          ASSERT_FALSE(HasFailure());
+          if (!master) {
+            // Pasted there, taken back there, and waiting again.
+            Lines bLines = LinesOf(CableEstimateFileBytes(), 1);
+            ClickIn(b.w1, kName, 2);
+            ExpectSilentPaste();
+            Lines pasted = bLines;
+            pasted.insert(pasted.begin() + 1, moved.begin(), moved.end());
+            ExpectSavedItem(b.w2, b.file, 1, pasted, "the paste into the other estimate");
+            ExpectSilentUndo(false);
+            ExpectSavedItem(b.w2, b.file, 1, bLines, "元に戻す in the other estimate");
+          }
+          break;
+        }
+        case Step::kNewWindow: {
+          ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+          QMdiSubWindow* w3 = Subs().back();
+          ClickIn(w3, kName, 4);
+          ExpectSilentPaste();
+          lines.insert(lines.begin() + 3, moved.begin(), moved.end());
+          ExpectSavedItem(w3, file, 1, lines, "the paste in the new window", master);
+          ExpectSilentUndo(false);
+          lines.erase(lines.begin() + 3, lines.begin() + 5);
+          ExpectSavedItem(w3, file, 1, lines, "元に戻す in the new window", master);
+          ClickCloseButton(w3);
+          break;
+        }
+        case Step::kCopyPasted: {
+          const Line copied = lines[4];
+          rowCopy(5, 5, InDialog([](dov::qt::TemplateDialog&) {}), thenPutBack("張り付け"));
+          lines.insert(lines.begin(), moved.begin(), moved.end());
+          ExpectSavedItem(w2, file, 1, lines, "the rows put back", master);
+          ClickIn(w1, kName, 4);
+          ExpectSilentPaste();
+          lines.insert(lines.begin() + 3, copied);
+          waiting = false;
+          break;
+        }
+        case Step::kCsvPasted:
+          ImportCsv(csv, thenPutBack("コピーしたい場所にカーソルを移動して"), master ? 32879 : 32877,
+                    master ? MasterColumns : std::function<void(dov::qt::TemplateDialog&)>());
+          EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+          lines.insert(lines.begin(), moved.begin(), moved.end());
+          ExpectSavedItem(w2, file, 1, lines, "the rows put back", master);
+          ClickIn(w1, kName, 4);
+          ExpectSilentPaste();
+          lines.insert(lines.begin() + 3, csvLine);
+          waiting = false;
+          break;
+        case Step::kClose:
+          answers_.Next(ClickMessage("OK", kPutBack));
+          answers_.Next(ClickMessage(QString::fromUtf8("はい")));
+          ClickIn(w1, kName, 1);
+          ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+          EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+          lines.insert(lines.begin(), moved.begin(), moved.end());
+          EXPECT_EQ(LinesOf(dovqttest::ReadFile(file), 1), lines) << "the file the close saved";
+          if (master) {
+            ExpectSettledMaster(file);
+          } else {
+            ExpectSettledEstimate(file);
+          }
+          continue;
+      }
+      if (waiting) {
+        // Ready to paste; the paste taken back leaves them ready again.
+        ClickIn(w1, kName, 4);
+        ExpectSilentPaste();
+        lines.insert(lines.begin() + 3, moved.begin(), moved.end());
+        ExpectSavedItem(w2, file, 1, lines, "the paste", master);
+        ExpectSilentUndo(true);
+        lines.erase(lines.begin() + 3, lines.begin() + 5);
+        ExpectSavedItem(w2, file, 1, lines, "元に戻す of the paste", master);
+        ClickIn(w1, kName, 1);
+        ExpectSilentPaste();
+        lines.insert(lines.begin(), moved.begin(), moved.end());
+      }
+      ExpectSavedItem(w2, file, 1, lines, "the rows in their document", master);
+    }
+    CloseEveryWindow([this] { answers_.Next(ClickMessage("いいえ")); });
+    answers_.ClearQueue();
+  }
 }
 
 // 行複写 (a copy) of row 1, then 単価ｺﾋﾟｰ over rows 2-3 answered キャンセル at its

@@ -195,40 +195,6 @@ std::string SavedUnit(const std::string& row) {
   return dov::ToUtf8(unit);
 }
 
-// The cell box a user finds under the label they read: the nearest box below it
-// that it stands over; the text typed there.
-void TypeUnderLabel(dov::qt::TemplateDialog& d, const char* label, const QString& text) {
-  const QLabel* over = nullptr;
-  for (const QLabel* l : d.findChildren<QLabel*>())
-    if (l->text() == QString::fromUtf8(label)) over = l;
-  ASSERT_NE(over, nullptr) << label;
-  const QRect at = over->geometry();
-  int box = 0, nearest = INT_MAX;
-  for (int id = dov::conversion_ids::IDC_COL_NAME; id < dov::conversion_ids::IDC_COL_NAME + 6; ++id) {
-    const QWidget* w = d.Control(id);
-    if (!w) continue;
-    const QRect r = w->geometry();
-    const int below = r.top() - at.bottom();
-    if (below < 0 || r.right() < at.left() || r.left() > at.right() || below >= nearest) continue;
-    nearest = below;
-    box = id;
-  }
-  ASSERT_NE(box, 0) << label;
-  TypeInto(d, box, text);
-}
-
-// The master's dialog set by its labels as a user sets it: 単位, 単価 and 備考 from
-// cells 4 to 6. It has no box for a quantity or a category.
-void MasterColumns(dov::qt::TemplateDialog& d) {
-  for (const QLabel* l : d.findChildren<QLabel*>()) {
-    EXPECT_NE(l->text(), QString::fromUtf8("数量のｾﾙ番号"));
-    EXPECT_NE(l->text(), QString::fromUtf8("分類番号"));
-  }
-  TypeUnderLabel(d, "単位のｾﾙ番号", "04");
-  TypeUnderLabel(d, "単価のｾﾙ番号", "05");
-  TypeUnderLabel(d, "備考のｾﾙ番号", "06");
-}
-
 class CsvImportFlowTest : public ProgramTest {
  protected:
   void Expect(const std::string& what) {

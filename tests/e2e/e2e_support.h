@@ -88,6 +88,12 @@ ModalHandler KeepProposedName(std::string* proposed);
 ModalHandler CancelAny();                                // declines whatever opens
 // A template dialog: fill runs on it (controls by id), then OK.
 ModalHandler InDialog(std::function<void(dov::qt::TemplateDialog&)> fill, bool pressOk = true);
+// In the CSV import's dialog: the cell box a user finds under the label they
+// read (the nearest box below it that it stands over), text typed there.
+void TypeUnderLabel(dov::qt::TemplateDialog& d, const char* label, const QString& text);
+// The master's CSV dialog set by its labels as a user sets it: 単位, 単価 and 備考
+// from cells 4 to 6. It has no box for a quantity or a category.
+void MasterColumns(dov::qt::TemplateDialog& d);
 
 // Types text into a widget: ASCII as key presses, other characters committed by the
 // input method; "\n" is Enter, "\t" Tab.

@@ -1723,13 +1723,28 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int cutItem = 0;
     // Rows 行複写 moved wait to be pasted with the move.
     bool pasteToCome = false;
+    // The change is the move whose rows wait (armed_): taken back, they are in
+    // the document again and what stays armed is a copy.
+    bool tookOutWaiting = false;
+    // The change is a paste of rows a move took out, its own: taken back, they
+    // wait to be pasted again, as they were taken out.
+    std::optional<std::vector<Row>> rearm;
+    std::vector<std::string> rearmRecords;
+    int rearmItem = 0, rearmRow = 0;
   } undo_;
-  // Rows 行複写 moved and the walk left to paste: a Ctrl+V in a grid of the kind
-  // puts them in above its caret's row, until a new window of the kind drops
-  // them. While the move is the last change, that paste goes with it; what the
-  // document stored as the move began.
+  // Rows 行複写 left to paste: a Ctrl+V in a grid of the kind puts them in above
+  // its caret's row. While the move is the last change, that paste goes with it;
+  // what the document stored as the move began.
   std::optional<std::vector<Row>> armed_;
   uint64_t moveBegun_ = 0;
+  // The armed rows are those a move took out, never pasted since: the user's
+  // only copy of them. Nothing drops them: a new window or document, a 行複写
+  // cancelled or chosen upwards leaves them to paste; another 行複写 confirmed or
+  // the close of the document first puts them back where they left (item,
+  // row, clamped to what is there), said. Their records as they left.
+  bool movedWaiting_ = false;
+  int movedItem_ = 0, movedRow_ = 0;
+  std::vector<std::string> movedRecords_;
   // The walk's second document of its kind (an estimate, a master), in a
   // window of its own: rows of the walk's document are copied into it by 行複写,
   // and its own 行挿入 and 元に戻す are taken there. Its rows by item, and its
@@ -1737,6 +1752,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   QMdiSubWindow* otherSub_ = nullptr;
   Items otherModel_;
   bool otherUndoable_ = false;
+  // Its last change is a paste of rows: 元に戻す in the walk's document, with
+  // nothing of its own, then says only that there is nothing to take back.
+  bool otherUndoIsPaste_ = false;
   Items otherUndoModel_;
   Records otherUndoRecords_;
   // False once 複合単価丸め ran after them: rows it takes back are calculated
@@ -1755,6 +1773,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     undo_.exact = exact;
     undo_.cutItem = Doc().CurrentItem();
     undo_.pasteToCome = false;
+    undo_.tookOutWaiting = false;
+    undo_.rearm.reset();
   }
   // The same, the rows before it as the document holds them now.
   void Undoable(Last last, const Items& before) {
@@ -1816,15 +1836,38 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   }
   // What the walk's document stores (a save would write), as a fingerprint.
   uint64_t Stored() { return Grid(Wins()[0])->GetDocument()->StoredFingerprint().value_or(0); }
+  // The walk's document's last change is the snapshot a paste took for itself.
+  bool PasteTookASnapshot() {
+    const auto* snapshot = dynamic_cast<dov::RowSnapshot*>(Grid(Wins()[0])->GetDocument()->LastUndoableChange());
+    return snapshot && snapshot->byPaste;
+  }
   // Rows moved and pasted back where they were, the document storing what it
   // did as the move began: the move ended the change before it as its rows left,
   // and with its paste it stored nothing new, so there is nothing to take back.
   void PutBack() { undo_.last = Last::kNothing; }
-  // A new grid of the kind: rows left to paste are no longer.
+  // A new grid of the kind: rows a copy left to paste are no longer; rows a
+  // move took out still wait, and their paste still goes with the move.
   void NewGrid() {
+    if (movedWaiting_) return;
     armed_.reset();
     undo_.pasteToCome = false;
   }
+  // The waiting rows back where they left, in the model and in `records` (when
+  // given): the item and row as the program clamps them. The change 元に戻す
+  // could take back ends with it.
+  void PutMovedBack(Items& model, Records* records) {
+    const int item = std::clamp(movedItem_, 1, static_cast<int>(model.size()));
+    std::vector<Row>& rows = model.at(item);
+    const int at = std::clamp(movedRow_, 1, static_cast<int>(rows.size()) + 1);
+    rows.insert(rows.begin() + (at - 1), armed_->begin(), armed_->end());
+    if (records) PutIn(*records, item, at, movedRecords_);
+    armed_.reset();
+    movedWaiting_ = false;
+    undo_.last = Last::kNothing;
+    undo_.pasteToCome = false;
+  }
+  // The message that rows a move took out went back where they were.
+  static ModalHandler MovedRowsPutBack() { return ClickMessage("OK", QString::fromUtf8("元の位置に戻しました")); }
   // The active grid holds its row other than the document stores it, or an
   // edit whose calculation is still to come.
   bool HeldEditPending() {
@@ -2154,8 +2197,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         return "Ctrl+S";
       case 15: {  // closed, はい or いいえ, and opened again in two windows
         const bool keep = pick(0, 1);
+        // Rows a move took out and never pasted go back before the question.
+        const bool putBack = movedWaiting_;
+        if (putBack) answers_.Next(MovedRowsPutBack());
         answers_.Next(ClickMessage(keep ? "はい" : "いいえ"));
         if (!Menu(dov::ID_FILE_CLOSE)) return "close (disabled)";
+        if (putBack) PutMovedBack(model, nullptr);
         // An estimate not modified closes without the question, and unsaved.
         const bool asked = answers_.Pending() == 0;
         answers_.ClearQueue();
@@ -2173,7 +2220,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         // A file left unsaved since 複合単価丸め changed holds the figures of the
         // rounding it was saved under.
         ExpectSaved(path, model, !roundedSinceSave_);
-        return keep ? "close, はい, reopen" : "close, いいえ, reopen";
+        return std::string(putBack ? "close, the moved rows put back, " : "close, ") + (keep ? "はい, reopen" : "いいえ, reopen");
       }
       case 16: {  // one window closed by its close button, a new one opened
         const int n = pick(0, 1);
@@ -2679,6 +2726,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     if (static_cast<int>(otherRows.size()) > OtherMaxRows(master)) return "行複写 (" + OtherKind() + " full)";
     QMdiSubWindow* sub = Wins()[pick(0, 1)];
     const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
+    // Now and then, rows a move took out waiting, a 行複写 that never takes any,
+    // or a CSV import that takes the row clipboard.
+    if (movedWaiting_ && pick(0, 2) == 0) {
+      const std::string what = pick(0, 1) ? PriceCopyCancelled(sub, rng, model, 32794).substr(2) : CsvImported(rng, model, master);
+      ClickBack(sub, rng, model);
+      return what;
+    }
     const auto seen = answers_.Seen().size();
     answers_.Next(ClickMessage("OK", "行単位で"));
     const int start = ClickShownRow(sub, rows, rng);
@@ -2724,6 +2778,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       if (move) Click(d, dov::small_dialog_ids::IDC_MOVE_ROWS);
     }));
     answers_.Next(ClickMessage("OK", "張り付け"));
+    // Rows an earlier move took out and never pasted go back where they were
+    // once the command is over, said: a change of their own, which ends this one.
+    const bool putBack = movedWaiting_;
+    if (putBack) answers_.Next(MovedRowsPutBack());
     // What the document stores as the click that moves the rows begins (the
     // command stored an edit held before it).
     const uint64_t begun = Stored();
@@ -2739,12 +2797,19 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     std::vector<Row>& from = model.at(item);
     const std::vector<Row> copied(from.begin() + (start - 1), from.begin() + end);
     const std::vector<std::string> source(before.at(item).begin() + (start - 1), before.at(item).begin() + end);
-    armed_.reset();  // what an earlier 行複写 left to paste
     Records left = before;
     if (move) {
       from.erase(from.begin() + (start - 1), from.begin() + end);
       TakeOut(left, item, start, end);
       Undoable(Last::kRows, modelBefore, before, exact);
+    }
+    if (putBack) {
+      what += ", the rows moved before put back";
+      PutMovedBack(model, &left);
+    } else {
+      armed_.reset();  // what an earlier copy left to paste
+    }
+    if (move || putBack) {
       EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), left, false), "") << what << ": the rows moved";
     }
     if (target != kLater && pick(0, 3) == 0) what += PriceCopyCancelled(sub, rng, model);
@@ -2762,7 +2827,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     if (target == kLater) {
       armed_ = copied;
       moveBegun_ = begun;
-      undo_.pasteToCome = true;
+      movedWaiting_ = true;
+      movedItem_ = item;
+      movedRow_ = start;
+      movedRecords_ = source;
+      undo_.pasteToCome = undo_.tookOutWaiting = undo_.last == Last::kRows;
       what += ", not pasted";
     } else {
       std::vector<Row>& intoRows = target == kOther ? otherRows : model.at(Doc().CurrentItem());
@@ -2774,6 +2843,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       const int intoItem = Grid(into)->GridDoc()->CurrentItem();
       // The rows there with the copied ones in, as the copied rows hold them.
       Records want = target == kOther ? RecordsOf(otherSub_, otherSub_) : DocRecords();
+      const Records intoBefore = want;
+      const Items modelBeforePaste = model, otherBeforePaste = otherModel_;
       PutIn(want, intoItem, at, source);
       const Records walkBefore = DocRecords();
       const int paste = pick(0, 2);
@@ -2789,34 +2860,45 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       what += ", " + std::string(kPasteRoutes[paste]) + " at row " + std::to_string(at) + " of " +
               (target == kOther ? OtherKind() : "item " + std::to_string(intoItem));
       if (target == kOther) {
-        otherUndoable_ = false;
+        // A change of its own there, which 元に戻す there takes back.
+        otherUndoable_ = otherUndoIsPaste_ = true;
+        otherUndoModel_ = otherBeforePaste;
+        otherUndoRecords_ = intoBefore;
+        otherUndoExact_ = true;
         ExpectOther(what);
         EXPECT_EQ(dovqttest::FirstDifference(RecordsOf(otherSub_, otherSub_), want, false), "") << what << ": the rows pasted";
         EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), walkBefore, exact), "") << what << ": the walk's document changed";
       } else {
-        // The paste goes with the copy, or the move, it pastes: one change.
-        if (!move) {
+        // The paste goes with the copy, or the move, it pastes: one change;
+        // after rows put back ended that, a change of its own.
+        if (putBack) {
+          Undoable(Last::kRows, modelBeforePaste, walkBefore, exact);
+        } else if (!move) {
           Undoable(Last::kRows, modelBefore, before, exact);
         }
         for (auto& [w, c] : caret_) c = -1;
         active_ = into;
         EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), want, false), "") << what << ": the rows pasted";
-        if (Stored() == begun) PutBack();
+        if (!putBack && Stored() == begun) PutBack();
       }
     }
     ClickBack(sub, rng, model);
     return what + UndoNowAndThen(rng, model, 2);
   }
 
-  // 単価ｺﾋﾟｰ over rows on screen in window `sub`, cancelled at its first
-  // question, in its dialog or at its paste question: it stores nothing, takes no
-  // snapshot and leaves nothing to paste; what 行複写 copied before stays to be pasted.
-  std::string PriceCopyCancelled(QMdiSubWindow* sub, std::mt19937& rng, const Items& model) {
-    const int at = std::uniform_int_distribution<int>(0, 2)(rng);
+  // 単価ｺﾋﾟｰ (32811) or 行複写 (32794) over rows on screen in window `sub`,
+  // cancelled at its first question, in its dialog or at its paste question, or
+  // (行複写) its end row clicked above its start: it stores nothing, takes no
+  // snapshot and leaves nothing to paste; what 行複写 copied or moved before
+  // stays to be pasted.
+  std::string PriceCopyCancelled(QMdiSubWindow* sub, std::mt19937& rng, const Items& model, int command = 32811) {
+    const bool rowCopy = command == 32794;
+    int at = std::uniform_int_distribution<int>(0, rowCopy ? 3 : 2)(rng);
     const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
     const Records before = DocRecords();
-    static constexpr const char* kWhere[] = {"at its question", "in its dialog", "at its paste question"};
-    const std::string what = std::string(", 単価ｺﾋﾟｰ キャンセル ") + kWhere[at];
+    static constexpr const char* kWhere[] = {"キャンセル at its question", "キャンセル in its dialog",
+                                             "キャンセル at its paste question", "its end row above its start"};
+    const std::string what = std::string(rowCopy ? ", 行複写 " : ", 単価ｺﾋﾟｰ ") + kWhere[at];
     const auto seen = answers_.Seen().size();
     answers_.Next(ClickMessage(at == 0 ? "キャンセル" : "OK", "行単位で"));
     const int start = ClickShownRow(sub, rows, rng);
@@ -2825,12 +2907,17 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       return ", no 単価ｺﾋﾟｰ (no row on screen)";
     }
     const int screen = start - Doc().FirstVisibleRow();
-    if (!Menu(32811)) {
+    if (!Menu(command)) {
       answers_.ClearQueue();
       ADD_FAILURE() << what << ": disabled";
       return what;
     }
-    if (at > 0) {
+    if (at == 3 && screen > 1) {
+      ClickIn(sub, kName, screen);
+      answers_.Next(ClickMessage("OK", "開始行が終了行より"));
+      ClickIn(sub, kName, std::uniform_int_distribution<int>(1, screen - 1)(rng));
+    } else if (at > 0) {
+      if (at == 3) at = 2;
       ClickIn(sub, kName, screen);
       if (at == 1) {
         answers_.Next(CancelAny());
@@ -2848,22 +2935,93 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     return what;
   }
 
-  // Ctrl+V with rows a 行複写 moved and left to paste: they go in above the
-  // caret's row, one change with the move while that is the document's last
-  // change, else a change of their own.
+  // CSVﾌｧｲﾙ読込 of one row, confirmed, then its paste above a row of the walk's
+  // document, in either window: rows a move took out and never pasted go back
+  // where they were first, said; the paste is a change of its own.
+  std::string CsvImported(std::mt19937& rng, Items& model, bool master) {
+    const std::string csv = Path("walk.csv");
+    WriteBytes(csv, "ケーブル,W1,3,m,250,\r\n");
+    const bool putBack = movedWaiting_;
+    const auto seen = answers_.Seen().size();
+    ImportCsv(
+        csv,
+        [this, putBack](QWidget* modal) {
+          if (!ClickMessage("OK", QString::fromUtf8("コピーしたい場所にカーソルを移動して"))(modal)) return false;
+          if (putBack) answers_.Next(MovedRowsPutBack());
+          return true;
+        },
+        master ? 32879 : 32877, master ? MasterColumns : std::function<void(dov::qt::TemplateDialog&)>());
+    std::string what = "CSVﾌｧｲﾙ読込";
+    if (answers_.Pending() != 0) {
+      ADD_FAILURE() << what << ": " << AskedSince(seen).join(" | ").toStdString();
+      answers_.ClearQueue();
+      return what;
+    }
+    if (putBack) {
+      what += ", the rows moved before put back";
+      PutMovedBack(model, nullptr);
+    }
+    for (auto& [w, c] : caret_) c = -1;
+    QMdiSubWindow* into = Wins()[std::uniform_int_distribution<int>(0, 1)(rng)];
+    std::vector<Row>& rows = model.at(Doc().CurrentItem());
+    const int at = ClickShownRowScrolledBack(into, static_cast<int>(rows.size()), rng);
+    if (at == 0) {
+      ADD_FAILURE() << what << ": no row on screen to paste at";
+      return what;
+    }
+    active_ = into;
+    const Items before = model;
+    const Records records = DocRecords();
+    const bool exact = !HeldEditPending();
+    const auto pasteSeen = answers_.Seen().size();
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(AskedSince(pasteSeen), QStringList()) << what << ", Ctrl+V";
+    Row row{dov::Cp("ケーブル")};
+    if (!master) row.takeOff.reset();  // as the import writes it
+    row.price = "250";
+    row.worked = false;
+    rows.insert(rows.begin() + (at - 1), row);
+    Undoable(Last::kRows, before, records, exact);
+    Reloaded();
+    return what + ", Ctrl+V at row " + std::to_string(at);
+  }
+
+  // Ctrl+V with rows a 行複写 left to paste: they go in above the caret's row,
+  // one change with the move while that is the document's last change, else a
+  // change of their own that 元に戻す takes back (rows a move took out then wait
+  // to be pasted again).
   std::string PasteArmedRows(Items& model, int row) {
     std::vector<Row>& rows = model[Doc().CurrentItem()];
     Judged(model);
-    const bool joins = undo_.pasteToCome && undo_.last == Last::kRows;
+    bool joins = undo_.pasteToCome && undo_.last == Last::kRows && undo_.since != Since::kYes;
+    const Items before = model;
+    const Records records = DocRecords();
+    const bool exact = !HeldEditPending();
     const auto seen = answers_.Seen().size();
     Key(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(AskedSince(seen), QStringList()) << "Ctrl+V of the rows moved";
+    EXPECT_EQ(AskedSince(seen), QStringList()) << "Ctrl+V of the rows " << (movedWaiting_ ? "moved" : "copied");
+    // After a step the model cannot tell changed the document, the document tells
+    // whether the move was still its last change.
+    if (joins && undo_.since == Since::kMaybe) joins = !PasteTookASnapshot();
     rows.insert(rows.begin() + (row - 1), armed_->begin(), armed_->end());
-    if (joins && undo_.since == Since::kNo && Stored() == moveBegun_) PutBack();
-    const std::string what = "the " + std::to_string(armed_->size()) + " rows moved" + (joins ? ", with the move" : "");
+    const std::string what = "the " + std::to_string(armed_->size()) + " rows " + (movedWaiting_ ? "moved" : "copied") +
+                             (joins ? ", with the move" : "");
+    if (joins) {
+      if (undo_.since == Since::kNo && Stored() == moveBegun_) PutBack();
+      undo_.tookOutWaiting = false;
+    } else {
+      const bool moved = movedWaiting_;
+      Undoable(Last::kRows, before, records, exact);
+      if (moved) {
+        undo_.rearm = armed_;
+        undo_.rearmItem = movedItem_;
+        undo_.rearmRow = movedRow_;
+        undo_.rearmRecords = movedRecords_;
+      }
+    }
     armed_.reset();
+    movedWaiting_ = false;
     undo_.pasteToCome = false;
-    if (!joins) Changed(Since::kYes);
     Reloaded();
     caret_.at(active_) = -1;
     return what;
@@ -3017,6 +3175,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         otherRows.erase(otherRows.begin() + (row - 1));
       }
       otherUndoable_ = RowCommandsUndoable(master);
+      otherUndoIsPaste_ = false;
     } else {
       const Records prior = RecordsOf(otherSub_, otherSub_);
       const auto seen = answers_.Seen().size();
@@ -3077,7 +3236,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const bool holds = undo_.last != Last::kNothing && undo_.since != Since::kYes;
     const bool elsewhere = undo_.last == Last::kCut && undo_.cutItem != Doc().CurrentItem();
     // Refused, it points to the other document while that holds a row command to take back.
-    const UndoAnswer refusal = otherUndoable_ ? UndoAnswer::kOtherFile : UndoAnswer::kNothingToUndo;
+    const UndoAnswer refusal = otherUndoable_ && !otherUndoIsPaste_ ? UndoAnswer::kOtherFile : UndoAnswer::kNothingToUndo;
     std::optional<UndoAnswer> expected;
     if (!holds) {
       expected = refusal;
@@ -3100,7 +3259,19 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     } else {
       EXPECT_EQ(dovqttest::Named(answer), std::string(dovqttest::Named(refusal))) << what;
     }
-    if (answer == UndoAnswer::kTookBack) model = undo_.model;
+    if (answer == UndoAnswer::kTookBack) {
+      model = undo_.model;
+      // The move taken back gave its rows back: what stays armed is a copy.
+      if (undo_.tookOutWaiting) movedWaiting_ = false;
+      // A paste of moved rows taken back: they wait to be pasted again.
+      if (undo_.rearm) {
+        armed_ = undo_.rearm;
+        movedWaiting_ = true;
+        movedItem_ = undo_.rearmItem;
+        movedRow_ = undo_.rearmRow;
+        movedRecords_ = undo_.rearmRecords;
+      }
+    }
     if (answer != UndoAnswer::kCutElsewhere) undo_.last = Last::kNothing;
     undo_.pasteToCome = undo_.pasteToCome && undo_.last != Last::kNothing;
     ExpectDocumentModel(model, what);
@@ -3201,6 +3372,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         }
       }
       // Closed without saving (the master too); the next seed starts afresh.
+      if (movedWaiting_) answers_.Next(MovedRowsPutBack());
+      armed_.reset();
+      movedWaiting_ = false;
       answers_.Next(ClickMessage("いいえ"));
       ClickIn(Wins()[0], kName, 1);
       Menu(dov::ID_FILE_CLOSE);

@@ -783,12 +783,28 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       last_ = Change{*rows};
       aside_.reset();
       awaitsPaste_ = unsure_ = false;
+    } else if (step == kPaste && rows && RowsPastedAlone(*rows, item)) {
+      // Rows pasted after their 行複写's change was over (taken back, or ended by
+      // another): a change of their own.
+      Forget();
+      last_ = Change{*rows};
     } else if (undoable && rows) {
       Forget();
       last_ = Change{*rows, step == kCut ? item : 0};
     } else {
       Forget();
     }
+  }
+  // The paste grew item `item` (whose rows were `rows`) by rows, and took a
+  // snapshot of its own (the field a paste on the line after the item makes a
+  // row of takes none).
+  bool RowsPastedAlone(const dovqttest::Records& rows, int item) {
+    dov::CDovDoc* doc = GridOf(Active())->GetDocument();
+    const auto at = rows.find(item);
+    if (!doc || doc->currentItem != item || at == rows.end() || doc->rowsInItem <= static_cast<int>(at->second.size()))
+      return false;
+    const auto* snapshot = dynamic_cast<dov::RowSnapshot*>(doc->LastUndoableChange());
+    return snapshot && snapshot->byPaste;
   }
   // 元に戻す, judged: it takes back the change the model holds (a cut only while
   // its item is shown), else refuses with one message, the rows as they were.

@@ -1,11 +1,14 @@
 #include "estimate/grid/grid_view.h"
 
+#include "commands/row_paste.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <typeinfo>
 
 #include "app/globals.h"
+#include "commands/row_paste.h"
 #include "estimate/messages.h"
 #include "platform/common_dialogs.h"
 #include "platform/cp932.h"
@@ -563,12 +566,36 @@ bool GridView::PasteField() {
   return true;
 }
 
-void GridView::PasteContinuesSnapshot() {
+bool GridView::PasteContinuesSnapshot() {
   CDocument* d = GetDocument();
   auto* snapshot = d ? dynamic_cast<RowSnapshot*>(d->LastUndoableChange()) : nullptr;
-  if (!snapshot || !snapshot->pasteToCome) return;
+  if (!snapshot || !snapshot->pasteToCome) return false;
   snapshot->pasteToCome = false;
-  d->ContinueUndoableChange();
+  return d->ContinueUndoableChange();
+}
+
+int GridView::PutRowsBack(int item, int row, const std::vector<std::string>& rows) {
+  if (!doc_) return 0;
+  // This grid may not be the one the user worked in: its buffer takes the row first.
+  CommitPendingEdit();
+  LoadRowBuffer();
+  const int shown = doc_->CurrentItem(), shownRow = doc_->CurrentRow();
+  const int first = doc_->FirstVisibleRow();
+  const int at = WorkOnItem(item);
+  doc_->CurrentRow() = std::clamp(row, 1, doc_->RowsInItem() + 1);
+  const int start = doc_->CurrentRow();
+  const int count = InsertRowsAtCursor(*this, rows, static_cast<int>(rows.size()), nullptr);
+  LoadRowBuffer();
+  StoreWorkingItem();
+  WorkOnItem(shown);
+  // The caret stays on the row it was on, moved down past the rows put back above it.
+  const int moved = at == shown && start <= shownRow ? count : 0;
+  doc_->CurrentRow() = std::clamp(shownRow + moved, 1, doc_->RowsInItem() + 1);
+  doc_->FirstVisibleRow() = std::clamp(first + moved, 0, doc_->CurrentRow() - 1);
+  doc_->CurrentScreenRow() = doc_->CurrentRow() - doc_->FirstVisibleRow();
+  LoadRowBuffer();
+  RedrawRows();
+  return count;
 }
 
 const Message& GridView::CutInOtherItemMessage() const { return msg::kCutRowInOtherItem; }
@@ -614,9 +641,11 @@ bool GridView::UndoLastChange(const std::function<void()>& restoreRows) {
   // An edit not yet stored is a change made after the last one.
   CommitPendingEdit();
   UndoableChange* last = d->ChangeToTakeBack();
-  if (dynamic_cast<RowSnapshot*>(last) && restoreRows) {
+  if (auto* snapshot = dynamic_cast<RowSnapshot*>(last); snapshot && restoreRows) {
+    const std::function<void()> heard = snapshot->takenBack;
     d->EndUndoableChange();
     restoreRows();
+    if (heard) heard();
     return true;
   }
   if (auto* cut = dynamic_cast<FieldCut*>(last)) {
@@ -630,9 +659,12 @@ bool GridView::UndoLastChange(const std::function<void()>& restoreRows) {
     d->EndUndoableChange();
     return RestoreCutField(kept);
   }
-  // A row snapshot of another document of this kind, still there to take back there.
+  // A row snapshot of another document of this kind (not that of a paste there),
+  // still there to take back there.
   const bool elsewhere = restoreRows && std::ranges::any_of(CDocument::OpenDocuments(), [d](CDocument* o) {
-    return o != d && typeid(*o) == typeid(*d) && dynamic_cast<RowSnapshot*>(o->LastUndoableChange());
+    if (o == d || typeid(*o) != typeid(*d)) return false;
+    const auto* snapshot = dynamic_cast<RowSnapshot*>(o->LastUndoableChange());
+    return snapshot && !snapshot->byPaste;
   });
   MessageBox(elsewhere ? msg::kUndoOtherFile : msg::kNothingToUndo, Buttons::kOk,
              elsewhere ? Icon::kWarning : Icon::kInformation);

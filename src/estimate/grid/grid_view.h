@@ -77,8 +77,12 @@ struct RowSnapshot : UndoableChange {
   // paste into the same document, with nothing changed there meanwhile, is part
   // of the same change.
   bool pasteToCome = false;
+  // Taken by a paste of rows for itself (not going on with a copy's snapshot).
+  bool byPaste = false;
   // Puts back the rows of the snapshot before this one (the document keeps both).
   std::function<void()> givenUp;
+  // Heard when 元に戻す gives the snapshot's rows back.
+  std::function<void()> takenBack;
   explicit RowSnapshot(bool paste = false) : pasteToCome(paste) {}
   bool AwaitsMore() const override { return pasteToCome; }
   void GivenUp() override {
@@ -248,8 +252,13 @@ class GridView : public CView {
   bool UndoLastChange(const std::function<void()>& restoreRows);
   // A paste of the rows (prices) a 行複写 or 単価ｺﾋﾟｰ of this document copied: when
   // that command's snapshot is still the document's last change, the paste goes
-  // on with it.
-  void PasteContinuesSnapshot();
+  // on with it (true); otherwise the paste is a change of its own, which the
+  // grid takes a snapshot for.
+  bool PasteContinuesSnapshot();
+  // Rows a move took out put back at row `row` of item (category) `item`, each
+  // clamped to what the document holds now; the grid goes on showing the item
+  // and row it showed. Returns the rows put back.
+  int PutRowsBack(int item, int row, const std::vector<std::string>& rows);
   // The program's field clipboard emptied.
   static void ClearCopyBuffer();
   void PutNumberWithCommas();
@@ -555,6 +564,11 @@ class GridView : public CView {
   HeldRow held_;
   // What 元に戻す of a cut says when the grid shows another item (category).
   virtual const Message& CutInOtherItemMessage() const;
+  // The grid's pending edit stored and item (category) `item` the working one
+  // (clamped to those there are); returns it.
+  virtual int WorkOnItem(int item) { return item; }
+  // The working item's rows changed by a command: stored and calculated.
+  virtual void StoreWorkingItem() {}
   // Whether the pending edit changed a number field (not only text).
   bool PendingNumberEdit() const;
   // Whether a number of the row the buffer holds changed since it was last
