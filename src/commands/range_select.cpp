@@ -136,6 +136,11 @@ void ClipboardTaken(RangeSelectionState& sel, int command, int rowCopy, int pric
     if (filler != command) sel.PendingCommand[static_cast<size_t>(filler)] = 0;
   if (command != rowCopy) rowsReady = false;
   csvPending = 0;
+  sel.rowsCopied = NoteRowsCopied();
+}
+
+bool TextIsNewerThanRows(const RangeSelectionState& sel) {
+  return sel.RangeState == 0 && TextCopiedSince(sel.rowsCopied);
 }
 
 }  // namespace dov

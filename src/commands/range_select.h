@@ -8,6 +8,7 @@
 #include <array>
 #include <span>
 
+#include "platform/desktop_clipboard.h"
 #include "platform/message.h"
 
 namespace dov {
@@ -35,6 +36,8 @@ struct RangeSelectionState {
   // that command, whatever other flag an earlier command left up (rows copied
   // and not pasted yet).
   int selecting = -1;
+  // When rows were last put on this kind's row clipboard (行複写, 単価ｺﾋﾟｰ, a CSV).
+  CopyTurn rowsCopied = 0;
 
   // True while a selection is under way in view.
   bool SelectingIn(const GridView& view) const {
@@ -131,5 +134,10 @@ void ForgetRangeOwner(RangeSelectionState& sel, const GridView* view);
 // CSV rows) are no longer armed.
 void ClipboardTaken(RangeSelectionState& sel, int command, int rowCopy, int priceCopy, bool& rowsReady,
                     int& csvPending);
+
+// Ctrl+V pastes the newest copy the user made: text (a field copied in a grid,
+// the desktop's clipboard changed by another program) copied after the rows a
+// grid kind holds armed for pasting is pasted instead, and the rows stay armed.
+bool TextIsNewerThanRows(const RangeSelectionState& sel);
 
 }  // namespace dov

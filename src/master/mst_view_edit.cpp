@@ -395,6 +395,14 @@ void CMstView::OnEditPaste() {
   MstRangeSelection& rs = MstRangeSelect;
   int& rowCopy = rs.PendingCommand[MstRangeSelection::kGyouCopy];
   int& priceCopy = rs.PendingCommand[MstRangeSelection::kTankaCopy];
+  // Text copied after the armed rows is pasted as where no rows wait; they stay armed.
+  const bool rowsArmed = (rowCopy == 1 && masterEdit.copiedRowsReady) || priceCopy == 1 || CsvPastePending == 1;
+  if (rowsArmed && TextIsNewerThanRows(rs)) {
+    if (rs.MstTankaHenkanActive != 1 && PasteField()) RecalcRow();
+    RedrawRows();
+    FinishCommand();
+    return;
+  }
   bool keepRowCopy = false;
   const bool rowMode = rowCopy == 1 || priceCopy == 1 || rs.MstTankaHenkanActive == 1 || CsvPastePending == 1;
   if (rowMode) StoreRowBuffer();
