@@ -17,7 +17,7 @@ struct DovAppGlobals {
   std::vector<std::string> DovRowClipboard;
   std::vector<std::string> MstRowClipboard;
   // The field copied or cut last in any grid (estimate, master, totals), pasted
-  // by 貼り付け in any grid unless another program put text on the desktop's
+  // by 貼り付け in any grid unless another program changed the desktop's
   // clipboard since: its characters as the field held them (30, blanks after),
   // and whether it was a number field.
   struct CopiedField {

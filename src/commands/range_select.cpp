@@ -137,6 +137,11 @@ void ClipboardTaken(RangeSelectionState& sel, int command, int rowCopy, int pric
   if (command != rowCopy) rowsReady = false;
   csvPending = 0;
   MovedRowsDisplaced(sel.moved);
+  sel.rowsCopied = NoteRowsCopied();
+}
+
+bool TextIsNewerThanRows(const RangeSelectionState& sel) {
+  return sel.RangeState == 0 && TextCopiedSince(sel.rowsCopied);
 }
 
 }  // namespace dov

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "commands/moved_rows.h"
+#include "platform/desktop_clipboard.h"
 #include "platform/message.h"
 
 namespace dov {
@@ -38,6 +39,8 @@ struct RangeSelectionState {
   int selecting = -1;
   // Rows a 行複写 move took out, their paste still to come.
   MovedRows moved;
+  // When rows were last put on this kind's row clipboard (行複写, 単価ｺﾋﾟｰ, a CSV).
+  CopyTurn rowsCopied = 0;
 
   // True while a selection is under way in view.
   bool SelectingIn(const GridView& view) const {
@@ -135,5 +138,10 @@ void ForgetRangeOwner(RangeSelectionState& sel, const GridView* view);
 // back where they were.
 void ClipboardTaken(RangeSelectionState& sel, int command, int rowCopy, int priceCopy, bool& rowsReady,
                     int& csvPending);
+
+// Ctrl+V pastes the newest copy the user made: text (a field copied in a grid,
+// the desktop's clipboard changed by another program) copied after the rows a
+// grid kind holds armed for pasting is pasted instead, and the rows stay armed.
+bool TextIsNewerThanRows(const RangeSelectionState& sel);
 
 }  // namespace dov

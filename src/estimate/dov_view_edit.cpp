@@ -261,7 +261,11 @@ void CDovView::OnEditPaste() {
   }
   const bool rowMode =
       rowCopy == 1 || priceCopy == 1 || rs.TankaHenkanActive == 1 || CsvPastePending == 1 || ConvertedPriceCaution == 1;
-  if (rowMode) {
+  // Text copied after the armed rows is pasted as where no rows wait; they stay armed.
+  const bool rowsArmed = (rowCopy == 1 && eg.copiedRowsReady) || priceCopy == 1 || CsvPastePending == 1;
+  const bool textNewer = rowsArmed && TextIsNewerThanRows(rs);
+  const bool fieldPaste = textNewer ? rs.TankaHenkanActive != 1 && ConvertedPriceCaution != 1 : !rowMode;
+  if (rowMode && !textNewer) {
     StoreEdits();
     KeepCursorInItem();
     RowSnapshot* own = nullptr;
@@ -319,15 +323,17 @@ void CDovView::OnEditPaste() {
       RecalcStoredItem();
       rs.UndoAvailable = 1;
     }
-  } else if (PasteField()) {
+  } else if (fieldPaste && PasteField()) {
     StoreFieldEdit();
   }
-  if (!keepRowCopy) {
-    rowCopy = 0;
-    eg.copiedRowsReady = false;
+  if (!textNewer) {
+    if (!keepRowCopy) {
+      rowCopy = 0;
+      eg.copiedRowsReady = false;
+    }
+    priceCopy = 0;
+    CsvPastePending = 0;
   }
-  priceCopy = 0;
-  CsvPastePending = 0;
   ConvertedPriceCaution = 0;
   HideCaret();
   RedrawRows();

@@ -38,6 +38,9 @@ inline const Message kPasteOnlyBlanks{"コピーした文字は先頭が空白�
 // Text another program put on the desktop's clipboard that no field takes whole.
 inline const Message kPasteSeveralCells{
     "貼り付けるデータが複数のセルまたは複数の行にわたっています。貼り付けできません。１つのセルだけをコピーしてください。"};
+// The program holding the desktop's clipboard did not hand its data over in time.
+inline const Message kPasteNoAnswer{
+    "クリップボードのデータを持つ他のプログラムが応答しません。貼り付けできません。"};
 inline const Message kPasteForeignCharacters{
     "貼り付ける文字にこのシステムで扱えない文字（絵文字や制御文字など）があります。貼り付けできません。"};
 inline const Message kCutRowInOtherItem{"切り取った行は別の項目にあります。その項目を表示してから元に戻してください。"};

@@ -13,7 +13,11 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,6 +54,22 @@ struct Line {
 };
 using Lines = std::vector<Line>;
 void PrintTo(const Line& l, std::ostream* os) { *os << l.text << " @ " << l.price; }
+
+// Whether the X server names no owner of the clipboard: the process that held it is gone.
+bool ClipboardOwnerless() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return false;
+  static constexpr char kName[] = "CLIPBOARD";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
+  if (!atom) return false;
+  xcb_get_selection_owner_reply_t* owner =
+      xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, atom->atom), nullptr);
+  std::free(atom);
+  const bool none = owner && owner->owner == XCB_NONE;
+  std::free(owner);
+  return none;
+}
 
 const QString kNotNumber = QString::fromUtf8("数値として入力できない文字");
 const QString kNothingToUndo = QString::fromUtf8("元に戻せる操作がありません");
@@ -112,6 +132,19 @@ class ClipboardFlowTest : public ProgramTest {
     ClickIn(sub, kName, start);
     answers_.Next(InDialog([](dov::qt::TemplateDialog& d) { Click(d, dov::small_dialog_ids::IDC_MOVE_ROWS); }));
     answers_.Next(ClickMessage("OK", "張り付け"));
+    ClickIn(sub, kName, end);
+    ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+  }
+  // A row-range command (行複写 32794, 単価ｺﾋﾟｰ 32811) over rows start..end of
+  // window sub's grid, chosen by clicks on 品名, its dialog confirmed, its paste
+  // question answered `answer`.
+  void RangeCommand(QMdiSubWindow* sub, int command, int start, int end, const char* answer) {
+    answers_.Next(ClickMessage("OK", "行単位で"));
+    ClickIn(sub, kName, start);
+    ASSERT_TRUE(Menu(command));
+    ClickIn(sub, kName, start);
+    answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
+    answers_.Next(ClickMessage(answer, "張り付け"));
     ClickIn(sub, kName, end);
     ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   }
@@ -863,6 +896,125 @@ TEST_F(ClipboardFlowTest, AnotherProcessesClipboardIsTheProgramsUnderX11) {
   EXPECT_EQ(reader.readAllStandardOutput().toStdString(), want[2].text.substr(0, want[2].text.find(' ')));
 }
 
+// Under X11, once another process took the clipboard after the grid's copy, a
+// paste takes only what the clipboard holds now, whatever the grid copied: in an
+// estimate and in the master (two windows each), 単価 copied in one window, then
+// xclip copies and quits, or holds only a picture or only html: nothing pasted,
+// the user told; xclip's 3,800 held: pasted; an xclip stopped (it never answers):
+// nothing pasted, the user told, and the program takes the next keys at once. A
+// row copy armed before xclip's text does not take the paste's place. The saved
+// files hold the test's own rows.
+TEST_F(ClipboardFlowTest, APasteTakesOnlyWhatTheClipboardHoldsNowUnderX11) {
+  if (!UnderX11()) GTEST_SKIP() << "offscreen the clipboard is the process's own";
+  if (QStandardPaths::findExecutable("xclip").isEmpty()) GTEST_SKIP() << "no xclip";
+  const QString nothing = QString::fromUtf8("貼り付けるデータがありません");
+  const QString noAnswer = QString::fromUtf8("応答しません");
+  QClipboard* desktop = QApplication::clipboard();
+  // xclip holding `data` as `type` until it loses the clipboard, stopped or not.
+  struct Owner {
+    QProcess p;
+    ~Owner() {
+      if (p.state() == QProcess::NotRunning) return;
+      ::kill(static_cast<pid_t>(p.processId()), SIGCONT);
+      p.kill();
+      p.waitForFinished(10000);
+    }
+  };
+  auto takeClipboard = [&](Owner& owner, const char* type, const QByteArray& data) {
+    owner.p.start("xclip", {"-selection", "clipboard", "-t", type, "-i", "-quiet"});
+    ASSERT_TRUE(owner.p.waitForStarted(10000));
+    owner.p.write(data);
+    owner.p.closeWriteChannel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop->ownsClipboard(); }, 60000)) << "xclip did not take it";
+  };
+  for (const bool master : {false, true}) {
+    SCOPED_TRACE(master ? "master" : "estimate");
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+    std::string file = Path("ﾏｽﾀｰ.mst");
+    if (master) {
+      ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(file, w1, w2));
+    } else {
+      const TwoWindowEstimate e = OpenInTwoWindows("x11.DOV", LargeEstimateFileBytes());
+      ASSERT_FALSE(HasFailure());
+      w1 = e.w1;
+      w2 = e.w2;
+      file = e.file;
+    }
+    Lines want = LinesOf(dovqttest::ReadFile(file), 1);
+    ASSERT_GE(want.size(), 4u);
+    auto gridCopy = [&] {
+      ClickShown(w1, kPrice, 1);
+      Key(Qt::Key_C, Qt::ControlModifier);
+      ASSERT_TRUE(desktop->ownsClipboard());
+    };
+    auto pasteRefused = [&](const QString& message) {
+      ClickShown(w2, kPrice, 3);
+      answers_.Next(ClickMessage("OK", message));
+      Key(Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+      answers_.ClearQueue();
+    };
+    const struct {
+      const char* what;
+      const char* type;
+      const char* data;
+    } other[] = {
+        {"a picture", "image/png", "\x89PNG\r\n\x1a\n"},
+        {"html", "text/html", "<b>3,800</b>"},
+    };
+    for (const auto& o : other) {
+      SCOPED_TRACE(o.what);
+      ASSERT_NO_FATAL_FAILURE(gridCopy());
+      Owner owner;
+      ASSERT_NO_FATAL_FAILURE(takeClipboard(owner, o.type, o.data));
+      pasteRefused(nothing);
+    }
+    {
+      SCOPED_TRACE("xclip copied and quit");
+      ASSERT_NO_FATAL_FAILURE(gridCopy());
+      Owner owner;
+      ASSERT_NO_FATAL_FAILURE(takeClipboard(owner, "UTF8_STRING", "3,800\n"));
+      owner.p.terminate();
+      ASSERT_TRUE(owner.p.waitForFinished(10000));
+      ASSERT_TRUE(QTest::qWaitFor(ClipboardOwnerless, 60000)) << "the server still names xclip";
+      pasteRefused(nothing);
+    }
+    {
+      SCOPED_TRACE("xclip holds 3,800, copied after 行複写's rows");
+      ASSERT_NO_FATAL_FAILURE(gridCopy());
+      ClickShown(w1, kName, 1);
+      ASSERT_NO_FATAL_FAILURE(RangeCommand(w1, 32794, 1, 2, "OK"));
+      Owner owner;
+      ASSERT_NO_FATAL_FAILURE(takeClipboard(owner, "UTF8_STRING", "3,800\n"));
+      ClickShown(w2, kPrice, 3);
+      answers_.ClearSeen();
+      Key(Qt::Key_V, Qt::ControlModifier);
+      EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+      want[2].price = 3800;
+    }
+    {
+      SCOPED_TRACE("xclip stopped");
+      ASSERT_NO_FATAL_FAILURE(gridCopy());
+      Owner owner;
+      ASSERT_NO_FATAL_FAILURE(takeClipboard(owner, "UTF8_STRING", "5,100\n"));
+      ASSERT_EQ(::kill(static_cast<pid_t>(owner.p.processId()), SIGSTOP), 0);
+      ClickShown(w2, kPrice, 4);
+      answers_.Next(ClickMessage("OK", noAnswer));
+      Key(Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(answers_.Pending(), 0u) << "no message";
+      answers_.ClearQueue();
+      // The program takes what comes next, the owner still stopped.
+      ClickShown(w1, kPrice, 2);
+      Type("4321\n");
+      want[1].price = 4321;
+      EXPECT_EQ(owner.p.state(), QProcess::Running);
+    }
+    ClickShown(w2, kName, 1);
+    ExpectSavedLines(file, want, "the pastes", master);
+    CloseEveryWindow();
+  }
+}
+
 }  // namespace
 }  // namespace e2e
 
@@ -874,19 +1026,6 @@ const QString kCutInOtherCategory = QString::fromUtf8("切り取った行は別�
 
 class UndoRuleFlowTest : public ClipboardFlowTest {
  protected:
-  // A row-range command (行複写 32794, 単価ｺﾋﾟｰ 32811) over rows start..end of
-  // window sub's grid, chosen by clicks on 品名, its dialog confirmed, its paste
-  // question answered `answer`.
-  void RangeCommand(QMdiSubWindow* sub, int command, int start, int end, const char* answer) {
-    answers_.Next(ClickMessage("OK", "行単位で"));
-    ClickIn(sub, kName, start);
-    ASSERT_TRUE(Menu(command));
-    ClickIn(sub, kName, start);
-    answers_.Next(InDialog([](dov::qt::TemplateDialog&) {}));
-    answers_.Next(ClickMessage(answer, "張り付け"));
-    ClickIn(sub, kName, end);
-    ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
-  }
   // Item (category) `item` of the estimate or master in window sub saved (a
   // click on its first row's 品名, then Ctrl+S) holds `want`, settled.
   void ExpectSavedItem(QMdiSubWindow* sub, const std::string& file, int item, const Lines& want,
@@ -1500,6 +1639,73 @@ TEST_F(UndoRuleFlowTest, ACancelledPriceCopyLeavesTheRowCopyToPaste) {
     Lines imported = current;
     imported.insert(imported.begin() + 1, {Line{"ＶＶＦケーブル 2.0-3C", 85}, Line{"アウトレットボックス 中形四角", 240}});
     ExpectSavedItem(g.w2, g.file, 1, imported, "the file's rows pasted");
+  }
+}
+
+// Ctrl+V pastes the newest copy the user made, rows or text, here or in another
+// program. In an estimate (two windows, and another estimate) and in the master
+// (two windows): 行複写 of row 1 confirmed, then 3,800 copied in another
+// program: Ctrl+V into 単価 pastes 3,800, into the other estimate too, and again;
+// after a new 行複写, a 単価 copied in the grid is what pastes; a third 行複写
+// then pastes its rows. The saved files hold the test's rows.
+TEST_F(UndoRuleFlowTest, CtrlVPastesTheNewestCopyRowsOrText) {
+  WriteBytes(Path("B.DOV"), SettledEstimateBytes(CableEstimateFileBytes()));
+  Lines bWant = LinesOf(CableEstimateFileBytes(), 1);
+  for (const bool master : {false, true}) {
+    SCOPED_TRACE(master ? "master" : "estimate");
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr, *b = nullptr;
+    std::string file = Path("ﾏｽﾀｰ.mst");
+    if (master) {
+      ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(file, w1, w2));
+    } else {
+      const TwoWindowEstimate e = OpenInTwoWindows("A.DOV", LargeEstimateFileBytes());
+      ASSERT_FALSE(HasFailure());
+      w1 = e.w1;
+      w2 = e.w2;
+      file = e.file;
+      ASSERT_TRUE(Open(Path("B.DOV")));
+      b = ActiveSub();
+      ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+    }
+    Lines want = LinesOf(dovqttest::ReadFile(file), 1);
+    ASSERT_GE(want.size(), 4u);
+    // 行複写 of rows from..to in sub, chosen on 品名 (scrolled into view first).
+    auto rowCopy = [&](QMdiSubWindow* sub, int from, int to) {
+      ClickShown(sub, kName, from);
+      RangeCommand(sub, 32794, from, to, "OK");
+    };
+    ASSERT_NO_FATAL_FAILURE(rowCopy(w1, 1, 1));
+    QApplication::clipboard()->setText("3,800");
+    ClickShown(w2, kPrice, 2);
+    ExpectSilentPaste();
+    want[1].price = 3800;
+    if (b) {
+      ClickShown(b, kPrice, 2);
+      ExpectSilentPaste();
+      bWant[1].price = 3800;
+    }
+    ClickShown(w1, kPrice, 3);
+    ExpectSilentPaste();
+    want[2].price = 3800;
+
+    ASSERT_NO_FATAL_FAILURE(rowCopy(w1, 2, 2));
+    ClickShown(w2, kPrice, 4);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    ClickShown(w1, kPrice, 2);
+    ExpectSilentPaste();
+    want[1].price = want[3].price;
+
+    ASSERT_NO_FATAL_FAILURE(rowCopy(w2, 2, 2));
+    ClickShown(w1, kName, 4);
+    ExpectSilentPaste();
+    want.insert(want.begin() + 3, want[1]);
+    ClickShown(w2, kName, 1);
+    ExpectSavedItem(w2, file, 1, want, "the pastes", master);
+    if (b) {
+      ClickShown(b, kName, 1);
+      ExpectSavedItem(b, Path("B.DOV"), 1, bWant, "B");
+    }
+    CloseEveryWindow();
   }
 }
 

@@ -111,9 +111,15 @@ QAction* FindAction(const QList<QAction*>& actions, int id) {
 }
 
 // The whole text of box w replaced by `text` pasted into it (Ctrl+A, Ctrl+V), as
-// the test's way of entering a name: the desktop's clipboard holds what it held
-// before afterwards, so a grid's paste later finds what the user copied.
+// the test's way of entering a name: the desktop's clipboard is left alone (a line
+// box takes the text as its paste inserts it), so a grid's paste later finds what
+// the user copied, and the program hears of no copy the user did not make.
 void PasteThroughClipboard(QWidget* w, const QString& text) {
+  if (auto* line = qobject_cast<QLineEdit*>(w)) {
+    line->selectAll();
+    line->insert(text);
+    return;
+  }
   QClipboard* clipboard = QApplication::clipboard();
   const QString held = clipboard->text();
   clipboard->setText(text);

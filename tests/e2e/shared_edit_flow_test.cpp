@@ -1763,6 +1763,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // The field clipboard: the name copied or cut last (none yet: empty). The
   // program keeps it while it runs, from one seed's documents to the next's.
   std::string clipboard_;
+  // Whether the name was copied or cut after the rows left to paste were copied:
+  // Ctrl+V pastes the newest copy, that name.
+  bool nameNewer_ = false;
   bool master_ = false;  // the master's walk
   // A change to take back: the rows before it (`exact`: sure in every field).
   void Undoable(Last last, const Items& before, Records records, bool exact) {
@@ -1790,6 +1793,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     Records records = DocRecords();
     Key(Qt::Key_X, Qt::ControlModifier);
     clipboard_ = name;
+    nameNewer_ = true;
     if (name.empty()) return false;
     Undoable(Last::kCut, before, std::move(records), exact);
     name.clear();
@@ -2485,9 +2489,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         if (how == 1) {
           Key(Qt::Key_C, Qt::ControlModifier);
           clipboard_ = *name;
+          nameNewer_ = true;
           return "Ctrl+C";
         }
-        if (armed_) return "Ctrl+V, " + PasteArmedRows(model, row);
+        if (armed_ && !nameNewer_) return "Ctrl+V, " + PasteArmedRows(model, row);
         Key(Qt::Key_V, Qt::ControlModifier);
         const bool refused = AskedSince(seen).filter(QString::fromUtf8("貼り付けるデータがありません")).size() == 1;
         EXPECT_EQ(refused, clipboard_.empty()) << "Ctrl+V: " << AskedSince(seen).join(" | ").toStdString();
@@ -2826,6 +2831,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     }
     if (target == kLater) {
       armed_ = copied;
+      nameNewer_ = false;
       moveBegun_ = begun;
       movedWaiting_ = true;
       movedItem_ = item;

@@ -158,7 +158,7 @@ TEST_F(EditTest, APasteTakesTextAnotherProgramCopiedAfterTheGridsLastCopy) {
       {"outside newer", true, "2,450\r\n", false, kPrice, "2450", nullptr},
       {"own copy newer", false, "2,450", true, kPrice, "1500", nullptr},
       {"a fresh session", false, "2450\n", false, kPrice, "2450", nullptr},
-      {"no text there (a picture)", true, "", false, kPrice, "1500", nullptr},
+      {"no text there (a picture)", true, "", false, kPrice, nullptr, "貼り付けるデータがありません"},
       {"nothing anywhere", false, "", false, kPrice, nullptr, "貼り付けるデータがありません"},
       {"only a line end", true, "\n", false, kPrice, nullptr, "貼り付けるデータがありません"},
       {"decimals and commas", false, "1,234.5", false, kTakeOff, "1234.5", nullptr},
@@ -203,6 +203,14 @@ TEST_F(EditTest, APasteTakesTextAnotherProgramCopiedAfterTheGridsLastCopy) {
       EXPECT_EQ(RowRecord::Get(doc_->WorkingRows[1], c.field), before);
     }
   }
+  // The program holding the clipboard does not hand it over: nothing pasted, said.
+  desktopClipboard_.CopyElsewhere("2450");
+  desktopClipboard_.Answers(false);
+  At(2, kPrice);
+  const std::string before(RowRecord::Get(doc_->WorkingRows[1], kPrice));
+  prompter_.Expect(Answer::kOk, "応答しません");
+  view_->OnEditPaste();
+  EXPECT_EQ(RowRecord::Get(doc_->WorkingRows[1], kPrice), before);
 }
 
 TEST_F(EditTest, ACopyOrCutPutsTheFieldsTextOnTheDesktopsClipboard) {

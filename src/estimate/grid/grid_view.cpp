@@ -506,8 +506,8 @@ void FieldCut::RowSettled(int group, int r, const std::function<std::string()>& 
 }
 
 bool GridView::PasteField() {
-  // Text another program put on the desktop's clipboard after the grid's last
-  // copy is what the user copied last; else the grid's own copy.
+  // What the desktop's clipboard holds when another program changed it after the
+  // grid's last copy is what the user copied last; else the grid's own copy.
   DovAppGlobals::CopiedField clip = AppGlobals.FieldClipboard;
   OutsideText outside = OutsideClipboardText();
   switch (outside.kind) {
@@ -516,6 +516,12 @@ bool GridView::PasteField() {
     case OutsideText::Kind::kText:
       clip = {std::move(outside.text), false};
       break;
+    case OutsideText::Kind::kNoText:
+      MessageBox(msg::kNothingToPaste, Buttons::kOk, Icon::kWarning);
+      return false;
+    case OutsideText::Kind::kNoAnswer:
+      MessageBox(msg::kPasteNoAnswer, Buttons::kOk, Icon::kWarning);
+      return false;
     case OutsideText::Kind::kSeveralCells:
       MessageBox(msg::kPasteSeveralCells, Buttons::kOk, Icon::kWarning);
       return false;
