@@ -421,6 +421,13 @@ void CMstView::OnEditPaste() {
   MstRangeSelection& rs = MstRangeSelect;
   int& rowCopy = rs.PendingCommand[MstRangeSelection::kGyouCopy];
   int& priceCopy = rs.PendingCommand[MstRangeSelection::kTankaCopy];
+  bool keepRowCopy = false;
+  // Rows a move took out are ready to paste whatever left the clipboard unarmed since.
+  if (rs.RangeState == 0 && priceCopy != 1 && CsvPastePending != 1 && !(rowCopy == 1 && masterEdit.copiedRowsReady) &&
+      RearmMovedRows(rs.moved, Clipboard(), masterEdit.copiedRowCount)) {
+    rowCopy = 1;
+    masterEdit.copiedRowsReady = true;
+  }
   // Text copied after the armed rows is pasted as where no rows wait; they stay armed.
   const bool rowsArmed = (rowCopy == 1 && masterEdit.copiedRowsReady) || priceCopy == 1 || CsvPastePending == 1;
   if (rowsArmed && TextIsNewerThanRows(rs)) {
@@ -428,13 +435,6 @@ void CMstView::OnEditPaste() {
     RedrawRows();
     FinishCommand();
     return;
-  }
-  bool keepRowCopy = false;
-  // Rows a move took out are ready to paste whatever left the clipboard unarmed since.
-  if (rs.RangeState == 0 && priceCopy != 1 && CsvPastePending != 1 && !(rowCopy == 1 && masterEdit.copiedRowsReady) &&
-      RearmMovedRows(rs.moved, Clipboard(), masterEdit.copiedRowCount)) {
-    rowCopy = 1;
-    masterEdit.copiedRowsReady = true;
   }
   const bool rowMode = rowCopy == 1 || priceCopy == 1 || rs.MstTankaHenkanActive == 1 || CsvPastePending == 1;
   if (rowMode) StoreRowBuffer();
