@@ -4,7 +4,10 @@
 // write from a document that read it reads back and writes the same bytes; a
 // record file holding more than its record is never written over: the user is
 // told and the file keeps every byte.
+#include <string_view>
+
 #include "estimate/dov_doc.h"
+#include "estimate/settings_files.h"
 #include "fuzz_world.h"
 #include "settings/form_dialogs.h"
 #include "settings/roumu_dialog.h"
@@ -19,13 +22,16 @@ constexpr const char* kNames[] = {"労務単価.rab", "設定.stt", "ヘッダ�
 constexpr int kFile = DOV_FUZZ_SETTINGS_FILE;
 // The record each file holds; the labour list's length varies (0: none).
 constexpr size_t kRecordLengths[] = {0, settings_record::kLength, header_form::kLength, cover_form::kLength};
+// How much of each record is text, where a zero byte refuses the file.
+constexpr size_t kTextLengths[] = {0, settings_record::kTextLength, header_form::kTextLength, cover_form::kTextLength};
 
 // What the file's dialog saves from the document; the file's bytes afterwards.
-// A record file longer than its record is refused (a message, the new place
+// A record file longer than its record, or with a zero byte in its text, is refused (a message, the new place
 // asked for and, in the harness, not given) and left as it is.
 std::string SaveFromDocument(dovfuzz::World& w, CDovDoc& doc, const std::string& path) {
   const std::string before = w.Read(path);
-  if (kRecordLengths[kFile] != 0 && before.size() > kRecordLengths[kFile]) {
+  const bool zeroInText = std::string_view(before).substr(0, kTextLengths[kFile]).find('\0') != std::string_view::npos;
+  if (kRecordLengths[kFile] != 0 && (before.size() > kRecordLengths[kFile] || zeroInText)) {
     const int shown = w.prompter.shown;
     bool written = false;
     if (kFile == 1) {
@@ -40,10 +46,10 @@ std::string SaveFromDocument(dovfuzz::World& w, CDovDoc& doc, const std::string&
         written = dlg.DoModal() == IDOK;
       }
     }
-    Check(!written, "a file longer than its record is not written");
-    Check(w.prompter.shown > shown, "the user is told the file is too large");
+    Check(!written, "a file longer than its record, or broken inside it, is not written");
+    Check(w.prompter.shown > shown, "the user is told why");
     const std::string after = w.Read(path);
-    dovfuzz::CheckSame(before, after, "a file longer than its record keeps its bytes");
+    dovfuzz::CheckSame(before, after, "a file the editors refuse keeps its bytes");
     return after;
   }
   switch (kFile) {

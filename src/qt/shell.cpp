@@ -134,9 +134,10 @@ class CheckedFileDialog : public QFileDialog {
     QPushButton* button =
         box ? box->button(acceptMode() == AcceptOpen ? QDialogButtonBox::Open : QDialogButtonBox::Save) : nullptr;
     const QString named = NamedFile();
-    if (!button || button->isEnabled() || named.isEmpty()) return;
-    if (fileMode() == ExistingFile && !QFileInfo::exists(named)) return;
-    button->setEnabled(true);
+    if (!button || named.isEmpty()) return;
+    // An open dialog's file must be there: a name that names nothing (typed
+    // halfway, or one the box's completion changed) leaves the button greyed.
+    button->setEnabled(fileMode() != ExistingFile || QFileInfo::exists(named));
   }
 
   std::function<bool(const std::string&)> check_;
