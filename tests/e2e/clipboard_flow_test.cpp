@@ -123,6 +123,21 @@ class ClipboardFlowTest : public ProgramTest {
     w1 = Subs()[0];
     w2 = Subs()[1];
   }
+  // The master (ﾏｽﾀｰ.mst, of masterBytes) or the estimate `name` (of estimateBytes)
+  // open in two tiled windows; file is the one opened.
+  void OpenGridInTwoWindows(bool master, const char* name, const std::string& estimateBytes, QMdiSubWindow*& w1,
+                            QMdiSubWindow*& w2, std::string& file, const std::string& masterBytes = MasterFileBytes()) {
+    if (master) {
+      file = Path("ﾏｽﾀｰ.mst");
+      ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(file, w1, w2, masterBytes));
+      return;
+    }
+    const TwoWindowEstimate e = OpenInTwoWindows(name, estimateBytes);
+    ASSERT_FALSE(HasFailure());
+    w1 = e.w1;
+    w2 = e.w2;
+    file = e.file;
+  }
   // 行複写 with 行を移動する of rows start..end of the grid in window sub, chosen by
   // clicks on their 品名; the paste question answered OK.
   void MoveRows(QMdiSubWindow* sub, int start, int end) {
@@ -930,16 +945,8 @@ TEST_F(ClipboardFlowTest, APasteTakesOnlyWhatTheClipboardHoldsNowUnderX11) {
   for (const bool master : {false, true}) {
     SCOPED_TRACE(master ? "master" : "estimate");
     QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
-    std::string file = Path("ﾏｽﾀｰ.mst");
-    if (master) {
-      ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(file, w1, w2));
-    } else {
-      const TwoWindowEstimate e = OpenInTwoWindows("x11.DOV", LargeEstimateFileBytes());
-      ASSERT_FALSE(HasFailure());
-      w1 = e.w1;
-      w2 = e.w2;
-      file = e.file;
-    }
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(OpenGridInTwoWindows(master, "x11.DOV", LargeEstimateFileBytes(), w1, w2, file));
     Lines want = LinesOf(dovqttest::ReadFile(file), 1);
     ASSERT_GE(want.size(), 4u);
     auto gridCopy = [&] {
@@ -1252,16 +1259,7 @@ TEST_F(UndoRuleFlowTest, TheRowAClickOnTheEmptyLineMakesIsNoChangeOfTheUsers) {
     SCOPED_TRACE(master ? "master" : "estimate");
     std::string file;
     QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
-    if (master) {
-      file = Path("ﾏｽﾀｰ.mst");
-      ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(file, w1, w2));
-    } else {
-      const TwoWindowEstimate e = OpenInTwoWindows("empty.DOV", EstimateFileBytes());
-      ASSERT_FALSE(HasFailure());
-      file = e.file;
-      w1 = e.w1;
-      w2 = e.w2;
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenGridInTwoWindows(master, "empty.DOV", EstimateFileBytes(), w1, w2, file));
     // The fixtures' rows of item (category) 1, as the test expects them.
     Lines lines = master ? Lines{{"電線類 ", 0}, {"ＩＶ線 2.0", 58}, {"ＶＶＦケーブル 2.0-3C", 210}, {"ＣＶケーブル 22sq-3C", 2450}}
                          : Lines{{"分電盤 L-1", 185000}, {"幹線ケーブル CV 22sq-3C", 2450}, {"ケーブルラック W300", 6800},
@@ -1409,16 +1407,8 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
     SCOPED_TRACE(master ? "master" : "estimate");
     std::string file;
     QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
-    if (master) {
-      file = Path("ﾏｽﾀｰ.mst");
-      ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(file, w1, w2, LongMasterFileBytes()));
-    } else {
-      const TwoWindowEstimate a = OpenInTwoWindows("A.DOV", LargeEstimateFileBytes());
-      ASSERT_FALSE(HasFailure());
-      file = a.file;
-      w1 = a.w1;
-      w2 = a.w2;
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        OpenGridInTwoWindows(master, "A.DOV", LargeEstimateFileBytes(), w1, w2, file, LongMasterFileBytes()));
     Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
     ASSERT_GE(lines.size(), 12u);
     int typed = 4000;
@@ -1654,15 +1644,9 @@ TEST_F(UndoRuleFlowTest, CtrlVPastesTheNewestCopyRowsOrText) {
   for (const bool master : {false, true}) {
     SCOPED_TRACE(master ? "master" : "estimate");
     QMdiSubWindow *w1 = nullptr, *w2 = nullptr, *b = nullptr;
-    std::string file = Path("ﾏｽﾀｰ.mst");
-    if (master) {
-      ASSERT_NO_FATAL_FAILURE(OpenMasterInTwoWindows(file, w1, w2));
-    } else {
-      const TwoWindowEstimate e = OpenInTwoWindows("A.DOV", LargeEstimateFileBytes());
-      ASSERT_FALSE(HasFailure());
-      w1 = e.w1;
-      w2 = e.w2;
-      file = e.file;
+    std::string file;
+    ASSERT_NO_FATAL_FAILURE(OpenGridInTwoWindows(master, "A.DOV", LargeEstimateFileBytes(), w1, w2, file));
+    if (!master) {
       ASSERT_TRUE(Open(Path("B.DOV")));
       b = ActiveSub();
       ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
