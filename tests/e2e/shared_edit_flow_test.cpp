@@ -2132,6 +2132,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         if (insert) {
           Key(Qt::Key_F3);
           rows.insert(rows.begin() + (row - 1), Row{});
+          // A blank row among blank rows at the item's end stores nothing new:
+          // the last change stays as it was.
+          if (std::all_of(rows.begin() + (row - 1), rows.end(), [](const Row& r) { return r == Row{}; })) undo_ = kept;
           Reloaded();
         } else {
           Key(Qt::Key_F4);
