@@ -32,6 +32,31 @@
 namespace e2e {
 namespace {
 
+std::string TrimmedUtf8(std::string_view v);
+
+// A totals row as "品名|規格|数量|単価|金額".
+std::string TotalRowText(const std::string& row) {
+  std::string t = TrimmedUtf8(dov::RowRecord::Get(row, 5));
+  for (int f : {6, 9, 13, 17}) t += "|" + TrimmedUtf8(dov::RowRecord::Get(row, f));
+  return t;
+}
+
+// Each category of want holds its rows as d holds them; d's category and row stay.
+void ExpectCategories(dov::CTotalDoc& d, const std::map<int, std::vector<std::string>>& want, const std::string& when) {
+  d.StoreCategoryRows();
+  const int kept = d.currentCategory, keptRow = d.currentRow;
+  for (const auto& [c, texts] : want) {
+    d.currentCategory = c;
+    d.LoadCategoryRows();
+    std::vector<std::string> got;
+    for (int r = 1; r <= d.rowsInCategory; ++r) got.push_back(TotalRowText(d.Row(r)));
+    EXPECT_EQ(got, texts) << when << ", category " << c;
+  }
+  d.currentCategory = kept;
+  d.LoadCategoryRows();
+  d.currentRow = keptRow;
+}
+
 class TotalsFlowTest : public ProgramTest {
  protected:
   void SetUp() override {
@@ -292,12 +317,6 @@ TEST_F(TotalsFlowTest, EveryEditAddsUpEverywhereTheTotalsGo) {
   }
   ASSERT_EQ(grand, 12000 + 2250 + 6000 + 222000 + 12000 + 6000 + 1900 + 32000);
 
-  // Category c's rows as a totals document holds them: "品名|規格|数量|単価|金額".
-  auto rowText = [](const std::string& row) {
-    return TrimmedUtf8(dov::RowRecord::Get(row, 5)) + "|" + TrimmedUtf8(dov::RowRecord::Get(row, 6)) + "|" +
-           TrimmedUtf8(dov::RowRecord::Get(row, 9)) + "|" + TrimmedUtf8(dov::RowRecord::Get(row, 13)) + "|" +
-           TrimmedUtf8(dov::RowRecord::Get(row, 17));
-  };
   const char* headings[] = {"電線類", "照明器具", "配管類", "", "分類Ｎoなし"};
   const char* summaries[] = {"電線類", "照明器具", "配管類", "", "分類ＮＯなし"};
   std::map<int, std::vector<std::string>> want;  // category -> rows
@@ -313,20 +332,7 @@ TEST_F(TotalsFlowTest, EveryEditAddsUpEverywhereTheTotalsGo) {
                       std::to_string(subtotal[cls]));
   }
   want[1].push_back("　計||||" + std::to_string(grand));
-  auto expectDocument = [&](dov::CTotalDoc& d, const char* when) {
-    d.StoreCategoryRows();
-    const int kept = d.currentCategory, keptRow = d.currentRow;
-    for (const auto& [c, texts] : want) {
-      d.currentCategory = c;
-      d.LoadCategoryRows();
-      std::vector<std::string> got;
-      for (int r = 1; r <= d.rowsInCategory; ++r) got.push_back(rowText(d.Row(r)));
-      EXPECT_EQ(got, texts) << when << ", category " << c;
-    }
-    d.currentCategory = kept;
-    d.LoadCategoryRows();
-    d.currentRow = keptRow;
-  };
+  auto expectDocument = [&](dov::CTotalDoc& d, const char* when) { ExpectCategories(d, want, when); };
   expectDocument(*doc, "after the edits");
   // Both windows show what a fresh drawing of them shows.
   ExpectFreshGrid("the edits, window 1", GridWidget(w1));
@@ -340,7 +346,7 @@ TEST_F(TotalsFlowTest, EveryEditAddsUpEverywhereTheTotalsGo) {
   const std::string saved = dovqttest::ReadFile(file);
   for (const auto& [c, texts] : want)
     for (size_t r = 0; r < texts.size(); ++r)
-      EXPECT_EQ(rowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
+      EXPECT_EQ(TotalRowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
           << "saved, category " << c << " row " << r + 1;
   ExpectSettledTotals(file);
 
@@ -415,25 +421,9 @@ TEST_F(TotalsFlowTest, MergedQuantitiesKeepTheirDecimalsAndASumTooWideIsSaid) {
       {3, {"配管類||||", "ＰＦ管|16|0.0002|1000000|200", "ボックス|中|3|240|720", "　小計||||920"}},
       {4, {"分類Ｎoなし||||", "接地工事||1.75|2000|3500", "　小計||||3500"}},
   };
-  auto rowText = [](const std::string& row) {
-    std::string t;
-    for (int f : {5, 6, 9, 13, 17}) t += (t.empty() ? "" : "|") + TrimmedUtf8(dov::RowRecord::Get(row, f));
-    return t;
-  };
   auto expectDocument = [&](dov::CTotalDoc& d, const std::string& when) {
-    d.StoreCategoryRows();
-    const int kept = d.currentCategory, keptRow = d.currentRow;
     ASSERT_EQ(d.categoryCount, static_cast<int>(want.size())) << when;
-    for (const auto& [c, texts] : want) {
-      d.currentCategory = c;
-      d.LoadCategoryRows();
-      std::vector<std::string> got;
-      for (int r = 1; r <= d.rowsInCategory; ++r) got.push_back(rowText(d.Row(r)));
-      EXPECT_EQ(got, texts) << when << ", category " << c;
-    }
-    d.currentCategory = kept;
-    d.LoadCategoryRows();
-    d.currentRow = keptRow;
+    ExpectCategories(d, want, when);
   };
 
   ASSERT_TRUE(BuildTotals(Path("見積.DOV")));
@@ -450,7 +440,7 @@ TEST_F(TotalsFlowTest, MergedQuantitiesKeepTheirDecimalsAndASumTooWideIsSaid) {
   const std::string saved = dovqttest::ReadFile(file);
   for (const auto& [c, texts] : want)
     for (size_t r = 0; r < texts.size(); ++r)
-      EXPECT_EQ(rowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
+      EXPECT_EQ(TotalRowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
           << "saved, category " << c << " row " << r + 1;
   ExpectSettledTotals(file);
 
