@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +54,11 @@ class CalcDocument {
   // it; 0 when the document keeps none (the calculation then compares the row
   // with what it read before).
   virtual uint64_t RowStamp(int /*n*/) const { return 0; }
+
+  // Whether a row keeps the figures its file holds and is not computed: it
+  // needs a file of the document's settings chain that could not be read, and
+  // reads as the document read it (HeldRows).
+  virtual bool Holds(const std::string& /*row*/) const { return false; }
 
   // Rows of another item as last stored (read only).
   virtual int StoredRowCount(int item) const = 0;
@@ -103,6 +109,8 @@ class MemoryCalcDocument : public CalcDocument {
   std::array<std::string, 10> templateRows;
   std::vector<std::string> itemNames, rangeItemNames;
   int maxRows = 9999;
+  // The rows kept as their file holds them (CalcDocument::Holds); none when empty.
+  std::function<bool(const std::string&)> holds;
 
   const CalcSettings& Settings() const override { return settings; }
   const std::vector<std::string>& LabourLines() const override { return labourLines; }
@@ -124,6 +132,7 @@ class MemoryCalcDocument : public CalcDocument {
     stamps_[static_cast<size_t>(n - 1)] = ++lastStamp_;
   }
   uint64_t RowStamp(int n) const override { return stamps_[static_cast<size_t>(n - 1)]; }
+  bool Holds(const std::string& row) const override { return holds && holds(row); }
   int CurrentRow() const override { return currentRow_; }
   void SetCurrentRow(int n) override { currentRow_ = n; }
   int StoredRowCount(int item) const override;

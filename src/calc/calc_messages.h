@@ -19,6 +19,11 @@ inline const Message kSumMaterialsForced{
     "複数の材料が登録されていますので材料を合計して表示にチェックは解除されません。"};
 inline const Message kNoLabourPrice1{"編集中の行に労務単価1が入力されていません。"};
 inline const Message kNoLabourPrice2{"行目の細詳を呼び出して確認してください。"};
+// What a document does while a file of its chain cannot be read (after the
+// file's own message).
+inline const Message kLabourRowsKept{
+    "労務単価を使う行は、ファイルの複合単価と金額のままにします。その行を編集すると労務単価なしで計算します。"};
+inline const Message kRowsKept{"行はファイルの金額のままにします。編集した行は標準の設定で計算します。"};
 // The detail dialog's trade picker, left without a choice.
 inline const Message kLabourInputCancelled{"労務単価の入力を中止します。"};
 

@@ -29,6 +29,7 @@ class DovCalcDocument : public CalcDocument {
   int CurrentRow() const override { return doc_.currentRow; }
   void SetCurrentRow(int n) override { doc_.currentRow = n; }
   uint64_t RowStamp(int n) const override { return doc_.WorkingRows.Stamp(n - 1); }
+  bool Holds(const std::string& row) const override { return doc_.KeepsFiguresOf(row); }
   int StoredRowCount(int item) const override;
   const std::string& StoredRow(int item, int n) const override;
   bool PutsStoredRows() const override { return true; }

@@ -39,6 +39,7 @@ class ItemAside final : public CalcDocument {
 
   const CalcSettings& Settings() const override { return settings_; }
   const std::vector<std::string>& LabourLines() const override { return labour_; }
+  bool Holds(const std::string& row) const override { return doc_.Holds(row); }
   int ItemCount() const override { return doc_.ItemCount(); }
   int CurrentItem() const override { return item_; }
   void LoadItem(int item) override {

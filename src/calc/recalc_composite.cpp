@@ -26,6 +26,7 @@ void Recalculator::RecalcCompositeRows() {
 }
 
 void Recalculator::CompositeAt(int n) {
+  if (pendingRow_ != n && doc_.Holds(doc_.Row(n))) return;
   std::string& row = WorkRow(n);
   RowRecord::Fit(row);
   CompositeOn(n, row);

@@ -23,6 +23,8 @@ void Recalculator::RecalcRowAt(int n) {
   std::string& row = buf_;
   row = doc_.Row(n);
   RowRecord::Fit(row);
+  // A row that needs a file the document could not read keeps its file's figures.
+  if (doc_.Holds(row)) return;
   // A calculation row is computed in every pass, and its own part (composite unit
   // price, quantities, amounts) reads nothing but its number fields: when they
   // are as a computation that showed nothing and forced nothing found them, its

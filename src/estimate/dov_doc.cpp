@@ -246,7 +246,10 @@ void CDovDoc::RestoreUndo() { RowSlots.CopyFrom(UndoRows, kSlots); }
 
 void CDovDoc::ClearItemRows() { WorkingRows.Clear(); }
 
-void CDovDoc::ClearRows() { RowSlots.Clear(0, kSlots); }
+void CDovDoc::ClearRows() {
+  RowSlots.Clear(0, kSlots);
+  heldRows.Clear();
+}
 
 void CDovDoc::ClearUndo() { UndoRows.Clear(); }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/held_rows.h"
 #include "estimate/row_record.h"
 #include "estimate/row_store.h"
 #include "estimate/settings_records.h"
@@ -290,6 +291,13 @@ class CDovDoc : public CDocument {
   TextList RangeItemNames{kItemLists};  // the same for the category-range choice
   TextList labourLines{labour_line::kMaxLines};
   int labourCount = 0;
+  // The rows as the open read them, while a file of the chain is unread.
+  HeldRows heldRows;
+  // Whether row keeps the figures its file holds (CalcDocument::Holds): the
+  // labour-rate list or the settings record is unread and the row needs it.
+  bool KeepsFiguresOf(const std::string& row) const {
+    return heldRows.Holds(row, !labourListRead.Read(), !settingsRead.Read());
+  }
 
   // ======== Settings images and decoded values ========
   std::string settingsImage;    // SettingsRecord, 1024 bytes

@@ -94,6 +94,7 @@ void SettleCopyOf(CDovDoc& source, SettledCopy& copy) {
   MemoryCalcDocument& doc = copy.doc;
   doc.settings = from.Settings();
   doc.labourLines = from.LabourLines();
+  doc.holds = [&source](const std::string& row) { return source.KeepsFiguresOf(row); };
   doc.grandTotal = source.grandTotal;
   doc.items.assign(static_cast<size_t>(std::max(source.itemCount, 0)), {});
   for (int item = 1; item <= source.itemCount; ++item) {
@@ -277,6 +278,9 @@ void CDovDoc::Load(ArchiveReader& r) {
     DisownPath();
   }
   RebuildRowIndex();
+  // While a file of the chain is unread, the rows that need it keep their figures.
+  if (!labourListRead.Read() || !settingsRead.Read())
+    for (int i = 0; i < rowCount; ++i) heldRows.Add(RowSlots[i]);
   currentItem = 1;
   LoadItemRows();
   firstVisibleRow = 0;

@@ -1,6 +1,7 @@
 // The settings files an estimate reads when it is created, and their decoders.
 #include <algorithm>
 
+#include "calc/calc_messages.h"
 #include "estimate/dov_doc.h"
 #include "estimate/messages.h"
 #include "estimate/settings_files.h"
@@ -19,6 +20,8 @@ struct ChainFile {
   const char* entry;
   const char* defaultName;  // beside the program (UTF-8 here; paths are CP932 inside)
   const Message& missing;
+  // What the estimate does without the file, said after its message.
+  const Message* meaning;
   std::string CDovDoc::*path;
   FileStamp CDovDoc::*read;
   // The most the file may hold: what its editor writes back whole (a record's
@@ -33,45 +36,42 @@ struct ChainFile {
 
 void CDovDoc::LoadSettingsFiles() {
   const ChainFile files[] = {
-      {"Roumu_Section", "Roumu_File", "労務単価.rab", msg::kNoLabourList, &CDovDoc::labourListPath,
-       &CDovDoc::labourListRead, labour_line::kMaxFileBytes, 0, &msg::kLabourListTooLarge},
-      {"Settei_Section", "Settei_File", "設定.stt", msg::kNoSettings, &CDovDoc::settingsPath, &CDovDoc::settingsRead,
-       settings_record::kLength, settings_record::kTextLength},
-      {"Headder_Section", "Headder_Form", "ヘッダー.hdr", msg::kNoHeaderForm, &CDovDoc::headerFormPath,
+      {"Roumu_Section", "Roumu_File", "労務単価.rab", msg::kNoLabourList, &calcmsg::kLabourRowsKept,
+       &CDovDoc::labourListPath, &CDovDoc::labourListRead, labour_line::kMaxFileBytes, 0, &msg::kLabourListTooLarge},
+      {"Settei_Section", "Settei_File", "設定.stt", msg::kNoSettings, &calcmsg::kRowsKept, &CDovDoc::settingsPath,
+       &CDovDoc::settingsRead, settings_record::kLength, settings_record::kTextLength},
+      {"Headder_Section", "Headder_Form", "ヘッダー.hdr", msg::kNoHeaderForm, nullptr, &CDovDoc::headerFormPath,
        &CDovDoc::headerFormRead, header_form::kLength, header_form::kTextLength},
-      {"Hyousi_Section", "Hyousi_Form", "表紙.frm", msg::kNoCoverForm, &CDovDoc::coverFormPath,
+      {"Hyousi_Section", "Hyousi_Form", "表紙.frm", msg::kNoCoverForm, nullptr, &CDovDoc::coverFormPath,
        &CDovDoc::coverFormRead, cover_form::kLength, cover_form::kTextLength},
   };
   labourLines.Clear();
   labourCount = 0;
   // Each file's path is the one in force, read or not: its editors and its
-  // choice start from it. A file the chain never reached keeps the stamp of a
-  // file not read.
+  // choice start from it.
   for (const ChainFile& f : files) {
     std::string& path = this->*f.path;
     path = AppProfile().GetString(f.section, f.entry, path);
     if (path.empty()) path = ProgramFolder() + Cp(f.defaultName);
     this->*f.read = FileStamp();
   }
-  int step = 0;
+  // A file that could not be read leaves the others to be read all the same,
+  // and one message after the chain names each with what it means.
+  std::vector<afxmsg::UnreadFile> unread;
+  int step = -1;
   for (const ChainFile& f : files) {
+    ++step;
     const std::string& path = this->*f.path;
     std::string data;
     if (!ReadRecordFile(path, data, f.most, f.text)) {
-      // The later files of the chain are not read for this document; a file
-      // there that could not be read says which. It stays the one in force, which
-      // the settings store never writes over unasked.
+      // It stays the one in force, which the settings store never writes over unasked.
       const int error = LastFileError();
       this->*f.read = FileStamp::Failed(FileRefused(error));
-      std::vector<std::string> unread;
-      for (const ChainFile* later = &f + 1; later != std::end(files); ++later) unread.push_back(this->*later->path);
-      MessageBox(f.tooLarge ? afxmsg::ChainStopped(f.missing, path, error, unread, *f.tooLarge)
-                            : afxmsg::ChainStopped(f.missing, path, error, unread),
-                 Buttons::kOk, Icon::kWarning);
-      return;
+      unread.push_back({&f.missing, path, error, f.meaning, f.tooLarge});
+      continue;
     }
     this->*f.read = FileStamp::Of(data);
-    switch (step++) {
+    switch (step) {
       case 0:
         // 45-byte records back to back; a short last record is taken as it stands.
         for (size_t at = 0; at < data.size() && labourCount < labour_line::kMaxLines;
@@ -100,6 +100,7 @@ void CDovDoc::LoadSettingsFiles() {
         break;
     }
   }
+  if (!unread.empty()) MessageBox(afxmsg::FilesUnread(unread), Buttons::kOk, Icon::kWarning);
 }
 
 void CDovDoc::DecodeSettings() {

@@ -427,12 +427,16 @@ void CDovView::RecalcAllAfterLoad() {
   CDovDoc* d = GetDocument();
   Recalculator* calc = Calc();
   if (!d || !calc) return;
-  calc->RecalcAllAfterLoad();
+  // Every row needs the settings record: while it is unread the open computes
+  // nothing, nor checks the items by a calculation mode the file never gave.
+  if (d->settingsRead.Read()) {
+    calc->RecalcAllAfterLoad();
+    // Computed without a word or a question, the figures are those a settle gives:
+    // printing or saving the estimate just opened settles nothing again.
+    if (calc->LastRecalcAllSilent()) d->MarkSettled();
+  }
   // The whole document is computed: the tree's fills only list the items.
   d->recalcNeeded = 0;
-  // Computed without a word or a question, the figures are those a settle gives:
-  // printing or saving the estimate just opened settles nothing again.
-  if (calc->LastRecalcAllSilent()) d->MarkSettled();
   // The grid stands on item 1's first row with that row in its buffer.
   CursorHome();
   LoadRowBuffer();

@@ -27,6 +27,7 @@ class MstCalcDocument : public CalcDocument {
   void SetRow(int n, const std::string& row) override;
   int CurrentRow() const override { return doc_.CurRow; }
   void SetCurrentRow(int n) override { doc_.CurRow = n; }
+  bool Holds(const std::string& row) const override { return doc_.KeepsFiguresOf(row); }
   // Rows of other categories are not read by the master's computations.
   int StoredRowCount(int /*item*/) const override { return 0; }
   const std::string& StoredRow(int item, int n) const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calc/calc_messages.h"
 #include "calc/detail_transfer.h"
 #include "calc/recalculator.h"
 #include "commands/moved_rows.h"
@@ -69,36 +70,38 @@ MstDoc::MstDoc() {
 MstDoc::~MstDoc() { CloseTree(this, masterGlobals.CurrentMstDoc, masterGlobals.openDocs); }
 
 void MstDoc::ReadLabourAndSettings() {
+  // A file that could not be read leaves the other to be read all the same, and
+  // one message names each with what it means for the master's rows.
+  std::vector<afxmsg::UnreadFile> unread;
   LabourPath = AppProfile().GetString("Roumu_Section", "Roumu_File", "");
   if (LabourPath.empty()) LabourPath = ProgramFolder() + Cp("労務単価.rab");
   std::string data;
-  if (!ReadWholeFile(LabourPath, data, labour_line::kMaxFileBytes)) {
-    // The settings file is not read either: a list there that could not be read says so.
-    std::string settings = AppProfile().GetString("Settei_Section", "Settei_File", "");
-    if (settings.empty()) settings = ProgramFolder() + Cp("設定.stt");
-    MessageBox(afxmsg::ChainStopped(mstmsg::kNoLabourList, LabourPath, LastFileError(), {settings},
-                                    msg::kLabourListTooLarge),
-               Buttons::kOk, Icon::kWarning);
-    return;
-  }
-  std::fill(LabourLines.begin(), LabourLines.end(), std::string());
-  // 45-byte records back to back; a short last record is taken as it stands.
-  for (size_t at = 0; at < data.size() && LabourCount < kMaxLabourLines; at += kLabourRecordLength) {
-    LabourLines[static_cast<size_t>(LabourCount++)] =
-        LabourLineFromRecord(std::string_view(data).substr(at, kLabourRecordLength));
+  labourUnread = !ReadWholeFile(LabourPath, data, labour_line::kMaxFileBytes);
+  if (labourUnread) {
+    unread.push_back({&mstmsg::kNoLabourList, LabourPath, LastFileError(), &calcmsg::kLabourRowsKept,
+                      &msg::kLabourListTooLarge});
+  } else {
+    std::fill(LabourLines.begin(), LabourLines.end(), std::string());
+    // 45-byte records back to back; a short last record is taken as it stands.
+    for (size_t at = 0; at < data.size() && LabourCount < kMaxLabourLines; at += kLabourRecordLength) {
+      LabourLines[static_cast<size_t>(LabourCount++)] =
+          LabourLineFromRecord(std::string_view(data).substr(at, kLabourRecordLength));
+    }
   }
   SettingsPath = AppProfile().GetString("Settei_Section", "Settei_File", "");
   if (SettingsPath.empty()) SettingsPath = ProgramFolder() + Cp("設定.stt");
   // A file longer than the record is refused, as the estimate and the editor refuse it.
-  if (!ReadRecordFile(SettingsPath, data, kSettingsLength, settings_record::kTextLength)) {
-    MessageBox(afxmsg::ReadFailure(mstmsg::kNoSettings, SettingsPath, LastFileError()), Buttons::kOk, Icon::kWarning);
+  settingsUnread = !ReadRecordFile(SettingsPath, data, kSettingsLength, settings_record::kTextLength);
+  if (settingsUnread) {
+    unread.push_back({&mstmsg::kNoSettings, SettingsPath, LastFileError(), &calcmsg::kRowsKept});
     SettingsPath.clear();
-    return;
+  } else {
+    SettingsImage.assign(kSettingsLength, ' ');
+    SettingsImage.replace(0, std::min<size_t>(data.size(), kSettingsLength), data, 0,
+                          std::min<size_t>(data.size(), kSettingsLength));
+    DecodeSettings();
   }
-  SettingsImage.assign(kSettingsLength, ' ');
-  SettingsImage.replace(0, std::min<size_t>(data.size(), kSettingsLength), data, 0,
-                        std::min<size_t>(data.size(), kSettingsLength));
-  DecodeSettings();
+  if (!unread.empty()) MessageBox(afxmsg::FilesUnread(unread), Buttons::kOk, Icon::kWarning);
 }
 
 void MstDoc::DecodeSettings() {
@@ -223,7 +226,10 @@ void MstDoc::BlankRowBuffer() {
 }
 
 void MstDoc::ClearCategoryRows() { CategoryRows.Clear(); }
-void MstDoc::ClearRows() { Rows.Clear(); }
+void MstDoc::ClearRows() {
+  Rows.Clear();
+  heldRows.Clear();
+}
 void MstDoc::ClearUndo() { UndoRows.Clear(); }
 
 void MstDoc::SwapPriorUndo() {
@@ -591,6 +597,9 @@ void MstDoc::Serialize(CArchive& ar) {
     }
   }
   if (convert) ShiftOldFields();
+  // While a file of the chain is unread, the rows that need it keep their figures.
+  if (labourUnread || settingsUnread)
+    for (int i = 0; i < RowCount; ++i) heldRows.Add(Rows[static_cast<size_t>(i)]);
   RebuildRowIndex();
   CurCategory = 1;
   LoadCategoryRows();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/held_rows.h"
 #include "estimate/row_record.h"
 #include "estimate/row_store.h"
 #include "master/mst_file.h"
@@ -186,6 +187,11 @@ class MstDoc : public CDocument {
   int HScrollPos = 0;
   int LabourCount = 0;
   std::vector<std::string> LabourLines = std::vector<std::string>(kMaxLabourLines);
+  // Whether the labour-rate list or the settings file could not be read when the
+  // master was made; the rows as read, which then keep the figures their file holds.
+  bool labourUnread = false, settingsUnread = false;
+  HeldRows heldRows;
+  bool KeepsFiguresOf(const std::string& row) const { return heldRows.Holds(row, labourUnread, settingsUnread); }
   std::string SettingsImage = std::string(kSettingsLength, ' ');
   std::vector<std::string> TreeLabels = std::vector<std::string>(kLabelEntries, " ");
   std::vector<std::string> CategoryList = std::vector<std::string>(kLabelEntries, " ");

@@ -44,7 +44,6 @@ const Message kFailureLine{"%1\n%2 : %3"};
 // A file there that could not be read, whatever its kind: the words the settings
 // files' editors and choices use for it.
 const Message kCannotRead{"ファイルが読み込めません。"};
-const Message kLeftUnread{"このため%1ファイルは読み込んでいません。"};
 }  // namespace
 
 std::string SystemErrorText(int error) {
@@ -100,30 +99,15 @@ std::string ReadFailure(const Message& sentence, const std::string& path, int er
   return FileFailure(kCannotRead, path, error);
 }
 
-namespace {
-
-// The chain's message with its first lines as given.
-std::string ChainStoppedAfter(std::string text, int error, const std::vector<std::string>& unreadPaths) {
-  if (!FileRefused(error) || unreadPaths.empty()) return text;
-  std::string names;
-  for (const std::string& p : unreadPaths) {
-    if (!names.empty()) names += Cp("、");
-    names += p.substr(p.find_last_of('/') + 1);
+std::string FilesUnread(const std::vector<UnreadFile>& files) {
+  std::string text;
+  for (const UnreadFile& f : files) {
+    if (!text.empty()) text += "\n";
+    text += f.error == EFBIG && f.tooLarge ? FileFailure(*f.tooLarge, f.path, f.error)
+                                           : ReadFailure(*f.sentence, f.path, f.error);
+    if (f.meaning) (text += "\n") += f.meaning->Text();
   }
-  return text + "\n" + FormatMessage(kLeftUnread, {names});
-}
-
-}  // namespace
-
-std::string ChainStopped(const Message& sentence, const std::string& path, int error,
-                         const std::vector<std::string>& unreadPaths) {
-  return ChainStoppedAfter(ReadFailure(sentence, path, error), error, unreadPaths);
-}
-
-std::string ChainStopped(const Message& sentence, const std::string& path, int error,
-                         const std::vector<std::string>& unreadPaths, const Message& tooLarge) {
-  return ChainStoppedAfter(error == EFBIG ? FileFailure(tooLarge, path, error) : ReadFailure(sentence, path, error),
-                           error, unreadPaths);
+  return text;
 }
 
 std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason) {

@@ -32,12 +32,19 @@ extern const Message kTooLargeToUse;
 // (FileRefused), never the missing one's words: too large, kTooLargeToUse;
 // else "ファイルが読み込めません。" with the path and the reason (フォルダーです。 ...).
 std::string ReadFailure(const Message& sentence, const std::string& path, int error);
-// The same for a file that stops a chain of files read one after another: for a
-// file there that could not be read, a last line names the files the chain left
-// unread (the names in unreadPaths, "このため設定.stt、表紙.frmファイルは読み込んで
-// いません。"). A missing file's sentence stands as it is.
-std::string ChainStopped(const Message& sentence, const std::string& path, int error,
-                         const std::vector<std::string>& unreadPaths);
+// One message for the files of a chain of files read one after another that
+// could not be read (the others are read all the same): each file's ReadFailure
+// text, followed by what the document does without the file when meaning is given.
+struct UnreadFile {
+  const Message* sentence;
+  std::string path;
+  int error;
+  const Message* meaning;
+  // A list's own words for a file refused as longer than it holds (EFBIG), naming
+  // its limit; ReadFailure's when none.
+  const Message* tooLarge = nullptr;
+};
+std::string FilesUnread(const std::vector<UnreadFile>& files);
 // The same with a reason of the program's own (why a file's contents were refused).
 std::string FileFailure(const Message& sentence, const std::string& path, const std::string& reason);
 

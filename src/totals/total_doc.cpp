@@ -68,34 +68,33 @@ CTotalDoc::~CTotalDoc() {
 void CTotalDoc::LoadSettingsFiles() {
   LabourLines.clear();
   LabourCount = 0;
+  // A file that could not be read leaves the other to be read all the same, and
+  // one message names each.
+  std::vector<afxmsg::UnreadFile> unread;
   labourListPath = AppProfile().GetString("Roumu_Section", "Roumu_File", labourListPath);
   if (labourListPath.empty()) labourListPath = ProgramFolder() + Cp("労務単価.rab");
   std::string data;
   if (!ReadWholeFile(labourListPath, data, labour_line::kMaxFileBytes)) {
-    // The settings file is not read either: a list there that could not be read says so.
-    std::string settings = AppProfile().GetString("Settei_Section", "Settei_File", settingsPath);
-    if (settings.empty()) settings = ProgramFolder() + Cp("設定.stt");
-    MessageBox(afxmsg::ChainStopped(msg::kNoLabourList, labourListPath, LastFileError(), {settings},
-                                    msg::kLabourListTooLarge),
-               Buttons::kOk, Icon::kWarning);
-    return;
-  }
-  // At most the 100 records the list holds.
-  for (size_t at = 0; at < data.size() && LabourCount < labour_line::kMaxLines; at += labour_line::kRecordLength) {
-    LabourLines.push_back(LabourLineFromRecord(std::string_view(data).substr(at, labour_line::kRecordLength)));
-    ++LabourCount;
+    unread.push_back({&msg::kNoLabourList, labourListPath, LastFileError(), nullptr, &msg::kLabourListTooLarge});
+  } else {
+    // At most the 100 records the list holds.
+    for (size_t at = 0; at < data.size() && LabourCount < labour_line::kMaxLines; at += labour_line::kRecordLength) {
+      LabourLines.push_back(LabourLineFromRecord(std::string_view(data).substr(at, labour_line::kRecordLength)));
+      ++LabourCount;
+    }
   }
   settingsPath = AppProfile().GetString("Settei_Section", "Settei_File", settingsPath);
   if (settingsPath.empty()) settingsPath = ProgramFolder() + Cp("設定.stt");
   // A file longer than the record is refused, as the estimate and the editor refuse it.
   if (!ReadRecordFile(settingsPath, data, settings_record::kLength, settings_record::kTextLength)) {
-    MessageBox(afxmsg::ReadFailure(msg::kNoSettings, settingsPath, LastFileError()), Buttons::kOk, Icon::kWarning);
-    return;
+    unread.push_back({&msg::kNoSettings, settingsPath, LastFileError(), nullptr});
+  } else {
+    SettingsImage.assign(settings_record::kLength, ' ');
+    SettingsImage.replace(0, std::min(data.size(), SettingsImage.size()), data, 0,
+                          std::min(data.size(), SettingsImage.size()));
+    DecodeSettings();
   }
-  SettingsImage.assign(settings_record::kLength, ' ');
-  SettingsImage.replace(0, std::min(data.size(), SettingsImage.size()), data, 0,
-                        std::min(data.size(), SettingsImage.size()));
-  DecodeSettings();
+  if (!unread.empty()) MessageBox(afxmsg::FilesUnread(unread), Buttons::kOk, Icon::kWarning);
 }
 
 void CTotalDoc::DecodeSettings() {

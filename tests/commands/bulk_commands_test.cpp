@@ -661,20 +661,21 @@ TEST_F(BulkTest, RemovalConversionClearsPricesAndScalesFactors) {
   view_->OnEditUndo();
 }
 
-// The rate chosen in an estimate that never read its settings file (the list
-// before it in the chain a folder): the rate goes into the settings file in
+// The rate chosen in an estimate that never read its settings file (a folder
+// as it opened, a file again since): the rate goes into the settings file in
 // force, every other code of it kept, and the estimate computes with that file.
 TEST_F(BulkTest, ARemovalRateInAnEstimateThatNeverReadItsSettingsKeepsTheFileInForce) {
-  const std::string rab = TempPath("労務単価.rab"), stt = TempPath("設定.stt");
-  std::filesystem::remove(rab);
-  std::filesystem::create_directory(rab);
-  prompter_.Expect(Answer::kOk, "このため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。");
+  const std::string stt = TempPath("設定.stt");
+  std::string inForce = ReadFileBytes(J(stt));
+  std::filesystem::remove(stt);
+  std::filesystem::create_directory(stt);
+  prompter_.Expect(Answer::kOk, "行はファイルの金額のままにします。");
   grid_.reset();
   grid_ = std::make_unique<OpenGrid>();
   doc_ = grid_->doc.get();
   view_ = grid_->view.get();
   ASSERT_EQ(doc_->EnzanCodeSet[dov::Subtotal], 0) << "the codes the estimate never read";
-  std::string inForce = ReadFileBytes(J(stt));
+  std::filesystem::remove(stt);
   inForce.replace(123, 4, "0.15");
   WriteFileBytes(stt, inForce);
   Fill(1);
@@ -685,7 +686,6 @@ TEST_F(BulkTest, ARemovalRateInAnEstimateThatNeverReadItsSettingsKeepsTheFileInF
   EXPECT_EQ(ReadFileBytes(J(stt)), inForce.replace(123, 4, "0.20"));
   EXPECT_EQ(doc_->settingsImage, inForce);
   EXPECT_EQ(doc_->EnzanCodeSet.codes, dov::DecodeSettingsRecord(inForce).codes.codes);
-  std::filesystem::remove(rab);
 }
 
 TEST_F(BulkTest, RemovalConversionRefusals) {

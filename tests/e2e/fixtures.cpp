@@ -541,3 +541,38 @@ std::string OversizedMasterFileBytes() {
 }
 
 }  // namespace e2e
+
+namespace e2e {
+
+std::string LabourRowsEstimateFileBytes() {
+  // A row as the master sends it: 補給 1.0, 単価, 歩掛1 of labour NO 1, 分類 30.
+  auto labour = [](int item, int row, const char* name, const char* spec, const char* qty, const char* unit,
+                   const char* price, const char* factor) {
+    std::string r = Row(item, row, name, spec, qty, unit, price, 30);
+    RowRecord::SetRight(r, 21, factor);
+    RowRecord::SetRight(r, 93, "1");
+    return r;
+  };
+  const std::vector<std::string> rows = {
+      labour(2, 1, "スイッチ", "片切", "30", "個", "520", "0.04"),
+      labour(1, 1, "ＩＶ電線", "1.6mm", "100", "m", "30", "0.01"),
+      labour(3, 1, "ケーブルラック", "W300", "18", "m", "6800", "0.1"),
+      labour(1, 2, "ＩＶ電線", "2.0mm", "80", "m", "45", "0.011"),
+      labour(2, 2, "コンセント", "2P15A", "25", "個", "610", "0.04"),
+      labour(1, 3, "ＶＶＦケーブル", "2.0-3C", "50", "m", "120", "0.015"),
+      labour(3, 2, "プルボックス", "200角", "6", "個", "3200", "0.15"),
+      labour(1, 4, "ＣＶケーブル", "22sq-3C", "20", "m", "2450", "0.05"),
+      labour(2, 3, "照明器具", "LED 40形", "24", "台", "18500", "0.2"),
+      labour(1, 5, "ＰＦ管", "16", "40", "m", "185", "0.02"),
+      labour(2, 4, "接地線", "IV 5.5sq", "60", "m", "96", "0.01"),
+      labour(1, 6, "アウトレットボックス", "中浅型", "12", "個", "240", "0.05"),
+      Row(3, 3, "雑工事", "", "1", "式", "50000", 40),
+      Row(1, 7, "分電盤", "L-1", "1", "面", "185000", 40),
+      Row(2, 5, "小計", "", "", "", "", 10),
+      Row(1, 8, "小計", "", "", "", "", 10),
+      Row(3, 4, "小計", "", "", "", "", 10),
+  };
+  return EstimateFile(rows, "倉庫棟電気設備工事", "東西建設株式会社");
+}
+
+}  // namespace e2e

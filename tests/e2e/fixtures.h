@@ -49,6 +49,15 @@ std::string SummaryRowsEstimateFileBytes();
 // 付属品被計算1, 付属 0.05, 歩掛1 0.01) before its 小計, item 2 照明器具 (24 x
 // 18,500, 歩掛1 0.2) and 小計; every 歩掛 of labour NO 1; item 2's rows first.
 std::string LabourNeedsEstimateFileBytes();
+// Twelve rows that carry labour (歩掛1 of labour NO 1, 分類 30, 補給 1.0) in
+// three items, each closed by a 小計, the slots interleaved: item 1 ＩＶ電線
+// 1.6mm (100 m x 30, 0.01), ＩＶ電線 2.0mm (80 x 45, 0.011), ＶＶＦケーブル
+// (50 x 120, 0.015), ＣＶケーブル (20 x 2,450, 0.05), ＰＦ管 (40 x 185, 0.02),
+// アウトレットボックス (12 x 240, 0.05) and 分電盤 (1 x 185,000, no labour);
+// item 2 スイッチ (30 x 520, 0.04), コンセント (25 x 610, 0.04), 照明器具 (24 x
+// 18,500, 0.2), 接地線 (60 x 96, 0.01); item 3 ケーブルラック (18 x 6,800, 0.1),
+// プルボックス (6 x 3,200, 0.15) and 雑工事 (1 x 50,000, no labour).
+std::string LabourRowsEstimateFileBytes();
 // A master of the generated rows' templates under the fixtures' settings:
 // category 14 (付属品計算1) with its row 2 only when accessoryTemplate, 22 (雑材)
 // and 23 (労務費1: 労務費 at 18,000 a 人) with theirs; then category 30, 電線類.

@@ -362,7 +362,7 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
 
   // A record with the estimate after it, named in force by the profile (put
   // there by hand, or before such files were refused), for a new estimate: the
-  // estimate refuses it as the editor does, saying which files it leaves unread.
+  // estimate refuses it as the editor does, and says so.
   // Its editor has read nothing to start from: it says so as it opens and writes
   // nothing, no record made from blanks. The file named keeps every byte and
   // stays the one in force.
@@ -374,7 +374,7 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
     WriteBytes(large, held);
     dov::AppProfile().WriteString(c.choice.file.section, c.choice.file.entry, dov::PathFromNative(large));
     answers_.Next(ClickMessage("OK", QString::fromStdString(large) +
-                                         QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。\nこのため")));
+                                         QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。")));
     ASSERT_TRUE(Menu(dov::ID_FILE_NEW));
     EXPECT_EQ(answers_.Pending(), 0u) << "the estimate took the record in part";
     answers_.ClearQueue();

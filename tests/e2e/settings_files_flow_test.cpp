@@ -421,8 +421,8 @@ TEST_F(SettingsFilesFlowTest, ASettingsFileThatCannotBeReadIsNamedForWhatItIs) {
   WriteBytes(path, bytes);
 }
 
-// 労務単価.rab is a folder as an estimate opens: the chain stops there, and its
-// message names the files it left unread. 桁の丸め in that estimate reads the
+// 設定.stt is a folder as an estimate opens, a file again afterwards: the estimate
+// never read it, and its message says so. 桁の丸め in that estimate reads the
 // settings file in force itself: it shows that file's digit, and OK writes the
 // file back with the digit chosen, every code kept, at its own name; the profile
 // still names it, no other settings file is made, and the estimate computes with
@@ -430,14 +430,13 @@ TEST_F(SettingsFilesFlowTest, ASettingsFileThatCannotBeReadIsNamedForWhatItIs) {
 // takes the file too: both save the item totals in their 小計 rows, and the
 // first window closed, the second saves settled figures.
 TEST_F(SettingsFilesFlowTest, AnEstimateThatNeverReadItsSettingsFileEditsTheOneInForce) {
-  const std::string labour = dov::ToUtf8(dov::ProfilePath(dov::profile_files::kRoumu));
   const std::string settings = dov::ToUtf8(dov::ProfilePath(dov::profile_files::kSettei));
-  const std::string labourBytes = dovqttest::ReadFile(labour), settingsBytes = dovqttest::ReadFile(settings);
+  const std::string settingsBytes = dovqttest::ReadFile(settings);
   ASSERT_EQ(settingsBytes.size(), static_cast<size_t>(dov::settings_record::kLength));
   const char digit = settingsBytes[dov::settings_record::kMarumeDigitsPos];
   const char chosen = digit == '2' ? '1' : '2';
-  std::filesystem::remove(labour);
-  ASSERT_TRUE(std::filesystem::create_directory(labour));
+  std::filesystem::remove(settings);
+  ASSERT_TRUE(std::filesystem::create_directory(settings));
   // The item totals of the estimate (its 小計 rows: item, row, 金額).
   const struct {
     const char* key;
@@ -446,15 +445,17 @@ TEST_F(SettingsFilesFlowTest, AnEstimateThatNeverReadItsSettingsFileEditsTheOneI
 
   WriteBytes(Path("a.DOV"), EstimateFileBytes());
   answers_.Next(TypeFileName(Path("a.DOV")));
-  answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが読み込めません。\n") + QString::fromStdString(labour) +
-                                       QString::fromUtf8(" : フォルダーです。\nこのため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。")));
+  answers_.Next(ClickMessage("OK", QString::fromUtf8("ファイルが読み込めません。\n") + QString::fromStdString(settings) +
+                                       QString::fromUtf8(" : フォルダーです。\n行はファイルの金額のままにします。")));
   ASSERT_TRUE(Menu(dov::ID_FILE_OPEN));
   Settle();
   EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
   answers_.ClearQueue();
   auto* a = dynamic_cast<dov::CDovDoc*>(ActiveDocument());
   ASSERT_NE(a, nullptr);
-  EXPECT_EQ(a->EnzanCodeSet[dov::Subtotal], 0) << "codes read past the list refused";
+  EXPECT_EQ(a->EnzanCodeSet[dov::Subtotal], 0) << "codes of a settings file refused";
+  std::filesystem::remove(settings);
+  WriteBytes(settings, settingsBytes);
 
   answers_.ClearSeen();
   answers_.Next(InDialog([&](dov::qt::TemplateDialog& d) {
@@ -475,8 +476,6 @@ TEST_F(SettingsFilesFlowTest, AnEstimateThatNeverReadItsSettingsFileEditsTheOneI
   EXPECT_EQ(a->MarumeDigits, chosen - '0');
   EXPECT_NE(a->EnzanCodeSet[dov::Subtotal], 0);
 
-  std::filesystem::remove(labour);
-  WriteBytes(labour, labourBytes);
   WriteBytes(Path("b.DOV"), EstimateFileBytes());
   ASSERT_TRUE(Open(Path("b.DOV")));
   auto* b = dynamic_cast<dov::CDovDoc*>(ActiveDocument());

@@ -180,15 +180,20 @@ TEST_F(SettingsChainTest, AShortLastRecordIsKept) {
   EXPECT_EQ(doc.labourLines[2], " 9 last");
 }
 
-TEST_F(SettingsChainTest, AMissingFileEndsTheChainWithItsMessage) {
+// A file of the chain missing or there but unreadable: the other files are read
+// all the same, and one message names it, with what it means for the figures.
+TEST_F(SettingsChainTest, AMissingFileIsSaidOnceAndTheOthersAreRead) {
+  const std::string labourKept =
+      "\n労務単価を使う行は、ファイルの複合単価と金額のままにします。その行を編集すると労務単価なしで計算します。";
+  const std::string rowsKept = "\n行はファイルの金額のままにします。編集した行は標準の設定で計算します。";
   struct Case {
     const char* missing;
-    const char* message;
+    std::string message;
     int labourCount;
     int calcMode;
   } cases[] = {
-      {"労務単価.rab", "デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。", 0, 0},
-      {"設定.stt", "デフォルトで設定.sttファイルが存在しません設定しなおしてください。", 3, 0},
+      {"労務単価.rab", "デフォルトで労務単価.rabファイルが存在しません設定しなおしてください。" + labourKept, 0, 1},
+      {"設定.stt", "デフォルトで設定.sttファイルが存在しません設定しなおしてください。" + rowsKept, 3, 0},
       {"ヘッダー.hdr", "デフォルトでヘッダー.hdrファイルが存在しません設定しなおしてください。", 3, 1},
       {"表紙.frm", "デフォルトで表紙.frmファイルが存在しません設定しなおしてください。", 3, 1},
   };
@@ -199,33 +204,36 @@ TEST_F(SettingsChainTest, AMissingFileEndsTheChainWithItsMessage) {
     prompter_.Expect(Answer::kOk, c.message);
     CDovDoc doc;
     EXPECT_EQ(prompter_.Pending(), 0u);
+    EXPECT_EQ(prompter_.LastShown(), c.message);
     EXPECT_EQ(doc.labourCount, c.labourCount);
     EXPECT_EQ(doc.CalcMode, c.calcMode);
     EXPECT_EQ(doc.rowCount, 1) << "the document is created all the same";
+    EXPECT_EQ(doc.coverForm.items[cover_form::Heading].text == Padded(J("御見積書"), 12),
+              std::string(c.missing) != "表紙.frm");
     if (c.calcMode == 0) {
       EXPECT_EQ(doc.EnzanCodeSet[Subtotal], 0) << "unset codes";
       EXPECT_FALSE(doc.EnzanCodeSet.Is(Subtotal, 0));
-      EXPECT_EQ(doc.headerFormImage, std::string(256, ' '));
     }
   }
 }
 
 // Something under a settings file's name that is no file of its kind (a folder, a
 // named pipe, one byte more than its record) is named for what it is, never called
-// missing; the chain ends there as for a missing file, and the message names the
-// files it left unread. A record one byte over is refused as its editor refuses
-// it, not read in part.
+// missing; the other files are read all the same. A record one byte over is
+// refused as its editor refuses it, not read in part.
 TEST_F(SettingsChainTest, AFileThereThatCannotBeReadIsNamedNotCalledMissing) {
   struct File {
     const char* name;
     size_t most;  // what its reader takes
     int labourCount;
-    const char* unread;  // the files the chain leaves unread
+    int calcMode;
+    const char* meaning;  // what the estimate does without it
   } files[] = {
-      {"労務単価.rab", labour_line::kMaxFileBytes, 0, "\nこのため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。"},
-      {"設定.stt", settings_record::kLength, 3, "\nこのためヘッダー.hdr、表紙.frmファイルは読み込んでいません。"},
-      {"ヘッダー.hdr", header_form::kLength, 3, "\nこのため表紙.frmファイルは読み込んでいません。"},
-      {"表紙.frm", cover_form::kLength, 3, ""},
+      {"労務単価.rab", labour_line::kMaxFileBytes, 0, 1,
+       "\n労務単価を使う行は、ファイルの複合単価と金額のままにします。その行を編集すると労務単価なしで計算します。"},
+      {"設定.stt", settings_record::kLength, 3, 0, "\n行はファイルの金額のままにします。編集した行は標準の設定で計算します。"},
+      {"ヘッダー.hdr", header_form::kLength, 3, 1, ""},
+      {"表紙.frm", cover_form::kLength, 3, 1, ""},
   };
   enum Kind { kFolder, kPipe, kOneByteOver };
   for (const File& f : files) {
@@ -252,12 +260,13 @@ TEST_F(SettingsChainTest, AFileThereThatCannotBeReadIsNamedNotCalledMissing) {
                                         : path + "ファイルは大きすぎるため使用できません。他のファイルを選択してください。";
           break;
       }
-      expected += f.unread;
+      expected += f.meaning;
       prompter_.Expect(Answer::kOk, expected);
       CDovDoc doc;
       EXPECT_EQ(prompter_.Pending(), 0u);
       EXPECT_EQ(prompter_.LastShown(), expected);
       EXPECT_EQ(doc.labourCount, f.labourCount);
+      EXPECT_EQ(doc.CalcMode, f.calcMode);
       std::filesystem::remove_all(path);
     }
   }

@@ -50,17 +50,19 @@ class MstDocTest : public DocTest {
   }
 };
 
-// A labour list there that cannot be read (a folder) stops the master's chain as a
-// missing one does, and its message says the settings file is left unread.
-TEST_F(MstDocTest, ALabourListThatCannotBeReadSaysTheSettingsFileIsLeftUnread) {
+// A labour list there that cannot be read (a folder): the settings file is read
+// all the same, and the one message says what the list's absence means.
+TEST_F(MstDocTest, ALabourListThatCannotBeReadLeavesTheSettingsFileRead) {
   const std::string folder = TempPath("folder.rab");
   std::filesystem::create_directory(folder);
   profile_.WriteString("Roumu_Section", "Roumu_File", folder);
-  const std::string said = "ファイルが読み込めません。\n" + folder + " : フォルダーです。\nこのため設定.sttファイルは読み込んでいません。";
+  const std::string said = "ファイルが読み込めません。\n" + folder +
+                           " : フォルダーです。\n労務単価を使う行は、ファイルの複合単価と金額のままにします。その行を編集すると労務単価なしで計算します。";
   prompter_.Expect(Answer::kOk, said);
   MstDoc doc;
   EXPECT_EQ(prompter_.LastShown(), said);
-  EXPECT_EQ(doc.CalcMode, 0) << "the settings file was read";
+  EXPECT_TRUE(doc.labourUnread);
+  EXPECT_FALSE(doc.settingsUnread) << "the settings file was left unread";
 }
 
 TEST_F(MstDocTest, NewMasterHoldsOneBlankRowOfCategoryOne) {
@@ -99,13 +101,19 @@ TEST_F(MstDocTest, LabourListAndSettingsAreReadAsRecordsAndColumns) {
   EXPECT_EQ(doc.CompositeRounding, 0);
 }
 
-TEST_F(MstDocTest, MissingLabourListStopsBeforeTheSettings) {
+// A missing labour-rate list is said, and the settings file is read all the same.
+TEST_F(MstDocTest, AMissingLabourListLeavesTheSettingsRead) {
   std::remove(TempPath("労務単価.rab").c_str());
+  std::string settings(40, ' ');
+  settings.replace(36, 4, "  12");
+  WriteFileBytes(TempPath("設定.stt"), settings);
   prompter_.Expect(Answer::kOk, "労務単価.rab");
   MstDoc doc;
+  EXPECT_EQ(prompter_.Pending(), 0u);
   EXPECT_EQ(doc.LabourCount, 0);
-  EXPECT_EQ(doc.CalcMode, 0);
-  EXPECT_TRUE(doc.SettingsPath.empty());
+  EXPECT_TRUE(doc.labourUnread);
+  EXPECT_FALSE(doc.settingsUnread);
+  EXPECT_EQ(doc.SubtotalCode(), 12);
 }
 
 TEST_F(MstDocTest, FileRoundTripsByteForByte) {

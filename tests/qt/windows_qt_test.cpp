@@ -261,14 +261,19 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   EXPECT_EQ(kept, QString::fromUtf8("御見積書"));
   EXPECT_EQ(dovqttest::ReadFile(form.toStdString()).substr(0, 8), dov::Cp("御見積書"));
 
-  // An estimate that never found its settings file: 演算分類設定's OK creates it where
-  // it was looked for. The header form, never looked for, is the one in force: its
+  // An estimate that never found its settings file nor its header form (one
+  // message names both): 演算分類設定's OK creates the settings file where it was
+  // looked for. The header form put there afterwards is the one in force: its
   // editor reads it and writes it back there, the profile left as it was.
   const QString settings = QString::fromStdString(dov::ToUtf8(doc_->settingsPath));
+  const std::string headerBytes = dovqttest::ReadFile(dov::ToUtf8(doc_->headerFormPath));
   ASSERT_TRUE(QFile::remove(settings));
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(dov::ToUtf8(doc_->headerFormPath))));
   {
     ModalSteps steps;
-    steps.Message(QString::fromUtf8("設定.sttファイルが存在しません"), "OK");
+    steps.Message(QString::fromUtf8("設定.sttファイルが存在しません設定しなおしてください。\n"
+                                    "行はファイルの金額のままにします。編集した行は標準の設定で計算します。\n"
+                                    "デフォルトでヘッダー.hdrファイルが存在しません"), "OK");
     window_->Execute(dov::ID_FILE_NEW_MENU);
   }
   dov::CDovDoc* fresh = dov::estimateGlobals.CurrentDovDoc;
@@ -289,7 +294,7 @@ TEST_F(WindowsQtTest, SettingsEditorsKeepWhatWasTypedWhenTheirFileCannotBeWritte
   EXPECT_EQ(bytes.substr(0, 8), "20012002");
   EXPECT_EQ(bytes.substr(100, 4), "2026");
   const std::string header = dov::ToUtf8(fresh->headerFormPath);
-  std::string inForce = dovqttest::ReadFile(header);
+  std::string inForce = headerBytes;
   inForce.replace(0, 7, "OUTSIDE");  // the left header text, which the estimate never read
   ASSERT_TRUE(dov::WriteFileAtomic(fresh->headerFormPath, inForce));
   const std::string profiled = dov::AppProfile().GetString("Headder_Section", "Headder_Form", "");

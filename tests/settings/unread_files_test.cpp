@@ -452,8 +452,8 @@ TEST_F(UnreadFilesTest, TheLabourListEditorOnAListItCannotReadWritesNothing) {
   fs::remove_all(bad);
 }
 
-// 労務単価.rab is a folder as the estimate opens: the chain stops there and says
-// which files it left unread. Every editor of those files then reads the file in
+// The editor's file is a folder as the estimate opens: the estimate never reads
+// it, and says so. Every editor of those files then reads the file in
 // force itself and starts from it: OK writes it back with the change alone, at
 // its own path, asking nothing, and the estimate computes with it; the profile
 // keeps naming it. A file in force it cannot read either (a folder, or missing)
@@ -512,13 +512,14 @@ TEST_F(UnreadFilesTest, AnEditorOnAnEstimateThatNeverReadItsFileStartsFromTheFil
       SCOPED_TRACE(std::string(e.name) + " " + std::to_string(static_cast<int>(found)));
       fs::remove_all(rab);
       WriteDefaultSettingsFiles(TempDir());
-      fs::remove_all(rab);
-      fs::create_directory(rab);
-      prompter_.Expect(Answer::kOk, "ファイルが読み込めません。\n" + rab +
-                                        " : フォルダーです。\nこのため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。");
+      const std::string path = TempPath(e.file.defaultName);
+      fs::remove_all(path);
+      fs::create_directory(path);
+      const bool settingsFile = e.file.section == dov::profile_files::kSettei.section;
+      prompter_.Expect(Answer::kOk, "ファイルが読み込めません。\n" + path + " : フォルダーです。" +
+                                        (settingsFile ? "\n行はファイルの金額のままにします。編集した行は標準の設定で計算します。" : ""));
       doc_->LoadSettingsFiles();
       EXPECT_EQ(prompter_.Pending(), 0u);
-      const std::string path = TempPath(e.file.defaultName);
       Lay(found, path, e.inForce);
       const int writes = profile_.Writes();
 
@@ -568,12 +569,14 @@ TEST_F(UnreadFilesTest, AnEditorOnAnEstimateThatNeverReadItsFileStartsFromTheFil
 // the file in force; OK on it has the estimate read it, as a choice of another
 // file would. Once read, the path in force chooses nothing.
 TEST_F(UnreadFilesTest, TheFileInForceChosenHasAnEstimateThatNeverReadItReadIt) {
-  const std::string rab = TempPath("労務単価.rab");
-  fs::remove(rab);
-  fs::create_directory(rab);
-  prompter_.Expect(Answer::kOk, "このため設定.stt、ヘッダー.hdr、表紙.frmファイルは読み込んでいません。");
+  const std::string stt = TempPath("設定.stt");
+  fs::remove(stt);
+  fs::create_directory(stt);
+  prompter_.Expect(Answer::kOk, "行はファイルの金額のままにします。");
   doc_->LoadSettingsFiles();
   ASSERT_FALSE(doc_->settingsRead.Read());
+  fs::remove(stt);
+  WriteFileBytes(stt, ValidSettingsImage());
   doc_->settingsImage.clear();
   const int writes = profile_.Writes();
   for (int run = 0; run < 2; ++run) {
@@ -583,7 +586,6 @@ TEST_F(UnreadFilesTest, TheFileInForceChosenHasAnEstimateThatNeverReadItReadIt) 
     EXPECT_EQ(doc_->settingsImage, ValidSettingsImage());
     EXPECT_EQ(profile_.Writes(), writes + 1) << "chosen twice, or never";
   }
-  fs::remove(rab);
 }
 
 // A book and a labour-factor table at their limit of 9,999 lines: a line more,

@@ -202,17 +202,17 @@ TEST_F(TotalsTest, MissingSettingsFilesAreReportedAndLeaveCodesUnset) {
   EXPECT_FALSE(doc.IsAmountMergedClass(0));
 }
 
-// A labour list there that cannot be read (a folder) stops the chain as a missing
-// one does, and its message says the settings file is left unread.
-TEST_F(TotalsTest, ALabourListThatCannotBeReadSaysTheSettingsFileIsLeftUnread) {
+// A labour list there that cannot be read (a folder): the settings file is read
+// all the same, and one message names the list.
+TEST_F(TotalsTest, ALabourListThatCannotBeReadLeavesTheSettingsFileRead) {
   const std::string folder = TempPath("folder.rab");
   std::filesystem::create_directory(folder);
   profile_.WriteString("Roumu_Section", "Roumu_File", folder);
-  const std::string said = "ファイルが読み込めません。\n" + folder + " : フォルダーです。\nこのため設定.sttファイルは読み込んでいません。";
+  const std::string said = "ファイルが読み込めません。\n" + folder + " : フォルダーです。";
   prompter_.Expect(dov::Answer::kOk, said);
   CTotalDoc doc;
   EXPECT_EQ(prompter_.LastShown(), said);
-  EXPECT_FALSE(doc.IsTotalClass(10));
+  EXPECT_TRUE(doc.IsTotalClass(10)) << "the settings file was left unread";
 }
 
 // A list of its 100 records is read whole; one record more and it is refused
