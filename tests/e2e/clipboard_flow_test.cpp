@@ -1458,6 +1458,7 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
         };
       };
       bool waiting = true;  // the rows wait for Ctrl+V after the step
+      TwoWindowEstimate other;  // the other estimate the step opened, in two windows
       switch (step) {
         case Step::kPromptCancelled:
           answers_.Next(ClickMessage("キャンセル", "行単位で"));
@@ -1474,7 +1475,8 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
           break;
         case Step::kOtherDocument: {
           const std::string name = master ? "M.DOV" : "B.DOV";
-          const TwoWindowEstimate b = OpenInTwoWindows(name.c_str(), CableEstimateFileBytes());
+          other = OpenInTwoWindows(name.c_str(), CableEstimateFileBytes());
+          const TwoWindowEstimate& b = other;
           ASSERT_NE(b.w2, nullptr);
           if (!master) {
             // Pasted there, taken back there, and waiting again.
@@ -1487,13 +1489,6 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
             ExpectSilentUndo(false);
             ExpectSavedItem(b.w2, b.file, 1, bLines, "元に戻す in the other estimate");
           }
-          // The other estimate closed unsaved, and the windows tiled again: four
-          // tiled windows show too few rows for the clicks that follow.
-          if (b.doc->IsModified()) answers_.Next(ClickMessage("いいえ", "変更を保存"));
-          ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
-          ASSERT_EQ(Subs().size(), 2) << answers_.Seen().join(" | ").toStdString();
-          ASSERT_EQ(answers_.Pending(), 0u);
-          ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
           break;
         }
         case Step::kNewWindow: {
@@ -1563,6 +1558,15 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
         lines.insert(lines.begin(), moved.begin(), moved.end());
       }
       ExpectSavedItem(w2, file, 1, lines, "the rows in their document", master);
+      if (other.doc) {
+        // The other estimate closed unsaved, the two windows left tiled again.
+        if (other.doc->IsModified()) answers_.Next(ClickMessage("いいえ", "変更を保存"));
+        ClickIn(other.w1, kName, 1);
+        ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+        ASSERT_EQ(Subs().size(), 2) << answers_.Seen().join(" | ").toStdString();
+        ASSERT_EQ(answers_.Pending(), 0u);
+        ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+      }
     }
     CloseEveryWindow([this] { answers_.Next(ClickMessage("いいえ")); });
     answers_.ClearQueue();
