@@ -1053,6 +1053,21 @@ class UndoRuleFlowTest : public ClipboardFlowTest {
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
   }
+  // A click on field `field` of row `row` of the item window sub shows, where the
+  // window shows it: scrolled by its arrow first while the row is above or
+  // below what it shows (rows put back above the caret scroll the window by as
+  // many, so that it goes on showing the rows it showed).
+  void ClickRow(QMdiSubWindow* sub, int field, int row) {
+    dov::GridView& grid = *Grid(sub);
+    dov::GridDocAccess& doc = *grid.GridDoc();
+    for (int i = 0; i < 50 && doc.FirstVisibleRow() >= row; ++i)
+      ScrollStep(GridWidget(sub), ScrollRoute::kArrow, false);
+    for (int i = 0; i < 50 && doc.FirstVisibleRow() + grid.rowsPerPage < row; ++i)
+      ScrollStep(GridWidget(sub), ScrollRoute::kArrow, true);
+    const int screen = row - doc.FirstVisibleRow();
+    ASSERT_TRUE(screen >= 1 && screen <= grid.rowsPerPage) << "row " << row << " not shown";
+    ClickIn(sub, field, screen);
+  }
   // 元に戻す refused with the message `about`, which keeps the change.
   void ExpectUndoRefused(const QString& about, bool byMenu) {
     answers_.Next(ClickMessage("OK", about));
@@ -1412,24 +1427,26 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
     Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
     ASSERT_GE(lines.size(), 12u);
     int typed = 4000;
-    for (const Step step : {Step::kPromptCancelled, Step::kDialogCancelled, Step::kPasteCancelled, Step::kUpwards}) {
+    for (const Step step : {Step::kPromptCancelled, Step::kDialogCancelled, Step::kPasteCancelled, Step::kUpwards,
+                            Step::kOtherDocument, Step::kNewWindow, Step::kCopyPasted, Step::kCsvPasted, Step::kClose}) {
       SCOPED_TRACE(kSteps[static_cast<int>(step)]);
+      ASSERT_NO_FATAL_FAILURE(ClickRow(w1, kName, 1));
       ASSERT_NO_FATAL_FAILURE(MoveRows(w1, 1, 2));
       const Lines moved(lines.begin(), lines.begin() + 2);
       lines.erase(lines.begin(), lines.begin() + 2);
-      ClickIn(w2, kPrice, 3);
+      ASSERT_NO_FATAL_FAILURE(ClickRow(w2, kPrice, 3));
       typed += 11;
       Type(QString::number(typed) + "\n");
       lines[2].price = typed;
       // A 行複写 over rows start..end whose questions are answered as given.
       auto rowCopy = [&](int start, int end, ModalHandler dialog, ModalHandler question) {
         answers_.Next(ClickMessage("OK", "行単位で"));
-        ClickIn(w1, kName, start);
+        ClickRow(w1, kName, start);
         ASSERT_TRUE(Menu(32794));
-        ClickIn(w1, kName, start);
+        ClickRow(w1, kName, start);
         answers_.Next(std::move(dialog));
         if (question) answers_.Next(std::move(question));
-        ClickIn(w1, kName, end);
+        ClickRow(w1, kName, end);
         ASSERT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
       };
       // A question answered OK, then the message that the moved rows went back.
@@ -1441,6 +1458,7 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
         };
       };
       bool waiting = true;  // the rows wait for Ctrl+V after the step
+      TwoWindowEstimate other;  // the other estimate the step opened, in two windows
       switch (step) {
         case Step::kPromptCancelled:
           answers_.Next(ClickMessage("キャンセル", "行単位で"));
@@ -1457,8 +1475,9 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
           break;
         case Step::kOtherDocument: {
           const std::string name = master ? "M.DOV" : "B.DOV";
-          const TwoWindowEstimate b = OpenInTwoWindows(name.c_str(), CableEstimateFileBytes());
-          ASSERT_FALSE(HasFailure());
+          other = OpenInTwoWindows(name.c_str(), CableEstimateFileBytes());
+          const TwoWindowEstimate& b = other;
+          ASSERT_NE(b.w2, nullptr);
           if (!master) {
             // Pasted there, taken back there, and waiting again.
             Lines bLines = LinesOf(CableEstimateFileBytes(), 1);
@@ -1475,7 +1494,7 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
         case Step::kNewWindow: {
           ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
           QMdiSubWindow* w3 = Subs().back();
-          ClickIn(w3, kName, 4);
+          ClickRow(w3, kName, 4);
           ExpectSilentPaste();
           lines.insert(lines.begin() + 3, moved.begin(), moved.end());
           ExpectSavedItem(w3, file, 1, lines, "the paste in the new window", master);
@@ -1490,19 +1509,22 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
           rowCopy(5, 5, InDialog([](dov::qt::TemplateDialog&) {}), thenPutBack("張り付け"));
           lines.insert(lines.begin(), moved.begin(), moved.end());
           ExpectSavedItem(w2, file, 1, lines, "the rows put back", master);
-          ClickIn(w1, kName, 4);
+          ClickRow(w1, kName, 4);
           ExpectSilentPaste();
           lines.insert(lines.begin() + 3, copied);
           waiting = false;
           break;
         }
         case Step::kCsvPasted:
+          // Read in window 1, where its rows are pasted: an import waits for
+          // its paste in the window that read it.
+          ClickRow(w1, kName, 1);
           ImportCsv(csv, thenPutBack("コピーしたい場所にカーソルを移動して"), master ? 32879 : 32877,
                     master ? MasterColumns : std::function<void(dov::qt::TemplateDialog&)>());
           EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
           lines.insert(lines.begin(), moved.begin(), moved.end());
           ExpectSavedItem(w2, file, 1, lines, "the rows put back", master);
-          ClickIn(w1, kName, 4);
+          ClickRow(w1, kName, 4);
           ExpectSilentPaste();
           lines.insert(lines.begin() + 3, csvLine);
           waiting = false;
@@ -1510,7 +1532,7 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
         case Step::kClose:
           answers_.Next(ClickMessage("OK", kPutBack));
           answers_.Next(ClickMessage(QString::fromUtf8("はい")));
-          ClickIn(w1, kName, 1);
+          ClickRow(w1, kName, 1);
           ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
           EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
           lines.insert(lines.begin(), moved.begin(), moved.end());
@@ -1524,18 +1546,27 @@ TEST_F(UndoRuleFlowTest, RowsAMoveTookOutAreNeverDropped) {
       }
       if (waiting) {
         // Ready to paste; the paste taken back leaves them ready again.
-        ClickIn(w1, kName, 4);
+        ClickRow(w1, kName, 4);
         ExpectSilentPaste();
         lines.insert(lines.begin() + 3, moved.begin(), moved.end());
         ExpectSavedItem(w2, file, 1, lines, "the paste", master);
         ExpectSilentUndo(true);
         lines.erase(lines.begin() + 3, lines.begin() + 5);
         ExpectSavedItem(w2, file, 1, lines, "元に戻す of the paste", master);
-        ClickIn(w1, kName, 1);
+        ClickRow(w1, kName, 1);
         ExpectSilentPaste();
         lines.insert(lines.begin(), moved.begin(), moved.end());
       }
       ExpectSavedItem(w2, file, 1, lines, "the rows in their document", master);
+      if (other.doc) {
+        // The other estimate closed unsaved, the two windows left tiled again.
+        if (other.doc->IsModified()) answers_.Next(ClickMessage("いいえ", "変更を保存"));
+        ClickIn(other.w1, kName, 1);
+        ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+        ASSERT_EQ(Subs().size(), 2) << answers_.Seen().join(" | ").toStdString();
+        ASSERT_EQ(answers_.Pending(), 0u);
+        ASSERT_TRUE(Menu(dov::ID_WINDOW_TILE_HORZ));
+      }
     }
     CloseEveryWindow([this] { answers_.Next(ClickMessage("いいえ")); });
     answers_.ClearQueue();
