@@ -45,6 +45,15 @@ class ConversionsFlowTest : public ProgramTest {
     EXPECT_EQ(answers_.Seen().size(), static_cast<qsizetype>(then.size() + 1))
         << answers_.Seen().join(" | ").toStdString();
   }
+  // Window closed as a user closes it (nothing asked), then 上書き保存 from kept.
+  void CloseAndSave(QMdiSubWindow* closed, QMdiSubWindow* kept) {
+    answers_.ClearSeen();
+    ClickCloseButton(closed);
+    ASSERT_EQ(Windows(), 1);
+    EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
+    ClickIn(kept, 5, 1);
+    CtrlS();
+  }
   static ModalHandler Factor(const char* factor) {
     return InDialog([factor](dov::qt::TemplateDialog& d) {
       if (*factor) TypeInto(d, cids::IDC_FACTOR, factor);
@@ -174,12 +183,7 @@ TEST_F(ConversionsFlowTest, AConversionKeepsTheDecimalsItsFieldHolds) {
   ChooseInTree(w1, "0003");
   RangeCommand(w1, 32821, "行単位で数量を変換", 1, 2,
                {Factor(""), ClickMessage("OK", QString::fromUtf8("選択した行の数量を変換します"))});
-  answers_.ClearSeen();
-  ClickCloseButton(w2);
-  ASSERT_EQ(Windows(), 1);
-  EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
-  ClickIn(w1, 5, 1);
-  CtrlS();
+  ASSERT_NO_FATAL_FAILURE(CloseAndSave(w2, w1));
 
   const std::string saved = dovqttest::ReadFile(file);
   const struct {
@@ -318,12 +322,7 @@ TEST_F(ConversionsFlowTest, AConversionKeepsTheRatesAndEveryTotalItReaches) {
   RangeCommand(w2, 32889, "行単位で単価を変換", 2, 8,
                {Factor("2"), ClickMessage("OK", QString::fromUtf8("１回のみ元に作業前に戻ります")),
                 ClickMessage("OK", QString::fromUtf8("項目 1 の合計が桁数を超えるので変換しません。"))});
-  answers_.ClearSeen();
-  ClickCloseButton(w2);
-  ASSERT_EQ(Windows(), 1);
-  EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
-  ClickIn(w1, 5, 1);
-  CtrlS();
+  ASSERT_NO_FATAL_FAILURE(CloseAndSave(w2, w1));
   const std::string saved = dovqttest::ReadFile(file);
   expectRows(saved);
   EXPECT_TRUE(saved == converted) << "the conversion that would not fit changed the file";

@@ -575,4 +575,15 @@ std::string LabourRowsEstimateFileBytes() {
   return EstimateFile(rows, "倉庫棟電気設備工事", "東西建設株式会社");
 }
 
+std::string OneCategoryTotalsFileBytes() {
+  std::string line = RowRecord::Blank();
+  RowRecord::SetItemNo(line, 1);
+  RowRecord::SetRowNo(line, 1);
+  RowRecord::SetText(line, 5, dov::Cp("電線類"));
+  dov::ArchiveWriter totals;
+  totals.WriteInt32(1);
+  totals.WriteString(line);
+  return totals.Take();
+}
+
 }  // namespace e2e

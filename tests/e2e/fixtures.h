@@ -58,6 +58,8 @@ std::string LabourNeedsEstimateFileBytes();
 // 18,500, 0.2), 接地線 (60 x 96, 0.01); item 3 ケーブルラック (18 x 6,800, 0.1),
 // プルボックス (6 x 3,200, 0.15) and 雑工事 (1 x 50,000, no labour).
 std::string LabourRowsEstimateFileBytes();
+// A totals of one category and one row, its heading 電線類.
+std::string OneCategoryTotalsFileBytes();
 // A master of the generated rows' templates under the fixtures' settings:
 // category 14 (付属品計算1) with its row 2 only when accessoryTemplate, 22 (雑材)
 // and 23 (労務費1: 労務費 at 18,000 a 人) with theirs; then category 30, 電線類.

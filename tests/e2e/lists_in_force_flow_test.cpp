@@ -98,14 +98,7 @@ class ListsInForceTest : public ProgramTest {
   // A master and a totals (of one category) opened: each says `said` and opens.
   void MastersAndTotalsSay(const QString& said) {
     WriteBytes(Path("単価.MST"), MasterFileBytes());
-    std::string line = dov::RowRecord::Blank();
-    dov::RowRecord::SetItemNo(line, 1);
-    dov::RowRecord::SetRowNo(line, 1);
-    dov::RowRecord::SetText(line, 5, dov::Cp("電線類"));
-    dov::ArchiveWriter totals;
-    totals.WriteInt32(1);
-    totals.WriteString(line);
-    WriteBytes(Path("集計.TTL"), totals.Take());
+    WriteBytes(Path("集計.TTL"), OneCategoryTotalsFileBytes());
     for (const char* name : {"単価.MST", "集計.TTL"}) {
       SCOPED_TRACE(name);
       const int windows = Windows();

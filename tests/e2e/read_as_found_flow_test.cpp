@@ -400,14 +400,7 @@ TEST_F(ReadAsFoundTest, ASettingsFileLargerThanItsRecordIsRefusedWhereItIsChosen
   const QString refused =
       QString::fromStdString(large) + QString::fromUtf8("ファイルは大きすぎるため使用できません。他のファイルを選択してください。");
   WriteBytes(Path("単価.MST"), MasterFileBytes());
-  std::string line = RowRecord::Blank();
-  RowRecord::SetItemNo(line, 1);
-  RowRecord::SetRowNo(line, 1);
-  RowRecord::SetText(line, 5, dov::Cp("電線類"));
-  dov::ArchiveWriter totals;
-  totals.WriteInt32(1);
-  totals.WriteString(line);
-  WriteBytes(Path("集計.TTL"), totals.Take());
+  WriteBytes(Path("集計.TTL"), OneCategoryTotalsFileBytes());
   for (const char* name : {"単価.MST", "集計.TTL"}) {
     SCOPED_TRACE(name);
     const int windows = Windows();

@@ -67,6 +67,18 @@ class TotalsFlowTest : public ProgramTest {
   // it), the text and the workbook of the active totals hold each category's
   // amounts (blank: none), row by row.
   void ExpectOutputs(const std::map<int, std::vector<std::string>>& amounts);
+  // 名前を付けて保存 of the active totals as file: each category of want holds its
+  // rows in the file (its bytes given in saved), and the file is settled.
+  void ExpectSavedAs(const std::string& file, const std::map<int, std::vector<std::string>>& want,
+                     std::string& saved) {
+    ASSERT_TRUE(SaveAs(file));
+    saved = dovqttest::ReadFile(file);
+    for (const auto& [c, texts] : want)
+      for (size_t r = 0; r < texts.size(); ++r)
+        EXPECT_EQ(TotalRowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
+            << "saved, category " << c << " row " << r + 1;
+    ExpectSettledTotals(file);
+  }
 };
 
 TEST_F(TotalsFlowTest, ADamagedEstimateFileIsRefusedByNameAndTheTotalsStayAsTheyWere) {
@@ -342,13 +354,8 @@ TEST_F(TotalsFlowTest, EveryEditAddsUpEverywhereTheTotalsGo) {
   ClickCloseButton(w2);
   ASSERT_EQ(Subs().size(), 1);
   const std::string file = Path("集計.TTL");
-  ASSERT_TRUE(SaveAs(file));
-  const std::string saved = dovqttest::ReadFile(file);
-  for (const auto& [c, texts] : want)
-    for (size_t r = 0; r < texts.size(); ++r)
-      EXPECT_EQ(TotalRowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
-          << "saved, category " << c << " row " << r + 1;
-  ExpectSettledTotals(file);
+  std::string saved;
+  ASSERT_NO_FATAL_FAILURE(ExpectSavedAs(file, want, saved));
 
   std::map<int, std::vector<std::string>> amounts;
   for (const auto& [c, texts] : want)
@@ -436,13 +443,8 @@ TEST_F(TotalsFlowTest, MergedQuantitiesKeepTheirDecimalsAndASumTooWideIsSaid) {
   ExpectFreshGrid("the conversion, window 2", GridWidget(Subs()[1]));
 
   const std::string file = Path("集計.TTL");
-  ASSERT_TRUE(SaveAs(file));
-  const std::string saved = dovqttest::ReadFile(file);
-  for (const auto& [c, texts] : want)
-    for (size_t r = 0; r < texts.size(); ++r)
-      EXPECT_EQ(TotalRowText(SavedRow(saved, dov::Format("%04d%04d", c, static_cast<int>(r) + 1))), texts[r])
-          << "saved, category " << c << " row " << r + 1;
-  ExpectSettledTotals(file);
+  std::string saved;
+  ASSERT_NO_FATAL_FAILURE(ExpectSavedAs(file, want, saved));
 
   // Equal rows in two items whose quantities sum to nine digits.
   std::vector<std::string> wide = {
