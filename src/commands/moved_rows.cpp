@@ -1,6 +1,7 @@
 #include "commands/moved_rows.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,9 @@ namespace dov {
 
 namespace {
 unsigned long lastMove = 0;
+// The moves 元に戻す took back: their rows are in their document again, so a
+// paste of them taken back elsewhere leaves nothing to wait for.
+std::set<unsigned long> movesTakenBack;
 
 // The rows back where they left their document, a change of its own that ends
 // the document's last change (a 元に戻す of a snapshot taken without them would
@@ -43,6 +47,7 @@ void RowsMovedOut(MovedRows& moved, GridView& view, int item, int row, std::vect
   moved.rows = std::move(rows);
   moved.generation = ++lastMove;
   snapshot.takenBack = [&moved, move = moved.generation] {
+    movesTakenBack.insert(move);
     if (moved.generation == move) moved = MovedRows{};
   };
 }
@@ -51,6 +56,7 @@ void MovedRowsPasted(MovedRows& moved, RowSnapshot* pasteSnapshot) {
   MovedRows pasted = std::exchange(moved, MovedRows{});
   if (!pasteSnapshot || !pasted.Waiting()) return;
   pasteSnapshot->takenBack = [&moved, pasted] {
+    if (movesTakenBack.contains(pasted.generation)) return;
     MovedRowsDisplaced(moved);
     moved = pasted;
   };

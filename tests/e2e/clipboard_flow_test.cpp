@@ -1357,6 +1357,79 @@ TEST_F(UndoRuleFlowTest, UndoAfterARowMoveGivesBackTheRowsItTookOut) {
   ExpectSavedItem(b.w1, b.file, 1, bLines, "B at the end");
 }
 
+// Rows 1-2 moved by 行複写 (行を移動する) and pasted into another document, then
+// 元に戻す of the move (the rows back in their document) and 元に戻す of the
+// paste in the other: the rows are where they were, once, and nothing waits for
+// a paste. Another 行複写 confirmed and pasted puts nothing back (no second copy
+// of the rows, no message); closing the document asks only whether to save. In
+// an estimate and in the master, two windows of each document.
+TEST_F(UndoRuleFlowTest, APasteTakenBackAfterItsMoveWasTakenBackLeavesNothingWaiting) {
+  const QString kPutBack = QString::fromUtf8("元の位置に戻しました");
+  for (const bool master : {false, true}) {
+    SCOPED_TRACE(master ? "master" : "estimate");
+    std::string file;
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        OpenGridInTwoWindows(master, "A.DOV", LargeEstimateFileBytes(), w1, w2, file, LongMasterFileBytes()));
+    // The other document, in two windows of its own.
+    std::string other;
+    QMdiSubWindow *b1 = nullptr, *b2 = nullptr;
+    if (master) {
+      other = Path("B.mst");
+      WriteBytes(other, MasterFileBytes());
+      ASSERT_TRUE(RecalculatedMaster(other, other));
+      ASSERT_TRUE(Open(other));
+      b1 = Subs().back();
+      ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+      b2 = Subs().back();
+      ASSERT_NE(b1, b2);
+    } else {
+      const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
+      ASSERT_FALSE(HasFailure());
+      other = b.file;
+      b1 = b.w1;
+      b2 = b.w2;
+    }
+    Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
+    const Lines bLines = LinesOf(dovqttest::ReadFile(other), 1);
+    ASSERT_GE(lines.size(), 8u);
+    ASSERT_GE(bLines.size(), 3u);
+
+    ASSERT_NO_FATAL_FAILURE(MoveRows(w1, 1, 2));
+    ClickIn(b1, kName, 2);
+    ExpectSilentPaste();
+    Lines pasted = bLines;
+    pasted.insert(pasted.begin() + 1, lines.begin(), lines.begin() + 2);
+    ExpectSavedItem(b2, other, 1, pasted, "the paste into the other document", master);
+    ClickIn(w2, kSpec, 4);
+    ExpectSilentUndo(false);
+    ExpectSavedItem(w2, file, 1, lines, "元に戻す of the move", master);
+    ClickIn(b1, kName, 3);
+    ExpectSilentUndo(true);
+    ExpectSavedItem(b1, other, 1, bLines, "元に戻す of the paste", master);
+
+    // Row 3 copied and pasted above row 2: nothing else comes back.
+    for (QMdiSubWindow* sub : {w1, w2}) {
+      ASSERT_EQ(Grid(sub)->GridDoc()->FirstVisibleRow(), 0);
+      ASSERT_GE(Grid(sub)->rowsPerPage, 3);
+    }
+    answers_.ClearSeen();
+    ASSERT_NO_FATAL_FAILURE(RangeCommand(w1, 32794, 3, 3, "OK"));
+    ClickIn(w2, kName, 2);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(answers_.Seen().filter(kPutBack).isEmpty()) << answers_.Seen().join(" | ").toStdString();
+    const Line copied = lines[2];
+    lines.insert(lines.begin() + 1, copied);
+    ExpectSavedItem(w1, file, 1, lines, "the copy pasted", master);
+    ExpectSavedItem(b2, other, 1, bLines, "the other document after the copy", master);
+    answers_.ClearSeen();
+    CloseEveryWindow([this] { answers_.Next(ClickMessage("いいえ")); });
+    answers_.ClearQueue();
+    EXPECT_TRUE(answers_.Seen().filter(kPutBack).isEmpty()) << answers_.Seen().join(" | ").toStdString();
+    EXPECT_EQ(LinesOf(dovqttest::ReadFile(file), 1), lines) << "the file after the close";
+  }
+}
+
 // Rows moved by 行複写 (行を移動する) leave the item's 小計 at once, in both
 // windows, as 行削除 does: showing another item then changes nothing, so the move
 // pasted there is still the last change and 元に戻す gives item 1 back whole,
