@@ -1721,6 +1721,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // The item (category) a cut name came from: 元に戻す takes it back only while
     // that item is shown, and until then says so and keeps it.
     int cutItem = 0;
+    // The cut's row and the name it cut: 元に戻す puts the name back into that row
+    // as it stands then.
+    int cutRow = 0;
+    std::string cutName;
+    // The move whose snapshot the change is (one number per move; 0: none).
+    int move = 0;
     // Rows 行複写 moved wait to be pasted with the move.
     bool pasteToCome = false;
     // The change is the move whose rows wait (armed_): taken back, they are in
@@ -1745,6 +1751,26 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   bool movedWaiting_ = false;
   int movedItem_ = 0, movedRow_ = 0;
   std::vector<std::string> movedRecords_;
+  int moves_ = 0;  // the moves made, numbering them
+  // The waiting rows left storing nothing new: the move's snapshot, the rows
+  // before it, waits for their paste, which goes on with it while nothing
+  // changed since; 元に戻す before that gives it up for the change before.
+  struct QuietMove {
+    Items model;
+    Records records;
+    bool exact = true;
+  };
+  std::optional<QuietMove> quietMove_;
+  // The other document's last change is a paste of rows a move took out (`move`,
+  // 0 for one whose leaving stored nothing): taken back there, they wait to be
+  // pasted again, unless the move was taken back meanwhile.
+  struct OtherRearm {
+    std::vector<Row> rows;
+    std::vector<std::string> records;
+    int item = 0, row = 0;
+    int move = 0;
+  };
+  std::optional<OtherRearm> otherRearm_;
   // The walk's second document of its kind (an estimate, a master), in a
   // window of its own: rows of the walk's document are copied into it by 行複写,
   // and its own 行挿入 and 元に戻す are taken there. Its rows by item, and its
@@ -1775,6 +1801,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     undo_.records = std::move(records);
     undo_.exact = exact;
     undo_.cutItem = Doc().CurrentItem();
+    undo_.cutRow = Doc().CurrentRow();
+    undo_.cutName.clear();
+    undo_.move = 0;
     undo_.pasteToCome = false;
     undo_.tookOutWaiting = false;
     undo_.rearm.reset();
@@ -1796,8 +1825,25 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     nameNewer_ = true;
     if (name.empty()) return false;
     Undoable(Last::kCut, before, std::move(records), exact);
+    undo_.cutName = name;
     name.clear();
     return true;
+  }
+  // A step that changed rows but stored nothing new (blank rows at an item's end
+  // inserted, moved or pasted) leaves the last change as it was (`kept`): a cut
+  // then goes back into its row as the rows stand now, a row snapshot gives back
+  // the rows it holds.
+  void KeepLastChange(const UndoState& kept, const Items& model) {
+    undo_ = kept;
+    if (kept.last != Last::kCut) return;
+    const bool exact = !HeldEditPending();
+    undo_.model = model;
+    undo_.records = DocRecords();
+    undo_.exact = kept.exact && exact;
+    std::vector<Row>& rows = undo_.model.at(kept.cutItem);
+    std::vector<std::string>& records = undo_.records.at(kept.cutItem);
+    rows.at(static_cast<size_t>(kept.cutRow - 1)).name = kept.cutName;
+    RowRecord::SetText(records.at(static_cast<size_t>(kept.cutRow - 1)), kName, kept.cutName);
   }
   // Now and then (one time in `odds`) 元に戻す at once, the caret back on a name
   // after it; what it did, for a failure.
@@ -1867,6 +1913,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     if (records) PutIn(*records, item, at, movedRecords_);
     armed_.reset();
     movedWaiting_ = false;
+    quietMove_.reset();
     undo_.last = Last::kNothing;
     undo_.pasteToCome = false;
   }
@@ -2134,7 +2181,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
           rows.insert(rows.begin() + (row - 1), Row{});
           // A blank row among blank rows at the item's end stores nothing new:
           // the last change stays as it was.
-          if (std::all_of(rows.begin() + (row - 1), rows.end(), [](const Row& r) { return r == Row{}; })) undo_ = kept;
+          if (std::all_of(rows.begin() + (row - 1), rows.end(), [](const Row& r) { return r == Row{}; }))
+            KeepLastChange(kept, model);
           Reloaded();
         } else {
           Key(Qt::Key_F4);
@@ -2762,6 +2810,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const Items modelBefore = model;
     const Records before = DocRecords();  // what the click stored with it
     const bool exact = !HeldEditPending();
+    const UndoState kept = undo_;  // the last change before the 行複写
     for (auto& [w, c] : caret_) c = -1;
     const int screen = start - Doc().FirstVisibleRow();
     const int route = pick(0, 2);
@@ -2806,10 +2855,19 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const std::vector<Row> copied(from.begin() + (start - 1), from.begin() + end);
     const std::vector<std::string> source(before.at(item).begin() + (start - 1), before.at(item).begin() + end);
     Records left = before;
+    // Rows that leave and store nothing new (blank rows at the end of a master's
+    // category, which it does not store) leave the last change as it was; their
+    // paste into this document, storing something, goes on with the move.
+    const bool quietMove = move && !putBack && Stored() == begun;
     if (move) {
       from.erase(from.begin() + (start - 1), from.begin() + end);
       TakeOut(left, item, start, end);
-      Undoable(Last::kRows, modelBefore, before, exact);
+      if (quietMove) {
+        KeepLastChange(kept, model);
+      } else {
+        Undoable(Last::kRows, modelBefore, before, exact);
+        undo_.move = ++moves_;
+      }
     }
     if (putBack) {
       what += ", the rows moved before put back";
@@ -2840,7 +2898,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       movedItem_ = item;
       movedRow_ = start;
       movedRecords_ = source;
-      undo_.pasteToCome = undo_.tookOutWaiting = undo_.last == Last::kRows;
+      if (quietMove) {
+        quietMove_ = QuietMove{modelBefore, before, exact};
+      } else {
+        undo_.pasteToCome = undo_.tookOutWaiting = undo_.last == Last::kRows;
+      }
       what += ", not pasted";
     } else {
       std::vector<Row>& intoRows = target == kOther ? otherRows : model.at(Doc().CurrentItem());
@@ -2869,7 +2931,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       what += ", " + std::string(kPasteRoutes[paste]) + " at row " + std::to_string(at) + " of " +
               (target == kOther ? OtherKind() : "item " + std::to_string(intoItem));
       if (target == kOther) {
-        // A change of its own there, which 元に戻す there takes back.
+        // A change of its own there, which 元に戻す there takes back; moved rows
+        // then wait to be pasted again, unless their move was taken back.
+        otherRearm_.reset();
+        if (move) otherRearm_ = OtherRearm{copied, source, item, start, quietMove ? 0 : undo_.move};
         otherUndoable_ = otherUndoIsPaste_ = true;
         otherUndoModel_ = otherBeforePaste;
         otherUndoRecords_ = intoBefore;
@@ -2882,13 +2947,22 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         // after rows put back ended that, a change of its own.
         if (putBack) {
           Undoable(Last::kRows, modelBeforePaste, walkBefore, exact);
-        } else if (!move) {
+        } else if (!move || quietMove) {
           Undoable(Last::kRows, modelBefore, before, exact);
         }
         for (auto& [w, c] : caret_) c = -1;
         active_ = into;
         EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), want, false), "") << what << ": the rows pasted";
-        if (!putBack && Stored() == begun) PutBack();
+        // Stored nothing new: a move's rows left and came back, which ended the
+        // change before; or a copy (or rows whose leaving stored nothing) pasted
+        // where they store nothing, which leaves the change before as it was.
+        if (!putBack && Stored() == begun) {
+          if (move && !quietMove) {
+            PutBack();
+          } else {
+            KeepLastChange(kept, model);
+          }
+        }
       }
     }
     ClickBack(sub, rng, model);
@@ -3012,10 +3086,19 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // After a step the model cannot tell changed the document, the document tells
     // whether the move was still its last change.
     if (joins && undo_.since == Since::kMaybe) joins = !PasteTookASnapshot();
+    // Rows whose leaving stored nothing: the paste goes on with their move's
+    // snapshot while that is still the document's, which the document tells.
+    const bool quiet = quietMove_ && !PasteTookASnapshot();
     rows.insert(rows.begin() + (row - 1), armed_->begin(), armed_->end());
     const std::string what = "the " + std::to_string(armed_->size()) + " rows " + (movedWaiting_ ? "moved" : "copied") +
-                             (joins ? ", with the move" : "");
-    if (joins) {
+                             (joins || quiet ? ", with the move" : "");
+    if (quiet) {
+      if (Stored() == moveBegun_) {
+        KeepLastChange(undo_, model);
+      } else {
+        Undoable(Last::kRows, quietMove_->model, quietMove_->records, quietMove_->exact);
+      }
+    } else if (joins) {
       if (undo_.since == Since::kNo && Stored() == moveBegun_) PutBack();
       undo_.tookOutWaiting = false;
     } else {
@@ -3030,6 +3113,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     }
     armed_.reset();
     movedWaiting_ = false;
+    quietMove_.reset();
     undo_.pasteToCome = false;
     Reloaded();
     caret_.at(active_) = -1;
@@ -3164,7 +3248,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     std::vector<Row>& otherRows = otherModel_.at(Grid(otherSub_)->GridDoc()->CurrentItem());
     const int row = ClickShownRow(otherSub_, static_cast<int>(otherRows.size()), rng);
     if (row == 0) return OtherKind() + " (no row on screen)";
-    const Records walkBefore = DocRecords();
+    Records walkBefore = DocRecords();
     const bool exact = !HeldEditPending();
     std::string what;
     int kind = std::uniform_int_distribution<int>(0, 2)(rng);
@@ -3185,18 +3269,36 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       }
       otherUndoable_ = RowCommandsUndoable(master);
       otherUndoIsPaste_ = false;
+      otherRearm_.reset();
     } else {
       const Records prior = RecordsOf(otherSub_, otherSub_);
       const auto seen = answers_.Seen().size();
       Key(Qt::Key_Z, Qt::ControlModifier);
       what = "元に戻す in " + OtherKind() + (otherUndoable_ ? " (its row command)" : " (nothing)");
       // With nothing of its own it may point to the walk's document, whose 行複写 left a snapshot.
+      // The message that rows waiting went back where they were is the rearm's, below.
+      QStringList asked = AskedSince(seen);
+      const qsizetype putBack = asked.removeIf([](const QString& m) { return m.contains(QString::fromUtf8("元の位置に戻しました")); });
       const UndoAnswer answer =
-          dovqttest::ExpectUndo(Shown(AskedSince(seen)), otherUndoable_ ? std::optional(UndoAnswer::kTookBack) : std::nullopt,
+          dovqttest::ExpectUndo(Shown(asked), otherUndoable_ ? std::optional(UndoAnswer::kTookBack) : std::nullopt,
                                 RecordsOf(otherSub_, otherSub_), {&prior}, {&otherUndoRecords_, otherUndoExact_}, what);
       EXPECT_TRUE(otherUndoable_ || answer == UndoAnswer::kNothingToUndo || answer == UndoAnswer::kOtherFile)
           << what << ": " << dovqttest::Named(answer);
       if (otherUndoable_) otherModel_ = otherUndoModel_;
+      // A paste of moved rows taken back: they wait to be pasted again (rows that
+      // waited meanwhile first go back where they were, said).
+      const bool rearm = otherUndoable_ && otherRearm_ && answer == UndoAnswer::kTookBack;
+      EXPECT_EQ(putBack, rearm && movedWaiting_ ? 1 : 0) << what << ": " << AskedSince(seen).join(" | ").toStdString();
+      if (rearm) {
+        if (movedWaiting_) PutMovedBack(model, &walkBefore);
+        armed_ = otherRearm_->rows;
+        movedWaiting_ = true;
+        movedItem_ = otherRearm_->item;
+        movedRow_ = otherRearm_->row;
+        movedRecords_ = otherRearm_->records;
+        what += ", the moved rows wait again";
+      }
+      otherRearm_.reset();
       otherUndoable_ = false;
     }
     ExpectOther(what);
@@ -3268,8 +3370,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     } else {
       EXPECT_EQ(dovqttest::Named(answer), std::string(dovqttest::Named(refusal))) << what;
     }
+    // Whatever it answers, a quiet move's snapshot gave way to the change before it.
+    quietMove_.reset();
     if (answer == UndoAnswer::kTookBack) {
       model = undo_.model;
+      // The move taken back: its rows pasted in the other document no longer wait
+      // when that paste is taken back.
+      if (undo_.move && otherRearm_ && otherRearm_->move == undo_.move) otherRearm_.reset();
       // The move taken back gave its rows back: what stays armed is a copy.
       if (undo_.tookOutWaiting) movedWaiting_ = false;
       // A paste of moved rows taken back: they wait to be pasted again.
