@@ -1430,6 +1430,89 @@ TEST_F(UndoRuleFlowTest, APasteTakenBackAfterItsMoveWasTakenBackLeavesNothingWai
   }
 }
 
+// Rows 1-2 moved by 行複写 (行を移動する) out of A and pasted into B, then A
+// closed (はい: its file keeps the rows out) and the paste taken back in B: the
+// rows are in no open document, so they wait to be pasted: Ctrl+V in B puts
+// them in, and once that paste too is taken back, B's close puts them back
+// where they were pasted, says so, and saves them. In an estimate and in the
+// master, two windows of each document.
+TEST_F(UndoRuleFlowTest, MovedRowsWhoseDocumentClosedWaitWhenTheirPasteIsTakenBack) {
+  const QString kPutBack = QString::fromUtf8("元の位置に戻しました");
+  for (const bool master : {false, true}) {
+    SCOPED_TRACE(master ? "master" : "estimate");
+    std::string file;
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        OpenGridInTwoWindows(master, "A.DOV", LargeEstimateFileBytes(), w1, w2, file, LongMasterFileBytes()));
+    std::string other;
+    QMdiSubWindow *b1 = nullptr, *b2 = nullptr;
+    if (master) {
+      other = Path("B.mst");
+      WriteBytes(other, MasterFileBytes());
+      ASSERT_TRUE(RecalculatedMaster(other, other));
+      ASSERT_TRUE(Open(other));
+      b1 = Subs().back();
+      ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+      b2 = Subs().back();
+      ASSERT_NE(b1, b2);
+    } else {
+      const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
+      ASSERT_FALSE(HasFailure());
+      other = b.file;
+      b1 = b.w1;
+      b2 = b.w2;
+    }
+    Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
+    const Lines bLines = LinesOf(dovqttest::ReadFile(other), 1);
+    ASSERT_GE(lines.size(), 8u);
+    ASSERT_GE(bLines.size(), 3u);
+    const Lines moved(lines.begin(), lines.begin() + 2);
+
+    ASSERT_NO_FATAL_FAILURE(MoveRows(w1, 1, 2));
+    lines.erase(lines.begin(), lines.begin() + 2);
+    ClickIn(b1, kName, 2);
+    ExpectSilentPaste();
+    Lines pasted = bLines;
+    pasted.insert(pasted.begin() + 1, moved.begin(), moved.end());
+    ExpectSavedItem(b2, other, 1, pasted, "the paste into B", master);
+    // A closed, saved.
+    ClickIn(w1, kName, 1);
+    answers_.Next(ClickMessage(QString::fromUtf8("はい")));
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_FALSE(Subs().contains(w1) || Subs().contains(w2)) << "A still open";
+    EXPECT_EQ(LinesOf(dovqttest::ReadFile(file), 1), lines) << "A's file";
+
+    ClickIn(b1, kName, 3);
+    ExpectSilentUndo(false);
+    ExpectSavedItem(b2, other, 1, bLines, "元に戻す of the paste", master);
+    ClickIn(b1, kName, 3);
+    ExpectSilentPaste();
+    Lines again = bLines;
+    again.insert(again.begin() + 2, moved.begin(), moved.end());
+    ExpectSavedItem(b2, other, 1, again, "the rows pasted again", master);
+    ClickIn(b1, kName, 1);
+    ExpectSilentUndo(true);
+    ExpectSavedItem(b1, other, 1, bLines, "元に戻す of that paste", master);
+    // B closed: the rows go back where they were pasted first, said, and are saved.
+    answers_.Next(ClickMessage("OK", kPutBack));
+    answers_.Next(ClickMessage(QString::fromUtf8("はい")));
+    ClickIn(b1, kName, 1);
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_EQ(LinesOf(dovqttest::ReadFile(other), 1), again) << "B's file after its close";
+    if (master) {
+      ExpectSettledMaster(other);
+    } else {
+      ExpectSettledEstimate(other);
+    }
+    CloseEveryWindow([this] { answers_.Next(ClickMessage("いいえ")); });
+    answers_.ClearQueue();
+  }
+}
+
 // Rows moved by 行複写 (行を移動する) leave the item's 小計 at once, in both
 // windows, as 行削除 does: showing another item then changes nothing, so the move
 // pasted there is still the last change and 元に戻す gives item 1 back whole,
