@@ -1725,6 +1725,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // as it stands then.
     int cutRow = 0;
     std::string cutName;
+    // The cut's row left with rows that stored nothing new: 元に戻す says the cut
+    // cannot come back, and it is over.
+    bool cutLost = false;
     // The move whose snapshot the change is (one number per move; 0: none).
     int move = 0;
     // Rows 行複写 moved wait to be pasted with the move.
@@ -1736,7 +1739,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // wait to be pasted again, as they were taken out.
     std::optional<std::vector<Row>> rearm;
     std::vector<std::string> rearmRecords;
-    int rearmItem = 0, rearmRow = 0;
+    int rearmItem = 0, rearmRow = 0, rearmMove = 0;
   } undo_;
   // Rows 行複写 left to paste: a Ctrl+V in a grid of the kind puts them in above
   // its caret's row. While the move is the last change, that paste goes with it;
@@ -1752,6 +1755,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   int movedItem_ = 0, movedRow_ = 0;
   std::vector<std::string> movedRecords_;
   int moves_ = 0;  // the moves made, numbering them
+  int movedMove_ = 0;  // the move whose rows wait (0: one 元に戻す cannot take back)
   // The waiting rows left storing nothing new: the move's snapshot, the rows
   // before it, waits for their paste, which goes on with it while nothing
   // changed since; 元に戻す before that gives it up for the change before.
@@ -1764,13 +1768,20 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // The other document's last change is a paste of rows a move took out (`move`,
   // 0 for one whose leaving stored nothing): taken back there, they wait to be
   // pasted again, unless the move was taken back meanwhile.
+  // Once the walk's document has closed (`originClosed`), their place is where
+  // they were pasted there (`pasteItem`, `pasteRow`).
   struct OtherRearm {
     std::vector<Row> rows;
     std::vector<std::string> records;
     int item = 0, row = 0;
     int move = 0;
+    int pasteItem = 0, pasteRow = 0;
+    bool originClosed = false;
   };
   std::optional<OtherRearm> otherRearm_;
+  // The rows waiting have their place in the other document: they left a
+  // document that has closed since.
+  bool movedHomeOther_ = false;
   // The walk's second document of its kind (an estimate, a master), in a
   // window of its own: rows of the walk's document are copied into it by 行複写,
   // and its own 行挿入 and 元に戻す are taken there. Its rows by item, and its
@@ -1803,6 +1814,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     undo_.cutItem = Doc().CurrentItem();
     undo_.cutRow = Doc().CurrentRow();
     undo_.cutName.clear();
+    undo_.cutLost = false;
     undo_.move = 0;
     undo_.pasteToCome = false;
     undo_.tookOutWaiting = false;
@@ -1836,6 +1848,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   void KeepLastChange(const UndoState& kept, const Items& model) {
     undo_ = kept;
     if (kept.last != Last::kCut) return;
+    undo_.cutLost = kept.cutRow > static_cast<int>(model.at(kept.cutItem).size());
+    if (undo_.cutLost) return;
     const bool exact = !HeldEditPending();
     undo_.model = model;
     undo_.records = DocRecords();
@@ -1905,15 +1919,24 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // The waiting rows back where they left, in the model and in `records` (when
   // given): the item and row as the program clamps them. The change 元に戻す
   // could take back ends with it.
+  // Rows whose place is in the other document (`movedHomeOther_`) go back there,
+  // and end its last change instead.
   void PutMovedBack(Items& model, Records* records) {
-    const int item = std::clamp(movedItem_, 1, static_cast<int>(model.size()));
-    std::vector<Row>& rows = model.at(item);
+    Items& into = movedHomeOther_ ? otherModel_ : model;
+    const int item = std::clamp(movedItem_, 1, static_cast<int>(into.size()));
+    std::vector<Row>& rows = into.at(item);
     const int at = std::clamp(movedRow_, 1, static_cast<int>(rows.size()) + 1);
     rows.insert(rows.begin() + (at - 1), armed_->begin(), armed_->end());
-    if (records) PutIn(*records, item, at, movedRecords_);
     armed_.reset();
     movedWaiting_ = false;
     quietMove_.reset();
+    if (movedHomeOther_) {
+      movedHomeOther_ = false;
+      otherUndoable_ = false;
+      otherRearm_.reset();
+      return;
+    }
+    if (records) PutIn(*records, item, at, movedRecords_);
     undo_.last = Last::kNothing;
     undo_.pasteToCome = false;
   }
@@ -2253,11 +2276,14 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       case 15: {  // closed, はい or いいえ, and opened again in two windows
         const bool keep = pick(0, 1);
         // Rows a move took out and never pasted go back before the question.
-        const bool putBack = movedWaiting_;
+        const bool putBack = movedWaiting_ && !movedHomeOther_;
         if (putBack) answers_.Next(MovedRowsPutBack());
         answers_.Next(ClickMessage(keep ? "はい" : "いいえ"));
         if (!Menu(dov::ID_FILE_CLOSE)) return "close (disabled)";
         if (putBack) PutMovedBack(model, nullptr);
+        // Rows it moved into the other document: their place is there now.
+        if (otherRearm_) otherRearm_->originClosed = true;
+        quietMove_.reset();
         // An estimate not modified closes without the question, and unsaved.
         const bool asked = answers_.Pending() == 0;
         answers_.ClearQueue();
@@ -2838,6 +2864,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // Rows an earlier move took out and never pasted go back where they were
     // once the command is over, said: a change of their own, which ends this one.
     const bool putBack = movedWaiting_;
+    // Put back into this document, they end its last change.
+    const bool putBackHere = putBack && !movedHomeOther_;
     if (putBack) answers_.Next(MovedRowsPutBack());
     // What the document stores as the click that moves the rows begins (the
     // command stored an edit held before it).
@@ -2858,7 +2886,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // Rows that leave and store nothing new (blank rows at the end of a master's
     // category, which it does not store) leave the last change as it was; their
     // paste into this document, storing something, goes on with the move.
-    const bool quietMove = move && !putBack && Stored() == begun;
+    const bool quietMove = move && !putBackHere && Stored() == begun;
     if (move) {
       from.erase(from.begin() + (start - 1), from.begin() + end);
       TakeOut(left, item, start, end);
@@ -2898,6 +2926,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       movedItem_ = item;
       movedRow_ = start;
       movedRecords_ = source;
+      movedMove_ = quietMove ? 0 : undo_.move;
       if (quietMove) {
         quietMove_ = QuietMove{modelBefore, before, exact};
       } else {
@@ -2934,7 +2963,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         // A change of its own there, which 元に戻す there takes back; moved rows
         // then wait to be pasted again, unless their move was taken back.
         otherRearm_.reset();
-        if (move) otherRearm_ = OtherRearm{copied, source, item, start, quietMove ? 0 : undo_.move};
+        if (move) otherRearm_ = OtherRearm{copied, source, item, start, quietMove ? 0 : undo_.move, intoItem, at};
         otherUndoable_ = otherUndoIsPaste_ = true;
         otherUndoModel_ = otherBeforePaste;
         otherUndoRecords_ = intoBefore;
@@ -2945,7 +2974,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       } else {
         // The paste goes with the copy, or the move, it pastes: one change;
         // after rows put back ended that, a change of its own.
-        if (putBack) {
+        if (putBackHere) {
           Undoable(Last::kRows, modelBeforePaste, walkBefore, exact);
         } else if (!move || quietMove) {
           Undoable(Last::kRows, modelBefore, before, exact);
@@ -2956,7 +2985,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         // Stored nothing new: a move's rows left and came back, which ended the
         // change before; or a copy (or rows whose leaving stored nothing) pasted
         // where they store nothing, which leaves the change before as it was.
-        if (!putBack && Stored() == begun) {
+        if (!putBackHere && Stored() == begun) {
           if (move && !quietMove) {
             PutBack();
           } else {
@@ -2979,6 +3008,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int at = std::uniform_int_distribution<int>(0, rowCopy ? 3 : 2)(rng);
     const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
     const Records before = DocRecords();
+    // A held edit the command stores gets the row's calculation: only the fields
+    // a user types are sure then.
+    const bool exact = !HeldEditPending();
     static constexpr const char* kWhere[] = {"キャンセル at its question", "キャンセル in its dialog",
                                              "キャンセル at its paste question", "its end row above its start"};
     const std::string what = std::string(rowCopy ? ", 行複写 " : ", 単価ｺﾋﾟｰ ") + kWhere[at];
@@ -3014,7 +3046,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     answers_.ClearQueue();
     active_ = sub;
     for (auto& [w, c] : caret_) c = -1;
-    EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), before), "") << what << ": the document changed";
+    EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), before, exact), "") << what << ": the document changed";
     return what;
   }
 
@@ -3105,14 +3137,16 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       const bool moved = movedWaiting_;
       Undoable(Last::kRows, before, records, exact);
       if (moved) {
+        // Their place: where they left, or, that document closed, where they are pasted now.
         undo_.rearm = armed_;
-        undo_.rearmItem = movedItem_;
-        undo_.rearmRow = movedRow_;
+        undo_.rearmItem = movedHomeOther_ ? Doc().CurrentItem() : movedItem_;
+        undo_.rearmRow = movedHomeOther_ ? row : movedRow_;
         undo_.rearmRecords = movedRecords_;
+        undo_.rearmMove = movedMove_;
       }
     }
     armed_.reset();
-    movedWaiting_ = false;
+    movedWaiting_ = movedHomeOther_ = false;
     quietMove_.reset();
     undo_.pasteToCome = false;
     Reloaded();
@@ -3293,9 +3327,11 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         if (movedWaiting_) PutMovedBack(model, &walkBefore);
         armed_ = otherRearm_->rows;
         movedWaiting_ = true;
-        movedItem_ = otherRearm_->item;
-        movedRow_ = otherRearm_->row;
+        movedHomeOther_ = otherRearm_->originClosed;
+        movedItem_ = movedHomeOther_ ? otherRearm_->pasteItem : otherRearm_->item;
+        movedRow_ = movedHomeOther_ ? otherRearm_->pasteRow : otherRearm_->row;
         movedRecords_ = otherRearm_->records;
+        movedMove_ = otherRearm_->originClosed ? 0 : otherRearm_->move;
         what += ", the moved rows wait again";
       }
       otherRearm_.reset();
@@ -3352,7 +3388,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     if (!holds) {
       expected = refusal;
     } else if (undo_.since == Since::kNo) {
-      expected = elsewhere ? UndoAnswer::kCutElsewhere : UndoAnswer::kTookBack;
+      expected = elsewhere               ? UndoAnswer::kCutElsewhere
+                 : undo_.last == Last::kCut && undo_.cutLost ? UndoAnswer::kCutRowLost
+                                                             : UndoAnswer::kTookBack;
     }
     static constexpr const char* kBy[] = {"", " by the menu", " in the tree"};
     std::string what = std::string("元に戻す") + kBy[static_cast<int>(route)] +
@@ -3367,6 +3405,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       EXPECT_FALSE(elsewhere) << what << ": the cut's item is not shown";
     } else if (answer == UndoAnswer::kCutElsewhere) {
       EXPECT_TRUE(elsewhere) << what << ": the cut's item is shown";
+    } else if (answer == UndoAnswer::kCutRowLost) {
+      EXPECT_TRUE(undo_.last == Last::kCut && undo_.cutLost) << what << ": the cut's row is there";
     } else {
       EXPECT_EQ(dovqttest::Named(answer), std::string(dovqttest::Named(refusal))) << what;
     }
@@ -3377,15 +3417,23 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       // The move taken back: its rows pasted in the other document no longer wait
       // when that paste is taken back.
       if (undo_.move && otherRearm_ && otherRearm_->move == undo_.move) otherRearm_.reset();
-      // The move taken back gave its rows back: what stays armed is a copy.
-      if (undo_.tookOutWaiting) movedWaiting_ = false;
+      // The move taken back gave its rows back: what stays armed is a copy, or,
+      // rows made to wait again by their paste taken back elsewhere, nothing.
+      if (undo_.tookOutWaiting) {
+        movedWaiting_ = false;
+      } else if (undo_.move && movedWaiting_ && movedMove_ == undo_.move) {
+        movedWaiting_ = false;
+        armed_.reset();
+      }
       // A paste of moved rows taken back: they wait to be pasted again.
       if (undo_.rearm) {
         armed_ = undo_.rearm;
         movedWaiting_ = true;
+        movedHomeOther_ = false;
         movedItem_ = undo_.rearmItem;
         movedRow_ = undo_.rearmRow;
         movedRecords_ = undo_.rearmRecords;
+        movedMove_ = undo_.rearmMove;
       }
     }
     if (answer != UndoAnswer::kCutElsewhere) undo_.last = Last::kNothing;
@@ -3488,9 +3536,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         }
       }
       // Closed without saving (the master too); the next seed starts afresh.
-      if (movedWaiting_) answers_.Next(MovedRowsPutBack());
+      // Rows waiting go back where they belong as their document closes.
+      const bool homeOther = movedWaiting_ && movedHomeOther_;
+      if (movedWaiting_ && !homeOther) answers_.Next(MovedRowsPutBack());
       armed_.reset();
-      movedWaiting_ = false;
+      movedWaiting_ = movedHomeOther_ = false;
+      otherRearm_.reset();
+      quietMove_.reset();
       answers_.Next(ClickMessage("いいえ"));
       ClickIn(Wins()[0], kName, 1);
       Menu(dov::ID_FILE_CLOSE);
@@ -3498,6 +3550,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       for (QMdiSubWindow** sub : {&otherSub_, &masterSub_}) {
         if (!*sub) continue;
         ClickIn(*sub, kName, 1);
+        if (homeOther && *sub == otherSub_) answers_.Next(MovedRowsPutBack());
         answers_.Next(ClickMessage("いいえ"));
         Menu(dov::ID_FILE_CLOSE);
         answers_.ClearQueue();
