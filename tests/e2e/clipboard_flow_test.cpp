@@ -1053,6 +1053,25 @@ class UndoRuleFlowTest : public ClipboardFlowTest {
     Key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(answers_.Seen().isEmpty()) << answers_.Seen().join(" | ").toStdString();
   }
+  // A second master (B.mst) or estimate (B.DOV) open in two windows of its own.
+  void OpenOtherInTwoWindows(bool master, std::string& file, QMdiSubWindow*& w1, QMdiSubWindow*& w2) {
+    if (!master) {
+      const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
+      ASSERT_FALSE(HasFailure());
+      file = b.file;
+      w1 = b.w1;
+      w2 = b.w2;
+      return;
+    }
+    file = Path("B.mst");
+    WriteBytes(file, MasterFileBytes());
+    ASSERT_TRUE(RecalculatedMaster(file, file));
+    ASSERT_TRUE(Open(file));
+    w1 = Subs().back();
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    w2 = Subs().back();
+    ASSERT_NE(w1, w2);
+  }
   // 元に戻す refused with the message `about`, which keeps the change.
   void ExpectUndoRefused(const QString& about, bool byMenu) {
     answers_.Next(ClickMessage("OK", about));
@@ -1374,22 +1393,7 @@ TEST_F(UndoRuleFlowTest, APasteTakenBackAfterItsMoveWasTakenBackLeavesNothingWai
     // The other document, in two windows of its own.
     std::string other;
     QMdiSubWindow *b1 = nullptr, *b2 = nullptr;
-    if (master) {
-      other = Path("B.mst");
-      WriteBytes(other, MasterFileBytes());
-      ASSERT_TRUE(RecalculatedMaster(other, other));
-      ASSERT_TRUE(Open(other));
-      b1 = Subs().back();
-      ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-      b2 = Subs().back();
-      ASSERT_NE(b1, b2);
-    } else {
-      const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
-      ASSERT_FALSE(HasFailure());
-      other = b.file;
-      b1 = b.w1;
-      b2 = b.w2;
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenOtherInTwoWindows(master, other, b1, b2));
     Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
     const Lines bLines = LinesOf(dovqttest::ReadFile(other), 1);
     ASSERT_GE(lines.size(), 8u);
@@ -1446,22 +1450,7 @@ TEST_F(UndoRuleFlowTest, MovedRowsWhoseDocumentClosedWaitWhenTheirPasteIsTakenBa
         OpenGridInTwoWindows(master, "A.DOV", LargeEstimateFileBytes(), w1, w2, file, LongMasterFileBytes()));
     std::string other;
     QMdiSubWindow *b1 = nullptr, *b2 = nullptr;
-    if (master) {
-      other = Path("B.mst");
-      WriteBytes(other, MasterFileBytes());
-      ASSERT_TRUE(RecalculatedMaster(other, other));
-      ASSERT_TRUE(Open(other));
-      b1 = Subs().back();
-      ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
-      b2 = Subs().back();
-      ASSERT_NE(b1, b2);
-    } else {
-      const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
-      ASSERT_FALSE(HasFailure());
-      other = b.file;
-      b1 = b.w1;
-      b2 = b.w2;
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenOtherInTwoWindows(master, other, b1, b2));
     Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
     const Lines bLines = LinesOf(dovqttest::ReadFile(other), 1);
     ASSERT_GE(lines.size(), 8u);
