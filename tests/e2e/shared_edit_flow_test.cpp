@@ -2194,6 +2194,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         dov::GridView* grid = Grid(active_);
         const std::string onlyBefore = !onlyRow ? std::string() : grid->HoldsCurrentRow() ? grid->rowBuffer : doc.Row(1);
         const UndoState kept = undo_;
+        const uint64_t storedBefore = Stored();
         if (RowCommandsUndoable(master)) {
           Undoable(Last::kRows, model);
         } else {
@@ -2202,9 +2203,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         if (insert) {
           Key(Qt::Key_F3);
           rows.insert(rows.begin() + (row - 1), Row{});
-          // A blank row among blank rows at the item's end stores nothing new:
-          // the last change stays as it was.
-          if (std::all_of(rows.begin() + (row - 1), rows.end(), [](const Row& r) { return r == Row{}; }))
+          // A blank row among blank rows at the item's end stores nothing new but
+          // where it becomes a first row that the item then keeps (the document's
+          // fingerprint of what a save writes tells which): the last change then
+          // stays as it was.
+          if (std::all_of(rows.begin() + (row - 1), rows.end(), [](const Row& r) { return r == Row{}; }) &&
+              Stored() == storedBefore)
             KeepLastChange(kept, model);
           Reloaded();
         } else {
