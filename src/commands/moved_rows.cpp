@@ -1,6 +1,8 @@
 #include "commands/moved_rows.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -14,6 +16,11 @@ namespace dov {
 
 namespace {
 unsigned long lastMove = 0;
+// The moves 元に戻す took back: their rows are in their document again, so a
+// paste of them taken back elsewhere leaves nothing to wait for.
+std::set<unsigned long> movesTakenBack;
+// The document each move's rows left, while it is open.
+std::map<unsigned long, const CDocument*> origins;
 
 // The rows back where they left their document, a change of its own that ends
 // the document's last change (a 元に戻す of a snapshot taken without them would
@@ -42,17 +49,25 @@ void RowsMovedOut(MovedRows& moved, GridView& view, int item, int row, std::vect
   moved.row = row;
   moved.rows = std::move(rows);
   moved.generation = ++lastMove;
+  origins[moved.generation] = moved.doc;
   snapshot.takenBack = [&moved, move = moved.generation] {
+    movesTakenBack.insert(move);
     if (moved.generation == move) moved = MovedRows{};
   };
 }
 
-void MovedRowsPasted(MovedRows& moved, RowSnapshot* pasteSnapshot) {
+void MovedRowsPasted(MovedRows& moved, RowSnapshot* pasteSnapshot, GridView& into) {
   MovedRows pasted = std::exchange(moved, MovedRows{});
   if (!pasteSnapshot || !pasted.Waiting()) return;
-  pasteSnapshot->takenBack = [&moved, pasted] {
+  // Where they were pasted: their place once the document they left has closed.
+  MovedRows here = pasted;
+  here.doc = into.GetDocument();
+  here.item = into.GridDoc() ? into.GridDoc()->CurrentItem() : pasted.item;
+  here.row = into.GridDoc() ? into.GridDoc()->CurrentRow() : pasted.row;
+  pasteSnapshot->takenBack = [&moved, pasted, here] {
+    if (movesTakenBack.contains(pasted.generation)) return;
     MovedRowsDisplaced(moved);
-    moved = pasted;
+    moved = origins.contains(pasted.generation) ? pasted : here;
   };
 }
 
@@ -78,6 +93,7 @@ bool PutBackMovedRowsOf(MovedRows& moved, CDocument* doc) {
 
 void ForgetMovedRowsOf(MovedRows& moved, const CDocument* doc) {
   if (moved.doc == doc) moved = MovedRows{};
+  std::erase_if(origins, [doc](const auto& origin) { return origin.second == doc; });
 }
 
 }  // namespace dov

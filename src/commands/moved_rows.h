@@ -30,9 +30,12 @@ struct MovedRows {
 // move's undo snapshot, whose 元に戻す gives them back.
 void RowsMovedOut(MovedRows& moved, GridView& view, int item, int row, std::vector<std::string> rows,
                   RowSnapshot& snapshot);
-// The waiting rows were pasted (into any document): nothing waits. pasteSnapshot,
-// the paste's own snapshot when it took one: its 元に戻す makes them wait again.
-void MovedRowsPasted(MovedRows& moved, RowSnapshot* pasteSnapshot);
+// The waiting rows were pasted by grid `into` (into any document): nothing waits.
+// pasteSnapshot, the paste's own snapshot when it took one: its 元に戻す makes them
+// wait again, unless the move itself was taken back meanwhile (they are in their
+// document); once the document they left has closed, their place is where they
+// were pasted.
+void MovedRowsPasted(MovedRows& moved, RowSnapshot* pasteSnapshot, GridView& into);
 // A paste that finds the row clipboard unarmed, with nothing else armed for it
 // (other rows, prices, a selection under way): the waiting rows are in the
 // clipboard again, count of them. False when none wait.

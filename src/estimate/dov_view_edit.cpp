@@ -279,7 +279,7 @@ void CDovView::OnEditPaste() {
     }
     if (rowCopy == 1) {
       if (eg.copiedRowsReady) {
-        MovedRowsPasted(rs.moved, own);
+        MovedRowsPasted(rs.moved, own, *this);
         SaveCursor(1);
         rs.RangeRowCount = eg.copiedRowCount;
         // The item's recalculation below computes the pasted rows: one question each.

@@ -448,7 +448,7 @@ void CMstView::OnEditPaste() {
   }
   if (rowCopy == 1) {
     if (masterEdit.copiedRowsReady) {
-      MovedRowsPasted(rs.moved, own);
+      MovedRowsPasted(rs.moved, own, *this);
       SaveCursor(1);
       doc->CurRow = std::clamp(doc->CurRow, 1, doc->CategoryRowCount + 1);
       rs.RangeRowCount = masterEdit.copiedRowCount;

@@ -1068,6 +1068,25 @@ class UndoRuleFlowTest : public ClipboardFlowTest {
     ASSERT_TRUE(screen >= 1 && screen <= grid.rowsPerPage) << "row " << row << " not shown";
     ClickIn(sub, field, screen);
   }
+  // A second master (B.mst) or estimate (B.DOV) open in two windows of its own.
+  void OpenOtherInTwoWindows(bool master, std::string& file, QMdiSubWindow*& w1, QMdiSubWindow*& w2) {
+    if (!master) {
+      const TwoWindowEstimate b = OpenInTwoWindows("B.DOV", CableEstimateFileBytes());
+      ASSERT_FALSE(HasFailure());
+      file = b.file;
+      w1 = b.w1;
+      w2 = b.w2;
+      return;
+    }
+    file = Path("B.mst");
+    WriteBytes(file, MasterFileBytes());
+    ASSERT_TRUE(RecalculatedMaster(file, file));
+    ASSERT_TRUE(Open(file));
+    w1 = Subs().back();
+    ASSERT_TRUE(Menu(dov::ID_WINDOW_NEW));
+    w2 = Subs().back();
+    ASSERT_NE(w1, w2);
+  }
   // 元に戻す refused with the message `about`, which keeps the change.
   void ExpectUndoRefused(const QString& about, bool byMenu) {
     answers_.Next(ClickMessage("OK", about));
@@ -1370,6 +1389,132 @@ TEST_F(UndoRuleFlowTest, UndoAfterARowMoveGivesBackTheRowsItTookOut) {
     if (a.doc->currentItem != 1) ChooseInTree(a.w1, "0001");
   }
   ExpectSavedItem(b.w1, b.file, 1, bLines, "B at the end");
+}
+
+// Rows 1-2 moved by 行複写 (行を移動する) and pasted into another document, then
+// 元に戻す of the move (the rows back in their document) and 元に戻す of the
+// paste in the other: the rows are where they were, once, and nothing waits for
+// a paste. Another 行複写 confirmed and pasted puts nothing back (no second copy
+// of the rows, no message); closing the document asks only whether to save. In
+// an estimate and in the master, two windows of each document.
+TEST_F(UndoRuleFlowTest, APasteTakenBackAfterItsMoveWasTakenBackLeavesNothingWaiting) {
+  const QString kPutBack = QString::fromUtf8("元の位置に戻しました");
+  for (const bool master : {false, true}) {
+    SCOPED_TRACE(master ? "master" : "estimate");
+    std::string file;
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        OpenGridInTwoWindows(master, "A.DOV", LargeEstimateFileBytes(), w1, w2, file, LongMasterFileBytes()));
+    // The other document, in two windows of its own.
+    std::string other;
+    QMdiSubWindow *b1 = nullptr, *b2 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOtherInTwoWindows(master, other, b1, b2));
+    Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
+    const Lines bLines = LinesOf(dovqttest::ReadFile(other), 1);
+    ASSERT_GE(lines.size(), 8u);
+    ASSERT_GE(bLines.size(), 3u);
+
+    ASSERT_NO_FATAL_FAILURE(MoveRows(w1, 1, 2));
+    ClickIn(b1, kName, 2);
+    ExpectSilentPaste();
+    Lines pasted = bLines;
+    pasted.insert(pasted.begin() + 1, lines.begin(), lines.begin() + 2);
+    ExpectSavedItem(b2, other, 1, pasted, "the paste into the other document", master);
+    ClickIn(w2, kSpec, 4);
+    ExpectSilentUndo(false);
+    ExpectSavedItem(w2, file, 1, lines, "元に戻す of the move", master);
+    ClickIn(b1, kName, 3);
+    ExpectSilentUndo(true);
+    ExpectSavedItem(b1, other, 1, bLines, "元に戻す of the paste", master);
+
+    // Row 3 copied and pasted above row 2: nothing else comes back.
+    for (QMdiSubWindow* sub : {w1, w2}) {
+      ASSERT_EQ(Grid(sub)->GridDoc()->FirstVisibleRow(), 0);
+      ASSERT_GE(Grid(sub)->rowsPerPage, 3);
+    }
+    answers_.ClearSeen();
+    ASSERT_NO_FATAL_FAILURE(RangeCommand(w1, 32794, 3, 3, "OK"));
+    ClickIn(w2, kName, 2);
+    Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(answers_.Seen().filter(kPutBack).isEmpty()) << answers_.Seen().join(" | ").toStdString();
+    const Line copied = lines[2];
+    lines.insert(lines.begin() + 1, copied);
+    ExpectSavedItem(w1, file, 1, lines, "the copy pasted", master);
+    ExpectSavedItem(b2, other, 1, bLines, "the other document after the copy", master);
+    answers_.ClearSeen();
+    CloseEveryWindow([this] { answers_.Next(ClickMessage("いいえ")); });
+    answers_.ClearQueue();
+    EXPECT_TRUE(answers_.Seen().filter(kPutBack).isEmpty()) << answers_.Seen().join(" | ").toStdString();
+    EXPECT_EQ(LinesOf(dovqttest::ReadFile(file), 1), lines) << "the file after the close";
+  }
+}
+
+// Rows 1-2 moved by 行複写 (行を移動する) out of A and pasted into B, then A
+// closed (はい: its file keeps the rows out) and the paste taken back in B: the
+// rows are in no open document, so they wait to be pasted: Ctrl+V in B puts
+// them in, and once that paste too is taken back, B's close puts them back
+// where they were pasted, says so, and saves them. In an estimate and in the
+// master, two windows of each document.
+TEST_F(UndoRuleFlowTest, MovedRowsWhoseDocumentClosedWaitWhenTheirPasteIsTakenBack) {
+  const QString kPutBack = QString::fromUtf8("元の位置に戻しました");
+  for (const bool master : {false, true}) {
+    SCOPED_TRACE(master ? "master" : "estimate");
+    std::string file;
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(
+        OpenGridInTwoWindows(master, "A.DOV", LargeEstimateFileBytes(), w1, w2, file, LongMasterFileBytes()));
+    std::string other;
+    QMdiSubWindow *b1 = nullptr, *b2 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenOtherInTwoWindows(master, other, b1, b2));
+    Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
+    const Lines bLines = LinesOf(dovqttest::ReadFile(other), 1);
+    ASSERT_GE(lines.size(), 8u);
+    ASSERT_GE(bLines.size(), 3u);
+    const Lines moved(lines.begin(), lines.begin() + 2);
+
+    ASSERT_NO_FATAL_FAILURE(MoveRows(w1, 1, 2));
+    lines.erase(lines.begin(), lines.begin() + 2);
+    ClickIn(b1, kName, 2);
+    ExpectSilentPaste();
+    Lines pasted = bLines;
+    pasted.insert(pasted.begin() + 1, moved.begin(), moved.end());
+    ExpectSavedItem(b2, other, 1, pasted, "the paste into B", master);
+    // A closed, saved.
+    ClickIn(w1, kName, 1);
+    answers_.Next(ClickMessage(QString::fromUtf8("はい")));
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_FALSE(Subs().contains(w1) || Subs().contains(w2)) << "A still open";
+    EXPECT_EQ(LinesOf(dovqttest::ReadFile(file), 1), lines) << "A's file";
+
+    ClickIn(b1, kName, 3);
+    ExpectSilentUndo(false);
+    ExpectSavedItem(b2, other, 1, bLines, "元に戻す of the paste", master);
+    ClickIn(b1, kName, 3);
+    ExpectSilentPaste();
+    Lines again = bLines;
+    again.insert(again.begin() + 2, moved.begin(), moved.end());
+    ExpectSavedItem(b2, other, 1, again, "the rows pasted again", master);
+    ClickIn(b1, kName, 1);
+    ExpectSilentUndo(true);
+    ExpectSavedItem(b1, other, 1, bLines, "元に戻す of that paste", master);
+    // B closed: the rows go back where they were pasted first, said, and are saved.
+    answers_.Next(ClickMessage("OK", kPutBack));
+    answers_.Next(ClickMessage(QString::fromUtf8("はい")));
+    ClickIn(b1, kName, 1);
+    ASSERT_TRUE(Menu(dov::ID_FILE_CLOSE));
+    EXPECT_EQ(answers_.Pending(), 0u) << answers_.Seen().join(" | ").toStdString();
+    answers_.ClearQueue();
+    EXPECT_EQ(LinesOf(dovqttest::ReadFile(other), 1), again) << "B's file after its close";
+    if (master) {
+      ExpectSettledMaster(other);
+    } else {
+      ExpectSettledEstimate(other);
+    }
+    CloseEveryWindow([this] { answers_.Next(ClickMessage("いいえ")); });
+    answers_.ClearQueue();
+  }
 }
 
 // Rows moved by 行複写 (行を移動する) leave the item's 小計 at once, in both

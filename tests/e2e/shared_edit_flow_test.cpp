@@ -1721,6 +1721,15 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // The item (category) a cut name came from: 元に戻す takes it back only while
     // that item is shown, and until then says so and keeps it.
     int cutItem = 0;
+    // The cut's row and the name it cut: 元に戻す puts the name back into that row
+    // as it stands then.
+    int cutRow = 0;
+    std::string cutName;
+    // The cut's row left with rows that stored nothing new: 元に戻す says the cut
+    // cannot come back, and it is over.
+    bool cutLost = false;
+    // The move whose snapshot the change is (one number per move; 0: none).
+    int move = 0;
     // Rows 行複写 moved wait to be pasted with the move.
     bool pasteToCome = false;
     // The change is the move whose rows wait (armed_): taken back, they are in
@@ -1730,7 +1739,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // wait to be pasted again, as they were taken out.
     std::optional<std::vector<Row>> rearm;
     std::vector<std::string> rearmRecords;
-    int rearmItem = 0, rearmRow = 0;
+    int rearmItem = 0, rearmRow = 0, rearmMove = 0;
   } undo_;
   // Rows 行複写 left to paste: a Ctrl+V in a grid of the kind puts them in above
   // its caret's row. While the move is the last change, that paste goes with it;
@@ -1745,6 +1754,34 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   bool movedWaiting_ = false;
   int movedItem_ = 0, movedRow_ = 0;
   std::vector<std::string> movedRecords_;
+  int moves_ = 0;  // the moves made, numbering them
+  int movedMove_ = 0;  // the move whose rows wait (0: one 元に戻す cannot take back)
+  // The waiting rows left storing nothing new: the move's snapshot, the rows
+  // before it, waits for their paste, which goes on with it while nothing
+  // changed since; 元に戻す before that gives it up for the change before.
+  struct QuietMove {
+    Items model;
+    Records records;
+    bool exact = true;
+  };
+  std::optional<QuietMove> quietMove_;
+  // The other document's last change is a paste of rows a move took out (`move`,
+  // 0 for one whose leaving stored nothing): taken back there, they wait to be
+  // pasted again, unless the move was taken back meanwhile.
+  // Once the walk's document has closed (`originClosed`), their place is where
+  // they were pasted there (`pasteItem`, `pasteRow`).
+  struct OtherRearm {
+    std::vector<Row> rows;
+    std::vector<std::string> records;
+    int item = 0, row = 0;
+    int move = 0;
+    int pasteItem = 0, pasteRow = 0;
+    bool originClosed = false;
+  };
+  std::optional<OtherRearm> otherRearm_;
+  // The rows waiting have their place in the other document: they left a
+  // document that has closed since.
+  bool movedHomeOther_ = false;
   // The walk's second document of its kind (an estimate, a master), in a
   // window of its own: rows of the walk's document are copied into it by 行複写,
   // and its own 行挿入 and 元に戻す are taken there. Its rows by item, and its
@@ -1775,6 +1812,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     undo_.records = std::move(records);
     undo_.exact = exact;
     undo_.cutItem = Doc().CurrentItem();
+    undo_.cutRow = Doc().CurrentRow();
+    undo_.cutName.clear();
+    undo_.cutLost = false;
+    undo_.move = 0;
     undo_.pasteToCome = false;
     undo_.tookOutWaiting = false;
     undo_.rearm.reset();
@@ -1796,8 +1837,27 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     nameNewer_ = true;
     if (name.empty()) return false;
     Undoable(Last::kCut, before, std::move(records), exact);
+    undo_.cutName = name;
     name.clear();
     return true;
+  }
+  // A step that changed rows but stored nothing new (blank rows at an item's end
+  // inserted, moved or pasted) leaves the last change as it was (`kept`): a cut
+  // then goes back into its row as the rows stand now, a row snapshot gives back
+  // the rows it holds.
+  void KeepLastChange(const UndoState& kept, const Items& model) {
+    undo_ = kept;
+    if (kept.last != Last::kCut) return;
+    undo_.cutLost = kept.cutRow > static_cast<int>(model.at(kept.cutItem).size());
+    if (undo_.cutLost) return;
+    const bool exact = !HeldEditPending();
+    undo_.model = model;
+    undo_.records = DocRecords();
+    undo_.exact = kept.exact && exact;
+    std::vector<Row>& rows = undo_.model.at(kept.cutItem);
+    std::vector<std::string>& records = undo_.records.at(kept.cutItem);
+    rows.at(static_cast<size_t>(kept.cutRow - 1)).name = kept.cutName;
+    RowRecord::SetText(records.at(static_cast<size_t>(kept.cutRow - 1)), kName, kept.cutName);
   }
   // Now and then (one time in `odds`) 元に戻す at once, the caret back on a name
   // after it; what it did, for a failure.
@@ -1859,14 +1919,24 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   // The waiting rows back where they left, in the model and in `records` (when
   // given): the item and row as the program clamps them. The change 元に戻す
   // could take back ends with it.
+  // Rows whose place is in the other document (`movedHomeOther_`) go back there,
+  // and end its last change instead.
   void PutMovedBack(Items& model, Records* records) {
-    const int item = std::clamp(movedItem_, 1, static_cast<int>(model.size()));
-    std::vector<Row>& rows = model.at(item);
+    Items& into = movedHomeOther_ ? otherModel_ : model;
+    const int item = std::clamp(movedItem_, 1, static_cast<int>(into.size()));
+    std::vector<Row>& rows = into.at(item);
     const int at = std::clamp(movedRow_, 1, static_cast<int>(rows.size()) + 1);
     rows.insert(rows.begin() + (at - 1), armed_->begin(), armed_->end());
-    if (records) PutIn(*records, item, at, movedRecords_);
     armed_.reset();
     movedWaiting_ = false;
+    quietMove_.reset();
+    if (movedHomeOther_) {
+      movedHomeOther_ = false;
+      otherUndoable_ = false;
+      otherRearm_.reset();
+      return;
+    }
+    if (records) PutIn(*records, item, at, movedRecords_);
     undo_.last = Last::kNothing;
     undo_.pasteToCome = false;
   }
@@ -2124,6 +2194,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         dov::GridView* grid = Grid(active_);
         const std::string onlyBefore = !onlyRow ? std::string() : grid->HoldsCurrentRow() ? grid->rowBuffer : doc.Row(1);
         const UndoState kept = undo_;
+        const uint64_t storedBefore = Stored();
         if (RowCommandsUndoable(master)) {
           Undoable(Last::kRows, model);
         } else {
@@ -2132,9 +2203,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         if (insert) {
           Key(Qt::Key_F3);
           rows.insert(rows.begin() + (row - 1), Row{});
-          // A blank row among blank rows at the item's end stores nothing new:
-          // the last change stays as it was.
-          if (std::all_of(rows.begin() + (row - 1), rows.end(), [](const Row& r) { return r == Row{}; })) undo_ = kept;
+          // A blank row among blank rows at the item's end stores nothing new but
+          // where it becomes a first row that the item then keeps (the document's
+          // fingerprint of what a save writes tells which): the last change then
+          // stays as it was.
+          if (std::all_of(rows.begin() + (row - 1), rows.end(), [](const Row& r) { return r == Row{}; }) &&
+              Stored() == storedBefore)
+            KeepLastChange(kept, model);
           Reloaded();
         } else {
           Key(Qt::Key_F4);
@@ -2205,11 +2280,14 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       case 15: {  // closed, はい or いいえ, and opened again in two windows
         const bool keep = pick(0, 1);
         // Rows a move took out and never pasted go back before the question.
-        const bool putBack = movedWaiting_;
+        const bool putBack = movedWaiting_ && !movedHomeOther_;
         if (putBack) answers_.Next(MovedRowsPutBack());
         answers_.Next(ClickMessage(keep ? "はい" : "いいえ"));
         if (!Menu(dov::ID_FILE_CLOSE)) return "close (disabled)";
         if (putBack) PutMovedBack(model, nullptr);
+        // Rows it moved into the other document: their place is there now.
+        if (otherRearm_) otherRearm_->originClosed = true;
+        quietMove_.reset();
         // An estimate not modified closes without the question, and unsaved.
         const bool asked = answers_.Pending() == 0;
         answers_.ClearQueue();
@@ -2762,6 +2840,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const Items modelBefore = model;
     const Records before = DocRecords();  // what the click stored with it
     const bool exact = !HeldEditPending();
+    const UndoState kept = undo_;  // the last change before the 行複写
     for (auto& [w, c] : caret_) c = -1;
     const int screen = start - Doc().FirstVisibleRow();
     const int route = pick(0, 2);
@@ -2789,6 +2868,8 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // Rows an earlier move took out and never pasted go back where they were
     // once the command is over, said: a change of their own, which ends this one.
     const bool putBack = movedWaiting_;
+    // Put back into this document, they end its last change.
+    const bool putBackHere = putBack && !movedHomeOther_;
     if (putBack) answers_.Next(MovedRowsPutBack());
     // What the document stores as the click that moves the rows begins (the
     // command stored an edit held before it).
@@ -2806,10 +2887,19 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const std::vector<Row> copied(from.begin() + (start - 1), from.begin() + end);
     const std::vector<std::string> source(before.at(item).begin() + (start - 1), before.at(item).begin() + end);
     Records left = before;
+    // Rows that leave and store nothing new (blank rows at the end of a master's
+    // category, which it does not store) leave the last change as it was; their
+    // paste into this document, storing something, goes on with the move.
+    const bool quietMove = move && !putBackHere && Stored() == begun;
     if (move) {
       from.erase(from.begin() + (start - 1), from.begin() + end);
       TakeOut(left, item, start, end);
-      Undoable(Last::kRows, modelBefore, before, exact);
+      if (quietMove) {
+        KeepLastChange(kept, model);
+      } else {
+        Undoable(Last::kRows, modelBefore, before, exact);
+        undo_.move = ++moves_;
+      }
     }
     if (putBack) {
       what += ", the rows moved before put back";
@@ -2840,7 +2930,12 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       movedItem_ = item;
       movedRow_ = start;
       movedRecords_ = source;
-      undo_.pasteToCome = undo_.tookOutWaiting = undo_.last == Last::kRows;
+      movedMove_ = quietMove ? 0 : undo_.move;
+      if (quietMove) {
+        quietMove_ = QuietMove{modelBefore, before, exact};
+      } else {
+        undo_.pasteToCome = undo_.tookOutWaiting = undo_.last == Last::kRows;
+      }
       what += ", not pasted";
     } else {
       std::vector<Row>& intoRows = target == kOther ? otherRows : model.at(Doc().CurrentItem());
@@ -2869,7 +2964,10 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       what += ", " + std::string(kPasteRoutes[paste]) + " at row " + std::to_string(at) + " of " +
               (target == kOther ? OtherKind() : "item " + std::to_string(intoItem));
       if (target == kOther) {
-        // A change of its own there, which 元に戻す there takes back.
+        // A change of its own there, which 元に戻す there takes back; moved rows
+        // then wait to be pasted again, unless their move was taken back.
+        otherRearm_.reset();
+        if (move) otherRearm_ = OtherRearm{copied, source, item, start, quietMove ? 0 : undo_.move, intoItem, at};
         otherUndoable_ = otherUndoIsPaste_ = true;
         otherUndoModel_ = otherBeforePaste;
         otherUndoRecords_ = intoBefore;
@@ -2880,15 +2978,24 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       } else {
         // The paste goes with the copy, or the move, it pastes: one change;
         // after rows put back ended that, a change of its own.
-        if (putBack) {
+        if (putBackHere) {
           Undoable(Last::kRows, modelBeforePaste, walkBefore, exact);
-        } else if (!move) {
+        } else if (!move || quietMove) {
           Undoable(Last::kRows, modelBefore, before, exact);
         }
         for (auto& [w, c] : caret_) c = -1;
         active_ = into;
         EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), want, false), "") << what << ": the rows pasted";
-        if (!putBack && Stored() == begun) PutBack();
+        // Stored nothing new: a move's rows left and came back, which ended the
+        // change before; or a copy (or rows whose leaving stored nothing) pasted
+        // where they store nothing, which leaves the change before as it was.
+        if (!putBackHere && Stored() == begun) {
+          if (move && !quietMove) {
+            PutBack();
+          } else {
+            KeepLastChange(kept, model);
+          }
+        }
       }
     }
     ClickBack(sub, rng, model);
@@ -2905,6 +3012,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     int at = std::uniform_int_distribution<int>(0, rowCopy ? 3 : 2)(rng);
     const int rows = static_cast<int>(model.at(Doc().CurrentItem()).size());
     const Records before = DocRecords();
+    // A held edit the command stores gets the row's calculation: only the fields
+    // a user types are sure then.
+    const bool exact = !HeldEditPending();
     static constexpr const char* kWhere[] = {"キャンセル at its question", "キャンセル in its dialog",
                                              "キャンセル at its paste question", "its end row above its start"};
     const std::string what = std::string(rowCopy ? ", 行複写 " : ", 単価ｺﾋﾟｰ ") + kWhere[at];
@@ -2940,7 +3050,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     answers_.ClearQueue();
     active_ = sub;
     for (auto& [w, c] : caret_) c = -1;
-    EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), before), "") << what << ": the document changed";
+    EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), before, exact), "") << what << ": the document changed";
     return what;
   }
 
@@ -3012,24 +3122,36 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     // After a step the model cannot tell changed the document, the document tells
     // whether the move was still its last change.
     if (joins && undo_.since == Since::kMaybe) joins = !PasteTookASnapshot();
+    // Rows whose leaving stored nothing: the paste goes on with their move's
+    // snapshot while that is still the document's, which the document tells.
+    const bool quiet = quietMove_ && !PasteTookASnapshot();
     rows.insert(rows.begin() + (row - 1), armed_->begin(), armed_->end());
     const std::string what = "the " + std::to_string(armed_->size()) + " rows " + (movedWaiting_ ? "moved" : "copied") +
-                             (joins ? ", with the move" : "");
-    if (joins) {
+                             (joins || quiet ? ", with the move" : "");
+    if (quiet) {
+      if (Stored() == moveBegun_) {
+        KeepLastChange(undo_, model);
+      } else {
+        Undoable(Last::kRows, quietMove_->model, quietMove_->records, quietMove_->exact);
+      }
+    } else if (joins) {
       if (undo_.since == Since::kNo && Stored() == moveBegun_) PutBack();
       undo_.tookOutWaiting = false;
     } else {
       const bool moved = movedWaiting_;
       Undoable(Last::kRows, before, records, exact);
       if (moved) {
+        // Their place: where they left, or, that document closed, where they are pasted now.
         undo_.rearm = armed_;
-        undo_.rearmItem = movedItem_;
-        undo_.rearmRow = movedRow_;
+        undo_.rearmItem = movedHomeOther_ ? Doc().CurrentItem() : movedItem_;
+        undo_.rearmRow = movedHomeOther_ ? row : movedRow_;
         undo_.rearmRecords = movedRecords_;
+        undo_.rearmMove = movedMove_;
       }
     }
     armed_.reset();
-    movedWaiting_ = false;
+    movedWaiting_ = movedHomeOther_ = false;
+    quietMove_.reset();
     undo_.pasteToCome = false;
     Reloaded();
     caret_.at(active_) = -1;
@@ -3164,7 +3286,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     std::vector<Row>& otherRows = otherModel_.at(Grid(otherSub_)->GridDoc()->CurrentItem());
     const int row = ClickShownRow(otherSub_, static_cast<int>(otherRows.size()), rng);
     if (row == 0) return OtherKind() + " (no row on screen)";
-    const Records walkBefore = DocRecords();
+    Records walkBefore = DocRecords();
     const bool exact = !HeldEditPending();
     std::string what;
     int kind = std::uniform_int_distribution<int>(0, 2)(rng);
@@ -3185,18 +3307,38 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       }
       otherUndoable_ = RowCommandsUndoable(master);
       otherUndoIsPaste_ = false;
+      otherRearm_.reset();
     } else {
       const Records prior = RecordsOf(otherSub_, otherSub_);
       const auto seen = answers_.Seen().size();
       Key(Qt::Key_Z, Qt::ControlModifier);
       what = "元に戻す in " + OtherKind() + (otherUndoable_ ? " (its row command)" : " (nothing)");
       // With nothing of its own it may point to the walk's document, whose 行複写 left a snapshot.
+      // The message that rows waiting went back where they were is the rearm's, below.
+      QStringList asked = AskedSince(seen);
+      const qsizetype putBack = asked.removeIf([](const QString& m) { return m.contains(QString::fromUtf8("元の位置に戻しました")); });
       const UndoAnswer answer =
-          dovqttest::ExpectUndo(Shown(AskedSince(seen)), otherUndoable_ ? std::optional(UndoAnswer::kTookBack) : std::nullopt,
+          dovqttest::ExpectUndo(Shown(asked), otherUndoable_ ? std::optional(UndoAnswer::kTookBack) : std::nullopt,
                                 RecordsOf(otherSub_, otherSub_), {&prior}, {&otherUndoRecords_, otherUndoExact_}, what);
       EXPECT_TRUE(otherUndoable_ || answer == UndoAnswer::kNothingToUndo || answer == UndoAnswer::kOtherFile)
           << what << ": " << dovqttest::Named(answer);
       if (otherUndoable_) otherModel_ = otherUndoModel_;
+      // A paste of moved rows taken back: they wait to be pasted again (rows that
+      // waited meanwhile first go back where they were, said).
+      const bool rearm = otherUndoable_ && otherRearm_ && answer == UndoAnswer::kTookBack;
+      EXPECT_EQ(putBack, rearm && movedWaiting_ ? 1 : 0) << what << ": " << AskedSince(seen).join(" | ").toStdString();
+      if (rearm) {
+        if (movedWaiting_) PutMovedBack(model, &walkBefore);
+        armed_ = otherRearm_->rows;
+        movedWaiting_ = true;
+        movedHomeOther_ = otherRearm_->originClosed;
+        movedItem_ = movedHomeOther_ ? otherRearm_->pasteItem : otherRearm_->item;
+        movedRow_ = movedHomeOther_ ? otherRearm_->pasteRow : otherRearm_->row;
+        movedRecords_ = otherRearm_->records;
+        movedMove_ = otherRearm_->originClosed ? 0 : otherRearm_->move;
+        what += ", the moved rows wait again";
+      }
+      otherRearm_.reset();
       otherUndoable_ = false;
     }
     ExpectOther(what);
@@ -3250,7 +3392,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     if (!holds) {
       expected = refusal;
     } else if (undo_.since == Since::kNo) {
-      expected = elsewhere ? UndoAnswer::kCutElsewhere : UndoAnswer::kTookBack;
+      expected = elsewhere               ? UndoAnswer::kCutElsewhere
+                 : undo_.last == Last::kCut && undo_.cutLost ? UndoAnswer::kCutRowLost
+                                                             : UndoAnswer::kTookBack;
     }
     static constexpr const char* kBy[] = {"", " by the menu", " in the tree"};
     std::string what = std::string("元に戻す") + kBy[static_cast<int>(route)] +
@@ -3265,20 +3409,35 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       EXPECT_FALSE(elsewhere) << what << ": the cut's item is not shown";
     } else if (answer == UndoAnswer::kCutElsewhere) {
       EXPECT_TRUE(elsewhere) << what << ": the cut's item is shown";
+    } else if (answer == UndoAnswer::kCutRowLost) {
+      EXPECT_TRUE(undo_.last == Last::kCut && undo_.cutLost) << what << ": the cut's row is there";
     } else {
       EXPECT_EQ(dovqttest::Named(answer), std::string(dovqttest::Named(refusal))) << what;
     }
+    // Whatever it answers, a quiet move's snapshot gave way to the change before it.
+    quietMove_.reset();
     if (answer == UndoAnswer::kTookBack) {
       model = undo_.model;
-      // The move taken back gave its rows back: what stays armed is a copy.
-      if (undo_.tookOutWaiting) movedWaiting_ = false;
+      // The move taken back: its rows pasted in the other document no longer wait
+      // when that paste is taken back.
+      if (undo_.move && otherRearm_ && otherRearm_->move == undo_.move) otherRearm_.reset();
+      // The move taken back gave its rows back: what stays armed is a copy, or,
+      // rows made to wait again by their paste taken back elsewhere, nothing.
+      if (undo_.tookOutWaiting) {
+        movedWaiting_ = false;
+      } else if (undo_.move && movedWaiting_ && movedMove_ == undo_.move) {
+        movedWaiting_ = false;
+        armed_.reset();
+      }
       // A paste of moved rows taken back: they wait to be pasted again.
       if (undo_.rearm) {
         armed_ = undo_.rearm;
         movedWaiting_ = true;
+        movedHomeOther_ = false;
         movedItem_ = undo_.rearmItem;
         movedRow_ = undo_.rearmRow;
         movedRecords_ = undo_.rearmRecords;
+        movedMove_ = undo_.rearmMove;
       }
     }
     if (answer != UndoAnswer::kCutElsewhere) undo_.last = Last::kNothing;
@@ -3381,9 +3540,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         }
       }
       // Closed without saving (the master too); the next seed starts afresh.
-      if (movedWaiting_) answers_.Next(MovedRowsPutBack());
+      // Rows waiting go back where they belong as their document closes.
+      const bool homeOther = movedWaiting_ && movedHomeOther_;
+      if (movedWaiting_ && !homeOther) answers_.Next(MovedRowsPutBack());
       armed_.reset();
-      movedWaiting_ = false;
+      movedWaiting_ = movedHomeOther_ = false;
+      otherRearm_.reset();
+      quietMove_.reset();
       answers_.Next(ClickMessage("いいえ"));
       ClickIn(Wins()[0], kName, 1);
       Menu(dov::ID_FILE_CLOSE);
@@ -3391,6 +3554,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       for (QMdiSubWindow** sub : {&otherSub_, &masterSub_}) {
         if (!*sub) continue;
         ClickIn(*sub, kName, 1);
+        if (homeOther && *sub == otherSub_) answers_.Next(MovedRowsPutBack());
         answers_.Next(ClickMessage("いいえ"));
         Menu(dov::ID_FILE_CLOSE);
         answers_.ClearQueue();

@@ -817,13 +817,24 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
                                                                                         : A::kTookBack;
     if (unsure_) expected.reset();
     const dovqttest::Records prior = Rows();
+    // A cut goes back into its row as the rows stand: blank rows a step since put
+    // at the item's end (or took from it), storing nothing new, stay as they are.
+    dovqttest::Records before = taken ? taken->before : dovqttest::Records();
+    if (taken && taken->cutItem && prior.count(taken->cutItem) && before.count(taken->cutItem)) {
+      std::vector<std::string>& rows = before[taken->cutItem];
+      const std::vector<std::string>& now = prior.at(taken->cutItem);
+      if (now.size() > rows.size()) {
+        rows.insert(rows.end(), now.begin() + static_cast<std::ptrdiff_t>(rows.size()), now.end());
+      } else {
+        rows.resize(now.size());
+      }
+    }
     const size_t shown = prompter_.Shown().size();
     window_->Execute(dov::ID_EDIT_UNDO);
     Settle();
     const std::vector<std::string> asked(prompter_.Shown().begin() + static_cast<std::ptrdiff_t>(shown),
                                          prompter_.Shown().end());
-    const A answer = dovqttest::ExpectUndo(asked, expected, Rows(), {&prior},
-                                           {taken ? &taken->before : nullptr}, what);
+    const A answer = dovqttest::ExpectUndo(asked, expected, Rows(), {&prior}, {taken ? &before : nullptr}, what);
     const std::optional<Change> kept = answer == A::kCutElsewhere ? taken : std::nullopt;
     Forget();
     last_ = kept;

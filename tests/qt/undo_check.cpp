@@ -85,6 +85,9 @@ UndoAnswer AnswerOf(const std::vector<std::string>& shown) {
   if (has("切り取った行は別の項目にあります。その項目を表示してから元に戻してください。") ||
       has("切り取った行は別の分類にあります。その分類を表示してから元に戻してください。"))
     return UndoAnswer::kCutElsewhere;
+  if (has("切り取った行が削除されたか変更されたため、元に戻せません。") ||
+      has("切り取った行は行の挿入や削除で位置が変わったため、元に戻せません。"))
+    return UndoAnswer::kCutRowLost;
   return UndoAnswer::kUnexplained;
 }
 
@@ -94,6 +97,7 @@ const char* Named(UndoAnswer answer) {
     case UndoAnswer::kNothingToUndo: return "nothing to take back";
     case UndoAnswer::kOtherFile: return "the other file's";
     case UndoAnswer::kCutElsewhere: return "the cut's item not shown";
+    case UndoAnswer::kCutRowLost: return "the cut's row gone";
     case UndoAnswer::kUnexplained: return "unexplained";
   }
   return "?";

@@ -41,6 +41,7 @@ enum class UndoAnswer {
   kNothingToUndo,   // nothing to take back
   kOtherFile,       // nothing here, while another document of the kind holds a row snapshot
   kCutElsewhere,    // the cut waits until its item (category) is shown
+  kCutRowLost,      // the cut's row is no longer there as the cut left it
   kUnexplained,     // a message of no refusal, or more than one
 };
 UndoAnswer AnswerOf(const std::vector<std::string>& shown);
