@@ -1068,6 +1068,16 @@ class UndoRuleFlowTest : public ClipboardFlowTest {
     ASSERT_TRUE(screen >= 1 && screen <= grid.rowsPerPage) << "row " << row << " not shown";
     ClickIn(sub, field, screen);
   }
+  // A (LargeEstimateFileBytes, or the long master) and a second document of its
+  // kind, each open in two windows of its own, with the rows the tests move.
+  void OpenBothInTwoWindows(bool master, std::string& file, QMdiSubWindow*& w1, QMdiSubWindow*& w2,
+                            std::string& other, QMdiSubWindow*& b1, QMdiSubWindow*& b2) {
+    ASSERT_NO_FATAL_FAILURE(
+        OpenGridInTwoWindows(master, "A.DOV", LargeEstimateFileBytes(), w1, w2, file, LongMasterFileBytes()));
+    ASSERT_NO_FATAL_FAILURE(OpenOtherInTwoWindows(master, other, b1, b2));
+    ASSERT_GE(LinesOf(dovqttest::ReadFile(file), 1).size(), 8u);
+    ASSERT_GE(LinesOf(dovqttest::ReadFile(other), 1).size(), 3u);
+  }
   // A second master (B.mst) or estimate (B.DOV) open in two windows of its own.
   void OpenOtherInTwoWindows(bool master, std::string& file, QMdiSubWindow*& w1, QMdiSubWindow*& w2) {
     if (!master) {
@@ -1401,18 +1411,11 @@ TEST_F(UndoRuleFlowTest, APasteTakenBackAfterItsMoveWasTakenBackLeavesNothingWai
   const QString kPutBack = QString::fromUtf8("元の位置に戻しました");
   for (const bool master : {false, true}) {
     SCOPED_TRACE(master ? "master" : "estimate");
-    std::string file;
-    QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
-    ASSERT_NO_FATAL_FAILURE(
-        OpenGridInTwoWindows(master, "A.DOV", LargeEstimateFileBytes(), w1, w2, file, LongMasterFileBytes()));
-    // The other document, in two windows of its own.
-    std::string other;
-    QMdiSubWindow *b1 = nullptr, *b2 = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenOtherInTwoWindows(master, other, b1, b2));
+    std::string file, other;
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr, *b1 = nullptr, *b2 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenBothInTwoWindows(master, file, w1, w2, other, b1, b2));
     Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
     const Lines bLines = LinesOf(dovqttest::ReadFile(other), 1);
-    ASSERT_GE(lines.size(), 8u);
-    ASSERT_GE(bLines.size(), 3u);
 
     ASSERT_NO_FATAL_FAILURE(MoveRows(w1, 1, 2));
     ClickIn(b1, kName, 2);
@@ -1459,17 +1462,11 @@ TEST_F(UndoRuleFlowTest, MovedRowsWhoseDocumentClosedWaitWhenTheirPasteIsTakenBa
   const QString kPutBack = QString::fromUtf8("元の位置に戻しました");
   for (const bool master : {false, true}) {
     SCOPED_TRACE(master ? "master" : "estimate");
-    std::string file;
-    QMdiSubWindow *w1 = nullptr, *w2 = nullptr;
-    ASSERT_NO_FATAL_FAILURE(
-        OpenGridInTwoWindows(master, "A.DOV", LargeEstimateFileBytes(), w1, w2, file, LongMasterFileBytes()));
-    std::string other;
-    QMdiSubWindow *b1 = nullptr, *b2 = nullptr;
-    ASSERT_NO_FATAL_FAILURE(OpenOtherInTwoWindows(master, other, b1, b2));
+    std::string file, other;
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr, *b1 = nullptr, *b2 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenBothInTwoWindows(master, file, w1, w2, other, b1, b2));
     Lines lines = LinesOf(dovqttest::ReadFile(file), 1);
     const Lines bLines = LinesOf(dovqttest::ReadFile(other), 1);
-    ASSERT_GE(lines.size(), 8u);
-    ASSERT_GE(bLines.size(), 3u);
     const Lines moved(lines.begin(), lines.begin() + 2);
 
     ASSERT_NO_FATAL_FAILURE(MoveRows(w1, 1, 2));
