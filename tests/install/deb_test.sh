@@ -33,7 +33,7 @@ dpkg-deb -I "$deb" triggers >"$tmp/triggers" || fail "no triggers"
 for d in /usr/share/mime/packages /usr/share/applications /usr/share/icons/hicolor; do
   grep -qx "activate-noawait $d" "$tmp/triggers" || fail "no trigger for $d"
 done
-dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "the package does not depend on Qt"
+grep -q libqt6widgets6 <<<"$(dpkg-deb -f "$deb" Depends)" || fail "the package does not depend on Qt"
 # No script of its own runs at install or removal: the package writes its files, nothing else.
 dpkg-deb -I "$deb" | awk '{ print $NF }' | grep -xE 'preinst|postinst|prerm|postrm|config' &&
   fail "the package runs maintainer scripts"
@@ -56,7 +56,7 @@ snapshot >"$tmp/user.before"
 user_alone() { snapshot | cmp -s "$tmp/user.before" - || fail "the user's data folder changed ($1)"; }
 
 dpkg_run -i "$deb"
-dpkg --root="$root" -s dov | grep -q '^Status: install ok installed' || fail "not installed"
+grep -q '^Status: install ok installed' <<<"$(dpkg --root="$root" -s dov)" || fail "not installed"
 user_alone "installed"
 
 bash "$here/install_test.sh" "$build" "$root/usr" /usr

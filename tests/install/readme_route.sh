@@ -9,7 +9,8 @@ readme=$source_dir/README.md
 readme_commands=$(awk '/^## / { section = ($0 == "## Installing") } section && /^```/ { if (block) exit; block = 1; next }
                        section && block' "$readme")
 [ -n "$readme_commands" ] || fail "no install commands in the README's section Installing"
-echo "$readme_commands" | grep -q 'cmake --install build-release' || fail "the README installs no build-release"
+# (a here-string, not a pipe: grep -q leaving early would fail the pipe under pipefail)
+grep -q 'cmake --install build-release' <<<"$readme_commands" || fail "the README installs no build-release"
 
 home=$tmp/home
 mkdir -p "$home" "$tmp/work" "$tmp/run"
