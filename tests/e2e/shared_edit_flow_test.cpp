@@ -2214,11 +2214,15 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         } else {
           Key(Qt::Key_F4);
           if (onlyRow && Doc().Row(1) == onlyBefore) undo_ = kept;
+          // So does a blank row taken out from among blank rows at the item's end.
+          const bool blankTail =
+              std::all_of(rows.begin() + (row - 1), rows.end(), [](const Row& r) { return r == Row{}; });
           if (rows.size() > 1) {
             rows.erase(rows.begin() + (row - 1));
           } else {
             rows[0] = Row{};
           }
+          if (!onlyRow && blankTail && Stored() == storedBefore) KeepLastChange(kept, model);
           Reloaded();
           caret = -1;  // the grid goes to the row's first field
         }
@@ -3055,12 +3059,18 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
   }
 
   // CSVﾌｧｲﾙ読込 of one row, confirmed, then its paste above a row of the walk's
-  // document, in either window: rows a move took out and never pasted go back
-  // where they were first, said; the paste is a change of its own.
+  // document in the window that read it (rows read wait in that window): rows a
+  // move took out and never pasted go back where they were first, said; the
+  // paste is a change of its own.
   std::string CsvImported(std::mt19937& rng, Items& model, bool master) {
     const std::string csv = Path("walk.csv");
     WriteBytes(csv, "ケーブル,W1,3,m,250,\r\n");
     const bool putBack = movedWaiting_;
+    QMdiSubWindow* into = ActiveSub();
+    if (!Wins().contains(into)) {
+      ADD_FAILURE() << "CSVﾌｧｲﾙ読込: no window of the walk's document in front";
+      return "CSVﾌｧｲﾙ読込";
+    }
     const auto seen = answers_.Seen().size();
     ImportCsv(
         csv,
@@ -3081,7 +3091,6 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       PutMovedBack(model, nullptr);
     }
     for (auto& [w, c] : caret_) c = -1;
-    QMdiSubWindow* into = Wins()[std::uniform_int_distribution<int>(0, 1)(rng)];
     std::vector<Row>& rows = model.at(Doc().CurrentItem());
     const int at = ClickShownRowScrolledBack(into, static_cast<int>(rows.size()), rng);
     if (at == 0) {
