@@ -2983,7 +2983,16 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         // The paste goes with the copy, or the move, it pastes: one change;
         // after rows put back ended that, a change of its own.
         if (putBackHere) {
+          const int moveTaken = undo_.move;
           Undoable(Last::kRows, modelBeforePaste, walkBefore, exact);
+          // Rows moved: that paste taken back, they wait to be pasted again.
+          if (move) {
+            undo_.rearm = copied;
+            undo_.rearmItem = item;
+            undo_.rearmRow = start;
+            undo_.rearmRecords = source;
+            undo_.rearmMove = moveTaken;
+          }
         } else if (!move || quietMove) {
           Undoable(Last::kRows, modelBefore, before, exact);
         }
