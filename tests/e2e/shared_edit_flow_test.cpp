@@ -2911,6 +2911,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     } else {
       armed_.reset();  // what an earlier copy left to paste
     }
+    // The rows are the newest copy, whether pasted now or later (rows made to
+    // wait again later are pasted before a name copied earlier).
+    nameNewer_ = false;
     if (move || putBack) {
       EXPECT_EQ(dovqttest::FirstDifference(DocRecords(), left, false), "") << what << ": the rows moved";
     }
@@ -2928,7 +2931,6 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     }
     if (target == kLater) {
       armed_ = copied;
-      nameNewer_ = false;
       moveBegun_ = begun;
       movedWaiting_ = true;
       movedItem_ = item;
@@ -2955,6 +2957,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       const Items modelBeforePaste = model, otherBeforePaste = otherModel_;
       PutIn(want, intoItem, at, source);
       const Records walkBefore = DocRecords();
+      const uint64_t storedBeforePaste = Stored();
       const int paste = pick(0, 2);
       static constexpr const char* kPasteRoutes[] = {"Ctrl+V", "貼り付け", "貼り付け button"};
       const auto pasteSeen = answers_.Seen().size();
@@ -2983,10 +2986,13 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
         // The paste goes with the copy, or the move, it pastes: one change;
         // after rows put back ended that, a change of its own.
         if (putBackHere) {
+          // A change of its own, unless the rows store nothing where they are
+          // pasted (a blank row in the master): the put back ended the last change.
           const int moveTaken = undo_.move;
-          Undoable(Last::kRows, modelBeforePaste, walkBefore, exact);
+          const bool storedNew = Stored() != storedBeforePaste;
+          if (storedNew) Undoable(Last::kRows, modelBeforePaste, walkBefore, exact);
           // Rows moved: that paste taken back, they wait to be pasted again.
-          if (move) {
+          if (move && storedNew) {
             undo_.rearm = copied;
             undo_.rearmItem = item;
             undo_.rearmRow = start;
@@ -3099,6 +3105,7 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       what += ", the rows moved before put back";
       PutMovedBack(model, nullptr);
     }
+    nameNewer_ = false;  // the rows read are the newest copy
     for (auto& [w, c] : caret_) c = -1;
     std::vector<Row>& rows = model.at(Doc().CurrentItem());
     const int at = ClickShownRowScrolledBack(into, static_cast<int>(rows.size()), rng);

@@ -440,6 +440,8 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       case kSecondWindow:
         if (Estimates().size() >= 2) return "second window (already)";
         window_->Execute(dov::ID_WINDOW_NEW);
+        // A new grid drops a row copy armed before it: a paste then pastes a field.
+        copyDropped_ = awaitsPaste_;
         return "second window";
       case kOtherWindow: {
         if (Estimates().size() < 2) return "other window (none)";
@@ -746,10 +748,11 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
   // A 行複写 took its snapshot in a step that also changed the estimate, in an
   // order the step does not show: the next 元に戻す may answer either way.
   bool unsure_ = false;
+  bool copyDropped_ = false;  // the 行複写 awaiting its paste no longer armed
   void Forget() {
     last_.reset();
     aside_.reset();
-    awaitsPaste_ = unsure_ = false;
+    awaitsPaste_ = unsure_ = copyDropped_ = false;
   }
   // After a step (begun with the estimate's fingerprint `before` and `shown`
   // messages, the rows then `rows`): a row command or a cut that stored something
@@ -769,6 +772,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
       last_ = Change{Rows()};
       awaitsPaste_ = true;
       unsure_ = changed;
+      copyDropped_ = false;
     } else if (!changed) {
       // A paste that pasted nothing gives way to the change before the 行複写; so
       // does 行挿入 or 行削除 that stored nothing (F4 on the line after the item):
@@ -779,7 +783,7 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         aside_.reset();
         awaitsPaste_ = false;
       }
-    } else if (step == kPaste && awaitsPaste_ && rows) {
+    } else if (step == kPaste && awaitsPaste_ && !copyDropped_ && rows) {
       last_ = Change{*rows};
       aside_.reset();
       awaitsPaste_ = unsure_ = false;
