@@ -784,7 +784,9 @@ class GridPropertyQtTest : public OpenEstimateQtTest {
         awaitsPaste_ = false;
       }
     } else if (step == kPaste && awaitsPaste_ && !copyDropped_ && rows) {
-      last_ = Change{*rows};
+      // One change with its 行複写, which 元に戻す takes back to the rows the
+      // 行複写 found (an empty row a click appended since stores nothing).
+      if (unsure_) last_ = Change{*rows};
       aside_.reset();
       awaitsPaste_ = unsure_ = false;
     } else if (step == kPaste && rows && RowsPastedAlone(*rows, item)) {
