@@ -271,6 +271,10 @@ void CMstView::OnGyouCopy() {
   // earlier command armed there.
   if (MessageBox(mstmsg::kRowCopyPastePrompt, Buttons::kOkCancel, Icon::kInformation) != Answer::kOk) {
     rs.DeclinePaste(MstRangeSelection::kGyouCopy);
+    // The rows chosen lose their highlight.
+    HideCaret();
+    RestoreCursor(5);
+    RedrawRows();
     RestoreCursor(5);
     LoadRowBuffer();
     FinishCommand();

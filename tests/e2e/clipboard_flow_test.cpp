@@ -1514,6 +1514,25 @@ TEST_F(UndoRuleFlowTest, MovedRowsWhoseDocumentClosedWaitWhenTheirPasteIsTakenBa
   }
 }
 
+// 行複写 of rows 1-2 answered キャンセル at its paste question: the rows chosen
+// lose their highlight, in the window that chose them and the other, in an
+// estimate and in the master.
+TEST_F(UndoRuleFlowTest, ACopyDeclinedAtItsPasteQuestionLeavesNoRowHighlighted) {
+  for (const bool master : {false, true}) {
+    SCOPED_TRACE(master ? "master" : "estimate");
+    std::string file, other;
+    QMdiSubWindow *w1 = nullptr, *w2 = nullptr, *b1 = nullptr, *b2 = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenBothInTwoWindows(master, file, w1, w2, other, b1, b2));
+    const std::string bytes = dovqttest::ReadFile(file);
+    ASSERT_NO_FATAL_FAILURE(RangeCommand(w1, 32794, 1, 2, "キャンセル"));
+    ExpectFreshGrid("the window that chose the rows", GridWidget(w1));
+    ExpectFreshGrid("the other window", GridWidget(w2));
+    CloseEveryWindow([this] { answers_.Next(ClickMessage("いいえ")); });
+    answers_.ClearQueue();
+    EXPECT_EQ(dovqttest::ReadFile(file), bytes) << "the file";
+  }
+}
+
 // Rows moved by 行複写 (行を移動する) leave the item's 小計 at once, in both
 // windows, as 行削除 does: showing another item then changes nothing, so the move
 // pasted there is still the last change and 元に戻す gives item 1 back whole,

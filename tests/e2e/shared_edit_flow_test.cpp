@@ -3036,7 +3036,6 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
     const bool exact = !HeldEditPending();
     static constexpr const char* kWhere[] = {"キャンセル at its question", "キャンセル in its dialog",
                                              "キャンセル at its paste question", "its end row above its start"};
-    const std::string what = std::string(rowCopy ? ", 行複写 " : ", 単価ｺﾋﾟｰ ") + kWhere[at];
     const auto seen = answers_.Seen().size();
     answers_.Next(ClickMessage(at == 0 ? "キャンセル" : "OK", "行単位で"));
     const int start = ClickShownRow(sub, rows, rng);
@@ -3045,6 +3044,9 @@ class TwoWindowWalkTest : public SharedEditFlowTest {
       return ", no 単価ｺﾋﾟｰ (no row on screen)";
     }
     const int screen = start - Doc().FirstVisibleRow();
+    // No row above the start on screen: cancelled at the paste question instead.
+    if (at == 3 && screen <= 1) at = 2;
+    const std::string what = std::string(rowCopy ? ", 行複写 " : ", 単価ｺﾋﾟｰ ") + kWhere[at];
     if (!Menu(command)) {
       answers_.ClearQueue();
       ADD_FAILURE() << what << ": disabled";
